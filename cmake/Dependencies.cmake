@@ -1,0 +1,6 @@
+find_package(Threads REQUIRED)
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS propgrid aui html adv xml core base)
+include(${wxWidgets_USE_FILE})
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)

@@ -1,0 +1,12 @@
+# Sanitizer flags for the whole build (program library, platform layers,
+# tests). Every report aborts the process so that ctest sees a failure.
+if(HVMEVA_SANITIZE STREQUAL "address,undefined")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(HVMEVA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(HVMEVA_SANITIZE)
+  message(FATAL_ERROR "HVMEVA_SANITIZE: use \"address,undefined\", \"thread\" or nothing")
+endif()
