@@ -136,10 +136,17 @@ TEST_P(WorkerProtocolTest, EachWakePostRunsOneUnitOfWork)
 TEST_P(WorkerProtocolTest, StopWhileIdleEndsWithoutWork)
 {
     StartWorker();
-    // Let the worker reach its wait (a stop before that must end it as well).
+    // Let the worker reach its wait.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     StopWorkerAndExpectItGone();
     EXPECT_TRUE(m_probe.entered);
+    EXPECT_EQ(m_probe.unitsDone, 0);
+}
+
+TEST_P(WorkerProtocolTest, StopBeforeTheLoopBeginsEndsWithoutWork)
+{
+    StartWorker();
+    StopWorkerAndExpectItGone();
     EXPECT_EQ(m_probe.unitsDone, 0);
 }
 
