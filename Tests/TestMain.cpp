@@ -51,12 +51,12 @@ extern "C" const char* __tsan_default_suppressions()
 
 namespace
 {
-// A detached toolkit thread ends with clean-up of the toolkit's own (its
-// per-thread record, under a function-local static lock) after the last
-// point a test can wait for, and a detached thread cannot be joined.
-// ThreadSanitizer then sees no order between that clean-up and the static
-// destructors that run after main returns, and reports the toolkit's lock as
-// destroyed in a race. Under ThreadSanitizer the test binary therefore ends
+// A detached toolkit thread still runs toolkit code after its object has
+// been deleted (the last point a test can wait for): it takes a static lock
+// of the toolkit's, and a detached thread cannot be joined. ThreadSanitizer
+// then sees no order between that and the static destructors that run after
+// main returns, and reports the toolkit's lock as destroyed in a race (a
+// program of nothing but one detached toolkit thread shows the same). Under ThreadSanitizer the test binary therefore ends
 // without static destructors; any report while the tests ran has already
 // stopped the run (halt_on_error). Other builds return normally, so
 // LeakSanitizer still checks at exit.
