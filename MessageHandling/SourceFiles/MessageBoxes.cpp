@@ -96,8 +96,8 @@ int ShowMessageBoxEx(const wxString& text, const wxString& caption, long style, 
 
 int ShowErrorMessage(int code, wxWindow* parent, const wxString& windowName)
 {
-    return ShowMessageBoxEx(CatalogueBoxText(MESSAGE_KIND_ERROR, code), wxT("Error [") + windowName + wxT("]"),
-                            wxOK | wxICON_ERROR, parent);
+    return ShowMessageBoxEx(CatalogueBoxText(MESSAGE_KIND_ERROR, code),
+                            wxT("Error [") + windowName + wxT("]"), wxOK | wxICON_ERROR, parent);
 }
 
 int ShowErrorMessageDetail(int code, wxWindow* parent, const wxString& windowName, const wxString& extraText)

@@ -49,7 +49,8 @@ TEST_F(MessageBoxConcurrencyTest, BlockedGuiThreadSendsTheTextToStandardErrorAnd
     testing::internal::CaptureStderr();
     // The GUI thread waits for the worker without serving its queue, as an
     // owner stopping its thread would.
-    std::thread worker([&] { answer = ShowMessageBoxStyled(wxT("Save 100%?"), wxT("Hint"), wxYES_NO | wxCANCEL); });
+    std::thread worker(
+        [&] { answer = ShowMessageBoxStyled(wxT("Save 100%?"), wxT("Hint"), wxYES_NO | wxCANCEL); });
     worker.join();
     const std::string written = testing::internal::GetCapturedStderr();
 

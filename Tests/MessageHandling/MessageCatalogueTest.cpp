@@ -43,7 +43,8 @@ void ExpectLookup(const SLookupCase& expected)
     wxString name;
     wxString explanation;
     LookupMessageText(expected.kind, expected.code, name, explanation);
-    EXPECT_EQ(name, wxString::FromUTF8(expected.name)) << "kind " << expected.kind << " code " << expected.code;
+    EXPECT_EQ(name, wxString::FromUTF8(expected.name))
+        << "kind " << expected.kind << " code " << expected.code;
     EXPECT_EQ(explanation, wxString::FromUTF8(expected.explanation))
         << "kind " << expected.kind << " code " << expected.code;
 }

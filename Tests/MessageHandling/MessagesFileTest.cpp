@@ -33,11 +33,11 @@ TEST(MessagesFileTest, HoldsANameAndExplanationForEveryCodeTheProgramShows)
         int code;
     };
     std::vector<SUsedMessage> used = {
-        {MESSAGE_KIND_ERROR, 79}, // empty correction file path
-        {MESSAGE_KIND_ERROR, 84}, // signal templates cannot be loaded
-        {MESSAGE_KIND_ERROR, 85}, // task file cannot be loaded
-        {MESSAGE_KIND_ERROR, 91}, // one channel twice for one measurement
-        {MESSAGE_KIND_ERROR, 96}, // nominal slot width out of the sensor's range
+        {MESSAGE_KIND_ERROR, 79},        // empty correction file path
+        {MESSAGE_KIND_ERROR, 84},        // signal templates cannot be loaded
+        {MESSAGE_KIND_ERROR, 85},        // task file cannot be loaded
+        {MESSAGE_KIND_ERROR, 91},        // one channel twice for one measurement
+        {MESSAGE_KIND_ERROR, 96},        // nominal slot width out of the sensor's range
         {MESSAGE_KIND_INFORMATION, 420}, // SWR together with other traces
     };
     for (int fatalCode = 12000; fatalCode <= 12008; ++fatalCode)
