@@ -165,6 +165,16 @@ TEST_F(MessageCatalogueTest, MalformedFileCountsAsUnreadable)
     ExpectLookup({MESSAGE_KIND_ERROR, 61, "Error 61", "Unknown"});
 }
 
+TEST_F(MessageCatalogueTest, TextThatIsNotUtf8IsReadAsLatin1)
+{
+    LoadCatalogue("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+                  "<Error><ErrorCode id=\"61\"><ErrorName>\xDC"
+                  "berlast</ErrorName>"
+                  "<ErrorExplanation>10 \xB5"
+                  "s</ErrorExplanation></ErrorCode></Error>");
+    ExpectLookup({MESSAGE_KIND_ERROR, 61, "Error   61: Überlast", "10 µs"});
+}
+
 TEST(MessageKindNameTest, NamesTheThreeKindsOnly)
 {
     EXPECT_EQ(GetMessageKindName(0), wxT("Error"));

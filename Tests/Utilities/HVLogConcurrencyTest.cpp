@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/thread.h>
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -170,4 +171,35 @@ TEST_F(HVLogConcurrencyTest, HandlerIgnoresEventsOnOtherThreads)
         });
     HvTest::DispatchPendingEvents();
     EXPECT_TRUE(m_log.Entries().empty());
+}
+
+TEST_F(HVLogConcurrencyTest, EntriesOfManyWorkersAllArriveEachWorkerInItsOwnOrder)
+{
+    constexpr int workerCount = 4;
+    constexpr int entriesPerWorker = 100;
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < workerCount; ++worker)
+        workers.emplace_back(
+            [worker]
+            {
+                for (int entry = 0; entry < entriesPerWorker; ++entry)
+                    HVLog::Error("%d %d", worker, entry);
+            });
+    // The GUI thread writes while the workers are still logging.
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return m_log.Entries().size() == workerCount * entriesPerWorker; }));
+    for (std::thread& worker : workers)
+        worker.join();
+
+    std::vector<int> nextEntry(workerCount, 0);
+    for (const SWrittenEntry& written : m_log.Entries())
+    {
+        int worker = -1;
+        int entry = -1;
+        ASSERT_EQ(std::sscanf(written.text.utf8_str().data(), "%d %d", &worker, &entry), 2);
+        ASSERT_GE(worker, 0);
+        ASSERT_LT(worker, workerCount);
+        EXPECT_EQ(entry, nextEntry[worker]) << "worker " << worker;
+        nextEntry[worker] = entry + 1;
+        EXPECT_TRUE(written.onGuiThread);
+    }
 }
