@@ -205,12 +205,9 @@ TEST(NumericResultFormatTest, RatioAndNumberReadouts)
         const char* number;
     };
     const SCase cases[] = {
-        {3, 0.5, "    0.5", "   0.500"},
-        {3, 12.345, "     12", "  12.345"},
-        {3, 0.0005, "    0.0", "5.000e-04"},
-        {4, -0.00005, "   0.00", "-5.0000e-05"},
-        {3, 1000, "---", "1000.000"},
-        {3, -1000, "---", "-1000.000"},
+        {3, 0.5, "    0.5", "   0.500"},     {3, 12.345, "     12", "  12.345"},
+        {3, 0.0005, "    0.0", "5.000e-04"}, {4, -0.00005, "   0.00", "-5.0000e-05"},
+        {3, 1000, "---", "1000.000"},        {3, -1000, "---", "-1000.000"},
     };
     for (const SCase& testCase : cases)
     {
@@ -253,7 +250,7 @@ TEST(NumericResultFormatTest, ZeroReadsWithoutMinusSign)
 TEST(NumericResultFormatTest, EngineeringPrefixes)
 {
     const std::pair<int, const char*> cases[] = {
-        {12, "T"}, {9, "G"},  {6, "M"},   {3, "k"},   {0, " "},   {-3, "m"}, {-6, "u"},
+        {12, "T"}, {9, "G"},   {6, "M"},   {3, "k"},   {0, " "},  {-3, "m"},  {-6, "u"},
         {-9, "n"}, {-12, "p"}, {-15, "f"}, {-18, "a"}, {15, "?"}, {-21, "?"},
     };
     for (const auto& [exponent, prefix] : cases)

@@ -211,18 +211,12 @@ TEST(UIValueFormatterTest, ParseUnitTextChecksTheUnitAgainstTheExpectedOne)
         const wxChar* unit;
     };
     const SCase cases[] = {
-        {wxT("W"), "5 mw", false, wxT("mw")},
-        {wxT("W"), "5 GW", false, wxT("GW")},
-        {wxT("w"), "5 Mw", false, wxT("Mw")},
-        {wxT("W"), "5e3 watt", false, wxT("watt")},
-        {wxT("W"), "5", true, wxT("")},
-        {wxT("W"), "5 dBm", true, wxT("dBm")},
-        {wxT("W"), "5 mV", true, wxT("mV")},
-        {wxT("dBm"), "5 DBM", false, wxT("DBM")},
-        {wxT("dBm"), "5", true, wxT("")},
-        {wxT("dBm"), "5 dB", true, wxT("dB")},
-        {wxT("1"), "7 V", false, wxT("1")},
-        {UNIT_DELTA_PERCENT, "7 anything", false, UNIT_DELTA_PERCENT},
+        {wxT("W"), "5 mw", false, wxT("mw")}, {wxT("W"), "5 GW", false, wxT("GW")},
+        {wxT("w"), "5 Mw", false, wxT("Mw")}, {wxT("W"), "5e3 watt", false, wxT("watt")},
+        {wxT("W"), "5", true, wxT("")},       {wxT("W"), "5 dBm", true, wxT("dBm")},
+        {wxT("W"), "5 mV", true, wxT("mV")},  {wxT("dBm"), "5 DBM", false, wxT("DBM")},
+        {wxT("dBm"), "5", true, wxT("")},     {wxT("dBm"), "5 dB", true, wxT("dB")},
+        {wxT("1"), "7 V", false, wxT("1")},   {UNIT_DELTA_PERCENT, "7 anything", false, UNIT_DELTA_PERCENT},
     };
     CUIValueFormatter formatter;
     for (const SCase& testCase : cases)

@@ -38,11 +38,12 @@ public:
     // Fixed-point text with width 5 and 3 decimals.
     void FormatNumber(double value, wxString& text);
 
-    // Reads a typed power. "Watt, 1": a number with an optional prefixed
-    // watt unit, in watts. "dBm, dB" and "dBuV, dB": the number as typed;
-    // watts and the other logarithmic unit are rejected. Rejected (true,
-    // value 0) too: an empty text, a number that cannot be read, a value
-    // that is not finite, an unknown mode.
+    // Reads a typed power. "Watt, 1": a number (a missing one counts as 0)
+    // with an optional prefixed watt unit, in watts; logarithmic units are
+    // rejected. "dBm, dB" and "dBuV, dB": the number as typed, whatever
+    // follows it, except watts and the other logarithmic unit; a text
+    // without digits is rejected. Rejected (true, value 0) too: an empty
+    // text, a value that is not finite, an unknown mode.
     bool ParsePower(const wxString& mode, const wxString& text, double& value);
 
 private:

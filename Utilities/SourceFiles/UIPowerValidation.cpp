@@ -20,6 +20,12 @@ const char* PrefixedWattUnit(int step)
     return UNITS[step + 3];
 }
 
+bool ContainsDigit(const wxString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](const wxUniChar character) { return character >= '0' && character <= '9'; });
+}
+
 bool IsOneOfAnyCase(const wxString& text, std::initializer_list<const char*> candidates)
 {
     return std::any_of(candidates.begin(), candidates.end(),
@@ -159,8 +165,8 @@ bool CUIPowerValidation::ParsePower(const wxString& mode, const wxString& text, 
         if (IsOneOfAnyCase(unit, {"W", "watt", otherLogUnit}))
             return true;
         // Any other unit passes, but the number itself must be there:
-        // "inf", "nan" or "abc" are no 0 dBm.
-        if (!TextToDouble(numberText, &result))
+        // "inf", "-nan" or "abc" are no 0 dBm.
+        if (!ContainsDigit(numberText) || !TextToDouble(numberText, &result))
             return true;
     }
     else

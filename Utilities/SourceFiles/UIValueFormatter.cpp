@@ -464,7 +464,7 @@ bool CUIValueFormatter::ParseUnitText(const wxString& expectedUnit, const wxStri
     }
     unit = parts.unit;
     if (IsAnyCase(expectedUnit, "W"))
-        {
+    {
         double factor = 1;
         return !GetPrefixedWattFactor(parts.unit, factor);
     }
