@@ -41,6 +41,7 @@ extern "C" const char* __tsan_default_suppressions()
            "called_from_lib:libgtk-3.so\n"
            "called_from_lib:libgdk-3.so\n"
            "called_from_lib:libdbus-1.so\n"
+           "called_from_lib:libgdk_pixbuf-2.0.so\n"
            "race:libglib-2.0.so\n"
            "race:libgio-2.0.so\n"
            "race:libgtk-3.so\n"

@@ -16,6 +16,8 @@ namespace
 double ReadCNumber(const char* text)
 {
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    if (cLocale == static_cast<locale_t>(0))
+        return std::strtod(text, nullptr);
     return strtod_l(text, nullptr, cLocale);
 }
 
