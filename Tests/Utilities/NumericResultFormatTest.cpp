@@ -112,6 +112,15 @@ TEST(NumericResultFormatTest, PowerSetsTheReadoutLevels)
         EXPECT_DOUBLE_EQ(format.GetDbwLevel(), testCase.dbw);
         EXPECT_DOUBLE_EQ(format.GetDbuvLevel(), testCase.dbuv);
     }
+
+    // A power that is not finite leaves the levels of the last real one.
+    CNumericResultFormat format;
+    format.SetPowerValue(1e-3);
+    format.SetPowerValue(std::numeric_limits<double>::quiet_NaN());
+    format.SetPowerValue(std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(format.GetDbmLevel(), -40);
+    format.SetValue(0.0123);
+    EXPECT_EQ(format.GetDecimals(), 1);
 }
 
 TEST(NumericResultFormatTest, PowerLimitsTheDigitsWorthShowing)

@@ -105,6 +105,8 @@ TEST(UIValueFormatterTest, ResolutionSetsDecimalsAndRoundingMayChangeThePrefix)
     const SCase cases[] = {
         {wxT("W"), 0.0123, 0, false, wxT("RESOL? ")},
         {wxT("W"), 0.0123, 1e-17, true, wxT("RESOL? ")},
+        {wxT("dBm"), 1, std::numeric_limits<double>::quiet_NaN(), false, wxT("RESOL? ")},
+        {wxT("dBm"), 1, std::numeric_limits<double>::infinity(), true, wxT("RESOL? ")},
         {wxT("dBm"), -12.3456, 0.01, false, wxT("-12.35 dBm")},
         {wxT("dBm"), -12.3456, 0.5, false, wxT("-12 dBm")},
         {wxT("dB"), 3.14159, 10, false, wxT("3.1 dB")},

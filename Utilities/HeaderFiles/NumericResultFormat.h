@@ -24,7 +24,8 @@ public:
     // updates prefix and decimals.
     void SetValue(double value);
     // Stores |power| (at least 1e-32 W), derives the readout levels and the
-    // smallest digit worth showing, then updates prefix and decimals.
+    // smallest digit worth showing, then updates prefix and decimals. A
+    // power that is not finite is ignored.
     void SetPowerValue(double power);
     // Stores the resolution clamped to 1..4 and recomputes the smallest
     // digit worth showing; prefix and decimals follow with the next value.

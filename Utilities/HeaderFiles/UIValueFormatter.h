@@ -29,8 +29,9 @@ public:
     ~CUIValueFormatter();
 
     // The display text of the value in the unit, rounded first to the
-    // resolution when round is set. A resolution of (almost) zero gives
-    // "RESOL? "; a unit outside the six above gives an empty text.
+    // resolution when round is set. A resolution of (almost) zero, or one
+    // that is not finite, gives "RESOL? "; a unit outside the six above
+    // gives an empty text.
     void FormatValue(const wxString& unit, double value, wxString& text, double resolution, bool round);
     // FormatValue with resolution 0.001, no rounding.
     void FormatValueMilli(const wxString& unit, double value, wxString& text);

@@ -50,6 +50,10 @@ void CNumericResultFormat::SetValue(double value)
 
 void CNumericResultFormat::SetPowerValue(double power)
 {
+    // A power that is not finite has no levels and no digits worth showing;
+    // the readout keeps those of the last real one.
+    if (!std::isfinite(power))
+        return;
     m_power = std::fabs(power) < TINY ? TINY : std::fabs(power);
     const double level = 10 * std::log10(m_power) + 30 - LEVEL_MARGIN_DB;
     m_dbmLevel = RoundToTens(level);

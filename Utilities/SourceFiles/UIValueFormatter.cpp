@@ -210,7 +210,8 @@ double CUIValueFormatter::ReadBackFormatted(const wxString& format, double manti
 void CUIValueFormatter::FormatValue(const wxString& unit, double value, wxString& text, double resolution,
                                     bool round)
 {
-    if (std::fabs(resolution) <= SMALLEST_RESOLUTION)
+    // A resolution that is not finite gives no number of decimals either.
+    if (std::fabs(resolution) <= SMALLEST_RESOLUTION || !std::isfinite(resolution))
     {
         text = "RESOL? ";
         return;
