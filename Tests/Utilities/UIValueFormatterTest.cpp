@@ -76,6 +76,7 @@ TEST(UIValueFormatterTest, FormatsValuesInEachUnit)
             {wxT("SWR"), 1.2, wxT("")},
             {wxT("w"), 1, wxT("")},
             {wxT("DBM"), 1, wxT("")},
+            {wxT("%s%n"), 1, wxT("")},
         },
         &CUIValueFormatter::FormatValueMilli);
 }
@@ -178,6 +179,7 @@ TEST(UIValueFormatterTest, ParsesTypedValues)
         {"infinity", true, 0},
         {"nan", true, 0},
         {"-INF dBm", true, 0},
+        {"5 %n%s", true, 0},
         {"2e200", true, 0},
         {"1e999", true, 0},
     };
@@ -251,6 +253,9 @@ TEST(UIValueFormatterTest, NormalizeNumberTextSplitsNumberAndUnit)
         {"2e-x dB", false, "2e0", "x dB"},
         {"12,5 mW", false, "12.5", "mW"},
         {"-3.000", false, "-3.000", ""},
+        // Typed text is data, never a format.
+        {"5%s%n", false, "5", "%s%n"},
+        {"5e%d %s", false, "5e0", "%d %s"},
     };
     CUIValueFormatter formatter;
     for (const SCase& testCase : cases)
