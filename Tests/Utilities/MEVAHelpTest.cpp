@@ -4,12 +4,15 @@
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/html/helpdata.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/regex.h>
 
 namespace
 {
@@ -101,7 +104,32 @@ TEST_F(MEVAHelpTest, ContentsAndIndexEntriesAllLeadToExistingPages)
         for (size_t i = 0; i < items->size(); ++i)
         {
             const wxHtmlHelpDataItem& item = (*items)[i];
-            EXPECT_TRUE(wxFileName::FileExists(PageFile(item.GetFullPath()))) << item.name << ": " << item.page;
+            EXPECT_TRUE(wxFileName::FileExists(PageFile(item.GetFullPath())))
+                << item.name << ": " << item.page;
+        }
+    }
+}
+
+TEST_F(MEVAHelpTest, LinksBetweenPagesLeadToExistingPages)
+{
+    const wxString pagesFolder = wxFileName(CMEVAHelp::GetBookPath()).GetPath() + wxS("/MEVAHelp");
+    wxArrayString pages;
+    wxDir::GetAllFiles(pagesFolder, &pages, wxS("*.html"), wxDIR_FILES);
+    ASSERT_GE(pages.size(), 35u);
+    wxRegEx link(wxS("href=\"([^\"#]+)"));
+    ASSERT_TRUE(link.IsValid());
+    for (const wxString& page : pages)
+    {
+        wxString text;
+        ASSERT_TRUE(wxFFile(page).ReadAll(&text));
+        EXPECT_EQ(wxNOT_FOUND, text.Find(wxS("TODO"))) << page;
+        while (link.Matches(text))
+        {
+            const wxString target = link.GetMatch(text, 1);
+            EXPECT_TRUE(wxFileName::FileExists(pagesFolder + wxS("/") + target)) << page << " -> " << target;
+            size_t start = 0, length = 0;
+            link.GetMatch(&start, &length, 0);
+            text = text.Mid(start + length);
         }
     }
 }
