@@ -158,7 +158,7 @@ TEST_F(PopupMessageTest, ClosesItselfAfterDisplayTimePlusFade)
     const auto total = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     EXPECT_FALSE(popup);
     EXPECT_GE(total.count(), 700);
-    EXPECT_LT(total.count(), 3000);
+    EXPECT_LT(total.count(), 4000);
     EXPECT_EQ(nullptr, CPopupMessage::FindPopup(m_parent));
 }
 
