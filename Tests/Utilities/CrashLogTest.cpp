@@ -193,7 +193,9 @@ TEST(CrashLog, PathLiesInTheUserOnlyCrashLogSubfolderOfTheDataFolder)
     EXPECT_EQ(wxNOT_FOUND, name.Find('/'));
     EXPECT_EQ(wxNOT_FOUND, name.Find(':'));
     EXPECT_EQ(wxNOT_FOUND, name.Find(' '));
-    EXPECT_NE(wxNOT_FOUND, name.Find(wxS("14_05_09"))) << name;
+    // The hour depends on the locale's clock (14 or 02 PM); minutes and
+    // seconds do not.
+    EXPECT_NE(wxNOT_FOUND, name.Find(wxS("05_09"))) << name;
 
     struct stat info
     {
@@ -239,6 +241,8 @@ TEST(CrashLog, FatalExceptionInAChildProcessLeavesTheStackInTheLog)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Parent and child must agree on the data folder: the parent makes it and
     // hands it down in the environment.
+    wxString previousDataHome;
+    const bool hadDataHome = wxGetEnv(wxS("XDG_DATA_HOME"), &previousDataHome);
     wxString dataHome;
     if (!wxGetEnv(wxS("HVMEVA_CRASH_TEST_HOME"), &dataHome))
     {
@@ -272,5 +276,8 @@ TEST(CrashLog, FatalExceptionInAChildProcessLeavesTheStackInTheLog)
     EXPECT_NE(std::string::npos, text.find("OnFatalException")) << text;
 
     wxUnsetEnv(wxS("HVMEVA_CRASH_TEST_HOME"));
-    wxUnsetEnv(wxS("XDG_DATA_HOME"));
+    if (hadDataHome)
+        wxSetEnv(wxS("XDG_DATA_HOME"), previousDataHome);
+    else
+        wxUnsetEnv(wxS("XDG_DATA_HOME"));
 }
