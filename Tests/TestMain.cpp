@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,13 @@ int ExitWithoutStaticDestructors(int result)
 class CTestApp : public wxApp
 {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override
+    {
+        // Toolkit log entries go to standard error: the default target would
+        // open a modal box at exit that no one closes.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        return true;
+    }
 };
 
 bool g_hasDisplay = false;

@@ -4,6 +4,8 @@
 # next build.
 file(GLOB_RECURSE HVMEVA_RESOURCE_FILES CONFIGURE_DEPENDS
      LIST_DIRECTORIES false ${CMAKE_SOURCE_DIR}/Resources/*)
+# The help book has its own layout in the program's folder (HelpBook.cmake).
+list(FILTER HVMEVA_RESOURCE_FILES EXCLUDE REGEX "/Resources/Help/")
 foreach(resource ${HVMEVA_RESOURCE_FILES})
   file(RELATIVE_PATH relative_path ${CMAKE_SOURCE_DIR}/Resources ${resource})
   configure_file("${resource}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${relative_path}" COPYONLY)

@@ -1,6 +1,7 @@
 #include "GuiEvents.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 
 #include <thread>
 
@@ -10,6 +11,10 @@ void DispatchPendingEvents()
 {
     if (!wxTheApp)
         return;
+    // The toolkit dispatches (timers included) only while an event loop is
+    // active; tests run outside the application's main loop, so lend one.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(wxEventLoopBase::GetActive() ? wxEventLoopBase::GetActive() : &loop);
     wxTheApp->ProcessPendingEvents();
     while (wxTheApp->Pending())
         wxTheApp->Dispatch();
