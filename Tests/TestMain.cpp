@@ -2,6 +2,7 @@
 // display is there, as under xvfb-run) so that GUI tests can build real
 // windows, then runs the gtest cases.
 #include "TestDisplay.h"
+#include "cxThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -106,7 +107,9 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "note: no display; GUI tests will fail (run under xvfb-run)\n");
         wxInitializer baseOnly;
-        return RUN_ALL_TESTS();
+        const int result = RUN_ALL_TESTS();
+        cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
+        return result;
     }
 
     wxApp::SetInstance(new CTestApp);
@@ -120,6 +123,8 @@ int main(int argc, char** argv)
     }
 
     const int result = RUN_ALL_TESTS();
+    // Detached workers of the last test may still be ending.
+    cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
     wxTheApp->OnExit();
     wxEntryCleanup();
     return ExitWithoutStaticDestructors(result);

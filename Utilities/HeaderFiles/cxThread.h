@@ -9,6 +9,8 @@
 
 #include <wx/thread.h>
 
+#include <chrono>
+
 class cxThread : public wxThread
 {
 public:
@@ -25,6 +27,14 @@ public:
     // toolkit releases its waiting thread without calling Entry, and the
     // object then deletes itself. Used by cxStartThread only.
     static void DiscardUnrunThread(cxThread* thread);
+
+    // Waits until every cxThread object of the process has been destroyed,
+    // then a short grace for the toolkit's own end of the thread. Detached
+    // threads cannot be joined; the program's exit (and each test process)
+    // calls this before the toolkit shuts its thread support down, which a
+    // thread still ending would otherwise race with. Returns false on
+    // time-out.
+    static bool WaitUntilAllThreadsEnded(std::chrono::milliseconds timeout);
 };
 
 // Creates the toolkit thread of a detached worker (default stack size) and
