@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -19,9 +20,9 @@ struct SChoiceList
     const SChoice* end;
 };
 
-// (2,1) video bandwidth. The sensor writes these texts between double quotes.
+// (2,1) video bandwidth: the sensor's texts without their double quotes.
 const SChoice videoBandwidthChoices[] = {
-    {"\"FULL\"", 1}, {"\"5 MHz\"", 2}, {"\"1.5 MHz\"", 4}, {"\"300 kHz\"", 8}, {"\"OFF\"", 256}};
+    {"FULL", 1}, {"5 MHz", 2}, {"1.5 MHz", 4}, {"300 kHz", 8}, {"OFF", 256}};
 
 // (3,10) measurement function, texts in double quotes. Bits 1 to 32 are, in
 // this order: continuous average, time slot, burst average, trace, gated
@@ -63,10 +64,29 @@ template <size_t N> constexpr SChoiceList ListOf(const SChoice (&choices)[N])
     return {choices, choices + N};
 }
 
+uint32_t FindChoice(const SChoiceList& list, const char* text)
+{
+    for (const SChoice* choice = list.begin; choice != list.end; ++choice)
+    {
+        if (std::strcmp(choice->text, text) == 0)
+            return choice->bit;
+    }
+    return 0;
+}
+
+// The sensor writes the video bandwidths between double quotes; a text
+// without them is none of the choices.
+uint32_t VideoBandwidthChoiceBit(const char* text)
+{
+    const size_t length = std::strlen(text);
+    if (length < 2 || text[0] != '"' || text[length - 1] != '"')
+        return 0;
+    const std::string unquoted(text + 1, length - 2);
+    return FindChoice(ListOf(videoBandwidthChoices), unquoted.c_str());
+}
+
 SChoiceList ChoicesFor(int group, int number)
 {
-    if (group == 2 && number == 1)
-        return ListOf(videoBandwidthChoices);
     if (group == 3 && number == 10)
         return ListOf(measurementFunctionChoices);
     if (group == 9 && number == 1)
@@ -85,11 +105,7 @@ uint32_t CParamDescriptionParser::GetChoiceBit(int group, int number, const char
 {
     if (text == nullptr)
         return 0;
-    const SChoiceList list = ChoicesFor(group, number);
-    for (const SChoice* choice = list.begin; choice != list.end; ++choice)
-    {
-        if (std::strcmp(choice->text, text) == 0)
-            return choice->bit;
-    }
-    return 0;
+    if (group == 2 && number == 1)
+        return VideoBandwidthChoiceBit(text);
+    return FindChoice(ChoicesFor(group, number), text);
 }
