@@ -2,6 +2,8 @@
 // values and choice masks of the parameter table hold these bits.
 #include "ParamDescriptionParser.h"
 
+#include "VideoBandwidth.h"
+
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -19,10 +21,6 @@ struct SChoiceList
     const SChoice* begin;
     const SChoice* end;
 };
-
-// (2,1) video bandwidth: the sensor's texts without their double quotes.
-const SChoice videoBandwidthChoices[] = {
-    {"FULL", 1}, {"5 MHz", 2}, {"1.5 MHz", 4}, {"300 kHz", 8}, {"OFF", 256}};
 
 // (3,10) measurement function, texts in double quotes. Bits 1 to 32 are, in
 // this order: continuous average, time slot, burst average, trace, gated
@@ -74,15 +72,16 @@ uint32_t FindChoice(const SChoiceList& list, const char* text)
     return 0;
 }
 
-// The sensor writes the video bandwidths between double quotes; a text
-// without them is none of the choices.
+// (2,1) video bandwidth: the sensor writes its texts between double quotes;
+// the bits are those of the video-bandwidth numberings (VideoBandwidth.h). A
+// text without the quotes is none of the choices.
 uint32_t VideoBandwidthChoiceBit(const char* text)
 {
     const size_t length = std::strlen(text);
     if (length < 2 || text[0] != '"' || text[length - 1] != '"')
         return 0;
     const std::string unquoted(text + 1, length - 2);
-    return FindChoice(ListOf(videoBandwidthChoices), unquoted.c_str());
+    return VideoBandwidthChoiceBitFromSensorText(unquoted.c_str());
 }
 
 SChoiceList ChoicesFor(int group, int number)
