@@ -47,7 +47,7 @@ void CSensorModel::StartRun(double now)
     m_searchFrom = start;
     PlanNextCapture();
     if (m_state != SensorState::Zeroing)
-        m_state = SensorState::Measuring;
+        m_state = m_next.valid ? SensorState::Measuring : SensorState::WaitingForTrigger;
 }
 
 void CSensorModel::StopRun()
