@@ -327,6 +327,7 @@ TEST_F(KylDriverTest, NoCallbackForAHandleAfterItsCloseNorAnyAfterTheDriversClos
 
     ASSERT_EQ(KylCloseSensor(first), KYL_SUCCESS);
     const std::size_t afterClose = recorder.Count(EventKind::Data, first) + recorder.Count(EventKind::Accepted, first);
+    KylEmptyAllBuffers(second); // room for more results of the other sensor
     const std::size_t secondBefore = recorder.Count(EventKind::Data, second);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(recorder.Count(EventKind::Data, first) + recorder.Count(EventKind::Accepted, first), afterClose);
@@ -407,7 +408,7 @@ TEST_F(KylDriverTest, SingleTriggerWaitsInStateTwoUntilTriggered)
     EXPECT_EQ(recorder.Count(EventKind::Data, handle), dataBefore);
 
     SendAndWait(handle, "TRIG:IMM");
-    ASSERT_TRUE(recorder.WaitForCount(EventKind::Data, 1, handle));
+    ASSERT_TRUE(recorder.WaitForCount(EventKind::Data, dataBefore + 1, handle));
     Answer answer;
     ASSERT_EQ(KylGetData(handle, &answer.type, &answer.group, &answer.param), KYL_SUCCESS);
     EXPECT_EQ(answer.type, KYL_RESULT_AUX_FLOAT_ARRAYS);
@@ -418,8 +419,15 @@ TEST_F(KylDriverTest, SingleTriggerWaitsInStateTwoUntilTriggered)
     std::int32_t read = 0;
     ASSERT_EQ(KylGetAuxFloatArray(handle, average.data(), random.data(), peak.data(), 100, &read), KYL_SUCCESS);
     EXPECT_EQ(read, 100);
-    ASSERT_TRUE(recorder.WaitForCount(EventKind::State, 2, handle));
-    EXPECT_EQ(StatesOf(handle).back(), KYL_STATE_IDLE);
+    // After the single measurement the sensor is idle again.
+    EXPECT_TRUE(recorder.WaitUntil(
+        [&](const std::vector<Event>& events)
+        {
+            for (auto event = events.rbegin(); event != events.rend(); ++event)
+                if (event->kind == EventKind::State && event->handle == handle)
+                    return event->value == KYL_STATE_IDLE;
+            return false;
+        }));
 }
 
 TEST_F(KylDriverTest, CommandLogListsWhatTheSensorReceived)

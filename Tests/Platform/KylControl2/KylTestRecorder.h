@@ -65,6 +65,14 @@ public:
         return m_changed.wait_for(lock, timeout, [&] { return CountLocked(kind, handle) >= count; });
     }
 
+    // Waits until the events recorded so far satisfy the condition.
+    bool WaitUntil(const std::function<bool(const std::vector<Event>&)>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] { return condition(m_events); });
+    }
+
     // Called on the library thread inside the acceptance callback, before it is recorded.
     void OnAcceptance(std::function<void(std::int32_t)> hook)
     {
