@@ -107,20 +107,18 @@ std::vector<ParameterRow> ParseRows(const char* listing, const std::map<std::pai
             row.group = group;
             row.kind = word.back();
             row.param = std::stoi(word.substr(0, word.size() - 1));
-            std::vector<double> values;
+            // Plain defaults for parameters without values of their own.
+            static const std::vector<double> choice = {1, 0x3};
+            static const std::vector<double> integers = {1, 100, 0};
+            static const std::vector<double> reals = {0, 1, 0};
             const auto key = std::make_pair(group, row.param);
+            const std::vector<double>* values = row.kind == 'E' ? &choice : row.kind == 'L' ? &integers : &reals;
             if (own.count(key))
-                values = own.at(key);
+                values = &own.at(key);
             else if (CommonValues().count(key))
-                values = CommonValues().at(key);
-            else if (row.kind == 'E')
-                values = {1, 0x3};
-            else if (row.kind == 'L')
-                values = {1, 100, 0};
-            else
-                values = {0, 1, 0};
-            for (std::size_t i = 0; i < values.size() && i < 3; ++i)
-                row.values[i] = values[i];
+                values = &CommonValues().at(key);
+            for (std::size_t i = 0; i < values->size() && i < 3; ++i)
+                row.values[i] = (*values)[i];
             rows.push_back(row);
         }
     }
