@@ -8,6 +8,45 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+// Sanitizer settings live in the test binaries themselves, so a suite run by
+// hand behaves as it does under ctest: every report fails the run, and the
+// GUI toolkit's own libraries (GTK, GLib, D-Bus, fonts) are not reported.
+extern "C" const char* __asan_default_options()
+{
+    return "halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+}
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libpango\n"
+           "leak:libcairo.so\n"
+           "leak:libX11.so\n"
+           "leak:libatk\n";
+}
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libglib-2.0.so\n"
+           "called_from_lib:libgio-2.0.so\n"
+           "called_from_lib:libgobject-2.0.so\n"
+           "called_from_lib:libgtk-3.so\n"
+           "called_from_lib:libgdk-3.so\n"
+           "called_from_lib:libdbus-1.so\n"
+           "called_from_lib:libgdk_pixbuf-2.0.so\n"
+           "race:libglib-2.0.so\n"
+           "race:libgio-2.0.so\n"
+           "race:libgtk-3.so\n"
+           "race:libfontconfig.so\n";
+}
 
 namespace
 {
@@ -31,16 +70,26 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
+    // No accessibility bridge: it would look for a session bus that a test
+    // display does not have, and wait for it.
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GTK_A11Y", "none", 0);
+
+    if (!std::getenv("DISPLAY"))
+    {
+        std::fprintf(stderr, "note: no display; GUI tests will fail (run under xvfb-run)\n");
+        wxInitializer baseOnly;
+        return RUN_ALL_TESTS();
+    }
+
     wxApp::SetInstance(new CTestApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     g_hasDisplay = wxEntryStart(wxArgc, wxArgv) && wxTheApp->CallOnInit();
     if (!g_hasDisplay)
     {
-        std::fprintf(stderr, "note: no display; GUI tests will fail (run under xvfb-run)\n");
-        wxEntryCleanup();
-        wxInitializer baseOnly;
-        return RUN_ALL_TESTS();
+        std::fprintf(stderr, "error: the GUI toolkit could not start on this display\n");
+        return 1;
     }
 
     const int result = RUN_ALL_TESTS();

@@ -1,0 +1,53 @@
+// Number texts with "." as decimal point whatever the runtime's number
+// formatting uses, and tolerant parsing that takes "." or "," as decimal
+// point. Every number text that the program shows, stores or sends passes
+// through here.
+//
+// An object keeps the runtime decimal character and the other one, probed
+// when it is built (see DecimalCharacterProbe.h). It owns nothing and may be
+// copied freely; ParseDouble probes again, so one object serves one thread
+// at a time.
+#pragma once
+
+#include <wx/string.h>
+
+class NumberText
+{
+public:
+    NumberText();
+
+    // Fixed-point text of the value; a negative width means no width, a
+    // negative precision the default of six digits. Returns the length.
+    int FormatFixed(wxString& out, double value, int width, int precision) const;
+    // As FormatFixed, with trailing zeros removed; one "0" stays after the
+    // point ("2.000" gives "2.0").
+    int FormatFixedTrimmed(wxString& out, double value, int width, int precision) const;
+
+    // Reads at most length characters of a narrow text (a negative length,
+    // or one beyond the text, means the whole text). "." and "," both count
+    // as decimal point; a text that cannot be read gives 0.0.
+    double ParseDouble(const char* text, int length);
+    // ParseDouble of the text made ASCII (characters from 128 up become "_").
+    double ToDouble(const wxString& text);
+
+    // True when the first character that is not blank could begin a number
+    // (a sign, a decimal character, "e", "E" or a digit). Only that one
+    // character is looked at.
+    bool IsNumber(const wxString& text) const;
+    bool IsNumber(const char* text, int length) const;
+
+    char GetRuntimeDecimalChar() const { return m_runtimeDecimalChar; }
+    char GetOtherDecimalChar() const { return m_otherDecimalChar; }
+
+private:
+    char m_otherDecimalChar;
+    char m_runtimeDecimalChar;
+};
+
+// Checks the text with NumberText::IsNumber and, when it passes, stores its
+// value in out and returns true. A null out or a text that is no number
+// give false and leave out unchanged.
+bool TextToDouble(const wxString& text, double* out);
+
+// Replaces every "," in the text by ".".
+void NormalizeDecimalPoint(wxString& text);

@@ -1,0 +1,24 @@
+// Conversions between power units (W, dBm, dBW, dBuV) and between ratio
+// units (dB, linear ratio, percent deviation).
+//
+// Logarithms are taken of the magnitude, and a magnitude below 1e-32 counts
+// as 1e-32, so zero and negative powers stay finite: 0 W is -290 dBm,
+// -320 dBW and -183.01 dBuV.
+#pragma once
+
+// dBuV = dBm + 106.99 throughout the program.
+constexpr double DBM_TO_DBUV_OFFSET = 106.99;
+
+double ConvertDbToLinear(double db);
+double ConvertLinearToDb(double linear);
+double ConvertPercentToLinear(double percent);
+double ConvertLinearToPercent(double linear);
+
+double ConvertWattToDbm(double watt);
+double ConvertWattToDbw(double watt);
+double ConvertWattToDbuv(double watt);
+double ConvertDbmToWatt(double dbm);
+double ConvertDbwToWatt(double dbw);
+double ConvertDbuvToWatt(double dbuv);
+double ConvertDbmToDbuv(double dbm);
+double ConvertDbuvToDbm(double dbuv);

@@ -1,0 +1,157 @@
+#include "NumberText.h"
+
+#include "DecimalCharacterProbe.h"
+
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+// Reads a number with the C number format ("." as decimal point), whatever
+// the process's locale says.
+double ReadCNumber(const char* text)
+{
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    if (cLocale == static_cast<locale_t>(0))
+        return std::strtod(text, nullptr);
+    return strtod_l(text, nullptr, cLocale);
+}
+
+// printf format of a fixed-point number; a negative width means no width,
+// a negative precision the default precision.
+wxString BuildFixedFormat(int width, int precision)
+{
+    char format[40] = {};
+    if (width < 0 && precision < 0)
+        std::snprintf(format, sizeof(format), "%%f");
+    else if (width < 0)
+        std::snprintf(format, sizeof(format), "%%.%df", precision);
+    else if (precision < 0)
+        std::snprintf(format, sizeof(format), "%%%df", width);
+    else
+        std::snprintf(format, sizeof(format), "%%%d.%df", width, precision);
+    return wxString::FromAscii(format);
+}
+
+size_t ClampedLength(const char* text, int length)
+{
+    const size_t whole = std::strlen(text);
+    if (length < 0 || static_cast<size_t>(length) > whole)
+        return whole;
+    return static_cast<size_t>(length);
+}
+
+std::string ToNarrowAscii(const wxString& text)
+{
+    std::string narrow;
+    narrow.reserve(text.length());
+    for (wxUniChar c : text)
+        narrow += c.GetValue() < 128 ? static_cast<char>(c.GetValue()) : '_';
+    return narrow;
+}
+
+// Removes trailing zeros after the decimal character, keeping one digit
+// after it.
+void TrimTrailingZeros(wxString& text, char decimalChar)
+{
+    if (text.Find(decimalChar) == wxNOT_FOUND)
+        return;
+    while (text.EndsWith(wxT("0")))
+        text.RemoveLast();
+    if (text.EndsWith(wxString(decimalChar)))
+        text += wxT("0");
+}
+} // namespace
+
+NumberText::NumberText()
+{
+    ProbeDecimalCharacters(m_otherDecimalChar, m_runtimeDecimalChar);
+}
+
+int NumberText::FormatFixed(wxString& out, double value, int width, int precision) const
+{
+    // Formatted without FormatString: these texts are stored and sent as
+    // well as shown, so they must never be cut.
+    out = wxString::Format(BuildFixedFormat(width, precision), value);
+    NormalizeDecimalPoint(out);
+    return static_cast<int>(out.length());
+}
+
+int NumberText::FormatFixedTrimmed(wxString& out, double value, int width, int precision) const
+{
+    FormatFixed(out, value, width, precision);
+    TrimTrailingZeros(out, '.');
+    return static_cast<int>(out.length());
+}
+
+double NumberText::ParseDouble(const char* text, int length)
+{
+    ProbeDecimalCharacters(m_otherDecimalChar, m_runtimeDecimalChar);
+    if (text == nullptr)
+        return 0.0;
+
+    std::string copy(text, ClampedLength(text, length));
+
+    // A text of nothing but zeros, signs, blanks and decimal characters is
+    // zero without conversion.
+    if (copy.find_first_not_of(" -0.,") == std::string::npos)
+        return 0.0;
+
+    // Both decimal characters are read as a decimal point. The text is read
+    // with the C number format after turning "," into ".", which gives what
+    // the runtime's atof would give after turning the other character into
+    // its own, and does not depend on the probe being right.
+    for (char& c : copy)
+    {
+        if (c == ',')
+            c = '.';
+    }
+    return ReadCNumber(copy.c_str());
+}
+
+double NumberText::ToDouble(const wxString& text)
+{
+    const std::string narrow = ToNarrowAscii(text);
+    return ParseDouble(narrow.c_str(), static_cast<int>(narrow.length()));
+}
+
+bool NumberText::IsNumber(const wxString& text) const
+{
+    const std::string narrow = ToNarrowAscii(text);
+    return IsNumber(narrow.c_str(), static_cast<int>(narrow.length()));
+}
+
+bool NumberText::IsNumber(const char* text, int length) const
+{
+    if (text == nullptr)
+        return false;
+    const size_t end = ClampedLength(text, length);
+    size_t i = 0;
+    while (i < end && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i == end)
+        return false;
+    const char first = text[i];
+    return first == '+' || first == '-' || first == m_runtimeDecimalChar || first == m_otherDecimalChar ||
+           first == 'e' || first == 'E' || (first >= '0' && first <= '9');
+}
+
+bool TextToDouble(const wxString& text, double* out)
+{
+    if (out == nullptr)
+        return false;
+    NumberText numberText;
+    if (!numberText.IsNumber(text))
+        return false;
+    *out = numberText.ToDouble(text);
+    return true;
+}
+
+void NormalizeDecimalPoint(wxString& text)
+{
+    text.Replace(wxT(","), wxT("."));
+}
