@@ -313,13 +313,15 @@ TEST_F(KylMeasurementTest, CommandsAndClosesWhileResultsStreamOnTwoSensors)
     EXPECT_EQ(KylCloseSensor(first), KYL_SUCCESS);
     stop = true;
     sender.join();
-    EXPECT_EQ(KylCloseSensor(second), KYL_SUCCESS);
-    // Every command the second sensor took was accepted once.
+    // Every command the second sensor took is accepted once.
     char log[1 << 16];
     const std::int32_t length = KylSimGetCommandLog("100002", log, sizeof log);
     ASSERT_LT(length, static_cast<std::int32_t>(sizeof log));
     const std::size_t sent = static_cast<std::size_t>(std::count(log, log + length, '\n'));
+    EXPECT_TRUE(recorder.WaitForCount(KylTest::EventKind::Accepted, sent, second));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(recorder.Count(KylTest::EventKind::Accepted, second), sent);
+    EXPECT_EQ(KylCloseSensor(second), KYL_SUCCESS);
 }
 
 TEST_F(KylMeasurementTest, EndlessErrorQueueAnswersWithErrorsForever)
