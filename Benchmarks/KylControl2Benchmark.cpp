@@ -71,8 +71,8 @@ void ScalarResults(benchmark::State& state)
 {
     CWakeCounter counter;
     const std::int32_t handle =
-        StartSensor(counter, {"*RST", "SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 1e-5", "SENS:POW:AVG:CHOP:STAT OFF",
-                              "SENS:AUX RNDMAX", "SYST:RUT 0", "INIT:CONT ON"});
+        StartSensor(counter, {"*RST", "SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 1e-5",
+                              "SENS:POW:AVG:CHOP:STAT OFF", "SENS:AUX RNDMAX", "SYST:RUT 0", "INIT:CONT ON"});
     KylEmptyAllBuffers(handle);
     std::int64_t results = 0;
     for (auto _ : state)
@@ -105,7 +105,8 @@ void Traces8192(benchmark::State& state)
         std::int32_t type = 0, group = 0, param = 0;
         do
             counter.WaitForData();
-        while (KylGetData(handle, &type, &group, &param) != KYL_SUCCESS || type != KYL_RESULT_AUX_FLOAT_ARRAYS);
+        while (KylGetData(handle, &type, &group, &param) != KYL_SUCCESS ||
+               type != KYL_RESULT_AUX_FLOAT_ARRAYS);
         std::int32_t read = 0;
         KylGetAuxFloatArray(handle, average.data(), random.data(), peak.data(), 8192, &read);
         benchmark::DoNotOptimize(read);

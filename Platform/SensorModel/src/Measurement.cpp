@@ -16,7 +16,10 @@ constexpr double kAutoTriggerTime = 0.1;
 // Statistics never simulate more samples than this per result.
 constexpr double kMaxStatisticsSamples = 262144.0;
 
-double WattToDbm(double watt) { return 10.0 * std::log10(watt) + 30.0; }
+double WattToDbm(double watt)
+{
+    return 10.0 * std::log10(watt) + 30.0;
+}
 } // namespace
 
 void CSensorModel::SetSignal(const SignalSettings& signal, double now)
@@ -88,7 +91,8 @@ double CSensorModel::FindTrigger(double from) const
             level = 0.5 * (onPower + offPower);
         const bool external = s.triggerSource != TriggerSource::Internal;
         const bool pulseUp = signal.pulsePowerW >= signal.offPowerW;
-        if (m_signal.IsPulsed() && (external || (level > std::min(onPower, offPower) && level < std::max(onPower, offPower))))
+        if (m_signal.IsPulsed() &&
+            (external || (level > std::min(onPower, offPower) && level < std::max(onPower, offPower))))
             trigger = m_signal.NextEdge(from, s.triggerPositiveSlope == pulseUp);
         else if (!external && !m_signal.IsPulsed() && level < 3.0 * m_signal.MeanPower(from, from))
             trigger = from; // the noise crosses a level that low at once
@@ -119,7 +123,8 @@ void CSensorModel::PlanNextCapture()
     case MeasurementFunction::BurstAverage:
     {
         const bool pulseUp = m_signal.Settings().pulsePowerW >= m_signal.Settings().offPowerW;
-        double burstEnd = m_signal.IsPulsed() ? m_signal.NextEdge(trigger + 1e-12, !pulseUp) : trigger + s.aperture;
+        double burstEnd =
+            m_signal.IsPulsed() ? m_signal.NextEdge(trigger + 1e-12, !pulseUp) : trigger + s.aperture;
         m_next.start = trigger + s.excludeStart;
         m_next.end = std::max(m_next.start, burstEnd - s.excludeStop);
         m_next.finish = std::max(burstEnd, m_next.end);
@@ -258,8 +263,8 @@ SensorAnswer CSensorModel::MakeTriple(double a, double b, double c) const
 void CSensorModel::ProduceResult(const Capture& capture, std::vector<SensorAnswer>& results)
 {
     const int perResult = CapturesPerResult();
-    const bool statistics = m_settings.function == MeasurementFunction::Ccdf ||
-                            m_settings.function == MeasurementFunction::Pdf;
+    const bool statistics =
+        m_settings.function == MeasurementFunction::Ccdf || m_settings.function == MeasurementFunction::Pdf;
     if (statistics)
     {
         m_statisticsCaptures.push_back(capture);
@@ -329,7 +334,8 @@ void CSensorModel::ProduceScalar(const Capture& capture, double averages, std::v
     }
 }
 
-void CSensorModel::ProduceTimeslots(const Capture& capture, double averages, std::vector<SensorAnswer>& results)
+void CSensorModel::ProduceTimeslots(const Capture& capture, double averages,
+                                    std::vector<SensorAnswer>& results)
 {
     const SensorSettings& s = m_settings;
     if (s.timeslotCount <= 1)
@@ -355,7 +361,8 @@ void CSensorModel::ProduceTimeslots(const Capture& capture, double averages, std
         answer.first.push_back(static_cast<float>(average * factor));
         if (answer.kind == AnswerKind::AuxArrays)
         {
-            answer.second.push_back(static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor));
+            answer.second.push_back(
+                static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor));
             answer.third.push_back(static_cast<float>(peak * factor));
         }
     }
@@ -389,7 +396,8 @@ void CSensorModel::ProduceTrace(const Capture& capture, double averages, std::ve
         answer.first[i] = static_cast<float>(average * factor);
         if (answer.kind == AnswerKind::AuxArrays)
         {
-            answer.second[i] = static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor);
+            answer.second[i] =
+                static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor);
             answer.third[i] = static_cast<float>(peak * factor);
         }
     }

@@ -82,7 +82,7 @@ private:
     struct Capture
     {
         double trigger = 0.0;
-        double start = 0.0;  // the measured interval
+        double start = 0.0; // the measured interval
         double end = 0.0;
         double finish = 0.0; // when the capture is complete
         bool valid = false;
