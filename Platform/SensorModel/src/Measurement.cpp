@@ -304,13 +304,37 @@ void CSensorModel::ProduceResult(const Capture& capture, std::vector<SensorAnswe
     }
 }
 
+void CSensorModel::MeasureWindow(double t0, double t1, double fenceStart, double fenceEnd, double averages,
+                                 CRandomStream& random, double& average, double& sample, double& peak) const
+{
+    const double cutStart = std::clamp(fenceStart, t0, t1);
+    const double cutEnd = std::clamp(fenceEnd, cutStart, t1);
+    if (cutEnd <= cutStart || (cutStart <= t0 && cutEnd >= t1))
+    {
+        m_signal.Window(t0, t1, SamplePeriod(), averages, random, average, sample, peak);
+        return;
+    }
+    // Two pieces around the fence, weighted by their length.
+    double averages2[2] = {0.0, 0.0};
+    double samples[2] = {0.0, 0.0};
+    double peaks[2] = {0.0, 0.0};
+    const double before = cutStart - t0;
+    const double after = t1 - cutEnd;
+    m_signal.Window(t0, cutStart, SamplePeriod(), averages, random, averages2[0], samples[0], peaks[0]);
+    m_signal.Window(cutEnd, t1, SamplePeriod(), averages, random, averages2[1], samples[1], peaks[1]);
+    average = (averages2[0] * before + averages2[1] * after) / (before + after);
+    sample = random.Uniform() * (before + after) < before ? samples[0] : samples[1];
+    peak = std::max({peaks[0] * (before > 0.0), peaks[1] * (after > 0.0), average});
+}
+
 void CSensorModel::ProduceScalar(const Capture& capture, double averages, std::vector<SensorAnswer>& results)
 {
     CRandomStream random(MixSeed(MixSeed(m_seed, m_runNumber), m_captureNumber));
     double average = 0.0;
     double sample = 0.0;
     double peak = 0.0;
-    m_signal.Window(capture.start, capture.end, SamplePeriod(), averages, random, average, sample, peak);
+    MeasureWindow(capture.start, capture.end, capture.fenceStart, capture.fenceEnd, averages, random, average,
+                  sample, peak);
 
     // The detector's own noise, reduced by the averaging.
     const double span = std::max(capture.end - capture.start, 1e-6);
@@ -343,6 +367,8 @@ void CSensorModel::ProduceTimeslots(const Capture& capture, double averages,
         Capture slot = capture;
         slot.start = capture.start + s.excludeStart;
         slot.end = std::max(slot.start, capture.end - s.excludeStop);
+        slot.fenceStart = capture.start + s.timeslotMidOffset;
+        slot.fenceEnd = slot.fenceStart + s.timeslotMidLength;
         ProduceScalar(slot, averages, results);
         return;
     }
@@ -357,7 +383,9 @@ void CSensorModel::ProduceTimeslots(const Capture& capture, double averages,
         double average = 0.0;
         double sample = 0.0;
         double peak = 0.0;
-        m_signal.Window(slotStart, slotEnd, SamplePeriod(), averages, random, average, sample, peak);
+        const double fenceStart = capture.start + i * s.timeslotWidth + s.timeslotMidOffset;
+        MeasureWindow(slotStart, slotEnd, fenceStart, fenceStart + s.timeslotMidLength, averages, random,
+                      average, sample, peak);
         answer.first.push_back(static_cast<float>(average * factor));
         if (answer.kind == AnswerKind::AuxArrays)
         {
@@ -421,14 +449,21 @@ void CSensorModel::ProduceStatistics(std::vector<SensorAnswer>& results)
     double sum = 0.0;
     double peak = 0.0;
     double lastSample = 0.0;
+    double counted = 0.0;
+    // The mid exclusion, from the trigger of each capture.
+    const double excludedFrom = s.statisticsMidExclusionOffset;
+    const double excludedUntil = excludedFrom + s.statisticsMidExclusionTime;
     for (const Capture& capture : m_statisticsCaptures)
     {
         const double spacing = (capture.end - capture.start) / static_cast<double>(perCapture);
         for (std::size_t i = 0; i < perCapture; ++i)
         {
             const double t = capture.start + (static_cast<double>(i) + random.Uniform()) * spacing;
+            if (t >= excludedFrom + capture.trigger && t < excludedUntil + capture.trigger)
+                continue;
             const double power = m_signal.Sample(t, random) * factor;
             sum += power;
+            counted += 1.0;
             peak = std::max(peak, power);
             lastSample = power;
             if (power <= 0.0)
@@ -444,7 +479,7 @@ void CSensorModel::ProduceStatistics(std::vector<SensorAnswer>& results)
                 inBin[static_cast<std::size_t>(bin)] += 1.0;
         }
     }
-    const double total = static_cast<double>(perCapture * captures);
+    const double total = std::max(counted, 1.0);
     const double average = sum / total;
     results.push_back(MakeTriple(average, lastSample, peak));
 

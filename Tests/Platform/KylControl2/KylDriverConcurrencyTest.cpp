@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -489,6 +490,20 @@ TEST_F(KylDriverTest, BenchComesFromTheEnvironment)
     ASSERT_EQ(KylSimGetSignal("1", &signal), KYL_SUCCESS);
     EXPECT_DOUBLE_EQ(signal.pulsePowerW, 1e-4);
     EXPECT_DOUBLE_EQ(signal.dutyCycle, 0.5);
+
+    const std::string path = ::testing::TempDir() + "kylsim_bench.txt";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("# two sensors\nKYL-18P:11 noise=-40\nKYL-08C:12 inuse=1\n", file);
+    std::fclose(file);
+    EXPECT_EQ(KylSimReset(("@" + path).c_str()), KYL_SUCCESS);
+    ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);
+    devices = DeviceList();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[1].type, "KYL-08C");
+    std::int32_t handle = 0;
+    EXPECT_EQ(KylOpenSensor(devices[1].resource.c_str(), &handle), KYL_STATUS_IN_USE);
+    std::remove(path.c_str());
 
     EXPECT_EQ(KylSimReset("KYL-18P"), KYL_STATUS_INVALID_PARAMETER); // no serial: nothing guessed
     ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);

@@ -194,11 +194,17 @@ TEST_F(SensorModelTest, TimeSlotsFollowThePulse)
     for (int slot = 1; slot < 4; ++slot)
         EXPECT_LT(results[0].first[slot], 1e-7);
 
-    // One slot (the gated average) comes as a triple.
-    SendAll({"SENS:POW:TSL:AVG:COUN 1"});
-    const auto gated = RunUntil(0.2, 1);
+    // One slot (the gated average) comes as a triple; a fence over the last
+    // half of the pulse takes that half out of the average.
+    SendAll({"SENS:POW:TSL:AVG:COUN 1", "SENS:POW:TSL:AVG:WIDT 0.0005"});
+    auto gated = RunUntil(0.2, 1);
     ASSERT_EQ(gated.size(), 1u);
     EXPECT_EQ(gated[0].kind, AnswerKind::FloatTriple);
+    EXPECT_NEAR(gated[0].reals[0], 0.5e-3, 0.02e-3);
+    SendAll({"SENS:POW:TSL:EXCL:MID:OFFS:TIME 0.000125", "SENS:POW:TSL:EXCL:MID:TIME 0.000125"}, 0.2);
+    gated = RunUntil(0.4, 1);
+    ASSERT_EQ(gated.size(), 1u);
+    EXPECT_NEAR(gated[0].reals[0], 1e-3 / 3.0, 0.02e-3);
 }
 
 TEST_F(SensorModelTest, SameSeedSameResultsOtherSeedOtherResults)
@@ -312,7 +318,9 @@ TEST_F(SensorModelTest, InitAnswersGroupMasksAndRangesOfTheFamily)
             {
                 ++masks;
                 if (answer.group == 3)
+                {
                     EXPECT_EQ(answer.integers[0], c.group3);
+                }
             }
             if (answer.kind == AnswerKind::RealRange && answer.group == 4 && answer.param == 1)
             {
