@@ -14,9 +14,8 @@ bool EndsWith(const std::string& text, const char* ending)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Parameters per group, written "group: param+kind ...; ...". A star marks
-// a parameter that the family reports as an integer range although older
-// descriptions list it as a real one.
+// Parameters per group, written "group: param+kind ...; ...". The sensors
+// answer counts (averages, slots, points) as integer ranges in every family.
 const char* kRowsP =
     "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 12L 13E 14F 15F 16F 17E 18F 19L 20L 21F 22E "
     "23E 24F 25F 26E 30E 31L; 4: 1F 2L 3E 4E; 5: 1L 2F 4F 5F; 6: 1F; 7: 1E 2F 3L 4E 5F 6L 13E "
