@@ -1,5 +1,7 @@
 #include "FatalErrorHook.h"
 
+#include "FatalError.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,10 @@ CFatalErrorHook::Handler CFatalErrorHook::SetFatalErrorHandler(Handler handler)
 void CFatalErrorHook::RaiseFatalError(int code)
 {
     if (Handler handler = g_handler.load())
+    {
         handler(code);
-    std::fprintf(stderr, "Fatal error %d\n", code);
-    std::abort();
+        std::fprintf(stderr, "Fatal error %d\n", code);
+        std::abort();
+    }
+    FatalError(code);
 }

@@ -1,0 +1,49 @@
+// Message boxes of the program. Every box disables the program's other
+// top-level windows while it is open (all of them when it has no parent) and
+// enables them again when it closes. Each function returns the toolkit's
+// answer code (wxOK, wxYES, wxNO, wxCANCEL).
+//
+// A box is always shown on the GUI thread: asked for on a worker thread, it
+// is handed to the GUI thread and the worker waits for the answer. When the
+// GUI thread cannot be reached the text goes to standard error instead and
+// the answer is the most cautious one the box offers (Cancel, else No,
+// else OK).
+#pragma once
+
+#include <wx/string.h>
+
+#include <chrono>
+
+class wxWindow;
+
+int ShowMessageBox(const wxString& text, const wxString& caption);
+int ShowMessageBoxStyled(const wxString& text, const wxString& caption, long style);
+int ShowMessageBoxEx(const wxString& text, const wxString& caption, long style, wxWindow* parent);
+
+// Boxes for messages of the message catalogue, captioned "Error [" or
+// "Information [" with the window name and "]"; the text is the message's
+// name, a line break and its explanation.
+int ShowErrorMessage(int code, wxWindow* parent, const wxString& windowName);
+// As ShowErrorMessage; the explanation is followed by a blank, the extra text
+// and ".".
+int ShowErrorMessageDetail(int code, wxWindow* parent, const wxString& windowName, const wxString& extraText);
+int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowName);
+
+// What actually presents a box, on the GUI thread, while the other windows
+// are disabled. The program uses the toolkit's modal message box; tests put
+// a presenter of their own in its place so that nothing waits for a user.
+class IMessageBoxPresenter
+{
+public:
+    virtual ~IMessageBoxPresenter() = default;
+    virtual int Present(const wxString& text, const wxString& caption, long style, wxWindow* parent) = 0;
+};
+
+// Installs a presenter (not owned); null restores the toolkit's box.
+void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
+
+// How long a worker waits for the GUI thread to take its box up before it
+// writes the text to standard error instead (the GUI thread may be waiting
+// for that very worker).
+void SetWorkerBoxStartLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds GetWorkerBoxStartLimit();

@@ -1,0 +1,128 @@
+#include "MessageBoxes.h"
+
+#include "GuiThreadCall.h"
+#include "MessageCatalogue.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace
+{
+class CToolkitMessageBox : public IMessageBoxPresenter
+{
+public:
+    int Present(const wxString& text, const wxString& caption, long style, wxWindow* parent) override
+    {
+        return wxMessageBox(text, caption, style, parent);
+    }
+};
+
+CToolkitMessageBox g_toolkitMessageBox;
+std::atomic<IMessageBoxPresenter*> g_presenter{&g_toolkitMessageBox};
+// Long enough for any ordinary stretch of GUI-thread work (a command can wait
+// 30 s for a sensor), short enough that a deadlocked program still ends.
+std::atomic<long long> g_workerBoxStartLimitMs{60000};
+
+int CautiousAnswer(long style)
+{
+    if (style & wxCANCEL)
+        return wxCANCEL;
+    if (style & wxYES_NO)
+        return wxNO;
+    return wxOK;
+}
+
+void WriteToStandardError(const wxString& text, const wxString& caption)
+{
+    std::fprintf(stderr, "%s: %s\n", caption.utf8_str().data(), text.utf8_str().data());
+    std::fflush(stderr);
+}
+
+bool CanShowToolkitBox(IMessageBoxPresenter* presenter)
+{
+    if (presenter != &g_toolkitMessageBox)
+        return true;
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app && app->IsGUI();
+}
+
+// Runs on the GUI thread.
+int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& caption, long style,
+                                    wxWindow* parent)
+{
+    IMessageBoxPresenter* presenter = g_presenter.load();
+    if (!CanShowToolkitBox(presenter))
+    {
+        WriteToStandardError(text, caption);
+        return CautiousAnswer(style);
+    }
+    wxWindowDisabler disabler(parent);
+    return presenter->Present(text, caption, style, parent);
+}
+
+wxString CatalogueBoxText(int kind, int code)
+{
+    wxString name;
+    wxString explanation;
+    LookupMessageText(kind, code, name, explanation);
+    return name + wxT("\n") + explanation;
+}
+} // namespace
+
+int ShowMessageBox(const wxString& text, const wxString& caption)
+{
+    return ShowMessageBoxEx(text, caption, wxOK, nullptr);
+}
+
+int ShowMessageBoxStyled(const wxString& text, const wxString& caption, long style)
+{
+    return ShowMessageBoxEx(text, caption, style, nullptr);
+}
+
+int ShowMessageBoxEx(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+{
+    int answer = CautiousAnswer(style);
+    const bool shown = RunOnGuiThreadAndWait(
+        [&]() { answer = PresentWithOtherWindowsDisabled(text, caption, style, parent); },
+        GetWorkerBoxStartLimit());
+    if (!shown)
+        WriteToStandardError(text, caption);
+    return answer;
+}
+
+int ShowErrorMessage(int code, wxWindow* parent, const wxString& windowName)
+{
+    return ShowMessageBoxEx(CatalogueBoxText(MESSAGE_KIND_ERROR, code),
+                            wxT("Error [") + windowName + wxT("]"), wxOK | wxICON_ERROR, parent);
+}
+
+int ShowErrorMessageDetail(int code, wxWindow* parent, const wxString& windowName, const wxString& extraText)
+{
+    return ShowMessageBoxEx(CatalogueBoxText(MESSAGE_KIND_ERROR, code) + wxT(" ") + extraText + wxT("."),
+                            wxT("Error [") + windowName + wxT("]"), wxOK | wxICON_ERROR, parent);
+}
+
+int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowName)
+{
+    return ShowMessageBoxEx(CatalogueBoxText(MESSAGE_KIND_INFORMATION, code),
+                            wxT("Information [") + windowName + wxT("]"), wxOK | wxICON_INFORMATION, parent);
+}
+
+void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
+{
+    g_presenter.store(presenter ? presenter : &g_toolkitMessageBox);
+}
+
+void SetWorkerBoxStartLimit(std::chrono::milliseconds limit)
+{
+    g_workerBoxStartLimitMs.store(limit.count());
+}
+
+std::chrono::milliseconds GetWorkerBoxStartLimit()
+{
+    return std::chrono::milliseconds(g_workerBoxStartLimitMs.load());
+}

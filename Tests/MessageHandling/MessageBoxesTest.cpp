@@ -1,0 +1,130 @@
+#include "MessageBoxes.h"
+#include "MessageCatalogue.h"
+#include "RecordingMessageBoxes.h"
+#include "TestDisplay.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace
+{
+const char* const CATALOGUE = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<Error>
+    <ErrorCode id="61"><ErrorName>N</ErrorName><ErrorExplanation>E</ErrorExplanation></ErrorCode>
+    <ErrorCode id="96"><ErrorName>Width</ErrorName><ErrorExplanation>Out of range.</ErrorExplanation></ErrorCode>
+</Error>
+<Warning>
+    <WarningCode id="62"><WarningName>W</WarningName><WarningExplanation>WE</WarningExplanation></WarningCode>
+</Warning>
+<Information>
+    <InformationCode id="420"><InformationName>Info</InformationName><InformationExplanation>IE</InformationExplanation></InformationCode>
+</Information>
+)";
+
+class MessageBoxesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_path = wxFileName::CreateTempFileName(wxT("hvmeva-messages"));
+        std::ofstream(m_path.fn_str().data(), std::ios::binary) << CATALOGUE;
+        ASSERT_TRUE(LoadMessagesFile(m_path));
+    }
+    void TearDown() override { wxRemoveFile(m_path); }
+
+    HvTest::SRecordedBox OnlyBox() const
+    {
+        const std::vector<HvTest::SRecordedBox> boxes = m_boxes.Boxes();
+        EXPECT_EQ(boxes.size(), 1u);
+        return boxes.empty() ? HvTest::SRecordedBox() : boxes.back();
+    }
+
+    wxString m_path;
+    HvTest::CRecordingMessageBoxes m_boxes;
+};
+} // namespace
+
+TEST_F(MessageBoxesTest, ErrorMessageShowsCatalogueTextWithErrorIcon)
+{
+    EXPECT_EQ(ShowErrorMessage(61, nullptr, wxT("H&V MEVA")), wxOK);
+    const HvTest::SRecordedBox box = OnlyBox();
+    EXPECT_EQ(box.caption, wxT("Error [H&V MEVA]"));
+    EXPECT_EQ(box.text, wxT("Error   61: N\nE"));
+    EXPECT_EQ(box.style, 516);
+    EXPECT_EQ(box.parent, nullptr);
+}
+
+TEST_F(MessageBoxesTest, CodeListedOnlyAsWarningIsUnknownToAnErrorBox)
+{
+    ShowErrorMessage(62, nullptr, wxT("Trace 1"));
+    EXPECT_EQ(OnlyBox().text, wxT("Error 62\nUnknown"));
+    EXPECT_EQ(OnlyBox().caption, wxT("Error [Trace 1]"));
+}
+
+TEST_F(MessageBoxesTest, DetailFollowsTheExplanationWithABlankAndAFullStop)
+{
+    ShowErrorMessageDetail(96, nullptr, wxT("H&V MEVA"), wxT(" Range : 10 us - 1 s"));
+    EXPECT_EQ(OnlyBox().text, wxT("Error   96: Width\nOut of range.  Range : 10 us - 1 s."));
+    EXPECT_EQ(OnlyBox().style, 516);
+}
+
+TEST_F(MessageBoxesTest, InformationMessageHasNoPrefixAndTheInformationIcon)
+{
+    ShowInformationMessage(420, nullptr, wxT("Trace 2"));
+    const HvTest::SRecordedBox box = OnlyBox();
+    EXPECT_EQ(box.caption, wxT("Information [Trace 2]"));
+    EXPECT_EQ(box.text, wxT("Info\nIE"));
+    EXPECT_EQ(box.style, 2052);
+}
+
+TEST_F(MessageBoxesTest, PlainBoxesPassStyleAndAnswerThrough)
+{
+    m_boxes.SetAnswer(wxNO);
+    EXPECT_EQ(ShowMessageBox(wxT("100% done %s"), wxT("Hint")), wxNO);
+    EXPECT_EQ(ShowMessageBoxStyled(wxT("b"), wxT("Attention"), wxYES_NO | wxICON_QUESTION), wxNO);
+    const std::vector<HvTest::SRecordedBox> boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, wxT("100% done %s"));
+    EXPECT_EQ(boxes[0].style, 4);
+    EXPECT_EQ(boxes[1].style, wxYES_NO | wxICON_QUESTION);
+}
+
+TEST_F(MessageBoxesTest, OtherWindowsAreDisabledWhileTheBoxIsOpen)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, wxT("parent"));
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, wxT("other"));
+    parent->Show();
+    other->Show();
+
+    bool parentEnabled = false;
+    bool otherEnabled = true;
+    m_boxes.SetWhileOpen(
+        [&](const HvTest::SRecordedBox&)
+        {
+            parentEnabled = parent->IsEnabled();
+            otherEnabled = other->IsEnabled();
+        });
+    ShowMessageBoxEx(wxT("text"), wxT("Message"), wxOK, parent);
+    EXPECT_TRUE(parentEnabled);
+    EXPECT_FALSE(otherEnabled);
+    EXPECT_TRUE(other->IsEnabled());
+
+    ShowMessageBox(wxT("no parent"), wxT("Message"));
+    EXPECT_FALSE(parentEnabled);
+    EXPECT_FALSE(otherEnabled);
+
+    // Enabled again also when the box ends by an exception.
+    m_boxes.SetWhileOpen([](const HvTest::SRecordedBox&) { throw std::runtime_error("box failed"); });
+    EXPECT_THROW(ShowMessageBox(wxT("throws"), wxT("Message")), std::runtime_error);
+    EXPECT_TRUE(parent->IsEnabled());
+    EXPECT_TRUE(other->IsEnabled());
+
+    m_boxes.SetWhileOpen(nullptr);
+    parent->Destroy();
+    other->Destroy();
+}
