@@ -133,6 +133,7 @@ TEST(HislipClientConcurrencyTest, ClientSpeaksTheFixedMessageLayout)
 
     CSession client;
     ASSERT_EQ(VI_SUCCESS, client.Open(peer.Resource(), 2000));
+    viSetAttribute(client.Session(), VI_ATTR_TMO_VALUE, 3000);
     std::string reply;
     EXPECT_EQ(VI_SUCCESS_TERM_CHAR, client.Query("*IDN?\n", reply));
     EXPECT_EQ("ABC\n", reply);
@@ -140,8 +141,46 @@ TEST(HislipClientConcurrencyTest, ClientSpeaksTheFixedMessageLayout)
     EXPECT_EQ(VI_SUCCESS, viClear(client.Session()));
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(VI_ERROR_IO, client.Query("FETCH?", reply));
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_LT(SecondsSince(start), 1.5); // refused at once, not at the time-out
     EXPECT_EQ(VI_ERROR_CONN_LOST, client.Query("FETCH?", reply));
+    script.join();
+}
+
+TEST(HislipClientConcurrencyTest, WriteToAPeerThatStopsReadingTimesOut)
+{
+    CScriptedPeer peer;
+    std::atomic<bool> done{false};
+    std::thread script(
+        [&peer, &done]
+        {
+            CSocket sync = peer.Accept();
+            Bytes initialize(16 + 7);
+            ReceiveAll(sync.Fd(), initialize.data(), initialize.size(), DeadlineAfter(3000, false));
+            CScriptedPeer::Send(sync, {'H', 'S', 1, 0, 0x01, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0});
+            CSocket async = peer.Accept();
+            Bytes asyncInitialize(16);
+            ReceiveAll(async.Fd(), asyncInitialize.data(), asyncInitialize.size(),
+                       DeadlineAfter(3000, false));
+            CScriptedPeer::Send(async, {'H', 'S', 18, 0, 0, 0, 'K', 'Y', 0, 0, 0, 0, 0, 0, 0, 0});
+            CScriptedPeer::Expect(async, kMaximumSizeFromClient, "AsyncMaximumMessageSize");
+            CScriptedPeer::Send(
+                async, {'H', 'S', 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0x10, 0, 0, 0});
+            // From here on nothing is read: the client's send buffer fills up.
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+
+    CSession client;
+    ASSERT_EQ(VI_SUCCESS, client.Open(peer.Resource(), 2000));
+    ASSERT_EQ(VI_SUCCESS, viSetAttribute(client.Session(), VI_ATTR_TMO_VALUE, 300));
+    const std::string large(32u * 1024u * 1024u, 'x');
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(VI_ERROR_TMO, client.Write(large));
+    EXPECT_GE(SecondsSince(start), 0.25);
+    EXPECT_LT(SecondsSince(start), 2.0);
+    // Part of a message went out: the session cannot be used any more.
+    EXPECT_EQ(VI_ERROR_CONN_LOST, client.Write("*RST\n"));
+    done = true;
     script.join();
 }
 

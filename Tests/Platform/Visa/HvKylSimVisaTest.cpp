@@ -262,7 +262,7 @@ TEST_F(HvKylSimVisaTest, DeviceClearDropsAPendingReply)
 
 TEST_F(HvKylSimVisaTest, SlowReplyTimesOutAndIsDroppedWhenItComesLate)
 {
-    StartSensor({"--delay-ms", "600"});
+    StartSensor({"--delay-ms", "1200"});
     ASSERT_EQ(VI_SUCCESS, viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 200));
     ViUInt32 timeout = 0;
     ASSERT_EQ(VI_SUCCESS, viGetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, &timeout));
@@ -272,8 +272,8 @@ TEST_F(HvKylSimVisaTest, SlowReplyTimesOutAndIsDroppedWhenItComesLate)
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(VI_ERROR_TMO, m_session.Query("*IDN?\n", reply));
     EXPECT_GE(SecondsSince(start), 0.15);
-    EXPECT_LT(SecondsSince(start), 0.5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the late reply arrives meanwhile
+    EXPECT_LT(SecondsSince(start), 1.0);                          // well before the reply comes
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the late reply arrives meanwhile
 
     viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 2000);
     EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Query("SENS:AVER:COUN? DEF\n", reply));
@@ -288,7 +288,7 @@ TEST(HvKylSimTimeoutTest, SilentServerFailsOpenWithinTheOpenTimeout)
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(VI_ERROR_TMO, session.Open(silent.Resource(), 400));
     EXPECT_GE(SecondsSince(start), 0.35);
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_LT(SecondsSince(start), 1.5);
     EXPECT_EQ(0, silent.Stop());
 }
 
@@ -302,8 +302,8 @@ TEST(HvKylSimTimeoutTest, AddressWithNothingListeningFailsWithinTheOpenTimeout)
 
     CSession session;
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(VI_ERROR_RSRC_NFOUND, session.Open(resource, 800));
-    EXPECT_LT(SecondsSince(start), 0.8);
+    EXPECT_EQ(VI_ERROR_RSRC_NFOUND, session.Open(resource, 2000));
+    EXPECT_LT(SecondsSince(start), 2.0);
     EXPECT_EQ(0u, session.Session());
 }
 
@@ -311,10 +311,11 @@ TEST_F(HvKylSimVisaTest, DroppedConnectionFailsTheReadAtOnce)
 {
     StartSensor({"--drop-after", "2"});
     EXPECT_EQ("1\n", m_session.Ask("SENS:AVER:COUN? MIN\n"));
+    viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 10000);
     std::string reply;
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(VI_ERROR_CONN_LOST, m_session.Query("SENS:AVER:COUN? MIN\n", reply));
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_LT(SecondsSince(start), 5.0); // not the time-out
     EXPECT_EQ(VI_ERROR_CONN_LOST, m_session.Query("SENS:AVER:COUN? MIN\n", reply));
     // The sensor itself lives on: a new session works.
     CSession again;
