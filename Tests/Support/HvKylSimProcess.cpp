@@ -68,7 +68,8 @@ bool CHvKylSimProcess::Start(const std::string& host, const std::vector<std::str
     const std::string portFile = m_folder + "/port";
 
     const std::string executable = ExecutablePath();
-    std::vector<std::string> arguments = {executable, "--host", host, "--port-file", portFile};
+    std::vector<std::string> arguments = {executable,    "--host", host,
+                                          "--port-file", portFile, "--exit-with-parent"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)

@@ -104,7 +104,7 @@ bool CHislipServer::Listen(const std::string& host, std::uint16_t port, std::str
     return true;
 }
 
-void CHislipServer::Run(int stopFd)
+void CHislipServer::Run(int stopFd, const std::function<bool()>& keepRunning)
 {
     for (;;)
     {
@@ -112,7 +112,7 @@ void CHislipServer::Run(int stopFd)
         const int ready = ::poll(entries, 2, 1000);
         if (ready < 0 && errno != EINTR)
             break;
-        if (entries[1].revents != 0)
+        if (entries[1].revents != 0 || !keepRunning())
             break;
         ReapFinished();
         if (ready <= 0 || (entries[0].revents & POLLIN) == 0)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -39,9 +40,9 @@ public:
     // Binds and listens; port 0 lets the system choose. False with a reason.
     bool Listen(const std::string& host, std::uint16_t port, std::string& error);
     std::uint16_t Port() const { return m_port; }
-    // Accepts connections until stopFd becomes readable, then ends every
-    // connection and returns.
-    void Run(int stopFd);
+    // Accepts connections until stopFd becomes readable or keepRunning (asked
+    // about once a second) says no, then ends every connection and returns.
+    void Run(int stopFd, const std::function<bool()>& keepRunning);
 
 private:
     struct Session

@@ -1,7 +1,8 @@
 // hvkylsim: a simulated LAN power sensor. It serves HiSLIP on one loopback
 // address and answers with the shared sensor model. The chosen port is
 // printed ("PORT <n>") and, with --port-file, written to that file once the
-// server listens. SIGTERM or SIGINT end it.
+// server listens. SIGTERM or SIGINT end it, and with --exit-with-parent the
+// end of the process that started it.
 #include "HislipServer.h"
 #include "LanSensor.h"
 
@@ -29,7 +30,8 @@ void PrintUsage()
                  "usage: hvkylsim [--host 127.0.0.2] [--port 0] [--port-file PATH]\n"
                  "                [--type KYL4PN] [--serial 100001] [--firmware 3.5.12] [--seed N]\n"
                  "                [--zeroing-seconds 4] [--fail-zeroing] [--legacy-mode] [--endless-errors]\n"
-                 "                [--malformed-block] [--drop-after N] [--delay-ms N] [--silent]\n");
+                 "                [--malformed-block] [--drop-after N] [--delay-ms N] [--silent]\n"
+                 "                [--exit-with-parent]\n");
 }
 
 bool ParseNumber(const char* text, long minimum, long maximum, long& value)
@@ -67,6 +69,7 @@ int main(int argc, char** argv)
     double zeroingSeconds = 4.0;
     HvKylSim::SensorFaults sensorFaults;
     HvKylSim::ServerFaults serverFaults;
+    bool exitWithParent = false;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -84,6 +87,8 @@ int main(int argc, char** argv)
             sensorFaults.failZeroing = true;
         else if (option == "--silent")
             serverFaults.silent = true;
+        else if (option == "--exit-with-parent")
+            exitWithParent = true;
         else if (!value)
             ok = false;
         else
@@ -143,6 +148,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "hvkylsim: cannot write %s\n", portFile.c_str());
         return 1;
     }
-    server.Run(g_stopPipe[0]);
+    // A test that crashes leaves no sensor behind: once the parent is gone
+    // the process is handed to another one and the server ends.
+    const pid_t parent = ::getppid();
+    server.Run(g_stopPipe[0], [exitWithParent, parent] { return !exitWithParent || ::getppid() == parent; });
     return 0;
 }
