@@ -1,0 +1,9 @@
+// The per-user folder where the program keeps its data (task files, crash
+// logs, templates, recordings): the XDG data home ($XDG_DATA_HOME, else
+// ~/.local/share) followed by "Halvik/MEVA/". Any thread.
+#pragma once
+
+#include <wx/string.h>
+
+// The data folder, ending in a path separator. Not created.
+wxString GetUserDataFolder();

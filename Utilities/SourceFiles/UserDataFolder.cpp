@@ -1,0 +1,16 @@
+#include "UserDataFolder.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+wxString GetUserDataFolder()
+{
+    // The XDG rule: a relative XDG_DATA_HOME is invalid and ignored.
+    wxString base;
+    if (!wxGetEnv(wxS("XDG_DATA_HOME"), &base) || !wxIsAbsolutePath(base))
+        base = wxFileName::GetHomeDir() + wxS("/.local/share");
+    if (!base.EndsWith(wxS("/")))
+        base += wxS("/");
+    return base + wxS("Halvik/MEVA/");
+}
