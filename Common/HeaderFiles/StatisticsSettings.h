@@ -21,6 +21,9 @@ public:
     // Copies the text, the total samples and the gate number into the
     // acquisition of the given sensor parameters.
     void CopyTo(CStatisticsSensorParams& sensorParams) const;
+    // The total samples as shown: "%.0f" of the count; above 1000000 in
+    // thousands with " k", and when still above 1000000 in millions with " M".
+    wxString FormatSampleCount() const;
 
     // Carried along by copies.
     wxString Text;
@@ -49,6 +52,14 @@ inline void CStatisticsAquisition::CopyTo(CStatisticsSensorParams& sensorParams)
     sensorParams.Aquisition.TotalSamples = TotalSamples;
     sensorParams.Aquisition.GateNumber = GateNumber;
 }
+
+constexpr int DistributionFunctionCount = 5;
+
+// "CCDF(Log)", "CCDF(Lin)", "CDF(Log)", "CDF(Lin)" or "PDF(Lin)" for 0..4;
+// an empty text for any other index.
+wxString DistributionFunctionName(int index);
+// Index of one of the five names (exact spelling); 0 for any other text.
+int DistributionFunctionIndex(const wxString& name);
 
 class CStatistics
 {

@@ -1,0 +1,138 @@
+// Configuration entities of the numerical windows (continuous average, burst
+// average, gated) and of the time-slot window, as far as the channel model
+// copies and fills them. Field names are the task-file keys; the limit
+// arithmetic and the window's own handling of the records belong to the
+// numerical windows.
+#pragma once
+
+#include "ConfigEntities.h"
+
+#include <wx/colour.h>
+
+constexpr int CustomColourCount = 16;
+
+// Limits of one measurement or math result: absolute limits in W, relative
+// ones as linear ratios.
+class CUILimitEntity
+{
+public:
+    // State 0, both limits off, no beep; the limits of the fields below.
+    void Reset() { *this = CUILimitEntity(); }
+
+    // Bit 1 upper limit failed, 2 lower limit failed, 8 audible warning.
+    int LimitState = 0;
+    double LimitUpperAbs = 0.01;
+    double LimitLowerAbs = 1e-5;
+    double LimitUpperRel = 1.2;
+    double LimitLowerRel = 0.8;
+    bool LimitUpperCheck = false;
+    bool LimitLowerCheck = false;
+    bool LimitAudible = false;
+};
+
+class CUIContinuousNumericalEntitySet;
+
+class CUIContinuousNumericalMeasDlgEntity : public CUIBaseConfigDlgEntity
+{
+public:
+    CUIContinuousNumericalMeasDlgEntity() { Reset(); }
+    // Base part and every own field to the defaults.
+    void Reset();
+
+    // Number of the set's four measurement entities whose view flag is set.
+    static int CountActiveFeeds(const CUIContinuousNumericalEntitySet& set);
+
+    bool RelativeChecked = false;
+    // Measurand as index: 0 "Average", 1 "Random", 2 "Peak".
+    int MeasurandType = 0;
+    // Not persisted; handed to the window's timing settings at a channel start.
+    int ChannelStartSetting = 2;
+    bool AveragingEnabled = false;
+    int AveragingCount = 4;
+    int AveragingCountUser = 4;
+    wxString AbsUnit;
+    int AbsUnitIndex = 2;
+    wxString RelUnit;
+    int RelUnitIndex = 1;
+    double AbsChRef = 0.001;
+    double AbsDBMChRef = 0.0;
+    double AbsDBUVChRef = 106.99;
+    int Resolution = 3; // 1..4
+    wxString FirstAux;
+    wxString SecondAux;
+    wxString ThirdAux;
+    bool DutyCycleEnabled = false;
+    double DutyCycle = 0.0;
+    wxColour Color;
+    wxColour CustomColours[CustomColourCount];
+    bool IsAnalogMeter = false;
+    CUILimitEntity Limits;
+};
+
+class CUIContinuousNumericalMathDlgEntity : public CUIBaseMathDlgEntity
+{
+public:
+    CUIContinuousNumericalMathDlgEntity() { Reset(); }
+    // Own fields to the defaults; view, feeds, operation and enabled stay.
+    void Reset();
+
+    // Number of the set's four math entities whose view flag is set.
+    static int CountActiveFeeds(const CUIContinuousNumericalEntitySet& set);
+
+    bool RelativeChecked = false;
+    wxString AppliedUnit;
+    wxString AbsMathUnit;
+    int AbsUnitIndex = 1;
+    wxString RelMathUnit;
+    int RelUnitIndex = 1;
+    double AbsMathDBMChRef = 0.0;
+    double AbsMathChRef = 0.001;
+    double AbsMathDBUVChRef = 106.99;
+    double dBMathChRef = 0.0;
+    double DELPERMathChRef = 1.0;
+    double NOUNITMathChRef = 1.0;
+    int MathResolution = 3; // 1..4
+    wxString FirstAux;
+    wxString SecondAux;
+    wxString ThirdAux;
+    wxColour Color;
+    wxColour CustomColours[CustomColourCount];
+    bool IsAnalogMeter = false;
+    CUILimitEntity Limits;
+};
+
+constexpr int NumericFeedCount = 4;
+
+// The four measurements and four math results of a numerical window, built
+// and destroyed as a unit; index 0..3 is measurement or math result 1..4.
+class CUIContinuousNumericalEntitySet
+{
+public:
+    // Measurement and math entities whose view flag is set (0..8).
+    int CountActiveEntries() const;
+
+    CUIContinuousNumericalMeasDlgEntity MeasEntities[NumericFeedCount];
+    CUIContinuousNumericalMathDlgEntity MathEntities[NumericFeedCount];
+};
+
+// Measurement record of the time-slot window. The window's own defaults
+// (slot list, colours) are set by the time-slot window.
+class CUITimeslotMeasConfigEntity : public CUIContinuousNumericalMeasDlgEntity
+{
+public:
+    wxString ActiveTS;
+    wxColour Color2;
+    wxColour PkColor;
+    wxColour CustomColours2[CustomColourCount];
+    wxColour PkCustomColours[CustomColourCount];
+};
+
+// What the numerical window keeps while it applies a new configuration.
+class CNumericApplyRecord
+{
+public:
+    bool Pending = false;
+    double Values[NumericFeedCount][2] = {};
+    int Count = 0;
+    wxString Texts[NumericFeedCount];
+};
