@@ -10,7 +10,9 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+class wxCloseEvent;
 class wxDataViewEvent;
+class wxKeyEvent;
 class wxDataViewListCtrl;
 class wxHelpEvent;
 class wxIdleEvent;
@@ -76,6 +78,9 @@ public:
     void OnRemoveAll(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
     void OnIdle(wxIdleEvent& event);
+    // The close box and Escape cancel.
+    void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     void AppendRow(bool inUse, const wxString& resource);

@@ -45,6 +45,8 @@ wxBEGIN_EVENT_TABLE(CVisaSensorConfigDlg, wxDialog)
     EVT_BUTTON(ID_VISA_REMOVE_ALL, CVisaSensorConfigDlg::OnRemoveAll)
     EVT_HELP(wxID_ANY, CVisaSensorConfigDlg::OnHelp)
     EVT_IDLE(CVisaSensorConfigDlg::OnIdle)
+    EVT_CLOSE(CVisaSensorConfigDlg::OnClose)
+    EVT_CHAR_HOOK(CVisaSensorConfigDlg::OnCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -366,6 +368,25 @@ void CVisaSensorConfigDlg::OnOk(wxCommandEvent& WXUNUSED(event))
 {
     WriteResources();
     EndDialogWith(wxID_OK);
+}
+
+// The dialog has no Cancel button: without these two handlers the toolkit
+// would take the close box and Escape for a click on OK and store the rows.
+void CVisaSensorConfigDlg::OnClose(wxCloseEvent& WXUNUSED(event))
+{
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    OnCancel(cancel);
+}
+
+void CVisaSensorConfigDlg::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE)
+    {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    OnCancel(cancel);
 }
 
 void CVisaSensorConfigDlg::OnCancel(wxCommandEvent& WXUNUSED(event))

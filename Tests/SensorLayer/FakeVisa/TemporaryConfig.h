@@ -5,6 +5,7 @@
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <memory>
@@ -24,7 +25,8 @@ public:
     {
         wxConfigBase::Set(m_previous);
         delete m_config;
-        wxRemoveFile(m_path);
+        if (wxFileExists(m_path))
+            wxRemoveFile(m_path);
     }
     CTemporaryConfig(const CTemporaryConfig&) = delete;
     CTemporaryConfig& operator=(const CTemporaryConfig&) = delete;
