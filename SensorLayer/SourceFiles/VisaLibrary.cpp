@@ -125,8 +125,12 @@ VisaLibrary::VisaLibrary()
 VisaLibrary::~VisaLibrary()
 {
     CloseFindList();
-    // The default resource manager session is left open: closing it would
-    // close every session of the process, and the library is unloaded next.
+    // The library is unloaded next: whatever it holds for the default
+    // resource manager (and any session still open from it) is released
+    // first, while its code is still there to do it.
+    if (m_defaultSession)
+        m_viClose(m_defaultSession);
+    m_defaultSession = 0;
     if (m_library)
     {
         m_library->Unload();

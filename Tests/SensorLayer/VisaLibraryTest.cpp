@@ -342,4 +342,6 @@ TEST_F(VisaLibraryTest, ResourceSearchWalksTheListAndClosesItAtItsEnd)
     ASSERT_EQ(Visa().FindFirst(wxT("USB?*"), resource), VISA_SUCCESS);
     VisaLibrary::DestroyInstance();
     EXPECT_EQ(m_fake.OpenObjectCount(), 0);
+    // Before the library is unloaded, the resource manager is closed too.
+    EXPECT_EQ(m_fake.Log().back(), "viClose RM");
 }

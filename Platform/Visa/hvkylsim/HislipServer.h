@@ -1,0 +1,86 @@
+// A HiSLIP server in synchronized mode on one loopback address: it accepts
+// the two channels of each client session, hands every complete request
+// (a DataEnd) to the sensor answerer and returns its reply with the
+// request's message id. Fault switches make it slow, silent or drop
+// connections, as a sick instrument would.
+#pragma once
+
+#include "SensorAnswerer.h"
+#include "SocketIo.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace HvKylSim
+{
+struct ServerFaults
+{
+    int delayMs = 0;     // every reply waits this long
+    bool silent = false; // connections are accepted, nothing is ever answered
+    int dropAfter = -1;  // the connection of the n-th request (from 1) is closed instead of answered
+};
+
+// Only 127.0.0.0/8 and ::1 are accepted.
+bool IsLoopbackAddress(const std::string& host);
+
+class CHislipServer
+{
+public:
+    CHislipServer(ISensorAnswerer& answerer, const ServerFaults& faults);
+    ~CHislipServer();
+
+    // Binds and listens; port 0 lets the system choose. False with a reason.
+    bool Listen(const std::string& host, std::uint16_t port, std::string& error);
+    std::uint16_t Port() const { return m_port; }
+    // Accepts connections until stopFd becomes readable, then ends every
+    // connection and returns.
+    void Run(int stopFd);
+
+private:
+    struct Session
+    {
+        std::uint16_t id = 0;
+        std::shared_ptr<HvHislip::CSocket> sync;
+        std::shared_ptr<HvHislip::CSocket> async;
+        std::atomic<bool> clearing{false};
+    };
+    struct Connection
+    {
+        std::shared_ptr<HvHislip::CSocket> socket;
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+
+    void Serve(Connection& connection);
+    void ServeSync(const std::shared_ptr<Session>& session);
+    void ServeAsync(const std::shared_ptr<Session>& session);
+    void ServeSilently(HvHislip::CSocket& socket);
+    void HandleRequest(Session& session, std::uint32_t messageId, const std::string& request);
+    bool Send(HvHislip::CSocket& socket, const std::vector<std::uint8_t>& message);
+    // False when the server is stopping.
+    bool Pause(int milliseconds);
+    void ReapFinished();
+    void Drop(Session& session);
+
+    ISensorAnswerer& m_answerer;
+    ServerFaults m_faults;
+    HvHislip::CSocket m_listener;
+    std::uint16_t m_port = 0;
+
+    std::mutex m_answerMutex; // one request at a time reaches the sensor
+    std::mutex m_mutex;       // sessions, connections, the stop flag
+    std::condition_variable m_stopped;
+    bool m_stopping = false;
+    std::map<std::uint16_t, std::shared_ptr<Session>> m_sessions;
+    std::uint16_t m_nextSessionId = 1;
+    std::list<std::unique_ptr<Connection>> m_connections;
+    std::atomic<int> m_requests{0};
+};
+} // namespace HvKylSim

@@ -1,0 +1,252 @@
+#include "LanSensor.h"
+
+#include "ParameterDescription.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace HvKylSim
+{
+namespace
+{
+constexpr int kMeasuringBit = 2;
+
+std::string Trim(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Real(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.7e", value);
+    return text;
+}
+
+std::string WithLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text + "\n";
+}
+
+// One record of a trace block: 4 bytes, a digit k, k digits of the value
+// count m, m little-endian floats.
+void AppendRecord(std::string& block, const std::vector<float>& values, std::size_t claimedCount)
+{
+    block.append("\x01\x00\x00\x00", 4);
+    const std::string count = std::to_string(claimedCount);
+    block += static_cast<char>('0' + count.size());
+    block += count;
+    for (float value : values)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 4; ++i)
+            block += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+}
+} // namespace
+
+CLanSensor::CLanSensor(const HvSim::SensorIdentity& identity, std::uint64_t seed, const SensorFaults& faults,
+                       double zeroingSeconds)
+    : m_model(identity, HvSim::SignalSettings(), seed), m_faults(faults),
+      m_start(std::chrono::steady_clock::now())
+{
+    m_model.SetEndlessErrors(faults.endlessErrors);
+    m_model.SetZeroingDuration(zeroingSeconds);
+    PushLegacyNotice();
+}
+
+double CLanSensor::Now() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+}
+
+void CLanSensor::PushLegacyNotice()
+{
+    if (m_faults.legacyMode)
+        m_model.PushError(HvSim::SensorError{-221, 0, "Settings conflict;sensor runs in legacy mode"});
+}
+
+void CLanSensor::Collect(double now)
+{
+    std::vector<HvSim::SensorAnswer> results;
+    m_model.Advance(now, results, 1000);
+    for (const HvSim::SensorAnswer& result : results)
+    {
+        if (result.kind == HvSim::AnswerKind::FloatTriple)
+        {
+            m_hasScalar = true;
+            for (int i = 0; i < 3; ++i)
+                m_scalar[i] = result.reals[i];
+            m_scalarHasAux = m_model.Settings().aux != HvSim::AuxMode::None;
+        }
+        else if (result.kind == HvSim::AnswerKind::FloatArray || result.kind == HvSim::AnswerKind::AuxArrays)
+        {
+            m_arrays.clear();
+            m_arrays.push_back(result.first);
+            if (result.kind == HvSim::AnswerKind::AuxArrays)
+            {
+                m_arrays.push_back(result.second);
+                m_arrays.push_back(result.third);
+            }
+        }
+    }
+    // A finished measurement is the falling edge of the measuring bit.
+    if (!results.empty() && (m_negativeTransitions & kMeasuringBit))
+        m_measuringEvents |= kMeasuringBit;
+}
+
+bool CLanSensor::Answer(const std::string& command, std::string& reply)
+{
+    const double now = Now();
+    Collect(now);
+
+    std::string text = Trim(command);
+    while (!text.empty() && text.front() == ':')
+        text.erase(text.begin());
+    const std::size_t blank = text.find_first_of(" \t");
+    const std::string header = Upper(blank == std::string::npos ? text : text.substr(0, blank));
+    const std::string argument = blank == std::string::npos ? std::string() : Trim(text.substr(blank + 1));
+
+    if (AnswerLocally(header, argument, reply))
+        return !reply.empty();
+
+    const HvSim::CommandOutcome outcome = m_model.Execute(text, now);
+    if (header == "CAL:ZERO:AUTO" && m_faults.failZeroing && outcome.errors.empty())
+        m_model.PushError(HvSim::SensorError{-240, HvSim::kZeroingFailedCode, "Zero calibration failed"});
+    if (header == "*RST")
+    {
+        m_measuringEvents = 0;
+        PushLegacyNotice();
+    }
+    if (outcome.answers.empty() || header.empty() || header.back() != '?')
+        return false;
+    const HvSim::SensorAnswer& answer = outcome.answers.front();
+    switch (answer.kind)
+    {
+    case HvSim::AnswerKind::Text:
+        // A list of data sets is one quoted string of lines.
+        reply = header == "SENS:CORR:SPD:LIST?" ? "\"" + Trim(answer.text) + "\"" : answer.text;
+        break;
+    case HvSim::AnswerKind::IntegerValue:
+        reply = std::to_string(answer.integers[0]);
+        break;
+    case HvSim::AnswerKind::RealValue:
+        reply = Real(answer.reals[0]);
+        break;
+    default:
+        return false;
+    }
+    reply = WithLineEnd(reply);
+    return true;
+}
+
+bool CLanSensor::AnswerLocally(const std::string& header, const std::string& argument, std::string& reply)
+{
+    reply.clear();
+    if (header == "SYST:HELP:HEAD?")
+        reply = CommandList();
+    else if (header == "SYST:PAR?" && !m_faults.legacyMode)
+        reply = DescribeParameters(m_model.Family());
+    else if (header == "STAT:OPER:MEAS:NTR")
+        m_negativeTransitions = std::atoi(argument.c_str()) & 0x7FFF;
+    else if (header == "STAT:OPER:MEAS:PTR")
+        m_positiveTransitions = std::atoi(argument.c_str()) & 0x7FFF;
+    else if (header == "STAT:OPER:MEAS:NTR?")
+        reply = WithLineEnd(std::to_string(m_negativeTransitions));
+    else if (header == "STAT:OPER:MEAS:PTR?")
+        reply = WithLineEnd(std::to_string(m_positiveTransitions));
+    else if (header == "STAT:OPER:MEAS:EVEN?" || header == "STAT:OPER:MEAS?")
+    {
+        reply = WithLineEnd(std::to_string(m_measuringEvents));
+        m_measuringEvents = 0;
+    }
+    else if (header == "STAT:OPER:MEAS:COND?")
+    {
+        const bool measuring = m_model.State() == HvSim::SensorState::Measuring ||
+                               m_model.State() == HvSim::SensorState::WaitingForTrigger;
+        reply = WithLineEnd(measuring ? "2" : "0");
+    }
+    else if (header == "FETCH?" || header == "FETC?")
+        reply = FetchReply();
+    else if (header == "TRAC:DATA?")
+        reply = TraceBlock();
+    else
+        return false;
+    return true;
+}
+
+std::string CLanSensor::CommandList() const
+{
+    std::string list =
+        "*CLS\n*IDN?\n*RST\nABORt\nCALibration:ZERO:AUTO\nFETCh?\nINITiate:CONTinuous\n"
+        "INITiate:IMMediate\nSENSe:AVERage:COUNt\nSENSe:CORRection:SPDevice:LIST?\nSENSe:FREQuency\n"
+        "SENSe:FUNCtion\nSTATus:OPERation:MEASuring:EVENt?\nSTATus:OPERation:MEASuring:NTRansition\n"
+        "STATus:OPERation:MEASuring:PTRansition\nSYSTem:ERRor?\nSYSTem:HELP:HEADers?\nSYSTem:INFO?\n";
+    if (!m_faults.legacyMode)
+        list += "SYSTem:PARameters?\n";
+    list += "TRACe:DATA?\nTRIGger:LEVel\nTRIGger:SOURce\n";
+    return list;
+}
+
+std::string CLanSensor::FetchReply()
+{
+    std::string reply;
+    const HvSim::MeasurementFunction function = m_model.Settings().function;
+    const bool arrayResult = function == HvSim::MeasurementFunction::Trace ||
+                             function == HvSim::MeasurementFunction::Ccdf ||
+                             function == HvSim::MeasurementFunction::Pdf ||
+                             (function == HvSim::MeasurementFunction::TimeslotAverage && !m_arrays.empty());
+    if (arrayResult && !m_arrays.empty())
+    {
+        for (float value : m_arrays.front())
+            reply += (reply.empty() ? "" : ",") + Real(value);
+    }
+    else if (!arrayResult && m_hasScalar)
+    {
+        reply = Real(m_scalar[0]);
+        if (m_scalarHasAux)
+            reply += "," + Real(m_scalar[1]) + "," + Real(m_scalar[2]);
+    }
+    else
+    {
+        m_model.PushError(HvSim::SensorError{-230, 0, "Data corrupt or stale"});
+        reply = "9.91E37"; // "not a number" of the instrument language
+    }
+    return WithLineEnd(reply);
+}
+
+std::string CLanSensor::TraceBlock() const
+{
+    std::string data;
+    for (const std::vector<float>& values : m_arrays)
+    {
+        // A broken sensor claims more values than it sends.
+        AppendRecord(data, values, m_faults.malformedBlock ? values.size() + 1000 : values.size());
+    }
+    const std::string length = std::to_string(data.size());
+    return "#" + std::to_string(length.size()) + length + data + "\n";
+}
+
+void CLanSensor::Clear()
+{
+    m_measuringEvents = 0;
+}
+} // namespace HvKylSim

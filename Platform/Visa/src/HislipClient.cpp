@@ -1,0 +1,295 @@
+#include "HislipClient.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace HvVisa
+{
+using HvHislip::Deadline;
+using HvHislip::Header;
+using HvHislip::IoResult;
+using HvHislip::MessageType;
+
+namespace
+{
+constexpr std::uint16_t kVendorId = ('H' << 8) | 'V';
+
+ViStatus OpenFailure(IoResult result)
+{
+    switch (result)
+    {
+    case IoResult::Timeout:
+        return VI_ERROR_TMO;
+    case IoResult::Closed:
+    case IoResult::Error:
+        return VI_ERROR_RSRC_NFOUND;
+    default:
+        return VI_ERROR_IO;
+    }
+}
+} // namespace
+
+CHislipClient::CHislipClient() = default;
+
+Deadline CHislipClient::IoDeadline() const
+{
+    const ViUInt32 timeout = m_timeoutMs.load();
+    return HvHislip::DeadlineAfter(timeout, timeout == VI_TMO_INFINITE);
+}
+
+IoResult CHislipClient::AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
+                                     MessageType wanted, const Deadline& deadline, Header& header,
+                                     std::vector<std::uint8_t>& payload)
+{
+    for (;;)
+    {
+        const IoResult result = receiver.Receive(socket.Fd(), deadline, header, payload);
+        if (result != IoResult::Ok)
+            return result;
+        if (header.type == wanted)
+            return IoResult::Ok;
+        if (header.type == MessageType::FatalError)
+            return IoResult::Closed;
+    }
+}
+
+ViStatus CHislipClient::Open(const std::string& host, std::uint16_t port, const std::string& subAddress,
+                             ViUInt32 openTimeoutMs)
+{
+    const Deadline deadline = HvHislip::DeadlineAfter(openTimeoutMs, openTimeoutMs == VI_TMO_INFINITE);
+    IoResult result = HvHislip::Connect(host, port, deadline, m_sync);
+    if (result != IoResult::Ok)
+        return OpenFailure(result);
+
+    const std::uint32_t version = (static_cast<std::uint32_t>(HvHislip::kProtocolVersion) << 16) | kVendorId;
+    result = HvHislip::SendAll(
+        m_sync.Fd(), HvHislip::BuildMessage(MessageType::Initialize, 0, version, subAddress), deadline);
+    Header header;
+    std::vector<std::uint8_t> payload;
+    if (result == IoResult::Ok)
+        result =
+            AwaitMessage(m_sync, m_syncReceiver, MessageType::InitializeResponse, deadline, header, payload);
+    if (result != IoResult::Ok)
+    {
+        Close();
+        return OpenFailure(result);
+    }
+    m_sessionId = static_cast<std::uint16_t>(header.parameter & 0xFFFF);
+
+    result = HvHislip::Connect(host, port, deadline, m_async);
+    if (result == IoResult::Ok)
+        result = HvHislip::SendAll(
+            m_async.Fd(), HvHislip::BuildMessage(MessageType::AsyncInitialize, 0, m_sessionId), deadline);
+    if (result == IoResult::Ok)
+        result = AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncInitializeResponse, deadline,
+                              header, payload);
+    // Tell the server how much we take in one message and learn its limit.
+    std::uint8_t size[8];
+    for (int i = 0; i < 8; ++i)
+        size[i] = static_cast<std::uint8_t>(kMaxPayload >> (56 - 8 * i));
+    if (result == IoResult::Ok)
+        result = HvHislip::SendAll(
+            m_async.Fd(),
+            HvHislip::BuildMessage(MessageType::AsyncMaximumMessageSize, 0, 0, size, sizeof size), deadline);
+    if (result == IoResult::Ok)
+        result = AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncMaximumMessageSizeResponse,
+                              deadline, header, payload);
+    if (result != IoResult::Ok)
+    {
+        Close();
+        return OpenFailure(result);
+    }
+    if (payload.size() == 8)
+    {
+        std::uint64_t announced = 0;
+        for (std::uint8_t byte : payload)
+            announced = (announced << 8) | byte;
+        // Room for the header; never less than a useful chunk.
+        if (announced > HvHislip::kHeaderSize + 64)
+            m_maxMessageSize = std::min<std::uint64_t>(announced - HvHislip::kHeaderSize, kMaxPayload);
+    }
+    return VI_SUCCESS;
+}
+
+void CHislipClient::SendFatalError(HvHislip::FatalErrorCode code, const std::string& text)
+{
+    if (m_sync.IsOpen())
+        HvHislip::SendAll(
+            m_sync.Fd(),
+            HvHislip::BuildMessage(MessageType::FatalError, static_cast<std::uint8_t>(code), 0, text),
+            HvHislip::DeadlineAfter(100, false));
+}
+
+ViStatus CHislipClient::LoseConnection(ViStatus status)
+{
+    m_broken = true;
+    m_sync.Close();
+    m_async.Close();
+    return status;
+}
+
+ViStatus CHislipClient::Fail(IoResult result)
+{
+    switch (result)
+    {
+    case IoResult::Timeout:
+        return VI_ERROR_TMO;
+    case IoResult::BadHeader:
+        SendFatalError(HvHislip::FatalErrorCode::PoorlyFormedHeader, "Poorly formed message header");
+        return LoseConnection(VI_ERROR_IO);
+    case IoResult::TooLarge:
+        SendFatalError(HvHislip::FatalErrorCode::Unidentified, "Message too large");
+        return LoseConnection(VI_ERROR_IO);
+    case IoResult::Closed:
+        return LoseConnection(VI_ERROR_CONN_LOST);
+    default:
+        return LoseConnection(VI_ERROR_IO);
+    }
+}
+
+ViStatus CHislipClient::Write(const unsigned char* buffer, ViUInt32 count, ViUInt32* written)
+{
+    if (written)
+        *written = 0;
+    if (m_broken || !m_sync.IsOpen())
+        return VI_ERROR_CONN_LOST;
+
+    // A new request: what is left of the previous response is dropped, and
+    // its late parts are filtered out by their message id.
+    m_pending.clear();
+    m_pendingStart = 0;
+    m_responseEnded = false;
+    const std::uint32_t messageId = m_nextMessageId;
+    m_nextMessageId = HvHislip::NextMessageId(m_nextMessageId);
+    m_awaiting = true;
+    m_awaitedId = messageId;
+
+    const Deadline deadline = IoDeadline();
+    std::uint8_t control = m_rmtDelivered ? HvHislip::kRmtDelivered : 0;
+    m_rmtDelivered = false;
+    std::size_t offset = 0;
+    do
+    {
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count - offset, m_maxMessageSize));
+        const bool last = offset + chunk == count;
+        HvHislip::Header header;
+        header.type = last ? MessageType::DataEnd : MessageType::Data;
+        header.control = control;
+        header.parameter = messageId;
+        header.payloadLength = chunk;
+        std::uint8_t raw[HvHislip::kHeaderSize];
+        HvHislip::EncodeHeader(header, raw);
+        IoResult result = HvHislip::SendAll(m_sync.Fd(), raw, sizeof raw, deadline);
+        if (result == IoResult::Ok && chunk > 0)
+            result = HvHislip::SendAll(m_sync.Fd(), buffer + offset, chunk, deadline);
+        if (result != IoResult::Ok)
+        {
+            // Part of a message may be on the wire and cannot be taken back.
+            return result == IoResult::Timeout ? LoseConnection(VI_ERROR_TMO) : Fail(result);
+        }
+        offset += chunk;
+        control = 0;
+        if (written)
+            *written = static_cast<ViUInt32>(offset);
+    } while (offset < count);
+    return VI_SUCCESS;
+}
+
+ViStatus CHislipClient::Read(unsigned char* buffer, ViUInt32 count, ViUInt32* read)
+{
+    if (read)
+        *read = 0;
+    if (m_broken || !m_sync.IsOpen())
+        return VI_ERROR_CONN_LOST;
+
+    const Deadline deadline = IoDeadline();
+    while (m_pending.size() - m_pendingStart < count && !m_responseEnded)
+    {
+        Header header;
+        std::vector<std::uint8_t> payload;
+        const IoResult result = m_syncReceiver.Receive(m_sync.Fd(), deadline, header, payload);
+        if (result != IoResult::Ok)
+            return Fail(result);
+        switch (header.type)
+        {
+        case MessageType::Data:
+        case MessageType::DataEnd:
+            if (m_awaiting && header.parameter != m_awaitedId)
+                break; // the rest of an older response
+            if (m_pendingStart > 0)
+            {
+                m_pending.erase(m_pending.begin(),
+                                m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingStart));
+                m_pendingStart = 0;
+            }
+            m_pending.insert(m_pending.end(), payload.begin(), payload.end());
+            m_responseEnded = header.type == MessageType::DataEnd;
+            break;
+        case MessageType::Error:
+            m_pending.clear();
+            m_pendingStart = 0;
+            return VI_ERROR_IO;
+        case MessageType::FatalError:
+            return LoseConnection(VI_ERROR_CONN_LOST);
+        default:
+            break; // nothing else concerns a reader in synchronized mode
+        }
+    }
+
+    const std::size_t available = m_pending.size() - m_pendingStart;
+    const std::size_t taken = std::min<std::size_t>(available, count);
+    if (taken > 0)
+        std::memcpy(buffer, m_pending.data() + m_pendingStart, taken);
+    m_pendingStart += taken;
+    if (read)
+        *read = static_cast<ViUInt32>(taken);
+    if (m_pendingStart == m_pending.size() && m_responseEnded)
+    {
+        m_pending.clear();
+        m_pendingStart = 0;
+        m_responseEnded = false;
+        m_rmtDelivered = true;
+        return VI_SUCCESS_TERM_CHAR;
+    }
+    return VI_SUCCESS_MAX_CNT;
+}
+
+ViStatus CHislipClient::Clear()
+{
+    if (m_broken || !m_sync.IsOpen())
+        return VI_ERROR_CONN_LOST;
+    const Deadline deadline = IoDeadline();
+    Header header;
+    std::vector<std::uint8_t> payload;
+    IoResult result = HvHislip::SendAll(
+        m_async.Fd(), HvHislip::BuildMessage(MessageType::AsyncDeviceClear, 0, 0), deadline);
+    if (result == IoResult::Ok)
+        result = AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncDeviceClearAcknowledge, deadline,
+                              header, payload);
+    if (result == IoResult::Ok)
+        result = HvHislip::SendAll(
+            m_sync.Fd(), HvHislip::BuildMessage(MessageType::DeviceClearComplete, header.control, 0),
+            deadline);
+    if (result == IoResult::Ok)
+        result = AwaitMessage(m_sync, m_syncReceiver, MessageType::DeviceClearAcknowledge, deadline, header,
+                              payload);
+    if (result != IoResult::Ok)
+        return result == IoResult::Timeout ? VI_ERROR_TMO : Fail(result);
+    m_nextMessageId = HvHislip::kFirstMessageId;
+    m_awaiting = false;
+    m_pending.clear();
+    m_pendingStart = 0;
+    m_responseEnded = false;
+    m_rmtDelivered = false;
+    return VI_SUCCESS;
+}
+
+void CHislipClient::Close()
+{
+    m_sync.Close();
+    m_async.Close();
+    m_syncReceiver.Reset();
+    m_asyncReceiver.Reset();
+}
+} // namespace HvVisa

@@ -1,0 +1,65 @@
+// One HiSLIP client session in synchronized mode: the synchronous channel
+// carries requests and responses, the asynchronous one the device clear.
+// Not thread-safe: the caller serialises the calls of one session (the
+// time-out excepted, which may be read and set at any time).
+#pragma once
+
+#include "HislipMessage.h"
+#include "HvVisa.h"
+#include "SocketIo.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace HvVisa
+{
+// A peer may announce at most this much payload in one message; more is
+// refused before anything is allocated.
+constexpr std::uint64_t kMaxPayload = 16u * 1024u * 1024u;
+
+class CHislipClient
+{
+public:
+    CHislipClient();
+
+    ViStatus Open(const std::string& host, std::uint16_t port, const std::string& subAddress,
+                  ViUInt32 openTimeoutMs);
+    ViStatus Write(const unsigned char* buffer, ViUInt32 count, ViUInt32* written);
+    ViStatus Read(unsigned char* buffer, ViUInt32 count, ViUInt32* read);
+    ViStatus Clear();
+    void Close();
+
+    ViUInt32 Timeout() const { return m_timeoutMs.load(); }
+    void SetTimeout(ViUInt32 milliseconds) { m_timeoutMs.store(milliseconds); }
+
+private:
+    HvHislip::Deadline IoDeadline() const;
+    ViStatus Fail(HvHislip::IoResult result);
+    ViStatus LoseConnection(ViStatus status);
+    void SendFatalError(HvHislip::FatalErrorCode code, const std::string& text);
+    // Receives on one channel until a message of the wanted type arrives;
+    // responses and other traffic on the way are dropped.
+    HvHislip::IoResult AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
+                                    HvHislip::MessageType wanted, const HvHislip::Deadline& deadline,
+                                    HvHislip::Header& header, std::vector<std::uint8_t>& payload);
+
+    std::atomic<ViUInt32> m_timeoutMs{2000};
+    HvHislip::CSocket m_sync;
+    HvHislip::CSocket m_async;
+    HvHislip::CMessageReceiver m_syncReceiver{kMaxPayload};
+    HvHislip::CMessageReceiver m_asyncReceiver{kMaxPayload};
+    bool m_broken = false;
+    std::uint16_t m_sessionId = 0;
+    std::uint64_t m_maxMessageSize = 1024 * 1024; // what the server accepts in one message
+
+    std::uint32_t m_nextMessageId = HvHislip::kFirstMessageId;
+    bool m_awaiting = false; // a request was sent whose response is still wanted
+    std::uint32_t m_awaitedId = 0;
+    std::vector<std::uint8_t> m_pending; // received, not yet read
+    std::size_t m_pendingStart = 0;
+    bool m_responseEnded = false; // the DataEnd of the awaited response has arrived
+    bool m_rmtDelivered = false;  // the last response was read to its end
+};
+} // namespace HvVisa
