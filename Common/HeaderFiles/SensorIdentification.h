@@ -8,9 +8,9 @@
 #include <cstdint>
 
 // Connection types.
-constexpr int SENSOR_CONNECTION_DRIVER = 1;    // "USB (Legacy)", through the sensor-driver library
-constexpr int SENSOR_CONNECTION_VISA_USB = 2;  // "USB (VISA)"
-constexpr int SENSOR_CONNECTION_VISA_LAN = 4;  // "Network (VISA)"
+constexpr int SENSOR_CONNECTION_DRIVER = 1;   // "USB (Legacy)", through the sensor-driver library
+constexpr int SENSOR_CONNECTION_VISA_USB = 2; // "USB (VISA)"
+constexpr int SENSOR_CONNECTION_VISA_LAN = 4; // "Network (VISA)"
 
 constexpr int SENSOR_IDENTIFICATION_TEXT_SIZE = 128;
 

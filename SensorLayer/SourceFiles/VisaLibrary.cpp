@@ -156,7 +156,8 @@ bool VisaLibrary::LoadLibrary()
 bool VisaLibrary::ResolveEntryPoints()
 {
     wxLogNull noMissingSymbolMessages;
-    for (const char* required : {"viOpenDefaultRM", "viFindRsrc", "viFindNext", "viOpen", "viRead", "viWrite"})
+    for (const char* required :
+         {"viOpenDefaultRM", "viFindRsrc", "viFindNext", "viOpen", "viRead", "viWrite"})
     {
         if (!m_library->HasSymbol(wxString::FromAscii(required)))
             return false;
@@ -173,8 +174,9 @@ bool VisaLibrary::ResolveEntryPoints()
     Resolve(*m_library, "viSetAttribute", m_viSetAttribute);
     Resolve(*m_library, "viGetAttribute", m_viGetAttribute);
     Resolve(*m_library, "viClear", m_viClear);
-    return m_viOpenDefaultRM && m_viFindRsrc && m_viFindNext && m_viParseRsrc && m_viParseRsrcEx && m_viOpen &&
-           m_viClose && m_viRead && m_viWrite && m_viSetAttribute && m_viGetAttribute && m_viClear;
+    return m_viOpenDefaultRM && m_viFindRsrc && m_viFindNext && m_viParseRsrc && m_viParseRsrcEx &&
+           m_viOpen && m_viClose && m_viRead && m_viWrite && m_viSetAttribute && m_viGetAttribute &&
+           m_viClear;
 }
 
 void VisaLibrary::OpenDefaultResourceManager()

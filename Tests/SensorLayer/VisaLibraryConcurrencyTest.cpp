@@ -52,8 +52,10 @@ TEST(VisaLibraryConcurrencyTest, FirstUseOnManyThreadsBuildsOneLayerAndOneSensor
             layers[index] = VisaLibrary::GetInstance();
             lists[index] = VisaSensorList::GetInstance();
         });
-    EXPECT_TRUE(std::all_of(layers.begin(), layers.end(), [&](VisaLibrary* layer) { return layer == layers[0]; }));
-    EXPECT_TRUE(std::all_of(lists.begin(), lists.end(), [&](VisaSensorList* list) { return list == lists[0]; }));
+    EXPECT_TRUE(
+        std::all_of(layers.begin(), layers.end(), [&](VisaLibrary* layer) { return layer == layers[0]; }));
+    EXPECT_TRUE(
+        std::all_of(lists.begin(), lists.end(), [&](VisaSensorList* list) { return list == lists[0]; }));
     EXPECT_TRUE(layers[0]->IsInitialized());
     const auto log = fake.Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "viOpenDefaultRM"), 1);

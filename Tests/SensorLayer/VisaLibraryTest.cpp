@@ -1,8 +1,8 @@
 // The VISA access layer against a scripted VISA library, loaded through the
 // layer's real loading path.
+#include "VisaLibrary.h"
 #include "FakeVisaControl.h"
 #include "RecordingMessageBoxes.h"
-#include "VisaLibrary.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -31,8 +31,8 @@ bool Contains(const std::vector<std::string>& log, const std::string& entry)
 
 int CountPrefix(const std::vector<std::string>& log, const std::string& prefix)
 {
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(std::count_if(
+        log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
 }
 
 // Restores the override variable as the test found it.
@@ -279,8 +279,8 @@ TEST_F(VisaLibraryTest, QueryIntReadsTheLeadingIntegerOrAnswersTheDefault)
         VisaStatus readStatus;
         long expected;
     } cases[] = {{"  -42,abc\n", VISA_SUCCESS, -42}, {"+17", VISA_SUCCESS, 17},
-                 {"abc", VISA_SUCCESS, 0},         {"", VISA_SUCCESS, 99},
-                 {"12", VI_ERROR_TMO, 99},         {"99999999999999999999999", VISA_SUCCESS, LONG_MAX}};
+                 {"abc", VISA_SUCCESS, 0},           {"", VISA_SUCCESS, 99},
+                 {"12", VI_ERROR_TMO, 99},           {"99999999999999999999999", VISA_SUCCESS, LONG_MAX}};
     const VisaSession session = OpenSession(USB_A);
     for (const auto& test : cases)
     {

@@ -1,8 +1,8 @@
 // The stored VISA sensor entries and the discovery of the sensors they name,
 // against a scripted VISA library and a temporary configuration store.
+#include "VisaSensorList.h"
 #include "FakeVisaControl.h"
 #include "TemporaryConfig.h"
-#include "VisaSensorList.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +70,8 @@ TEST_F(VisaSensorEntriesTest, ReadingStopsAtTheFirstEmptyEntryAndKeepsFlagAndRes
     wxArrayString resources;
     EXPECT_EQ(ReadVisaResources(enabled, resources), 2);
     EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
-    EXPECT_EQ(ToVector(resources),
-              (std::vector<wxString>{wxT("USB0::0x0B7E::0x0109::1::INSTR"), wxT("TCPIP0::10.0.0.5::HISLIP0::INSTR")}));
+    EXPECT_EQ(ToVector(resources), (std::vector<wxString>{wxT("USB0::0x0B7E::0x0109::1::INSTR"),
+                                                          wxT("TCPIP0::10.0.0.5::HISLIP0::INSTR")}));
 
     wxArrayString inUse;
     EXPECT_EQ(ReadEnabledVisaResources(inUse), 1);
@@ -89,11 +89,11 @@ TEST_F(VisaSensorEntriesTest, EntryValuesAndEndMarkers)
         const wxChar* resource;
     } cases[] = {
         {wxT("None"), 0, false, wxT("")},
-        {wxT("USB0::1::2::3"), 1, false, wxT("")},  // no "|": no resource, not in use
+        {wxT("USB0::1::2::3"), 1, false, wxT("")}, // no "|": no resource, not in use
         {wxT("1|"), 1, true, wxT("")},
-        {wxT("1|A|B"), 1, true, wxT("A|B")},       // the text after the first "|"
+        {wxT("1|A|B"), 1, true, wxT("A|B")}, // the text after the first "|"
         {wxT("2|USB0::1::2::3"), 1, false, wxT("USB0::1::2::3")},
-        {wxT("none"), 1, false, wxT("")},          // only "None" itself ends the list
+        {wxT("none"), 1, false, wxT("")}, // only "None" itself ends the list
     };
     for (const auto& test : cases)
     {
@@ -137,9 +137,12 @@ TEST_F(VisaSensorEntriesTest, WritingStoresTheRowsAndDeletesEveryEntryAfterThem)
 
     // What was written reached the file at once.
     const auto stored = m_store.Reopen();
-    EXPECT_EQ(stored->Read(wxT("/MEVA/VisaSensors/Sens-00"), wxT("?")), wxT("1|USB0::0x0B7E::0x0109::1::INSTR"));
-    EXPECT_EQ(stored->Read(wxT("/MEVA/VisaSensors/Sens-01"), wxT("?")), wxT("0|TCPIP0::10.0.0.5::HISLIP0::INSTR"));
-    EXPECT_EQ(stored->Read(wxT("/MEVA/VisaSensors/Sens-02"), wxT("?")), wxT("1|USB0::0x0B7E::0x0109::3::INSTR"));
+    EXPECT_EQ(stored->Read(wxT("/MEVA/VisaSensors/Sens-00"), wxT("?")),
+              wxT("1|USB0::0x0B7E::0x0109::1::INSTR"));
+    EXPECT_EQ(stored->Read(wxT("/MEVA/VisaSensors/Sens-01"), wxT("?")),
+              wxT("0|TCPIP0::10.0.0.5::HISLIP0::INSTR"));
+    EXPECT_EQ(stored->Read(wxT("/MEVA/VisaSensors/Sens-02"), wxT("?")),
+              wxT("1|USB0::0x0B7E::0x0109::3::INSTR"));
     for (int index = 3; index < VISA_SENSOR_ENTRY_COUNT; ++index)
         EXPECT_FALSE(stored->HasEntry(GetVisaSensorKey(index))) << index;
 
@@ -184,9 +187,9 @@ TEST(VisaSystemInfoTest, TypeAndSerialLinesGiveTrimmedTexts)
     } cases[] = {
         {wxT("Type:   KYL4PN\nSerial: 100123   \n"), "KYL4PN", "100123"},
         {wxT("Type:KYL4PN\r\nSerial:7\r\n"), "KYL4PN", "7"},
-        {wxT("Type:A\nType:B\n\n\nSerial:1\nSerial:2"), "B", "2"},  // a later line wins
-        {wxT("Manufacturer:H&V\nTYPE:X\n Serial:1"), "", ""},       // case and position count
-        {wxT("Type:Model:Z\n"), "Model:Z", ""},                     // after the first colon
+        {wxT("Type:A\nType:B\n\n\nSerial:1\nSerial:2"), "B", "2"}, // a later line wins
+        {wxT("Manufacturer:H&V\nTYPE:X\n Serial:1"), "", ""},      // case and position count
+        {wxT("Type:Model:Z\n"), "Model:Z", ""},                    // after the first colon
     };
     for (const auto& test : cases)
     {
@@ -227,10 +230,10 @@ TEST_F(VisaDiscoveryTest, EachSensorIsOpenedResetAskedForItsInformationAndClosed
         if (line.find(USB_SENSOR) != std::string::npos)
             usbCalls.push_back(line);
     }
-    EXPECT_EQ(usbCalls, (std::vector<std::string>{"viOpen " + USB_SENSOR + " mode=0 timeout=800",
-                                                  "viClear " + USB_SENSOR, "viWrite " + USB_SENSOR + " *RST\\n",
-                                                  "viWrite " + USB_SENSOR + " SYST:INFO?\\n",
-                                                  "viRead " + USB_SENSOR + " 50000", "viClose " + USB_SENSOR}));
+    EXPECT_EQ(usbCalls, (std::vector<std::string>{
+                            "viOpen " + USB_SENSOR + " mode=0 timeout=800", "viClear " + USB_SENSOR,
+                            "viWrite " + USB_SENSOR + " *RST\\n", "viWrite " + USB_SENSOR + " SYST:INFO?\\n",
+                            "viRead " + USB_SENSOR + " 50000", "viClose " + USB_SENSOR}));
     EXPECT_EQ(m_fake.OpenObjectCount(), 0);
     EXPECT_EQ(VisaSensorList::GetInstance()->GetFoundSensors().size(), 2u);
 }

@@ -2,6 +2,7 @@
 // events are sent to it and the results are read back from the list and the
 // configuration store. Message and text-entry boxes are answered by test
 // presenters, so nothing waits for a user.
+#include "VisaSensorConfigDlg.h"
 #include "FakeVisaControl.h"
 #include "GuiEvents.h"
 #include "HelpTopic.h"
@@ -9,7 +10,6 @@
 #include "TemporaryConfig.h"
 #include "TestDisplay.h"
 #include "TextEntryBox.h"
-#include "VisaSensorConfigDlg.h"
 #include "VisaSensorList.h"
 #include "VisaSensors_wdr.h"
 
@@ -74,8 +74,8 @@ private:
 void FailOnToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                          const wxString& msg)
 {
-    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " in " << func << " (" << file << ":" << line
-                  << ")";
+    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " in " << func << " (" << file << ":"
+                  << line << ")";
 }
 
 // A toolkit error or warning would otherwise wait in the toolkit's log for a
@@ -214,21 +214,32 @@ TEST_F(VisaSensorConfigDlgTest, AddRefusesConflictsWithTheirMessageAndAsksAgain)
         const wxChar* answer;
         const wxChar* message; // null: added
     } cases[] = {
-        {{{true, USB_A}}, wxT("USB0::2942::0x0109::100123::INSTR"),
+        {{{true, USB_A}},
+         wxT("USB0::2942::0x0109::100123::INSTR"),
          wxT("Error: USB0::2942::0X0109::100123::INSTR\n\nResource already exists")},
-        {{{true, USB_A}}, wxT("USB::0x0B7E::0x00E1::7::INSTR"),
+        {{{true, USB_A}},
+         wxT("USB::0x0B7E::0x00E1::7::INSTR"),
          wxT("Error: USB::0X0B7E::0X00E1::7::INSTR\n\nProduct ID wrong (maybe from KYL-Qxx sensor)")},
-        {{{true, USB_A}}, wxT("USB0::0::0x0109::7::INSTR"), wxT("Error: USB0::0::0X0109::7::INSTR\n\nNo Vendor ID given")},
-        {{{true, USB_A}}, wxT("USB0::0x0B7E::0::7::INSTR"),
+        {{{true, USB_A}},
+         wxT("USB0::0::0x0109::7::INSTR"),
+         wxT("Error: USB0::0::0X0109::7::INSTR\n\nNo Vendor ID given")},
+        {{{true, USB_A}},
+         wxT("USB0::0x0B7E::0::7::INSTR"),
          wxT("Error: USB0::0X0B7E::0::7::INSTR\n\nNo Product ID given")},
-        {{{true, LAN_A}}, wxT("TCPIP0::10.00.0.005::hislip0::INSTR"),
+        {{{true, LAN_A}},
+         wxT("TCPIP0::10.00.0.005::hislip0::INSTR"),
          wxT("Error: TCPIP0::10.00.0.005::HISLIP0::INSTR\n\nThis host is already defined")},
         {{{true, LAN_A}}, wxT("TCPIP0:10.0.0.7"), wxT("Error: TCPIP0:10.0.0.7\n\nResource is invalid")},
-        {{{true, USB_A}}, wxT("USB0::0x0B7E::0x0109::"), wxT("Error: USB0::0X0B7E::0X0109::\n\nResource is invalid")},
-        {{{true, USB_A}}, wxT("GPIB0::5::INSTR"),
+        {{{true, USB_A}},
+         wxT("USB0::0x0B7E::0x0109::"),
+         wxT("Error: USB0::0X0B7E::0X0109::\n\nResource is invalid")},
+        {{{true, USB_A}},
+         wxT("GPIB0::5::INSTR"),
          wxT("Cannot add: Resource: GPIB0::5::INSTR\n\nOnly USB and TCPIP resources allowed\n")},
         // No conflict: octal 010 is 8; other interfaces; another serial number.
-        {{{true, wxT("TCPIP0::10.0.0.10::HISLIP0::INSTR")}}, wxT("TCPIP0::10.0.0.010::hislip0::INSTR"), nullptr},
+        {{{true, wxT("TCPIP0::10.0.0.10::HISLIP0::INSTR")}},
+         wxT("TCPIP0::10.0.0.010::hislip0::INSTR"),
+         nullptr},
         {{{true, USB_A}}, wxT("USB1::0x0B7E::0x0109::100123::INSTR"), nullptr},
         {{{true, USB_A}}, wxT("USB0::0x0B7E::0x0109::100124::INSTR"), nullptr},
         {{{true, USB_A}}, wxT("TCPIP0::10.0.0.5::hislip0::INSTR"), nullptr},
@@ -293,8 +304,8 @@ TEST_F(VisaSensorConfigDlgTest, EditChecksTheAnswerAgainstTheOtherRowsAndKeepsTh
     EXPECT_EQ(m_entry.Prompts()[0].caption, wxT("Edit"));
     EXPECT_EQ(m_entry.Prompts()[0].proposal, USB_B);
     EXPECT_EQ(m_entry.Prompts()[1].proposal, wxT("usb0::2942::0x109::100123::instr"));
-    EXPECT_EQ(BoxTexts(),
-              std::vector<wxString>{wxT("Error: usb0::2942::0x109::100123::instr\n\nResource already exists")});
+    EXPECT_EQ(BoxTexts(), std::vector<wxString>{
+                              wxT("Error: usb0::2942::0x109::100123::instr\n\nResource already exists")});
     EXPECT_EQ(Rows(), (RowList{{true, USB_A}, {true, wxT("USB0::0X0B7E::0X0109::100789::INSTR")}}));
 
     // The row compared with itself is no conflict; an empty answer changes nothing.
@@ -329,17 +340,17 @@ TEST_F(VisaSensorConfigDlgTest, ActivatingARowEditsIt)
 TEST_F(VisaSensorConfigDlgTest, FindUsbSensorsAddsNewValidResourcesSilently)
 {
     CFakeVisa fake;
-    fake.AddDevice(std::string(USB_A.mb_str()));                  // already listed
-    fake.AddDevice("USB0::0x0B7E::0x00E1::5::INSTR");             // product id of another family
-    fake.AddDevice("TCPIP0::10.0.0.8::hislip0::INSTR");           // not on a USB bus
+    fake.AddDevice(std::string(USB_A.mb_str()));        // already listed
+    fake.AddDevice("USB0::0x0B7E::0x00E1::5::INSTR");   // product id of another family
+    fake.AddDevice("TCPIP0::10.0.0.8::hislip0::INSTR"); // not on a USB bus
     fake.AddDevice("USB0::0x0B7E::0x0109::100999::INSTR");
     fake.AddDevice("USB1::0x0b7e::0x0109::100111::INSTR");
     Store({{true, USB_A}});
 
     Click(ID_VISA_FIND_USB);
     EXPECT_EQ(Rows(), (RowList{{true, USB_A},
-                            {false, wxT("USB0::0X0B7E::0X0109::100999::INSTR")},
-                            {false, wxT("USB1::0X0B7E::0X0109::100111::INSTR")}}));
+                               {false, wxT("USB0::0X0B7E::0X0109::100999::INSTR")},
+                               {false, wxT("USB1::0X0B7E::0X0109::100111::INSTR")}}));
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(fake.Log().front(), "viOpenDefaultRM");
     EXPECT_EQ(fake.Log()[1], "viFindRsrc USB?*");
@@ -512,7 +523,8 @@ TEST(VisaResourceTextTest, ResourcePartsAndComparisons)
         {wxT("TCPIP0::h1"), wxT("USB0::0xB7E::300::1"), 0},
     };
     for (const auto& test : cases)
-        EXPECT_EQ(CVisaSensorConfigDlg::CompareResources(test.first, test.second), test.result) << test.second;
+        EXPECT_EQ(CVisaSensorConfigDlg::CompareResources(test.first, test.second), test.result)
+            << test.second;
     EXPECT_EQ(CVisaSensorConfigDlg::GetResourceErrorText(2),
               wxT("Resource has wrong interface (only USB and TCPIP allowed)"));
     EXPECT_EQ(CVisaSensorConfigDlg::GetResourceErrorText(3), wxT("Unknown error"));

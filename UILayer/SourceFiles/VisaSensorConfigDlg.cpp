@@ -33,23 +33,6 @@ wxString Trimmed(wxString text)
 }
 } // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(CVisaSensorConfigDlg, wxDialog)
-    EVT_DATAVIEW_ITEM_ACTIVATED(ID_VISA_LIST, CVisaSensorConfigDlg::OnItemActivated)
-    EVT_BUTTON(wxID_OK, CVisaSensorConfigDlg::OnOk)
-    EVT_BUTTON(wxID_CANCEL, CVisaSensorConfigDlg::OnCancel)
-    EVT_BUTTON(ID_VISA_FIND_USB, CVisaSensorConfigDlg::OnFindUsb)
-    EVT_BUTTON(ID_VISA_ADD, CVisaSensorConfigDlg::OnAdd)
-    EVT_BUTTON(ID_VISA_EDIT, CVisaSensorConfigDlg::OnEdit)
-    EVT_BUTTON(ID_VISA_REMOVE, CVisaSensorConfigDlg::OnRemove)
-    EVT_BUTTON(ID_VISA_REMOVE_ALL, CVisaSensorConfigDlg::OnRemoveAll)
-    EVT_HELP(wxID_ANY, CVisaSensorConfigDlg::OnHelp)
-    EVT_IDLE(CVisaSensorConfigDlg::OnIdle)
-    EVT_CLOSE(CVisaSensorConfigDlg::OnClose)
-    EVT_CHAR_HOOK(CVisaSensorConfigDlg::OnCharHook)
-wxEND_EVENT_TABLE()
-// clang-format on
-
 CVisaSensorConfigDlg::CVisaSensorConfigDlg(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                wxT("dialog"))
@@ -204,7 +187,8 @@ bool CVisaSensorConfigDlg::AddResource(const wxString& text, bool reportErrors)
     if (!resource.StartsWith(wxT("USB")) && !resource.StartsWith(wxT("TCPIP")))
     {
         if (reportErrors)
-            ShowMessageBoxStyled(wxT("Resource: ") + resource + wxT("\n\nOnly USB and TCPIP resources allowed\n"),
+            ShowMessageBoxStyled(wxT("Resource: ") + resource +
+                                     wxT("\n\nOnly USB and TCPIP resources allowed\n"),
                                  wxT("Cannot add"), wxOK | wxCENTRE);
         return false;
     }
@@ -249,8 +233,8 @@ void CVisaSensorConfigDlg::OnAdd(wxCommandEvent& WXUNUSED(event))
     wxString proposal;
     for (;;)
     {
-        const wxString answer = Trimmed(AskTextFromUser(wxT("Enter VISA Resource of the\nSensor which is to be added:"),
-                                                        wxT("Add Sensor"), proposal));
+        const wxString answer = Trimmed(AskTextFromUser(
+            wxT("Enter VISA Resource of the\nSensor which is to be added:"), wxT("Add Sensor"), proposal));
         if (answer.empty() || AddResource(answer, true))
             return;
         proposal = answer;
@@ -394,3 +378,20 @@ void CVisaSensorConfigDlg::OnCancel(wxCommandEvent& WXUNUSED(event))
     FillList();
     EndDialogWith(wxID_CANCEL);
 }
+
+// The event table stays last: the formatter cannot lay it out.
+// clang-format off
+wxBEGIN_EVENT_TABLE(CVisaSensorConfigDlg, wxDialog)
+    EVT_DATAVIEW_ITEM_ACTIVATED(ID_VISA_LIST, CVisaSensorConfigDlg::OnItemActivated)
+    EVT_BUTTON(wxID_OK, CVisaSensorConfigDlg::OnOk)
+    EVT_BUTTON(wxID_CANCEL, CVisaSensorConfigDlg::OnCancel)
+    EVT_BUTTON(ID_VISA_FIND_USB, CVisaSensorConfigDlg::OnFindUsb)
+    EVT_BUTTON(ID_VISA_ADD, CVisaSensorConfigDlg::OnAdd)
+    EVT_BUTTON(ID_VISA_EDIT, CVisaSensorConfigDlg::OnEdit)
+    EVT_BUTTON(ID_VISA_REMOVE, CVisaSensorConfigDlg::OnRemove)
+    EVT_BUTTON(ID_VISA_REMOVE_ALL, CVisaSensorConfigDlg::OnRemoveAll)
+    EVT_HELP(wxID_ANY, CVisaSensorConfigDlg::OnHelp)
+    EVT_IDLE(CVisaSensorConfigDlg::OnIdle)
+    EVT_CLOSE(CVisaSensorConfigDlg::OnClose)
+    EVT_CHAR_HOOK(CVisaSensorConfigDlg::OnCharHook)
+wxEND_EVENT_TABLE()

@@ -269,7 +269,8 @@ FAKE_VISA_EXPORT int32_t viOpen(uint32_t rm, const char* resource, uint32_t mode
                                 uint32_t* session)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    Log(std::string("viOpen ") + resource + " mode=" + std::to_string(mode) + " timeout=" + std::to_string(timeout));
+    Log(std::string("viOpen ") + resource + " mode=" + std::to_string(mode) +
+        " timeout=" + std::to_string(timeout));
     *session = 0;
     if (rm != g_state.defaultRMSession)
         return VI_ERROR_INV_OBJECT;
@@ -287,7 +288,8 @@ FAKE_VISA_EXPORT int32_t viClose(uint32_t object)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     Log("viClose " + NameOf(object));
-    if (g_state.sessions.erase(object) || g_state.findLists.erase(object) || object == g_state.defaultRMSession)
+    if (g_state.sessions.erase(object) || g_state.findLists.erase(object) ||
+        object == g_state.defaultRMSession)
         return VI_SUCCESS;
     return VI_ERROR_INV_OBJECT;
 }

@@ -93,10 +93,11 @@ public:
         Call<void (*)(const char*, const char*, const char*, std::int32_t)>(
             "FakeVisa_SetReply", resource.c_str(), command.c_str(), reply.c_str(), readStatus);
     }
-    void SetLongReply(const std::string& resource, const std::string& command, std::uint32_t length, char fill)
+    void SetLongReply(const std::string& resource, const std::string& command, std::uint32_t length,
+                      char fill)
     {
-        Call<void (*)(const char*, const char*, std::uint32_t, char)>("FakeVisa_SetLongReply", resource.c_str(),
-                                                                        command.c_str(), length, fill);
+        Call<void (*)(const char*, const char*, std::uint32_t, char)>(
+            "FakeVisa_SetLongReply", resource.c_str(), command.c_str(), length, fill);
     }
     // Makes every read report this many bytes more than it delivered.
     void SetOverstatedReadCount(std::uint32_t extra)
@@ -124,6 +125,5 @@ public:
         return lines;
     }
     int OpenObjectCount() { return Call<int (*)()>("FakeVisa_OpenObjectCount"); }
-
 };
 } // namespace HvTest

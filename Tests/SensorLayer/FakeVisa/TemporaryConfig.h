@@ -17,7 +17,8 @@ class CTemporaryConfig
 public:
     CTemporaryConfig()
         : m_path(wxFileName::CreateTempFileName(wxT("hvmeva-config"))),
-          m_config(new wxFileConfig(wxEmptyString, wxEmptyString, m_path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE))
+          m_config(
+              new wxFileConfig(wxEmptyString, wxEmptyString, m_path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE))
     {
         m_previous = wxConfigBase::Set(m_config);
     }
