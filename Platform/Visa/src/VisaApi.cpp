@@ -105,8 +105,10 @@ private:
 
 CObjectTable& Table()
 {
-    static CObjectTable* table = new CObjectTable; // lives until the process ends
-    return *table;
+    // Destroyed when the library is unloaded, so nothing it holds outlives
+    // the library's code.
+    static CObjectTable table;
+    return table;
 }
 
 void CopyName(const std::string& name, char* out)
