@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 // Sanitizer settings live in the test binaries themselves, so a suite run by
 // hand behaves as it does under ctest: every report fails the run, and the
@@ -50,6 +51,25 @@ extern "C" const char* __tsan_default_suppressions()
 
 namespace
 {
+// A detached toolkit thread still runs toolkit code after its object has
+// been deleted (the last point a test can wait for): it takes a static lock
+// of the toolkit's, and a detached thread cannot be joined. ThreadSanitizer
+// then sees no order between that and the static destructors that run after
+// main returns, and reports the toolkit's lock as destroyed in a race (a
+// program of nothing but one detached toolkit thread shows the same). Under ThreadSanitizer the test binary therefore ends
+// without static destructors; any report while the tests ran has already
+// stopped the run (halt_on_error). Other builds return normally, so
+// LeakSanitizer still checks at exit.
+int ExitWithoutStaticDestructors(int result)
+{
+#if defined(__SANITIZE_THREAD__)
+    std::fflush(nullptr);
+    _exit(result);
+#else
+    return result;
+#endif
+}
+
 class CTestApp : public wxApp
 {
 public:
@@ -95,5 +115,5 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return result;
+    return ExitWithoutStaticDestructors(result);
 }
