@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <wx/arrstr.h>
+
 namespace
 {
 // A sensor whose error queue never reports 0 must not hold up the device
