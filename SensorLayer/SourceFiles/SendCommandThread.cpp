@@ -2,6 +2,7 @@
 
 #include "CSRepository.h"
 #include "SendCommand.h"
+#include "SensorIdentification.h"
 
 #include <new>
 
@@ -41,7 +42,7 @@ void CSendCommandThread::StoreSensorCommand(int32_t sensorHandle, const char* co
     if (!queued)
         return;
     queued->SensorHandle = sensorHandle;
-    queued->Command = wxString(command ? command : "", wxConvLibc);
+    queued->Command = SensorTextToString(command);
     queued->CompletionEvent = completionEvent ? completionEvent->Clone() : nullptr;
     {
         CCSLock lock(CS_CATEGORY_SEND_QUEUE, m_queueLock, "CSendCommandThread::StoreSensorCommand", __LINE__);
