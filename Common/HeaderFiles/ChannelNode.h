@@ -8,7 +8,7 @@
 // acquisition and data threads: the flags and numbers below are atomic
 // fields, the chain link is published with release/acquire so that a node
 // appended by the device merge is seen complete, and the name takes its own
-// lock. Texts that the device merge fills while it opens a sensor
+// lock. The identification fields, and texts that the device merge fills while it opens a sensor
 // (identification, system information, S-parameter set names) are read by
 // others only once the node counts as connected.
 #pragma once
@@ -19,6 +19,7 @@
 #include "SensorIdentification.h"
 #include "SensorParamServices.h"
 #include "SensorParamTable.h"
+#include "SensorText.h"
 #include "SharedValue.h"
 
 #include <atomic>
@@ -60,7 +61,6 @@ public:
 
     // Identification and names
     void CopyIdentification(const CSensorIdentification& source);
-    static void ResetIdentification(CSensorIdentification& identification);
     static void ClearIdentification(CSensorIdentification& identification);
     wxString GetName() const;
     // Keeps at most 127 characters; characters outside ASCII become "_".
@@ -68,9 +68,6 @@ public:
     // "H&V <type>,<serial>,<connection>" ("H&&V " for a menu label), or
     // "-- None --" while the sensor is not identified.
     wxString GetSensorDescription(bool doubleAmpersand) const;
-    // Reads the firmware version from a system information text, stores and
-    // returns it; without "SW Build" the stored version stays.
-    int ParseOptions(const wxString& systemInfo);
 
     // Presence and connection
     bool IsPresent() const { return m_present; }

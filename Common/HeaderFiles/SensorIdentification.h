@@ -1,56 +1,62 @@
-// Who a sensor is and how it is reached. The device scan and the VISA sensor
-// list build free-standing records and hand them to the channel list; every
-// channel node carries one.
+// Who a sensor is and how it is reached. The device scans (driver and VISA)
+// fill free-standing records and hand them to the channel list; a channel
+// node derives from this record.
 #pragma once
-
-#include "SharedValue.h"
-
-#include <cstddef>
-#include <cstdint>
 
 #include <wx/string.h>
 
-enum EConnectionType
-{
-    CONNECTION_TYPE_NONE = 0,
-    CONNECTION_TYPE_DRIVER = 1,       // "USB (Legacy)"
-    CONNECTION_TYPE_VISA_USB = 2,     // "USB (VISA)"
-    CONNECTION_TYPE_VISA_NETWORK = 4  // "Network (VISA)"
-};
+#include <cstdint>
 
+// Connection types.
+constexpr int SENSOR_CONNECTION_DRIVER = 1;    // "USB (Legacy)", through the sensor-driver library
+constexpr int SENSOR_CONNECTION_VISA_USB = 2;  // "USB (VISA)"
+constexpr int SENSOR_CONNECTION_VISA_LAN = 4;  // "Network (VISA)"
+
+constexpr int SENSOR_IDENTIFICATION_TEXT_SIZE = 128;
+
+// SensorHandle holds either a driver sensor handle or a VISA session, and the
+// two number ranges overlap (both libraries hand out small integers). The
+// rule: the handle means a driver handle only when ConnectionType is
+// SENSOR_CONNECTION_DRIVER, and a VISA session only when ConnectionType is
+// SENSOR_CONNECTION_VISA_USB or SENSOR_CONNECTION_VISA_LAN. Code that calls
+// the driver or VISA takes the handle through GetDriverHandle or
+// GetVisaSession, which answer 0 (no sensor) for the other kind, so a VISA
+// session never reaches the driver and a driver handle never reaches VISA.
 class CSensorIdentification
 {
 public:
-    // Bytes of each identification text, the terminating zero included.
-    static constexpr size_t TextSize = 128;
-
     CSensorIdentification();
-    CSensorIdentification(const CSensorIdentification& other);
-    CSensorIdentification& operator=(const CSensorIdentification& other);
 
-    // Copies a narrow text into one of the text fields, cut to TextSize - 1
-    // characters; null stores "".
-    static void SetText(char (&field)[TextSize], const char* text);
-
-    // Narrow, zero-terminated texts. For a driver sensor the driver's resource
-    // name, for a VISA sensor the VISA resource string.
-    char ResourceName[TextSize];
-    char SensorType[TextSize];
-    char SerialNumber[TextSize];
-    // Kept empty; cleared and copied with the other texts.
-    char ReservedText[TextSize];
-
-    // Driver sensor handle (connection type 1) or open VISA session (2, 4);
-    // 0 while the sensor is not open.
-    CSharedValue<int32_t> SensorHandle;
-    CSharedValue<int> ConnectionType;
-    // major * 10000 + minor * 100 + build; 0 until known.
-    CSharedValue<int> FirmwareVersion;
-    CSharedValue<bool> FirmwareReminderShown;
-    // The sensor's answer to "SYST:INFO?" as the channel list prepared it.
+    char ResourceName[SENSOR_IDENTIFICATION_TEXT_SIZE];
+    char SensorType[SENSOR_IDENTIFICATION_TEXT_SIZE];
+    char SerialNumber[SENSOR_IDENTIFICATION_TEXT_SIZE];
+    char ReservedText[SENSOR_IDENTIFICATION_TEXT_SIZE]; // always empty
+    std::uint32_t SensorHandle;
+    int ConnectionType;
+    int FirmwareVersion; // major * 10000 + minor * 100 + build
+    bool FirmwareReminderShown;
     wxString SystemInfo;
-};
 
-// A narrow text that a sensor or driver delivered, as a toolkit string: the C
-// library's conversion, or byte by byte when the text is not valid in it.
-wxString SensorTextToString(const char* text);
+    bool IsDriverConnection() const { return ConnectionType == SENSOR_CONNECTION_DRIVER; }
+    bool IsVisaConnection() const
+    {
+        return ConnectionType == SENSOR_CONNECTION_VISA_USB || ConnectionType == SENSOR_CONNECTION_VISA_LAN;
+    }
+    // The handle as a driver sensor handle; 0 unless this is a driver sensor.
+    std::int32_t GetDriverHandle() const;
+    // The handle as a VISA session; 0 unless this is a VISA sensor.
+    std::uint32_t GetVisaSession() const;
+
+    // Clears the texts, the handle, the connection type, the firmware
+    // version, the reminder flag and the system information.
+    static void ResetIdentification(CSensorIdentification& identification);
+
+    // Reads the firmware version from a system-information text ("SW Build"
+    // followed by major.minor.build), stores and returns it; a text without
+    // "SW Build" leaves the stored version as it is.
+    int ParseOptions(const wxString& systemInfo);
+
+    // Copies at most 127 bytes of the text and terminates it; the rest of the
+    // field is cleared.
+    static void CopyText(char (&field)[SENSOR_IDENTIFICATION_TEXT_SIZE], const char* text);
+};

@@ -35,9 +35,9 @@ CChannelNode* CChannelList::FindOrAddNode(const CSensorIdentification& identific
         if (SameSensor(*node, identification))
         {
             if (identification.FirmwareVersion > node->FirmwareVersion)
-                node->FirmwareVersion = identification.FirmwareVersion.Get();
+                node->FirmwareVersion = identification.FirmwareVersion;
             if (node->ResourceName[0] == '\0')
-                CSensorIdentification::SetText(node->ResourceName, identification.ResourceName);
+                CSensorIdentification::CopyText(node->ResourceName, identification.ResourceName);
             return node;
         }
         last = node;
@@ -91,7 +91,7 @@ CChannelNode* CChannelList::FindNodeByHandle(int32_t sensorHandle) const
     if (sensorHandle == 0)
         return nullptr;
     for (CChannelNode* node = GetFirstNode(); node; node = node->GetNext())
-        if (node->SensorHandle == sensorHandle)
+        if (node->GetDriverHandle() == sensorHandle)
             return node;
     return nullptr;
 }

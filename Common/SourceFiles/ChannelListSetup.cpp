@@ -55,7 +55,7 @@ void UpdateSCPICmdFlgs(const SSCPIAnswerRecord& answer)
         return;
     ISensorDriverPort& driver = *answer.Driver;
     CChannelNode& node = *answer.Node;
-    const int32_t handle = node.SensorHandle;
+    const int32_t handle = node.GetDriverHandle();
     const int group = answer.Group;
     const int param = answer.Param;
 

@@ -11,23 +11,17 @@ const char* ConnectionText(int connectionType)
 {
     switch (connectionType)
     {
-    case CONNECTION_TYPE_DRIVER:
+    case SENSOR_CONNECTION_DRIVER:
         return "USB (Legacy)";
-    case CONNECTION_TYPE_VISA_USB:
+    case SENSOR_CONNECTION_VISA_USB:
         return "USB (VISA)";
-    case CONNECTION_TYPE_VISA_NETWORK:
+    case SENSOR_CONNECTION_VISA_LAN:
         return "Network (VISA)";
     default:
         return "";
     }
 }
 
-// The C conversion for integers: leading blanks skipped, 0 without digits.
-long LeadingInteger(const wxString& text)
-{
-    const wxScopedCharBuffer narrow = text.ToAscii();
-    return std::strtol(narrow.data(), nullptr, 10);
-}
 } // namespace
 
 CChannelNode::CChannelNode()
@@ -49,11 +43,6 @@ CChannelNode::~CChannelNode()
 void CChannelNode::CopyIdentification(const CSensorIdentification& source)
 {
     CSensorIdentification::operator=(source);
-}
-
-void CChannelNode::ResetIdentification(CSensorIdentification& identification)
-{
-    identification = CSensorIdentification();
 }
 
 void CChannelNode::ClearIdentification(CSensorIdentification& identification)
@@ -80,39 +69,12 @@ void CChannelNode::SetName(const wxString& name)
 
 wxString CChannelNode::GetSensorDescription(bool doubleAmpersand) const
 {
-    if (SerialNumber[0] == '\0' || SensorType[0] == '\0' || ConnectionType == CONNECTION_TYPE_NONE)
+    if (SerialNumber[0] == '\0' || SensorType[0] == '\0' || ConnectionType == 0)
         return wxT("-- None --");
     wxString text = doubleAmpersand ? wxT("H&&V ") : wxT("H&V ");
     text << SensorTextToString(SensorType) << wxT(",") << SensorTextToString(SerialNumber) << wxT(",")
          << ConnectionText(ConnectionType);
     return text;
-}
-
-int CChannelNode::ParseOptions(const wxString& systemInfo)
-{
-    wxString text = systemInfo;
-    text.Replace(wxT("\r"), wxT("\n"));
-    text.Replace(wxT("\n\n"), wxT("\n"));
-    text.Replace(wxT("\n\n"), wxT("\n"));
-
-    const int found = text.Find(wxT("SW Build"));
-    if (found == wxNOT_FOUND)
-        return FirmwareVersion;
-
-    // Drop the label and the separator that follows it.
-    wxString version = text.Mid(static_cast<size_t>(found) + wxStrlen(wxT("SW Build")) + 1);
-    version = version.BeforeFirst(wxT('\n'));
-
-    long parts[3] = {0, 0, 0};
-    for (int i = 0; i < 3 && !version.empty(); ++i)
-    {
-        parts[i] = LeadingInteger(i < 2 ? version.BeforeFirst(wxT('.')) : version);
-        if (version.Find(wxT('.')) == wxNOT_FOUND)
-            break;
-        version = version.AfterFirst(wxT('.'));
-    }
-    FirmwareVersion = static_cast<int>(parts[0] * 10000 + parts[1] * 100 + parts[2]);
-    return FirmwareVersion;
 }
 
 CChannelNode* CChannelNode::GetNextConnectedNode() const

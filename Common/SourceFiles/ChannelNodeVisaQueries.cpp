@@ -90,7 +90,7 @@ bool CChannelNode::CheckResourceTextOf(const wxString& resource)
 
 bool CChannelNode::IsVisaQueryable() const
 {
-    return ConnectionType != CONNECTION_TYPE_DRIVER && CheckResourceText();
+    return ConnectionType != SENSOR_CONNECTION_DRIVER && CheckResourceText();
 }
 
 bool CChannelNode::Query(wxString& text) const
@@ -99,7 +99,7 @@ bool CChannelNode::Query(wxString& text) const
     if (!access)
         return false;
     // VISA statuses below zero are errors; zero and above report success.
-    return access->Query(static_cast<uint32_t>(SensorHandle.Get()), text) >= 0;
+    return access->Query(GetVisaSession(), text) >= 0;
 }
 
 bool CChannelNode::QueryAveragingLimits()
@@ -204,7 +204,7 @@ bool CChannelNode::QueryErrorAndMode()
 
 wxString CChannelNode::QueryParameterDescription()
 {
-    if (ConnectionType == CONNECTION_TYPE_DRIVER || !CheckResourceText())
+    if (ConnectionType == SENSOR_CONNECTION_DRIVER || !CheckResourceText())
         return wxString();
     wxString reply = wxT("SYST:HELP:HEAD?\n");
     if (!Query(reply) || !reply.Contains(wxT("SYSTem:PARameters?")))

@@ -1,53 +1,82 @@
 #include "SensorIdentification.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
+namespace
+{
+// Like atoi (leading blanks, optional sign, 0 without digits), but a number
+// the sensor sends too large is held at a bound instead of overflowing.
+long long ReadLeadingInteger(const wxString& token)
+{
+    const long value = std::strtol(token.ToAscii().data(), nullptr, 10);
+    return std::clamp<long>(value, -1000000L, 1000000L);
+}
+} // namespace
+
 CSensorIdentification::CSensorIdentification()
-    : SensorHandle(0), ConnectionType(CONNECTION_TYPE_NONE), FirmwareVersion(0), FirmwareReminderShown(false)
 {
-    std::memset(ResourceName, 0, sizeof ResourceName);
-    std::memset(SensorType, 0, sizeof SensorType);
-    std::memset(SerialNumber, 0, sizeof SerialNumber);
-    std::memset(ReservedText, 0, sizeof ReservedText);
+    ResetIdentification(*this);
 }
 
-CSensorIdentification::CSensorIdentification(const CSensorIdentification& other) : CSensorIdentification()
+std::int32_t CSensorIdentification::GetDriverHandle() const
 {
-    *this = other;
+    return IsDriverConnection() ? static_cast<std::int32_t>(SensorHandle) : 0;
 }
 
-CSensorIdentification& CSensorIdentification::operator=(const CSensorIdentification& other)
+std::uint32_t CSensorIdentification::GetVisaSession() const
 {
-    if (this == &other)
-        return *this;
-    std::memcpy(ResourceName, other.ResourceName, sizeof ResourceName);
-    std::memcpy(SensorType, other.SensorType, sizeof SensorType);
-    std::memcpy(SerialNumber, other.SerialNumber, sizeof SerialNumber);
-    std::memcpy(ReservedText, other.ReservedText, sizeof ReservedText);
-    // The copies may come from records a driver filled: keep the terminators.
-    ResourceName[TextSize - 1] = SensorType[TextSize - 1] = SerialNumber[TextSize - 1] =
-        ReservedText[TextSize - 1] = '\0';
-    SensorHandle = other.SensorHandle;
-    ConnectionType = other.ConnectionType;
-    FirmwareVersion = other.FirmwareVersion;
-    FirmwareReminderShown = other.FirmwareReminderShown;
-    SystemInfo = other.SystemInfo;
-    return *this;
+    return IsVisaConnection() ? SensorHandle : 0;
 }
 
-void CSensorIdentification::SetText(char (&field)[TextSize], const char* text)
+void CSensorIdentification::ResetIdentification(CSensorIdentification& identification)
 {
-    std::memset(field, 0, TextSize);
+    std::memset(identification.ResourceName, 0, sizeof identification.ResourceName);
+    std::memset(identification.SensorType, 0, sizeof identification.SensorType);
+    std::memset(identification.SerialNumber, 0, sizeof identification.SerialNumber);
+    std::memset(identification.ReservedText, 0, sizeof identification.ReservedText);
+    identification.SensorHandle = 0;
+    identification.ConnectionType = 0;
+    identification.FirmwareVersion = 0;
+    identification.FirmwareReminderShown = false;
+    identification.SystemInfo.clear();
+}
+
+int CSensorIdentification::ParseOptions(const wxString& systemInfo)
+{
+    wxString text = systemInfo;
+    text.Replace(wxT("\r"), wxT("\n"));
+    text.Replace(wxT("\n\n"), wxT("\n"));
+    text.Replace(wxT("\n\n"), wxT("\n"));
+
+    static const wxString marker = wxT("SW Build");
+    const size_t found = text.find(marker);
+    if (found == wxString::npos)
+        return FirmwareVersion;
+
+    // Skip the marker and the one character (a colon or a blank) after it.
+    wxString rest = text.Mid(found + marker.length() + 1);
+    rest = rest.BeforeFirst(wxT('\n'));
+
+    long long parts[3] = {0, 0, 0};
+    for (int index = 0; index < 3; ++index)
+    {
+        const wxString token = index < 2 ? rest.BeforeFirst(wxT('.')) : rest;
+        parts[index] = ReadLeadingInteger(token);
+        if (rest.Find(wxT('.')) == wxNOT_FOUND)
+            break;
+        rest = rest.AfterFirst(wxT('.'));
+    }
+    const long long version = parts[0] * 10000 + parts[1] * 100 + parts[2];
+    FirmwareVersion = static_cast<int>(std::clamp<long long>(version, INT_MIN, INT_MAX));
+    return FirmwareVersion;
+}
+
+void CSensorIdentification::CopyText(char (&field)[SENSOR_IDENTIFICATION_TEXT_SIZE], const char* text)
+{
+    std::memset(field, 0, sizeof field);
     if (text)
-        std::strncpy(field, text, TextSize - 1);
-}
-
-wxString SensorTextToString(const char* text)
-{
-    if (!text)
-        return wxString();
-    wxString converted(text, wxConvLibc);
-    if (converted.empty() && text[0] != '\0')
-        converted = wxString::From8BitData(text);
-    return converted;
+        std::strncpy(field, text, sizeof field - 1);
 }

@@ -4,6 +4,7 @@
 #include "FatalError.h"
 #include "KylControl2.h"
 #include "SensorEventHandler.h"
+#include "VisaQueryAdapter.h"
 
 #include <new>
 
@@ -46,6 +47,9 @@ void CDLSensorComm::OpenComm(ISensorEventHandler* eventHandler)
     KylSetNotifyCallbackErrorOccurred(&CDLSensorComm::ErrorOccurredCB, this);
     KylSetNotifyCallbackStateChanged(&CDLSensorComm::StateChangedCB, this);
     KylSetNotifyCallbackDeviceChanged(&CDLSensorComm::DeviceChangedCB, this);
+    // The device scan leaves sensors of the newer command set to VISA: its
+    // resource check asks the VISA layer whether it is loaded.
+    InstallVisaLibraryQueryAccess();
 }
 
 void CDLSensorComm::CloseComm()

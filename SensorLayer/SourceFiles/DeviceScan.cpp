@@ -18,9 +18,9 @@ bool EndsWith(const char* text, const char* ending)
 }
 
 // The driver fills these buffers: whatever it wrote, they end within their size.
-void Terminate(char (&text)[CSensorIdentification::TextSize])
+void Terminate(char (&text)[SENSOR_IDENTIFICATION_TEXT_SIZE])
 {
-    text[CSensorIdentification::TextSize - 1] = '\0';
+    text[SENSOR_IDENTIFICATION_TEXT_SIZE - 1] = '\0';
 }
 } // namespace
 
@@ -47,9 +47,9 @@ CChannelList* CDLSensorComm::GetDeviceList()
     KylGetDeviceListLength(&count);
     for (int32_t index = 0; index < count; ++index)
     {
-        char name[CSensorIdentification::TextSize] = {};
-        char type[CSensorIdentification::TextSize] = {};
-        char serial[CSensorIdentification::TextSize] = {};
+        char name[SENSOR_IDENTIFICATION_TEXT_SIZE] = {};
+        char type[SENSOR_IDENTIFICATION_TEXT_SIZE] = {};
+        char serial[SENSOR_IDENTIFICATION_TEXT_SIZE] = {};
         int32_t state = 0;
         KylGetDeviceInfo(index, name, type, serial, &state);
         Terminate(name);
@@ -58,14 +58,14 @@ CChannelList* CDLSensorComm::GetDeviceList()
         if (!IsListedDevice(name, type, state))
             continue;
 
-        KylGetResourceName(index, name, CSensorIdentification::TextSize - 1);
+        KylGetResourceName(index, name, SENSOR_IDENTIFICATION_TEXT_SIZE - 1);
         Terminate(name);
         CSensorIdentification identification;
-        CSensorIdentification::SetText(identification.ResourceName, name);
-        CSensorIdentification::SetText(identification.SensorType, type);
-        CSensorIdentification::SetText(identification.SerialNumber, serial);
+        CSensorIdentification::CopyText(identification.ResourceName, name);
+        CSensorIdentification::CopyText(identification.SensorType, type);
+        CSensorIdentification::CopyText(identification.SerialNumber, serial);
         identification.SensorHandle = 0;
-        identification.ConnectionType = CONNECTION_TYPE_DRIVER;
+        identification.ConnectionType = SENSOR_CONNECTION_DRIVER;
         list->AddOrMarkPresent(identification);
     }
     return list;

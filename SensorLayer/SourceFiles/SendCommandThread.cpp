@@ -2,7 +2,7 @@
 
 #include "CSRepository.h"
 #include "SendCommand.h"
-#include "SensorIdentification.h"
+#include "SensorText.h"
 
 #include <new>
 

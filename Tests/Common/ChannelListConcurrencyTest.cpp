@@ -19,9 +19,9 @@ TEST(ChannelListConcurrencyTest, NodesAppendedWhileAnotherThreadWalksAreSeenComp
         {
             CSensorIdentification identification;
             const std::string serial = std::to_string(100000 + i);
-            CSensorIdentification::SetText(identification.SensorType, "KYL-18P");
-            CSensorIdentification::SetText(identification.SerialNumber, serial.c_str());
-            identification.ConnectionType = CONNECTION_TYPE_DRIVER;
+            CSensorIdentification::CopyText(identification.SensorType, "KYL-18P");
+            CSensorIdentification::CopyText(identification.SerialNumber, serial.c_str());
+            identification.ConnectionType = SENSOR_CONNECTION_DRIVER;
             identification.FirmwareVersion = 30512;
             CChannelNode* node = list.AddOrMarkPresent(identification);
             ASSERT_NE(node, nullptr);

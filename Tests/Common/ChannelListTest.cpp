@@ -10,11 +10,11 @@ CSensorIdentification Identification(const char* type, const char* serial, int f
                                      const char* resource = "")
 {
     CSensorIdentification identification;
-    CSensorIdentification::SetText(identification.SensorType, type);
-    CSensorIdentification::SetText(identification.SerialNumber, serial);
-    CSensorIdentification::SetText(identification.ResourceName, resource);
+    CSensorIdentification::CopyText(identification.SensorType, type);
+    CSensorIdentification::CopyText(identification.SerialNumber, serial);
+    CSensorIdentification::CopyText(identification.ResourceName, resource);
     identification.FirmwareVersion = firmware;
-    identification.ConnectionType = CONNECTION_TYPE_DRIVER;
+    identification.ConnectionType = SENSOR_CONNECTION_DRIVER;
     return identification;
 }
 } // namespace

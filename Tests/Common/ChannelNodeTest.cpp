@@ -12,8 +12,8 @@ namespace
 CSensorIdentification Identification(const char* type, const char* serial, int connectionType)
 {
     CSensorIdentification identification;
-    CSensorIdentification::SetText(identification.SensorType, type);
-    CSensorIdentification::SetText(identification.SerialNumber, serial);
+    CSensorIdentification::CopyText(identification.SensorType, type);
+    CSensorIdentification::CopyText(identification.SerialNumber, serial);
     identification.ConnectionType = connectionType;
     return identification;
 }
@@ -23,7 +23,7 @@ TEST(ChannelNodeTest, NewNodeIsEmptyWithItsVisualizationBuffer)
 {
     CChannelNode node;
     EXPECT_STREQ(node.ResourceName, "");
-    EXPECT_EQ(node.SensorHandle, 0);
+    EXPECT_EQ(node.SensorHandle, 0u);
     EXPECT_EQ(node.ConnectionType, 0);
     EXPECT_FALSE(node.IsPresent());
     EXPECT_FALSE(node.HasSettings());
@@ -163,7 +163,7 @@ TEST(ChannelNodeTest, WalksToTheNextConnectedAndPresentNodes)
 TEST(ChannelNodeTest, FamilyDefaultsLoadOnlyForAnOpenSensor)
 {
     CChannelNode node;
-    CSensorIdentification::SetText(node.SensorType, "KYL-18P");
+    CSensorIdentification::CopyText(node.SensorType, "KYL-18P");
     node.LoadDefaultParamRanges();
     EXPECT_FALSE(node.ParamTable.IsSupported(3, 10));
 

@@ -15,9 +15,9 @@ class ChannelNodeVisaQueryTest : public ::testing::Test
 protected:
     ChannelNodeVisaQueryTest()
     {
-        CSensorIdentification::SetText(m_node.ResourceName, "TCPIP::127.0.0.2::hislip0::INSTR");
-        CSensorIdentification::SetText(m_node.SensorType, "KYL-18P");
-        m_node.ConnectionType = CONNECTION_TYPE_VISA_NETWORK;
+        CSensorIdentification::CopyText(m_node.ResourceName, "TCPIP::127.0.0.2::hislip0::INSTR");
+        CSensorIdentification::CopyText(m_node.SensorType, "KYL-18P");
+        m_node.ConnectionType = SENSOR_CONNECTION_VISA_LAN;
         m_node.SensorHandle = 42;
     }
 
@@ -75,13 +75,13 @@ TEST_F(ChannelNodeVisaQueryTest, AFailingLimitQueryStoresNothing)
 TEST_F(ChannelNodeVisaQueryTest, DriverAndOldUsbSensorsAreNotAsked)
 {
     Answer({});
-    m_node.ConnectionType = CONNECTION_TYPE_DRIVER;
+    m_node.ConnectionType = SENSOR_CONNECTION_DRIVER;
     EXPECT_TRUE(m_node.QueryAveragingLimits());
     EXPECT_TRUE(m_node.QueryErrorAndMode());
     EXPECT_TRUE(m_node.QueryParameterDescription().empty());
 
-    m_node.ConnectionType = CONNECTION_TYPE_VISA_USB;
-    CSensorIdentification::SetText(m_node.ResourceName, "USB0::0x0b7e::0x00E1::1::INSTR");
+    m_node.ConnectionType = SENSOR_CONNECTION_VISA_USB;
+    CSensorIdentification::CopyText(m_node.ResourceName, "USB0::0x0b7e::0x00E1::1::INSTR");
     EXPECT_TRUE(m_node.QueryFrequencyLimits());
     m_node.QuerySParameterList();
     EXPECT_TRUE(m_visa.Asked().empty());

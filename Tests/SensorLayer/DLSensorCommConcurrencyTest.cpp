@@ -30,8 +30,8 @@ std::vector<SListed> Listed(CChannelList& list)
     for (CChannelNode* node = list.GetFirstNode(); node; node = node->GetNext())
     {
         EXPECT_TRUE(node->IsPresent());
-        EXPECT_EQ(node->ConnectionType, CONNECTION_TYPE_DRIVER);
-        EXPECT_EQ(node->SensorHandle, 0);
+        EXPECT_EQ(node->ConnectionType, SENSOR_CONNECTION_DRIVER);
+        EXPECT_EQ(node->SensorHandle, 0u);
         listed.push_back({node->ResourceName, node->SensorType, node->SerialNumber});
     }
     return listed;
@@ -97,11 +97,11 @@ TEST_F(DLSensorCommTest, SetupQueriesFillTheNodeFromTheSensor)
     node->SensorHandle = Open(node->ResourceName);
 
     HvTest::RunOnWorker([&] {
-        list->StopAllMeasurements(m_comm, node->SensorHandle);
-        list->InitSensorParameters(m_comm, node->SensorHandle);
-        list->QuerySystemInfo(m_comm, node->SensorHandle);
+        list->StopAllMeasurements(m_comm, node->GetDriverHandle());
+        list->InitSensorParameters(m_comm, node->GetDriverHandle());
+        list->QuerySystemInfo(m_comm, node->GetDriverHandle());
         if (node->ParamTable.IsSupported(2, 7))
-            list->QuerySParameterSets(m_comm, node->SensorHandle);
+            list->QuerySParameterSets(m_comm, node->GetDriverHandle());
     });
 
     EXPECT_EQ(HvTest::CommandLog("100001"),

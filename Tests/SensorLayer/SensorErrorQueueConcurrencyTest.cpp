@@ -66,8 +66,8 @@ TEST(SensorErrorQueueTest, AnEndlessErrorQueueEndsAfterABoundedNumberOfReads)
     CDriverBackedVisaAccess visa(comm);
 
     CChannelNode node;
-    CSensorIdentification::SetText(node.ResourceName, "TCPIP::127.0.0.2::hislip0::INSTR");
-    node.ConnectionType = CONNECTION_TYPE_VISA_NETWORK;
+    CSensorIdentification::CopyText(node.ResourceName, "TCPIP::127.0.0.2::hislip0::INSTR");
+    node.ConnectionType = SENSOR_CONNECTION_VISA_LAN;
     int32_t handle = 0;
     ASSERT_EQ(comm.OpenSensor(&handle, "HVKYL::KYL-18P::100001"), 0u);
     node.SensorHandle = handle;

@@ -1,0 +1,84 @@
+// The VISA sensors the user wants: VISA resource strings of the USB and TCPIP
+// kinds kept in the configuration store, each with a flag that says whether
+// it is in use, and their discovery: every resource in use is opened, reset
+// and asked for its information text, from which its type and serial number
+// are taken.
+//
+// Stored entries: "/MEVA/VisaSensors/Sens-%02d" for 00 to 48, numbered from
+// 00 without gaps, each "1|" (in use) or "0|" (not in use) followed by the
+// resource string. Reading stops at the first entry that is absent, empty or
+// "None".
+//
+// The configuration store is the toolkit's current configuration object
+// (wxConfigBase::Get without creating one); the main window installs it.
+#pragma once
+
+#include "SensorIdentification.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class wxConfigBase;
+
+constexpr int VISA_SENSOR_ENTRY_COUNT = 49;
+// Discovery gives each resource this long to open.
+constexpr std::uint32_t VISA_DISCOVERY_OPEN_TIMEOUT_MS = 800;
+
+// The key of stored entry index (0 to 48).
+wxString GetVisaSensorKey(int index);
+
+// The stored entries in index order, as two parallel lists; returns how many
+// were read (0 without a configuration store).
+int ReadVisaResources(std::vector<bool>& enabled, wxArrayString& resources);
+// The resources of the stored entries that are in use; returns their number.
+int ReadEnabledVisaResources(wxArrayString& resources);
+bool HasEnabledVisaResources();
+
+// Writes the rows as entries 00 onwards and deletes the entries after the
+// last row; rows beyond 49 are not stored. Nothing happens without a
+// configuration store.
+void WriteVisaResources(const std::vector<bool>& enabled, const wxArrayString& resources);
+
+// Whether a resource string names a kind of resource the program can use as
+// a sensor, and which connection type it gets (0 for none).
+int GetVisaConnectionType(const wxString& resource);
+
+class VisaSensorList
+{
+public:
+    static VisaSensorList* GetInstance();
+    static void DestroyInstance();
+
+    // Reads the resources in use, runs the discovery and returns the sensors
+    // found. The list stays valid until the next Reload; it must not be read
+    // while a Reload runs (the device merger is its only reader).
+    const std::vector<CSensorIdentification>& Reload();
+    // Discovery over the current resource list; returns how many were found.
+    int FindSensors();
+
+    const wxArrayString& GetResources() const { return m_resources; }
+    const std::vector<CSensorIdentification>& GetFoundSensors() const { return m_foundSensors; }
+
+    VisaSensorList(const VisaSensorList&) = delete;
+    VisaSensorList& operator=(const VisaSensorList&) = delete;
+
+private:
+    VisaSensorList() = default;
+    ~VisaSensorList() = default;
+
+    static std::atomic<VisaSensorList*> s_instance;
+    static std::mutex s_instanceMutex;
+
+    wxArrayString m_resources;
+    std::vector<CSensorIdentification> m_foundSensors;
+};
+
+// Takes the type and serial number from an information text: a line that
+// begins with "Type:" or "Serial:" gives the text after the colon, blanks
+// trimmed (a later line of the same kind wins).
+void ParseVisaSystemInfo(const wxString& systemInfo, CSensorIdentification& identification);

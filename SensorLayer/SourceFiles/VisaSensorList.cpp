@@ -1,0 +1,198 @@
+#include "VisaSensorList.h"
+
+#include "VisaLibrary.h"
+
+#include <wx/config.h>
+#include <wx/tokenzr.h>
+
+std::atomic<VisaSensorList*> VisaSensorList::s_instance{nullptr};
+std::mutex VisaSensorList::s_instanceMutex;
+
+namespace
+{
+const wxString ENABLED_PREFIX = wxT("1|");
+const wxString DISABLED_PREFIX = wxT("0|");
+
+wxString TrimmedBothEnds(wxString text)
+{
+    text.Trim(true);
+    text.Trim(false);
+    return text;
+}
+
+void SetTextField(char (&field)[SENSOR_IDENTIFICATION_TEXT_SIZE], const wxString& text)
+{
+    CSensorIdentification::CopyText(field, ToVisaText(text).c_str());
+}
+} // namespace
+
+wxString GetVisaSensorKey(int index)
+{
+    return wxString::Format(wxT("/MEVA/VisaSensors/Sens-%02d"), index);
+}
+
+int ReadVisaResources(std::vector<bool>& enabled, wxArrayString& resources)
+{
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config)
+        return 0;
+    int count = 0;
+    for (int index = 0; index < VISA_SENSOR_ENTRY_COUNT; ++index)
+    {
+        const wxString value = config->Read(GetVisaSensorKey(index), wxString());
+        if (value.empty() || value == wxT("None"))
+            break;
+        enabled.push_back(value.StartsWith(ENABLED_PREFIX));
+        resources.Add(value.Find(wxT('|')) == wxNOT_FOUND ? wxString() : value.AfterFirst(wxT('|')));
+        ++count;
+    }
+    return count;
+}
+
+int ReadEnabledVisaResources(wxArrayString& resources)
+{
+    std::vector<bool> enabled;
+    wxArrayString all;
+    ReadVisaResources(enabled, all);
+    int kept = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        if (enabled[i])
+        {
+            resources.Add(all[i]);
+            ++kept;
+        }
+    }
+    return kept;
+}
+
+bool HasEnabledVisaResources()
+{
+    wxArrayString resources;
+    return ReadEnabledVisaResources(resources) > 0;
+}
+
+void WriteVisaResources(const std::vector<bool>& enabled, const wxArrayString& resources)
+{
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config)
+        return;
+    for (int index = 0; index < VISA_SENSOR_ENTRY_COUNT; ++index)
+    {
+        const wxString key = GetVisaSensorKey(index);
+        if (static_cast<size_t>(index) < resources.size())
+        {
+            const bool inUse = static_cast<size_t>(index) < enabled.size() && enabled[index];
+            config->Write(key, (inUse ? ENABLED_PREFIX : DISABLED_PREFIX) + resources[index]);
+        }
+        else if (config->HasEntry(key))
+        {
+            config->DeleteEntry(key, true);
+        }
+    }
+    // The list is saved when the user confirms it, not only when the program
+    // ends.
+    config->Flush();
+}
+
+int GetVisaConnectionType(const wxString& resource)
+{
+    if (resource.StartsWith(wxT("USB")))
+        return SENSOR_CONNECTION_VISA_USB;
+    if (resource.StartsWith(wxT("TCPIP")))
+        return SENSOR_CONNECTION_VISA_LAN;
+    return 0;
+}
+
+void ParseVisaSystemInfo(const wxString& systemInfo, CSensorIdentification& identification)
+{
+    wxStringTokenizer lines(systemInfo, wxT("\n"), wxTOKEN_STRTOK);
+    while (lines.HasMoreTokens())
+    {
+        const wxString line = lines.GetNextToken();
+        if (line.StartsWith(wxT("Type:")))
+            SetTextField(identification.SensorType, TrimmedBothEnds(line.AfterFirst(wxT(':'))));
+        else if (line.StartsWith(wxT("Serial:")))
+            SetTextField(identification.SerialNumber, TrimmedBothEnds(line.AfterFirst(wxT(':'))));
+    }
+}
+
+VisaSensorList* VisaSensorList::GetInstance()
+{
+    VisaSensorList* instance = s_instance.load(std::memory_order_acquire);
+    if (instance)
+        return instance;
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    instance = s_instance.load(std::memory_order_relaxed);
+    if (!instance)
+    {
+        instance = new VisaSensorList();
+        s_instance.store(instance, std::memory_order_release);
+    }
+    return instance;
+}
+
+void VisaSensorList::DestroyInstance()
+{
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    VisaSensorList* instance = s_instance.load(std::memory_order_relaxed);
+    if (!instance)
+        return;
+    s_instance.store(nullptr, std::memory_order_release);
+    delete instance;
+}
+
+const std::vector<CSensorIdentification>& VisaSensorList::Reload()
+{
+    m_resources.clear();
+    ReadEnabledVisaResources(m_resources);
+    FindSensors();
+    return m_foundSensors;
+}
+
+int VisaSensorList::FindSensors()
+{
+    m_foundSensors.clear();
+    VisaLibrary* visa = VisaLibrary::GetInstance();
+    if (!visa->IsInitialized())
+        return 0;
+
+    int found = 0;
+    for (const wxString& resource : m_resources)
+    {
+        // Only USB and TCPIP resources are sensors; any other kind of
+        // instrument is neither opened nor reset.
+        const int connectionType = GetVisaConnectionType(resource);
+        if (connectionType == 0)
+            continue;
+        // A resource string that does not fit the identification would name
+        // another resource once cut.
+        const std::string narrowResource = ToVisaText(resource);
+        if (narrowResource.size() >= SENSOR_IDENTIFICATION_TEXT_SIZE)
+            continue;
+
+        VisaSession session = 0;
+        if (!IsVisaSuccess(visa->Open(resource, VISA_DISCOVERY_OPEN_TIMEOUT_MS, &session)))
+            continue;
+        visa->Clear(session);
+        visa->Write(session, wxT("*RST\n"));
+
+        CSensorIdentification identification;
+        CSensorIdentification::ResetIdentification(identification);
+        CSensorIdentification::CopyText(identification.ResourceName, narrowResource.c_str());
+        identification.ConnectionType = connectionType;
+
+        wxString reply = wxT("SYST:INFO?");
+        const VisaStatus status = visa->Query(session, reply);
+        visa->Close(session);
+        if (!IsVisaSuccess(status))
+            continue;
+
+        identification.SystemInfo = reply;
+        identification.ParseOptions(reply);
+        ParseVisaSystemInfo(reply, identification);
+        m_foundSensors.push_back(identification);
+        ++found;
+    }
+    return found;
+}
