@@ -49,17 +49,17 @@ typedef uint32_t KylStatus;
 #define KYL_ERROR_QUEUE_OVERFLOW 0xD0000006u
 
 /* Result types (KylGetData) and what reads them */
-#define KYL_RESULT_BINARY 0           /* KylGetBinaryResultLength, KylGetBinaryResult */
-#define KYL_RESULT_CHOICE 1           /* KylGetBitfieldResult: default choice bit, choice mask */
-#define KYL_RESULT_BITFIELD 2         /* KylGetBitfieldResult */
-#define KYL_RESULT_GROUP_MASK 3       /* KylGetBitfieldResult: supported parameters of the group */
-#define KYL_RESULT_FLOAT_ARRAY 4      /* KylGetFloatArrayLength, KylGetFloatArray */
-#define KYL_RESULT_REAL_RANGE 5       /* KylGetFloatResult: default, maximum, minimum */
-#define KYL_RESULT_REAL_VALUE 6       /* KylGetFloatResult: value */
-#define KYL_RESULT_FLOAT_TRIPLE 7     /* KylGetFloatResult: average, random sample or minimum, peak */
-#define KYL_RESULT_INTEGER_RANGE 8    /* KylGetLongResult: default, maximum, minimum */
-#define KYL_RESULT_INTEGER_VALUE 9    /* KylGetLongResult: value */
-#define KYL_RESULT_TEXT 10            /* KylGetStringResult */
+#define KYL_RESULT_BINARY 0            /* KylGetBinaryResultLength, KylGetBinaryResult */
+#define KYL_RESULT_CHOICE 1            /* KylGetBitfieldResult: default choice bit, choice mask */
+#define KYL_RESULT_BITFIELD 2          /* KylGetBitfieldResult */
+#define KYL_RESULT_GROUP_MASK 3        /* KylGetBitfieldResult: supported parameters of the group */
+#define KYL_RESULT_FLOAT_ARRAY 4       /* KylGetFloatArrayLength, KylGetFloatArray */
+#define KYL_RESULT_REAL_RANGE 5        /* KylGetFloatResult: default, maximum, minimum */
+#define KYL_RESULT_REAL_VALUE 6        /* KylGetFloatResult: value */
+#define KYL_RESULT_FLOAT_TRIPLE 7      /* KylGetFloatResult: average, random sample or minimum, peak */
+#define KYL_RESULT_INTEGER_RANGE 8     /* KylGetLongResult: default, maximum, minimum */
+#define KYL_RESULT_INTEGER_VALUE 9     /* KylGetLongResult: value */
+#define KYL_RESULT_TEXT 10             /* KylGetStringResult */
 #define KYL_RESULT_AUX_FLOAT_ARRAYS 11 /* KylGetAuxFloatArrayLength, KylGetAuxFloatArray */
 
 /* Device-list state word */

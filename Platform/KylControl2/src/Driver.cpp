@@ -26,6 +26,7 @@ void CDriver::EnsureBench()
 void CDriver::BuildBench(const BenchConfiguration& configuration)
 {
     m_devices.clear();
+    m_benchSeed = configuration.seed;
     for (const DeviceConfiguration& entry : configuration.devices)
     {
         auto device = std::make_shared<CSimDevice>();
@@ -261,7 +262,7 @@ KylStatus CDriver::Plug(const std::string& type, const std::string& serial)
         device = std::make_shared<CSimDevice>();
         device->configuration.type = type;
         device->configuration.serial = serial;
-        device->seed = SeedOfSerial(1, serial);
+        device->seed = SeedOfSerial(m_benchSeed, serial);
         m_devices.push_back(device);
     }
     device->configuration.type = type;

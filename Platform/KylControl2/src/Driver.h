@@ -81,6 +81,7 @@ private:
     std::mutex m_mutex; // guards everything below
     bool m_open = false;
     bool m_benchBuilt = false;
+    std::uint64_t m_benchSeed = 1;
     std::vector<std::shared_ptr<CSimDevice>> m_devices;
     std::vector<ListedDevice> m_lockedList;
     std::map<std::int32_t, std::shared_ptr<CSensorSession>> m_sessions;

@@ -72,7 +72,10 @@ void CSensorSession::Close()
         m_thread.join();
 }
 
-void CSensorSession::Wake() { m_wake.notify_all(); }
+void CSensorSession::Wake()
+{
+    m_wake.notify_all();
+}
 
 void CSensorSession::MarkRemoved()
 {
@@ -153,7 +156,7 @@ bool CSensorSession::Step(std::vector<Notice>& notices)
                 return !notices.empty();
             for (const auto& error : m_acceptance.errors)
                 notices.push_back(Notice{Notice::Error, static_cast<std::int32_t>(error.driverCode)});
-            const KylStatus status = removed ? KYL_STATUS_DEVICE_REMOVED
+            const KylStatus status = removed                       ? KYL_STATUS_DEVICE_REMOVED
                                      : m_acceptance.errors.empty() ? KYL_SUCCESS
                                                                    : m_acceptance.errors.front().driverCode;
             notices.push_back(Notice{Notice::Accepted, static_cast<std::int32_t>(status)});
@@ -247,7 +250,8 @@ void CSensorSession::WaitForWork()
     m_wake.wait_until(lock, deadline,
                       [&]
                       {
-                          return m_closing || !m_injected.empty() || (!m_acceptance.active && !m_commands.empty()) ||
+                          return m_closing || !m_injected.empty() ||
+                                 (!m_acceptance.active && !m_commands.empty()) ||
                                  (m_stalled && RoomInQueue() > 0);
                       });
 }

@@ -43,7 +43,8 @@ public:
     KylStatus GetFloatArrayLength(std::int32_t* length);
     KylStatus GetFloatArray(float* buffer, std::int32_t count, std::int32_t* read);
     KylStatus GetAuxFloatArrayLength(std::int32_t* length);
-    KylStatus GetAuxFloatArray(float* first, float* second, float* third, std::int32_t count, std::int32_t* read);
+    KylStatus GetAuxFloatArray(float* first, float* second, float* third, std::int32_t count,
+                               std::int32_t* read);
     KylStatus DiscardResult();
     KylStatus EmptyAllBuffers();
     KylStatus EmptyErrorQueue();

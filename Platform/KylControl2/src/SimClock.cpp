@@ -10,7 +10,9 @@ CSimClock& CSimClock::Instance()
     return clock;
 }
 
-CSimClock::CSimClock() : m_wallBase(std::chrono::steady_clock::now()) {}
+CSimClock::CSimClock() : m_wallBase(std::chrono::steady_clock::now())
+{
+}
 
 double CSimClock::NowLocked(WallTime wall) const
 {
@@ -28,10 +30,11 @@ CSimClock::WallTime CSimClock::WallAt(double sensorTime)
     std::lock_guard<std::mutex> lock(m_mutex);
     const double seconds = (sensorTime - m_sensorBase) / m_speedUp;
     if (!std::isfinite(seconds) || seconds > 3600.0)
-        return m_wallBase + std::chrono::hours(1) + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::steady_clock::now() - m_wallBase);
-    return m_wallBase +
-           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        return m_wallBase + std::chrono::hours(1) +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::steady_clock::now() - m_wallBase);
+    return m_wallBase + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
 }
 
 void CSimClock::SetSpeedUp(double factor)

@@ -16,7 +16,10 @@ constexpr double kAutoTriggerTime = 0.1;
 // Statistics never simulate more samples than this per result.
 constexpr double kMaxStatisticsSamples = 262144.0;
 
-double WattToDbm(double watt) { return 10.0 * std::log10(watt) + 30.0; }
+double WattToDbm(double watt)
+{
+    return 10.0 * std::log10(watt) + 30.0;
+}
 } // namespace
 
 void CSensorModel::SetSignal(const SignalSettings& signal, double now)
@@ -88,7 +91,8 @@ double CSensorModel::FindTrigger(double from) const
             level = 0.5 * (onPower + offPower);
         const bool external = s.triggerSource != TriggerSource::Internal;
         const bool pulseUp = signal.pulsePowerW >= signal.offPowerW;
-        if (m_signal.IsPulsed() && (external || (level > std::min(onPower, offPower) && level < std::max(onPower, offPower))))
+        if (m_signal.IsPulsed() &&
+            (external || (level > std::min(onPower, offPower) && level < std::max(onPower, offPower))))
             trigger = m_signal.NextEdge(from, s.triggerPositiveSlope == pulseUp);
         else if (!external && !m_signal.IsPulsed() && level < 3.0 * m_signal.MeanPower(from, from))
             trigger = from; // the noise crosses a level that low at once
@@ -119,7 +123,8 @@ void CSensorModel::PlanNextCapture()
     case MeasurementFunction::BurstAverage:
     {
         const bool pulseUp = m_signal.Settings().pulsePowerW >= m_signal.Settings().offPowerW;
-        double burstEnd = m_signal.IsPulsed() ? m_signal.NextEdge(trigger + 1e-12, !pulseUp) : trigger + s.aperture;
+        double burstEnd =
+            m_signal.IsPulsed() ? m_signal.NextEdge(trigger + 1e-12, !pulseUp) : trigger + s.aperture;
         m_next.start = trigger + s.excludeStart;
         m_next.end = std::max(m_next.start, burstEnd - s.excludeStop);
         m_next.finish = std::max(burstEnd, m_next.end);
@@ -258,8 +263,8 @@ SensorAnswer CSensorModel::MakeTriple(double a, double b, double c) const
 void CSensorModel::ProduceResult(const Capture& capture, std::vector<SensorAnswer>& results)
 {
     const int perResult = CapturesPerResult();
-    const bool statistics = m_settings.function == MeasurementFunction::Ccdf ||
-                            m_settings.function == MeasurementFunction::Pdf;
+    const bool statistics =
+        m_settings.function == MeasurementFunction::Ccdf || m_settings.function == MeasurementFunction::Pdf;
     if (statistics)
     {
         m_statisticsCaptures.push_back(capture);
@@ -299,13 +304,37 @@ void CSensorModel::ProduceResult(const Capture& capture, std::vector<SensorAnswe
     }
 }
 
+void CSensorModel::MeasureWindow(double t0, double t1, double fenceStart, double fenceEnd, double averages,
+                                 CRandomStream& random, double& average, double& sample, double& peak) const
+{
+    const double cutStart = std::clamp(fenceStart, t0, t1);
+    const double cutEnd = std::clamp(fenceEnd, cutStart, t1);
+    if (cutEnd <= cutStart || (cutStart <= t0 && cutEnd >= t1))
+    {
+        m_signal.Window(t0, t1, SamplePeriod(), averages, random, average, sample, peak);
+        return;
+    }
+    // Two pieces around the fence, weighted by their length.
+    double averages2[2] = {0.0, 0.0};
+    double samples[2] = {0.0, 0.0};
+    double peaks[2] = {0.0, 0.0};
+    const double before = cutStart - t0;
+    const double after = t1 - cutEnd;
+    m_signal.Window(t0, cutStart, SamplePeriod(), averages, random, averages2[0], samples[0], peaks[0]);
+    m_signal.Window(cutEnd, t1, SamplePeriod(), averages, random, averages2[1], samples[1], peaks[1]);
+    average = (averages2[0] * before + averages2[1] * after) / (before + after);
+    sample = random.Uniform() * (before + after) < before ? samples[0] : samples[1];
+    peak = std::max({peaks[0] * (before > 0.0), peaks[1] * (after > 0.0), average});
+}
+
 void CSensorModel::ProduceScalar(const Capture& capture, double averages, std::vector<SensorAnswer>& results)
 {
     CRandomStream random(MixSeed(MixSeed(m_seed, m_runNumber), m_captureNumber));
     double average = 0.0;
     double sample = 0.0;
     double peak = 0.0;
-    m_signal.Window(capture.start, capture.end, SamplePeriod(), averages, random, average, sample, peak);
+    MeasureWindow(capture.start, capture.end, capture.fenceStart, capture.fenceEnd, averages, random, average,
+                  sample, peak);
 
     // The detector's own noise, reduced by the averaging.
     const double span = std::max(capture.end - capture.start, 1e-6);
@@ -329,7 +358,8 @@ void CSensorModel::ProduceScalar(const Capture& capture, double averages, std::v
     }
 }
 
-void CSensorModel::ProduceTimeslots(const Capture& capture, double averages, std::vector<SensorAnswer>& results)
+void CSensorModel::ProduceTimeslots(const Capture& capture, double averages,
+                                    std::vector<SensorAnswer>& results)
 {
     const SensorSettings& s = m_settings;
     if (s.timeslotCount <= 1)
@@ -337,6 +367,8 @@ void CSensorModel::ProduceTimeslots(const Capture& capture, double averages, std
         Capture slot = capture;
         slot.start = capture.start + s.excludeStart;
         slot.end = std::max(slot.start, capture.end - s.excludeStop);
+        slot.fenceStart = capture.start + s.timeslotMidOffset;
+        slot.fenceEnd = slot.fenceStart + s.timeslotMidLength;
         ProduceScalar(slot, averages, results);
         return;
     }
@@ -351,11 +383,14 @@ void CSensorModel::ProduceTimeslots(const Capture& capture, double averages, std
         double average = 0.0;
         double sample = 0.0;
         double peak = 0.0;
-        m_signal.Window(slotStart, slotEnd, SamplePeriod(), averages, random, average, sample, peak);
+        const double fenceStart = capture.start + i * s.timeslotWidth + s.timeslotMidOffset;
+        MeasureWindow(slotStart, slotEnd, fenceStart, fenceStart + s.timeslotMidLength, averages, random,
+                      average, sample, peak);
         answer.first.push_back(static_cast<float>(average * factor));
         if (answer.kind == AnswerKind::AuxArrays)
         {
-            answer.second.push_back(static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor));
+            answer.second.push_back(
+                static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor));
             answer.third.push_back(static_cast<float>(peak * factor));
         }
     }
@@ -389,7 +424,8 @@ void CSensorModel::ProduceTrace(const Capture& capture, double averages, std::ve
         answer.first[i] = static_cast<float>(average * factor);
         if (answer.kind == AnswerKind::AuxArrays)
         {
-            answer.second[i] = static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor);
+            answer.second[i] =
+                static_cast<float>((s.aux == AuxMode::MinMax ? std::min(sample, average) : sample) * factor);
             answer.third[i] = static_cast<float>(peak * factor);
         }
     }
@@ -413,14 +449,21 @@ void CSensorModel::ProduceStatistics(std::vector<SensorAnswer>& results)
     double sum = 0.0;
     double peak = 0.0;
     double lastSample = 0.0;
+    double counted = 0.0;
+    // The mid exclusion, from the trigger of each capture.
+    const double excludedFrom = s.statisticsMidExclusionOffset;
+    const double excludedUntil = excludedFrom + s.statisticsMidExclusionTime;
     for (const Capture& capture : m_statisticsCaptures)
     {
         const double spacing = (capture.end - capture.start) / static_cast<double>(perCapture);
         for (std::size_t i = 0; i < perCapture; ++i)
         {
             const double t = capture.start + (static_cast<double>(i) + random.Uniform()) * spacing;
+            if (t >= excludedFrom + capture.trigger && t < excludedUntil + capture.trigger)
+                continue;
             const double power = m_signal.Sample(t, random) * factor;
             sum += power;
+            counted += 1.0;
             peak = std::max(peak, power);
             lastSample = power;
             if (power <= 0.0)
@@ -436,7 +479,7 @@ void CSensorModel::ProduceStatistics(std::vector<SensorAnswer>& results)
                 inBin[static_cast<std::size_t>(bin)] += 1.0;
         }
     }
-    const double total = static_cast<double>(perCapture * captures);
+    const double total = std::max(counted, 1.0);
     const double average = sum / total;
     results.push_back(MakeTriple(average, lastSample, peak));
 

@@ -14,22 +14,24 @@ bool EndsWith(const std::string& text, const char* ending)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Parameters per group, written "group: param+kind ...; ...". A star marks
-// a parameter that the family reports as an integer range although older
-// descriptions list it as a real one.
-const char* kRowsP = "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 12L 13E 14F 15F 16F 17E 18F 19L 20L 21F 22E "
-                     "23E 24F 25F 26E 30E 31L; 4: 1F 2L 3E 4E; 5: 1L 2F 4F 5F; 6: 1F; 7: 1E 2F 3L 4E 5F 6L 13E "
-                     "14F; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L 8F 9E 10F 12F 13E 14E 15F 16F 17E 18E 19E 20L; "
-                     "10: 1E 2L 3L 4L 5L 6L 11E 12L 14F 23L 25L 26F 31L; 11: 4L; 13: 1L 2L 3L 4L 5E 28F; 14: 2F "
-                     "5F 6F 8F; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
-const char* kRowsC = "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 12L 13E 14F 15F 16F 17E 18F 19L 20L 21F 22E "
-                     "23E 24F 25F 26E 30E 31L; 4: 1F 2L 3E 4E; 5: 1L 2F 4F 5F; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L "
-                     "8F 9E 10F 12F 13E 14E 15F 16F 17E 18E 19E 20L; 10: 1E 2L 3L 4L 5L 6L 11E 12L 14F 23L 25L 26F "
-                     "31L; 11: 4L; 13: 1L 2L 3L 4L 5E 28F; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
-const char* kRowsH = "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 15F 16F 18F 19L 20L 21F 22E 23E 24F 25F 26E "
-                     "30E 31L; 4: 1F 2L 3E 4E; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L 8F 9E 10F 12F 13E 14E 15F 16F 17E "
-                     "18E 19E 20L; 10: 2L 3L 4L 5L 6L 11E 12L 14F 23L 25L 26F 31L; 11: 4L; 13: 1L 2L 3L 4L 5E 28F; "
-                     "15: 9F; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
+// Parameters per group, written "group: param+kind ...; ...". The sensors
+// answer counts (averages, slots, points) as integer ranges in every family.
+const char* kRowsP =
+    "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 12L 13E 14F 15F 16F 17E 18F 19L 20L 21F 22E "
+    "23E 24F 25F 26E 30E 31L; 4: 1F 2L 3E 4E; 5: 1L 2F 4F 5F; 6: 1F; 7: 1E 2F 3L 4E 5F 6L 13E "
+    "14F; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L 8F 9E 10F 12F 13E 14E 15F 16F 17E 18E 19E 20L; "
+    "10: 1E 2L 3L 4L 5L 6L 11E 12L 14F 23L 25L 26F 31L; 11: 4L; 13: 1L 2L 3L 4L 5E 28F; 14: 2F "
+    "5F 6F 8F; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
+const char* kRowsC =
+    "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 12L 13E 14F 15F 16F 17E 18F 19L 20L 21F 22E "
+    "23E 24F 25F 26E 30E 31L; 4: 1F 2L 3E 4E; 5: 1L 2F 4F 5F; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L "
+    "8F 9E 10F 12F 13E 14E 15F 16F 17E 18E 19E 20L; 10: 1E 2L 3L 4L 5L 6L 11E 12L 14F 23L 25L 26F "
+    "31L; 11: 4L; 13: 1L 2L 3L 4L 5E 28F; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
+const char* kRowsH =
+    "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 15F 16F 18F 19L 20L 21F 22E 23E 24F 25F 26E "
+    "30E 31L; 4: 1F 2L 3E 4E; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L 8F 9E 10F 12F 13E 14E 15F 16F 17E "
+    "18E 19E 20L; 10: 2L 3L 4L 5L 6L 11E 12L 14F 23L 25L 26F 31L; 11: 4L; 13: 1L 2L 3L 4L 5E 28F; "
+    "15: 9F; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
 
 // Values every family shares; family-specific ones follow below.
 const std::map<std::pair<int, int>, std::vector<double>>& CommonValues()
@@ -90,7 +92,8 @@ const std::map<std::pair<int, int>, std::vector<double>>& CommonValues()
     return values;
 }
 
-std::vector<ParameterRow> ParseRows(const char* listing, const std::map<std::pair<int, int>, std::vector<double>>& own)
+std::vector<ParameterRow> ParseRows(const char* listing,
+                                    const std::map<std::pair<int, int>, std::vector<double>>& own)
 {
     std::vector<ParameterRow> rows;
     std::stringstream groups(listing);
@@ -107,20 +110,20 @@ std::vector<ParameterRow> ParseRows(const char* listing, const std::map<std::pai
             row.group = group;
             row.kind = word.back();
             row.param = std::stoi(word.substr(0, word.size() - 1));
-            std::vector<double> values;
+            // Plain defaults for parameters without values of their own.
+            static const std::vector<double> choice = {1, 0x3};
+            static const std::vector<double> integers = {1, 100, 0};
+            static const std::vector<double> reals = {0, 1, 0};
             const auto key = std::make_pair(group, row.param);
+            const std::vector<double>* values = row.kind == 'E'   ? &choice
+                                                : row.kind == 'L' ? &integers
+                                                                  : &reals;
             if (own.count(key))
-                values = own.at(key);
+                values = &own.at(key);
             else if (CommonValues().count(key))
-                values = CommonValues().at(key);
-            else if (row.kind == 'E')
-                values = {1, 0x3};
-            else if (row.kind == 'L')
-                values = {1, 100, 0};
-            else
-                values = {0, 1, 0};
-            for (std::size_t i = 0; i < values.size() && i < 3; ++i)
-                row.values[i] = values[i];
+                values = &CommonValues().at(key);
+            for (std::size_t i = 0; i < values->size() && i < 3; ++i)
+                row.values[i] = (*values)[i];
             rows.push_back(row);
         }
     }
@@ -141,9 +144,21 @@ FamilyTable BuildP()
     table.family = SensorFamily::P;
     // Group 14 (statistics) besides the listed groups: these heads measure
     // the power distribution as well.
-    table.groupMasks = Masks({{1, 0x7}, {2, 0x940}, {3, 0x73FFFBFF}, {4, 0xF}, {5, 0x1B}, {6, 0x1}, {7, 0x303F},
-                              {8, 0x7BF}, {9, 0xFFFE7}, {10, 0x63402C3F}, {11, 0xF}, {12, 0x1}, {13, 0x0800001F},
-                              {14, 0xB2}, {15, 0x40}});
+    table.groupMasks = Masks({{1, 0x7},
+                              {2, 0x940},
+                              {3, 0x73FFFBFF},
+                              {4, 0xF},
+                              {5, 0x1B},
+                              {6, 0x1},
+                              {7, 0x303F},
+                              {8, 0x7BF},
+                              {9, 0xFFFE7},
+                              {10, 0x63402C3F},
+                              {11, 0xF},
+                              {12, 0x1},
+                              {13, 0x0800001F},
+                              {14, 0xB2},
+                              {15, 0x40}});
     // Trace-capable heads offer every function: average, time slot, burst,
     // trace, gated average and statistics.
     table.rows = ParseRows(kRowsP, {{{3, 10}, {1, 0x3F}}, {{3, 20}, {1, 128, 1}}});
@@ -157,9 +172,21 @@ FamilyTable BuildC()
 {
     FamilyTable table;
     table.family = SensorFamily::C;
-    table.groupMasks = Masks({{1, 0x7}, {2, 0x940}, {3, 0x73FFFBFF}, {4, 0xF}, {5, 0x1B}, {8, 0x7BF}, {9, 0xFFFE7},
-                              {10, 0x63402C3F}, {11, 0xF}, {12, 0x1}, {13, 0x0800001F}, {15, 0x40}, {20, 0x7FFFFFFF}});
-    table.rows = ParseRows(kRowsC, {{{3, 9}, {5e7, 6.000001e9, 8999.999}}, {{3, 23}, {1, 0x1}}, {{3, 31}, {1, 1, 1}}});
+    table.groupMasks = Masks({{1, 0x7},
+                              {2, 0x940},
+                              {3, 0x73FFFBFF},
+                              {4, 0xF},
+                              {5, 0x1B},
+                              {8, 0x7BF},
+                              {9, 0xFFFE7},
+                              {10, 0x63402C3F},
+                              {11, 0xF},
+                              {12, 0x1},
+                              {13, 0x0800001F},
+                              {15, 0x40},
+                              {20, 0x7FFFFFFF}});
+    table.rows =
+        ParseRows(kRowsC, {{{3, 9}, {5e7, 6.000001e9, 8999.999}}, {{3, 23}, {1, 0x1}}, {{3, 31}, {1, 1, 1}}});
     table.maxPowerW = 0.2;
     table.minPowerW = 1e-10;
     return table;
@@ -169,12 +196,22 @@ FamilyTable BuildH()
 {
     FamilyTable table;
     table.family = SensorFamily::H;
-    table.groupMasks = Masks({{1, 0x7}, {2, 0x940}, {3, 0x73FFFBFF}, {4, 0xF}, {5, 0x1B}, {6, 0x1}, {7, 0x303F},
-                              {8, 0x7BF}, {9, 0xFFFE7}, {10, 0x63402C3F}, {11, 0xF}, {12, 0x1}, {13, 0x0800001F},
+    table.groupMasks = Masks({{1, 0x7},
+                              {2, 0x940},
+                              {3, 0x73FFFBFF},
+                              {4, 0xF},
+                              {5, 0x1B},
+                              {6, 0x1},
+                              {7, 0x303F},
+                              {8, 0x7BF},
+                              {9, 0xFFFE7},
+                              {10, 0x63402C3F},
+                              {11, 0xF},
+                              {12, 0x1},
+                              {13, 0x0800001F},
                               {15, 0x40}});
-    table.rows = ParseRows(kRowsH, {{{3, 9}, {5e7, 1.8e10, 0}},
-                                    {{4, 1}, {0.005, 0.3, 0.0005}},
-                                    {{9, 12}, {3e-5, 0.1, 3e-6}}});
+    table.rows = ParseRows(
+        kRowsH, {{{3, 9}, {5e7, 1.8e10, 0}}, {{4, 1}, {0.005, 0.3, 0.0005}}, {{9, 12}, {3e-5, 0.1, 3e-6}}});
     table.maxPowerW = 2.0;
     table.minPowerW = 1e-9;
     return table;
@@ -184,8 +221,17 @@ FamilyTable BuildHD()
 {
     FamilyTable table;
     table.family = SensorFamily::HD;
-    table.groupMasks = Masks({{1, 0x77}, {2, 0x940}, {3, 0x73FEC3FF}, {4, 0xF}, {8, 0x7BF}, {9, 0xFFFE7},
-                              {10, 0x63402C3E}, {11, 0xF}, {12, 0x1}, {13, 0x0800001F}, {15, 0x140},
+    table.groupMasks = Masks({{1, 0x77},
+                              {2, 0x940},
+                              {3, 0x73FEC3FF},
+                              {4, 0xF},
+                              {8, 0x7BF},
+                              {9, 0xFFFE7},
+                              {10, 0x63402C3E},
+                              {11, 0xF},
+                              {12, 0x1},
+                              {13, 0x0800001F},
+                              {15, 0x140},
                               {20, 0x7FFFFFFF}});
     table.rows = ParseRows(kRowsH, {{{3, 9}, {6e10, 9.000001e10, 6e10}},
                                     {{3, 23}, {1, 0x1}},

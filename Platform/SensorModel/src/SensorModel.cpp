@@ -71,7 +71,8 @@ bool ParseSwitch(const std::string& text, bool& value)
 std::string Unquote(const std::string& text)
 {
     std::string trimmed = Trim(text);
-    if (trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') && trimmed.back() == trimmed.front())
+    if (trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') &&
+        trimmed.back() == trimmed.front())
         trimmed = trimmed.substr(1, trimmed.size() - 2);
     return trimmed;
 }
@@ -133,7 +134,8 @@ Check SetWord(const std::string& argument, bool& target, const char* whenTrue, c
 } // namespace
 
 CSensorModel::CSensorModel(const SensorIdentity& identity, const SignalSettings& signal, std::uint64_t seed)
-    : m_identity(identity), m_family(&TableOfFamily(FamilyOfType(identity.type))), m_signal(signal), m_seed(seed)
+    : m_identity(identity), m_family(&TableOfFamily(FamilyOfType(identity.type))), m_signal(signal),
+      m_seed(seed)
 {
 }
 
@@ -207,7 +209,8 @@ CommandOutcome CSensorModel::Execute(const std::string& command, double now)
     return outcome;
 }
 
-bool CSensorModel::ExecuteQuery(const std::string& header, const std::string& argument, CommandOutcome& outcome)
+bool CSensorModel::ExecuteQuery(const std::string& header, const std::string& argument,
+                                CommandOutcome& outcome)
 {
     SensorAnswer answer;
     if (header == "SYST:INIT")
@@ -386,8 +389,8 @@ void CSensorModel::AddTraceRangeUpdates(CommandOutcome& outcome) const
     outcome.answers.push_back(delay);
 }
 
-bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& argument, CommandOutcome& outcome,
-                                  double now)
+bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& argument,
+                                  CommandOutcome& outcome, double now)
 {
     SensorSettings& s = m_settings;
     Check check = Check::Ok;
@@ -453,7 +456,8 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
             {"XPOW:CCDF", MeasurementFunction::Ccdf},
             {"XPOW:PDF", MeasurementFunction::Pdf}};
         const auto found = functions.find(name);
-        const bool traceFunction = found != functions.end() && found->second != MeasurementFunction::ContinuousAverage;
+        const bool traceFunction =
+            found != functions.end() && found->second != MeasurementFunction::ContinuousAverage;
         if (found == functions.end() || (traceFunction && !m_family->measuresTraces))
             check = Check::Illegal;
         else
@@ -485,8 +489,9 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
     else if (header == "TRIG:SOUR")
     {
         static const std::map<std::string, TriggerSource> sources = {
-            {"INT", TriggerSource::Internal},   {"EXT", TriggerSource::External}, {"EXT1", TriggerSource::External},
-            {"EXT2", TriggerSource::External2}, {"IMM", TriggerSource::Immediate}, {"HOLD", TriggerSource::Hold},
+            {"INT", TriggerSource::Internal},  {"EXT", TriggerSource::External},
+            {"EXT1", TriggerSource::External}, {"EXT2", TriggerSource::External2},
+            {"IMM", TriggerSource::Immediate}, {"HOLD", TriggerSource::Hold},
             {"BUS", TriggerSource::Bus}};
         const auto found = sources.find(Upper(argument));
         if (found == sources.end())
@@ -521,48 +526,68 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
             {"SENS:FREQ", [&](const std::string& a) { return SetReal(a, s.frequency, 0.0, 2e11); }},
             {"SENS:POW:AVG:APER", [&](const std::string& a) { return SetReal(a, s.aperture, 1e-6, 2.0); }},
             {"SENS:POW:AVG:SMO:STAT", [&](const std::string& a) { return SetSwitch(a, s.smoothing); }},
-            {"SENS:SAMP", [&](const std::string& a) { return SetWord(a, s.secondSamplingFrequency, "FREQ2", "FREQ1"); }},
+            {"SENS:SAMP",
+             [&](const std::string& a) { return SetWord(a, s.secondSamplingFrequency, "FREQ2", "FREQ1"); }},
             {"SENS:POW:AVG:BUFF:STAT", [&](const std::string& a) { return SetSwitch(a, s.averageBuffer); }},
             {"SENS:POW:AVG:CHOP:STAT", [&](const std::string& a) { return SetSwitch(a, s.averageChopper); }},
             {"SENS:POW:BURS:CHOP:STAT", [&](const std::string& a) { return SetSwitch(a, s.burstChopper); }},
-            {"SENS:POW:TSL:AVG:CHOP:STAT", [&](const std::string& a) { return SetSwitch(a, s.timeslotChopper); }},
-            {"SENS:POW:BURS:DTOL", [&](const std::string& a) { return SetReal(a, s.burstDropoutTolerance, 0.0, 0.3); }},
-            {"SENS:TIM:EXCL:STAR", [&](const std::string& a) { return SetReal(a, s.excludeStart, 0.0, 10.0); }},
-            {"SENS:TIM:EXCL:STOP", [&](const std::string& a) { return SetReal(a, s.excludeStop, 0.0, 10.0); }},
-            {"SENS:POW:TSL:AVG:COUN", [&](const std::string& a) { return SetInteger(a, s.timeslotCount, 1, 128); }},
-            {"SENS:POW:TSL:AVG:WIDT", [&](const std::string& a) { return SetReal(a, s.timeslotWidth, 1e-7, 0.1); }},
+            {"SENS:POW:TSL:AVG:CHOP:STAT",
+             [&](const std::string& a) { return SetSwitch(a, s.timeslotChopper); }},
+            {"SENS:POW:BURS:DTOL",
+             [&](const std::string& a) { return SetReal(a, s.burstDropoutTolerance, 0.0, 0.3); }},
+            {"SENS:TIM:EXCL:STAR",
+             [&](const std::string& a) { return SetReal(a, s.excludeStart, 0.0, 10.0); }},
+            {"SENS:TIM:EXCL:STOP",
+             [&](const std::string& a) { return SetReal(a, s.excludeStop, 0.0, 10.0); }},
+            {"SENS:POW:TSL:AVG:COUN",
+             [&](const std::string& a) { return SetInteger(a, s.timeslotCount, 1, 128); }},
+            {"SENS:POW:TSL:AVG:WIDT",
+             [&](const std::string& a) { return SetReal(a, s.timeslotWidth, 1e-7, 0.1); }},
             {"SENS:POW:TSL:EXCL:MID:OFFS:TIME",
              [&](const std::string& a) { return SetReal(a, s.timeslotMidOffset, 0.0, 0.1); }},
-            {"SENS:POW:TSL:EXCL:MID:TIME", [&](const std::string& a) { return SetReal(a, s.timeslotMidLength, 0.0, 0.1); }},
+            {"SENS:POW:TSL:EXCL:MID:TIME",
+             [&](const std::string& a) { return SetReal(a, s.timeslotMidLength, 0.0, 0.1); }},
             {"SENS:AVER:STAT", [&](const std::string& a) { return SetSwitch(a, s.averaging); }},
             {"SENS:AVER:COUN", [&](const std::string& a) { return SetInteger(a, s.averageCount, 1, 65536); }},
             {"SENS:AVER:COUN:AUTO", [&](const std::string& a) { return SetSwitch(a, s.averageCountAuto); }},
-            {"SENS:AVER:COUN:AUTO:TYPE", [&](const std::string& a) { return SetWord(a, s.autoTypeNsr, "NSR", "RES"); }},
-            {"SENS:AVER:COUN:AUTO:RES", [&](const std::string& a) { return SetInteger(a, s.autoResolution, 1, 4); }},
-            {"SENS:AVER:COUN:AUTO:NSR", [&](const std::string& a) { return SetReal(a, s.autoNsr, 0.0001, 1.0); }},
-            {"SENS:AVER:COUN:AUTO:MTIM", [&](const std::string& a) { return SetReal(a, s.autoMaxTime, 0.01, 999.99); }},
-            {"SENS:AVER:COUN:AUTO:SLOT", [&](const std::string& a) { return SetInteger(a, s.autoSlot, 1, 128); }},
-            {"SENS:AVER:TCON", [&](const std::string& a) { return SetWord(a, s.movingAverage, "MOV", "REP"); }},
+            {"SENS:AVER:COUN:AUTO:TYPE",
+             [&](const std::string& a) { return SetWord(a, s.autoTypeNsr, "NSR", "RES"); }},
+            {"SENS:AVER:COUN:AUTO:RES",
+             [&](const std::string& a) { return SetInteger(a, s.autoResolution, 1, 4); }},
+            {"SENS:AVER:COUN:AUTO:NSR",
+             [&](const std::string& a) { return SetReal(a, s.autoNsr, 0.0001, 1.0); }},
+            {"SENS:AVER:COUN:AUTO:MTIM",
+             [&](const std::string& a) { return SetReal(a, s.autoMaxTime, 0.01, 999.99); }},
+            {"SENS:AVER:COUN:AUTO:SLOT",
+             [&](const std::string& a) { return SetInteger(a, s.autoSlot, 1, 128); }},
+            {"SENS:AVER:TCON",
+             [&](const std::string& a) { return SetWord(a, s.movingAverage, "MOV", "REP"); }},
             {"SENS:RANG", [&](const std::string& a) { return SetInteger(a, s.range, 0, 2); }},
             {"SENS:RANG:AUTO", [&](const std::string& a) { return SetSwitch(a, s.rangeAuto); }},
-            {"SENS:RANG:CLEV", [&](const std::string& a) { return SetReal(a, s.rangeCrossover, -20.0, 0.0); }},
+            {"SENS:RANG:CLEV",
+             [&](const std::string& a) { return SetReal(a, s.rangeCrossover, -20.0, 0.0); }},
             {"SENS:CORR:OFFS:STAT", [&](const std::string& a) { return SetSwitch(a, s.offsetOn); }},
             {"SENS:CORR:OFFS", [&](const std::string& a) { return SetReal(a, s.offsetDb, -200.0, 200.0); }},
             {"SENS:CORR:DCYC:STAT", [&](const std::string& a) { return SetSwitch(a, s.dutyCycleOn); }},
-            {"SENS:CORR:DCYC", [&](const std::string& a) { return SetReal(a, s.dutyCyclePercent, 0.001, 100.0); }},
+            {"SENS:CORR:DCYC",
+             [&](const std::string& a) { return SetReal(a, s.dutyCyclePercent, 0.001, 100.0); }},
             {"SENS:CORR:SPD:STAT", [&](const std::string& a) { return SetSwitch(a, s.sParameterOn); }},
-            {"SENS:CORR:SPD:SEL", [&](const std::string& a) { return SetInteger(a, s.sParameterSet, 0, 1000000); }},
+            {"SENS:CORR:SPD:SEL",
+             [&](const std::string& a) { return SetInteger(a, s.sParameterSet, 0, 1000000); }},
             {"SENS:SGAM:CORR:STAT", [&](const std::string& a) { return SetSwitch(a, s.gammaOn); }},
             {"SENS:SGAM:MAGN", [&](const std::string& a) { return SetReal(a, s.gammaMagnitude, 0.0, 1.0); }},
             {"SENS:SGAM:PHAS", [&](const std::string& a) { return SetReal(a, s.gammaPhase, -360.0, 360.0); }},
             {"SENS:TRAC:POIN", [&](const std::string& a) { return SetInteger(a, s.tracePoints, 1, 8192); }},
-            {"SENS:TRAC:OFFS:TIME", [&](const std::string& a) { return SetReal(a, s.traceOffset, -10.0, 10.0); }},
+            {"SENS:TRAC:OFFS:TIME",
+             [&](const std::string& a) { return SetReal(a, s.traceOffset, -10.0, 10.0); }},
             {"SENS:TRAC:REAL", [&](const std::string& a) { return SetSwitch(a, s.traceRealTime); }},
             {"SENS:TRAC:AVER:STAT", [&](const std::string& a) { return SetSwitch(a, s.traceAveraging); }},
-            {"SENS:TRAC:AVER:COUN", [&](const std::string& a) { return SetInteger(a, s.traceAverageCount, 1, 65536); }},
+            {"SENS:TRAC:AVER:COUN",
+             [&](const std::string& a) { return SetInteger(a, s.traceAverageCount, 1, 65536); }},
             {"SENS:TRAC:AVER:TCON",
              [&](const std::string& a) { return SetWord(a, s.traceMovingAverage, "MOV", "REP"); }},
-            {"SENS:TRAC:ESAM:AUTO", [&](const std::string& a) { return SetSwitch(a, s.traceEquivalentSampling); }},
+            {"SENS:TRAC:ESAM:AUTO",
+             [&](const std::string& a) { return SetSwitch(a, s.traceEquivalentSampling); }},
             {"SENS:TRAC:MEAS:STAT", [&](const std::string& a) { return SetSwitch(a, s.pulseMeasurement); }},
             {"SENS:TRAC:MEAS:AUTO", [&](const std::string& a) { return SetSwitch(a, s.pulseAuto); }},
             {"SENS:TRAC:MEAS:TRAN:ESAM:AUTO",
@@ -582,17 +607,22 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
              [&](const std::string& a) { return SetReal(a, s.pulseLowReference, 0.0, 100.0); }},
             {"SENS:TRAC:MEAS:DEF:TRAN:HREF",
              [&](const std::string& a) { return SetReal(a, s.pulseHighReference, 0.0, 100.0); }},
-            {"SENS:STAT:TIME", [&](const std::string& a) { return SetReal(a, s.statisticsTime, 1e-6, 10.0); }},
-            {"SENS:STAT:OFFS:TIME", [&](const std::string& a) { return SetReal(a, s.statisticsOffset, 0.0, 10.0); }},
+            {"SENS:STAT:TIME",
+             [&](const std::string& a) { return SetReal(a, s.statisticsTime, 1e-6, 10.0); }},
+            {"SENS:STAT:OFFS:TIME",
+             [&](const std::string& a) { return SetReal(a, s.statisticsOffset, 0.0, 10.0); }},
             {"SENS:STAT:EXCL:MID:TIME",
              [&](const std::string& a) { return SetReal(a, s.statisticsMidExclusionTime, 0.0, 10.0); }},
             {"SENS:STAT:EXCL:MID:OFFS:TIME",
              [&](const std::string& a) { return SetReal(a, s.statisticsMidExclusionOffset, 0.0, 10.0); }},
             {"SENS:STAT:SCAL:X:RLEV",
              [&](const std::string& a) { return SetReal(a, s.statisticsReferenceLevel, -80.0, 20.0); }},
-            {"SENS:STAT:SCAL:X:RANG", [&](const std::string& a) { return SetReal(a, s.statisticsRange, 0.01, 100.0); }},
-            {"SENS:STAT:SCAL:X:POIN", [&](const std::string& a) { return SetInteger(a, s.statisticsPoints, 2, 8192); }},
-            {"TRIG:SLOP", [&](const std::string& a) { return SetWord(a, s.triggerPositiveSlope, "POS", "NEG"); }},
+            {"SENS:STAT:SCAL:X:RANG",
+             [&](const std::string& a) { return SetReal(a, s.statisticsRange, 0.01, 100.0); }},
+            {"SENS:STAT:SCAL:X:POIN",
+             [&](const std::string& a) { return SetInteger(a, s.statisticsPoints, 2, 8192); }},
+            {"TRIG:SLOP",
+             [&](const std::string& a) { return SetWord(a, s.triggerPositiveSlope, "POS", "NEG"); }},
             {"TRIG:LEV", [&](const std::string& a) { return SetReal(a, s.triggerLevel, 1e-12, 10.0); }},
             {"TRIG:ALEV:STAT", [&](const std::string& a) { return SetSwitch(a, s.triggerAutoLevel); }},
             {"TRIG:DEL", [&](const std::string& a) { return SetReal(a, s.triggerDelay, -5.0, 10.0); }},
@@ -604,7 +634,8 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
             {"TRIG:MAST:PORT",
              [&](const std::string& a) { return SetWord(a, s.triggerMasterSecondPort, "EXT2", "EXT"); }},
             {"TRIG:SYNC:STAT", [&](const std::string& a) { return SetSwitch(a, s.triggerSync); }},
-            {"TRIG:SYNC:PORT", [&](const std::string& a) { return SetWord(a, s.triggerSyncSecondPort, "EXT2", "EXT"); }},
+            {"TRIG:SYNC:PORT",
+             [&](const std::string& a) { return SetWord(a, s.triggerSyncSecondPort, "EXT2", "EXT"); }},
         };
         const auto found = setters.find(header);
         if (found == setters.end())

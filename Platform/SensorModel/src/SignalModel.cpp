@@ -38,7 +38,10 @@ double CRandomStream::Gaussian()
     return radius * std::cos(angle);
 }
 
-double CRandomStream::Gumbel() { return -std::log(-std::log(Uniform())); }
+double CRandomStream::Gumbel()
+{
+    return -std::log(-std::log(Uniform()));
+}
 
 std::uint64_t MixSeed(std::uint64_t a, std::uint64_t b)
 {
@@ -105,7 +108,8 @@ void CSignalModel::Window(double t0, double t1, double samplePeriod, double aver
 
     // Power of a carrier s plus noise N scatters with variance N^2 + 2 s N.
     const double variance = noise * noise + 2.0 * carrierMean * noise;
-    average = carrierMean + noise + std::sqrt(variance / (samples * std::max(averages, 1.0))) * random.Gaussian();
+    average =
+        carrierMean + noise + std::sqrt(variance / (samples * std::max(averages, 1.0))) * random.Gaussian();
     average = std::max(average, 0.0);
 
     randomSample = Sample(t0 + random.Uniform() * span, random);
@@ -113,10 +117,11 @@ void CSignalModel::Window(double t0, double t1, double samplePeriod, double aver
     // The largest of n samples: the strongest carrier in the window plus the
     // largest of n noise excursions (Gumbel-distributed around ln n).
     const bool anyOn = onFraction > 0.0;
-    const double strongest = anyOn ? std::max(m_settings.pulsePowerW, m_settings.offPowerW) : m_settings.offPowerW;
-    const double strongSamples = samples * (anyOn && m_settings.pulsePowerW >= m_settings.offPowerW
-                                                ? std::max(onFraction, 1.0 / samples)
-                                                : 1.0);
+    const double strongest =
+        anyOn ? std::max(m_settings.pulsePowerW, m_settings.offPowerW) : m_settings.offPowerW;
+    const double strongSamples =
+        samples *
+        (anyOn && m_settings.pulsePowerW >= m_settings.offPowerW ? std::max(onFraction, 1.0 / samples) : 1.0);
     if (strongSamples <= 1.0)
     {
         peak = randomSample;

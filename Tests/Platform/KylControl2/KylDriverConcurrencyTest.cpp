@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -114,7 +115,8 @@ protected:
         EXPECT_EQ(answer.type, KYL_RESULT_TEXT);
         const KylStatus length = KylGetStringResult(handle, nullptr, 0);
         std::vector<char> buffer(length + 1, 'x');
-        EXPECT_EQ(KylGetStringResult(handle, buffer.data(), static_cast<std::int32_t>(buffer.size())), KYL_SUCCESS);
+        EXPECT_EQ(KylGetStringResult(handle, buffer.data(), static_cast<std::int32_t>(buffer.size())),
+                  KYL_SUCCESS);
         return std::string(buffer.data());
     }
 
@@ -209,8 +211,9 @@ TEST_F(KylDriverTest, AnswersAreQueuedBeforeTheAcceptanceAndCallbacksRunOnLibrar
 TEST_F(KylDriverTest, EveryCommandIsAcceptedOnceRejectedOnesAfterTheirError)
 {
     const std::int32_t handle = Open("100001");
-    const std::vector<std::string> commands = {"*RST", "SENS:FREQ 1e9", "SENS:BOGUS 5", "SENS:AVER:COUN abc",
-                                               "SENS:TRAC:POIN 20000", "TRIG:LEV?", "INIT:CONT OFF", "ABOR"};
+    const std::vector<std::string> commands = {
+        "*RST",      "SENS:FREQ 1e9", "SENS:BOGUS 5", "SENS:AVER:COUN abc", "SENS:TRAC:POIN 20000",
+        "TRIG:LEV?", "INIT:CONT OFF", "ABOR"};
     for (const auto& command : commands)
         ASSERT_EQ(KylSendCommand(handle, command.c_str(), 0), KYL_SUCCESS);
     ASSERT_TRUE(recorder.WaitForCount(EventKind::Accepted, commands.size(), handle));
@@ -226,8 +229,17 @@ TEST_F(KylDriverTest, EveryCommandIsAcceptedOnceRejectedOnesAfterTheirError)
         if (event.kind == EventKind::Accepted)
             sequence.push_back(event.value == KYL_SUCCESS ? 0 : -1);
     }
-    const std::vector<std::int64_t> expected = {0, 0, KYL_ERROR_UNDEFINED_HEADER, -1, KYL_ERROR_ILLEGAL_PARAMETER, -1,
-                                                KYL_ERROR_DATA_OUT_OF_RANGE, -1, 0, 0, 0};
+    const std::vector<std::int64_t> expected = {0,
+                                                0,
+                                                KYL_ERROR_UNDEFINED_HEADER,
+                                                -1,
+                                                KYL_ERROR_ILLEGAL_PARAMETER,
+                                                -1,
+                                                KYL_ERROR_DATA_OUT_OF_RANGE,
+                                                -1,
+                                                0,
+                                                0,
+                                                0};
     EXPECT_EQ(sequence, expected);
 
     EXPECT_EQ(TextOf(handle, "SYST:ERR?"), "-113,\"Undefined header;SENS:BOGUS 5\"");
@@ -326,11 +338,13 @@ TEST_F(KylDriverTest, NoCallbackForAHandleAfterItsCloseNorAnyAfterTheDriversClos
     ASSERT_TRUE(recorder.WaitForCount(EventKind::Data, 50, second));
 
     ASSERT_EQ(KylCloseSensor(first), KYL_SUCCESS);
-    const std::size_t afterClose = recorder.Count(EventKind::Data, first) + recorder.Count(EventKind::Accepted, first);
+    const std::size_t afterClose =
+        recorder.Count(EventKind::Data, first) + recorder.Count(EventKind::Accepted, first);
     KylEmptyAllBuffers(second); // room for more results of the other sensor
     const std::size_t secondBefore = recorder.Count(EventKind::Data, second);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(recorder.Count(EventKind::Data, first) + recorder.Count(EventKind::Accepted, first), afterClose);
+    EXPECT_EQ(recorder.Count(EventKind::Data, first) + recorder.Count(EventKind::Accepted, first),
+              afterClose);
     EXPECT_GT(recorder.Count(EventKind::Data, second), secondBefore); // the other sensor goes on
 
     ASSERT_EQ(KylCloseDriver(), KYL_SUCCESS);
@@ -396,8 +410,9 @@ TEST_F(KylDriverTest, SingleTriggerWaitsInStateTwoUntilTriggered)
     const std::int32_t handle = Open("100001");
     KylSimSignal weak = {1e-6, 0.0, 1e-10, 1e-3, 0.25};
     ASSERT_EQ(KylSimSetSignal("100001", &weak), KYL_SUCCESS);
-    for (const char* command : {"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME 0.001", "SENS:TRAC:POIN 100", "SENS:AUX RNDMAX",
-                                "TRIG:SOUR INT", "TRIG:LEV 1e-3", "TRIG:ATR:STAT OFF", "INIT:CONT OFF"})
+    for (const char* command :
+         {"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME 0.001", "SENS:TRAC:POIN 100", "SENS:AUX RNDMAX",
+          "TRIG:SOUR INT", "TRIG:LEV 1e-3", "TRIG:ATR:STAT OFF", "INIT:CONT OFF"})
         SendAndWait(handle, command);
     KylEmptyAllBuffers(handle);
     const std::size_t dataBefore = recorder.Count(EventKind::Data, handle);
@@ -417,7 +432,8 @@ TEST_F(KylDriverTest, SingleTriggerWaitsInStateTwoUntilTriggered)
     EXPECT_EQ(length, 100);
     std::vector<float> average(100), random(100), peak(100);
     std::int32_t read = 0;
-    ASSERT_EQ(KylGetAuxFloatArray(handle, average.data(), random.data(), peak.data(), 100, &read), KYL_SUCCESS);
+    ASSERT_EQ(KylGetAuxFloatArray(handle, average.data(), random.data(), peak.data(), 100, &read),
+              KYL_SUCCESS);
     EXPECT_EQ(read, 100);
     // After the single measurement the sensor is idle again.
     EXPECT_TRUE(recorder.WaitUntil(
@@ -465,7 +481,8 @@ TEST_F(KylDriverTest, BenchComesFromTheEnvironment)
     EXPECT_EQ(devices[0].type, "KYL-33HN");
     EXPECT_EQ(devices[1].serial, "7002");
 
-    EXPECT_EQ(KylSimReset("seed=5\nKYL-18P:1 pulse=-10 duty=0.5 firmware=4.1.2\nKYL-18P:2 unplugged=1\n"), KYL_SUCCESS);
+    EXPECT_EQ(KylSimReset("seed=5\nKYL-18P:1 pulse=-10 duty=0.5 firmware=4.1.2\nKYL-18P:2 unplugged=1\n"),
+              KYL_SUCCESS);
     ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);
     devices = DeviceList();
     ASSERT_EQ(devices.size(), 1u);
@@ -473,6 +490,20 @@ TEST_F(KylDriverTest, BenchComesFromTheEnvironment)
     ASSERT_EQ(KylSimGetSignal("1", &signal), KYL_SUCCESS);
     EXPECT_DOUBLE_EQ(signal.pulsePowerW, 1e-4);
     EXPECT_DOUBLE_EQ(signal.dutyCycle, 0.5);
+
+    const std::string path = ::testing::TempDir() + "kylsim_bench.txt";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("# two sensors\nKYL-18P:11 noise=-40\nKYL-08C:12 inuse=1\n", file);
+    std::fclose(file);
+    EXPECT_EQ(KylSimReset(("@" + path).c_str()), KYL_SUCCESS);
+    ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);
+    devices = DeviceList();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[1].type, "KYL-08C");
+    std::int32_t handle = 0;
+    EXPECT_EQ(KylOpenSensor(devices[1].resource.c_str(), &handle), KYL_STATUS_IN_USE);
+    std::remove(path.c_str());
 
     EXPECT_EQ(KylSimReset("KYL-18P"), KYL_STATUS_INVALID_PARAMETER); // no serial: nothing guessed
     ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);

@@ -109,20 +109,22 @@ private:
         case KYL_RESULT_REAL_RANGE:
         case KYL_RESULT_REAL_VALUE:
         case KYL_RESULT_FLOAT_TRIPLE:
-            return KylGetFloatResult(m_handle, &result.triple[0], &result.triple[1], &result.triple[2]) == KYL_SUCCESS;
+            return KylGetFloatResult(m_handle, &result.triple[0], &result.triple[1], &result.triple[2]) ==
+                   KYL_SUCCESS;
         case KYL_RESULT_FLOAT_ARRAY:
             if (KylGetFloatArrayLength(m_handle, &length) != KYL_SUCCESS)
                 return false;
             result.first.resize(length);
-            return KylGetFloatArray(m_handle, result.first.data(), length, &read) == KYL_SUCCESS && read == length;
+            return KylGetFloatArray(m_handle, result.first.data(), length, &read) == KYL_SUCCESS &&
+                   read == length;
         case KYL_RESULT_AUX_FLOAT_ARRAYS:
             if (KylGetAuxFloatArrayLength(m_handle, &length) != KYL_SUCCESS)
                 return false;
             result.first.resize(length);
             result.second.resize(length);
             result.third.resize(length);
-            return KylGetAuxFloatArray(m_handle, result.first.data(), result.second.data(), result.third.data(),
-                                       length, &read) == KYL_SUCCESS &&
+            return KylGetAuxFloatArray(m_handle, result.first.data(), result.second.data(),
+                                       result.third.data(), length, &read) == KYL_SUCCESS &&
                    read == length;
         default:
             KylDiscardResult(m_handle);
@@ -211,7 +213,8 @@ protected:
 TEST_F(KylMeasurementTest, ContinuousAverageTraceAndStatisticsReachTheReader)
 {
     const std::int32_t handle = Open("100001");
-    SendAll(handle, {"*RST", "SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 0.002", "SENS:AUX RNDMAX", "INIT:CONT ON"});
+    SendAll(handle,
+            {"*RST", "SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 0.002", "SENS:AUX RNDMAX", "INIT:CONT ON"});
     CReader& reader = ReaderOf(handle);
     ASSERT_TRUE(reader.WaitFor([](const auto& r) { return CountOf(r, KYL_RESULT_FLOAT_TRIPLE) >= 5; }));
     for (const Result& result : reader.Results())
@@ -223,15 +226,17 @@ TEST_F(KylMeasurementTest, ContinuousAverageTraceAndStatisticsReachTheReader)
     }
 
     // A trace start: the new trace length comes with the ranges it allows, then traces.
-    SendAll(handle, {"INIT:CONT OFF", "ABOR", "SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:POIN 2000", "SENS:TRAC:TIME 0.004",
-                     "TRIG:SOUR INT", "TRIG:LEV 1e-4", "INIT:CONT ON"});
+    SendAll(handle, {"INIT:CONT OFF", "ABOR", "SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:POIN 2000",
+                     "SENS:TRAC:TIME 0.004", "TRIG:SOUR INT", "TRIG:LEV 1e-4", "INIT:CONT ON"});
     ASSERT_TRUE(reader.WaitFor([](const auto& r) { return CountOf(r, KYL_RESULT_AUX_FLOAT_ARRAYS) >= 3; }));
     bool offsetRange = false;
     bool delayRange = false;
     for (const Result& result : reader.Results())
     {
-        offsetRange = offsetRange || (result.type == KYL_RESULT_REAL_RANGE && result.group == 7 && result.param == 2);
-        delayRange = delayRange || (result.type == KYL_RESULT_REAL_RANGE && result.group == 9 && result.param == 8);
+        offsetRange =
+            offsetRange || (result.type == KYL_RESULT_REAL_RANGE && result.group == 7 && result.param == 2);
+        delayRange =
+            delayRange || (result.type == KYL_RESULT_REAL_RANGE && result.group == 9 && result.param == 8);
         if (result.type == KYL_RESULT_AUX_FLOAT_ARRAYS)
         {
             ASSERT_EQ(result.first.size(), 2000u);
@@ -269,7 +274,8 @@ TEST_F(KylMeasurementTest, SameSeedGivesTheSameResultsThroughTheDriver)
         CReader& reader = ReaderOf(handle);
         reader.Clear();
         SendAll(handle, {"INIT:CONT ON"});
-        EXPECT_TRUE(reader.WaitFor([](const auto& r) { return CountOf(r, KYL_RESULT_AUX_FLOAT_ARRAYS) >= 4; }));
+        EXPECT_TRUE(
+            reader.WaitFor([](const auto& r) { return CountOf(r, KYL_RESULT_AUX_FLOAT_ARRAYS) >= 4; }));
         std::vector<std::vector<float>> traces;
         for (const Result& result : reader.Results())
             if (result.type == KYL_RESULT_AUX_FLOAT_ARRAYS && traces.size() < 4)
@@ -279,8 +285,9 @@ TEST_F(KylMeasurementTest, SameSeedGivesTheSameResultsThroughTheDriver)
         return traces;
     };
     const auto first = firstTraces();
-    ASSERT_EQ(KylSimReset("seed=3\nKYL-18P:100001\nKYL-18P:100002 pulse=-10 duty=0.5 period=2e-4 noise=-60\n"),
-              KYL_SUCCESS);
+    ASSERT_EQ(
+        KylSimReset("seed=3\nKYL-18P:100001\nKYL-18P:100002 pulse=-10 duty=0.5 period=2e-4 noise=-60\n"),
+        KYL_SUCCESS);
     ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);
     recorder.Install();
     KylSetNotifyCallbackDataAvailable(&KylMeasurementTest::OnData, this);
@@ -294,7 +301,8 @@ TEST_F(KylMeasurementTest, CommandsAndClosesWhileResultsStreamOnTwoSensors)
     const std::int32_t first = Open("100001");
     const std::int32_t second = Open("100002");
     for (std::int32_t handle : {first, second})
-        SendAll(handle, {"SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 0.0001", "SENS:AUX RNDMAX", "INIT:CONT ON"});
+        SendAll(handle,
+                {"SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 0.0001", "SENS:AUX RNDMAX", "INIT:CONT ON"});
 
     // A second thread sends commands without waiting while results stream.
     std::atomic<bool> stop{false};
@@ -313,13 +321,15 @@ TEST_F(KylMeasurementTest, CommandsAndClosesWhileResultsStreamOnTwoSensors)
     EXPECT_EQ(KylCloseSensor(first), KYL_SUCCESS);
     stop = true;
     sender.join();
-    EXPECT_EQ(KylCloseSensor(second), KYL_SUCCESS);
-    // Every command the second sensor took was accepted once.
+    // Every command the second sensor took is accepted once.
     char log[1 << 16];
     const std::int32_t length = KylSimGetCommandLog("100002", log, sizeof log);
     ASSERT_LT(length, static_cast<std::int32_t>(sizeof log));
     const std::size_t sent = static_cast<std::size_t>(std::count(log, log + length, '\n'));
+    EXPECT_TRUE(recorder.WaitForCount(KylTest::EventKind::Accepted, sent, second));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(recorder.Count(KylTest::EventKind::Accepted, second), sent);
+    EXPECT_EQ(KylCloseSensor(second), KYL_SUCCESS);
 }
 
 TEST_F(KylMeasurementTest, EndlessErrorQueueAnswersWithErrorsForever)

@@ -83,8 +83,9 @@ public:
 private:
     std::size_t CountLocked(EventKind kind, std::int32_t handle) const
     {
-        return static_cast<std::size_t>(std::count_if(m_events.begin(), m_events.end(), [&](const Event& e)
-                                                      { return e.kind == kind && (handle == 0 || e.handle == handle); }));
+        return static_cast<std::size_t>(std::count_if(
+            m_events.begin(), m_events.end(),
+            [&](const Event& e) { return e.kind == kind && (handle == 0 || e.handle == handle); }));
     }
 
     void Record(EventKind kind, std::int32_t handle, std::int64_t value)

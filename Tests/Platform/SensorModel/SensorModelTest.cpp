@@ -80,8 +80,9 @@ TEST_F(SensorModelTest, TraceShowsThePulseAtItsPeriodAndDutyCycle)
         const double traceTime = 5.0 * c.period;
         const int points = 1000;
         SendAll({"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME " + std::to_string(traceTime),
-                 "SENS:TRAC:POIN " + std::to_string(points), "SENS:TRAC:OFFS:TIME " + std::to_string(-0.5 * c.period),
-                 "TRIG:SOUR INT", "TRIG:LEV 1e-4", "SENS:AUX RNDMAX", "INIT:CONT ON"});
+                 "SENS:TRAC:POIN " + std::to_string(points),
+                 "SENS:TRAC:OFFS:TIME " + std::to_string(-0.5 * c.period), "TRIG:SOUR INT", "TRIG:LEV 1e-4",
+                 "SENS:AUX RNDMAX", "INIT:CONT ON"});
         const auto results = RunUntil(1.0, 1);
         ASSERT_EQ(results.size(), 1u);
         const SensorAnswer& trace = results[0];
@@ -96,7 +97,8 @@ TEST_F(SensorModelTest, TraceShowsThePulseAtItsPeriodAndDutyCycle)
         EXPECT_NEAR(edges[0], pointsPerPeriod / 2.0, 1.0);
         for (std::size_t i = 1; i < edges.size(); ++i)
             EXPECT_NEAR(edges[i] - edges[i - 1], pointsPerPeriod, 1.0);
-        const auto on = std::count_if(trace.first.begin(), trace.first.end(), [](float v) { return v > 0.5e-3; });
+        const auto on =
+            std::count_if(trace.first.begin(), trace.first.end(), [](float v) { return v > 0.5e-3; });
         EXPECT_NEAR(static_cast<double>(on) / points, c.duty, 0.01);
         // The peak row never lies below the average row.
         for (int i = 0; i < points; ++i)
@@ -108,8 +110,9 @@ TEST_F(SensorModelTest, CcdfOfNoiseMatchesTheAwgnCurve)
 {
     SignalSettings noise = Pulsed(0.0, 1e-3, 0.0, 1e-6); // -30 dBm of noise, no carrier
     Make(noise);
-    SendAll({"SENS:FUNC \"XPOW:CCDF\"", "SENS:STAT:TIME 0.001", "SENS:TRAC:AVER:STAT ON", "SENS:TRAC:AVER:COUN 4",
-             "SENS:STAT:SCAL:X:RLEV -40", "SENS:STAT:SCAL:X:RANG 20", "SENS:STAT:SCAL:X:POIN 201", "INIT:CONT ON"});
+    SendAll({"SENS:FUNC \"XPOW:CCDF\"", "SENS:STAT:TIME 0.001", "SENS:TRAC:AVER:STAT ON",
+             "SENS:TRAC:AVER:COUN 4", "SENS:STAT:SCAL:X:RLEV -40", "SENS:STAT:SCAL:X:RANG 20",
+             "SENS:STAT:SCAL:X:POIN 201", "INIT:CONT ON"});
     const auto results = RunUntil(1.0, 1); // a distribution comes with its average power
     ASSERT_EQ(results.size(), 2u);
     ASSERT_EQ(results[0].kind, AnswerKind::FloatTriple);
@@ -139,8 +142,9 @@ TEST_F(SensorModelTest, CcdfOfNoiseMatchesTheAwgnCurve)
 TEST_F(SensorModelTest, PdfOfNoiseFollowsTheExponentialDensity)
 {
     Make(Pulsed(0.0, 1e-3, 0.0, 1e-6));
-    SendAll({"SENS:FUNC \"XPOW:PDF\"", "SENS:STAT:TIME 0.001", "SENS:TRAC:AVER:STAT ON", "SENS:TRAC:AVER:COUN 4",
-             "SENS:STAT:SCAL:X:RLEV -40", "SENS:STAT:SCAL:X:RANG 20", "SENS:STAT:SCAL:X:POIN 101", "INIT:CONT ON"});
+    SendAll({"SENS:FUNC \"XPOW:PDF\"", "SENS:STAT:TIME 0.001", "SENS:TRAC:AVER:STAT ON",
+             "SENS:TRAC:AVER:COUN 4", "SENS:STAT:SCAL:X:RLEV -40", "SENS:STAT:SCAL:X:RANG 20",
+             "SENS:STAT:SCAL:X:POIN 101", "INIT:CONT ON"});
     const auto results = RunUntil(1.0, 1);
     ASSERT_EQ(results.size(), 2u);
     const double averageDbm = 10.0 * std::log10(results[0].reals[0]) + 30.0;
@@ -158,7 +162,8 @@ TEST_F(SensorModelTest, AveragesOfAPulsedSignal)
     {
         SCOPED_TRACE(testing::Message() << "duty " << duty);
         Make(Pulsed(2e-3, 1e-3, duty, 1e-9));
-        SendAll({"SENS:FUNC \"POW:BURS:AVG\"", "TRIG:SOUR INT", "TRIG:LEV 1e-4", "SENS:AUX RNDMAX", "INIT:CONT ON"});
+        SendAll({"SENS:FUNC \"POW:BURS:AVG\"", "TRIG:SOUR INT", "TRIG:LEV 1e-4", "SENS:AUX RNDMAX",
+                 "INIT:CONT ON"});
         auto results = RunUntil(0.1, 20);
         ASSERT_EQ(results.size(), 20u);
         for (const auto& burst : results)
@@ -189,11 +194,17 @@ TEST_F(SensorModelTest, TimeSlotsFollowThePulse)
     for (int slot = 1; slot < 4; ++slot)
         EXPECT_LT(results[0].first[slot], 1e-7);
 
-    // One slot (the gated average) comes as a triple.
-    SendAll({"SENS:POW:TSL:AVG:COUN 1"});
-    const auto gated = RunUntil(0.2, 1);
+    // One slot (the gated average) comes as a triple; a fence over the last
+    // half of the pulse takes that half out of the average.
+    SendAll({"SENS:POW:TSL:AVG:COUN 1", "SENS:POW:TSL:AVG:WIDT 0.0005"});
+    auto gated = RunUntil(0.2, 1);
     ASSERT_EQ(gated.size(), 1u);
     EXPECT_EQ(gated[0].kind, AnswerKind::FloatTriple);
+    EXPECT_NEAR(gated[0].reals[0], 0.5e-3, 0.02e-3);
+    SendAll({"SENS:POW:TSL:EXCL:MID:OFFS:TIME 0.000125", "SENS:POW:TSL:EXCL:MID:TIME 0.000125"}, 0.2);
+    gated = RunUntil(0.4, 1);
+    ASSERT_EQ(gated.size(), 1u);
+    EXPECT_NEAR(gated[0].reals[0], 1e-3 / 3.0, 0.02e-3);
 }
 
 TEST_F(SensorModelTest, SameSeedSameResultsOtherSeedOtherResults)
@@ -290,8 +301,9 @@ TEST_F(SensorModelTest, InitAnswersGroupMasksAndRangesOfTheFamily)
         double apertureDefault;
         std::int64_t functions;
     };
-    for (const Case c : {Case{"KYL-18P", 0x73FFFBFF, 20, 0.02, 0x3F}, Case{"KYL-08C", 0x73FFFBFF, 20, 0.02, 0x1},
-                         Case{"KYL-33HN", 0x73FFFBFF, 20, 0.005, 0x1}, Case{"KYL-50HBD", 0x73FEC3FF, 20, 0.005, 0x1}})
+    for (const Case c :
+         {Case{"KYL-18P", 0x73FFFBFF, 20, 0.02, 0x3F}, Case{"KYL-08C", 0x73FFFBFF, 20, 0.02, 0x1},
+          Case{"KYL-33HN", 0x73FFFBFF, 20, 0.005, 0x1}, Case{"KYL-50HBD", 0x73FEC3FF, 20, 0.005, 0x1}})
     {
         SCOPED_TRACE(c.type);
         Make(SignalSettings(), c.type);
@@ -306,7 +318,9 @@ TEST_F(SensorModelTest, InitAnswersGroupMasksAndRangesOfTheFamily)
             {
                 ++masks;
                 if (answer.group == 3)
+                {
                     EXPECT_EQ(answer.integers[0], c.group3);
+                }
             }
             if (answer.kind == AnswerKind::RealRange && answer.group == 4 && answer.param == 1)
             {
@@ -382,9 +396,10 @@ TEST_F(SensorModelTest, RejectedCommandsFillTheErrorQueue)
         const char* command;
         std::uint32_t code;
     };
-    for (const Case c : {Case{"SENS:BOGUS 1", kUndefinedHeaderCode}, Case{"SENS:AVER:COUN abc", kIllegalParameterCode},
-                         Case{"SENS:TRAC:POIN 9000", kDataOutOfRangeCode}, Case{"TRIG:SOUR NOWHERE", kIllegalParameterCode},
-                         Case{"SENS:BWID:VID \"7 MHz\"", kIllegalParameterCode}})
+    for (const Case c :
+         {Case{"SENS:BOGUS 1", kUndefinedHeaderCode}, Case{"SENS:AVER:COUN abc", kIllegalParameterCode},
+          Case{"SENS:TRAC:POIN 9000", kDataOutOfRangeCode}, Case{"TRIG:SOUR NOWHERE", kIllegalParameterCode},
+          Case{"SENS:BWID:VID \"7 MHz\"", kIllegalParameterCode}})
     {
         const CommandOutcome outcome = Send(c.command);
         ASSERT_EQ(outcome.errors.size(), 1u) << c.command;

@@ -42,7 +42,7 @@ struct SensorAnswer
 // One entry of the sensor's error queue.
 struct SensorError
 {
-    int number = 0;              // SCPI error number, negative for standard errors
+    int number = 0;               // SCPI error number, negative for standard errors
     std::uint32_t driverCode = 0; // code the USB driver reports for it
     std::string text;
 };

@@ -11,10 +11,10 @@ namespace HvSim
 enum class SensorFamily
 {
     Unknown,
-    P,  // peak power sensors: trace, statistics, time slots, bursts
-    C,  // continuous average sensors
-    H,  // thermal sensors
-    HD  // high-frequency diode sensors
+    P, // peak power sensors: trace, statistics, time slots, bursts
+    C, // continuous average sensors
+    H, // thermal sensors
+    HD // high-frequency diode sensors
 };
 
 // Family by the ending of the type text ("...P", "...PN", "...HBD" ...).
@@ -24,7 +24,7 @@ struct ParameterRow
 {
     int group = 0;
     int param = 0;
-    char kind = 'F';          // 'E' choice, 'L' integer range, 'F' real range
+    char kind = 'F';              // 'E' choice, 'L' integer range, 'F' real range
     double values[3] = {0, 0, 0}; // E: default bit, choice mask; L and F: default, maximum, minimum
 };
 

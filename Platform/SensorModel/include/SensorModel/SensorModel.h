@@ -82,9 +82,11 @@ private:
     struct Capture
     {
         double trigger = 0.0;
-        double start = 0.0;  // the measured interval
+        double start = 0.0; // the measured interval
         double end = 0.0;
-        double finish = 0.0; // when the capture is complete
+        double finish = 0.0;     // when the capture is complete
+        double fenceStart = 0.0; // an interval left out of the measured one
+        double fenceEnd = 0.0;
         bool valid = false;
     };
 
@@ -107,6 +109,9 @@ private:
     void ProduceTimeslots(const Capture& capture, double averages, std::vector<SensorAnswer>& results);
     void ProduceTrace(const Capture& capture, double averages, std::vector<SensorAnswer>& results);
     void ProduceStatistics(std::vector<SensorAnswer>& results);
+    // Average, one random sample and peak over [t0, t1] without the fence.
+    void MeasureWindow(double t0, double t1, double fenceStart, double fenceEnd, double averages,
+                       CRandomStream& random, double& average, double& sample, double& peak) const;
     double SamplePeriod() const;
     double CorrectionFactor() const;
     SensorAnswer MakeTriple(double a, double b, double c) const;
