@@ -1,0 +1,86 @@
+#include "UITimeValidation.h"
+
+#include "UIPowerValidation.h"
+#include "ValueEntryText.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double SMALLEST_TIME = 1e-13;
+}
+
+CUITimeValidation::CUITimeValidation() : m_acceptedCharacters(MakeCharacterList(".,-0123456789 SsmnupMNUP"))
+{
+}
+
+void CUITimeValidation::NormalizeTime(double value, double& mantissa, int& step)
+{
+    double magnitude = std::fabs(value);
+    const double units = std::floor(magnitude / SMALLEST_TIME + 0.5);
+    if (std::isfinite(units))
+        magnitude = units * SMALLEST_TIME;
+    step = 0;
+    if (magnitude > SMALLEST_TIME)
+    {
+        while (magnitude < 1 && step <= 3)
+        {
+            magnitude *= 1000;
+            ++step;
+        }
+    }
+    mantissa = value < 0 ? -magnitude : magnitude;
+}
+
+void CUITimeValidation::FormatTime(double seconds, wxString& text)
+{
+    static const char* const UNITS[] = {"s", "ms", "us", "ns", "ps"};
+    double mantissa = 0;
+    int step = 0;
+    NormalizeTime(seconds, mantissa, step);
+    wxString shown;
+    m_numberText.FormatFixed(shown, mantissa, -1, 3);
+    if (step >= 1 && std::fabs(m_numberText.ToDouble(shown) - 1000) < SMALLEST_TIME)
+    {
+        mantissa /= 1000;
+        --step;
+    }
+    m_numberText.FormatFixed(text, mantissa, -1, 3);
+    text << " " << UNITS[step];
+}
+
+bool CUITimeValidation::ParseTime(const wxString& text, double& seconds)
+{
+    seconds = 0;
+    if (text.empty())
+        return true;
+    const wxString normalized = TrimAndNormalizeDecimalPoint(text);
+    size_t consumed = 0;
+    const wxString numberText = CUIPowerValidation::ExtractNumber(normalized, consumed);
+    wxString unit = normalized.Mid(consumed);
+    unit.Trim(true).Trim(false);
+    if (unit.empty())
+        unit = "s";
+
+    double number = 0;
+    if (!TextToDouble(numberText, &number))
+        return true;
+    double factor = 1;
+    if (unit.IsSameAs("s", false) || unit.IsSameAs("sec", false))
+        factor = 1;
+    else if (unit.IsSameAs("ms", false) || unit.IsSameAs("m", false))
+        factor = 1e-3;
+    else if (unit.IsSameAs("us", false) || unit.IsSameAs("u", false))
+        factor = 1e-6;
+    else if (unit.IsSameAs("ns", false) || unit.IsSameAs("n", false))
+        factor = 1e-9;
+    else if (unit.IsSameAs("ps", false) || unit.IsSameAs("p", false))
+        factor = 1e-12;
+    else
+        return true;
+    const double result = number * factor;
+    if (!std::isfinite(result))
+        return true;
+    seconds = result;
+    return false;
+}
