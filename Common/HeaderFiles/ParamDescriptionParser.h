@@ -75,6 +75,8 @@ private:
     CSensorParamEntry& Entry(int group, int number);
 
     uint32_t m_groupMasks[SENSOR_PARAM_GROUP_COUNT];
-    // Kept on the heap: the parser is a local object of a worker thread.
+    // Entries of groups and numbers 0 to 32, the only ones a description can
+    // reach; every other address reads as an all-zero entry. On the heap: the
+    // parser is a local object of a worker thread.
     std::vector<CSensorParamEntry> m_entries;
 };

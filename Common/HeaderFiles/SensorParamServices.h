@@ -28,8 +28,6 @@ public:
     virtual void PostTraceWindowUpdate() = 0;
     // 6799 to every trace window.
     virtual void NotifyOnTraceSensorUpdate(const wxString& text) = 0;
-    // The information entry point of the log front end.
-    virtual void LogInfo(const wxString& text) = 0;
 };
 
 // One channel as the parameter table sees it; implemented for the channel

@@ -2,8 +2,11 @@
 // values and choice masks of the parameter table hold these bits.
 #include "ParamDescriptionParser.h"
 
+#include "VideoBandwidth.h"
+
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -18,10 +21,6 @@ struct SChoiceList
     const SChoice* begin;
     const SChoice* end;
 };
-
-// (2,1) video bandwidth. The sensor writes these texts between double quotes.
-const SChoice videoBandwidthChoices[] = {
-    {"\"FULL\"", 1}, {"\"5 MHz\"", 2}, {"\"1.5 MHz\"", 4}, {"\"300 kHz\"", 8}, {"\"OFF\"", 256}};
 
 // (3,10) measurement function, texts in double quotes. Bits 1 to 32 are, in
 // this order: continuous average, time slot, burst average, trace, gated
@@ -63,10 +62,30 @@ template <size_t N> constexpr SChoiceList ListOf(const SChoice (&choices)[N])
     return {choices, choices + N};
 }
 
+uint32_t FindChoice(const SChoiceList& list, const char* text)
+{
+    for (const SChoice* choice = list.begin; choice != list.end; ++choice)
+    {
+        if (std::strcmp(choice->text, text) == 0)
+            return choice->bit;
+    }
+    return 0;
+}
+
+// (2,1) video bandwidth: the sensor writes its texts between double quotes;
+// the bits are those of the video-bandwidth numberings (VideoBandwidth.h). A
+// text without the quotes is none of the choices.
+uint32_t VideoBandwidthChoiceBit(const char* text)
+{
+    const size_t length = std::strlen(text);
+    if (length < 2 || text[0] != '"' || text[length - 1] != '"')
+        return 0;
+    const std::string unquoted(text + 1, length - 2);
+    return VideoBandwidthChoiceBitFromSensorText(unquoted.c_str());
+}
+
 SChoiceList ChoicesFor(int group, int number)
 {
-    if (group == 2 && number == 1)
-        return ListOf(videoBandwidthChoices);
     if (group == 3 && number == 10)
         return ListOf(measurementFunctionChoices);
     if (group == 9 && number == 1)
@@ -85,11 +104,7 @@ uint32_t CParamDescriptionParser::GetChoiceBit(int group, int number, const char
 {
     if (text == nullptr)
         return 0;
-    const SChoiceList list = ChoicesFor(group, number);
-    for (const SChoice* choice = list.begin; choice != list.end; ++choice)
-    {
-        if (std::strcmp(choice->text, text) == 0)
-            return choice->bit;
-    }
-    return 0;
+    if (group == 2 && number == 1)
+        return VideoBandwidthChoiceBit(text);
+    return FindChoice(ChoicesFor(group, number), text);
 }

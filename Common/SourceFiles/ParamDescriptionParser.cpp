@@ -106,10 +106,11 @@ bool FitsSinglePrecision(double value)
 }
 
 const CSensorParamEntry zeroEntry;
+const int EntryRowLength = CParamDescriptionParser::MaxDescribedIndex + 1;
 } // namespace
 
 CParamDescriptionParser::CParamDescriptionParser()
-    : m_entries(static_cast<size_t>(SENSOR_PARAM_GROUP_COUNT) * SENSOR_PARAM_PARAM_COUNT)
+    : m_entries(static_cast<size_t>(EntryRowLength) * EntryRowLength)
 {
     std::fill(std::begin(m_groupMasks), std::end(m_groupMasks), 0u);
 }
@@ -268,22 +269,22 @@ void CParamDescriptionParser::ParseNumericValue(const TiXmlElement& value, bool 
 
 CSensorParamEntry& CParamDescriptionParser::Entry(int group, int number)
 {
-    return m_entries[static_cast<size_t>(group) * SENSOR_PARAM_PARAM_COUNT + static_cast<size_t>(number)];
+    return m_entries[static_cast<size_t>(group) * EntryRowLength + static_cast<size_t>(number)];
 }
 
 const CSensorParamEntry& CParamDescriptionParser::GetEntry(int group, int number) const
 {
-    if (!IsSensorParamAddress(group, number))
+    if (group < 0 || group > MaxDescribedIndex || number < 0 || number > MaxDescribedIndex)
         return zeroEntry;
-    return m_entries[static_cast<size_t>(group) * SENSOR_PARAM_PARAM_COUNT + static_cast<size_t>(number)];
+    return m_entries[static_cast<size_t>(group) * EntryRowLength + static_cast<size_t>(number)];
 }
 
 void CParamDescriptionParser::ApplyToTable(CSensorParamTable& table) const
 {
     table.SetGroupMasks(m_groupMasks, AppliedGroupMaskCount);
-    for (int group = 1; group < SENSOR_PARAM_GROUP_COUNT; ++group)
+    for (int group = 1; group <= MaxDescribedIndex; ++group)
     {
-        for (int number = 1; number < SENSOR_PARAM_PARAM_COUNT; ++number)
+        for (int number = 1; number <= MaxDescribedIndex; ++number)
         {
             const CSensorParamEntry& entry = GetEntry(group, number);
             if (!entry.m_supported || !FitsSinglePrecision(entry.m_default) ||

@@ -1,6 +1,8 @@
 #include "SensorParamTable.h"
 
+#include "HVLog.h"
 #include "SensorParamServices.h"
+#include "UnitConversion.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,13 +27,6 @@ int TruncateToInt(double value)
     return static_cast<int>(value);
 }
 
-// W to dBm with the power floor of the unit conversions: magnitudes below
-// 1e-32 W count as 1e-32 W (-290 dBm).
-double WattToDbm(double watt)
-{
-    double magnitude = std::max(std::fabs(watt), 1e-32);
-    return (std::log10(magnitude) + 3.0) * 10.0;
-}
 } // namespace
 
 CSensorParamTable::CSensorParamTable()
@@ -150,8 +145,7 @@ void CSensorParamTable::SetValue(int group, int param, int kind, float value, co
         return;
     if (group < 0 || param < 0)
     {
-        if (ISensorParamNotificationSink* sink = m_sink.load())
-            sink->LogInfo(wxString::Format("ERROR: Unsupported group Id %d or Param Id %d.", group, param));
+        HVLog::Info("ERROR: Unsupported group Id %d or Param Id %d.", group, param);
         return;
     }
     if ((kind != SENSOR_PARAM_REAL_VALUE && kind != SENSOR_PARAM_INT_VALUE) || !std::isfinite(value))
@@ -354,7 +348,7 @@ bool CSensorParamTable::GetLevelRangeG9P12(double& minimum, double& maximum) con
 {
     if (!GetRange(9, 12, -30.0, 10.0, minimum, maximum))
         return false;
-    minimum = WattToDbm(minimum);
-    maximum = WattToDbm(maximum);
+    minimum = ConvertWattToDbm(minimum);
+    maximum = ConvertWattToDbm(maximum);
     return true;
 }

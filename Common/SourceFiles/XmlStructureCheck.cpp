@@ -232,10 +232,18 @@ private:
     {
         if (StartsWith("</"))
             return ScanEndTag();
+        // Terminators are looked for after the opening, as TinyXML does
+        // ("<!-->" opens a comment, it does not close one).
         if (StartsWith("<!--"))
+        {
+            m_pos += 4;
             return SkipPast("-->");
+        }
         if (StartsWith("<![CDATA["))
+        {
+            m_pos += 9;
             return !topLevel && SkipPastFirstGreaterEnding("]]>");
+        }
         if (StartsWith("<!"))
             return topLevel && StartsWith("<!DOCTYPE") && ScanDoctype();
         if (StartsWith("<?"))

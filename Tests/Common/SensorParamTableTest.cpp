@@ -331,14 +331,16 @@ TEST_F(SensorParamTableTest, AverageCountIsLimitedToTheChannelsOwnRange)
     EXPECT_EQ(m_sink.Calls().size(), std::size(cases));
 }
 
-TEST_F(SensorParamTableTest, NegativeAddressIsLoggedAndIgnored)
+TEST_F(SensorParamTableTest, NegativeAddressChangesNothing)
 {
-    m_table->SetValue(-1, 5, SENSOR_PARAM_REAL_VALUE, 1.0f, "Ch1");
-    m_table->SetValue(3, -2, SENSOR_PARAM_REAL_VALUE, 1.0f, "Ch1");
+    m_lookup.Add("Ch1", m_channel);
+    m_table->SetNumericRange(3, 1, SENSOR_PARAM_INT_RANGE, 4.0f, 65536.0f, 1.0f);
+    m_table->SetValue(-1, 1, SENSOR_PARAM_INT_VALUE, 8.0f, "Ch1"); // logged as an information entry
+    m_table->SetValue(3, -1, SENSOR_PARAM_INT_VALUE, 8.0f, "Ch1");
     m_table->SetValue(250, -2, SENSOR_PARAM_REAL_VALUE, 1.0f, "Ch1"); // too large first: silent
-    EXPECT_EQ(m_sink.Calls(),
-              (std::vector<std::string>{"log:ERROR: Unsupported group Id -1 or Param Id 5.",
-                                        "log:ERROR: Unsupported group Id 3 or Param Id -2."}));
+    EXPECT_TRUE(m_sink.Calls().empty());
+    EXPECT_EQ(m_channel.m_averageCount.load(), -1);
+    EXPECT_EQ(m_table->GetEntry(3, 1).m_currentValue, 4.0);
 }
 
 TEST(SensorParamTableWithoutServicesTest, ValuesAreStoredWithoutSinkOrLookup)

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-// Records every call as "<id>:<text>" (the notification ids of the main frame;
-// "log" for the information log).
+// Records every call as "<id>:<text>" (the notification ids of the main frame).
 class CRecordingNotificationSink : public ISensorParamNotificationSink
 {
 public:
@@ -22,7 +21,6 @@ public:
     void NotifyOnTriggerLevelChange(const wxString& channelName) override { Record("6759", channelName); }
     void PostTraceWindowUpdate() override { Record("6789", wxString()); }
     void NotifyOnTraceSensorUpdate(const wxString& text) override { Record("6799", text); }
-    void LogInfo(const wxString& text) override { Record("log", text); }
 
     std::vector<std::string> Calls() const
     {

@@ -20,6 +20,7 @@ TEST(XmlStructureCheckTest, PlainDocumentsPass)
         "y='>'>t&amp;&#65;&#x41;</a>\n",
         "<!DOCTYPE commands>\n<!-- c <a> -->\n<?pi data?>\n<a><![CDATA[<b]]></a>",
         "<a>\n  <b></b>\n  <c/>\n</a>\n<a/>",
+        "<a><!----><![CDATA[]]><?x?></a>",
         "<a  x = \"1\"\n></a >",
         "<ns:a-b.c_d \xC3\xA9=\"v\"/>",
     };
@@ -56,7 +57,9 @@ TEST(XmlStructureCheckTest, AnythingTinyXmlCouldReadDifferentlyIsRefused)
         "<?xml version=\"1.0?><a/>",               //
         "<!DOCTYPE a [<!ENTITY x \"y\">]><a/>",    // internal subset
         "<a><!DOCTYPE b></a>",                     //
-        "<a><!-- open </a>",                       // unterminated comment
+        "<a><!-- open </a>",
+        "<!--><a/>",
+        "<a><![CDATA[]></a>", // unterminated comment
     };
     for (const char* text : refused)
         EXPECT_FALSE(Check(text)) << text;
