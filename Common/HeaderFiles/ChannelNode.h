@@ -31,8 +31,8 @@ public:
     // Window kind 1 to 6 that runs on the channel, -1 after a stop.
     CSharedValue<int> MeasurementMode{0};
     CSharedValue<int> SensorState{0};
-    CSharedValue<double> ResultUpdateTime{0.3};  // s
-    CSharedValue<double> StatusUpdateTime{0.3};  // s
+    CSharedValue<double> ResultUpdateTime{0.3}; // s
+    CSharedValue<double> StatusUpdateTime{0.3}; // s
 };
 
 // Measurement functions a sensor offers; index i is choice bit 2^i of (3,10).

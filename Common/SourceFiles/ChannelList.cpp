@@ -112,7 +112,7 @@ void CChannelList::GetChannelNamesForFunction(int functionIndex, wxArrayString& 
     for (CChannelNode* node = GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
     {
         if (node->MeasFunctionFlags[functionIndex] && node->HasSettings())
-            names.Add(wxString(node->Settings.ChannelName.Get().c_str(), wxConvLibc));
+            names.Add(SensorTextToString(node->Settings.ChannelName.Get().c_str()));
     }
 }
 

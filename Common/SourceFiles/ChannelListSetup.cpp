@@ -66,7 +66,8 @@ void UpdateSCPICmdFlgs(const SSCPIAnswerRecord& answer)
     {
         uint32_t values[3] = {0, 0, 0};
         if (driver.GetBitfieldResult(handle, &values[0], &values[1], &values[2]) == 0)
-            node.ParamTable.SetEnum(group, param, SENSOR_PARAM_ENUM, static_cast<float>(values[0]), values[1]);
+            node.ParamTable.SetEnum(group, param, SENSOR_PARAM_ENUM, static_cast<float>(values[0]),
+                                    values[1]);
         break;
     }
     case ANSWER_GROUP_MASK:
@@ -91,7 +92,8 @@ void UpdateSCPICmdFlgs(const SSCPIAnswerRecord& answer)
         if (driver.GetFloatResult(handle, &values[0], &values[1], &values[2]) != 0)
             break;
         if (answer.Kind == ANSWER_REAL_RANGE)
-            node.ParamTable.SetNumericRange(group, param, SENSOR_PARAM_REAL_RANGE, values[0], values[1], values[2]);
+            node.ParamTable.SetNumericRange(group, param, SENSOR_PARAM_REAL_RANGE, values[0], values[1],
+                                            values[2]);
         else
             node.ParamTable.SetValue(group, param, SENSOR_PARAM_REAL_VALUE, values[0],
                                      SensorTextToString(node.Settings.ChannelName.Get().c_str()));
@@ -104,8 +106,9 @@ void UpdateSCPICmdFlgs(const SSCPIAnswerRecord& answer)
         if (driver.GetLongResult(handle, &values[0], &values[1], &values[2]) != 0)
             break;
         if (answer.Kind == ANSWER_INTEGER_RANGE)
-            node.ParamTable.SetNumericRange(group, param, SENSOR_PARAM_INT_RANGE, static_cast<float>(values[0]),
-                                            static_cast<float>(values[1]), static_cast<float>(values[2]));
+            node.ParamTable.SetNumericRange(group, param, SENSOR_PARAM_INT_RANGE,
+                                            static_cast<float>(values[0]), static_cast<float>(values[1]),
+                                            static_cast<float>(values[2]));
         else
             node.ParamTable.SetValue(group, param, SENSOR_PARAM_INT_VALUE, static_cast<float>(values[0]),
                                      SensorTextToString(node.Settings.ChannelName.Get().c_str()));
@@ -127,8 +130,8 @@ void UpdateSCPICmdFlgs(const SSCPIAnswerRecord& answer)
     }
 }
 
-CChannelNode* CChannelList::RunSetupQuery(ISensorDriverPort& driver, int32_t sensorHandle, const char* command,
-                                          uint32_t* groupMasks, char* text)
+CChannelNode* CChannelList::RunSetupQuery(ISensorDriverPort& driver, int32_t sensorHandle,
+                                          const char* command, uint32_t* groupMasks, char* text)
 {
     driver.EmptyAllBuffers(sensorHandle);
     if (sensorHandle == 0)
@@ -192,7 +195,8 @@ void CChannelList::QuerySystemInfo(ISensorDriverPort& driver, int32_t sensorHand
     const int minFreqAt = raw.Find(wxT("MinFreq"));
     wxString number = wxT("0");
     if (maxPowerAt != wxNOT_FOUND && maxPowerAt + 9 < minFreqAt)
-        number = raw.Mid(static_cast<size_t>(maxPowerAt + 9), static_cast<size_t>(minFreqAt - maxPowerAt - 9));
+        number =
+            raw.Mid(static_cast<size_t>(maxPowerAt + 9), static_cast<size_t>(minFreqAt - maxPowerAt - 9));
     double maxPower = 0.0;
     if (TextToDouble(number, &maxPower))
         node->MaxPower = maxPower;

@@ -58,8 +58,8 @@ wxString CChannelNode::GetName() const
 void CChannelNode::SetName(const wxString& name)
 {
     std::string ascii;
-    for (wxString::const_iterator it = name.begin(); it != name.end() && ascii.size() < CChannelNameText::Capacity - 1;
-         ++it)
+    for (wxString::const_iterator it = name.begin();
+         it != name.end() && ascii.size() < CChannelNameText::Capacity - 1; ++it)
     {
         const wxUniChar c = *it;
         ascii += c.IsAscii() ? static_cast<char>(c.GetValue()) : '_';
@@ -100,7 +100,8 @@ void CChannelNode::LoadDefaultParamRanges()
     LoadFamilyDefaultParamRanges(ParamTable, SensorType);
 }
 
-bool CChannelNode::GetValueAndRange(int group, int param, double& minimum, double& maximum, double& value) const
+bool CChannelNode::GetValueAndRange(int group, int param, double& minimum, double& maximum,
+                                    double& value) const
 {
     const CSensorParamEntry entry = ParamTable.GetEntry(group, param);
     minimum = entry.m_minimum;
@@ -162,7 +163,8 @@ bool CChannelNode::SetParamG7P2Checked(double value)
         return false;
     // The table's range writer keeps the entry's kind; it also takes the
     // value as the entry's default.
-    const int kind = entry.m_kind == SENSOR_PARAM_INT_RANGE ? SENSOR_PARAM_INT_RANGE : SENSOR_PARAM_REAL_RANGE;
+    const int kind =
+        entry.m_kind == SENSOR_PARAM_INT_RANGE ? SENSOR_PARAM_INT_RANGE : SENSOR_PARAM_REAL_RANGE;
     ParamTable.SetNumericRange(7, 2, kind, static_cast<float>(value), static_cast<float>(entry.m_maximum),
                                static_cast<float>(entry.m_minimum));
     return true;

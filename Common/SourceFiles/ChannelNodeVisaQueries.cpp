@@ -63,7 +63,7 @@ void StoreLimits(CSensorParamTable& table, int group, int param, int fallbackKin
 
 bool CChannelNode::CheckResourceText() const
 {
-    return CheckResourceTextOf(wxString(ResourceName, wxConvLibc));
+    return CheckResourceTextOf(SensorTextToString(ResourceName));
 }
 
 bool CChannelNode::CheckResourceTextOf(const wxString& resource)

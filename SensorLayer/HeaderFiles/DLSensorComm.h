@@ -63,7 +63,8 @@ public:
     uint32_t GetData(int32_t sensorHandle, int32_t* resultType, int32_t* group, int32_t* param) override;
     uint32_t GetFloatResult(int32_t sensorHandle, float* first, float* second, float* third) override;
     uint32_t GetLongResult(int32_t sensorHandle, int32_t* first, int32_t* second, int32_t* third) override;
-    uint32_t GetBitfieldResult(int32_t sensorHandle, uint32_t* first, uint32_t* second, uint32_t* third) override;
+    uint32_t GetBitfieldResult(int32_t sensorHandle, uint32_t* first, uint32_t* second,
+                               uint32_t* third) override;
     int32_t GetStringResultLength(int32_t sensorHandle) override;
     uint32_t GetStringResult(int32_t sensorHandle, char* buffer, int32_t size) override;
     int32_t GetBinaryResultLength(int32_t sensorHandle);

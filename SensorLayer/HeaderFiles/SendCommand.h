@@ -12,5 +12,6 @@ public:
 
     // completionEvent: queued (as a copy) to its event object once the
     // command was accepted or the wait ran out; may be null.
-    virtual void SendSensorCommand(int32_t sensorHandle, const char* command, const wxEvent* completionEvent) = 0;
+    virtual void SendSensorCommand(int32_t sensorHandle, const char* command,
+                                   const wxEvent* completionEvent) = 0;
 };

@@ -29,7 +29,11 @@ struct SQueuedCommand
 class CSendCommandThread : public cxSemaphoreWorker
 {
 public:
-    CSendCommandThread(ISendCommand* owner, wxSemaphore* exitSignal);
+    // goneSignal (may be null) is posted by the destructor, which runs on
+    // the worker's own thread once it has left its loop: an owner that
+    // waits for it after the exit signal knows the toolkit is done with the
+    // thread's object, so the process may end without racing its clean-up.
+    CSendCommandThread(ISendCommand* owner, wxSemaphore* exitSignal, wxSemaphore* goneSignal = nullptr);
     ~CSendCommandThread() override;
 
     // Appends a copy of the command and wakes the thread; a command that
@@ -52,4 +56,5 @@ private:
     SQueuedCommand* m_tail = nullptr;
     wxCriticalSection* m_queueLock;
     ISendCommand* const m_owner;
+    wxSemaphore* const m_goneSignal;
 };

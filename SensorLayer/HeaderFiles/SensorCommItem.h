@@ -40,7 +40,8 @@ public:
     CSensorCommItem(const CSensorCommItem&) = delete;
     CSensorCommItem& operator=(const CSensorCommItem&) = delete;
 
-    void SendSensorCommand(int32_t sensorHandle, const char* command, const wxEvent* completionEvent) override;
+    void SendSensorCommand(int32_t sensorHandle, const char* command,
+                           const wxEvent* completionEvent) override;
     void OnCommandAccepted(int32_t sensorHandle, uint32_t value);
     void OnDataAvailable(int32_t sensorHandle, int32_t value);
 
@@ -59,6 +60,8 @@ public:
 
 private:
     wxSemaphore m_exitSignal;
+    // Posted when the send thread's object is destroyed.
+    wxSemaphore m_threadGoneSignal;
     const std::string m_resourceName;
     std::atomic<int32_t> m_sensorHandle;
     CSendCommandThread* m_sendThread = nullptr;

@@ -70,7 +70,8 @@ uint32_t CDLSensorComm::OpenSensor(int32_t* sensorHandle, const char* resourceNa
     CSensorCommItem* item = m_items.FindByResourceName(resourceName);
     if (!item)
     {
-        std::unique_ptr<CSensorCommItem> created(new (std::nothrow) CSensorCommItem(resourceName, *sensorHandle));
+        std::unique_ptr<CSensorCommItem> created(new (std::nothrow)
+                                                     CSensorCommItem(resourceName, *sensorHandle));
         if (!created)
             return SENSOR_STATUS_NO_COMM_ITEM;
         item = created.get();

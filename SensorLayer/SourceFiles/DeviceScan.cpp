@@ -33,7 +33,7 @@ bool CDLSensorComm::IsListedDevice(const char* name, const char* type, int32_t s
     if (state != KYL_DEVICE_AVAILABLE)
         return false;
     // Sensors of the newer command set are left to VISA.
-    return !CChannelNode::CheckResourceTextOf(wxString(name, wxConvLibc));
+    return !CChannelNode::CheckResourceTextOf(SensorTextToString(name));
 }
 
 CChannelList* CDLSensorComm::GetDeviceList()

@@ -24,8 +24,9 @@ void ReleaseRepositoryLock(int category, wxCriticalSection* section)
 }
 } // namespace
 
-CSendCommandThread::CSendCommandThread(ISendCommand* owner, wxSemaphore* exitSignal)
-    : cxSemaphoreWorker(exitSignal), m_queueLock(CreateRepositoryLock(CS_CATEGORY_SEND_QUEUE)), m_owner(owner)
+CSendCommandThread::CSendCommandThread(ISendCommand* owner, wxSemaphore* exitSignal, wxSemaphore* goneSignal)
+    : cxSemaphoreWorker(exitSignal), m_queueLock(CreateRepositoryLock(CS_CATEGORY_SEND_QUEUE)),
+      m_owner(owner), m_goneSignal(goneSignal)
 {
 }
 
@@ -33,6 +34,8 @@ CSendCommandThread::~CSendCommandThread()
 {
     Empty();
     ReleaseRepositoryLock(CS_CATEGORY_SEND_QUEUE, m_queueLock);
+    if (m_goneSignal)
+        m_goneSignal->Post();
 }
 
 void CSendCommandThread::StoreSensorCommand(int32_t sensorHandle, const char* command,

@@ -16,7 +16,7 @@ CSensorCommItem::CSensorCommItem(const char* resourceName, int32_t sensorHandle)
     CCSRepository* repository = CCSRepository::GetInstance();
     if (repository)
         m_sendLock = repository->CreateLock(CS_CATEGORY_SENSOR_SEND);
-    m_sendThread = new (std::nothrow) CSendCommandThread(this, &m_exitSignal);
+    m_sendThread = new (std::nothrow) CSendCommandThread(this, &m_exitSignal, &m_threadGoneSignal);
     // Without a running send thread, commands of the GUI thread are sent there.
     cxStartThread(m_sendThread);
 }
@@ -24,13 +24,20 @@ CSensorCommItem::CSensorCommItem(const char* resourceName, int32_t sensorHandle)
 CSensorCommItem::~CSensorCommItem()
 {
     m_acceptance.Shutdown();
+    const bool running = m_sendThread != nullptr;
     cxStopWorker(m_sendThread, &m_exitSignal);
+    // The thread deletes itself after its loop; wait for that too.
+    if (running)
+        while (m_threadGoneSignal.Wait() != wxSEMA_NO_ERROR)
+        {
+        }
     CCSRepository* repository = CCSRepository::GetInstance();
     if (repository && m_sendLock)
         repository->ReleaseLock(CS_CATEGORY_SENSOR_SEND, m_sendLock);
 }
 
-void CSensorCommItem::SendSensorCommand(int32_t sensorHandle, const char* command, const wxEvent* completionEvent)
+void CSensorCommItem::SendSensorCommand(int32_t sensorHandle, const char* command,
+                                        const wxEvent* completionEvent)
 {
     if (wxThread::IsMain() && m_sendThread)
     {

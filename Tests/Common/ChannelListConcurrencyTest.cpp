@@ -14,21 +14,23 @@ TEST(ChannelListConcurrencyTest, NodesAppendedWhileAnotherThreadWalksAreSeenComp
     CChannelList list;
     std::atomic<bool> done{false};
 
-    std::thread merger([&] {
-        for (int i = 0; i < NodeCount; ++i)
+    std::thread merger(
+        [&]
         {
-            CSensorIdentification identification;
-            const std::string serial = std::to_string(100000 + i);
-            CSensorIdentification::CopyText(identification.SensorType, "KYL-18P");
-            CSensorIdentification::CopyText(identification.SerialNumber, serial.c_str());
-            identification.ConnectionType = SENSOR_CONNECTION_DRIVER;
-            identification.FirmwareVersion = 30512;
-            CChannelNode* node = list.AddOrMarkPresent(identification);
-            ASSERT_NE(node, nullptr);
-            node->SetConnected(true);
-        }
-        done = true;
-    });
+            for (int i = 0; i < NodeCount; ++i)
+            {
+                CSensorIdentification identification;
+                const std::string serial = std::to_string(100000 + i);
+                CSensorIdentification::CopyText(identification.SensorType, "KYL-18P");
+                CSensorIdentification::CopyText(identification.SerialNumber, serial.c_str());
+                identification.ConnectionType = SENSOR_CONNECTION_DRIVER;
+                identification.FirmwareVersion = 30512;
+                CChannelNode* node = list.AddOrMarkPresent(identification);
+                ASSERT_NE(node, nullptr);
+                node->SetConnected(true);
+            }
+            done = true;
+        });
 
     int lastSeen = 0;
     while (!done || lastSeen < NodeCount)

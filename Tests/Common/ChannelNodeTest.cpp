@@ -59,7 +59,8 @@ TEST(ChannelNodeTest, SensorDescriptionNamesTypeSerialAndConnection)
     {
         CChannelNode node;
         node.CopyIdentification(Identification(c.type, c.serial, c.connection));
-        EXPECT_EQ(node.GetSensorDescription(c.doubled), wxString(c.expected)) << c.type << "/" << c.connection;
+        EXPECT_EQ(node.GetSensorDescription(c.doubled), wxString(c.expected))
+            << c.type << "/" << c.connection;
     }
 }
 

@@ -24,13 +24,15 @@ protected:
     // Fixed replies by command; a command without one fails.
     void Answer(std::map<wxString, wxString> replies)
     {
-        m_visa.SetResponder([replies](const wxString& command, wxString& reply) {
-            const auto found = replies.find(command);
-            if (found == replies.end())
-                return false;
-            reply = found->second;
-            return true;
-        });
+        m_visa.SetResponder(
+            [replies](const wxString& command, wxString& reply)
+            {
+                const auto found = replies.find(command);
+                if (found == replies.end())
+                    return false;
+                reply = found->second;
+                return true;
+            });
     }
 
     HvTest::CFakeVisaQueryAccess m_visa;
@@ -110,19 +112,24 @@ TEST_F(ChannelNodeVisaQueryTest, DataSetListStoresAtMost100Names)
 TEST_F(ChannelNodeVisaQueryTest, ErrorQueueIsReadUntilNoErrorAndReportsLegacyMode)
 {
     int reads = 0;
-    m_visa.SetResponder([&](const wxString&, wxString& reply) {
-        ++reads;
-        reply = reads == 1 ? wxT("-221,\"Settings conflict; legacy mode active\"\n") : wxT("0,\"No error\"\n");
-        return true;
-    });
+    m_visa.SetResponder(
+        [&](const wxString&, wxString& reply)
+        {
+            ++reads;
+            reply = reads == 1 ? wxT("-221,\"Settings conflict; legacy mode active\"\n")
+                               : wxT("0,\"No error\"\n");
+            return true;
+        });
     EXPECT_FALSE(m_node.QueryErrorAndMode());
     EXPECT_EQ(reads, 2);
 
     reads = 0;
-    m_visa.SetResponder([&](const wxString&, wxString& reply) {
-        reply = ++reads < 3 ? wxT("-113,\"Undefined header\"") : wxT("0,\"No error\"");
-        return true;
-    });
+    m_visa.SetResponder(
+        [&](const wxString&, wxString& reply)
+        {
+            reply = ++reads < 3 ? wxT("-113,\"Undefined header\"") : wxT("0,\"No error\"");
+            return true;
+        });
     EXPECT_TRUE(m_node.QueryErrorAndMode());
     EXPECT_EQ(reads, 3);
 }
@@ -130,20 +137,24 @@ TEST_F(ChannelNodeVisaQueryTest, ErrorQueueIsReadUntilNoErrorAndReportsLegacyMod
 TEST_F(ChannelNodeVisaQueryTest, AnEndlessErrorQueueOrAFailingReadEndsTheLoop)
 {
     int reads = 0;
-    m_visa.SetResponder([&](const wxString&, wxString& reply) {
-        ++reads;
-        reply = wxT("-200,\"Execution error\"");
-        return true;
-    });
+    m_visa.SetResponder(
+        [&](const wxString&, wxString& reply)
+        {
+            ++reads;
+            reply = wxT("-200,\"Execution error\"");
+            return true;
+        });
     EXPECT_TRUE(m_node.QueryErrorAndMode());
     EXPECT_EQ(reads, 32);
 
     reads = 0;
-    m_visa.SetResponder([&](const wxString&, wxString& reply) {
-        ++reads;
-        reply = wxT("-200,\"Execution error\"");
-        return reads < 3;
-    });
+    m_visa.SetResponder(
+        [&](const wxString&, wxString& reply)
+        {
+            ++reads;
+            reply = wxT("-200,\"Execution error\"");
+            return reads < 3;
+        });
     EXPECT_TRUE(m_node.QueryErrorAndMode());
     EXPECT_EQ(reads, 3);
 }

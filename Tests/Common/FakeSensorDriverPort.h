@@ -4,9 +4,9 @@
 
 #include "SensorDriverPort.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -71,8 +71,9 @@ public:
     }
     int32_t GetStringResultLength(int32_t) override
     {
-        return m_current.reportedLength != SFakeAnswer::TextLength ? m_current.reportedLength
-                                             : static_cast<int32_t>(m_current.text.size());
+        return m_current.reportedLength != SFakeAnswer::TextLength
+                   ? m_current.reportedLength
+                   : static_cast<int32_t>(m_current.text.size());
     }
     uint32_t GetStringResult(int32_t, char* buffer, int32_t size) override
     {

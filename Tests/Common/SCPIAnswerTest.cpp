@@ -25,7 +25,8 @@ protected:
         UpdateSCPICmdFlgs(answer);
     }
 
-    static HvTest::SFakeAnswer Answer(int kind, int group, int param, double a = 0, double b = 0, double c = 0)
+    static HvTest::SFakeAnswer Answer(int kind, int group, int param, double a = 0, double b = 0,
+                                      double c = 0)
     {
         HvTest::SFakeAnswer answer;
         answer.kind = kind;

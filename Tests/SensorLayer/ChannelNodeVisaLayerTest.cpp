@@ -33,9 +33,9 @@ protected:
     int Count(const std::string& prefix)
     {
         const std::vector<std::string> log = m_fake.Log();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
-            return line.find(prefix) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                              [&](const std::string& line)
+                                              { return line.find(prefix) != std::string::npos; }));
     }
 
     HvTest::CRecordingMessageBoxes m_boxes;

@@ -96,13 +96,15 @@ TEST_F(DLSensorCommTest, SetupQueriesFillTheNodeFromTheSensor)
     ASSERT_NE(node, nullptr);
     node->SensorHandle = Open(node->ResourceName);
 
-    HvTest::RunOnWorker([&] {
-        list->StopAllMeasurements(m_comm, node->GetDriverHandle());
-        list->InitSensorParameters(m_comm, node->GetDriverHandle());
-        list->QuerySystemInfo(m_comm, node->GetDriverHandle());
-        if (node->ParamTable.IsSupported(2, 7))
-            list->QuerySParameterSets(m_comm, node->GetDriverHandle());
-    });
+    HvTest::RunOnWorker(
+        [&]
+        {
+            list->StopAllMeasurements(m_comm, node->GetDriverHandle());
+            list->InitSensorParameters(m_comm, node->GetDriverHandle());
+            list->QuerySystemInfo(m_comm, node->GetDriverHandle());
+            if (node->ParamTable.IsSupported(2, 7))
+                list->QuerySParameterSets(m_comm, node->GetDriverHandle());
+        });
 
     EXPECT_EQ(HvTest::CommandLog("100001"),
               "INIT:CONT OFF\nABOR\n*RST\nSYST:INIT\nSYST:INFO?\nSYST:MINP?\nSENS:CORR:SPD:LIST?\n");
@@ -199,11 +201,13 @@ TEST_F(DLSensorCommTest, ClosingTheDriverReleasesAWaitingSenderAtOnce)
     const int32_t handle = Open(Resource1);
     ASSERT_EQ(KylSimSetSpeedUp(0.1), KYL_SUCCESS);
     std::chrono::steady_clock::duration waited{};
-    std::thread sender([&] {
-        const auto start = std::chrono::steady_clock::now();
-        m_comm.SendCommand(handle, "CAL:ZERO:AUTO ONCE", nullptr);
-        waited = std::chrono::steady_clock::now() - start;
-    });
+    std::thread sender(
+        [&]
+        {
+            const auto start = std::chrono::steady_clock::now();
+            m_comm.SendCommand(handle, "CAL:ZERO:AUTO ONCE", nullptr);
+            waited = std::chrono::steady_clock::now() - start;
+        });
     ASSERT_TRUE(HvTest::WaitUntil([] { return LogContains("100001", "CAL:ZERO:AUTO ONCE"); }));
     m_comm.CloseComm();
     sender.join();
@@ -246,9 +250,10 @@ TEST_F(DLSensorCommTest, SensorErrorsStatesAndDeviceChangesReachTheMainFrame)
     KylSimInjectError("100001", KYL_ERROR_DATA_OUT_OF_RANGE);
     KylSimInjectState("100001", KYL_STATE_WAITING_FOR_TRIGGER);
     KylSimPlug("KYL-40C", "200001");
-    ASSERT_TRUE(HvTest::WaitUntil([&] {
-        return !m_events.Errors().empty() && !m_events.States().empty() && m_events.DeviceChanges() > 0;
-    }));
+    ASSERT_TRUE(HvTest::WaitUntil(
+        [&] {
+            return !m_events.Errors().empty() && !m_events.States().empty() && m_events.DeviceChanges() > 0;
+        }));
     EXPECT_EQ(m_events.Errors()[0], std::make_pair(handle, KYL_ERROR_DATA_OUT_OF_RANGE));
     EXPECT_EQ(m_events.States()[0], std::make_pair(handle, KYL_STATE_WAITING_FOR_TRIGGER));
 }
