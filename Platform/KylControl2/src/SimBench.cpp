@@ -1,0 +1,190 @@
+#include "SimBench.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace KylSim
+{
+namespace
+{
+std::string Trim(const std::string& text)
+{
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return std::string();
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+bool ParseNumber(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end != text.c_str() && *end == '\0';
+}
+
+// Power in dBm, or "none".
+bool ParsePower(const std::string& text, double& watt)
+{
+    if (text == "none")
+    {
+        watt = 0.0;
+        return true;
+    }
+    double dbm = 0.0;
+    if (!ParseNumber(text, dbm))
+        return false;
+    watt = std::pow(10.0, (dbm - 30.0) / 10.0);
+    return true;
+}
+
+bool ParseDevice(const std::string& entry, DeviceConfiguration& device)
+{
+    const std::size_t colon = entry.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= entry.size())
+        return false;
+    device.type = entry.substr(0, colon);
+    device.serial = entry.substr(colon + 1);
+    return device.type.find_first_of(" \t") == std::string::npos &&
+           device.serial.find_first_of(" \t:") == std::string::npos;
+}
+
+bool ApplyDeviceKey(const std::string& key, const std::string& value, DeviceConfiguration& device)
+{
+    double number = 0.0;
+    if (key == "firmware")
+        device.firmware = value;
+    else if (key == "pulse")
+        return ParsePower(value, device.signal.pulsePowerW);
+    else if (key == "off")
+        return ParsePower(value, device.signal.offPowerW);
+    else if (key == "noise")
+        return ParsePower(value, device.signal.noisePowerW);
+    else if (key == "period" && ParseNumber(value, number) && number >= 0.0)
+        device.signal.periodS = number;
+    else if (key == "duty" && ParseNumber(value, number) && number >= 0.0 && number <= 1.0)
+        device.signal.dutyCycle = number;
+    else if (key == "seed" && ParseNumber(value, number) && number >= 0.0)
+    {
+        device.seed = static_cast<std::uint64_t>(number);
+        device.hasSeed = true;
+    }
+    else if (key == "inuse")
+        device.inUse = value == "1";
+    else if (key == "unplugged")
+        device.plugged = value != "1";
+    else
+        return false;
+    return true;
+}
+
+bool ParseFileForm(const std::string& text, BenchConfiguration& configuration)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        const std::size_t equals = first.find('=');
+        if (equals != std::string::npos)
+        {
+            double number = 0.0;
+            const std::string key = first.substr(0, equals);
+            if (!ParseNumber(first.substr(equals + 1), number))
+                return false;
+            if (key == "seed" && number >= 0.0)
+                configuration.seed = static_cast<std::uint64_t>(number);
+            else if (key == "speedup" && number > 0.0)
+                configuration.speedUp = number;
+            else
+                return false;
+            continue;
+        }
+        DeviceConfiguration device;
+        if (!ParseDevice(first, device))
+            return false;
+        std::string pair;
+        while (words >> pair)
+        {
+            const std::size_t at = pair.find('=');
+            if (at == std::string::npos || !ApplyDeviceKey(pair.substr(0, at), pair.substr(at + 1), device))
+                return false;
+        }
+        configuration.devices.push_back(device);
+    }
+    return true;
+}
+} // namespace
+
+BenchConfiguration DefaultBenchConfiguration()
+{
+    BenchConfiguration configuration;
+    DeviceConfiguration first;
+    first.type = "KYL-18P";
+    first.serial = "100001";
+    DeviceConfiguration second = first;
+    second.serial = "100002";
+    configuration.devices = {first, second};
+    return configuration;
+}
+
+bool ParseBenchConfiguration(const std::string& raw, BenchConfiguration& configuration)
+{
+    configuration = BenchConfiguration();
+    const std::string text = Trim(raw);
+    if (!text.empty() && text[0] == '@')
+    {
+        std::ifstream file(Trim(text.substr(1)));
+        if (!file)
+            return false;
+        std::stringstream content;
+        content << file.rdbuf();
+        return ParseFileForm(content.str(), configuration);
+    }
+    if (text.find('\n') != std::string::npos || text.find('=') != std::string::npos)
+        return ParseFileForm(text, configuration);
+    std::string entries = text;
+    for (char& c : entries)
+        if (c == ',' || c == ';')
+            c = ' ';
+    std::istringstream words(entries);
+    std::string entry;
+    while (words >> entry)
+    {
+        DeviceConfiguration device;
+        if (!ParseDevice(entry, device))
+            return false;
+        configuration.devices.push_back(device);
+    }
+    return true;
+}
+
+std::uint64_t SeedOfSerial(std::uint64_t benchSeed, const std::string& serial)
+{
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (unsigned char c : serial)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return HvSim::MixSeed(benchSeed, hash);
+}
+
+void CSimDevice::PowerOn()
+{
+    HvSim::SensorIdentity identity;
+    identity.type = configuration.type;
+    identity.serial = configuration.serial;
+    identity.firmware = configuration.firmware;
+    std::lock_guard<std::mutex> lock(modelMutex);
+    model = std::make_unique<HvSim::CSensorModel>(identity, configuration.signal, seed);
+}
+} // namespace KylSim

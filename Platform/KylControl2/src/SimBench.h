@@ -1,0 +1,61 @@
+// The simulated bench: which sensors exist, whether they are plugged in or
+// held by another program, and each sensor's model and command log.
+#pragma once
+
+#include "SensorModel/SensorModel.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace KylSim
+{
+struct DeviceConfiguration
+{
+    std::string type;
+    std::string serial;
+    std::string firmware = "3.5.12";
+    HvSim::SignalSettings signal;
+    std::uint64_t seed = 0;
+    bool hasSeed = false;
+    bool inUse = false;
+    bool plugged = true;
+};
+
+struct BenchConfiguration
+{
+    std::vector<DeviceConfiguration> devices;
+    std::uint64_t seed = 1;
+    double speedUp = 1.0;
+};
+
+// Reads the HVKYL_SIM syntax: a list of "type:serial", "@file", or the
+// file form itself (several lines). False when the text cannot be read.
+bool ParseBenchConfiguration(const std::string& text, BenchConfiguration& configuration);
+BenchConfiguration DefaultBenchConfiguration();
+
+// One simulated sensor. The model is guarded by modelMutex; the flags by the
+// driver's lock.
+struct CSimDevice
+{
+    DeviceConfiguration configuration;
+    std::string resourceName;
+    std::uint64_t seed = 0;
+    bool plugged = true;
+    bool inUse = false;
+    std::int32_t openHandle = 0;
+
+    std::mutex modelMutex;
+    std::unique_ptr<HvSim::CSensorModel> model;
+
+    std::mutex logMutex;
+    std::vector<std::string> commandLog;
+
+    // Power-on state: a fresh model with the configured signal.
+    void PowerOn();
+};
+
+std::uint64_t SeedOfSerial(std::uint64_t benchSeed, const std::string& serial);
+} // namespace KylSim

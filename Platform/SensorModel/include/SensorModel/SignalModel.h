@@ -1,0 +1,67 @@
+// The RF signal a simulated sensor sees: a carrier switched on for a duty
+// cycle of every period, plus complex white Gaussian noise. Pulses start at
+// whole multiples of the period on the sensor's time axis.
+#pragma once
+
+#include <cstdint>
+
+namespace HvSim
+{
+struct SignalSettings
+{
+    double pulsePowerW = 1e-3; // carrier power while the pulse is on
+    double offPowerW = 0.0;    // carrier power between the pulses
+    double noisePowerW = 1e-9; // mean power of the additive noise
+    double periodS = 1e-3;     // pulse repetition period
+    double dutyCycle = 0.25;   // on-time / period, 0..1
+};
+
+// Counter-based pseudo-random numbers: a stream is fixed by its seed alone,
+// so every result can be recomputed from (seed, result number).
+class CRandomStream
+{
+public:
+    explicit CRandomStream(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t NextBits();
+    double Uniform();  // (0, 1)
+    double Gaussian(); // mean 0, variance 1
+    double Gumbel();   // standard Gumbel, for maxima of many samples
+
+private:
+    std::uint64_t m_state;
+    bool m_hasSpare = false;
+    double m_spare = 0.0;
+};
+
+std::uint64_t MixSeed(std::uint64_t a, std::uint64_t b);
+
+class CSignalModel
+{
+public:
+    CSignalModel() = default;
+    explicit CSignalModel(const SignalSettings& settings) : m_settings(settings) {}
+
+    const SignalSettings& Settings() const { return m_settings; }
+    void SetSettings(const SignalSettings& settings) { m_settings = settings; }
+
+    bool IsPulsed() const;
+    bool IsOn(double t) const;
+    // Time the carrier spends on within [t0, t1].
+    double OnTime(double t0, double t1) const;
+    // Mean power (carrier plus noise) over [t0, t1].
+    double MeanPower(double t0, double t1) const;
+    // One instantaneous power sample at time t.
+    double Sample(double t, CRandomStream& random) const;
+    // Estimates of the average, of one random sample and of the peak of the
+    // power over [t0, t1] as a detector sampling every samplePeriod sees them;
+    // averaging divides the noise of the average by sqrt(averages).
+    void Window(double t0, double t1, double samplePeriod, double averages, CRandomStream& random,
+                double& average, double& randomSample, double& peak) const;
+    // Next rising (or falling) edge at or after t; a negative value when the
+    // signal has no edges.
+    double NextEdge(double t, bool rising) const;
+
+private:
+    SignalSettings m_settings;
+};
+} // namespace HvSim

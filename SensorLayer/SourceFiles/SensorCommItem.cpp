@@ -1,0 +1,108 @@
+#include "SensorCommItem.h"
+
+#include "CSRepository.h"
+#include "KylControl2.h"
+#include "SendCommandThread.h"
+#include "SensorDataAvailableEventHandler.h"
+
+#include <cstring>
+#include <new>
+
+#include <wx/event.h>
+
+CSensorCommItem::CSensorCommItem(const char* resourceName, int32_t sensorHandle)
+    : m_resourceName(resourceName ? resourceName : ""), m_sensorHandle(sensorHandle)
+{
+    CCSRepository* repository = CCSRepository::GetInstance();
+    if (repository)
+        m_sendLock = repository->CreateLock(CS_CATEGORY_SENSOR_SEND);
+    m_sendThread = new (std::nothrow) CSendCommandThread(this, &m_exitSignal);
+    // Without a running send thread, commands of the GUI thread are sent there.
+    cxStartThread(m_sendThread);
+}
+
+CSensorCommItem::~CSensorCommItem()
+{
+    m_acceptance.Shutdown();
+    cxStopWorker(m_sendThread, &m_exitSignal);
+    CCSRepository* repository = CCSRepository::GetInstance();
+    if (repository && m_sendLock)
+        repository->ReleaseLock(CS_CATEGORY_SENSOR_SEND, m_sendLock);
+}
+
+void CSensorCommItem::SendSensorCommand(int32_t sensorHandle, const char* command, const wxEvent* completionEvent)
+{
+    if (wxThread::IsMain() && m_sendThread)
+    {
+        m_sendThread->StoreSensorCommand(sensorHandle, command, completionEvent);
+        return;
+    }
+    if (!m_sendLock || !command)
+        return;
+
+    CCSLock lock(CS_CATEGORY_SENSOR_SEND, m_sendLock, "CSensorCommItem::SendSensorCommand", __LINE__);
+    // Read before the send, so that a rebinding or close in between ends the
+    // wait at once instead of after the time-out.
+    const uint64_t generation = m_acceptance.GetGeneration();
+    if (KylSendCommand(sensorHandle, command, 0) == KYL_SUCCESS)
+        m_acceptance.Wait(generation, AcceptanceTimeout);
+
+    if (completionEvent)
+    {
+        wxEvtHandler* target = wxDynamicCast(completionEvent->GetEventObject(), wxEvtHandler);
+        if (target)
+            target->QueueEvent(completionEvent->Clone());
+    }
+}
+
+void CSensorCommItem::OnCommandAccepted(int32_t, uint32_t)
+{
+    m_acceptance.Post();
+}
+
+void CSensorCommItem::OnDataAvailable(int32_t sensorHandle, int32_t value)
+{
+    if (m_dataHandler)
+        m_dataHandler->OnDataAvailable(sensorHandle, value);
+}
+
+void CSensorCommItem::Unbind()
+{
+    m_sensorHandle.store(0);
+    m_dataHandler = nullptr;
+    if (m_sendThread)
+        m_sendThread->Empty();
+    m_acceptance.Reset();
+}
+
+int CSensorCommItem::GetQueuedCommandCount()
+{
+    return m_sendThread ? m_sendThread->GetQueuedCount() : 0;
+}
+
+CSensorCommItem* CSensorCommList::FindByHandle(int32_t sensorHandle) const
+{
+    if (sensorHandle == 0)
+        return nullptr;
+    for (const auto& item : m_items)
+        if (item->GetSensorHandle() == sensorHandle)
+            return item.get();
+    return nullptr;
+}
+
+CSensorCommItem* CSensorCommList::FindByResourceName(const char* resourceName) const
+{
+    if (!resourceName)
+        return nullptr;
+    for (const auto& item : m_items)
+        if (item->GetResourceName() == resourceName)
+            return item.get();
+    return nullptr;
+}
+
+std::vector<std::unique_ptr<CSensorCommItem>> CSensorCommList::TakeAll()
+{
+    std::vector<std::unique_ptr<CSensorCommItem>> items;
+    items.swap(m_items);
+    return items;
+}

@@ -1,0 +1,99 @@
+#include "ChannelList.h"
+
+#include "FakeSensorDriverPort.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CSensorIdentification Identification(const char* type, const char* serial, int firmware = 0,
+                                     const char* resource = "")
+{
+    CSensorIdentification identification;
+    CSensorIdentification::SetText(identification.SensorType, type);
+    CSensorIdentification::SetText(identification.SerialNumber, serial);
+    CSensorIdentification::SetText(identification.ResourceName, resource);
+    identification.FirmwareVersion = firmware;
+    identification.ConnectionType = CONNECTION_TYPE_DRIVER;
+    return identification;
+}
+} // namespace
+
+TEST(ChannelListTest, NodesAreFoundBySerialAndTypeAndAppendedInOrder)
+{
+    CChannelList list;
+    CChannelNode* first = list.FindOrAddNode(Identification("KYL-18P", "1", 30000, "HVKYL::KYL-18P::1"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->IsPresent());
+    CChannelNode* second = list.AddOrMarkPresent(Identification("KYL-40C", "1"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second); // same serial, other type: another sensor
+    EXPECT_TRUE(second->IsPresent());
+    EXPECT_EQ(list.GetFirstNode(), first);
+    EXPECT_EQ(first->GetNext(), second);
+
+    EXPECT_EQ(list.FindOrAddNode(Identification("KYL-18P", "1", 30512, "other")), first);
+    EXPECT_EQ(first->FirmwareVersion, 30512);
+    EXPECT_STREQ(first->ResourceName, "HVKYL::KYL-18P::1");
+    list.FindOrAddNode(Identification("KYL-18P", "1", 20000));
+    EXPECT_EQ(first->FirmwareVersion, 30512);
+
+    EXPECT_EQ(list.FindOrAddNode(Identification("KYL-40C", "1", 0, "HVKYL::KYL-40C::1")), second);
+    EXPECT_STREQ(second->ResourceName, "HVKYL::KYL-40C::1");
+    EXPECT_EQ(list.GetNodeCount(), 2);
+
+    list.ClearPresentByIdentity(*second);
+    EXPECT_FALSE(second->IsPresent());
+}
+
+TEST(ChannelListTest, MeasurementFunctionFlagsFollowTheChoiceMaskAndStaySet)
+{
+    CChannelNode node;
+    node.MeasFunctionFlags[5] = true;
+    node.ParamTable.SetEnum(3, 10, SENSOR_PARAM_ENUM, 1.0f, 15u);
+    CChannelList::UpdateMeasFunctionFlags(&node);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(node.MeasFunctionFlags[i]) << i;
+    EXPECT_FALSE(node.MeasFunctionFlags[4]);
+    EXPECT_TRUE(node.MeasFunctionFlags[5]);
+    CChannelList::UpdateMeasFunctionFlags(nullptr);
+}
+
+TEST(ChannelListTest, ChannelNamesForAFunctionComeFromConnectedNodesWithSettings)
+{
+    CChannelList list;
+    const char* serials[] = {"1", "2", "3", "4"};
+    for (const char* serial : serials)
+    {
+        CChannelNode* node = list.AddOrMarkPresent(Identification("KYL-18P", serial));
+        node->SetConnected(true);
+        node->SetHasSettings(true);
+        node->MeasFunctionFlags[MEAS_FUNCTION_TRACE] = true;
+        node->Settings.ChannelName.Set((std::string("Ch") + serial).c_str());
+    }
+    CChannelNode* second = list.GetFirstNode()->GetNext();
+    second->SetHasSettings(false);
+    second->GetNext()->SetPresent(false);
+    second->GetNext()->GetNext()->MeasFunctionFlags[MEAS_FUNCTION_TRACE] = false;
+
+    wxArrayString names;
+    names.Add(wxT("stale"));
+    list.GetChannelNamesForFunction(MEAS_FUNCTION_TRACE, names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], wxString(wxT("Ch1")));
+    list.GetChannelNamesForFunction(MEAS_FUNCTION_STATISTICS, names);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST(ChannelListTest, SetupQueriesSendNothingWithoutANodeOfTheHandle)
+{
+    HvTest::CFakeSensorDriverPort driver;
+    CChannelList list;
+    list.AddOrMarkPresent(Identification("KYL-18P", "1"))->SensorHandle = 7;
+
+    list.InitSensorParameters(driver, 8);
+    list.QuerySystemInfo(driver, 8);
+    list.QuerySParameterSets(driver, 0);
+    EXPECT_TRUE(driver.Sent().empty());
+    EXPECT_EQ(driver.EmptyCount(), 3);
+}
