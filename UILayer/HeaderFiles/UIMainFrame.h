@@ -114,6 +114,9 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnExitCommand(wxCommandEvent& event);
     void OnOpenDataFolder(wxCommandEvent& event);
+    void OnStartupConfiguration(wxCommandEvent& event);
+    void OnColourSettings(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
 
     void QueueNotification(int id, int value, long extra);
 

@@ -73,6 +73,9 @@ wxBEGIN_EVENT_TABLE(CUIMainFrame, wxAuiMDIParentFrame)
     EVT_CLOSE(CUIMainFrame::OnCloseWindow)
     EVT_MENU(ID_MENU_EXIT, CUIMainFrame::OnExitCommand)
     EVT_MENU(ID_MENU_OPEN_DATA_FOLDER, CUIMainFrame::OnOpenDataFolder)
+    EVT_MENU(ID_MENU_STARTUP_CONFIGURATION, CUIMainFrame::OnStartupConfiguration)
+    EVT_MENU(ID_MENU_COLOUR_SETTINGS, CUIMainFrame::OnColourSettings)
+    EVT_MENU(ID_MENU_ABOUT, CUIMainFrame::OnAbout)
 wxEND_EVENT_TABLE()
     // clang-format on
 
