@@ -1,0 +1,178 @@
+// The main window: a multi-document parent frame (the AUI one, so that Tile
+// shows every measurement window side by side) whose children are the
+// measurement windows. It owns the sensor side (driver wrapper, channel
+// manager), the five message stores, two timers and the configuration
+// store, and keeps the settings that outlive a run.
+//
+// GUI thread only, except the ISensorEventHandler operations (driver
+// threads), which only queue events to the window.
+#pragma once
+
+#include "MessageStore.h"
+#include "SensorEventHandler.h"
+
+#include <wx/arrstr.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <memory>
+
+class CDLSensorComm;
+class CUIStatusBar;
+class IFrameChannelManager;
+class wxFileConfig;
+class wxMenu;
+class wxMenuBar;
+class wxMenuItem;
+class wxSound;
+class wxToolBar;
+
+// Start-up modes ("/MEVA/StartupMode").
+enum EStartupMode
+{
+    STARTUP_MODE_LAST_ACTIVE = 0,
+    STARTUP_MODE_USER_DEFINED = 1,
+    STARTUP_MODE_DEFAULT = 2
+};
+
+// Title of the main window.
+extern const wxChar* const MAIN_FRAME_TITLE;
+// Product title of captions ("H&V MEVA").
+extern const wxChar* const PRODUCT_TITLE;
+// Name of the current set-up kept at close in the task-file folder.
+extern const wxChar* const CURRENT_TASK_FILE_NAME;
+
+class CUIMainFrame : public wxAuiMDIParentFrame, public ISensorEventHandler
+{
+public:
+    static constexpr int RECENT_TASK_COUNT = 4;
+    static constexpr int MESSAGE_STORE_COUNT = 5;
+    enum EMessageStore
+    {
+        STORE_SENSOR_ERRORS = 0,
+        STORE_2 = 1,
+        STORE_3 = 2,
+        STORE_SENSOR_STATES = 3,
+        STORE_STAGING = 4
+    };
+
+    CUIMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                 const wxSize& size, long style);
+    ~CUIMainFrame() override;
+
+    CUIMainFrame(const CUIMainFrame&) = delete;
+    CUIMainFrame& operator=(const CUIMainFrame&) = delete;
+
+    // The main window while it exists, else null.
+    static CUIMainFrame* GetMainFrame();
+
+    // Settings (read at start, written at close through the close box).
+    int LoadSettings();
+    void InitFromSettings();
+    int SaveSettings();
+    wxString GetTaskFilesDirectory() const;
+    void EnsureTaskDirectory(const wxString& folder);
+
+    int GetStartupMode() const { return m_startupMode; }
+    void SetStartupMode(int mode) { m_startupMode = mode; }
+    wxString GetStartupUserFile() const { return m_startupUserFile; }
+    void SetStartupUserFile(const wxString& file) { m_startupUserFile = file; }
+    wxString GetDefaultTaskFolder() const { return m_defaultTaskFolder; }
+    wxString GetLastTaskFile() const { return m_lastTaskFile; }
+    const wxArrayString& GetRecentTaskFiles() const { return m_recentTaskFiles; }
+    bool GetUseAlpha() const { return m_useAlpha; }
+    void SetUseAlpha(bool useAlpha) { m_useAlpha = useAlpha; }
+    bool IsTaskModified() const { return m_taskModified; }
+
+    HvZOR::CMessageStorage& GetMessageStore(int store) { return *m_messageStores[store]; }
+    CDLSensorComm* GetSensorComm() { return m_sensorComm.get(); }
+    CUIStatusBar* GetUIStatusBar() { return m_statusBar; }
+
+    // Closes every measurement window.
+    void CloseAllMeasWindows();
+    // 2 to go on, 16 (wxCANCEL) when the user cancels.
+    int AskSaveModifiedTask(bool withCancel);
+    void SwitchAlarmSound(bool on);
+
+    // ISensorEventHandler: queued to the GUI thread.
+    void OnSensorError(int32_t sensorHandle, uint32_t errorCode) override;
+    void OnSensorStateChanged(int32_t sensorHandle, int32_t state) override;
+    void OnDeviceChanged() override;
+
+private:
+    static std::unique_ptr<wxFileConfig> CreateSettingsStoreForFrame();
+    void CreateFrameParts();
+    wxMenuBar* CreateMenuBar();
+    wxToolBar* CreateToolBar();
+    void SetFrameIcons();
+
+    // The task items, the Save tool and the recent-task submenu.
+    void UpdateRecentTaskMenu();
+
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnExitCommand(wxCommandEvent& event);
+    void OnOpenDataFolder(wxCommandEvent& event);
+    void OnStartupConfiguration(wxCommandEvent& event);
+    void OnColourSettings(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    void QueueNotification(int id, int value, long extra);
+
+    // Menus (owned by the menu bar).
+    wxMenuBar* m_menuBar = nullptr;
+    wxMenu* m_fileMenu = nullptr;
+    wxMenuItem* m_visaSensorItem = nullptr;
+    wxMenu* m_newTaskMenu = nullptr;
+    wxMenu* m_recentTaskMenu = nullptr;
+    wxMenu* m_configureMenu = nullptr;
+    wxMenu* m_triggerMenu = nullptr;
+    wxMenu* m_measureMenu = nullptr;
+    wxMenu* m_zeroMenu = nullptr;
+    wxMenu* m_zeroSelectMenu = nullptr;
+    wxMenu* m_windowMenu = nullptr;
+    wxMenu* m_helpMenu = nullptr;
+    wxToolBar* m_toolBar = nullptr;
+    CUIStatusBar* m_statusBar = nullptr;
+
+    bool m_measuring = false;
+    int m_openWindowCount = 0;
+    int m_cascadeIndex = 0;
+
+    std::unique_ptr<wxFileConfig> m_settingsStore;
+    bool m_windowMaximized = false;
+    bool m_windowIconized = false;
+    bool m_hasLogWindow = false;
+    int m_windowPosX = 0;
+    int m_windowPosY = 0;
+    int m_windowSizeX = 0;
+    int m_windowSizeY = 0;
+    wxString m_defaultTaskFolder;
+    wxString m_lastTaskFile;
+    wxArrayString m_recentTaskFiles;
+    int m_startupMode = STARTUP_MODE_LAST_ACTIVE;
+    wxString m_startupUserFile;
+    bool m_useAlpha = false;
+
+    std::array<std::unique_ptr<HvZOR::CMessageStorage>, MESSAGE_STORE_COUNT> m_messageStores;
+    wxTimer m_refreshTimer;
+    wxTimer m_secondTimer;
+    unsigned long m_startTick = 0;
+    bool m_closing = false;
+    bool m_firstScan = true;
+    bool m_taskModified = false;
+
+    wxCriticalSection* m_sensorEventLock = nullptr;
+    wxCriticalSection* m_windowListLock = nullptr;
+    wxCriticalSection* m_reservedLock = nullptr;
+    wxCriticalSection m_frameLock;
+    std::unique_ptr<wxSound> m_alarmSound;
+
+    // The channel manager arrives with the sensor side's channel handling;
+    // until then there is none.
+    std::unique_ptr<IFrameChannelManager> m_channelManager;
+    std::unique_ptr<CDLSensorComm> m_sensorComm;
+
+    wxDECLARE_EVENT_TABLE();
+};

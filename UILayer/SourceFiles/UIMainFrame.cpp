@@ -1,0 +1,279 @@
+#include "UIMainFrame.h"
+
+#include "CSRepository.h"
+#include "DLSensorComm.h"
+#include "FrameChannelManager.h"
+#include "HVLog.h"
+#include "MainFrameIds.h"
+#include "ProgramPictures.h"
+#include "ProgramSounds.h"
+#include "SettingsStore.h"
+#include "UIMainFrameApp.h"
+#include "UIStatusBar.h"
+
+#include <wx/clipbrd.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/sound.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+
+const wxChar* const MAIN_FRAME_TITLE = wxS("H&V  MEVA Oskamer");
+const wxChar* const PRODUCT_TITLE = wxS("H&V MEVA");
+const wxChar* const CURRENT_TASK_FILE_NAME = wxS("_currtsk.tmp");
+
+namespace
+{
+std::atomic<CUIMainFrame*> g_mainFrame{nullptr};
+// Written only under the frame's own lock.
+bool g_alarmPlaying = false;
+// Re-entry guard of CloseAllMeasWindows (GUI thread only).
+bool g_closingAllWindows = false;
+
+constexpr int LOCK_CATEGORY_WINDOW_LIST = 11;
+constexpr int LOCK_CATEGORY_SENSOR_EVENTS = 12;
+constexpr int LOCK_CATEGORY_RESERVED = 28;
+
+unsigned long MillisecondTicks()
+{
+    using namespace std::chrono;
+    return static_cast<unsigned long>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The sounds' data must outlive every sound object made from them.
+const std::vector<unsigned char>& StartSoundData()
+{
+    static const std::vector<unsigned char> data = MakeStartSoundWav();
+    return data;
+}
+const std::vector<unsigned char>& AlarmSoundData()
+{
+    static const std::vector<unsigned char> data = MakeAlarmSoundWav();
+    return data;
+}
+
+void PlayStartSound()
+{
+    // A machine without a sound device stays silent, without a complaint.
+    wxLogNull noSoundComplaints;
+    const std::vector<unsigned char>& data = StartSoundData();
+    wxSound sound;
+    if (sound.Create(data.size(), data.data()))
+        sound.Play(wxSOUND_SYNC);
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CUIMainFrame, wxAuiMDIParentFrame)
+    EVT_CLOSE(CUIMainFrame::OnCloseWindow)
+    EVT_MENU(ID_MENU_EXIT, CUIMainFrame::OnExitCommand)
+    EVT_MENU(ID_MENU_OPEN_DATA_FOLDER, CUIMainFrame::OnOpenDataFolder)
+    EVT_MENU(ID_MENU_STARTUP_CONFIGURATION, CUIMainFrame::OnStartupConfiguration)
+    EVT_MENU(ID_MENU_COLOUR_SETTINGS, CUIMainFrame::OnColourSettings)
+    EVT_MENU(ID_MENU_ABOUT, CUIMainFrame::OnAbout)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CUIMainFrame::CUIMainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                               const wxPoint& position, const wxSize& size, long style)
+    : wxAuiMDIParentFrame(parent, id, title, position, size, style, wxS("frame"))
+{
+    for (auto& store : m_messageStores)
+        store = std::make_unique<HvZOR::CMessageStorage>();
+    HvZOR::SetMainFrameMessageStore(m_messageStores[STORE_SENSOR_ERRORS].get());
+    m_sensorComm = std::make_unique<CDLSensorComm>();
+
+    CCSRepository* repository = CCSRepository::GetInstance();
+    m_sensorEventLock = repository->CreateLock(LOCK_CATEGORY_SENSOR_EVENTS);
+    m_windowListLock = repository->CreateLock(LOCK_CATEGORY_WINDOW_LIST);
+    m_reservedLock = repository->CreateLock(LOCK_CATEGORY_RESERVED);
+
+    m_refreshTimer.SetOwner(this, ID_TIMER_REFRESH);
+    m_startTick = MillisecondTicks();
+    m_secondTimer.SetOwner(this, ID_TIMER_SECOND);
+
+    g_mainFrame = this;
+    m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
+
+    m_settingsStore = CreateSettingsStoreForFrame();
+    CreateFrameParts();
+
+    if (m_channelManager)
+        m_channelManager->Initialize();
+    m_sensorComm->OpenComm(this);
+
+    InitFromSettings();
+    if (m_defaultTaskFolder.empty())
+        m_defaultTaskFolder = GetTaskFilesDirectory();
+    EnsureTaskDirectory(m_defaultTaskFolder);
+
+    SwitchAlarmSound(false);
+    PlayStartSound();
+
+    QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
+}
+
+CUIMainFrame::~CUIMainFrame()
+{
+    m_closing = true;
+    CloseAllMeasWindows();
+    m_sensorComm->CloseComm();
+    if (m_channelManager)
+        m_channelManager->DeleteChannelList();
+    wxMilliSleep(100);
+    // Deleting the store completes its writes.
+    m_settingsStore.reset();
+
+    CCSRepository* repository = CCSRepository::GetInstance();
+    repository->ReleaseLock(LOCK_CATEGORY_WINDOW_LIST, m_windowListLock);
+    repository->ReleaseLock(LOCK_CATEGORY_RESERVED, m_reservedLock);
+    repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
+
+    {
+        wxCriticalSectionLocker locker(m_frameLock);
+        if (m_alarmSound)
+        {
+            wxSound::Stop();
+            g_alarmPlaying = false;
+            m_alarmSound.reset();
+        }
+    }
+
+    m_sensorComm.reset();
+    m_channelManager.reset();
+    HvZOR::SetMainFrameMessageStore(nullptr);
+    HVLog::SetMainFrame(nullptr);
+    g_mainFrame = nullptr;
+}
+
+CUIMainFrame* CUIMainFrame::GetMainFrame()
+{
+    return g_mainFrame;
+}
+
+std::unique_ptr<wxFileConfig> CUIMainFrame::CreateSettingsStoreForFrame()
+{
+    return CreateSettingsStore();
+}
+
+void CUIMainFrame::CreateFrameParts()
+{
+    HVLog::SetMainFrame(this);
+    SetTitle(MAIN_FRAME_TITLE);
+    SetIcons(MakeFrameIcons());
+    // The measurement windows are listed in the program's own Window menu.
+    SetWindowMenu(nullptr);
+
+    m_menuBar = CreateMenuBar();
+    SetMenuBar(m_menuBar);
+    m_toolBar = CreateToolBar();
+    SetToolBar(m_toolBar);
+
+    m_statusBar = new CUIStatusBar(this);
+    SetStatusBar(m_statusBar);
+    SetStatusText(wxS("Welcome to ") + GetTitle(), CUIStatusBar::FIELD_TEXT);
+
+    Centre(wxBOTH);
+}
+
+void CUIMainFrame::CloseAllMeasWindows()
+{
+    if (g_closingAllWindows)
+        return;
+    g_closingAllWindows = true;
+    // The list of measurement windows arrives with the window factory; until
+    // then there is no window to close.
+    g_closingAllWindows = false;
+}
+
+int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
+{
+    // Saving a task arrives with the task files; until then no task is ever
+    // modified.
+    (void)withCancel;
+    return wxYES;
+}
+
+void CUIMainFrame::SwitchAlarmSound(bool on)
+{
+    wxCriticalSectionLocker locker(m_frameLock);
+    if (!m_alarmSound)
+    {
+        const std::vector<unsigned char>& data = AlarmSoundData();
+        m_alarmSound = std::make_unique<wxSound>();
+        wxLogNull noSoundComplaints;
+        m_alarmSound->Create(data.size(), data.data());
+        g_alarmPlaying = false;
+        return;
+    }
+    wxLogNull noSoundComplaints;
+    if (on && !g_alarmPlaying)
+    {
+        g_alarmPlaying = true;
+        m_alarmSound->Play(wxSOUND_ASYNC | wxSOUND_LOOP);
+    }
+    else if (!on && g_alarmPlaying)
+    {
+        g_alarmPlaying = false;
+        wxSound::Stop();
+    }
+}
+
+void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (wxTheClipboard->IsOpened() || wxTheClipboard->Open())
+    {
+        wxTheClipboard->Flush();
+        wxTheClipboard->Close();
+    }
+    SaveSettings();
+    CloseAllMeasWindows();
+    Hide();
+    m_secondTimer.Stop();
+    Destroy();
+}
+
+void CUIMainFrame::OnExitCommand(wxCommandEvent&)
+{
+    if (AskSaveModifiedTask(true) == wxCANCEL)
+        return;
+    CloseAllMeasWindows();
+    m_secondTimer.Stop();
+    // Leaving through Exit keeps the stored window geometry of the last
+    // close through the close box.
+    Destroy();
+}
+
+void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)
+{
+    wxLaunchDefaultApplication(CUIMainFrameApp::GetUserDataDirectory());
+}
+
+void CUIMainFrame::QueueNotification(int id, int value, long extra)
+{
+    auto* event = new wxCommandEvent(wxEVT_BUTTON, id);
+    event->SetInt(value);
+    event->SetExtraLong(extra);
+    wxCriticalSectionLocker locker(*m_sensorEventLock);
+    QueueEvent(event);
+}
+
+void CUIMainFrame::OnSensorError(int32_t sensorHandle, uint32_t errorCode)
+{
+    QueueNotification(NOTIFY_SENSOR_ERROR, sensorHandle, static_cast<long>(errorCode));
+}
+
+void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
+{
+    QueueNotification(NOTIFY_SENSOR_STATE, sensorHandle, state);
+}
+
+void CUIMainFrame::OnDeviceChanged()
+{
+    QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
+}

@@ -1,0 +1,202 @@
+#include "UIMainFrameApp.h"
+
+#include "CSRepository.h"
+#include "ColourScheme.h"
+#include "FatalError.h"
+#include "MessageBoxes.h"
+#include "MessageCatalogue.h"
+#include "ProgramPictures.h"
+#include "UIMainFrame.h"
+
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/splash.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <csignal>
+#include <mutex>
+#include <new>
+
+namespace
+{
+// GUI thread only (set before the main loop, read by the main window).
+wxString g_startupTaskFile;
+
+const wxChar* const APPLICATION_NAME = wxS("MEVA");
+
+// Creates the folder with its parents when missing; a failure shows up in the
+// caller's later file operation.
+wxString EnsureFolder(const wxString& folder)
+{
+    if (!wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    return folder;
+}
+
+wxString WithTrailingSeparator(const wxString& folder)
+{
+    if (!folder.empty() && folder.Last() == wxFILE_SEP_PATH)
+        return folder;
+    return folder + wxFILE_SEP_PATH;
+}
+
+void OnAllocationFailure()
+{
+    FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+}
+} // namespace
+
+CUIMainFrameApp::CUIMainFrameApp() = default;
+CUIMainFrameApp::~CUIMainFrameApp() = default;
+
+wxString CUIMainFrameApp::GetStartupTaskFile()
+{
+    return g_startupTaskFile;
+}
+void CUIMainFrameApp::SetStartupTaskFile(const wxString& path)
+{
+    g_startupTaskFile = path;
+}
+
+wxString CUIMainFrameApp::ParseStartupTaskFile(const wxArrayString& arguments)
+{
+    wxString taskFile;
+    for (size_t i = 1; i < arguments.size(); ++i)
+    {
+        if (!arguments[i].StartsWith(wxS("-")))
+            taskFile = arguments[i];
+    }
+    return taskFile;
+}
+
+wxString CUIMainFrameApp::GetInstanceCheckerName()
+{
+    return wxS("HVMEVA-") + wxGetUserId();
+}
+
+std::unique_ptr<wxSingleInstanceChecker> CUIMainFrameApp::CheckSingleInstance()
+{
+    auto checker = std::make_unique<wxSingleInstanceChecker>(GetInstanceCheckerName(), wxEmptyString);
+    if (checker->IsAnotherRunning())
+    {
+        ShowMessageBoxStyled(wxS("Another program instance is already running, aborting."), wxS("Message"),
+                             wxOK | wxCENTRE);
+        return nullptr;
+    }
+    return checker;
+}
+
+wxString CUIMainFrameApp::GetExecutableDirectory()
+{
+    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+}
+
+wxString CUIMainFrameApp::GetUserDataDirectory()
+{
+    wxString home;
+    if (!wxGetEnv(wxS("XDG_DATA_HOME"), &home) || home.empty())
+        home = wxFileName::GetHomeDir() + wxS("/.local/share");
+    return EnsureFolder(WithTrailingSeparator(home) + wxS("Halvik") + wxFILE_SEP_PATH + APPLICATION_NAME +
+                        wxFILE_SEP_PATH);
+}
+
+wxString CUIMainFrameApp::GetUserDataSubdirectory(const wxString& name)
+{
+    return EnsureFolder(GetUserDataDirectory() + name + wxFILE_SEP_PATH);
+}
+
+bool CUIMainFrameApp::OnInit()
+{
+    m_mainFrame = nullptr;
+    g_startupTaskFile.clear();
+    std::set_new_handler(OnAllocationFailure);
+
+    wxArrayString arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    g_startupTaskFile = ParseStartupTaskFile(arguments);
+
+    m_instanceChecker = CheckSingleInstance();
+    if (!m_instanceChecker)
+        return false;
+
+    SetAppName(APPLICATION_NAME);
+    m_colourSchemes = CColourScheme::GetScheme();
+    m_lockRepository = CCSRepository::GetInstance();
+    LoadMessagesFile(GetMessagesFilePath());
+
+    static std::once_flag catalogPrefix;
+    std::call_once(catalogPrefix, [] { wxLocale::AddCatalogLookupPathPrefix(wxS(".")); });
+    {
+        // A machine without the English locale starts all the same, with the
+        // texts as they stand.
+        wxLogNull noLocaleComplaints;
+        if (m_locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT))
+            m_locale.AddCatalog(wxS("hvmeva"));
+    }
+
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+
+    m_mainFrame = new CUIMainFrame(nullptr, 1, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
+                                   wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN | wxFRAME_NO_WINDOW_MENU);
+    SetTopWindow(m_mainFrame);
+    // The help controller (CMEVAHelp) is created here once it is part of
+    // the program.
+
+    ShowSplashScreen();
+    m_mainFrame->Show(true);
+    SetSignalHandler(SIGTERM, &CUIMainFrameApp::OnTerminateSignal);
+    return true;
+}
+
+void CUIMainFrameApp::ShowSplashScreen()
+{
+    auto* splash = new wxSplashScreen(MakeSplashBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 4000,
+                                      m_mainFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+    // The queued first device scan must wait for the main loop; only the
+    // splash picture's own drawing is served while it is shown.
+    SuspendProcessingOfPendingEvents();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activeLoop(&loop);
+    for (int i = 0; i < 40; ++i)
+    {
+        loop.YieldFor(wxEVT_CATEGORY_UI);
+        wxMilliSleep(50);
+    }
+    splash->Destroy();
+    ResumeProcessingOfPendingEvents();
+}
+
+void CUIMainFrameApp::OnTerminateSignal(int)
+{
+    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+        top->Close(false);
+    else if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
+int CUIMainFrameApp::OnExit()
+{
+    // The help controller is destroyed here once it is part of the program.
+    if (m_lockRepository)
+    {
+        CCSRepository::DestroyInstance();
+        m_lockRepository = nullptr;
+    }
+    if (m_colourSchemes)
+    {
+        CColourScheme::DestroySchemes();
+        m_colourSchemes = nullptr;
+    }
+    m_instanceChecker.reset();
+    // The VISA sensor list and the VISA library are destroyed here once they
+    // are part of the program.
+    return wxApp::OnExit();
+}

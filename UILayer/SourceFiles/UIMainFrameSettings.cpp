@@ -1,0 +1,165 @@
+// The main window's settings that outlive a run, and the task-file folder.
+#include "MainFrameIds.h"
+#include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
+
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/thread.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+namespace
+{
+wxString HistoryKey(int index)
+{
+    return wxString::Format(wxS("/MEVA/History/TaskFile%02d"), index);
+}
+
+// Transparency costs drawing time: on a current system it is on by default
+// only with at least two processors.
+bool DefaultUseAlpha()
+{
+    int major = 0;
+    wxGetOsVersion(&major);
+    if (major >= 6)
+        return wxThread::GetCPUCount() >= 2;
+    return true;
+}
+
+// A default set-up shipped with the program: the candidate's file name in
+// the program folder's "TaskFiles" folder, when it exists.
+wxString ShippedTaskFile(const wxString& candidate)
+{
+    const wxString name = wxFileName(candidate).GetFullName();
+    if (name.empty())
+        return wxEmptyString;
+    const wxString shipped = CUIMainFrameApp::GetExecutableDirectory() + wxS("/TaskFiles/") + name;
+    return wxFileName::FileExists(shipped) ? shipped : wxString();
+}
+} // namespace
+
+int CUIMainFrame::LoadSettings()
+{
+    if (!m_settingsStore)
+        return -1;
+    wxFileConfig& store = *m_settingsStore;
+    const bool useAlphaDefault = DefaultUseAlpha();
+
+    m_windowMaximized = store.ReadBool(wxS("/MEVA/WindowMaximized"), false);
+    m_windowIconized = store.ReadBool(wxS("/MEVA/WindowIconized"), false);
+    m_hasLogWindow = store.ReadBool(wxS("/MEVA/HasLogWindow"), false);
+    m_windowPosX = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowPosX"), 0));
+    m_windowPosY = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowPosY"), 0));
+    m_windowSizeX = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowSizeX"), 1028));
+    m_windowSizeY = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowSizeY"), 738));
+    m_defaultTaskFolder = store.Read(wxS("/MEVA/DefaultTaskDir"), wxEmptyString);
+    m_lastTaskFile = store.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString);
+    m_startupMode = static_cast<int>(store.ReadLong(wxS("/MEVA/StartupMode"), STARTUP_MODE_LAST_ACTIVE));
+    m_startupUserFile = store.Read(wxS("/MEVA/StartupUserFile"), wxEmptyString);
+    m_useAlpha = store.ReadBool(wxS("/MEVA/UseAlpha"), useAlphaDefault);
+
+    Move(m_windowPosX, m_windowPosY);
+    SetSize(wxDefaultCoord, wxDefaultCoord, m_windowSizeX, m_windowSizeY, wxSIZE_USE_EXISTING);
+    Maximize(m_windowMaximized);
+    if (m_windowIconized)
+        Iconize(true);
+
+    for (int n = 0; n < RECENT_TASK_COUNT; ++n)
+        store.Read(HistoryKey(n), &m_recentTaskFiles[n]);
+    return 0;
+}
+
+void CUIMainFrame::InitFromSettings()
+{
+    LoadSettings();
+    UpdateRecentTaskMenu();
+
+    if (CUIMainFrameApp::GetStartupTaskFile().empty())
+    {
+        if (m_startupMode == STARTUP_MODE_LAST_ACTIVE || m_startupMode == STARTUP_MODE_USER_DEFINED)
+        {
+            EnsureTaskDirectory(wxEmptyString);
+            const wxString candidate = m_startupMode == STARTUP_MODE_USER_DEFINED
+                                           ? m_startupUserFile
+                                           : GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+            if (!candidate.empty() && wxFileName::FileExists(candidate))
+                CUIMainFrameApp::SetStartupTaskFile(candidate);
+            else
+                CUIMainFrameApp::SetStartupTaskFile(ShippedTaskFile(candidate));
+        }
+        else if (m_startupMode == STARTUP_MODE_DEFAULT)
+        {
+            m_lastTaskFile.clear();
+        }
+    }
+    m_secondTimer.Start(1000, wxTIMER_CONTINUOUS);
+}
+
+int CUIMainFrame::SaveSettings()
+{
+    m_windowMaximized = IsMaximized();
+    m_windowIconized = IsIconized();
+    if (!m_windowIconized)
+    {
+        const wxPoint position = GetPosition();
+        const wxSize size = GetSize();
+        m_windowPosX = position.x;
+        m_windowPosY = position.y;
+        m_windowSizeX = size.x;
+        m_windowSizeY = size.y;
+    }
+    // The program has no log window.
+    m_hasLogWindow = false;
+
+    if (m_settingsStore)
+    {
+        wxFileConfig& store = *m_settingsStore;
+        store.Write(wxS("/MEVA/WindowMaximized"), m_windowMaximized);
+        store.Write(wxS("/MEVA/WindowIconized"), m_windowIconized);
+        store.Write(wxS("/MEVA/HasLogWindow"), m_hasLogWindow);
+        store.Write(wxS("/MEVA/WindowPosX"), static_cast<long>(m_windowPosX));
+        store.Write(wxS("/MEVA/WindowPosY"), static_cast<long>(m_windowPosY));
+        store.Write(wxS("/MEVA/WindowSizeX"), static_cast<long>(m_windowSizeX));
+        store.Write(wxS("/MEVA/WindowSizeY"), static_cast<long>(m_windowSizeY));
+        store.Write(wxS("/MEVA/DefaultTaskDir"), m_defaultTaskFolder);
+        store.Write(wxS("/MEVA/LastTaskFile"), m_lastTaskFile);
+        store.Write(wxS("/MEVA/StartupMode"), static_cast<long>(m_startupMode));
+        store.Write(wxS("/MEVA/StartupUserFile"), m_startupUserFile);
+        store.Write(wxS("/MEVA/UseAlpha"), m_useAlpha);
+        for (int n = 0; n < RECENT_TASK_COUNT; ++n)
+            store.Write(HistoryKey(n), m_recentTaskFiles[n]);
+    }
+    return 0;
+}
+
+wxString CUIMainFrame::GetTaskFilesDirectory() const
+{
+    return CUIMainFrameApp::GetUserDataDirectory() + wxS("TaskFiles") + wxFILE_SEP_PATH;
+}
+
+void CUIMainFrame::EnsureTaskDirectory(const wxString& folder)
+{
+    const wxString path = folder.empty() ? GetTaskFilesDirectory() : folder;
+    if (!wxFileName::DirExists(path))
+        wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+}
+
+void CUIMainFrame::UpdateRecentTaskMenu()
+{
+    if (!m_recentTaskMenu)
+        return;
+    while (m_recentTaskMenu->GetMenuItemCount() > 0)
+        m_recentTaskMenu->Destroy(m_recentTaskMenu->FindItemByPosition(0));
+    int shown = 0;
+    for (int n = 0; n < RECENT_TASK_COUNT; ++n)
+    {
+        if (m_recentTaskFiles[n].empty())
+            continue;
+        m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + shown,
+                                 wxString::Format(wxS("%d. "), shown + 1) + m_recentTaskFiles[n]);
+        ++shown;
+    }
+}
