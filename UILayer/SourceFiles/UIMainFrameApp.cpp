@@ -3,6 +3,10 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
+#include "HelpTopic.h"
+#include "MEVAHelp.h"
+#include "VisaLibrary.h"
+#include "VisaSensorList.h"
 #include "MessageBoxes.h"
 #include "MessageCatalogue.h"
 #include "ProgramPictures.h"
@@ -146,8 +150,8 @@ bool CUIMainFrameApp::OnInit()
     m_mainFrame = new CUIMainFrame(nullptr, 1, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
                                    wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN | wxFRAME_NO_WINDOW_MENU);
     SetTopWindow(m_mainFrame);
-    // The help controller (CMEVAHelp) is created here once it is part of
-    // the program.
+    CMEVAHelp::GetInstance(m_mainFrame);
+    SetHelpTopicHandler([](int topic) { CMEVAHelp::GetInstance()->DisplaySection(topic); });
 
     ShowSplashScreen();
     m_mainFrame->Show(true);
@@ -184,7 +188,8 @@ void CUIMainFrameApp::OnTerminateSignal(int)
 
 int CUIMainFrameApp::OnExit()
 {
-    // The help controller is destroyed here once it is part of the program.
+    SetHelpTopicHandler(nullptr);
+    CMEVAHelp::DestroyInstance();
     if (m_lockRepository)
     {
         CCSRepository::DestroyInstance();
@@ -196,7 +201,7 @@ int CUIMainFrameApp::OnExit()
         m_colourSchemes = nullptr;
     }
     m_instanceChecker.reset();
-    // The VISA sensor list and the VISA library are destroyed here once they
-    // are part of the program.
+    VisaSensorList::DestroyInstance();
+    VisaLibrary::DestroyInstance();
     return wxApp::OnExit();
 }
