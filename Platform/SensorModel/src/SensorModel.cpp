@@ -1,6 +1,7 @@
 // Command handling of the simulated sensor: set commands, queries, the
 // parameter set-up ("SYST:INIT"), zeroing and the error queue.
 #include "SensorModel/SensorModel.h"
+#include "SensorModel/CommandText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,23 +17,8 @@ namespace
 {
 constexpr std::size_t kErrorQueueLimit = 30;
 
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using HvSim::Trim;
+using HvSim::Upper;
 
 bool ParseReal(const std::string& text, double& value)
 {

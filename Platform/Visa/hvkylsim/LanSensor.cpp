@@ -1,4 +1,5 @@
 #include "LanSensor.h"
+#include "SensorModel/CommandText.h"
 
 #include "ParameterDescription.h"
 
@@ -13,23 +14,8 @@ namespace
 {
 constexpr int kMeasuringBit = 2;
 
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using HvSim::Trim;
+using HvSim::Upper;
 
 std::string Real(double value)
 {
