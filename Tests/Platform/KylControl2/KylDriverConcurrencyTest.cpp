@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 using KylTest::Event;
 using KylTest::EventKind;
@@ -491,7 +492,8 @@ TEST_F(KylDriverTest, BenchComesFromTheEnvironment)
     EXPECT_DOUBLE_EQ(signal.pulsePowerW, 1e-4);
     EXPECT_DOUBLE_EQ(signal.dutyCycle, 0.5);
 
-    const std::string path = ::testing::TempDir() + "kylsim_bench.txt";
+    // Per process: runs of this suite in parallel must not share the file.
+    const std::string path = ::testing::TempDir() + "kylsim_bench_" + std::to_string(getpid()) + ".txt";
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("# two sensors\nKYL-18P:11 noise=-40\nKYL-08C:12 inuse=1\n", file);
