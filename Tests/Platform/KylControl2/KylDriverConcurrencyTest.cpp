@@ -346,7 +346,9 @@ TEST_F(KylDriverTest, NoCallbackForAHandleAfterItsCloseNorAnyAfterTheDriversClos
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(recorder.Count(EventKind::Data, first) + recorder.Count(EventKind::Accepted, first),
               afterClose);
-    EXPECT_GT(recorder.Count(EventKind::Data, second), secondBefore); // the other sensor goes on
+    // The other sensor goes on (on a busy machine its next result may take
+    // longer than the quiet period above).
+    EXPECT_TRUE(recorder.WaitForCount(EventKind::Data, secondBefore + 1, second));
 
     ASSERT_EQ(KylCloseDriver(), KYL_SUCCESS);
     const std::size_t total = recorder.Events().size();
