@@ -5,6 +5,7 @@
 #include "FatalError.h"
 #include "HelpTopic.h"
 #include "MEVAHelp.h"
+#include "UserDataFolder.h"
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
 #include "MessageBoxes.h"
@@ -40,13 +41,6 @@ wxString EnsureFolder(const wxString& folder)
     if (!wxFileName::DirExists(folder))
         wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
     return folder;
-}
-
-wxString WithTrailingSeparator(const wxString& folder)
-{
-    if (!folder.empty() && folder.Last() == wxFILE_SEP_PATH)
-        return folder;
-    return folder + wxFILE_SEP_PATH;
 }
 
 void OnAllocationFailure()
@@ -102,11 +96,7 @@ wxString CUIMainFrameApp::GetExecutableDirectory()
 
 wxString CUIMainFrameApp::GetUserDataDirectory()
 {
-    wxString home;
-    if (!wxGetEnv(wxS("XDG_DATA_HOME"), &home) || home.empty())
-        home = wxFileName::GetHomeDir() + wxS("/.local/share");
-    return EnsureFolder(WithTrailingSeparator(home) + wxS("Halvik") + wxFILE_SEP_PATH + APPLICATION_NAME +
-                        wxFILE_SEP_PATH);
+    return EnsureFolder(GetUserDataFolder());
 }
 
 wxString CUIMainFrameApp::GetUserDataSubdirectory(const wxString& name)
