@@ -167,14 +167,15 @@ TEST_F(VisaSensorConfigureTest, ZeroingThatNeverEndsStopsAfterTwelvePollsAndAnEn
 
 TEST_F(VisaSensorConfigureTest, TraceArrivingInPartsIsReassembled)
 {
-    Start({"--split-replies", "7"});
+    Start({"--split-replies", "1000"});
     StartTrace();
     std::atomic<bool> stop{false};
     std::vector<float> values;
 
     m_configure.FetchTrace(&m_node, stop, values);
 
-    EXPECT_EQ(values.size(), 500u);
+    // Three records (trace, minimum, maximum) of 500 values each.
+    EXPECT_EQ(values.size(), 1500u);
     const HvTest::CommandList log = Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "STAT:OPER:MEAS:NTR 2"), log.end());
     EXPECT_EQ(log.back(), "TRAC:DATA?");
