@@ -48,6 +48,14 @@ bool ReadExactly(VisaLibrary& visa, VisaSession session, unsigned char* buffer, 
     return true;
 }
 
+// One write under the session's lock, so that it never falls between
+// another thread's query and its read.
+void WriteText(VisaSession session, const wxString& command)
+{
+    std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
+    VisaLibrary::GetInstance()->Write(session, command);
+}
+
 // One text query under the session's lock; false when it failed.
 bool QueryText(VisaSession session, const wxString& command, wxString& reply)
 {
@@ -77,10 +85,10 @@ bool CLLSensorConfigure::WaitForVisaMeasurement(CChannelNode* node, const std::a
 
     if (!measuring())
         return false;
-    visa.Write(session, wxT("STAT:OPER:MEAS:NTR 2"));
+    WriteText(session, wxT("STAT:OPER:MEAS:NTR 2"));
     if (!measuring())
         return false;
-    visa.Write(session, wxT("STAT:OPER:MEAS:PTR 0"));
+    WriteText(session, wxT("STAT:OPER:MEAS:PTR 0"));
     if (!measuring())
         return false;
     {
