@@ -112,6 +112,20 @@ protected:
         }
     }
 
+    // The start sequence of the mode on both nodes.
+    void SendStart(int mode, CMeasurementStartConfig& start, HvTest::CommandList& driverTexts,
+                   HvTest::CommandList& visaTexts)
+    {
+        const CGlobalConfig timeslots = HvTest::GoldenTimeslots();
+        Send(
+            [&](CChannelNode& node)
+            {
+                node.RunState.MeasurementMode = mode;
+                m_configure.ConfigureForMeasurement(&timeslots.m_timeslotParams, &node, &start);
+            },
+            driverTexts, visaTexts);
+    }
+
     static void ExpectNoComma(const HvTest::CommandList& texts)
     {
         for (const std::string& text : texts)
@@ -145,20 +159,13 @@ TEST_P(SensorCommandDecimalPointTest, EveryStartSequenceIsTheSameAsUnderTheCNumb
         CMeasurementStartConfig start;
         CUIStatisticMeasEntityContainer statistics;
         HvTest::SetUpGoldenStart(start, statistics, startCase);
-        const CGlobalConfig timeslots = HvTest::GoldenTimeslots();
         // The golden lists are those of a window without a gate chosen.
         HvTest::CTestSensorConfigureHost noGate;
         m_configure.SetHost(&noGate);
 
         HvTest::CommandList driverTexts;
         HvTest::CommandList visaTexts;
-        Send(
-            [&](CChannelNode& node)
-            {
-                node.RunState.MeasurementMode = startCase.mode;
-                m_configure.ConfigureForMeasurement(&timeslots.m_timeslotParams, &node, &start);
-            },
-            driverTexts, visaTexts);
+        SendStart(startCase.mode, start, driverTexts, visaTexts);
         m_configure.SetHost(&m_host);
 
         const HvTest::CommandList golden = HvTest::GoldenStartCommands(startCase);
@@ -212,7 +219,6 @@ TEST_P(SensorCommandDecimalPointTest, RealSettingsKeepThePoint)
 
 TEST_P(SensorCommandDecimalPointTest, GateAndStatisticsTimesOfAGlobalGateKeepThePoint)
 {
-    const CGlobalConfig timeslots = HvTest::GoldenTimeslots();
     CMeasurementStartConfig start;
     CUIStatisticMeasEntityContainer statistics;
     HvTest::SetUpGoldenStart(start, statistics, HvTest::StartCases()[0]);
@@ -220,13 +226,7 @@ TEST_P(SensorCommandDecimalPointTest, GateAndStatisticsTimesOfAGlobalGateKeepThe
     HvTest::CommandList visaTexts;
 
     // Gate 2 runs from 15 us for 225 us with a fence from 17.5 us for 7.5 us.
-    Send(
-        [&](CChannelNode& node)
-        {
-            node.RunState.MeasurementMode = 4;
-            m_configure.ConfigureForMeasurement(&timeslots.m_timeslotParams, &node, &start);
-        },
-        driverTexts, visaTexts);
+    SendStart(4, start, driverTexts, visaTexts);
     for (const HvTest::CommandList* texts : {&driverTexts, &visaTexts})
     {
         for (const char* expected :
@@ -237,13 +237,7 @@ TEST_P(SensorCommandDecimalPointTest, GateAndStatisticsTimesOfAGlobalGateKeepThe
     }
 
     statistics.SensorParams.Aquisition.GateNumber = 2;
-    Send(
-        [&](CChannelNode& node)
-        {
-            node.RunState.MeasurementMode = 6;
-            m_configure.ConfigureForMeasurement(&timeslots.m_timeslotParams, &node, &start);
-        },
-        driverTexts, visaTexts);
+    SendStart(6, start, driverTexts, visaTexts);
     for (const HvTest::CommandList* texts : {&driverTexts, &visaTexts})
     {
         const HvTest::CommandList timing = {"SENS:STAT:TIME 0.000225", "SENS:STAT:OFFS:TIME 1.5e-05",
