@@ -290,7 +290,7 @@ void CUSBDataManager::ReportOversized(int32_t length)
     if (m_oversizeReported)
         return;
     m_oversizeReported = true;
-    HVLog::Error("Sensor %u delivered a result of %d values; results longer than %d values are dropped.",
+    HVLog::Error("Sensor %u delivered an array of %d values; arrays longer than %d values are dropped.",
                  m_sensorHandle, static_cast<int>(length), static_cast<int>(WorkArrayLength));
 }
 
@@ -329,7 +329,7 @@ void CUSBDataManager::RunVisaLoop()
             const size_t total = m_visaValues.size();
             const size_t n = total / 3;
             if (total > 3 * static_cast<size_t>(WorkArrayLength))
-                ReportOversized(static_cast<int32_t>(std::min<size_t>(total, INT32_MAX)));
+                ReportOversized(static_cast<int32_t>(std::min<size_t>((total + 2) / 3, INT32_MAX)));
             else if (n > 0)
             {
                 float* values = m_visaValues.data();

@@ -26,7 +26,9 @@ namespace HvTest
 class CFakeChannelAccess : public IAcquisitionChannelAccess
 {
 public:
-    explicit CFakeChannelAccess(CChannelNode* node) : m_node(node) {}
+    explicit CFakeChannelAccess(CChannelNode* node = nullptr) : m_node(node) {}
+    // Before the acquisition thread starts.
+    void SetNode(CChannelNode* node) { m_node = node; }
 
     CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) override
     {
