@@ -181,6 +181,9 @@ TEST_F(DriverChannelTest, ATraceReachesTheProcessedBufferInTheWindowsUnitAndTheV
         m_unitMode = c.unitMode;
         m_newData = 0;
         m_node->VisualizationBuffer->Clear();
+        while (m_consumer.TryWait() == wxSEMA_NO_ERROR)
+        {
+        }
         BuildChannel(false);
         CUSBDataManager* acquisition = StartAcquisition(256);
         StartTrace(256, c.aux);
