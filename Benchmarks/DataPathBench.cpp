@@ -198,7 +198,8 @@ void RunWindow(SChannel& channel, uint32_t blockLength)
         const int64_t wokenAt = NowNs();
         uint32_t count = 0;
         {
-            CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, channel.record.ProcessedBufferLock, "RunWindow", __LINE__);
+            CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, channel.record.ProcessedBufferLock, "RunWindow",
+                         __LINE__);
             count = channel.record.ProcessedBuffer->GetCount();
             channel.record.ProcessedBuffer->Read(values.data(), count);
             const uint32_t shown = channel.visualization->GetCount();
@@ -234,7 +235,8 @@ double Percentile(std::vector<double> values, double fraction)
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
     return values[at];
 }
 
@@ -267,7 +269,8 @@ SResult RunCase(const SCase& c, double seconds)
             continue;
         node->SensorHandle = static_cast<uint32_t>(channel->handle);
         channel->visualization = node->VisualizationBuffer;
-        channel->stamps = std::make_unique<CStampQueue>(static_cast<size_t>(c.ratePerSensor * (seconds + 2.0)));
+        channel->stamps =
+            std::make_unique<CStampQueue>(static_cast<size_t>(c.ratePerSensor * (seconds + 2.0)));
         channel->latenciesMs.reserve(static_cast<size_t>(c.ratePerSensor * (seconds + 2.0)));
 
         CDataChannelRecord& record = channel->record;
@@ -280,9 +283,9 @@ SResult RunCase(const SCase& c, double seconds)
         record.ProcessedBuffer = new CBuffers(307200, "ProcessedDataBuffer");
         record.ProcessingExitSignal = new wxSemaphore;
         record.ProcessingThread = new CBenchProcessing(
-            channel->processingCpu, record.ProcessingExitSignal, record.ProcessingWakeSignal, record.RawBuffer,
-            record.ProcessedBuffer, channel->visualization, &channel->consumer, record.RawBufferLock,
-            record.ProcessedBufferLock, &channel->newData, &channel->unitMode);
+            channel->processingCpu, record.ProcessingExitSignal, record.ProcessingWakeSignal,
+            record.RawBuffer, record.ProcessedBuffer, channel->visualization, &channel->consumer,
+            record.RawBufferLock, record.ProcessedBufferLock, &channel->newData, &channel->unitMode);
         record.AcquisitionExitSignal = new wxSemaphore;
         channel->acquisition = new CBenchAcquisition(
             *channel->stamps, channel->acquisitionCpu, &comm, nullptr, record.AcquisitionExitSignal,
@@ -342,7 +345,6 @@ SResult RunCase(const SCase& c, double seconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // What was notified by then drains through the threads.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
 
     uint64_t notified = 0;
     uint64_t refused = 0;
@@ -371,7 +373,7 @@ SResult RunCase(const SCase& c, double seconds)
     result.p50Ms = Percentile(latencies, 0.50);
     result.p99Ms = Percentile(latencies, 0.99);
     result.cpuUsPerResult = result.delivered ? 1e6 * cpu / static_cast<double>(result.delivered) : 0.0;
-    result.cpuPercent = 100.0 * cpu / elapsed;
+    result.cpuPercent = 100.0 * cpu / measured;
     return result;
 }
 } // namespace
@@ -417,7 +419,7 @@ int main(int argc, char** argv)
         haveWorst = true;
     }
     cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
-    std::printf("worst: lost %llu, p99 %.3f ms, cpu %.1f%% of one core\n", static_cast<unsigned long long>(worst.lost),
-                worst.p99Ms, worst.cpuPercent);
+    std::printf("worst: lost %llu, p99 %.3f ms, cpu %.1f%% of one core\n",
+                static_cast<unsigned long long>(worst.lost), worst.p99Ms, worst.cpuPercent);
     return 0;
 }

@@ -50,7 +50,10 @@ public:
     uint64_t GetOversizedBlockCount() const { return m_oversizedBlocks.load(std::memory_order_relaxed); }
     // Blocks a full processed or visualisation buffer refused.
     uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
-    uint64_t GetRefusedVisualizationCount() const { return m_refusedVisualization.load(std::memory_order_relaxed); }
+    uint64_t GetRefusedVisualizationCount() const
+    {
+        return m_refusedVisualization.load(std::memory_order_relaxed);
+    }
 
     // Converts count watt values by the unit mode into target.
     static void ConvertBlock(int unitMode, const double* watts, double* target, uint32_t count);

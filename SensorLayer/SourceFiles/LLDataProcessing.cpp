@@ -31,8 +31,8 @@ CLLDataProcessing::CLLDataProcessing(wxSemaphore* exitSignal, wxSemaphore* wakeS
                                      const std::atomic<int>* unitMode)
     : cxSemaphoreWorker(exitSignal, wakeSignal, wxTHREAD_JOINABLE), m_rawBuffer(rawBuffer),
       m_processedBuffer(processedBuffer), m_visualizationBuffer(visualizationBuffer),
-      m_consumerSignal(consumerSignal), m_rawLock(rawLock), m_processedLock(processedLock), m_newData(newData),
-      m_unitMode(unitMode)
+      m_consumerSignal(consumerSignal), m_rawLock(rawLock), m_processedLock(processedLock),
+      m_newData(newData), m_unitMode(unitMode)
 {
     m_read = AllocateWorkArray();
     m_converted = AllocateWorkArray();

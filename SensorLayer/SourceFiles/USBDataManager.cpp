@@ -33,13 +33,15 @@ template <typename T> std::unique_ptr<T[]> AllocateOrDie(size_t count)
 
 CUSBDataManager::CUSBDataManager(CDLSensorComm* driver, IAcquisitionChannelAccess* channels,
                                  wxSemaphore* exitSignal, uint32_t sensorHandle, wxSemaphore* blockSignal,
-                                 CBuffers* targetBuffer, wxCriticalSection* targetLock, int targetLockCategory,
-                                 uint32_t expectedBlockLength, const std::atomic<int>* unitMode,
-                                 IMeasurementResultClient* resultClient, int clientValue)
+                                 CBuffers* targetBuffer, wxCriticalSection* targetLock,
+                                 int targetLockCategory, uint32_t expectedBlockLength,
+                                 const std::atomic<int>* unitMode, IMeasurementResultClient* resultClient,
+                                 int clientValue)
     : cxSemaphoreWorker(exitSignal, nullptr, wxTHREAD_JOINABLE), m_driver(driver), m_channels(channels),
       m_sensorHandle(sensorHandle), m_blockSignal(blockSignal), m_targetBuffer(targetBuffer),
-      m_targetLock(targetLock), m_targetLockCategory(targetLockCategory), m_expectedBlockLength(expectedBlockLength),
-      m_unitMode(unitMode), m_resultClient(resultClient), m_clientValue(clientValue)
+      m_targetLock(targetLock), m_targetLockCategory(targetLockCategory),
+      m_expectedBlockLength(expectedBlockLength), m_unitMode(unitMode), m_resultClient(resultClient),
+      m_clientValue(clientValue)
 {
     m_first = AllocateOrDie<float>(WorkArrayLength);
     m_second = AllocateOrDie<float>(WorkArrayLength);
@@ -166,8 +168,8 @@ void CUSBDataManager::HandleParameterAnswer(int32_t type, int32_t group, int32_t
     if (m_driver->GetLongResult(handle, &a, &b, &c) != KYL_SUCCESS || !m_node)
         return;
     if (type == KYL_RESULT_INTEGER_RANGE)
-        m_node->ParamTable.SetNumericRangeRaw(group, param, type, static_cast<float>(a), static_cast<float>(b),
-                                              static_cast<float>(c));
+        m_node->ParamTable.SetNumericRangeRaw(group, param, type, static_cast<float>(a),
+                                              static_cast<float>(b), static_cast<float>(c));
     else
         m_node->ParamTable.SetValue(group, param, type, static_cast<float>(a),
                                     wxString(m_node->Settings.ChannelName.Get()));
@@ -336,7 +338,8 @@ void CUSBDataManager::RunVisaLoop()
                 SanitizeBlock(static_cast<int32_t>(n), values, values + n, values + 2 * n);
                 bool written = false;
                 {
-                    CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::RunVisaLoop", __LINE__);
+                    CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::RunVisaLoop",
+                                 __LINE__);
                     written = m_targetBuffer->WriteFromSource(values, static_cast<uint32_t>(total));
                     if (written)
                         m_targetBuffer->SetBlockLength(static_cast<uint32_t>(total));
@@ -377,8 +380,8 @@ void CUSBDataManager::SanitizeBlock(int32_t count, float* first, float* second, 
     SanitizeValues(m_unitMode, count, first, second, third);
 }
 
-void CUSBDataManager::SanitizeValues(const std::atomic<int>* unitMode, int32_t count, float* first, float* second,
-                                     float* third)
+void CUSBDataManager::SanitizeValues(const std::atomic<int>* unitMode, int32_t count, float* first,
+                                     float* second, float* third)
 {
     if (unitMode && unitMode->load(std::memory_order_relaxed) == 0)
         return;

@@ -81,7 +81,8 @@ protected:
             return;
         m_record.ProcessingWakeSignal = new wxSemaphore;
         m_record.RawBuffer = new CBuffers(HvTest::SChannelBuffers::Capacity, "RawDataBuffer for A");
-        m_record.ProcessedBuffer = new CBuffers(HvTest::SChannelBuffers::Capacity, "ProcessedDataBuffer for A");
+        m_record.ProcessedBuffer =
+            new CBuffers(HvTest::SChannelBuffers::Capacity, "ProcessedDataBuffer for A");
         m_record.ProcessingExitSignal = new wxSemaphore;
         m_record.ProcessingThread = new CLLDataProcessing(
             m_record.ProcessingExitSignal, m_record.ProcessingWakeSignal, m_record.RawBuffer,
@@ -90,16 +91,17 @@ protected:
         ASSERT_TRUE(cxRunJoinableWorker(m_record.ProcessingThread));
     }
 
-    CCountingDataManager* StartAcquisition(uint32_t expectedLength, IMeasurementResultClient* client = nullptr)
+    CCountingDataManager* StartAcquisition(uint32_t expectedLength,
+                                           IMeasurementResultClient* client = nullptr)
     {
         const bool statistics = m_record.ProcessingThread == nullptr;
-        auto* acquisition = new CCountingDataManager(
-            &m_comm, &m_access, m_record.AcquisitionExitSignal, m_node->SensorHandle,
-            statistics ? &m_consumer : m_record.ProcessingWakeSignal,
-            statistics ? m_node->VisualizationBuffer : m_record.RawBuffer,
-            statistics ? m_record.ProcessedBufferLock : m_record.RawBufferLock,
-            statistics ? CS_CATEGORY_PROCESSED_BUFFER : CS_CATEGORY_RAW_BUFFER, expectedLength, &m_unitMode, client,
-            7);
+        auto* acquisition =
+            new CCountingDataManager(&m_comm, &m_access, m_record.AcquisitionExitSignal, m_node->SensorHandle,
+                                     statistics ? &m_consumer : m_record.ProcessingWakeSignal,
+                                     statistics ? m_node->VisualizationBuffer : m_record.RawBuffer,
+                                     statistics ? m_record.ProcessedBufferLock : m_record.RawBufferLock,
+                                     statistics ? CS_CATEGORY_PROCESSED_BUFFER : CS_CATEGORY_RAW_BUFFER,
+                                     expectedLength, &m_unitMode, client, 7);
         m_record.AcquisitionThread = acquisition;
         EXPECT_TRUE(cxRunJoinableWorker(m_record.AcquisitionThread));
         return acquisition;
@@ -205,8 +207,8 @@ TEST_F(DriverChannelTest, ATraceReachesTheProcessedBufferInTheWindowsUnitAndTheV
         for (uint32_t i = 0; i < c.blockLength; ++i)
         {
             const double want = c.unitMode == 2   ? ConvertWattToDbm(watts[i])
-                                 : c.unitMode == 3 ? ConvertWattToDbuv(watts[i])
-                                                   : watts[i];
+                                : c.unitMode == 3 ? ConvertWattToDbuv(watts[i])
+                                                  : watts[i];
             ASSERT_NEAR(shown[i], want, 1e-9) << i;
             if (c.unitMode != 0)
                 ASSERT_GE(watts[i], 1e-32) << i; // sanitised for the logarithm
@@ -248,7 +250,8 @@ TEST_F(DriverChannelTest, ArraysOfAnOldPointCountAreDroppedUntilTheSensorDeliver
 
     Send("SENS:TRAC:POIN 500");
     ASSERT_TRUE(WaitFor(
-        [&] { return BlockLength(m_record.RawBuffer, m_record.RawBufferLock, CS_CATEGORY_RAW_BUFFER) == 500u; }));
+        [&]
+        { return BlockLength(m_record.RawBuffer, m_record.RawBufferLock, CS_CATEGORY_RAW_BUFFER) == 500u; }));
 }
 
 TEST_F(DriverChannelTest, AStatisticsChannelWritesTheVisualisationBufferAndWakesTheWindow)
@@ -261,10 +264,12 @@ TEST_F(DriverChannelTest, AStatisticsChannelWritesTheVisualisationBufferAndWakes
     acquisition->SetAcquiring(true);
 
     ASSERT_EQ(m_consumer.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
-    EXPECT_GE(Count(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER), 1u);
-    // The sensor does not offer triples (3,30): one value per result.
-    EXPECT_EQ(BlockLength(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER),
+    EXPECT_GE(Count(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER),
               1u);
+    // The sensor does not offer triples (3,30): one value per result.
+    EXPECT_EQ(
+        BlockLength(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER),
+        1u);
     StopChannelAndExpectItsThreadsGone(threadsBefore);
 }
 
@@ -282,7 +287,8 @@ TEST_F(DriverChannelTest, WithAResultClientSingleResultsGoToTheClientInstead)
     EXPECT_EQ(result.clientValue, 7);
     EXPECT_GT(result.first, 0.0f);
     EXPECT_GE(result.third, result.first); // sanitised: the peak is the largest
-    EXPECT_EQ(Count(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER), 0u);
+    EXPECT_EQ(Count(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER),
+              0u);
     EXPECT_EQ(m_consumer.TryWait(), wxSEMA_BUSY);
 }
 
@@ -318,8 +324,9 @@ protected:
 
     void Start()
     {
-        m_acquisition = new CUSBDataManager(nullptr, &m_access, &m_exit, m_node.SensorHandle, &m_blocks, &m_raw,
-                                            m_rawLock, CS_CATEGORY_RAW_BUFFER, 0, &m_unitMode, nullptr, 0);
+        m_acquisition =
+            new CUSBDataManager(nullptr, &m_access, &m_exit, m_node.SensorHandle, &m_blocks, &m_raw,
+                                m_rawLock, CS_CATEGORY_RAW_BUFFER, 0, &m_unitMode, nullptr, 0);
         ASSERT_TRUE(cxRunJoinableWorker(m_acquisition));
         m_acquisition->SetAcquiring(true);
     }

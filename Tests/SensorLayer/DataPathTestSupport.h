@@ -47,7 +47,8 @@ public:
         std::lock_guard<std::mutex> guard(m_mutex);
         values.assign(m_list.begin(), m_list.end());
     }
-    void FetchStatisticsVisa(CChannelNode*, const std::atomic<bool>& stop, std::vector<float>& values) override
+    void FetchStatisticsVisa(CChannelNode*, const std::atomic<bool>& stop,
+                             std::vector<float>& values) override
     {
         FetchTraceVisa(nullptr, stop, values);
     }
