@@ -93,13 +93,37 @@ private:
     size_t m_read = 0;
 };
 
-// The acquisition thread, with the callback's time stamp and its CPU time.
-class CBenchAcquisition : public CUSBDataManager
+// A worker whose thread measures the CPU time its loop takes.
+template <class TWorker> class CCpuTimed : public TWorker
 {
 public:
     template <typename... Args>
-    CBenchAcquisition(CStampQueue& stamps, std::atomic<double>& cpu, Args&&... args)
-        : CUSBDataManager(std::forward<Args>(args)...), m_stamps(stamps), m_cpu(cpu)
+    CCpuTimed(std::atomic<double>& cpu, Args&&... args) : TWorker(std::forward<Args>(args)...), m_cpu(cpu)
+    {
+    }
+
+protected:
+    wxThread::ExitCode Entry() override
+    {
+        const double start = ThreadCpuSeconds();
+        wxThread::ExitCode code = TWorker::Entry();
+        m_cpu = ThreadCpuSeconds() - start;
+        return code;
+    }
+
+private:
+    std::atomic<double>& m_cpu;
+};
+
+using CBenchProcessing = CCpuTimed<CLLDataProcessing>;
+
+// The acquisition thread, with the time stamp of each data callback.
+class CBenchAcquisition : public CCpuTimed<CUSBDataManager>
+{
+public:
+    template <typename... Args>
+    CBenchAcquisition(CStampQueue& stamps, Args&&... args)
+        : CCpuTimed<CUSBDataManager>(std::forward<Args>(args)...), m_stamps(stamps)
     {
     }
     void OnDataAvailable(int32_t sensorHandle, int32_t value) override
@@ -110,41 +134,9 @@ public:
     }
     void StartStamping() { m_stamping = true; }
 
-protected:
-    ExitCode Entry() override
-    {
-        const double start = ThreadCpuSeconds();
-        ExitCode code = CUSBDataManager::Entry();
-        m_cpu = ThreadCpuSeconds() - start;
-        return code;
-    }
-
 private:
     CStampQueue& m_stamps;
-    std::atomic<double>& m_cpu;
     std::atomic<bool> m_stamping{false};
-};
-
-class CBenchProcessing : public CLLDataProcessing
-{
-public:
-    template <typename... Args>
-    CBenchProcessing(std::atomic<double>& cpu, Args&&... args)
-        : CLLDataProcessing(std::forward<Args>(args)...), m_cpu(cpu)
-    {
-    }
-
-protected:
-    ExitCode Entry() override
-    {
-        const double start = ThreadCpuSeconds();
-        ExitCode code = CLLDataProcessing::Entry();
-        m_cpu = ThreadCpuSeconds() - start;
-        return code;
-    }
-
-private:
-    std::atomic<double>& m_cpu;
 };
 
 struct SCase

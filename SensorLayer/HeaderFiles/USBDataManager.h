@@ -116,6 +116,9 @@ private:
     // (arrays = 1 or 3) under the target lock.
     void StoreArrays(int32_t count, int arrays);
     bool IsWantedLength(int32_t length) const;
+    // Whether an array result of this length can be read; a longer one is
+    // discarded and reported.
+    bool FitsWorkArrays(uint32_t lengthStatus, int32_t length);
     // One report per kind of oversized result and thread.
     void ReportOversized(int32_t length);
     void PostBlockSignal();

@@ -179,14 +179,9 @@ bool CUSBDataManager::HandleFloatArray()
 {
     const int32_t handle = static_cast<int32_t>(m_sensorHandle);
     int32_t length = 0;
-    if (m_driver->GetFloatArrayLength(handle, &length) != KYL_SUCCESS || length <= 0)
+    const uint32_t status = m_driver->GetFloatArrayLength(handle, &length);
+    if (!FitsWorkArrays(status, length))
         return false;
-    if (length > WorkArrayLength)
-    {
-        ReportOversized(length);
-        m_driver->DiscardResult(handle);
-        return false;
-    }
     // Read also when it is dropped: the driver's current result is consumed.
     if (m_driver->GetFloatArray(handle, length, m_first.get()) != KYL_SUCCESS)
         return false;
@@ -194,6 +189,18 @@ bool CUSBDataManager::HandleFloatArray()
         return false;
     StoreArrays(length, 1);
     return true;
+}
+
+bool CUSBDataManager::FitsWorkArrays(uint32_t lengthStatus, int32_t length)
+{
+    if (lengthStatus != KYL_SUCCESS || length <= 0)
+        return false;
+    if (length <= WorkArrayLength)
+        return true;
+    // Never read past the work arrays: the result is dropped unread.
+    ReportOversized(length);
+    m_driver->DiscardResult(static_cast<int32_t>(m_sensorHandle));
+    return false;
 }
 
 bool CUSBDataManager::HandleFloatTriple()
@@ -210,14 +217,9 @@ bool CUSBDataManager::HandleAuxArrays()
 {
     const int32_t handle = static_cast<int32_t>(m_sensorHandle);
     int32_t length = 0;
-    if (m_driver->GetAuxFloatArrayLength(handle, &length) != KYL_SUCCESS || length <= 0)
+    const uint32_t status = m_driver->GetAuxFloatArrayLength(handle, &length);
+    if (!FitsWorkArrays(status, length))
         return false;
-    if (length > WorkArrayLength)
-    {
-        ReportOversized(length);
-        m_driver->DiscardResult(handle);
-        return false;
-    }
     int32_t read = 0;
     if (m_driver->GetAuxFloatArray(handle, m_first.get(), m_second.get(), m_third.get(), length, &read) !=
         KYL_SUCCESS)

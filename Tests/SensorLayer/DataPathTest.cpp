@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,37 +19,16 @@ using HvTest::SChannelBuffers;
 
 namespace
 {
-// Records what reaches the toolkit's log on the GUI thread.
-class CRecordingLog : public wxLog
-{
-public:
-    std::vector<wxString> Texts() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_texts;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts.push_back(text);
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<wxString> m_texts;
-};
-
+// Keeps what reaches the toolkit's log while it lives.
 class CLogCapture
 {
 public:
     CLogCapture() : m_previous(wxLog::SetActiveTarget(&m_log)) {}
     ~CLogCapture() { wxLog::SetActiveTarget(m_previous); }
-    std::vector<wxString> Texts() const { return m_log.Texts(); }
+    wxString Text() const { return m_log.GetBuffer(); }
 
 private:
-    CRecordingLog m_log;
+    wxLogBuffer m_log;
     wxLog* m_previous;
 };
 
@@ -237,8 +215,8 @@ TEST_F(ProcessingStepTest, ABlockLargerThanTheWorkArraysIsDroppedWithOneReport)
     // The block behind them went on.
     EXPECT_EQ(m_channel.Take(m_channel.Visualization, m_channel.ProcessedLock, 1),
               (std::vector<double>{1e-3}));
-    ASSERT_EQ(log.Texts().size(), 1u);
-    EXPECT_NE(log.Texts()[0].Find("dropped"), wxNOT_FOUND);
+    EXPECT_EQ(log.Text().Freq('\n'), 1); // one entry
+    EXPECT_NE(log.Text().Find("dropped"), wxNOT_FOUND);
 }
 
 TEST(DataChannelRecordTest, KeepsAtMost99CharactersOfTheName)
