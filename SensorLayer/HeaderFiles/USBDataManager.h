@@ -19,6 +19,7 @@
 #pragma once
 
 #include "SensorDataAvailableEventHandler.h"
+#include "WorkGatherer.h"
 #include "cxSemaphoreWorker.h"
 
 #include <atomic>
@@ -101,6 +102,8 @@ protected:
 private:
     void RunDriverLoop();
     void RunVisaLoop();
+    // Reads every result the driver has queued; true when there was one.
+    bool HandlePendingResults();
     // Reads the current driver result by its type; true when a block (or a
     // single result without client) was handled and the block signal is due.
     bool HandleDriverResult(int32_t type, int32_t group, int32_t param);
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<char[]> m_text;
     std::vector<float> m_visaValues;
 
+    CWorkGatherer m_gatherer;
     std::atomic<uint64_t> m_refusedBlocks{0};
     std::atomic<uint64_t> m_oversizedResults{0};
     bool m_oversizeReported = false;

@@ -63,15 +63,24 @@ void CLLDataProcessing::ConvertBlock(int unitMode, const double* watts, double* 
 
 void CLLDataProcessing::DoUnitOfWork()
 {
+    if (MoveCompleteBlocks())
+        m_gatherer.AfterPass([this] { return MoveCompleteBlocks(); }, *GetWakeSignal(), GetStopFlag());
+}
+
+bool CLLDataProcessing::MoveCompleteBlocks()
+{
     // Every complete block waiting is moved; a partial one stays for the
     // next wake.
+    bool any = false;
     while (!IsStopRequested())
     {
         const uint32_t count = TakeBlock();
         if (count == 0)
-            return;
+            break;
+        any = true;
         HandOn(count);
     }
+    return any;
 }
 
 uint32_t CLLDataProcessing::TakeBlock()

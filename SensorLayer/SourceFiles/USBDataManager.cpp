@@ -85,23 +85,37 @@ void CUSBDataManager::RunDriverLoop()
         m_driver->SetDataAvailableHandler(handle, this);
         m_driver->EmptyAllBuffers(handle);
     }
-    while (WaitForWake())
+    // A stop request's post may have been let go of while gathering: the
+    // flag is looked at before every wait.
+    while (!IsStopRequested() && WaitForWake())
     {
-        if (!m_driver)
+        if (!m_driver || !HandlePendingResults())
             continue;
-        int32_t type = 0;
-        int32_t group = 0;
-        int32_t param = 0;
-        // No result pending is normal; the wrapper reports other statuses.
-        if (m_driver->GetData(handle, &type, &group, &param) != KYL_SUCCESS)
-            continue;
-        if (HandleDriverResult(type, group, param) && !IsStopRequested())
-            PostBlockSignal();
+        m_gatherer.AfterPass([this] { return HandlePendingResults(); }, *GetWakeSignal(), GetStopFlag());
     }
     // The wrapper calls its data handler under its lock: once this returns no
     // call into this object is under way or can begin.
     if (m_driver)
         m_driver->SetDataAvailableHandler(handle, nullptr);
+}
+
+bool CUSBDataManager::HandlePendingResults()
+{
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    bool any = false;
+    while (!IsStopRequested())
+    {
+        int32_t type = 0;
+        int32_t group = 0;
+        int32_t param = 0;
+        // No result pending is normal; the wrapper reports other statuses.
+        if (m_driver->GetData(handle, &type, &group, &param) != KYL_SUCCESS)
+            break;
+        any = true;
+        if (HandleDriverResult(type, group, param) && !IsStopRequested())
+            PostBlockSignal();
+    }
+    return any;
 }
 
 bool CUSBDataManager::HandleDriverResult(int32_t type, int32_t group, int32_t param)
