@@ -20,7 +20,7 @@ class CWorkGatherer
 {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::microseconds DefaultInterval{1000};
+    static constexpr std::chrono::microseconds DefaultInterval{500};
 
     explicit CWorkGatherer(std::chrono::microseconds interval = DefaultInterval) : m_interval(interval) {}
 
