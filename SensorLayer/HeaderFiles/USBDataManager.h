@@ -10,7 +10,11 @@
 // statistics window, the window's data thread.
 //
 // Measured values are stored only once the acquiring flag is set (the
-// channel manager's wake handler); earlier ones are read and dropped.
+// channel manager's wake handler); earlier ones are read and dropped. Values
+// are sanitised on the thread's own arrays; the target lock is held only for
+// the copy into the buffer. Results that arrive in quick succession are read
+// together (CWorkGatherer). An array longer than the work arrays is dropped
+// unread, with one log entry per thread (it reaches the GUI thread queued).
 //
 // A joinable worker: the channel manager builds it, runs it with
 // cxRunJoinableWorker once the sensor has been configured, and ends it with
