@@ -2,8 +2,8 @@
 
 #include "CSRepository.h"
 #include "DLSensorComm.h"
-#include "FrameChannelManager.h"
 #include "HVLog.h"
+#include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
@@ -86,6 +86,7 @@ wxEND_EVENT_TABLE()
     for (auto& store : m_messageStores)
         store = std::make_unique<HvZOR::CMessageStorage>();
     HvZOR::SetMainFrameMessageStore(m_messageStores[STORE_SENSOR_ERRORS].get());
+    m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
     m_sensorComm = std::make_unique<CDLSensorComm>();
 
     CCSRepository* repository = CCSRepository::GetInstance();
@@ -102,9 +103,9 @@ wxEND_EVENT_TABLE()
 
     m_settingsStore = CreateSettingsStoreForFrame();
     CreateFrameParts();
+    BindSensorEvents();
 
-    if (m_channelManager)
-        m_channelManager->Initialize();
+    m_channelManager->Initialize();
     m_sensorComm->OpenComm(this);
 
     InitFromSettings();
@@ -114,7 +115,9 @@ wxEND_EVENT_TABLE()
 
     SwitchAlarmSound(false);
     PlayStartSound();
+    UpdateChannelDependentControls();
 
+    // The first scan is not counted as a pending change.
     QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
 }
 
@@ -122,9 +125,12 @@ CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
     CloseAllMeasWindows();
+    // A merge still running uses the driver wrapper and the channel list.
+    m_channelManager->RequestMergerStop();
+    m_channelManager->WaitForMergerEnd(-1);
+    m_mergerThread = nullptr;
     m_sensorComm->CloseComm();
-    if (m_channelManager)
-        m_channelManager->DeleteChannelList();
+    m_channelManager->DeleteChannelList();
     wxMilliSleep(100);
     // Deleting the store completes its writes.
     m_settingsStore.reset();
@@ -234,6 +240,8 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     SaveSettings();
     CloseAllMeasWindows();
     Hide();
+    m_closing = true;
+    WaitForDeviceMerge();
     m_secondTimer.Stop();
     Destroy();
 }
@@ -252,28 +260,4 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)
 {
     wxLaunchDefaultApplication(CUIMainFrameApp::GetUserDataDirectory());
-}
-
-void CUIMainFrame::QueueNotification(int id, int value, long extra)
-{
-    auto* event = new wxCommandEvent(wxEVT_BUTTON, id);
-    event->SetInt(value);
-    event->SetExtraLong(extra);
-    wxCriticalSectionLocker locker(*m_sensorEventLock);
-    QueueEvent(event);
-}
-
-void CUIMainFrame::OnSensorError(int32_t sensorHandle, uint32_t errorCode)
-{
-    QueueNotification(NOTIFY_SENSOR_ERROR, sensorHandle, static_cast<long>(errorCode));
-}
-
-void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
-{
-    QueueNotification(NOTIFY_SENSOR_STATE, sensorHandle, state);
-}
-
-void CUIMainFrame::OnDeviceChanged()
-{
-    QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
 }
