@@ -11,4 +11,7 @@ public:
     virtual void Initialize() = 0;
     // Stops and deletes every channel.
     virtual void DeleteChannelList() = 0;
+    // Adapts the sensors' result and status update times to the computer's
+    // load (once a second).
+    virtual void AdaptToCpuUsage() = 0;
 };
