@@ -25,6 +25,7 @@
 class CChannelList;
 class CChannelNode;
 class CDLSensorComm;
+class CFWUpdateReminder;
 class CLLChannelManager;
 class CLLChannelManagerHW;
 class CUIStatusBar;
@@ -107,6 +108,31 @@ public:
     int AskSaveModifiedTask(bool withCancel);
     void SwitchAlarmSound(bool on);
 
+    // Periodic refresh (timers 47110 and 47112).
+    // Runs the refresh timer while the list has a connected channel, stops
+    // it otherwise (after every device change).
+    void UpdateRefreshTimer(CChannelList* channelList);
+    bool IsRefreshTimerRunning() const { return m_refreshTimer.IsRunning(); }
+    // Re-applies trigger master and sync and keeps the common frequency
+    // inside every channel's frequency range.
+    void RefreshChannelFrequencies();
+    // Every measurement window reloads its colours from the colour scheme.
+    void RefreshMeasWindowColours();
+
+    // Tell the active measurement window (GUI thread only; nothing while the
+    // frame closes).
+    void NotifyOnSensorError(int sensorHandle, bool flag);
+    void NotifyOnChannelStateChange(int sensorHandle);
+
+    // Lists every sensor of the channel list whose firmware is older than
+    // its family should have in the firmware reminder, once per sensor.
+    void RemindOfOutdatedFirmware(CChannelList* channelList);
+    // Null until the first sensor with old firmware.
+    CFWUpdateReminder* GetFirmwareReminder() const { return m_fwUpdateReminder; }
+
+    // The open task file's full path; empty for an unnamed task.
+    wxString GetTaskFileName() const { return m_taskFileName; }
+
     // ISensorEventHandler: queued to the GUI thread.
     void OnSensorError(int32_t sensorHandle, uint32_t errorCode) override;
     void OnSensorStateChanged(int32_t sensorHandle, int32_t state) override;
@@ -134,7 +160,6 @@ public:
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }
     const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }
-    bool IsRefreshTimerRunning() const { return m_refreshTimer.IsRunning(); }
 
     // Rebuilds the Zero menu's channel entries.
     void UpdateZeroChannelMenu();
@@ -176,10 +201,14 @@ private:
     void ApplyDeviceChange();
     void NotifySettingsDialogs();
     void ShowPendingSensorMessage();
-    void CheckFirmwareVersions();
     // Stops a running device merge and waits for it, serving the events that
     // end it; called once the frame is closing.
     void WaitForDeviceMerge();
+
+    void OnTimer(wxTimerEvent& event);
+    // Ages the sensor errors and promotes lasting waits for a trigger.
+    void OnRefreshTick();
+    void DestroyFirmwareReminder();
 
     // Menus (owned by the menu bar).
     wxMenuBar* m_menuBar = nullptr;
@@ -232,6 +261,8 @@ private:
     CLLChannelManagerDeviceMergerThread* m_mergerThread = nullptr;
     wxString m_pendingSensorMessage;
     bool m_taskModified = false;
+    wxString m_taskFileName;
+    CFWUpdateReminder* m_fwUpdateReminder = nullptr;
 
     wxCriticalSection* m_sensorEventLock = nullptr;
     wxCriticalSection* m_windowListLock = nullptr;

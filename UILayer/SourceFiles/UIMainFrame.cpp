@@ -71,6 +71,8 @@ void PlayStartSound()
 // clang-format off
 wxBEGIN_EVENT_TABLE(CUIMainFrame, wxAuiMDIParentFrame)
     EVT_CLOSE(CUIMainFrame::OnCloseWindow)
+    EVT_TIMER(ID_TIMER_REFRESH, CUIMainFrame::OnTimer)
+    EVT_TIMER(ID_TIMER_SECOND, CUIMainFrame::OnTimer)
     EVT_MENU(ID_MENU_EXIT, CUIMainFrame::OnExitCommand)
     EVT_MENU(ID_MENU_OPEN_DATA_FOLDER, CUIMainFrame::OnOpenDataFolder)
     EVT_MENU(ID_MENU_STARTUP_CONFIGURATION, CUIMainFrame::OnStartupConfiguration)
@@ -124,6 +126,8 @@ wxEND_EVENT_TABLE()
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
+    m_refreshTimer.Stop();
+    DestroyFirmwareReminder();
     CloseAllMeasWindows();
     // A merge still running uses the driver wrapper and the channel list.
     m_channelManager->RequestMergerStop();

@@ -12,9 +12,10 @@
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "SensorEvents.h"
-#include "SensorFirmware.h"
+#include "FWUpdateReminder.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
+#include "UIStatusBar.h"
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -24,7 +25,6 @@
 
 namespace
 {
-constexpr int REFRESH_TIMER_INTERVAL_MS = 1000;
 // The merger's message is shown for 18 x 100 ms.
 constexpr int MESSAGE_SHOW_STEPS = 18;
 constexpr int MESSAGE_SHOW_STEP_MS = 100;
@@ -159,15 +159,22 @@ void CUIMainFrame::ApplyDeviceChange()
 {
     if (m_closing)
         return;
-    // The configurations of open measurement windows are merged into the
-    // channels, the windows notified and the active one refreshed; no
-    // measurement window is open in this frame.
+    // The merge of the open measurement windows' configurations into the
+    // channels and the windows' notice concern open measurement windows;
+    // the frame has none.
     NotifySettingsDialogs();
+    RefreshChannelFrequencies();
 }
 
 void CUIMainFrame::NotifySettingsDialogs()
 {
-    // None of the frame's settings dialogs is open outside its modal run.
+    // The settings dialogs are open only inside their modal runs; the
+    // firmware reminder is the one that stays.
+    if (m_fwUpdateReminder && m_fwUpdateReminder->IsShown())
+    {
+        wxCommandEvent changed(wxEVT_BUTTON, NOTIFY_DIALOG_CHANNELS_CHANGED);
+        m_fwUpdateReminder->GetEventHandler()->AddPendingEvent(changed);
+    }
 }
 
 void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
@@ -197,21 +204,7 @@ void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
         m_firstScan = false;
         QueueNotification(NOTIFY_OPEN_STARTUP_TASK, 0, 0);
     }
-    CheckFirmwareVersions();
-}
-
-void CUIMainFrame::CheckFirmwareVersions()
-{
-    for (CChannelNode* node = GetFirstListNode(); node; node = node->GetNext())
-    {
-        const int minimum = MinimumFirmwareVersion(node->SensorType);
-        if (!node->IsPresent() || node->FirmwareVersion >= minimum || node->SensorHandle == 0 ||
-            node->FirmwareReminderShown)
-            continue;
-        node->FirmwareReminderShown = true;
-        const wxString line = FirmwareReminderLine(node->SensorType, node->SerialNumber, minimum);
-        (void)line;
-    }
+    RemindOfOutdatedFirmware(m_channelManager->GetChannelList());
 }
 
 void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
@@ -228,20 +221,13 @@ void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
     CChannelList* channels = m_channelManager->GetChannelList();
     if (!channels)
         return;
+    m_statusBar->UpdateSensorSymbols(channels);
     if (event.GetInt() == 1)
     {
         UpdateZeroChannelMenu();
         UpdateChannelDependentControls();
     }
-    if (GetFirstChannelNode())
-    {
-        if (!m_refreshTimer.IsRunning())
-            m_refreshTimer.Start(REFRESH_TIMER_INTERVAL_MS, wxTIMER_CONTINUOUS);
-    }
-    else
-    {
-        m_refreshTimer.Stop();
-    }
+    UpdateRefreshTimer(channels);
     Refresh(true);
 }
 

@@ -85,8 +85,7 @@ void CUIMainFrame::OnSensorErrorEvent(wxCommandEvent& event)
     if (IsIgnoredSensorError(errorCode))
         return;
     ShowSensorError(sensorHandle, errorCode);
-    // The measurement windows are told through their notifications; without
-    // a window there is nobody to tell.
+    NotifyOnSensorError(sensorHandle, true);
 }
 
 void CUIMainFrame::ShowSensorError(int32_t sensorHandle, uint32_t errorCode)
@@ -134,7 +133,11 @@ void CUIMainFrame::OnSensorStateEvent(wxCommandEvent& event)
     const int state = static_cast<int>(event.GetExtraLong());
 
     if (CChannelNode* node = m_channelManager->FindChannelNodeByHandle(sensorHandle))
+    {
         node->RunState.SensorState = state;
+        if (state == STATE_WAITING_FOR_TRIGGER)
+            NotifyOnChannelStateChange(sensorHandle);
+    }
 
     HvZOR::CMessageStorage& states = *m_messageStores[STORE_SENSOR_STATES];
     HvZOR::CMessageStorage& staging = *m_messageStores[STORE_STAGING];
@@ -150,4 +153,5 @@ void CUIMainFrame::OnSensorStateEvent(wxCommandEvent& event)
         return;
     states.RemoveAllSensorMessages(sensorHandle);
     states.AddMessage(HvZOR::SMessageInfo(state, sensorHandle, wxEmptyString, wxEmptyString, 0));
+    NotifyOnChannelStateChange(sensorHandle);
 }
