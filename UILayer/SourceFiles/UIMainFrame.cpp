@@ -104,6 +104,10 @@ wxEND_EVENT_TABLE()
     m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
 
     m_settingsStore = CreateSettingsStoreForFrame();
+    // The sensor side reads the VISA sensor list from the toolkit's current
+    // configuration object: this store, unless one is installed already.
+    if (m_settingsStore && !wxConfigBase::Get(false))
+        wxConfigBase::Set(m_settingsStore.get());
     CreateFrameParts();
     BindSensorEvents();
 
@@ -136,6 +140,8 @@ CUIMainFrame::~CUIMainFrame()
     m_sensorComm->CloseComm();
     m_channelManager->DeleteChannelList();
     wxMilliSleep(100);
+    if (wxConfigBase::Get(false) == m_settingsStore.get())
+        wxConfigBase::Set(nullptr);
     // Deleting the store completes its writes.
     m_settingsStore.reset();
 
