@@ -261,6 +261,9 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
     CloseAllMeasWindows();
+    // As the close does: no merger may outlive the frame's members.
+    m_closing = true;
+    WaitForDeviceMerge();
     m_secondTimer.Stop();
     // Leaving through Exit keeps the stored window geometry of the last
     // close through the close box.

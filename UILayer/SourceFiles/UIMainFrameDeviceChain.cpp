@@ -86,8 +86,9 @@ void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
     {
         for (CChannelNode* node = channels->GetFirstNode(); node; node = node->GetNext())
         {
-            if (node->IsConnected() && node->SensorHandle != 0 && node->RunState.Running &&
-                node->IsVisaConnection())
+            // A connected VISA node always holds its session: the handle
+            // itself is not read here, the merger may be writing it.
+            if (node->IsConnected() && node->IsVisaConnection() && node->RunState.Running)
             {
                 wxCommandEvent stop(wxEVT_MENU, CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND);
                 GetEventHandler()->AddPendingEvent(stop);
