@@ -1,0 +1,17 @@
+// The channel that a measurement control addresses: the connected channel of
+// the name, and only while it measures. Controls for idle channels do nothing.
+#include "LLChannelManager.h"
+
+#include "ChannelList.h"
+
+CChannelNode* CLLChannelManager::GetActiveChannelNode(const char* channelName)
+{
+    CChannelNode* node = GetConnectedChannelNode(channelName);
+    return node && node->RunState.Running ? node : nullptr;
+}
+
+CChannelNode* CLLChannelManager::GetActiveChannelNode(const wxString& channelName)
+{
+    CChannelNode* node = GetConnectedChannelNode(channelName);
+    return node && node->RunState.Running ? node : nullptr;
+}
