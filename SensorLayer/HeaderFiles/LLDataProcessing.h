@@ -48,8 +48,9 @@ public:
     // work arrays (any thread).
     uint64_t GetProcessedBlockCount() const { return m_processedBlocks.load(std::memory_order_relaxed); }
     uint64_t GetOversizedBlockCount() const { return m_oversizedBlocks.load(std::memory_order_relaxed); }
-    // Blocks the full visualisation buffer refused.
-    uint64_t GetRefusedBlockCount() const { return m_refusedBlocks.load(std::memory_order_relaxed); }
+    // Blocks a full processed or visualisation buffer refused.
+    uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
+    uint64_t GetRefusedVisualizationCount() const { return m_refusedVisualization.load(std::memory_order_relaxed); }
 
     // Converts count watt values by the unit mode into target.
     static void ConvertBlock(int unitMode, const double* watts, double* target, uint32_t count);
@@ -78,6 +79,7 @@ private:
 
     std::atomic<uint64_t> m_processedBlocks{0};
     std::atomic<uint64_t> m_oversizedBlocks{0};
-    std::atomic<uint64_t> m_refusedBlocks{0};
+    std::atomic<uint64_t> m_refusedProcessed{0};
+    std::atomic<uint64_t> m_refusedVisualization{0};
     bool m_oversizeReported = false;
 };

@@ -4,6 +4,7 @@
 #include "SensorZeroingEvent.h"
 #include "VisaLibrary.h"
 #include "VisaSensorZeroCalExecutor.h"
+#include "VisaSessionLock.h"
 
 CLLVisaSensorConfigure::CLLVisaSensorConfigure(ISensorConfigureHost* host) : m_host(host)
 {
@@ -28,6 +29,7 @@ void CLLVisaSensorConfigure::SendCommand(uint32_t session, const std::string& co
 void CLLVisaSensorConfigure::SendQuery(uint32_t session, const std::string& command,
                                        const wxEvent* completionEvent, wxString* reply)
 {
+    std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
     SendCommand(session, command, completionEvent);
     if (reply == nullptr)
         return;
