@@ -3,6 +3,7 @@
 #include "LLChannelManager.h"
 
 #include "ChannelList.h"
+#include "MeasWindowKinds.h"
 
 CChannelNode* CLLChannelManager::GetActiveChannelNode(const char* channelName)
 {
@@ -14,4 +15,9 @@ CChannelNode* CLLChannelManager::GetActiveChannelNode(const wxString& channelNam
 {
     CChannelNode* node = GetConnectedChannelNode(channelName);
     return node && node->RunState.Running ? node : nullptr;
+}
+
+bool CLLChannelManager::IsNumericalMode(int mode)
+{
+    return mode >= MEAS_WINDOW_CONTINUOUS && mode <= MEAS_WINDOW_TIMESLOT;
 }
