@@ -121,7 +121,7 @@ void CUIMainFrame::ShowPendingSensorMessage()
 {
     if (m_pendingSensorMessage.empty())
         return;
-    CBusyInfo busy(m_pendingSensorMessage, wxDefaultPosition, this);
+    CBusyInfo busy(m_pendingSensorMessage, wxDefaultCoord, wxDefaultCoord, this);
     for (int step = 0; step < MESSAGE_SHOW_STEPS; ++step)
     {
         wxMilliSleep(MESSAGE_SHOW_STEP_MS);
