@@ -48,7 +48,10 @@ extern "C" const char* __tsan_default_suppressions()
            "race:libglib-2.0.so\n"
            "race:libgio-2.0.so\n"
            "race:libgtk-3.so\n"
-           "race:libfontconfig.so\n";
+           "race:libfontconfig.so\n"
+           // GLib's type registration, seen through the toolkit's first
+           // window: its locks are not the C library's.
+           "mutex:wxPizza::type\n";
 }
 
 namespace

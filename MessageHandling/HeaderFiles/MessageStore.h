@@ -111,6 +111,9 @@ public:
     bool IsSensorMessageAvailable(int sensorId) const;
     // Whether an entry with sensor id -1 exists.
     bool IsGlobalMessageAvailable() const;
+    // Now on the store's clock, in whole seconds (the time base of the
+    // entries' times).
+    std::int64_t GetClockSeconds() const { return m_clock->GetSeconds(); }
 
 private:
     // Position of the first entry of the sensor with the code (any code when

@@ -189,8 +189,10 @@ public:
     // Waits until no merger thread runs; false on time-out. Processes no
     // events, so a merger thread never depends on the caller's thread.
     bool WaitForMergerEnd(int timeoutMs);
-    // Called by the merger thread as its very last use of the manager.
-    void NotifyMergerEnded();
+    // Called by the merger thread as its very last use of the manager:
+    // queues id 6639 to the manager and counts the thread as ended. Makes no
+    // virtual call, so it is safe while the manager's destructor waits.
+    void OnMergerThreadEnded();
 
 protected:
     // The program's processor load in percent (the CPU-load meter).
@@ -226,6 +228,7 @@ private:
     // The active channel of the name while it measures statistics.
     CChannelNode* GetStatisticsChannelNode(const char* channelName);
     bool StartMergerThread(CChannelList* newList);
+    void NotifyMergerEnded();
 
     IChannelManagerHost* m_host = nullptr;
     // Guards look-ups by name (category 0).

@@ -2,8 +2,8 @@
 
 #include "CSRepository.h"
 #include "DLSensorComm.h"
-#include "FrameChannelManager.h"
 #include "HVLog.h"
+#include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
@@ -71,6 +71,8 @@ void PlayStartSound()
 // clang-format off
 wxBEGIN_EVENT_TABLE(CUIMainFrame, wxAuiMDIParentFrame)
     EVT_CLOSE(CUIMainFrame::OnCloseWindow)
+    EVT_TIMER(ID_TIMER_REFRESH, CUIMainFrame::OnTimer)
+    EVT_TIMER(ID_TIMER_SECOND, CUIMainFrame::OnTimer)
     EVT_MENU(ID_MENU_EXIT, CUIMainFrame::OnExitCommand)
     EVT_MENU(ID_MENU_OPEN_DATA_FOLDER, CUIMainFrame::OnOpenDataFolder)
     EVT_MENU(ID_MENU_STARTUP_CONFIGURATION, CUIMainFrame::OnStartupConfiguration)
@@ -86,7 +88,10 @@ wxEND_EVENT_TABLE()
     for (auto& store : m_messageStores)
         store = std::make_unique<HvZOR::CMessageStorage>();
     HvZOR::SetMainFrameMessageStore(m_messageStores[STORE_SENSOR_ERRORS].get());
+    // The channel manager's sensor configuration takes the driver wrapper
+    // when it is built.
     m_sensorComm = std::make_unique<CDLSensorComm>();
+    m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
 
     CCSRepository* repository = CCSRepository::GetInstance();
     m_sensorEventLock = repository->CreateLock(LOCK_CATEGORY_SENSOR_EVENTS);
@@ -101,10 +106,14 @@ wxEND_EVENT_TABLE()
     m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
 
     m_settingsStore = CreateSettingsStoreForFrame();
+    // The sensor side reads the VISA sensor list from the toolkit's current
+    // configuration object: this store, unless one is installed already.
+    if (m_settingsStore && !wxConfigBase::Get(false))
+        wxConfigBase::Set(m_settingsStore.get());
     CreateFrameParts();
+    BindSensorEvents();
 
-    if (m_channelManager)
-        m_channelManager->Initialize();
+    m_channelManager->Initialize();
     m_sensorComm->OpenComm(this);
 
     InitFromSettings();
@@ -114,18 +123,27 @@ wxEND_EVENT_TABLE()
 
     SwitchAlarmSound(false);
     PlayStartSound();
+    UpdateChannelDependentControls();
 
+    // The first scan is not counted as a pending change.
     QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
 }
 
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
+    m_refreshTimer.Stop();
+    DestroyFirmwareReminder();
     CloseAllMeasWindows();
+    // A merge still running uses the driver wrapper and the channel list.
+    m_channelManager->RequestMergerStop();
+    m_channelManager->WaitForMergerEnd(-1);
+    m_mergerThread = nullptr;
     m_sensorComm->CloseComm();
-    if (m_channelManager)
-        m_channelManager->DeleteChannelList();
+    m_channelManager->DeleteChannelList();
     wxMilliSleep(100);
+    if (wxConfigBase::Get(false) == m_settingsStore.get())
+        wxConfigBase::Set(nullptr);
     // Deleting the store completes its writes.
     m_settingsStore.reset();
 
@@ -234,6 +252,8 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     SaveSettings();
     CloseAllMeasWindows();
     Hide();
+    m_closing = true;
+    WaitForDeviceMerge();
     m_secondTimer.Stop();
     Destroy();
 }
@@ -243,6 +263,9 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
     CloseAllMeasWindows();
+    // As the close does: no merger may outlive the frame's members.
+    m_closing = true;
+    WaitForDeviceMerge();
     m_secondTimer.Stop();
     // Leaving through Exit keeps the stored window geometry of the last
     // close through the close box.
@@ -252,28 +275,4 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)
 {
     wxLaunchDefaultApplication(CUIMainFrameApp::GetUserDataDirectory());
-}
-
-void CUIMainFrame::QueueNotification(int id, int value, long extra)
-{
-    auto* event = new wxCommandEvent(wxEVT_BUTTON, id);
-    event->SetInt(value);
-    event->SetExtraLong(extra);
-    wxCriticalSectionLocker locker(*m_sensorEventLock);
-    QueueEvent(event);
-}
-
-void CUIMainFrame::OnSensorError(int32_t sensorHandle, uint32_t errorCode)
-{
-    QueueNotification(NOTIFY_SENSOR_ERROR, sensorHandle, static_cast<long>(errorCode));
-}
-
-void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
-{
-    QueueNotification(NOTIFY_SENSOR_STATE, sensorHandle, state);
-}
-
-void CUIMainFrame::OnDeviceChanged()
-{
-    QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
 }

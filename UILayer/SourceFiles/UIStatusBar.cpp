@@ -1,45 +1,252 @@
 #include "UIStatusBar.h"
 
+#include "ChannelList.h"
 #include "ColourScheme.h"
+#include "FatalError.h"
+#include "MEVASensorSymbol.h"
+#include "SensorText.h"
+#include "UIBitmapListElement.h"
+#include "UIMainFrame.h"
 
+#include <wx/dcclient.h>
+#include <wx/filename.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
+
+#include <new>
 
 namespace
 {
 constexpr int FIELD_WIDTHS[CUIStatusBar::FIELD_COUNT] = {-1, 150, 380, 20};
 constexpr int SLOT_PANEL_IDS[CUIStatusBar::SLOT_COUNT] = {11360, 11362, 11364, 11366};
+constexpr int SLOT_SYMBOL_IDS[CUIStatusBar::SLOT_COUNT] = {11356, 11357, 11358, 11359};
 const wxChar* const SLOT_NAMES[CUIStatusBar::SLOT_COUNT] = {wxS("A"), wxS("B"), wxS("C"), wxS("D")};
-constexpr int SPIN_BUTTON_ID = 11368;
+// Left edges of the slots inside the sensor field.
+constexpr int SLOT_OFFSETS[CUIStatusBar::SLOT_COUNT] = {12, 102, 192, 282};
+// The slots' width is the sensor field's width less this.
+constexpr int SLOT_WIDTH_REDUCTION = 300;
+// The spin button counts freely around the middle of its range, so that both
+// arrows always send their event.
+constexpr int SPIN_RANGE = 30000;
 } // namespace
 
-CUIStatusBar::CUIStatusBar(wxWindow* parent)
+// clang-format off
+wxBEGIN_EVENT_TABLE(CUIStatusBar, wxStatusBar)
+    EVT_SIZE(CUIStatusBar::OnSize)
+    EVT_SPIN_UP(CUIStatusBar::SPIN_BUTTON_ID, CUIStatusBar::OnSpinUp)
+    EVT_SPIN_DOWN(CUIStatusBar::SPIN_BUTTON_ID, CUIStatusBar::OnSpinDown)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CUIStatusBar::CUIStatusBar(wxWindow* parent)
     : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxS("statusBar"))
 {
     SetFieldsCount(FIELD_COUNT, FIELD_WIDTHS);
     const wxColour slotColour = CColourScheme::GetScheme()->GetColour(ZORCOL_AUXAMBER);
+    const wxBitmap symbolBitmap = CMEVASensorSymbol::MakeSymbolBitmap();
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
     {
-        m_slotPanels[slot] = new wxPanel(this, SLOT_PANEL_IDS[slot], wxDefaultPosition, wxSize(70, 25),
-                                         wxBORDER_NONE, wxS("panel"));
-        m_slotPanels[slot]->SetBackgroundColour(slotColour);
-        m_slotLabels[slot] =
-            new wxStaticText(m_slotPanels[slot], wxID_ANY, SLOT_NAMES[slot], wxPoint(2, 1), wxSize(30, 14),
+        auto* element = new (std::nothrow) CUIBitmapListElement;
+        if (!element)
+            FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+        m_slots[slot].reset(element);
+        m_slotList[slot] = element;
+
+        auto* panel = new wxPanel(this, SLOT_PANEL_IDS[slot], wxDefaultPosition, wxSize(70, 25), wxBORDER_NONE,
+                                  wxS("panel"));
+        element->m_thirdWindow = panel;
+        element->m_label =
+            new wxStaticText(panel, wxID_ANY, SLOT_NAMES[slot], wxPoint(2, 1), wxSize(30, 14),
                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE, wxS("staticText"));
+        element->m_symbol = new CMEVASensorSymbol(panel, SLOT_SYMBOL_IDS[slot], symbolBitmap, wxPoint(32, 2),
+                                                  wxSize(42, 12), wxBORDER_NONE);
+        element->m_colour = slotColour;
+        panel->SetBackgroundColour(slotColour);
+        panel->Bind(wxEVT_PAINT, &CUIStatusBar::OnPaintSlot, this);
     }
-    m_slotPanels[SLOT_COUNT - 1]->Hide();
+    HideSlot(SLOT_COUNT - 1);
     m_spinButton = new wxSpinButton(this, SPIN_BUTTON_ID, wxDefaultPosition, wxSize(20, 22),
                                     wxSP_HORIZONTAL | wxSP_ARROW_KEYS, wxS("wxSpinButton"));
+    m_spinButton->SetRange(-SPIN_RANGE, SPIN_RANGE);
+    m_spinButton->SetValue(0);
     m_spinButton->Hide();
-    Bind(wxEVT_SIZE, &CUIStatusBar::OnSize, this);
     PlaceChildren();
+}
+
+CUIStatusBar::~CUIStatusBar()
+{
+    for (auto& element : m_slots)
+    {
+        if (element && element->m_thirdWindow)
+            element->m_thirdWindow->Unbind(wxEVT_PAINT, &CUIStatusBar::OnPaintSlot, this);
+    }
+    m_sensorList.clear();
+    m_slotList.fill(nullptr);
+    for (auto& element : m_slots)
+        element.reset();
+}
+
+wxPanel* CUIStatusBar::GetSlotPanel(int slot) const
+{
+    return static_cast<wxPanel*>(m_slots[slot]->m_thirdWindow);
+}
+
+wxStaticText* CUIStatusBar::GetSlotLabel(int slot) const
+{
+    return static_cast<wxStaticText*>(m_slots[slot]->m_label);
+}
+
+CMEVASensorSymbol* CUIStatusBar::GetSlotSymbol(int slot) const
+{
+    return m_slots[slot]->m_symbol;
+}
+
+wxColour CUIStatusBar::GetStateColour(int state)
+{
+    switch (state)
+    {
+    case CUISensors::STATE_STARTED:
+        return CColourScheme::GetScheme()->GetColour(ZORCOL_AUXGREEN);
+    case CUISensors::STATE_CONFIGURED:
+        return CColourScheme::GetScheme()->GetColour(ZORCOL_AUXAMBER);
+    default:
+        return CColourScheme::GetScheme()->GetColour(ZORCOL_AUXRED);
+    }
+}
+
+std::unique_ptr<CUISensors> CUIStatusBar::MakeSensorRecord(const CChannelNode& node, int index)
+{
+    std::unique_ptr<CUISensors> record(new (std::nothrow) CUISensors);
+    if (!record)
+        return record;
+    record->Index = index;
+    record->SerialNumber = SensorTextToString(node.SerialNumber);
+    record->ResourceName = SensorTextToString(node.ResourceName);
+    record->SensorType = SensorTextToString(node.SensorType);
+    record->ToolTip = wxS("Sensor Type: H&V ") + record->SensorType + wxS(" || Serial No: ") + record->SerialNumber;
+    record->ChannelName = node.GetName();
+    record->SystemInfo = node.SystemInfo;
+    if (!node.HasSettings())
+        record->State = CUISensors::STATE_NOT_CONFIGURED;
+    else if (node.RunState.Running)
+        record->State = CUISensors::STATE_STARTED;
+    else
+        record->State = CUISensors::STATE_CONFIGURED;
+    return record;
+}
+
+void CUIStatusBar::UpdateSensorSymbols(CChannelList* channelList)
+{
+    m_sensorList.clear();
+    m_sensorCount = 0;
+    m_currentPosition = 0;
+    if (!channelList)
+        return;
+
+    for (CChannelNode* node = channelList->GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+    {
+        // A record that cannot be made is left out; the others are listed.
+        std::unique_ptr<CUISensors> record = MakeSensorRecord(*node, m_sensorCount);
+        if (!record)
+            continue;
+        m_sensorList.push_back(std::move(record));
+        ++m_sensorCount;
+    }
+
+    m_spinButton->Show(m_sensorCount > SLOT_COUNT);
+    m_spinButton->SetValue(0);
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+    {
+        if (slot < m_sensorCount)
+            ShowRecordInSlot(*m_sensorList[slot], slot);
+        else
+            HideSlot(slot);
+    }
+    m_hasSensors = m_sensorCount > 0;
+}
+
+void CUIStatusBar::ShowRecordInSlot(const CUISensors& record, int slot)
+{
+    CUIBitmapListElement& element = *m_slots[slot];
+    element.m_colour = GetStateColour(record.State);
+    element.m_symbol->SetToolTip(record.ToolTip);
+    element.m_symbol->SetInfoText(record.SystemInfo);
+    element.m_label->SetToolTip(record.ToolTip);
+    element.m_label->SetLabelText(record.ChannelName);
+    for (wxWindow* window : {element.m_thirdWindow, static_cast<wxWindow*>(element.m_label),
+                             static_cast<wxWindow*>(element.m_symbol)})
+    {
+        window->SetBackgroundColour(element.m_colour);
+        window->Show();
+    }
+    Refresh();
+}
+
+void CUIStatusBar::HideSlot(int slot)
+{
+    CUIBitmapListElement& element = *m_slots[slot];
+    element.m_symbol->Hide();
+    element.m_thirdWindow->Hide();
+    element.m_label->Hide();
+}
+
+void CUIStatusBar::FillSlotsFrom(size_t first)
+{
+    m_currentPosition = first;
+    for (int slot = 0; slot < SLOT_COUNT && first + slot < m_sensorList.size(); ++slot)
+        ShowRecordInSlot(*m_sensorList[first + slot], slot);
+    Refresh();
+}
+
+int CUIStatusBar::FindRecordInFirstSlot() const
+{
+    const wxString shown = m_slots[0]->m_label->GetLabelText();
+    for (size_t i = 0; i < m_sensorList.size(); ++i)
+    {
+        if (m_sensorList[i]->ChannelName == shown)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CUIStatusBar::OnSpinDown(wxSpinEvent&)
+{
+    // Towards the first sensor.
+    const int shown = FindRecordInFirstSlot();
+    if (shown > 0)
+        FillSlotsFrom(static_cast<size_t>(shown - 1));
+}
+
+void CUIStatusBar::OnSpinUp(wxSpinEvent&)
+{
+    // Towards the last sensor.
+    const int shown = FindRecordInFirstSlot();
+    if (shown >= 0 && static_cast<size_t>(shown) + 1 < m_sensorList.size())
+        FillSlotsFrom(static_cast<size_t>(shown + 1));
+}
+
+void CUIStatusBar::UpdateTaskName()
+{
+    auto* frame = dynamic_cast<CUIMainFrame*>(GetParent());
+    if (frame)
+        ShowTaskName(frame->GetTaskFileName(), frame->IsTaskModified());
+}
+
+void CUIStatusBar::ShowTaskName(const wxString& taskFile, bool modified)
+{
+    wxString text = taskFile.empty() ? wxString(wxS("(unnamed task)")) : wxFileName(taskFile).GetFullName();
+    if (modified)
+        text += wxS(" *");
+    SetStatusText(text, FIELD_TASK);
 }
 
 void CUIStatusBar::OnSize(wxSizeEvent& event)
 {
     SetStatusWidths(FIELD_COUNT, FIELD_WIDTHS);
     PlaceChildren();
+    Refresh();
     event.Skip();
 }
 
@@ -48,10 +255,22 @@ void CUIStatusBar::PlaceChildren()
     wxRect field;
     if (GetFieldRect(FIELD_SENSORS, field))
     {
-        const int slotWidth = field.width / SLOT_COUNT;
         for (int slot = 0; slot < SLOT_COUNT; ++slot)
-            m_slotPanels[slot]->SetSize(field.x + slot * slotWidth, field.y, slotWidth - 2, field.height);
+            m_slots[slot]->m_thirdWindow->SetSize(field.x + SLOT_OFFSETS[slot], field.y,
+                                                  field.width - SLOT_WIDTH_REDUCTION, field.height - 1);
     }
     if (GetFieldRect(FIELD_SPIN, field))
-        m_spinButton->SetSize(field);
+    {
+        const wxSize size = m_spinButton->GetSize();
+        m_spinButton->Move(field.x + (field.width - size.x) / 2, field.y + (field.height - size.y) / 2);
+    }
+}
+
+void CUIStatusBar::OnPaintSlot(wxPaintEvent& event)
+{
+    auto* panel = static_cast<wxWindow*>(event.GetEventObject());
+    wxPaintDC dc(panel);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(wxPoint(0, 0), panel->GetClientSize());
 }

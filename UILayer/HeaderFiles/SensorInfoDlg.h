@@ -1,0 +1,13 @@
+// The modal dialog that shows a sensor's information text (its answer to
+// the system-information query), read-only.
+#pragma once
+
+#include <wx/dialog.h>
+
+class CSensorInfoDlg : public wxDialog
+{
+public:
+    static constexpr int ID_INFO_TEXT = 10101;
+
+    CSensorInfoDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& text);
+};
