@@ -44,11 +44,11 @@ constexpr int TextAnswerSize = 1280;
 // Applies one answer of the driver to the node.
 void UpdateSCPICmdFlgs(const SSCPIAnswerRecord& answer);
 
-class CChannelList
+class CChannelList : public IMeasConfigChannelList
 {
 public:
     CChannelList();
-    virtual ~CChannelList();
+    ~CChannelList() override;
 
     CChannelList(const CChannelList&) = delete;
     CChannelList& operator=(const CChannelList&) = delete;
@@ -62,7 +62,7 @@ public:
     void ClearPresentByIdentity(const CChannelNode& node);
 
     CChannelNode* GetFirstNode() const { return m_first.load(std::memory_order_acquire); }
-    CChannelNode* GetFirstConnectedNode() const;
+    CChannelNode* GetFirstConnectedNode() const override;
     // The node whose sensor handle this is, or null (0 finds none).
     CChannelNode* FindNodeByHandle(int32_t sensorHandle) const;
     int GetNodeCount() const;

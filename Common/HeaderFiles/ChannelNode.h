@@ -10,12 +10,16 @@
 // appended by the device merge is seen complete, and the name takes its own
 // lock. The identification fields, and texts that the device merge fills while it opens a sensor
 // (identification, system information, S-parameter set names) are read by
-// others only once the node counts as connected.
+// others only once the node counts as connected. The stored measurement
+// configurations belong to the GUI thread.
 #pragma once
 
 #include "Buffers.h"
+#include "ChannelMeasConfig.h"
 #include "ChannelNameText.h"
 #include "ChannelSettings.h"
+#include "MeasConfigChannel.h"
+#include "MeasWindowKinds.h"
 #include "SensorIdentification.h"
 #include "SensorParamServices.h"
 #include "SensorParamTable.h"
@@ -47,7 +51,7 @@ enum EMeasFunction
     MEAS_FUNCTION_COUNT = 6
 };
 
-class CChannelNode : public CSensorIdentification, public ISensorParamChannel
+class CChannelNode : public CSensorIdentification, public ISensorParamChannel, public IMeasConfigChannel
 {
 public:
     static constexpr int MaxSParameterSets = 100;
@@ -62,7 +66,7 @@ public:
     // Identification and names
     void CopyIdentification(const CSensorIdentification& source);
     static void ClearIdentification(CSensorIdentification& identification);
-    wxString GetName() const;
+    wxString GetName() const override;
     // Keeps at most 127 characters; characters outside ASCII become "_".
     void SetName(const wxString& name);
     // "H&V <type>,<serial>,<connection>" ("H&&V " for a menu label), or
@@ -72,7 +76,7 @@ public:
     // Presence and connection
     bool IsPresent() const { return m_present; }
     void SetPresent(bool present) { m_present = present; }
-    bool HasSettings() const { return m_hasSettings; }
+    bool HasSettings() const override { return m_hasSettings; }
     void SetHasSettings(bool hasSettings) { m_hasSettings = hasSettings; }
     // Set by the device merge when it has opened the sensor; never cleared.
     void SetConnected(bool connected) { m_connected = connected; }
@@ -81,7 +85,7 @@ public:
     // Publishes the successor: everything written to it before is visible to
     // a thread that reaches it through GetNext.
     void SetNext(CChannelNode* next) { m_next.store(next, std::memory_order_release); }
-    CChannelNode* GetNextConnectedNode() const;
+    CChannelNode* GetNextConnectedNode() const override;
     CChannelNode* FindNextPresentNode() const;
 
     // Resource check and VISA queries
@@ -116,6 +120,19 @@ public:
     void StoreTriggerLevel(double level) override { Settings.Trigger.TriggerLevel = level; }
     void StoreAverageCount(int count) override { Settings.ContinuousAverage.AverageCount = count; }
 
+    // IMeasConfigChannel: the node as the stored configurations and the
+    // configuration providers see it.
+    CChannelSettings& GetSettings() override { return Settings; }
+    const CChannelSettings& GetSettings() const override { return Settings; }
+    // Position 0..3; the callers check it.
+    CChannelMeasConfig& GetMeasConfig(int position) override { return MeasConfigs[position]; }
+    bool HasMeasFunction(int functionIndex) const override;
+    bool IsParamSupported(int group, int param) const override
+    {
+        return ParamTable.IsSupported(group, param);
+    }
+    bool GetParamRange(int group, int param, double& minimum, double& maximum) const override;
+
     CSharedValue<double> MaxPower{0.0};
     wxString SParameterSetNames[MaxSParameterSets];
     CSharedValue<int> SParameterSetCount{0};
@@ -125,6 +142,9 @@ public:
     CChannelSettings Settings;
     CChannelRunState RunState;
     CSensorParamTable ParamTable;
+    // What the measurement windows last stored for this channel, per
+    // position of the window list.
+    CChannelMeasConfig MeasConfigs[MeasWindowPositionCount];
     // The channel's values before unit conversion, for the windows' data
     // threads; null when it could not be allocated.
     CBuffers* VisualizationBuffer = nullptr;

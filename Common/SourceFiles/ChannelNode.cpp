@@ -93,6 +93,17 @@ CChannelNode* CChannelNode::FindNextPresentNode() const
     return node;
 }
 
+bool CChannelNode::HasMeasFunction(int functionIndex) const
+{
+    return functionIndex >= 0 && functionIndex < MEAS_FUNCTION_COUNT && MeasFunctionFlags[functionIndex];
+}
+
+bool CChannelNode::GetParamRange(int group, int param, double& minimum, double& maximum) const
+{
+    double value = 0.0;
+    return GetValueAndRange(group, param, minimum, maximum, value);
+}
+
 void CChannelNode::LoadDefaultParamRanges()
 {
     if (SensorHandle == 0)

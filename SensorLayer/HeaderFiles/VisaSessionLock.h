@@ -1,7 +1,8 @@
-// One lock per VISA session, so that a query's write and its read are not
-// interleaved with another thread's query on the same session (the GUI
+// One lock per VISA session, so that nothing another thread sends on the
+// same session falls between a query's write and its read (the GUI
 // thread's settings, the acquisition thread's wait and fetch and a zeroing
-// thread may all talk to one sensor). Held only for one exchange.
+// thread may all talk to one sensor). Queries hold it for their exchange,
+// plain writes and clears for the call. Held only for one exchange.
 #pragma once
 
 #include <cstdint>

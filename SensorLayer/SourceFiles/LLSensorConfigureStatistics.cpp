@@ -2,56 +2,21 @@
 #include "LLSensorConfigure.h"
 
 #include "ChannelNode.h"
-#include "MeasConfigChannel.h"
 #include "StatisticEntities.h"
 #include "StatisticsTiming.h"
 
-namespace
-{
-// The channel node as the statistics timing reads it.
-class CNodeMeasConfigView : public IMeasConfigChannel
-{
-public:
-    explicit CNodeMeasConfigView(CChannelNode& node) : m_node(node) {}
-
-    wxString GetName() const override { return m_node.GetName(); }
-    bool HasSettings() const override { return m_node.HasSettings(); }
-    CChannelSettings& GetSettings() override { return m_node.Settings; }
-    const CChannelSettings& GetSettings() const override { return m_node.Settings; }
-    // The timing reads no stored configuration.
-    CChannelMeasConfig& GetMeasConfig(int) override { return m_unused; }
-    bool HasMeasFunction(int index) const override
-    {
-        return index >= 0 && index < MEAS_FUNCTION_COUNT && m_node.MeasFunctionFlags[index];
-    }
-    bool IsParamSupported(int group, int param) const override { return m_node.ParamTable.IsSupported(group, param); }
-    bool GetParamRange(int group, int param, double& minimum, double& maximum) const override
-    {
-        const CSensorParamEntry entry = m_node.ParamTable.GetEntry(group, param);
-        minimum = entry.m_minimum;
-        maximum = entry.m_maximum;
-        return entry.m_supported;
-    }
-    IMeasConfigChannel* GetNextConnectedNode() const override { return nullptr; }
-
-private:
-    CChannelNode& m_node;
-    CChannelMeasConfig m_unused;
-};
-} // namespace
-
-void CLLSensorConfigure::ApplyStatisticsTiming(CChannelNode* node, const CUIStatisticMeasEntityContainer& statistics)
+void CLLSensorConfigure::ApplyStatisticsTiming(CChannelNode* node,
+                                               const CUIStatisticMeasEntityContainer& statistics)
 {
     if (node == nullptr)
         return;
-    CNodeMeasConfigView view(*node);
     double time = 0.0;
     double offset = 0.0;
     double exclusionTime = 0.0;
     double exclusionOffset = 0.0;
-    if (!GetStatisticsTimes(view, statistics, time, offset, exclusionTime, exclusionOffset))
+    if (!GetStatisticsTimes(*node, statistics, time, offset, exclusionTime, exclusionOffset))
         return;
-    const int averageCount = StatisticsAveragingCount(view, statistics, time);
+    const int averageCount = StatisticsAveragingCount(*node, statistics, time);
 
     uint32_t handle = 0;
     CLLUsbSensorConfigure* builder = BuilderFor(node, handle);

@@ -3,6 +3,7 @@
 #include "LLSensorConfigure.h"
 
 #include "ChannelNode.h"
+#include "NumberText.h"
 #include "SensorConfigureHost.h"
 #include "VisaLibrary.h"
 #include "VisaSessionLock.h"
@@ -11,7 +12,6 @@
 #include <wx/thread.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -48,6 +48,14 @@ bool ReadExactly(VisaLibrary& visa, VisaSession session, unsigned char* buffer, 
     return true;
 }
 
+// One write under the session's lock, so that it never falls between
+// another thread's query and its read.
+void WriteText(VisaSession session, const wxString& command)
+{
+    std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
+    VisaLibrary::GetInstance()->Write(session, command);
+}
+
 // One text query under the session's lock; false when it failed.
 bool QueryText(VisaSession session, const wxString& command, wxString& reply)
 {
@@ -77,10 +85,10 @@ bool CLLSensorConfigure::WaitForVisaMeasurement(CChannelNode* node, const std::a
 
     if (!measuring())
         return false;
-    visa.Write(session, wxT("STAT:OPER:MEAS:NTR 2"));
+    WriteText(session, wxT("STAT:OPER:MEAS:NTR 2"));
     if (!measuring())
         return false;
-    visa.Write(session, wxT("STAT:OPER:MEAS:PTR 0"));
+    WriteText(session, wxT("STAT:OPER:MEAS:PTR 0"));
     if (!measuring())
         return false;
     {
@@ -91,7 +99,8 @@ bool CLLSensorConfigure::WaitForVisaMeasurement(CChannelNode* node, const std::a
     {
         if (!measuring())
             return false;
-        const bool userBusy = host != nullptr && (host->IsLeftMouseButtonDown() || host->IsTriggerDialogOpen());
+        const bool userBusy =
+            host != nullptr && (host->IsLeftMouseButtonDown() || host->IsTriggerDialogOpen());
         if (!userBusy)
         {
             QueryTriggerLevel(node);
@@ -133,8 +142,9 @@ void CLLSensorConfigure::FetchScalar(CChannelNode* node, const std::atomic<bool>
     wxString reply;
     if (!QueryText(node->GetVisaSession(), wxT("FETCH?"), reply) || value == nullptr)
         return;
+    // The sensor writes "." whatever the user's locale.
     const std::string text = ToVisaText(reply);
-    *value = static_cast<float>(std::strtod(text.c_str(), nullptr));
+    *value = static_cast<float>(ReadCNumber(text.c_str()));
 }
 
 void CLLSensorConfigure::FetchStatistics(CChannelNode* node, const std::atomic<bool>& stopFlag,
@@ -159,7 +169,7 @@ void CLLSensorConfigure::FetchStatistics(CChannelNode* node, const std::atomic<b
             comma = text.size();
         const std::string piece = text.substr(start, comma - start);
         char* end = nullptr;
-        const double number = std::strtod(piece.c_str(), &end);
+        const double number = ReadCNumber(piece.c_str(), &end);
         const bool whole = !piece.empty() && end == piece.c_str() + piece.size();
         values.push_back(whole ? static_cast<float>(number) : 1e-15f);
         if (last || values.size() >= VISA_TRACE_MAX_VALUES)

@@ -10,15 +10,22 @@ CLLVisaSensorConfigure::CLLVisaSensorConfigure(ISensorConfigureHost* host) : m_h
 {
 }
 
+// Writes and clears take the session's lock too: a text that arrives
+// between another thread's query and its read would cost that query its
+// reply.
 void CLLVisaSensorConfigure::ClearSession(uint32_t session)
 {
+    std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
     VisaLibrary::GetInstance()->Clear(session);
 }
 
 void CLLVisaSensorConfigure::SendCommand(uint32_t session, const std::string& command,
                                          const wxEvent* completionEvent)
 {
-    VisaLibrary::GetInstance()->Write(session, wxString::FromAscii(command.c_str()));
+    {
+        std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
+        VisaLibrary::GetInstance()->Write(session, wxString::FromAscii(command.c_str()));
+    }
     // Only a zeroing is followed up here; other events are not delivered on
     // this path.
     if (completionEvent != nullptr && completionEvent->GetEventType() == EVT_SENSOR_ZEROING)

@@ -52,8 +52,10 @@ bool ParseVisaTraceRecords(const unsigned char* data, std::size_t size, std::vec
 {
     values.clear();
     std::size_t position = 0;
-    while (position < size)
+    bool faulty = false;
+    while (position < size && !faulty)
     {
+        faulty = true;
         // 4 bytes not interpreted, then the digit k.
         if (size - position < 5)
             break;
@@ -72,8 +74,9 @@ bool ParseVisaTraceRecords(const unsigned char* data, std::size_t size, std::vec
             break;
         for (std::size_t i = 0; i < valueCount; ++i, position += 4)
             values.push_back(LittleEndianFloat(data + position));
+        faulty = false;
     }
-    if (position != size)
+    if (faulty || position != size)
     {
         values.clear();
         return false;

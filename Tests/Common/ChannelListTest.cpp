@@ -1,8 +1,11 @@
 #include "ChannelList.h"
 
 #include "FakeSensorDriverPort.h"
+#include "StoredMeasConfigs.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -96,4 +99,51 @@ TEST(ChannelListTest, SetupQueriesSendNothingWithoutANodeOfTheHandle)
     list.QuerySParameterSets(driver, 0);
     EXPECT_TRUE(driver.Sent().empty());
     EXPECT_EQ(driver.EmptyCount(), 3);
+}
+
+TEST(ChannelListTest, StoredConfigurationsReachTheConnectedNodesThroughTheirInterfaces)
+{
+    CChannelList list;
+    CChannelNode* first = list.AddOrMarkPresent(Identification("KYL-18P", "1"));
+    CChannelNode* gone = list.AddOrMarkPresent(Identification("KYL-18P", "2"));
+    CChannelNode* third = list.AddOrMarkPresent(Identification("KYL-18P", "3"));
+    for (CChannelNode* node : {first, gone, third})
+        node->SetConnected(true);
+    gone->SetPresent(false);
+    third->Settings.ChannelName.Set("Ch B");
+
+    // The configuration providers walk the list through its interface.
+    const IMeasConfigChannelList& channels = list;
+    std::vector<IMeasConfigChannel*> walked;
+    for (IMeasConfigChannel* node = channels.GetFirstConnectedNode(); node != nullptr;
+         node = node->GetNextConnectedNode())
+        walked.push_back(node);
+    EXPECT_EQ(walked, (std::vector<IMeasConfigChannel*>{first, third}));
+
+    // A trace feed given at position 2 lands in that node's own stored
+    // configuration.
+    EXPECT_TRUE(AssignChannelToFreeTraceFeed(*third, 2));
+    ASSERT_EQ(third->MeasConfigs[2].GetKind(), MEAS_WINDOW_TRACE);
+    ASSERT_NE(third->MeasConfigs[2].GetTraceEntities(), nullptr);
+    EXPECT_EQ(third->MeasConfigs[2].GetTraceEntities()->TraceEntities[0].SelectedChannel, "Ch B");
+    EXPECT_EQ(first->MeasConfigs[2].GetKind(), MEAS_WINDOW_NONE);
+
+    // Function flags and ranges come from the node's own flags and table;
+    // an index outside the flags is no function.
+    third->MeasFunctionFlags[MEAS_FUNCTION_STATISTICS] = true;
+    const IMeasConfigChannel& node = *third;
+    EXPECT_TRUE(node.HasMeasFunction(MEAS_FUNCTION_STATISTICS));
+    EXPECT_FALSE(node.HasMeasFunction(MEAS_FUNCTION_TRACE));
+    EXPECT_FALSE(node.HasMeasFunction(MEAS_FUNCTION_COUNT));
+    EXPECT_FALSE(node.HasMeasFunction(-1));
+    uint32_t masks[4] = {0, 0, 0, 1u};
+    third->ParamTable.SetGroupMasks(masks, 4);
+    third->ParamTable.SetNumericRange(3, 1, SENSOR_PARAM_INT_RANGE, 4.0f, 1024.0f, 1.0f);
+    double minimum = 0.0;
+    double maximum = 0.0;
+    EXPECT_TRUE(node.IsParamSupported(3, 1));
+    EXPECT_TRUE(node.GetParamRange(3, 1, minimum, maximum));
+    EXPECT_EQ(minimum, 1.0);
+    EXPECT_EQ(maximum, 1024.0);
+    EXPECT_FALSE(node.GetParamRange(3, 2, minimum, maximum));
 }

@@ -1,19 +1,16 @@
 // The number helpers under a real runtime that writes "," (German number
-// format). The locale is compiled into a temporary folder when the machine
-// has the locale sources; elsewhere the test is skipped (the ","
-// paths are also walked through a replaced probe in the other suites).
+// format). Where the machine cannot build the locale the test is skipped
+// (the "," paths are also walked through a replaced probe in the other
+// suites).
+#include "CommaLocale.h"
 #include "DecimalCharacterProbe.h"
 #include "FormatString.h"
 #include "LocaleNumberText.h"
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
-#include <wx/dir.h>
-#include <wx/filename.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <string>
+#include <memory>
 
 namespace
 {
@@ -22,29 +19,14 @@ class CommaLocaleTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/hvmeva-locale-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            GTEST_SKIP() << "no temporary folder";
-        m_folder = folder;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 " + m_folder + "/de_DE.UTF-8 >/dev/null 2>&1";
-        (void)std::system(command.c_str());
-        if (!wxDirExists(m_folder + "/de_DE.UTF-8"))
-            GTEST_SKIP() << "the German locale cannot be built on this machine";
-        setenv("LOCPATH", m_folder.c_str(), 1);
-        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-            GTEST_SKIP() << "the German locale cannot be loaded";
+        m_locale = std::make_unique<HvTest::CCommaLocale>();
+        if (!m_locale->Use())
+            GTEST_SKIP() << m_locale->GetProblem();
     }
 
-    void TearDown() override
-    {
-        std::setlocale(LC_NUMERIC, "C");
-        unsetenv("LOCPATH");
-        if (!m_folder.empty())
-            wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
-    }
+    void TearDown() override { m_locale.reset(); }
 
-    std::string m_folder;
+    std::unique_ptr<HvTest::CCommaLocale> m_locale;
 };
 } // namespace
 

@@ -49,5 +49,11 @@ private:
 // give false and leave out unchanged.
 bool TextToDouble(const wxString& text, double* out);
 
+// Reads the number at the start of a narrow text with "." as decimal point,
+// whatever the process's locale says (strtod in the C number format); end,
+// when given, receives the first character after the number (the text
+// itself when none could be read).
+double ReadCNumber(const char* text, char** end = nullptr);
+
 // Replaces every "," in the text by ".".
 void NormalizeDecimalPoint(wxString& text);

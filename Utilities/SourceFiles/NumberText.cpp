@@ -9,18 +9,16 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-// Reads a number with the C number format ("." as decimal point), whatever
-// the process's locale says.
-double ReadCNumber(const char* text)
+double ReadCNumber(const char* text, char** end)
 {
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     if (cLocale == static_cast<locale_t>(0))
-        return std::strtod(text, nullptr);
-    return strtod_l(text, nullptr, cLocale);
+        return std::strtod(text, end);
+    return strtod_l(text, end, cLocale);
 }
 
+namespace
+{
 // printf format of a fixed-point number; a negative width means no width,
 // a negative precision the default precision.
 wxString BuildFixedFormat(int width, int precision)

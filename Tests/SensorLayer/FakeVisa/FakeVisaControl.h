@@ -49,6 +49,11 @@ public:
 
     explicit CFakeVisa(EVariant variant = COMPLETE)
     {
+        // A layer that an earlier test brought up (the driver wrapper's VISA
+        // check loads whatever VISA library it finds) would keep talking to
+        // that library.
+        VisaSensorList::DestroyInstance();
+        VisaLibrary::DestroyInstance();
         m_path = variant == COMPLETE ? HVMEVA_FAKE_VISA_LIBRARY : HVMEVA_FAKE_VISA_NO_CLEAR_LIBRARY;
         // A library loaded before (the main window loads one on first use)
         // must not stand in for the fake.

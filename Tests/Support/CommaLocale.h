@@ -1,0 +1,36 @@
+// A real C-library locale whose number format writes "," (German), for the
+// tests that must show a text keeps "." whatever the user's locale. The
+// locale is compiled into a temporary folder when the machine has the
+// locale sources; the C locales alone never write ",".
+//
+// The number format is process-wide: switch it only while no other thread
+// of the test formats or reads numbers.
+#pragma once
+
+#include <string>
+
+namespace HvTest
+{
+class CCommaLocale
+{
+public:
+    // Compiles the locale (a second or two).
+    CCommaLocale();
+    // Puts the C number format back and removes the folder.
+    ~CCommaLocale();
+
+    CCommaLocale(const CCommaLocale&) = delete;
+    CCommaLocale& operator=(const CCommaLocale&) = delete;
+
+    // Makes the runtime's number format the locale's; false when it could
+    // not be built or loaded (GetProblem says why).
+    bool Use();
+    // Back to the C number format.
+    void Leave();
+    const std::string& GetProblem() const { return m_problem; }
+
+private:
+    std::string m_folder;
+    std::string m_problem;
+};
+} // namespace HvTest
