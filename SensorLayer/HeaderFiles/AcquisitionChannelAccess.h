@@ -23,7 +23,8 @@ public:
     // an implementation should clear and refill them, not replace them.
     virtual void FetchScalarVisa(CChannelNode* node, const std::atomic<bool>& stop, float& value) = 0;
     // The trace as first, second and third array one after the other.
-    virtual void FetchTraceVisa(CChannelNode* node, const std::atomic<bool>& stop, std::vector<float>& values) = 0;
+    virtual void FetchTraceVisa(CChannelNode* node, const std::atomic<bool>& stop,
+                                std::vector<float>& values) = 0;
     virtual void FetchStatisticsVisa(CChannelNode* node, const std::atomic<bool>& stop,
                                      std::vector<float>& values) = 0;
 };

@@ -11,6 +11,7 @@
 // CDataChannelRecord::StopThreads).
 #pragma once
 
+#include "WorkGatherer.h"
 #include "cxSemaphoreWorker.h"
 
 #include <atomic>
@@ -50,16 +51,22 @@ public:
     uint64_t GetOversizedBlockCount() const { return m_oversizedBlocks.load(std::memory_order_relaxed); }
     // Blocks a full processed or visualisation buffer refused.
     uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
-    uint64_t GetRefusedVisualizationCount() const { return m_refusedVisualization.load(std::memory_order_relaxed); }
+    uint64_t GetRefusedVisualizationCount() const
+    {
+        return m_refusedVisualization.load(std::memory_order_relaxed);
+    }
 
     // Converts count watt values by the unit mode into target.
     static void ConvertBlock(int unitMode, const double* watts, double* target, uint32_t count);
 
 protected:
-    // Moves every complete block waiting in the raw buffer.
+    // Moves every complete block waiting in the raw buffer; while blocks
+    // arrive in quick succession, gathers them (see CWorkGatherer).
     void DoUnitOfWork() override;
 
 private:
+    // True when it moved a block.
+    bool MoveCompleteBlocks();
     // Takes the next block out of the raw buffer; its length, or 0 when no
     // complete block is waiting.
     uint32_t TakeBlock();
@@ -77,6 +84,7 @@ private:
     std::unique_ptr<double[]> m_read;
     std::unique_ptr<double[]> m_converted;
 
+    CWorkGatherer m_gatherer;
     std::atomic<uint64_t> m_processedBlocks{0};
     std::atomic<uint64_t> m_oversizedBlocks{0};
     std::atomic<uint64_t> m_refusedProcessed{0};

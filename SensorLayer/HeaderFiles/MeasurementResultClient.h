@@ -1,6 +1,7 @@
 // Receives single results of a channel instead of its buffer (the statistics
-// window's client). Called on the channel's acquisition thread: an
-// implementation must not block and must not touch a window.
+// window's client). Called on the channel's acquisition thread, with no
+// buffer lock held: an implementation must not block and must not touch a
+// window (it queues to the GUI thread what a window must show).
 #pragma once
 
 class IMeasurementResultClient

@@ -10,7 +10,11 @@
 // statistics window, the window's data thread.
 //
 // Measured values are stored only once the acquiring flag is set (the
-// channel manager's wake handler); earlier ones are read and dropped.
+// channel manager's wake handler); earlier ones are read and dropped. Values
+// are sanitised on the thread's own arrays; the target lock is held only for
+// the copy into the buffer. Results that arrive in quick succession are read
+// together (CWorkGatherer). An array longer than the work arrays is dropped
+// unread, with one log entry per thread (it reaches the GUI thread queued).
 //
 // A joinable worker: the channel manager builds it, runs it with
 // cxRunJoinableWorker once the sensor has been configured, and ends it with
@@ -19,6 +23,7 @@
 #pragma once
 
 #include "SensorDataAvailableEventHandler.h"
+#include "WorkGatherer.h"
 #include "cxSemaphoreWorker.h"
 
 #include <atomic>
@@ -101,6 +106,8 @@ protected:
 private:
     void RunDriverLoop();
     void RunVisaLoop();
+    // Reads every result the driver has queued; true when there was one.
+    bool HandlePendingResults();
     // Reads the current driver result by its type; true when a block (or a
     // single result without client) was handled and the block signal is due.
     bool HandleDriverResult(int32_t type, int32_t group, int32_t param);
@@ -116,6 +123,9 @@ private:
     // (arrays = 1 or 3) under the target lock.
     void StoreArrays(int32_t count, int arrays);
     bool IsWantedLength(int32_t length) const;
+    // Whether an array result of this length can be read; a longer one is
+    // discarded and reported.
+    bool FitsWorkArrays(uint32_t lengthStatus, int32_t length);
     // One report per kind of oversized result and thread.
     void ReportOversized(int32_t length);
     void PostBlockSignal();
@@ -145,6 +155,7 @@ private:
     std::unique_ptr<char[]> m_text;
     std::vector<float> m_visaValues;
 
+    CWorkGatherer m_gatherer;
     std::atomic<uint64_t> m_refusedBlocks{0};
     std::atomic<uint64_t> m_oversizedResults{0};
     bool m_oversizeReported = false;

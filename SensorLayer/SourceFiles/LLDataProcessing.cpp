@@ -31,8 +31,8 @@ CLLDataProcessing::CLLDataProcessing(wxSemaphore* exitSignal, wxSemaphore* wakeS
                                      const std::atomic<int>* unitMode)
     : cxSemaphoreWorker(exitSignal, wakeSignal, wxTHREAD_JOINABLE), m_rawBuffer(rawBuffer),
       m_processedBuffer(processedBuffer), m_visualizationBuffer(visualizationBuffer),
-      m_consumerSignal(consumerSignal), m_rawLock(rawLock), m_processedLock(processedLock), m_newData(newData),
-      m_unitMode(unitMode)
+      m_consumerSignal(consumerSignal), m_rawLock(rawLock), m_processedLock(processedLock),
+      m_newData(newData), m_unitMode(unitMode)
 {
     m_read = AllocateWorkArray();
     m_converted = AllocateWorkArray();
@@ -63,15 +63,24 @@ void CLLDataProcessing::ConvertBlock(int unitMode, const double* watts, double* 
 
 void CLLDataProcessing::DoUnitOfWork()
 {
+    if (MoveCompleteBlocks())
+        m_gatherer.AfterPass([this] { return MoveCompleteBlocks(); }, *GetWakeSignal(), GetStopFlag());
+}
+
+bool CLLDataProcessing::MoveCompleteBlocks()
+{
     // Every complete block waiting is moved; a partial one stays for the
     // next wake.
+    bool any = false;
     while (!IsStopRequested())
     {
         const uint32_t count = TakeBlock();
         if (count == 0)
-            return;
+            break;
+        any = true;
         HandOn(count);
     }
+    return any;
 }
 
 uint32_t CLLDataProcessing::TakeBlock()

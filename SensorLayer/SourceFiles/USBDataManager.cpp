@@ -33,13 +33,15 @@ template <typename T> std::unique_ptr<T[]> AllocateOrDie(size_t count)
 
 CUSBDataManager::CUSBDataManager(CDLSensorComm* driver, IAcquisitionChannelAccess* channels,
                                  wxSemaphore* exitSignal, uint32_t sensorHandle, wxSemaphore* blockSignal,
-                                 CBuffers* targetBuffer, wxCriticalSection* targetLock, int targetLockCategory,
-                                 uint32_t expectedBlockLength, const std::atomic<int>* unitMode,
-                                 IMeasurementResultClient* resultClient, int clientValue)
+                                 CBuffers* targetBuffer, wxCriticalSection* targetLock,
+                                 int targetLockCategory, uint32_t expectedBlockLength,
+                                 const std::atomic<int>* unitMode, IMeasurementResultClient* resultClient,
+                                 int clientValue)
     : cxSemaphoreWorker(exitSignal, nullptr, wxTHREAD_JOINABLE), m_driver(driver), m_channels(channels),
       m_sensorHandle(sensorHandle), m_blockSignal(blockSignal), m_targetBuffer(targetBuffer),
-      m_targetLock(targetLock), m_targetLockCategory(targetLockCategory), m_expectedBlockLength(expectedBlockLength),
-      m_unitMode(unitMode), m_resultClient(resultClient), m_clientValue(clientValue)
+      m_targetLock(targetLock), m_targetLockCategory(targetLockCategory),
+      m_expectedBlockLength(expectedBlockLength), m_unitMode(unitMode), m_resultClient(resultClient),
+      m_clientValue(clientValue)
 {
     m_first = AllocateOrDie<float>(WorkArrayLength);
     m_second = AllocateOrDie<float>(WorkArrayLength);
@@ -83,23 +85,37 @@ void CUSBDataManager::RunDriverLoop()
         m_driver->SetDataAvailableHandler(handle, this);
         m_driver->EmptyAllBuffers(handle);
     }
-    while (WaitForWake())
+    // A stop request's post may have been let go of while gathering: the
+    // flag is looked at before every wait.
+    while (!IsStopRequested() && WaitForWake())
     {
-        if (!m_driver)
+        if (!m_driver || !HandlePendingResults())
             continue;
-        int32_t type = 0;
-        int32_t group = 0;
-        int32_t param = 0;
-        // No result pending is normal; the wrapper reports other statuses.
-        if (m_driver->GetData(handle, &type, &group, &param) != KYL_SUCCESS)
-            continue;
-        if (HandleDriverResult(type, group, param) && !IsStopRequested())
-            PostBlockSignal();
+        m_gatherer.AfterPass([this] { return HandlePendingResults(); }, *GetWakeSignal(), GetStopFlag());
     }
     // The wrapper calls its data handler under its lock: once this returns no
     // call into this object is under way or can begin.
     if (m_driver)
         m_driver->SetDataAvailableHandler(handle, nullptr);
+}
+
+bool CUSBDataManager::HandlePendingResults()
+{
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    bool any = false;
+    while (!IsStopRequested())
+    {
+        int32_t type = 0;
+        int32_t group = 0;
+        int32_t param = 0;
+        // No result pending is normal; the wrapper reports other statuses.
+        if (m_driver->GetData(handle, &type, &group, &param) != KYL_SUCCESS)
+            break;
+        any = true;
+        if (HandleDriverResult(type, group, param) && !IsStopRequested())
+            PostBlockSignal();
+    }
+    return any;
 }
 
 bool CUSBDataManager::HandleDriverResult(int32_t type, int32_t group, int32_t param)
@@ -166,8 +182,8 @@ void CUSBDataManager::HandleParameterAnswer(int32_t type, int32_t group, int32_t
     if (m_driver->GetLongResult(handle, &a, &b, &c) != KYL_SUCCESS || !m_node)
         return;
     if (type == KYL_RESULT_INTEGER_RANGE)
-        m_node->ParamTable.SetNumericRangeRaw(group, param, type, static_cast<float>(a), static_cast<float>(b),
-                                              static_cast<float>(c));
+        m_node->ParamTable.SetNumericRangeRaw(group, param, type, static_cast<float>(a),
+                                              static_cast<float>(b), static_cast<float>(c));
     else
         m_node->ParamTable.SetValue(group, param, type, static_cast<float>(a),
                                     wxString(m_node->Settings.ChannelName.Get()));
@@ -177,14 +193,9 @@ bool CUSBDataManager::HandleFloatArray()
 {
     const int32_t handle = static_cast<int32_t>(m_sensorHandle);
     int32_t length = 0;
-    if (m_driver->GetFloatArrayLength(handle, &length) != KYL_SUCCESS || length <= 0)
+    const uint32_t status = m_driver->GetFloatArrayLength(handle, &length);
+    if (!FitsWorkArrays(status, length))
         return false;
-    if (length > WorkArrayLength)
-    {
-        ReportOversized(length);
-        m_driver->DiscardResult(handle);
-        return false;
-    }
     // Read also when it is dropped: the driver's current result is consumed.
     if (m_driver->GetFloatArray(handle, length, m_first.get()) != KYL_SUCCESS)
         return false;
@@ -192,6 +203,18 @@ bool CUSBDataManager::HandleFloatArray()
         return false;
     StoreArrays(length, 1);
     return true;
+}
+
+bool CUSBDataManager::FitsWorkArrays(uint32_t lengthStatus, int32_t length)
+{
+    if (lengthStatus != KYL_SUCCESS || length <= 0)
+        return false;
+    if (length <= WorkArrayLength)
+        return true;
+    // Never read past the work arrays: the result is dropped unread.
+    ReportOversized(length);
+    m_driver->DiscardResult(static_cast<int32_t>(m_sensorHandle));
+    return false;
 }
 
 bool CUSBDataManager::HandleFloatTriple()
@@ -208,14 +231,9 @@ bool CUSBDataManager::HandleAuxArrays()
 {
     const int32_t handle = static_cast<int32_t>(m_sensorHandle);
     int32_t length = 0;
-    if (m_driver->GetAuxFloatArrayLength(handle, &length) != KYL_SUCCESS || length <= 0)
+    const uint32_t status = m_driver->GetAuxFloatArrayLength(handle, &length);
+    if (!FitsWorkArrays(status, length))
         return false;
-    if (length > WorkArrayLength)
-    {
-        ReportOversized(length);
-        m_driver->DiscardResult(handle);
-        return false;
-    }
     int32_t read = 0;
     if (m_driver->GetAuxFloatArray(handle, m_first.get(), m_second.get(), m_third.get(), length, &read) !=
         KYL_SUCCESS)
@@ -290,7 +308,7 @@ void CUSBDataManager::ReportOversized(int32_t length)
     if (m_oversizeReported)
         return;
     m_oversizeReported = true;
-    HVLog::Error("Sensor %u delivered a result of %d values; results longer than %d values are dropped.",
+    HVLog::Error("Sensor %u delivered an array of %d values; arrays longer than %d values are dropped.",
                  m_sensorHandle, static_cast<int>(length), static_cast<int>(WorkArrayLength));
 }
 
@@ -329,14 +347,15 @@ void CUSBDataManager::RunVisaLoop()
             const size_t total = m_visaValues.size();
             const size_t n = total / 3;
             if (total > 3 * static_cast<size_t>(WorkArrayLength))
-                ReportOversized(static_cast<int32_t>(std::min<size_t>(total, INT32_MAX)));
+                ReportOversized(static_cast<int32_t>(std::min<size_t>((total + 2) / 3, INT32_MAX)));
             else if (n > 0)
             {
                 float* values = m_visaValues.data();
                 SanitizeBlock(static_cast<int32_t>(n), values, values + n, values + 2 * n);
                 bool written = false;
                 {
-                    CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::RunVisaLoop", __LINE__);
+                    CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::RunVisaLoop",
+                                 __LINE__);
                     written = m_targetBuffer->WriteFromSource(values, static_cast<uint32_t>(total));
                     if (written)
                         m_targetBuffer->SetBlockLength(static_cast<uint32_t>(total));
@@ -377,8 +396,8 @@ void CUSBDataManager::SanitizeBlock(int32_t count, float* first, float* second, 
     SanitizeValues(m_unitMode, count, first, second, third);
 }
 
-void CUSBDataManager::SanitizeValues(const std::atomic<int>* unitMode, int32_t count, float* first, float* second,
-                                     float* third)
+void CUSBDataManager::SanitizeValues(const std::atomic<int>* unitMode, int32_t count, float* first,
+                                     float* second, float* third)
 {
     if (unitMode && unitMode->load(std::memory_order_relaxed) == 0)
         return;

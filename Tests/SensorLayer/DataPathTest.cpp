@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,37 +19,16 @@ using HvTest::SChannelBuffers;
 
 namespace
 {
-// Records what reaches the toolkit's log on the GUI thread.
-class CRecordingLog : public wxLog
-{
-public:
-    std::vector<wxString> Texts() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_texts;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts.push_back(text);
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<wxString> m_texts;
-};
-
+// Keeps what reaches the toolkit's log while it lives.
 class CLogCapture
 {
 public:
     CLogCapture() : m_previous(wxLog::SetActiveTarget(&m_log)) {}
     ~CLogCapture() { wxLog::SetActiveTarget(m_previous); }
-    std::vector<wxString> Texts() const { return m_log.Texts(); }
+    wxString Text() const { return m_log.GetBuffer(); }
 
 private:
-    CRecordingLog m_log;
+    wxLogBuffer m_log;
     wxLog* m_previous;
 };
 
@@ -71,20 +49,40 @@ std::vector<float> Floors(size_t count)
 TEST(SanitizeBlockTest, MakesValuesFitForALogarithmicDisplayUnlessTheWindowShowsWatts)
 {
     const std::vector<SSanitizeCase> cases = {
-        {"gaps at the start take the first usable value", 2, {0, 0, 5e-3f}, {0, 0, 0}, {0, 0, 0},
-         {5e-3f, 5e-3f, 5e-3f}, Floors(3), {5e-3f, 5e-3f, 5e-3f}},
+        {"gaps at the start take the first usable value",
+         2,
+         {0, 0, 5e-3f},
+         {0, 0, 0},
+         {0, 0, 0},
+         {5e-3f, 5e-3f, 5e-3f},
+         Floors(3),
+         {5e-3f, 5e-3f, 5e-3f}},
         {"negative values become positive", 2, {-2e-3f}, {-1e-3f}, {0}, {2e-3f}, {1e-3f}, {2e-3f}},
-        {"a gap takes the value before it", 3, {1e-3f, 0, 4e-3f}, {1, 1, 1}, {0, 0, 0}, {1e-3f, 1e-3f, 4e-3f},
-         {1, 1, 1}, {1, 1, 1}},
+        {"a gap takes the value before it",
+         3,
+         {1e-3f, 0, 4e-3f},
+         {1, 1, 1},
+         {0, 0, 0},
+         {1e-3f, 1e-3f, 4e-3f},
+         {1, 1, 1},
+         {1, 1, 1}},
         {"nothing usable becomes the floor", 2, {0, -0.0f}, {0, 0}, {0, 0}, Floors(2), Floors(2), Floors(2)},
         {"the peak is the largest of the three", 2, {1e-3f}, {5e-3f}, {2e-3f}, {1e-3f}, {5e-3f}, {5e-3f}},
-        {"watts stay as the sensor sent them", 0, {-2e-3f, 0}, {-1, 0}, {0, -3}, {-2e-3f, 0}, {-1, 0}, {0, -3}},
+        {"watts stay as the sensor sent them",
+         0,
+         {-2e-3f, 0},
+         {-1, 0},
+         {0, -3},
+         {-2e-3f, 0},
+         {-1, 0},
+         {0, -3}},
     };
     for (const SSanitizeCase& c : cases)
     {
         std::atomic<int> unitMode{c.unitMode};
         std::vector<float> a = c.first, b = c.second, t = c.third;
-        CUSBDataManager::SanitizeValues(&unitMode, static_cast<int32_t>(a.size()), a.data(), b.data(), t.data());
+        CUSBDataManager::SanitizeValues(&unitMode, static_cast<int32_t>(a.size()), a.data(), b.data(),
+                                        t.data());
         EXPECT_EQ(a, c.wantFirst) << c.name;
         EXPECT_EQ(b, c.wantSecond) << c.name;
         EXPECT_EQ(t, c.wantThird) << c.name;
@@ -106,9 +104,7 @@ TEST(ConvertBlockTest, ConvertsWattsToTheWindowsUnit)
         int unitMode;
         double want[2];
     } cases[] = {
-        {0, {1e-3, 1.0}},
-        {2, {0.0, 30.0}},
-        {3, {ConvertWattToDbuv(1e-3), ConvertWattToDbuv(1.0)}},
+        {0, {1e-3, 1.0}}, {2, {0.0, 30.0}}, {3, {ConvertWattToDbuv(1e-3), ConvertWattToDbuv(1.0)}},
         {1, {0.0, 0.0}}, // no such unit: zeros
         {7, {0.0, 0.0}},
     };
@@ -165,7 +161,8 @@ TEST_F(ProcessingStepTest, ABlockReachesTheWindowInItsUnitAndTheVisualisationInW
     ASSERT_EQ(processed.size(), 2u);
     EXPECT_NEAR(processed[0], 0.0, 1e-12);
     EXPECT_NEAR(processed[1], 10.0, 1e-12);
-    EXPECT_EQ(m_channel.Take(m_channel.Visualization, m_channel.ProcessedLock, 2), (std::vector<double>{1e-3, 1e-2}));
+    EXPECT_EQ(m_channel.Take(m_channel.Visualization, m_channel.ProcessedLock, 2),
+              (std::vector<double>{1e-3, 1e-2}));
     EXPECT_EQ(m_channel.NewData.load(), 1);
     EXPECT_TRUE(ConsumerWasWoken());
     EXPECT_FALSE(ConsumerWasWoken());
@@ -216,9 +213,10 @@ TEST_F(ProcessingStepTest, ABlockLargerThanTheWorkArraysIsDroppedWithOneReport)
     EXPECT_EQ(m_processing.GetOversizedBlockCount(), 2u);
     EXPECT_EQ(m_channel.Raw.GetCount(), 0u);
     // The block behind them went on.
-    EXPECT_EQ(m_channel.Take(m_channel.Visualization, m_channel.ProcessedLock, 1), (std::vector<double>{1e-3}));
-    ASSERT_EQ(log.Texts().size(), 1u);
-    EXPECT_NE(log.Texts()[0].Find("dropped"), wxNOT_FOUND);
+    EXPECT_EQ(m_channel.Take(m_channel.Visualization, m_channel.ProcessedLock, 1),
+              (std::vector<double>{1e-3}));
+    EXPECT_EQ(log.Text().Freq('\n'), 1); // one entry
+    EXPECT_NE(log.Text().Find("dropped"), wxNOT_FOUND);
 }
 
 TEST(DataChannelRecordTest, KeepsAtMost99CharactersOfTheName)
@@ -249,14 +247,13 @@ TEST(DataChannelRecordTest, ReleaseFreesWhatTheRecordHoldsAndReturnsItsLocks)
     record.ProcessingWakeSignal = new wxSemaphore;
     // Threads built but never run (a start that stopped half-way).
     record.AcquisitionExitSignal = new wxSemaphore;
-    record.AcquisitionThread =
-        new CUSBDataManager(nullptr, nullptr, record.AcquisitionExitSignal, 1, record.ProcessingWakeSignal,
-                            record.RawBuffer, record.RawBufferLock, CS_CATEGORY_RAW_BUFFER, 0, nullptr, nullptr, 0);
+    record.AcquisitionThread = new CUSBDataManager(
+        nullptr, nullptr, record.AcquisitionExitSignal, 1, record.ProcessingWakeSignal, record.RawBuffer,
+        record.RawBufferLock, CS_CATEGORY_RAW_BUFFER, 0, nullptr, nullptr, 0);
     record.ProcessingExitSignal = new wxSemaphore;
-    record.ProcessingThread = new CLLDataProcessing(record.ProcessingExitSignal, record.ProcessingWakeSignal,
-                                                    record.RawBuffer, record.ProcessedBuffer, nullptr, nullptr,
-                                                    record.RawBufferLock, record.ProcessedBufferLock, nullptr,
-                                                    nullptr);
+    record.ProcessingThread = new CLLDataProcessing(
+        record.ProcessingExitSignal, record.ProcessingWakeSignal, record.RawBuffer, record.ProcessedBuffer,
+        nullptr, nullptr, record.RawBufferLock, record.ProcessedBufferLock, nullptr, nullptr);
     record.Release();
 
     EXPECT_EQ(record.AcquisitionThread, nullptr);

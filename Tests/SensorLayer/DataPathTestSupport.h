@@ -26,7 +26,9 @@ namespace HvTest
 class CFakeChannelAccess : public IAcquisitionChannelAccess
 {
 public:
-    explicit CFakeChannelAccess(CChannelNode* node) : m_node(node) {}
+    explicit CFakeChannelAccess(CChannelNode* node = nullptr) : m_node(node) {}
+    // Before the acquisition thread starts.
+    void SetNode(CChannelNode* node) { m_node = node; }
 
     CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) override
     {
@@ -45,7 +47,8 @@ public:
         std::lock_guard<std::mutex> guard(m_mutex);
         values.assign(m_list.begin(), m_list.end());
     }
-    void FetchStatisticsVisa(CChannelNode*, const std::atomic<bool>& stop, std::vector<float>& values) override
+    void FetchStatisticsVisa(CChannelNode*, const std::atomic<bool>& stop,
+                             std::vector<float>& values) override
     {
         FetchTraceVisa(nullptr, stop, values);
     }

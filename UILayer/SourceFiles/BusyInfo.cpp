@@ -26,7 +26,8 @@ CInfoFrame::CInfoFrame(wxWindow* parent, int x, int y, const wxString& message)
     : wxFrame(parent, wxID_ANY, "Busy", wxPoint(x, y), wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_TOOL_WINDOW,
               "frame")
 {
-    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    m_panel =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     m_panel->SetBackgroundColour(kPanelBackground);
     m_panel->SetForegroundColour(*wxBLACK);
     m_text = new wxStaticText(m_panel, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0, "staticText");

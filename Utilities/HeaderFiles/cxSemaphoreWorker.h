@@ -109,9 +109,18 @@ template <class TWorker> bool cxRunJoinableWorker(TWorker*& worker)
     if (!worker)
         return false;
     wxASSERT_MSG(!worker->IsDetached(), "cxRunJoinableWorker is for joinable workers");
-    if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR)
+    if (worker->Create() != wxTHREAD_NO_ERROR)
     {
-        // A joinable thread that never ran leaves nothing behind but the object.
+        // No toolkit thread exists; only the object is left.
+        delete worker;
+        worker = nullptr;
+        return false;
+    }
+    if (worker->Run() != wxTHREAD_NO_ERROR)
+    {
+        // The toolkit's thread waits to be run: Delete releases it without
+        // Entry and joins it.
+        worker->Delete();
         delete worker;
         worker = nullptr;
         return false;
