@@ -80,6 +80,10 @@ void CLLChannelManager::MergeDeviceList(CChannelList* newList)
     // sensors here at the same time would race with it. The list is dropped
     // untouched instead: the window counts the notification and scans again
     // once the merge has ended, which closes what left.
+    // Without a list (the scan could not allocate one) nothing is known to
+    // have left.
+    if (!newList)
+        return;
     if (!m_host || !m_channelList || m_host->IsClosing() || m_host->GetMergerThread())
     {
         delete newList;
@@ -106,8 +110,7 @@ void CLLChannelManager::MergeDeviceList(CChannelList* newList)
         }
     }
 
-    if (newList)
-        StartMergerThread(newList);
+    StartMergerThread(newList);
 }
 
 bool CLLChannelManager::StartMergerThread(CChannelList* newList)

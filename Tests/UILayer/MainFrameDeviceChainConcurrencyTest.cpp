@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include <atomic>
 #include <string>
@@ -104,6 +106,24 @@ TEST_F(MainFrameDeviceChainTest, TheFirstScanMakesNamedChannelsAndStartsTheRefre
     EXPECT_EQ(m_frame->GetNewSensorCount(), 2);
     EXPECT_TRUE(m_frame->GetPendingSensorMessage().empty());
     EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    // The channels got their settings; the Zero menu lists them and the
+    // channel settings commands are enabled.
+    EXPECT_TRUE(Node("100001")->HasSettings());
+    wxMenuBar* menuBar = m_frame->GetMenuBar();
+    const char* const names[] = {"A", "B"};
+    for (int i = 0; i < 2; ++i)
+    {
+        wxMenuItem* item = menuBar->FindItem(ID_MENU_ZERO_CHANNEL_FIRST + i);
+        ASSERT_NE(item, nullptr) << names[i];
+        EXPECT_EQ(item->GetItemLabelText(), wxString::FromUTF8(names[i]));
+        EXPECT_EQ(item->GetHelp(), wxS("Channel ") + wxString::FromUTF8(names[i]));
+    }
+    EXPECT_EQ(menuBar->FindItem(ID_MENU_ZERO_CHANNEL_FIRST + 2), nullptr);
+    EXPECT_TRUE(menuBar->IsEnabled(ID_MENU_ZERO_ALL));
+    EXPECT_TRUE(menuBar->IsEnabled(ID_MENU_CHANNEL_ASSIGNMENT));
+    EXPECT_TRUE(menuBar->IsEnabled(ID_MENU_TRIGGER_SETTINGS));
+    EXPECT_TRUE(m_frame->GetToolBar()->GetToolEnabled(ID_TOOL_CHANNEL_SETTINGS));
 }
 
 TEST_F(MainFrameDeviceChainTest, ASensorInUseIsShownAsTheMergersMessage)
@@ -131,7 +151,8 @@ TEST_F(MainFrameDeviceChainTest, SensorErrorsAndStatesFromDriverThreadsReachTheS
     // Ignored codes (listed, and statuses without the sign bit), then one
     // that is stored; events arrive in order, so once the last is there the
     // others have been handled.
-    const uint32_t ignored[] = {0xD0000040u, 0xD0000089u, 0x00000005u};
+    // Above 0xE0000000 an error is not stored either.
+    const uint32_t ignored[] = {0xD0000040u, 0xD0000089u, 0x00000005u, 0xE0000001u};
     for (uint32_t code : ignored)
         ASSERT_EQ(KylSimInjectError("100001", code), KYL_SUCCESS);
     ASSERT_EQ(KylSimInjectError("100001", KYL_ERROR_ZEROING_FAILED), KYL_SUCCESS);
@@ -144,6 +165,13 @@ TEST_F(MainFrameDeviceChainTest, SensorErrorsAndStatesFromDriverThreadsReachTheS
         EXPECT_FALSE(errors.IsMessageAvailable(static_cast<int>(code), handle)) << code;
     // The other sensor has nothing.
     EXPECT_FALSE(errors.IsSensorMessageAvailable(Node("100002")->GetDriverHandle()));
+    // A truncated averaging filter has its own title and text.
+    ASSERT_EQ(KylSimInjectError("100002", 0xD000000Cu), KYL_SUCCESS);
+    const int other = Node("100002")->GetDriverHandle();
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return errors.IsMessageAvailable(static_cast<int>(0xD000000Cu), other); }));
+    const HvZOR::SMessageInfo truncated = errors.GetMessageInfo(static_cast<int>(0xD000000Cu), other);
+    EXPECT_EQ(truncated.m_title, wxS("Averaging Filter Truncated") + wxString(wxS(' '), 42));
+    EXPECT_TRUE(truncated.m_text.StartsWith(wxS("The accuracy of the measurement may be restrained")));
 
     // A state is stored at once; waiting for a trigger only staged.
     ASSERT_EQ(KylSimInjectState("100001", 1), KYL_SUCCESS);

@@ -150,7 +150,6 @@ CUIMainFrame::~CUIMainFrame()
     CCSRepository* repository = CCSRepository::GetInstance();
     repository->ReleaseLock(LOCK_CATEGORY_WINDOW_LIST, m_windowListLock);
     repository->ReleaseLock(LOCK_CATEGORY_RESERVED, m_reservedLock);
-    repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
 
     {
         wxCriticalSectionLocker locker(m_frameLock);
@@ -162,7 +161,11 @@ CUIMainFrame::~CUIMainFrame()
         }
     }
 
+    // The sensor-event lock goes only with the driver wrapper: until its
+    // send threads have ended, a failed send may still report an error here.
     m_sensorComm.reset();
+    repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
+    m_sensorEventLock = nullptr;
     m_channelManager.reset();
     HvZOR::SetMainFrameMessageStore(nullptr);
     HVLog::SetMainFrame(nullptr);

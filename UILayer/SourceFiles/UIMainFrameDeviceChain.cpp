@@ -97,6 +97,8 @@ void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
         }
     }
 
+    if (!newList)
+        return;
     m_removedSensorCount = m_channelManager->CountRemovedDevices(newList);
     m_newSensorCount = m_channelManager->CountNewDevices(newList);
     if (m_removedSensorCount > 0)
