@@ -67,10 +67,12 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
                                           const std::atomic<int>* unitMode, intptr_t key,
                                           IMeasurementResultClient* resultClient, int clientValue)
 {
-    CChannelNode* node = GetConnectedChannelNode(channelName);
     // A name the data channel could not hold whole would never be found
     // again by the operations that look data channels up by name.
-    if (!node || std::strlen(channelName) >= CDataChannelRecord::SensorNameSize)
+    if (!channelName || std::strlen(channelName) >= CDataChannelRecord::SensorNameSize)
+        return nullptr;
+    CChannelNode* node = GetConnectedChannelNode(channelName);
+    if (!node)
         return nullptr;
     const bool statistics = mode == MEAS_WINDOW_STATISTICS;
 

@@ -27,9 +27,6 @@ const char* const Resource = "TCPIP0::127.0.0.2::hislip0::INSTR";
 TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsThreads)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    // Earlier tests of the process may have loaded another VISA library.
-    VisaSensorList::DestroyInstance();
-    VisaLibrary::DestroyInstance();
     HvTest::CFakeVisa visa;
     visa.AddSensor(Resource, "Type: KYL4PN\nSerial: 200001\n");
     visa.SetReply(Resource, "STAT:OPER:MEAS:EVEN?", "2");

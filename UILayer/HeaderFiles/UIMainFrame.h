@@ -150,6 +150,7 @@ public:
     // IChannelManagerHost
     wxEvtHandler* GetHostEventHandler() override { return this; }
     CGlobalConfig* GetGlobalConfig() override { return &m_globalConfig; }
+    void ShowStatusText(const wxString& text, int field) override { SetStatusText(text, field); }
     bool IsClosing() const override { return m_closing; }
     bool IsMeasuring() const override { return m_measuring; }
     CLLChannelManagerDeviceMergerThread* GetMergerThread() const override { return m_mergerThread; }

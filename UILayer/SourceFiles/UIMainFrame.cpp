@@ -88,8 +88,10 @@ wxEND_EVENT_TABLE()
     for (auto& store : m_messageStores)
         store = std::make_unique<HvZOR::CMessageStorage>();
     HvZOR::SetMainFrameMessageStore(m_messageStores[STORE_SENSOR_ERRORS].get());
-    m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
+    // The channel manager's sensor configuration takes the driver wrapper
+    // when it is built.
     m_sensorComm = std::make_unique<CDLSensorComm>();
+    m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
 
     CCSRepository* repository = CCSRepository::GetInstance();
     m_sensorEventLock = repository->CreateLock(LOCK_CATEGORY_SENSOR_EVENTS);
