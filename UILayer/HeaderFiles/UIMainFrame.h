@@ -96,7 +96,10 @@ public:
     void CloseAllMeasWindows();
     // 2 to go on, 16 (wxCANCEL) when the user cancels.
     int AskSaveModifiedTask(bool withCancel);
+    // Starts or stops the looped alarm; any thread (the numerical windows'
+    // data threads call it after each pass).
     void SwitchAlarmSound(bool on);
+    bool IsAlarmPlaying();
 
     // Periodic refresh (timers 47110 and 47112).
     // Runs the refresh timer while the list has a connected channel, stops
