@@ -71,6 +71,7 @@ struct SMenuRow
 
 // Every command item of the menu bar with its label, help text and state
 // after the start.
+// The channel settings commands wait for a channel with settings.
 const SMenuRow MENU_ROWS[] = {
     {ID_MENU_NEW_TRACE, "&Trace Window", "Open Trace Measurement Window", true},
     {ID_MENU_NEW_STATISTICS, "&Statistics Window", "Open Statistics Measurement Window", true},
@@ -87,17 +88,17 @@ const SMenuRow MENU_ROWS[] = {
     {ID_MENU_STARTUP_CONFIGURATION, "Startup Configuration...", "", true},
     {ID_MENU_VISA_SENSORS, "VISA Sensor Configuration...", "", true},
     {ID_MENU_COLOUR_SETTINGS, "Colour Settings...", "", true},
-    {ID_MENU_CHANNEL_ASSIGNMENT, "Channel &Assignment...\tCtrl+A", "Opens Channel Assignment", true},
-    {ID_MENU_FREQUENCY_DIALOG, "Signal Frequency...", "Signal Frequency", true},
-    {ID_MENU_CHANNEL_SETTINGS, "Channel Settings...", "C&hannel Settings", true},
-    {ID_MENU_CONTINUOUS_DIALOG, "&Continuous...\tCtrl+C", "Open Continuous Measurement Dialog", true},
-    {ID_MENU_BURST_AVERAGE_DIALOG, "&Burst Average...\tCtrl+B", "Open Burst Average Dialog", true},
-    {ID_MENU_STATISTICS_DIALOG, "Stat&istics...\tCtrl+I", "Open Statistics Dialog", true},
+    {ID_MENU_CHANNEL_ASSIGNMENT, "Channel &Assignment...\tCtrl+A", "Opens Channel Assignment", false},
+    {ID_MENU_FREQUENCY_DIALOG, "Signal Frequency...", "Signal Frequency", false},
+    {ID_MENU_CHANNEL_SETTINGS, "Channel Settings...", "C&hannel Settings", false},
+    {ID_MENU_CONTINUOUS_DIALOG, "&Continuous...\tCtrl+C", "Open Continuous Measurement Dialog", false},
+    {ID_MENU_BURST_AVERAGE_DIALOG, "&Burst Average...\tCtrl+B", "Open Burst Average Dialog", false},
+    {ID_MENU_STATISTICS_DIALOG, "Stat&istics...\tCtrl+I", "Open Statistics Dialog", false},
     {ID_MENU_TIMESLOT_DIALOG, "&Timeslots...\tCtrl+T", "Open Timeslot Dialog", true},
     {ID_MENU_GATES_DIALOG, "&Gates...\tCtrl+G", "Open Gates Dialog", true},
     {ID_MENU_PULSE_DIALOG, "P&ulse Measurement...\tCtrl+U", "Open Pulse measurement Dialog", true},
     {ID_MENU_LOAD_TEMPLATE, "Load Template...", "Open Load Dialog", true},
-    {ID_MENU_TRIGGER_SETTINGS, "Settings...", "Settings Dialog", true},
+    {ID_MENU_TRIGGER_SETTINGS, "Settings...", "Settings Dialog", false},
     {ID_MENU_TRIGGER_MASTER_SYNC, "Trigger Master and Sync...", "Trigger Master and Sync Dialog", true},
     {ID_MENU_TRACE_WINDOW, "&Trace...\tF2", "Open Trace window", true},
     {ID_MENU_STATISTICS_WINDOW, "&Statistics...\tF3", "Open Statistics Window", true},
@@ -139,8 +140,8 @@ const SToolRow TOOL_ROWS[] = {
     {ID_TOOL_TIMESLOT, "Timeslot", "Open Timeslot Window", true},
     {ID_TOOL_START, "Start Measurement", "Start Measurement", false},
     {ID_TOOL_STOP, "Stop Measurement", "Stop Measurement", false},
-    {ID_TOOL_TRIGGER, "Trigger Settings", "Trigger Settings", true},
-    {ID_TOOL_CHANNEL_SETTINGS, "Channel Settings", "Channel Settings", true},
+    {ID_TOOL_TRIGGER, "Trigger Settings", "Trigger Settings", false},
+    {ID_TOOL_CHANNEL_SETTINGS, "Channel Settings", "Channel Settings", false},
     {ID_TOOL_RECORDER, "Data Recorder", "Data Recorder", true},
     {ID_TOOL_HELP, "Help", "Open Help Index", true},
 };

@@ -86,5 +86,12 @@ enum EMainFrameNotification
 {
     NOTIFY_SENSOR_STATE = 6529,
     NOTIFY_SENSOR_ERROR = 6539,
-    NOTIFY_DEVICE_LIST_CHANGED = 6629
+    NOTIFY_DEVICE_LIST_CHANGED = 6629,
+    // 6640 merger messages, 6649 channel list rebuilt and 6689 channels
+    // started come from the channel manager (LLChannelManager.h).
+    NOTIFY_CHANNEL_LIST_REBUILT_STEP2 = 6659,
+    NOTIFY_CHECK_SENSOR_FIRMWARE = 6669,
+    NOTIFY_OPEN_STARTUP_TASK = 6679,
+    // To an open settings dialog: the channels changed.
+    NOTIFY_DIALOG_CHANNELS_CHANGED = 6719
 };

@@ -8,6 +8,8 @@
 // threads), which only queue events to the window.
 #pragma once
 
+#include "ChannelManagerHost.h"
+#include "GlobalConfig.h"
 #include "MessageStore.h"
 #include "SensorEventHandler.h"
 
@@ -17,13 +19,16 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 class CChannelList;
+class CChannelNode;
 class CDLSensorComm;
 class CFWUpdateReminder;
+class CLLChannelManager;
+class CLLChannelManagerHW;
 class CUIStatusBar;
-class IFrameChannelManager;
 class wxFileConfig;
 class wxMenu;
 class wxMenuBar;
@@ -46,7 +51,7 @@ extern const wxChar* const PRODUCT_TITLE;
 // Name of the current set-up kept at close in the task-file folder.
 extern const wxChar* const CURRENT_TASK_FILE_NAME;
 
-class CUIMainFrame : public wxAuiMDIParentFrame, public ISensorEventHandler
+class CUIMainFrame : public wxAuiMDIParentFrame, public ISensorEventHandler, public IChannelManagerHost
 {
 public:
     static constexpr int RECENT_TASK_COUNT = 4;
@@ -89,7 +94,12 @@ public:
     bool IsTaskModified() const { return m_taskModified; }
 
     HvZOR::CMessageStorage& GetMessageStore(int store) { return *m_messageStores[store]; }
-    CDLSensorComm* GetSensorComm() { return m_sensorComm.get(); }
+    CDLSensorComm* GetSensorComm() override { return m_sensorComm.get(); }
+    CLLChannelManager* GetChannelManager();
+    // The first node (whatever its state) and the first connected node of
+    // the manager's list; the frame's own manager when null.
+    CChannelNode* GetFirstListNode(CLLChannelManager* manager = nullptr);
+    CChannelNode* GetFirstChannelNode(CLLChannelManager* manager = nullptr);
     CUIStatusBar* GetUIStatusBar() { return m_statusBar; }
 
     // Closes every measurement window.
@@ -130,6 +140,34 @@ public:
     void OnSensorError(int32_t sensorHandle, uint32_t errorCode) override;
     void OnSensorStateChanged(int32_t sensorHandle, int32_t state) override;
     void OnDeviceChanged() override;
+    // Queues a sensor event (EVT_SENSOR_ERROR or EVT_SENSOR_STATE) to the
+    // frame unless it is closing. Any thread.
+    void PostSensorEvent(wxEventType type, int32_t sensorHandle, long value);
+    // Turns a driver error into an entry of the sensor-error store.
+    virtual void ShowSensorError(int32_t sensorHandle, uint32_t errorCode);
+
+    // Channel names (see ChannelNames.h).
+    wxString GetFreeChannelName();
+    wxString MakeChannelNameUnique(CChannelNode* node, const wxString& name) override;
+
+    // IChannelManagerHost
+    wxEvtHandler* GetHostEventHandler() override { return this; }
+    CGlobalConfig* GetGlobalConfig() override { return &m_globalConfig; }
+    bool IsClosing() const override { return m_closing; }
+    bool IsMeasuring() const override { return m_measuring; }
+    CLLChannelManagerDeviceMergerThread* GetMergerThread() const override { return m_mergerThread; }
+    void SetMergerThread(CLLChannelManagerDeviceMergerThread* thread) override { m_mergerThread = thread; }
+
+    // Device-change chain state, for the status and for tests.
+    int GetPendingDeviceChangeCount() const { return m_pendingDeviceChanges; }
+    int GetRemovedSensorCount() const { return m_removedSensorCount; }
+    int GetNewSensorCount() const { return m_newSensorCount; }
+    const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }
+
+    // Rebuilds the Zero menu's channel entries.
+    void UpdateZeroChannelMenu();
+    // Enables the channel settings commands while a channel can be set up.
+    void UpdateChannelDependentControls();
 
 private:
     static std::unique_ptr<wxFileConfig> CreateSettingsStoreForFrame();
@@ -155,6 +193,27 @@ private:
     void OnRefreshTick();
     void DestroyFirmwareReminder();
 
+    // Sensor events and the device-change chain.
+    void BindSensorEvents();
+    void OnSensorErrorEvent(wxCommandEvent& event);
+    void OnSensorStateEvent(wxCommandEvent& event);
+    void OnDeviceListChanged(wxCommandEvent& event);
+    void OnMergerMessages(wxCommandEvent& event);
+    void OnChannelListRebuilt(wxCommandEvent& event);
+    void OnChannelListRebuiltStep2(wxCommandEvent& event);
+    void CheckSensorFirmware(wxCommandEvent& event);
+    void OnOpenStartupTask(wxCommandEvent& event);
+    void OnChannelsStarted(wxCommandEvent& event);
+    void StopIfActiveSensorRemoved(const CChannelList* newList);
+    void RefreshAfterDeviceChange();
+    void ApplyDeviceChange();
+    void NotifySettingsDialogs();
+    void ShowPendingSensorMessage();
+    void CheckFirmwareVersions();
+    // Stops a running device merge and waits for it, serving the events that
+    // end it; called once the frame is closing.
+    void WaitForDeviceMerge();
+
     // Menus (owned by the menu bar).
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_fileMenu = nullptr;
@@ -171,7 +230,8 @@ private:
     wxToolBar* m_toolBar = nullptr;
     CUIStatusBar* m_statusBar = nullptr;
 
-    bool m_measuring = false;
+    // Read by the device merger's thread.
+    std::atomic<bool> m_measuring{false};
     int m_openWindowCount = 0;
     int m_cascadeIndex = 0;
 
@@ -194,8 +254,16 @@ private:
     wxTimer m_refreshTimer;
     wxTimer m_secondTimer;
     unsigned long m_startTick = 0;
-    bool m_closing = false;
+    // Read on driver threads.
+    std::atomic<bool> m_closing{false};
     bool m_firstScan = true;
+    // Raised on driver threads, worked off on the GUI thread.
+    std::atomic<int> m_pendingDeviceChanges{0};
+    int m_removedSensorCount = 0;
+    int m_newSensorCount = 0;
+    // Non-owning; null while no merge runs (GUI thread only).
+    CLLChannelManagerDeviceMergerThread* m_mergerThread = nullptr;
+    wxString m_pendingSensorMessage;
     bool m_taskModified = false;
     wxString m_taskFileName;
     CFWUpdateReminder* m_fwUpdateReminder = nullptr;
@@ -206,10 +274,9 @@ private:
     wxCriticalSection m_frameLock;
     std::unique_ptr<wxSound> m_alarmSound;
 
-    // The channel manager arrives with the sensor side's channel handling;
-    // until then there is none.
-    std::unique_ptr<IFrameChannelManager> m_channelManager;
+    std::unique_ptr<CLLChannelManagerHW> m_channelManager;
     std::unique_ptr<CDLSensorComm> m_sensorComm;
+    CGlobalConfig m_globalConfig;
 
     wxDECLARE_EVENT_TABLE();
 };

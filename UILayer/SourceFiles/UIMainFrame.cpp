@@ -2,8 +2,8 @@
 
 #include "CSRepository.h"
 #include "DLSensorComm.h"
-#include "FrameChannelManager.h"
 #include "HVLog.h"
+#include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
@@ -88,6 +88,7 @@ wxEND_EVENT_TABLE()
     for (auto& store : m_messageStores)
         store = std::make_unique<HvZOR::CMessageStorage>();
     HvZOR::SetMainFrameMessageStore(m_messageStores[STORE_SENSOR_ERRORS].get());
+    m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
     m_sensorComm = std::make_unique<CDLSensorComm>();
 
     CCSRepository* repository = CCSRepository::GetInstance();
@@ -104,9 +105,9 @@ wxEND_EVENT_TABLE()
 
     m_settingsStore = CreateSettingsStoreForFrame();
     CreateFrameParts();
+    BindSensorEvents();
 
-    if (m_channelManager)
-        m_channelManager->Initialize();
+    m_channelManager->Initialize();
     m_sensorComm->OpenComm(this);
 
     InitFromSettings();
@@ -116,7 +117,9 @@ wxEND_EVENT_TABLE()
 
     SwitchAlarmSound(false);
     PlayStartSound();
+    UpdateChannelDependentControls();
 
+    // The first scan is not counted as a pending change.
     QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
 }
 
@@ -126,9 +129,12 @@ CUIMainFrame::~CUIMainFrame()
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
     CloseAllMeasWindows();
+    // A merge still running uses the driver wrapper and the channel list.
+    m_channelManager->RequestMergerStop();
+    m_channelManager->WaitForMergerEnd(-1);
+    m_mergerThread = nullptr;
     m_sensorComm->CloseComm();
-    if (m_channelManager)
-        m_channelManager->DeleteChannelList();
+    m_channelManager->DeleteChannelList();
     wxMilliSleep(100);
     // Deleting the store completes its writes.
     m_settingsStore.reset();
@@ -247,6 +253,8 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     SaveSettings();
     CloseAllMeasWindows();
     Hide();
+    m_closing = true;
+    WaitForDeviceMerge();
     m_secondTimer.Stop();
     Destroy();
 }
@@ -265,28 +273,4 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)
 {
     wxLaunchDefaultApplication(CUIMainFrameApp::GetUserDataDirectory());
-}
-
-void CUIMainFrame::QueueNotification(int id, int value, long extra)
-{
-    auto* event = new wxCommandEvent(wxEVT_BUTTON, id);
-    event->SetInt(value);
-    event->SetExtraLong(extra);
-    wxCriticalSectionLocker locker(*m_sensorEventLock);
-    QueueEvent(event);
-}
-
-void CUIMainFrame::OnSensorError(int32_t sensorHandle, uint32_t errorCode)
-{
-    QueueNotification(NOTIFY_SENSOR_ERROR, sensorHandle, static_cast<long>(errorCode));
-}
-
-void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
-{
-    QueueNotification(NOTIFY_SENSOR_STATE, sensorHandle, state);
-}
-
-void CUIMainFrame::OnDeviceChanged()
-{
-    QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
 }

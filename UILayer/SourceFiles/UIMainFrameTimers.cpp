@@ -4,7 +4,7 @@
 #include "UIMainFrame.h"
 
 #include "ChannelList.h"
-#include "FrameChannelManager.h"
+#include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "SensorMessageAgeing.h"
 
@@ -21,8 +21,7 @@ void CUIMainFrame::OnTimer(wxTimerEvent& event)
         OnRefreshTick();
         break;
     case ID_TIMER_SECOND:
-        if (m_channelManager)
-            m_channelManager->AdaptToCpuUsage();
+        m_channelManager->AdaptToCpuUsage();
         break;
     default:
         event.Skip();

@@ -50,6 +50,10 @@ public:
     explicit CFakeVisa(EVariant variant = COMPLETE)
     {
         m_path = variant == COMPLETE ? HVMEVA_FAKE_VISA_LIBRARY : HVMEVA_FAKE_VISA_NO_CLEAR_LIBRARY;
+        // A library loaded before (the main window loads one on first use)
+        // must not stand in for the fake.
+        VisaSensorList::DestroyInstance();
+        VisaLibrary::DestroyInstance();
         setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, m_path.c_str(), 1);
         m_handle = dlopen(m_path.c_str(), RTLD_NOW);
         EXPECT_NE(m_handle, nullptr) << dlerror();

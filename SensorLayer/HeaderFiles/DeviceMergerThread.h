@@ -1,0 +1,53 @@
+// The worker that merges a new device list into the channel manager's
+// channel list: it opens the driver sensors that are new, sends them their
+// set-up, opens and reads the configured VISA sensors, drops VISA sensors
+// that are gone and gives every connected channel a unique name.
+//
+// Detached: it deletes the device list it was given and itself when it ends.
+// Its end reaches the GUI thread as id 6639 to the manager; its messages as
+// id 6640 to the window. It never touches a window.
+//
+// The owner may ask it to stop (CLLChannelManager::RequestMergerStop): it
+// then skips the sensors it has not yet reached and ends.
+#pragma once
+
+#include "cxThread.h"
+
+#include <wx/string.h>
+
+#include <vector>
+
+class CChannelList;
+class CChannelNode;
+class CLLChannelManager;
+class CSensorIdentification;
+
+class CLLChannelManagerDeviceMergerThread : public cxThread
+{
+public:
+    // Owns the new list from here on.
+    CLLChannelManagerDeviceMergerThread(CChannelList* newList, CLLChannelManager* manager);
+    ~CLLChannelManagerDeviceMergerThread() override;
+
+    ExitCode Entry() override;
+    void OnExit() override;
+
+    // The text of the "in use" message of a sensor.
+    static wxString InUseMessage(const char* resourceName);
+
+private:
+    bool StopRequested() const;
+    void AddMessage(const wxString& message);
+    void MergeDriverSensors(CChannelList& channels);
+    void StopVisaMeasurement(CChannelList& channels);
+    void MergeVisaSensors(CChannelList& channels);
+    void MergeVisaSensor(CChannelList& channels, const CSensorIdentification& record);
+    void ReadVisaParameterTable(CChannelNode& node);
+    void DropVanishedVisaSensors(CChannelList& channels, const std::vector<CSensorIdentification>& found);
+    void NameChannel(CChannelNode& node);
+    void QueueMessages();
+
+    CChannelList* m_newList = nullptr;
+    CLLChannelManager* m_manager = nullptr;
+    wxString m_messages;
+};

@@ -1,0 +1,221 @@
+// The sensor side's central object. It owns the channel list, merges every
+// new device list into it (closing sensors that left, opening new ones on a
+// device-merger thread), keeps one data channel per started measurement and
+// turns the user interface's sensor settings into commands through its
+// CLLSensorConfigure.
+//
+// The main window owns exactly one CLLChannelManagerHW and reaches it through
+// IChannelManagerHost's counterpart, CUIMainFrame::GetChannelManager.
+//
+// Threads: every operation runs on the GUI thread, except the merger
+// thread's work (CLLChannelManagerDeviceMergerThread), the look-ups by name
+// (name lock, category 0) and the counters, which any thread may call.
+//
+// Lock order: the data-channel mutex before lock 1 or lock 2, one at a time;
+// the merger thread takes neither the name lock nor the data-channel mutex.
+#pragma once
+
+#include "CpuLoadMeter.h"
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class CBuffers;
+class CChannelList;
+class CChannelNode;
+class CDataChannelRecord;
+class CLLChannelManagerDeviceMergerThread;
+class CLLSensorConfigure;
+class CUIStatisticMeasEntityContainer;
+class IChannelManagerHost;
+class IMeasurementResultClient;
+class wxCriticalSection;
+class wxMutex;
+class wxSemaphore;
+struct SMeasStartDescription;
+
+// A channel's acquisition may begin storing results (the integer is the
+// sensor handle, the text the channel name).
+wxDECLARE_EVENT(EVT_SENSOR_WAKE, wxCommandEvent);
+
+// Ids the channel manager and its merger thread queue (button-click command
+// events).
+enum EChannelManagerNotification
+{
+    NOTIFY_MERGER_FINISHED = 6639,   // merger thread -> manager
+    NOTIFY_MERGER_MESSAGES = 6640,   // merger thread -> window, text = messages
+    NOTIFY_CHANNEL_LIST_REBUILT = 6649, // manager -> window
+    NOTIFY_CHANNELS_STARTED = 6689   // manager -> window (start, stop)
+};
+
+// The window's "Stop Measurement" command, which the merger queues while a
+// VISA measurement runs.
+constexpr int CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND = 8311;
+
+class CLLChannelManager : public wxEvtHandler
+{
+public:
+    // host: the owning window; may be null (no merges are started then).
+    explicit CLLChannelManager(IChannelManagerHost* host);
+    // Stops a running merger thread and waits for it, removes every data
+    // channel. The channel list goes with DeleteChannelList, which the owner
+    // calls first.
+    ~CLLChannelManager() override;
+
+    CLLChannelManager(const CLLChannelManager&) = delete;
+    CLLChannelManager& operator=(const CLLChannelManager&) = delete;
+
+    // --- Channel list and device merge ---
+    virtual void Initialize();
+    virtual void CreateChannelList();
+    virtual int CountRemovedDevices(const CChannelList* newList);
+    virtual int CountNewDevices(const CChannelList* newList);
+    // Takes ownership of the list.
+    virtual void MergeDeviceList(CChannelList* newList);
+    virtual CChannelList* GetChannelList();
+    virtual CChannelNode* GetFirstListNode();
+    virtual CChannelNode* GetFirstChannelNode();
+    virtual CChannelNode* GetConnectedChannelNode(const wxString& channelName);
+    virtual CChannelNode* GetConnectedChannelNode(const char* channelName);
+    virtual CChannelNode* FindChannelNodeByHandle(int32_t sensorHandle);
+    virtual CChannelNode* GetConnectedChannelNodeByHandle(int32_t sensorHandle);
+    virtual int32_t GetSensorHandle(const char* channelName);
+
+    // --- Channel start, stop and sensor settings ---
+    virtual CBuffers* StartChannel(const char* channelName, int mode, const SMeasStartDescription* startDescription,
+                                   wxSemaphore* consumerWake, wxCriticalSection** processedLock,
+                                   unsigned char* newDataFlag, int* unitMode, intptr_t key,
+                                   IMeasurementResultClient* resultClient = nullptr, intptr_t clientValue = 0);
+    virtual void StopChannel(const char* channelName, bool stop, intptr_t key);
+    virtual void CopyCapabilitiesToSettings(const char* sensorType, const char* serialNumber,
+                                            const char* channelName);
+    virtual int SetGlobalSetting(int id, double value);
+    virtual bool SetChannelStringSetting(const char* channelName, int id, const wxString& text);
+    virtual int ApplyChannelConfiguration(const char* channelName, int id, double value);
+    virtual void SetTraceTime(const char* channelName, double seconds);
+    virtual void SetTracePoints(const char* channelName, int count);
+    virtual void SetTraceRealTime(const char* channelName, bool on);
+    virtual void SetAuxMode(const char* channelName, int auxMode);
+    virtual void SetTraceOffsetTime(const char* channelName, double seconds, wxCommandEvent* completionEvent);
+    virtual void SetTimeslotCount(const wxString& channelName, int count);
+    virtual void SetTimeslotWidth(const wxString& channelName, double seconds);
+    virtual void SetExcludeStart(const wxString& channelName, double seconds);
+    virtual void SetExcludeStop(const wxString& channelName, double seconds);
+    virtual void SetTimeslotMidOffset(const wxString& channelName, double seconds);
+    virtual void SetTimeslotMidLength(const wxString& channelName, double seconds);
+    virtual void SetExcludeStartOnAllChannels(double seconds);
+    virtual void SetTimeslotWidthOnAllChannels(double seconds);
+    virtual void DeleteChannelList();
+    virtual void SetTraceAverageCount(const char* channelName, int count);
+    virtual void SetTriggerLevel(const char* channelName, double level);
+    virtual void ResetAveraging(const char* channelName);
+    virtual void SetTriggerSourceAndMaster(bool on);
+    virtual void SetTriggerSync();
+    virtual void SetTriggerDelay(const char* channelName, double seconds);
+    virtual void ClearChBuffers(const char* channelName);
+    virtual bool IsNumericalMode(int mode);
+    virtual void ZeroChannel(wxEvent* completionEvent, CChannelNode* node);
+    virtual void ArmTrigger(const char* channelName, int value);
+    virtual void TriggerSingle(const char* channelName, int mode);
+    virtual void DoNothing(const char* channelName, const char* sensorType, const char* serialNumber, int mode);
+    // Copies the channel name (at most 128 bytes with the terminator) of the
+    // first connected node with this handle; the buffer stays unchanged when
+    // there is none.
+    virtual void GetChannelNameByHandle(int32_t sensorHandle, char* buffer);
+    virtual int MapBitCodeA(int code);
+    virtual int MapBitCodeB(int code);
+    virtual int MapBitCodeC(int code);
+    virtual void SetDutyCycleState(const char* channelName, bool on);
+    virtual void SetDutyCycle(const char* channelName, double value);
+    virtual void SetAverageCountAuto(const char* channelName, bool on);
+    virtual void SetAverageCount(const char* channelName, int count);
+    virtual void SetAverageCountAutoType(const char* channelName, int type);
+    virtual void SetAverageCountAutoNsr(const char* channelName, double value);
+    virtual void SetAverageCountAutoResolution(const char* channelName, int value);
+    virtual void SetAverageCountAutoMaxTime(const char* channelName, double seconds);
+    virtual void SetAverageCountAutoSlot(const char* channelName, int slot);
+    virtual bool CheckChannelNode(const char* channelName);
+    virtual bool IsAnySensorConnected();
+    virtual void ApplyStatisticsTiming(const char* channelName, const CUIStatisticMeasEntityContainer* timing);
+    virtual void SetStatisticsScaleRange(const char* channelName, double referenceLevel, double range, int points);
+    virtual void SetStatisticsScalePoints(const char* channelName, int count);
+    virtual void SetStatisticsFunction(const char* channelName, const char* functionName);
+    virtual void SetPulseMeasurementState(const char* channelName, bool on);
+    virtual void ApplyPulseMeasurement(const char* channelName, bool on);
+    virtual void AbortChannel(const char* channelName);
+    virtual void SetContinuousInit(const char* channelName, int mode);
+    virtual int GetChannelCount();
+    virtual void AbortMeasurement(int32_t sensorHandle);
+    virtual void ApplyPulseParameters(CChannelNode* node);
+    virtual void AdaptToCpuUsage();
+    virtual void FetchScalarVisa(CChannelNode* node, const std::atomic<bool>* stop, float* result);
+    virtual void FetchTraceVisa(CChannelNode* node, const std::atomic<bool>* stop, std::vector<float>& values);
+    virtual void FetchStatisticsVisa(CChannelNode* node, const std::atomic<bool>* stop,
+                                     std::vector<float>& values);
+
+    // --- Used inside the manager (data channels) ---
+    void AddDataChannel(const char* channelName, int32_t sensorHandle, CDataChannelRecord* record);
+    void RemoveDataChannel(int32_t sensorHandle, intptr_t key);
+    void RemoveAllDataChannels();
+    CDataChannelRecord* ResetChannelBuffers(const char* channelName);
+    void ClearDataBuffer(CDataChannelRecord* record);
+    // The process-wide data-channel mutex (recursive).
+    static wxMutex& GetDataChannelMutex();
+
+    // --- Device merger ---
+    IChannelManagerHost* GetHost() const { return m_host; }
+    CLLSensorConfigure* GetSensorConfigure() const { return m_sensorConfigure; }
+    // True from the start of a merger thread until it has queued its end.
+    bool IsMergerRunning() const;
+    // Asks a running merger thread to end after the step it is in.
+    void RequestMergerStop();
+    bool IsMergerStopRequested() const { return m_mergerStopRequested.load(); }
+    // Waits until no merger thread runs; false on time-out. Processes no
+    // events, so a merger thread never depends on the caller's thread.
+    bool WaitForMergerEnd(int timeoutMs);
+    // Called by the merger thread as its very last use of the manager.
+    void NotifyMergerEnded();
+
+protected:
+    void OnWakeAcquisition(wxCommandEvent& event);
+    void OnMergerFinished(wxCommandEvent& event);
+
+private:
+    // Dispatcher construction and destruction (with the channel operations).
+    void CreateSensorConfigure();
+    void DestroySensorConfigure();
+    // Clears a node's measurement state and its channel name after its
+    // sensor left or could not be opened.
+    void ResetMergedNode(CChannelNode* node);
+    bool StartMergerThread(CChannelList* newList);
+
+    IChannelManagerHost* m_host = nullptr;
+    // Guards look-ups by name (category 0).
+    wxCriticalSection* m_nameLock = nullptr;
+    CCpuLoadMeter m_cpuLoadMeter;
+    CLLSensorConfigure* m_sensorConfigure = nullptr;
+    CChannelList* m_channelList = nullptr;
+    // Head of the data channels; guarded by the data-channel mutex.
+    CDataChannelRecord* m_dataChannels = nullptr;
+
+    // Merger thread bookkeeping (any thread).
+    mutable std::mutex m_mergerMutex;
+    std::condition_variable m_mergerEnded;
+    // Merger threads started and not yet ended (a new one may start while
+    // the last one is still leaving).
+    int m_mergersAlive = 0;
+    std::atomic<bool> m_mergerStopRequested{false};
+};
+
+// The manager the main window holds; it adds nothing to the base.
+class CLLChannelManagerHW : public CLLChannelManager
+{
+public:
+    using CLLChannelManager::CLLChannelManager;
+};

@@ -1,0 +1,308 @@
+#include "DeviceMergerThread.h"
+
+#include "ChannelList.h"
+#include "ChannelManagerHost.h"
+#include "DLSensorComm.h"
+#include "LLChannelManager.h"
+#include "ParamDescriptionParser.h"
+#include "SensorFamilyDefaults.h"
+#include "SensorText.h"
+#include "VisaLibrary.h"
+#include "VisaSensorList.h"
+
+#include <wx/utils.h>
+
+#include <cstring>
+
+namespace
+{
+// A VISA sensor gets this long to open and to answer.
+constexpr std::uint32_t VISA_OPEN_TIMEOUT_MS = 2000;
+constexpr std::uint32_t VISA_IO_TIMEOUT_MS = 2000;
+// How long the merger waits for a running measurement to stop.
+constexpr int STOP_WAIT_STEPS = 20;
+constexpr int STOP_WAIT_STEP_MS = 100;
+
+bool IsVisaNode(const CChannelNode& node)
+{
+    return node.CheckResourceText();
+}
+
+bool AnyConnectedVisaNode(const CChannelList& channels)
+{
+    for (CChannelNode* node = channels.GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+        if (IsVisaNode(*node))
+            return true;
+    return false;
+}
+
+void CloseVisaSession(CChannelNode& node)
+{
+    VisaSession session = node.GetVisaSession();
+    if (session != 0)
+        VisaLibrary::GetInstance()->Close(session);
+    node.SensorHandle = 0;
+}
+
+// Which measurement functions the sensor family offers in (3,10) when the
+// sensor describes its parameters itself.
+void SetFunctionChoices(CSensorParamTable& table, const char* sensorType)
+{
+    switch (FindSensorFamily(sensorType))
+    {
+    case SENSOR_FAMILY_P:
+        table.SetEnum(3, 10, SENSOR_PARAM_ENUM, 1.0f, 15);
+        break;
+    case SENSOR_FAMILY_C:
+    case SENSOR_FAMILY_H:
+    case SENSOR_FAMILY_HD:
+        table.SetEnum(3, 10, SENSOR_PARAM_ENUM, 1.0f, 1);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+CLLChannelManagerDeviceMergerThread::CLLChannelManagerDeviceMergerThread(CChannelList* newList,
+                                                                         CLLChannelManager* manager)
+    : cxThread(wxTHREAD_DETACHED), m_newList(newList), m_manager(manager)
+{
+}
+
+CLLChannelManagerDeviceMergerThread::~CLLChannelManagerDeviceMergerThread()
+{
+    // Only a thread that never ran still holds its list here.
+    delete m_newList;
+}
+
+wxString CLLChannelManagerDeviceMergerThread::InUseMessage(const char* resourceName)
+{
+    return wxT("Sensor '") + SensorTextToString(resourceName) + wxT("' is in use!");
+}
+
+bool CLLChannelManagerDeviceMergerThread::StopRequested() const
+{
+    return m_manager->IsMergerStopRequested();
+}
+
+void CLLChannelManagerDeviceMergerThread::AddMessage(const wxString& message)
+{
+    if (!m_messages.empty())
+        m_messages += wxT("\n");
+    m_messages += message;
+}
+
+wxThread::ExitCode CLLChannelManagerDeviceMergerThread::Entry()
+{
+    CChannelList* channels = m_manager->GetChannelList();
+    if (channels && !StopRequested())
+    {
+        MergeDriverSensors(*channels);
+        if (!StopRequested())
+        {
+            StopVisaMeasurement(*channels);
+            MergeVisaSensors(*channels);
+        }
+    }
+    QueueMessages();
+    return nullptr;
+}
+
+void CLLChannelManagerDeviceMergerThread::OnExit()
+{
+    delete m_newList;
+    m_newList = nullptr;
+    wxCommandEvent finished(wxEVT_BUTTON, NOTIFY_MERGER_FINISHED);
+    m_manager->AddPendingEvent(finished);
+    // Last use of the manager: from here on the owner may go.
+    m_manager->NotifyMergerEnded();
+}
+
+void CLLChannelManagerDeviceMergerThread::MergeDriverSensors(CChannelList& channels)
+{
+    CDLSensorComm* comm = m_manager->GetHost()->GetSensorComm();
+    if (!comm || !m_newList)
+        return;
+    for (CChannelNode* device = m_newList->GetFirstNode(); device && !StopRequested(); device = device->GetNext())
+    {
+        if (!device->IsPresent())
+            continue;
+        CChannelNode* node = channels.AddOrMarkPresent(*device);
+        if (!node)
+            continue;
+        if (node->SensorHandle == 0)
+        {
+            node->ConnectionType = SENSOR_CONNECTION_DRIVER;
+            int32_t handle = 0;
+            const uint32_t status = comm->OpenSensor(&handle, node->ResourceName);
+            if (status == 0 && handle != 0)
+            {
+                node->SensorHandle = static_cast<uint32_t>(handle);
+                channels.StopAllMeasurements(*comm, handle);
+                channels.InitSensorParameters(*comm, handle);
+                channels.QuerySystemInfo(*comm, handle);
+                if (node->ParamTable.IsSupported(2, 7))
+                    channels.QuerySParameterSets(*comm, handle);
+                else
+                    node->Settings.RfPath.SParameter.SParamCorr = 0;
+                node->SetConnected(true);
+            }
+            else
+            {
+                if (status == SENSOR_STATUS_IN_USE)
+                    AddMessage(InUseMessage(node->ResourceName));
+                if (handle != 0)
+                    comm->CloseSensor(handle);
+                node->SensorHandle = 0;
+                node->SetPresent(false);
+            }
+        }
+        if (node->IsConnected())
+            NameChannel(*node);
+    }
+}
+
+void CLLChannelManagerDeviceMergerThread::NameChannel(CChannelNode& node)
+{
+    const wxString name = m_manager->GetHost()->MakeChannelNameUnique(&node, node.GetName());
+    node.SetName(name);
+    // SetName keeps 7-bit characters only, so both names are the same text.
+    node.Settings.ChannelName.Set(node.Name.Get().c_str());
+}
+
+void CLLChannelManagerDeviceMergerThread::StopVisaMeasurement(CChannelList& channels)
+{
+    IChannelManagerHost* host = m_manager->GetHost();
+    if (!AnyConnectedVisaNode(channels) || !host->IsMeasuring())
+        return;
+    if (wxEvtHandler* handler = host->GetHostEventHandler())
+    {
+        wxCommandEvent stop(wxEVT_MENU, CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND);
+        handler->AddPendingEvent(stop);
+    }
+    for (int step = 0; step < STOP_WAIT_STEPS && host->IsMeasuring() && !StopRequested(); ++step)
+        wxMilliSleep(STOP_WAIT_STEP_MS);
+}
+
+void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channels)
+{
+    if (StopRequested() || !HasEnabledVisaResources())
+        return;
+    if (m_manager->GetHost()->IsMeasuring())
+    {
+        AddMessage(wxT("Unplug/reconnect of VISA sensors is not supported during\n"
+                       "active measurements.\n"
+                       "Use [Configure] > [VISA Sensor Configuration]\n"
+                       "to change VISA sensor equipment.\n"));
+        return;
+    }
+    const std::vector<CSensorIdentification>& found = VisaSensorList::GetInstance()->Reload();
+    for (const CSensorIdentification& record : found)
+    {
+        if (StopRequested())
+            return;
+        MergeVisaSensor(channels, record);
+    }
+    DropVanishedVisaSensors(channels, found);
+}
+
+void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels,
+                                                          const CSensorIdentification& record)
+{
+    CChannelNode* node = channels.AddOrMarkPresent(record);
+    if (!node)
+        return;
+    VisaLibrary* visa = VisaLibrary::GetInstance();
+    if (node->SensorHandle == 0)
+    {
+        node->ConnectionType = record.ConnectionType;
+        CSensorIdentification::CopyText(node->ResourceName, record.ResourceName);
+        VisaSession session = 0;
+        if (!IsVisaSuccess(visa->Open(SensorTextToString(record.ResourceName), VISA_OPEN_TIMEOUT_MS, &session)))
+            session = 0;
+        node->SensorHandle = session;
+    }
+    const VisaSession session = node->GetVisaSession();
+    if (session != 0)
+    {
+        // The driver's stop would reach a driver sensor that happens to have
+        // the same handle number; a VISA sensor is stopped over its session.
+        visa->Write(session, wxT("INIT:CONT OFF"));
+        visa->Write(session, wxT("ABOR"));
+        visa->SetTimeout(session, VISA_IO_TIMEOUT_MS);
+        ReadVisaParameterTable(*node);
+        CChannelList::UpdateMeasFunctionFlags(node);
+        if (node->QueryErrorAndMode())
+        {
+            node->QueryFrequencyLimits();
+            node->QueryAveragingLimits();
+            if (node->ParamTable.IsSupported(2, 7))
+                node->QuerySParameterList();
+            else
+                node->Settings.RfPath.SParameter.SParamCorr = 0;
+            node->SetConnected(true);
+        }
+        else
+        {
+            AddMessage(InUseMessage(node->ResourceName));
+            CloseVisaSession(*node);
+            node->SetPresent(false);
+        }
+    }
+    if (node->IsConnected())
+        NameChannel(*node);
+}
+
+void CLLChannelManagerDeviceMergerThread::ReadVisaParameterTable(CChannelNode& node)
+{
+    const wxString description = node.QueryParameterDescription();
+    CParamDescriptionParser parser;
+    const wxScopedCharBuffer text = description.utf8_str();
+    if (!description.empty() && parser.Parse(std::string(text.data(), text.length())))
+    {
+        parser.ApplyToTable(node.ParamTable);
+        SetFunctionChoices(node.ParamTable, node.SensorType);
+    }
+    else
+    {
+        node.LoadDefaultParamRanges();
+    }
+}
+
+void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(CChannelList& channels,
+                                                                  const std::vector<CSensorIdentification>& found)
+{
+    bool restart = true;
+    while (restart)
+    {
+        restart = false;
+        for (CChannelNode* node = channels.GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+        {
+            if (!IsVisaNode(*node))
+                continue;
+            bool listed = false;
+            for (const CSensorIdentification& record : found)
+                listed = listed || (std::strcmp(record.SensorType, node->SensorType) == 0 &&
+                                    std::strcmp(record.SerialNumber, node->SerialNumber) == 0);
+            if (listed)
+                continue;
+            CloseVisaSession(*node);
+            channels.ClearPresentByIdentity(*node);
+            restart = true;
+            break;
+        }
+    }
+}
+
+void CLLChannelManagerDeviceMergerThread::QueueMessages()
+{
+    if (m_messages.empty())
+        return;
+    wxEvtHandler* handler = m_manager->GetHost()->GetHostEventHandler();
+    if (!handler)
+        return;
+    wxCommandEvent event(wxEVT_BUTTON, NOTIFY_MERGER_MESSAGES);
+    event.SetString(m_messages.Clone());
+    handler->AddPendingEvent(event);
+}

@@ -1,0 +1,168 @@
+// The device merge on the GUI thread: counting new and removed devices,
+// closing driver sensors that left, and starting the merger thread that
+// opens the new ones.
+#include "LLChannelManager.h"
+
+#include "ChannelList.h"
+#include "ChannelManagerHost.h"
+#include "DLSensorComm.h"
+#include "DeviceMergerThread.h"
+
+#include <chrono>
+
+namespace
+{
+// The node of the list whose sensor description equals the node's, or null.
+CChannelNode* FindByDescription(const CChannelList* list, const CChannelNode& node)
+{
+    if (!list)
+        return nullptr;
+    const wxString description = node.GetSensorDescription(false);
+    for (CChannelNode* other = list->GetFirstNode(); other; other = other->GetNext())
+    {
+        if (other->GetSensorDescription(false) == description)
+            return other;
+    }
+    return nullptr;
+}
+
+CChannelNode* FirstPresentNode(const CChannelList* list)
+{
+    CChannelNode* node = list ? list->GetFirstNode() : nullptr;
+    while (node && !node->IsPresent())
+        node = node->GetNext();
+    return node;
+}
+} // namespace
+
+int CLLChannelManager::CountRemovedDevices(const CChannelList* newList)
+{
+    int count = 0;
+    for (CChannelNode* node = FirstPresentNode(m_channelList); node; node = node->FindNextPresentNode())
+    {
+        const CChannelNode* match = FindByDescription(newList, *node);
+        if (!match || (!node->IsConnected() && !node->CheckResourceText()))
+            ++count;
+    }
+    return count;
+}
+
+int CLLChannelManager::CountNewDevices(const CChannelList* newList)
+{
+    if (!newList)
+        return 0;
+    int count = 0;
+    for (CChannelNode* device = newList->GetFirstNode(); device; device = device->GetNext())
+    {
+        bool known = false;
+        for (CChannelNode* node = FirstPresentNode(m_channelList); node && !known;
+             node = node->FindNextPresentNode())
+            known = node->GetSensorDescription(false) == device->GetSensorDescription(false);
+        if (!known)
+            ++count;
+    }
+    return count;
+}
+
+void CLLChannelManager::ResetMergedNode(CChannelNode* node)
+{
+    // The node keeps its own name, so that the sensor gets it back when it
+    // returns; only the name its settings are addressed by goes. Stored
+    // window configurations arrive with the measurement windows.
+    node->RunState.Running = false;
+    node->RunState.MeasurementMode = 0;
+    node->Settings.ChannelName.Clear();
+}
+
+void CLLChannelManager::MergeDeviceList(CChannelList* newList)
+{
+    if (m_channelList)
+    {
+        CDLSensorComm* comm = m_host ? m_host->GetSensorComm() : nullptr;
+        for (CChannelNode* node = FirstPresentNode(m_channelList); node; node = node->FindNextPresentNode())
+        {
+            if (node->CheckResourceText())
+                continue;
+            const CChannelNode* match = FindByDescription(newList, *node);
+            if (!match)
+            {
+                m_channelList->ClearPresentByIdentity(*node);
+                if (comm && node->GetDriverHandle() != 0)
+                    comm->CloseSensor(node->GetDriverHandle());
+                node->SensorHandle = 0;
+                ResetMergedNode(node);
+            }
+            else if (!node->IsConnected())
+            {
+                ResetMergedNode(node);
+            }
+        }
+    }
+
+    if (!newList)
+        return;
+    if (!m_host || !m_channelList || m_host->IsClosing() || m_host->GetMergerThread())
+    {
+        delete newList;
+        return;
+    }
+    StartMergerThread(newList);
+}
+
+bool CLLChannelManager::StartMergerThread(CChannelList* newList)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mergerMutex);
+        ++m_mergersAlive;
+    }
+    m_mergerStopRequested = false;
+    auto* thread = new CLLChannelManagerDeviceMergerThread(newList, this);
+    m_host->SetMergerThread(thread);
+    if (cxStartThread(thread))
+        return true;
+    // Never ran: its destructor has deleted the list; no end event follows.
+    m_host->SetMergerThread(nullptr);
+    NotifyMergerEnded();
+    return false;
+}
+
+void CLLChannelManager::OnMergerFinished(wxCommandEvent& event)
+{
+    if (!m_host || !m_host->GetHostEventHandler())
+        return;
+    wxCommandEvent rebuilt(event);
+    rebuilt.SetId(NOTIFY_CHANNEL_LIST_REBUILT);
+    rebuilt.SetEventObject(nullptr);
+    m_host->GetHostEventHandler()->AddPendingEvent(rebuilt);
+}
+
+bool CLLChannelManager::IsMergerRunning() const
+{
+    std::lock_guard<std::mutex> guard(m_mergerMutex);
+    return m_mergersAlive > 0;
+}
+
+void CLLChannelManager::RequestMergerStop()
+{
+    m_mergerStopRequested = true;
+}
+
+bool CLLChannelManager::WaitForMergerEnd(int timeoutMs)
+{
+    std::unique_lock<std::mutex> guard(m_mergerMutex);
+    if (timeoutMs < 0)
+    {
+        m_mergerEnded.wait(guard, [this] { return m_mergersAlive == 0; });
+        return true;
+    }
+    return m_mergerEnded.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                  [this] { return m_mergersAlive == 0; });
+}
+
+void CLLChannelManager::NotifyMergerEnded()
+{
+    std::lock_guard<std::mutex> guard(m_mergerMutex);
+    if (m_mergersAlive > 0)
+        --m_mergersAlive;
+    m_mergerEnded.notify_all();
+}

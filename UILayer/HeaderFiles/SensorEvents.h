@@ -1,0 +1,17 @@
+// The events by which the driver's reports reach the main window's GUI
+// thread: command events of two event types of the program's own. The
+// sensor handle travels as the event's integer, the error code or the state
+// as its extra long.
+#pragma once
+
+#include "MainFrameIds.h"
+
+#include <wx/event.h>
+
+extern const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_STATE; // NOTIFY_SENSOR_STATE
+extern const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_ERROR; // NOTIFY_SENSOR_ERROR
+
+// Driver error codes that are never shown.
+bool IsIgnoredSensorError(uint32_t errorCode);
+// Codes stored in the sensor-error store: 0x400 to 0xE0000000.
+bool IsStoredSensorError(uint32_t errorCode);

@@ -1,0 +1,68 @@
+#include "ChannelNames.h"
+
+#include "ChannelNode.h"
+#include "FatalError.h"
+
+#include <array>
+
+namespace
+{
+std::array<wxString, CHANNEL_NAME_COUNT> BuildNameTable()
+{
+    std::array<wxString, CHANNEL_NAME_COUNT> table;
+    int index = 0;
+    for (wxChar letter = wxT('A'); letter <= wxT('Z'); ++letter)
+        table[index++] = wxString(letter);
+    for (int digit = 1; digit <= 9; ++digit)
+    {
+        for (wxChar letter = wxT('A'); letter <= wxT('Z') && index < CHANNEL_NAME_COUNT; ++letter)
+            table[index++] = wxString(letter) + wxString::Format(wxT("%d"), digit);
+    }
+    return table;
+}
+
+const std::array<wxString, CHANNEL_NAME_COUNT>& NameTable()
+{
+    // Built once; a function-local static is initialised safely even when
+    // two threads ask first at the same time.
+    static const std::array<wxString, CHANNEL_NAME_COUNT> table = BuildNameTable();
+    return table;
+}
+
+bool IsNameTaken(CChannelNode* firstChannel, const wxString& name)
+{
+    for (CChannelNode* node = firstChannel; node; node = node->GetNextConnectedNode())
+    {
+        if (node->GetName().CmpNoCase(name) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+const wxString& GetChannelNameTableEntry(int index)
+{
+    return NameTable()[static_cast<size_t>(index)];
+}
+
+wxString FindFreeChannelName(CChannelNode* firstChannel)
+{
+    for (const wxString& name : NameTable())
+    {
+        if (!IsNameTaken(firstChannel, name))
+            return name;
+    }
+    FatalError(FATAL_ERROR_NO_FREE_CHANNEL_NAME);
+}
+
+wxString MakeChannelNameUniqueAmong(CChannelNode* firstChannel, CChannelNode* node, const wxString& name)
+{
+    if (name.empty())
+        return FindFreeChannelName(firstChannel);
+    for (CChannelNode* channel = firstChannel; channel; channel = channel->GetNextConnectedNode())
+    {
+        if (channel->GetName() == name)
+            return channel == node ? name : FindFreeChannelName(firstChannel);
+    }
+    return name;
+}

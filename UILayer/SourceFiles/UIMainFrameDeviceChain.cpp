@@ -1,0 +1,252 @@
+// The device-change chain of the main window: a device notification (6629)
+// rescans the devices and hands the list to the channel manager, whose
+// merger thread opens new sensors; its end (6649) leads through 6659 and
+// 6669 to the refresh of menus, status bar and timer (6689), the firmware
+// check and, after the first scan, the start-up task (6679). Notifications
+// that arrive during a merge are counted and worked off by one more scan
+// after each completed merge.
+#include "BusyInfo.h"
+#include "ChannelList.h"
+#include "ChannelNames.h"
+#include "DLSensorComm.h"
+#include "LLChannelManager.h"
+#include "MainFrameIds.h"
+#include "SensorEvents.h"
+#include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
+#include "UIStatusBar.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+// The merger's message is shown for 18 x 100 ms.
+constexpr int MESSAGE_SHOW_STEPS = 18;
+constexpr int MESSAGE_SHOW_STEP_MS = 100;
+} // namespace
+
+void CUIMainFrame::BindSensorEvents()
+{
+    Bind(EVT_SENSOR_ERROR, &CUIMainFrame::OnSensorErrorEvent, this);
+    Bind(EVT_SENSOR_STATE, &CUIMainFrame::OnSensorStateEvent, this);
+    Bind(wxEVT_BUTTON, &CUIMainFrame::OnDeviceListChanged, this, NOTIFY_DEVICE_LIST_CHANGED);
+    Bind(wxEVT_BUTTON, &CUIMainFrame::OnMergerMessages, this, NOTIFY_MERGER_MESSAGES);
+    Bind(wxEVT_BUTTON, &CUIMainFrame::OnChannelListRebuilt, this, NOTIFY_CHANNEL_LIST_REBUILT);
+    Bind(wxEVT_BUTTON, &CUIMainFrame::OnChannelListRebuiltStep2, this, NOTIFY_CHANNEL_LIST_REBUILT_STEP2);
+    Bind(wxEVT_BUTTON, &CUIMainFrame::CheckSensorFirmware, this, NOTIFY_CHECK_SENSOR_FIRMWARE);
+    Bind(wxEVT_BUTTON, &CUIMainFrame::OnOpenStartupTask, this, NOTIFY_OPEN_STARTUP_TASK);
+    Bind(wxEVT_BUTTON, &CUIMainFrame::OnChannelsStarted, this, NOTIFY_CHANNELS_STARTED);
+}
+
+CLLChannelManager* CUIMainFrame::GetChannelManager()
+{
+    return m_channelManager.get();
+}
+
+CChannelNode* CUIMainFrame::GetFirstListNode(CLLChannelManager* manager)
+{
+    CLLChannelManager* used = manager ? manager : m_channelManager.get();
+    return used ? used->GetFirstListNode() : nullptr;
+}
+
+CChannelNode* CUIMainFrame::GetFirstChannelNode(CLLChannelManager* manager)
+{
+    CLLChannelManager* used = manager ? manager : m_channelManager.get();
+    return used ? used->GetFirstChannelNode() : nullptr;
+}
+
+wxString CUIMainFrame::GetFreeChannelName()
+{
+    return FindFreeChannelName(GetFirstChannelNode());
+}
+
+wxString CUIMainFrame::MakeChannelNameUnique(CChannelNode* node, const wxString& name)
+{
+    return MakeChannelNameUniqueAmong(GetFirstChannelNode(), node, name);
+}
+
+void CUIMainFrame::OnDeviceChanged()
+{
+    if (m_closing)
+        return;
+    ++m_pendingDeviceChanges;
+    QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
+}
+
+void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
+{
+    CChannelList* newList = m_sensorComm->GetDeviceList();
+
+    if (CChannelList* channels = m_channelManager->GetChannelList())
+    {
+        for (CChannelNode* node = channels->GetFirstNode(); node; node = node->GetNext())
+        {
+            if (node->IsConnected() && node->SensorHandle != 0 && node->RunState.Running &&
+                node->IsVisaConnection())
+            {
+                wxCommandEvent stop(wxEVT_MENU, CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND);
+                GetEventHandler()->AddPendingEvent(stop);
+                break;
+            }
+        }
+    }
+
+    m_removedSensorCount = m_channelManager->CountRemovedDevices(newList);
+    m_newSensorCount = m_channelManager->CountNewDevices(newList);
+    if (m_removedSensorCount > 0)
+        StopIfActiveSensorRemoved(newList);
+    m_channelManager->MergeDeviceList(newList);
+}
+
+void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
+{
+    // Stopping concerns the active measurement window's channels; without a
+    // measurement window no channel is in use and nothing is stopped.
+    (void)newList;
+}
+
+void CUIMainFrame::OnMergerMessages(wxCommandEvent& event)
+{
+    m_pendingSensorMessage = event.GetString();
+    ShowPendingSensorMessage();
+}
+
+void CUIMainFrame::ShowPendingSensorMessage()
+{
+    if (m_pendingSensorMessage.empty())
+        return;
+    CBusyInfo busy(m_pendingSensorMessage, wxDefaultPosition, this);
+    for (int step = 0; step < MESSAGE_SHOW_STEPS; ++step)
+    {
+        wxMilliSleep(MESSAGE_SHOW_STEP_MS);
+        if (wxTheApp)
+            wxTheApp->Yield(true);
+    }
+}
+
+void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)
+{
+    m_mergerThread = nullptr;
+    RefreshAfterDeviceChange();
+    QueueNotification(NOTIFY_CHANNEL_LIST_REBUILT_STEP2, 0, 0);
+}
+
+void CUIMainFrame::RefreshAfterDeviceChange()
+{
+    if (m_closing)
+        return;
+    for (CChannelNode* node = GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+    {
+        if (!node->HasSettings())
+            m_channelManager->CopyCapabilitiesToSettings(node->SensorType, node->SerialNumber,
+                                                         node->Settings.ChannelName.Get().c_str());
+    }
+}
+
+void CUIMainFrame::OnChannelListRebuiltStep2(wxCommandEvent&)
+{
+    if (m_pendingDeviceChanges != 0)
+        ApplyDeviceChange();
+    QueueNotification(NOTIFY_CHECK_SENSOR_FIRMWARE, 1, 0);
+}
+
+void CUIMainFrame::ApplyDeviceChange()
+{
+    if (m_closing)
+        return;
+    // The configurations of open measurement windows are merged into the
+    // channels, the windows notified and the active one refreshed; no
+    // measurement window is open in this frame.
+    NotifySettingsDialogs();
+    RefreshChannelFrequencies();
+}
+
+void CUIMainFrame::NotifySettingsDialogs()
+{
+    // None of the frame's settings dialogs is open outside its modal run.
+}
+
+void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
+{
+    if (!m_channelManager->GetChannelList())
+        return;
+
+    wxCommandEvent started(event);
+    started.SetId(NOTIFY_CHANNELS_STARTED);
+    OnChannelsStarted(started);
+
+    m_mergerThread = nullptr;
+    // Decremented only while above 0: the driver's increments never get
+    // lost against this.
+    int pending = m_pendingDeviceChanges.load();
+    while (pending > 0 && !m_pendingDeviceChanges.compare_exchange_weak(pending, pending - 1))
+    {
+    }
+    if (pending > 1)
+    {
+        QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
+        return;
+    }
+
+    if (m_firstScan)
+    {
+        m_firstScan = false;
+        QueueNotification(NOTIFY_OPEN_STARTUP_TASK, 0, 0);
+    }
+    CheckFirmwareVersions();
+}
+
+void CUIMainFrame::CheckFirmwareVersions()
+{
+    RemindOfOutdatedFirmware(m_channelManager->GetChannelList());
+}
+
+void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
+{
+    const wxString taskFile = CUIMainFrameApp::GetStartupTaskFile();
+    CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
+    // The task file is loaded here once task files can be read; until then
+    // the start-up task only loses its name.
+    (void)taskFile;
+}
+
+void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
+{
+    CChannelList* channels = m_channelManager->GetChannelList();
+    if (!channels)
+        return;
+    m_statusBar->UpdateSensorSymbols(channels);
+    if (event.GetInt() == 1)
+    {
+        UpdateZeroChannelMenu();
+        UpdateChannelDependentControls();
+    }
+    UpdateRefreshTimer(channels);
+    Refresh(true);
+}
+
+void CUIMainFrame::WaitForDeviceMerge()
+{
+    // The merger is released by queued events (6639 to the manager, 6649 to
+    // the frame), so the wait serves the event queue; the merger itself never
+    // waits for this thread beyond its bounded stop wait.
+    m_channelManager->RequestMergerStop();
+    while (m_mergerThread || m_channelManager->IsMergerRunning())
+    {
+        m_channelManager->WaitForMergerEnd(10);
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        if (!m_channelManager->IsMergerRunning() && m_mergerThread)
+        {
+            // Its end events are queued by now; should they have been
+            // dropped, the merge is over all the same.
+            if (wxTheApp)
+                wxTheApp->ProcessPendingEvents();
+            m_mergerThread = nullptr;
+        }
+    }
+}

@@ -1,0 +1,157 @@
+// Sensor errors and states: what the driver reports on its own threads is
+// queued to the main window and turned into entries of the message stores
+// on the GUI thread.
+#include "CSRepository.h"
+#include "ChannelNode.h"
+#include "DLSensorComm.h"
+#include "LLChannelManager.h"
+#include "SensorEvents.h"
+#include "SensorText.h"
+#include "UIMainFrame.h"
+
+#include <new>
+
+const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_STATE(NOTIFY_SENSOR_STATE);
+const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_ERROR(NOTIFY_SENSOR_ERROR);
+
+namespace
+{
+constexpr uint32_t ERROR_AVERAGING_FILTER_TRUNCATED = 0xD000000Cu;
+constexpr int STATE_WAITING_FOR_TRIGGER = 2;
+
+const wxChar* const AVERAGING_TRUNCATED_TITLE = wxS("Averaging Filter Truncated");
+const wxChar* const AVERAGING_TRUNCATED_TEXT =
+    wxS("The accuracy of the measurement may be restrained because the averaging filter became truncated due "
+        "to the specified Maximum Settling Time");
+} // namespace
+
+bool IsIgnoredSensorError(uint32_t errorCode)
+{
+    switch (errorCode)
+    {
+    case 0xD0000005u:
+    case 0xD0000007u:
+    case 0xD000000Eu:
+    case 0xD0000040u:
+    case 0xD0000081u:
+    case 0xD0000082u:
+    case 0xD0000084u:
+    case 0xD0000089u:
+        return true;
+    default:
+        // Only codes with the sign bit set are errors.
+        return static_cast<int32_t>(errorCode) >= 0;
+    }
+}
+
+bool IsStoredSensorError(uint32_t errorCode)
+{
+    return errorCode >= 0x400u && errorCode <= 0xE0000000u;
+}
+
+void CUIMainFrame::QueueNotification(int id, int value, long extra)
+{
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetInt(value);
+    event.SetExtraLong(extra);
+    AddPendingEvent(event);
+}
+
+void CUIMainFrame::OnSensorError(int32_t sensorHandle, uint32_t errorCode)
+{
+    PostSensorEvent(EVT_SENSOR_ERROR, sensorHandle, static_cast<long>(static_cast<int32_t>(errorCode)));
+}
+
+void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
+{
+    PostSensorEvent(EVT_SENSOR_STATE, sensorHandle, state);
+}
+
+void CUIMainFrame::PostSensorEvent(wxEventType type, int32_t sensorHandle, long value)
+{
+    CCSLock lock(CS_CATEGORY_SENSOR_EVENTS, m_sensorEventLock, "CUIMainFrame::PostSensorEvent", __LINE__);
+    wxCommandEvent event(type);
+    event.SetInt(sensorHandle);
+    event.SetExtraLong(value);
+    if (!m_closing)
+        AddPendingEvent(event);
+}
+
+void CUIMainFrame::OnSensorErrorEvent(wxCommandEvent& event)
+{
+    wxASSERT_MSG(wxIsMainThread(), "sensor errors are handled on the GUI thread");
+    const int32_t sensorHandle = event.GetInt();
+    const auto errorCode = static_cast<uint32_t>(event.GetExtraLong());
+    if (IsIgnoredSensorError(errorCode))
+        return;
+    ShowSensorError(sensorHandle, errorCode);
+    NotifyOnSensorError(sensorHandle, true);
+}
+
+void CUIMainFrame::ShowSensorError(int32_t sensorHandle, uint32_t errorCode)
+{
+    CChannelNode* node = m_channelManager->FindChannelNodeByHandle(sensorHandle);
+    if (!node)
+        return;
+
+    wxString text;
+    wxString title;
+    if (errorCode == ERROR_AVERAGING_FILTER_TRUNCATED)
+    {
+        title = wxString(AVERAGING_TRUNCATED_TITLE) + wxString(wxT(' '), 42);
+        text = AVERAGING_TRUNCATED_TEXT;
+    }
+    else
+    {
+        const int32_t length = m_sensorComm->GetErrorText(errorCode, nullptr, 0);
+        if (length > 0)
+        {
+            std::unique_ptr<char[]> buffer(new (std::nothrow) char[2 * static_cast<size_t>(length) + 1]);
+            if (buffer)
+            {
+                m_sensorComm->GetErrorText(errorCode, buffer.get(), length);
+                buffer[static_cast<size_t>(length)] = '\0';
+                text = SensorTextToString(buffer.get());
+                title = text;
+            }
+        }
+    }
+
+    m_sensorComm->EmptyErrorQueue(sensorHandle);
+
+    if (!text.empty() && IsStoredSensorError(errorCode))
+    {
+        const HvZOR::SMessageInfo entry(static_cast<int>(errorCode), sensorHandle, title, text, 0);
+        m_messageStores[STORE_SENSOR_ERRORS]->AddMessage(entry);
+    }
+}
+
+void CUIMainFrame::OnSensorStateEvent(wxCommandEvent& event)
+{
+    wxASSERT_MSG(wxIsMainThread(), "sensor states are handled on the GUI thread");
+    const int32_t sensorHandle = event.GetInt();
+    const int state = static_cast<int>(event.GetExtraLong());
+
+    if (CChannelNode* node = m_channelManager->FindChannelNodeByHandle(sensorHandle))
+    {
+        node->RunState.SensorState = state;
+        if (state == STATE_WAITING_FOR_TRIGGER)
+            NotifyOnChannelStateChange(sensorHandle);
+    }
+
+    HvZOR::CMessageStorage& states = *m_messageStores[STORE_SENSOR_STATES];
+    HvZOR::CMessageStorage& staging = *m_messageStores[STORE_STAGING];
+    const bool known = states.IsMessageAvailable(state, sensorHandle);
+    if (state == STATE_WAITING_FOR_TRIGGER)
+    {
+        // Shown only once it has lasted (the refresh timer promotes it).
+        staging.AddMessage(HvZOR::SMessageInfo(state, sensorHandle, wxS("Trigger"), wxS("Trigger Waiting"), 0));
+        return;
+    }
+    staging.RemoveAllSensorMessages(sensorHandle);
+    if (known)
+        return;
+    states.RemoveAllSensorMessages(sensorHandle);
+    states.AddMessage(HvZOR::SMessageInfo(state, sensorHandle, wxEmptyString, wxEmptyString, 0));
+    NotifyOnChannelStateChange(sensorHandle);
+}
