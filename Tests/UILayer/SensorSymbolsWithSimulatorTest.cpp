@@ -1,0 +1,105 @@
+// The status bar and the firmware reminder of the main window against the
+// simulated driver sensors, through the whole device-change chain.
+#include "FWUpdateReminder.h"
+#include "GuiEvents.h"
+#include "KylSimControl.h"
+#include "MEVASensorSymbol.h"
+#include "MainFrameIds.h"
+#include "RecordingMessageBoxes.h"
+#include "TempUserFolders.h"
+#include "TestDisplay.h"
+#include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
+#include "UIStatusBar.h"
+
+#include <gtest/gtest.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
+
+namespace
+{
+class SensorSymbolsWithSimulatorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(HvTest::HasDisplay());
+        CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
+    }
+    void TearDown() override
+    {
+        if (CUIMainFrame::GetMainFrame())
+        {
+            m_frame->Close(true);
+            ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        }
+        KylSimReset(nullptr);
+    }
+
+    void StartWithBench(const char* bench)
+    {
+        ASSERT_EQ(KylSimReset(bench), KYL_SUCCESS);
+        m_frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1200, 600),
+                                   wxDEFAULT_FRAME_STYLE);
+        m_frame->Show();
+        m_statusBar = m_frame->GetUIStatusBar();
+    }
+    bool ListsSensors(size_t count) const { return m_statusBar->GetSensorList().size() == count; }
+
+    HvTest::CTempUserFolders m_folders;
+    HvTest::CRecordingMessageBoxes m_boxes;
+    CUIMainFrame* m_frame = nullptr;
+    CUIStatusBar* m_statusBar = nullptr;
+};
+
+wxString ReminderText(CFWUpdateReminder* reminder)
+{
+    auto* text = dynamic_cast<wxTextCtrl*>(reminder->FindWindow(CFWUpdateReminder::ID_SENSOR_LIST));
+    return text ? text->GetValue() : wxString();
+}
+} // namespace
+
+TEST_F(SensorSymbolsWithSimulatorTest, TwoSensorsShowTwoSymbolsAndOldFirmwareIsRemindedOnce)
+{
+    StartWithBench("KYL-18P:100001 firmware=3.5.12\nKYL-18P:100002 firmware=4.13.0\n");
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(2); }, std::chrono::seconds(20)));
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        EXPECT_TRUE(m_statusBar->GetSlotPanel(slot)->IsShown()) << slot;
+        EXPECT_FALSE(m_statusBar->GetSlotSymbol(slot)->GetInfoText().empty()) << slot;
+    }
+    EXPECT_EQ(m_statusBar->GetSlotLabel(0)->GetLabelText(), wxS("A"));
+    EXPECT_EQ(m_statusBar->GetSlotLabel(1)->GetLabelText(), wxS("B"));
+    EXPECT_FALSE(m_statusBar->GetSlotPanel(2)->IsShown());
+    ASSERT_NE(m_statusBar->GetSlotSymbol(0)->GetToolTip(), nullptr);
+    EXPECT_EQ(m_statusBar->GetSlotSymbol(0)->GetToolTip()->GetTip(),
+              wxS("Sensor Type: H&V KYL-18P || Serial No: 100001"));
+    EXPECT_TRUE(m_frame->IsRefreshTimerRunning());
+
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return m_frame->GetFirmwareReminder() != nullptr; }));
+    CFWUpdateReminder* reminder = m_frame->GetFirmwareReminder();
+    EXPECT_EQ(reminder->GetTitle(), wxS("Check Firmware Version"));
+    EXPECT_TRUE(reminder->IsShown());
+    const wxString line = wxS("KYL-18P S/N 100001requires at least firmware V4.13.0");
+    EXPECT_EQ(ReminderText(reminder), line);
+
+    // A further sensor runs the chain again: the old one is not listed twice.
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100003"), KYL_SUCCESS);
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(3); }, std::chrono::seconds(20)));
+    EXPECT_EQ(m_statusBar->GetSlotLabel(2)->GetLabelText(), wxS("C"));
+    EXPECT_EQ(reminder->GetSensorList().size(), 2u);
+    EXPECT_EQ(reminder->GetSensorList()[0], line);
+}
+
+TEST_F(SensorSymbolsWithSimulatorTest, OneSensorShowsOneSymbol)
+{
+    StartWithBench("KYL-18P:100001 firmware=4.13.0\n");
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(1); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(m_statusBar->GetSlotPanel(0)->IsShown());
+    EXPECT_EQ(m_statusBar->GetSlotLabel(0)->GetLabelText(), wxS("A"));
+    for (int slot = 1; slot < CUIStatusBar::SLOT_COUNT; ++slot)
+        EXPECT_FALSE(m_statusBar->GetSlotPanel(slot)->IsShown()) << slot;
+    EXPECT_EQ(m_frame->GetFirmwareReminder(), nullptr);
+}
