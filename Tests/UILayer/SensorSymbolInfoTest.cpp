@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -55,33 +56,45 @@ struct SShownDialog
     bool HasParent = true;
 };
 
-// Closes the next open information dialog with OK once the modal loop runs,
-// noting what it showed.
-void CloseInfoDialogWhenShown(SShownDialog& shown)
+// Closes every information dialog with OK as soon as it runs modally,
+// noting what it showed; for the lifetime of the object.
+class CInfoDialogCloser
 {
-    wxTheApp->CallAfter(
-        [&shown]
+public:
+    explicit CInfoDialogCloser(SShownDialog& shown) : m_shown(shown)
+    {
+        wxTheApp->Bind(wxEVT_IDLE, &CInfoDialogCloser::OnIdle, this);
+    }
+    ~CInfoDialogCloser() { wxTheApp->Unbind(wxEVT_IDLE, &CInfoDialogCloser::OnIdle, this); }
+
+private:
+    void OnIdle(wxIdleEvent& event)
+    {
+        event.Skip();
+        // Keep looking while the dialog is on its way.
+        event.RequestMore();
+        for (wxWindow* window : wxTopLevelWindows)
         {
-            for (wxWindow* window : wxTopLevelWindows)
+            auto* dialog = dynamic_cast<CSensorInfoDlg*>(window);
+            if (!dialog || !dialog->IsModal())
+                continue;
+            auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CSensorInfoDlg::ID_INFO_TEXT));
+            ++m_shown.Count;
+            m_shown.Title = dialog->GetTitle();
+            m_shown.HasParent = dialog->GetParent() != nullptr;
+            if (text)
             {
-                auto* dialog = dynamic_cast<CSensorInfoDlg*>(window);
-                if (!dialog || !dialog->IsModal())
-                    continue;
-                auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CSensorInfoDlg::ID_INFO_TEXT));
-                ++shown.Count;
-                shown.Title = dialog->GetTitle();
-                shown.HasParent = dialog->GetParent() != nullptr;
-                if (text)
-                {
-                    shown.Text = text->GetValue();
-                    shown.Editable = text->IsEditable();
-                    shown.TextStyle = text->GetWindowStyleFlag();
-                    shown.TextSize = text->GetSize();
-                }
-                dialog->EndModal(wxID_OK);
+                m_shown.Text = text->GetValue();
+                m_shown.Editable = text->IsEditable();
+                m_shown.TextStyle = text->GetWindowStyleFlag();
+                m_shown.TextSize = text->GetSize();
             }
-        });
-}
+            dialog->EndModal(wxID_OK);
+        }
+    }
+
+    SShownDialog& m_shown;
+};
 } // namespace
 
 TEST_F(SensorSymbolInfoTest, DoubleClickShowsTheInformationTextReadOnly)
@@ -89,8 +102,10 @@ TEST_F(SensorSymbolInfoTest, DoubleClickShowsTheInformationTextReadOnly)
     const wxString info = wxS("Manufacturer:H&V\nType:KYL-18P\nSerial:100001\nSW Build:3.5.12\n");
     m_symbol->SetInfoText(info);
     SShownDialog shown;
-    CloseInfoDialogWhenShown(shown);
-    DoubleClickSymbol();
+    CInfoDialogCloser closer(shown);
+    // From the event loop, as the toolkit delivers it.
+    wxTheApp->CallAfter([this] { DoubleClickSymbol(); });
+    ASSERT_TRUE(HvTest::WaitUntil([&shown] { return shown.Count > 0; }));
 
     EXPECT_EQ(shown.Count, 1);
     EXPECT_EQ(shown.Title, wxS("Sensor Info"));
@@ -104,11 +119,25 @@ TEST_F(SensorSymbolInfoTest, DoubleClickShowsTheInformationTextReadOnly)
 TEST_F(SensorSymbolInfoTest, ASymbolWithoutInformationIgnoresDoubleClicks)
 {
     SShownDialog shown;
-    CloseInfoDialogWhenShown(shown);
+    CInfoDialogCloser closer(shown);
     DoubleClickSymbol();
     HvTest::DispatchPendingEvents();
     EXPECT_EQ(shown.Count, 0);
     EXPECT_TRUE(m_symbol->GetInfoText().empty());
+}
+
+TEST_F(SensorSymbolInfoTest, ARealDoubleClickOnTheSymbolOpensTheDialog)
+{
+    m_symbol->SetInfoText(wxS("SW Build:3.5.12"));
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return m_symbol->IsShownOnScreen(); }));
+    SShownDialog shown;
+    CInfoDialogCloser closer(shown);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(m_symbol->GetScreenRect().GetPosition() + wxPoint(20, 6));
+    HvTest::DispatchPendingEvents();
+    mouse.MouseDblClick();
+    EXPECT_TRUE(HvTest::WaitUntil([&shown] { return shown.Count == 1; }));
+    EXPECT_EQ(shown.Text, wxS("SW Build:3.5.12"));
 }
 
 TEST_F(SensorSymbolInfoTest, InformationDialogHasItsTextAndOkButton)
