@@ -16,7 +16,10 @@ constexpr int OTHER_SENSOR = 9;
 class SensorMessageAgeingTest : public testing::Test
 {
 protected:
-    HvZOR::SSensorMessageRefresh Tick() { return HvZOR::RefreshSensorMessages(m_errors, m_states, m_staging); }
+    HvZOR::SSensorMessageRefresh Tick()
+    {
+        return HvZOR::RefreshSensorMessages(m_errors, m_states, m_staging);
+    }
 
     void StageTriggerWait(int sensorId)
     {

@@ -41,8 +41,7 @@ TEST(ChannelFrequencyClampTest, CommonFrequencyStaysInsideEveryChannelsRange)
         {{{10e6, 8e9}, {50e6, 18e9}}, 20e6, 50e6}, // below the second's minimum
         {{{10e6, 8e9}, {50e6, 18e9}}, 10e9, 8e9},  // above the first's maximum
         {{{10e6, 1e9}, {2e9, 18e9}}, 1.5e9, 2e9},  // ranges apart: the last decides
-        {{{2e9, 18e9}, {10e6, 1e9}}, 1.5e9, 1e9},
-        {{}, 1e9, 1e9},
+        {{{2e9, 18e9}, {10e6, 1e9}}, 1.5e9, 1e9},  {{}, 1e9, 1e9},
     };
     for (const auto& row : cases)
     {

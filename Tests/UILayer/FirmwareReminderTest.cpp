@@ -2,13 +2,7 @@
 #include "SensorFirmwareCheck.h"
 
 #include "ChannelList.h"
-#include "GuiEvents.h"
-#include "MainFrameIds.h"
-#include "RecordingMessageBoxes.h"
-#include "TempUserFolders.h"
-#include "TestDisplay.h"
-#include "UIMainFrame.h"
-#include "UIMainFrameApp.h"
+#include "MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -48,9 +42,8 @@ TEST(FirmwareMinimumTest, MinimumFollowsTheTypeText)
         const char* type;
         int minimum;
     } cases[] = {
-        {"KYL4P", 151200},     {"KYL4PX-2", 151200}, {"KYL12C", 151200}, {"KYL70H", 151200},
-        {"kyl4p", 41300},      {"XKYL4P", 41300},    {"KYL-Q7", 13104},  {"HV KYL-Q7 B", 13104},
-        {"KYL-18P", 41300},    {"", 41300},
+        {"KYL4P", 151200}, {"KYL4PX-2", 151200}, {"KYL12C", 151200},     {"KYL70H", 151200}, {"kyl4p", 41300},
+        {"XKYL4P", 41300}, {"KYL-Q7", 13104},    {"HV KYL-Q7 B", 13104}, {"KYL-18P", 41300}, {"", 41300},
     };
     for (const auto& row : cases)
         EXPECT_EQ(GetMinimumFirmwareVersion(row.type), row.minimum) << row.type;
@@ -141,28 +134,8 @@ TEST_F(FirmwareReminderDialogTest, RefreshRequestWithAnEmptyListHidesIt)
     EXPECT_FALSE(m_reminder->IsShown());
 }
 
-class MainFrameFirmwareTest : public testing::Test
+class MainFrameFirmwareTest : public HvTest::CMainFrameTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(HvTest::HasDisplay());
-        CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-        m_frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
-                                   wxDEFAULT_FRAME_STYLE);
-    }
-    void TearDown() override
-    {
-        if (CUIMainFrame::GetMainFrame())
-        {
-            m_frame->Close(true);
-            ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
-        }
-    }
-
-    HvTest::CTempUserFolders m_folders;
-    HvTest::CRecordingMessageBoxes m_boxes;
-    CUIMainFrame* m_frame = nullptr;
 };
 
 TEST_F(MainFrameFirmwareTest, ASensorWithOldFirmwareIsListedOncePerRun)

@@ -1,14 +1,7 @@
 // The alarm switched by several data threads at once, and window notices
 // asked for off the GUI thread.
-#include "GuiEvents.h"
-#include "MainFrameIds.h"
-#include "RecordingMessageBoxes.h"
-#include "TempUserFolders.h"
-#include "TestDisplay.h"
-#include "UIMainFrame.h"
-#include "UIMainFrameApp.h"
+#include "MainFrameFixture.h"
 
-#include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
 
 #include <atomic>
@@ -17,32 +10,8 @@
 
 namespace
 {
-class MainFrameAlarmConcurrencyTest : public testing::Test
+class MainFrameAlarmConcurrencyTest : public HvTest::CMainFrameTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(HvTest::HasDisplay());
-        CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-        m_frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
-                                   wxDEFAULT_FRAME_STYLE);
-    }
-    void TearDown() override
-    {
-        if (m_window)
-            m_window->Destroy();
-        HvTest::DispatchPendingEvents();
-        if (CUIMainFrame::GetMainFrame())
-        {
-            m_frame->Close(true);
-            ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
-        }
-    }
-
-    HvTest::CTempUserFolders m_folders;
-    HvTest::CRecordingMessageBoxes m_boxes;
-    CUIMainFrame* m_frame = nullptr;
-    wxWindow* m_window = nullptr;
 };
 } // namespace
 
@@ -82,8 +51,10 @@ TEST_F(MainFrameAlarmConcurrencyTest, NoticesFromAWorkerThreadReachNoWindow)
     ASSERT_EQ(m_frame->GetActiveChild(), window);
 
     int notices = 0;
-    window->Bind(wxEVT_BUTTON, [&notices](wxCommandEvent&) { ++notices; }, 6549);
-    window->Bind(wxEVT_BUTTON, [&notices](wxCommandEvent&) { ++notices; }, 6559);
+    window->Bind(
+        wxEVT_BUTTON, [&notices](wxCommandEvent&) { ++notices; }, 6549);
+    window->Bind(
+        wxEVT_BUTTON, [&notices](wxCommandEvent&) { ++notices; }, 6559);
     std::thread(
         [this]
         {

@@ -1,13 +1,8 @@
 #include "UIMainFrame.h"
 
 #include "ChannelList.h"
-#include "GuiEvents.h"
-#include "MainFrameIds.h"
-#include "RecordingMessageBoxes.h"
+#include "MainFrameFixture.h"
 #include "SensorMessageAgeing.h"
-#include "TempUserFolders.h"
-#include "TestDisplay.h"
-#include "UIMainFrameApp.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
@@ -17,29 +12,9 @@
 
 namespace
 {
-class MainFrameTimersTest : public testing::Test
+class MainFrameTimersTest : public HvTest::CMainFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(HvTest::HasDisplay());
-        CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-        m_frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
-                                   wxDEFAULT_FRAME_STYLE);
-    }
-    void TearDown() override
-    {
-        // Measurement windows are closed before the main window goes.
-        if (m_window)
-            m_window->Destroy();
-        HvTest::DispatchPendingEvents();
-        if (CUIMainFrame::GetMainFrame())
-        {
-            m_frame->Close(true);
-            ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
-        }
-    }
-
     void AddConnectedChannel(const char* serial)
     {
         CSensorIdentification identification;
@@ -51,25 +26,30 @@ protected:
 
     HvZOR::CMessageStorage& Store(int store) { return m_frame->GetMessageStore(store); }
 
-    HvTest::CTempUserFolders m_folders;
-    HvTest::CRecordingMessageBoxes m_boxes;
-    CUIMainFrame* m_frame = nullptr;
     CChannelList m_list;
-    wxWindow* m_window = nullptr;
 };
 
 // A measurement window stand-in that records the notices it gets.
 class CRecordingChild : public wxAuiMDIChildFrame
 {
 public:
-    explicit CRecordingChild(wxAuiMDIParentFrame* parent) : wxAuiMDIChildFrame(parent, wxID_ANY, wxS("window"))
+    explicit CRecordingChild(wxAuiMDIParentFrame* parent)
+        : wxAuiMDIChildFrame(parent, wxID_ANY, wxS("window"))
     {
         // The parent frame hands its own commands to the active child too:
         // only the two notices count here.
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& event)
-             { Notices.push_back({event.GetId(), event.GetInt(), event.GetExtraLong()}); }, 6549);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& event)
-             { Notices.push_back({event.GetId(), event.GetInt(), event.GetExtraLong()}); }, 6559);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent& event) {
+                Notices.push_back({event.GetId(), event.GetInt(), event.GetExtraLong()});
+            },
+            6549);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent& event) {
+                Notices.push_back({event.GetId(), event.GetInt(), event.GetExtraLong()});
+            },
+            6559);
     }
     struct SNotice
     {
@@ -112,9 +92,9 @@ TEST_F(MainFrameTimersTest, ALastingWaitForATriggerReachesTheStateStoreThroughTh
                                         wxS("Trigger Waiting"), 0));
     AddConnectedChannel("100001");
     m_frame->UpdateRefreshTimer(&m_list);
-    ASSERT_TRUE(HvTest::WaitUntil([this]
-                                  { return Store(CUIMainFrame::STORE_SENSOR_STATES).IsMessageAvailable(2, 42); },
-                                  std::chrono::seconds(5)));
+    ASSERT_TRUE(HvTest::WaitUntil(
+        [this] { return Store(CUIMainFrame::STORE_SENSOR_STATES).IsMessageAvailable(2, 42); },
+        std::chrono::seconds(5)));
     EXPECT_FALSE(Store(CUIMainFrame::STORE_STAGING).IsSensorMessageAvailable(42));
     EXPECT_EQ(Store(CUIMainFrame::STORE_SENSOR_STATES).GetMessageInfo(2, 42).m_text, wxS("Trigger Waiting"));
     // The active window was told of the new state.

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/stattext.h>
 #include <wx/settings.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -22,8 +22,8 @@ protected:
     {
         ASSERT_TRUE(HvTest::HasDisplay());
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("symbols"));
-        m_symbol = new CMEVASensorSymbol(m_frame, 11356, CMEVASensorSymbol::MakeSymbolBitmap(), wxPoint(32, 2),
-                                         wxSize(42, 12), wxBORDER_NONE);
+        m_symbol = new CMEVASensorSymbol(m_frame, 11356, CMEVASensorSymbol::MakeSymbolBitmap(),
+                                         wxPoint(32, 2), wxSize(42, 12), wxBORDER_NONE);
         m_frame->Show();
     }
     void TearDown() override

@@ -1,15 +1,9 @@
 // The status bar and the firmware reminder of the main window against the
 // simulated driver sensors, through the whole device-change chain.
 #include "FWUpdateReminder.h"
-#include "GuiEvents.h"
 #include "KylSimControl.h"
 #include "MEVASensorSymbol.h"
-#include "MainFrameIds.h"
-#include "RecordingMessageBoxes.h"
-#include "TempUserFolders.h"
-#include "TestDisplay.h"
-#include "UIMainFrame.h"
-#include "UIMainFrameApp.h"
+#include "MainFrameFixture.h"
 #include "UIStatusBar.h"
 
 #include <gtest/gtest.h>
@@ -19,37 +13,25 @@
 
 namespace
 {
-class SensorSymbolsWithSimulatorTest : public testing::Test
+class SensorSymbolsWithSimulatorTest : public HvTest::CMainFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(HvTest::HasDisplay());
-        CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-    }
+    bool BuildsFrameAtSetUp() const override { return false; }
     void TearDown() override
     {
-        if (CUIMainFrame::GetMainFrame())
-        {
-            m_frame->Close(true);
-            ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
-        }
+        HvTest::CMainFrameTest::TearDown();
         KylSimReset(nullptr);
     }
 
     void StartWithBench(const char* bench)
     {
         ASSERT_EQ(KylSimReset(bench), KYL_SUCCESS);
-        m_frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1200, 600),
-                                   wxDEFAULT_FRAME_STYLE);
+        BuildFrame(wxSize(1200, 600));
         m_frame->Show();
         m_statusBar = m_frame->GetUIStatusBar();
     }
     bool ListsSensors(size_t count) const { return m_statusBar->GetSensorList().size() == count; }
 
-    HvTest::CTempUserFolders m_folders;
-    HvTest::CRecordingMessageBoxes m_boxes;
-    CUIMainFrame* m_frame = nullptr;
     CUIStatusBar* m_statusBar = nullptr;
 };
 

@@ -49,7 +49,8 @@ protected:
         CSensorIdentification identification;
         CSensorIdentification::CopyText(identification.SensorType, "KYL-18P");
         CSensorIdentification::CopyText(identification.SerialNumber, serial);
-        CSensorIdentification::CopyText(identification.ResourceName, (std::string("HVKYL::") + serial).c_str());
+        CSensorIdentification::CopyText(identification.ResourceName,
+                                        (std::string("HVKYL::") + serial).c_str());
         identification.ConnectionType = SENSOR_CONNECTION_DRIVER;
         identification.SystemInfo = wxString::Format(wxS("Serial:%s\nSW Build:3.5.12\n"), serial);
         CChannelNode* node = m_list.AddOrMarkPresent(identification);

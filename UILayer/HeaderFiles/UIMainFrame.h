@@ -192,6 +192,8 @@ private:
     // Ages the sensor errors and promotes lasting waits for a trigger.
     void OnRefreshTick();
     void DestroyFirmwareReminder();
+    // Processes the notice in the active measurement window, if any.
+    void TellActiveWindow(wxCommandEvent& event);
 
     // Sensor events and the device-change chain.
     void BindSensorEvents();

@@ -39,7 +39,8 @@ void CUIMainFrame::RefreshChannelFrequencies()
     const double useGlobal = CFrequencySettings::FrequencyIsGlobal ? 1.0 : 0.0;
     for (CChannelNode* node = first; node; node = node->GetNextConnectedNode())
     {
-        m_channelManager->ApplyChannelConfiguration(node->Name.Get().c_str(), CSID_FrequencyIsGlobal, useGlobal);
+        m_channelManager->ApplyChannelConfiguration(node->Name.Get().c_str(), CSID_FrequencyIsGlobal,
+                                                    useGlobal);
         // The measurement windows are told of the new frequency once they
         // exist.
     }

@@ -31,8 +31,9 @@ void CUIMainFrame::OnTimer(wxTimerEvent& event)
 
 void CUIMainFrame::OnRefreshTick()
 {
-    const HvZOR::SSensorMessageRefresh refresh = HvZOR::RefreshSensorMessages(
-        *m_messageStores[STORE_SENSOR_ERRORS], *m_messageStores[STORE_SENSOR_STATES], *m_messageStores[STORE_STAGING]);
+    const HvZOR::SSensorMessageRefresh refresh =
+        HvZOR::RefreshSensorMessages(*m_messageStores[STORE_SENSOR_ERRORS],
+                                     *m_messageStores[STORE_SENSOR_STATES], *m_messageStores[STORE_STAGING]);
     if (refresh.ErrorsRemoved)
         NotifyOnSensorError(-1, false);
     for (const int sensorId : refresh.PromotedSensorIds)
