@@ -9,6 +9,7 @@
 #include "ChannelList.h"
 #include "ChannelNames.h"
 #include "DLSensorComm.h"
+#include "FWUpdateReminder.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "SensorEvents.h"
@@ -167,7 +168,11 @@ void CUIMainFrame::ApplyDeviceChange()
 
 void CUIMainFrame::NotifySettingsDialogs()
 {
-    // None of the frame's settings dialogs is open outside its modal run.
+    // Of the frame's dialogs only the firmware reminder stays open outside a
+    // modal run.
+    if (m_fwUpdateReminder && m_fwUpdateReminder->IsShown())
+        m_fwUpdateReminder->GetEventHandler()->AddPendingEvent(
+            wxCommandEvent(wxEVT_BUTTON, CFWUpdateReminder::ID_REFRESH));
 }
 
 void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
