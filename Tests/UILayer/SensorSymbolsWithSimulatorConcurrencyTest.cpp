@@ -1,9 +1,12 @@
-// The status bar and the firmware reminder of the main window against the
-// simulated driver sensors, through the whole device-change chain.
+// The status bar, the firmware reminder and the sensor-state refresh of the
+// main window against the simulated driver sensors, through the whole
+// device-change chain (the driver's and the device merger's threads).
+#include "ChannelNode.h"
 #include "FWUpdateReminder.h"
 #include "KylSimControl.h"
 #include "MEVASensorSymbol.h"
 #include "MainFrameFixture.h"
+#include "SensorMessageAgeing.h"
 #include "UIStatusBar.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +87,34 @@ TEST_F(SensorSymbolsWithSimulatorTest, OneSensorShowsOneSymbol)
     for (int slot = 1; slot < CUIStatusBar::SLOT_COUNT; ++slot)
         EXPECT_FALSE(m_statusBar->GetSlotPanel(slot)->IsShown()) << slot;
     EXPECT_EQ(m_frame->GetFirmwareReminder(), nullptr);
+}
+
+TEST_F(SensorSymbolsWithSimulatorTest, OnlyAWaitForATriggerThatLastsBecomesTheSensorsState)
+{
+    StartWithBench("KYL-18P:100001 firmware=4.13.0\n");
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(1); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(m_frame->IsRefreshTimerRunning());
+    const int handle = m_frame->GetFirstChannelNode()->GetDriverHandle();
+    ASSERT_NE(handle, 0);
+    HvZOR::CMessageStorage& states = m_frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_STATES);
+    HvZOR::CMessageStorage& staging = m_frame->GetMessageStore(CUIMainFrame::STORE_STAGING);
+    const int waiting = HvZOR::SENSOR_STATE_WAITING_FOR_TRIGGER;
+
+    // A short wait: the next state takes it out of the staging store before
+    // the refresh timer can promote it.
+    ASSERT_EQ(KylSimInjectState("100001", waiting), KYL_SUCCESS);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return staging.IsMessageAvailable(waiting, handle); }));
+    ASSERT_EQ(KylSimInjectState("100001", 0), KYL_SUCCESS);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return states.IsMessageAvailable(0, handle); }));
+    EXPECT_FALSE(staging.IsSensorMessageAvailable(handle));
+    EXPECT_FALSE(states.IsMessageAvailable(waiting, handle));
+
+    // A lasting wait becomes the state at a tick two whole seconds on.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(KylSimInjectState("100001", waiting), KYL_SUCCESS);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return states.IsMessageAvailable(waiting, handle); },
+                                  std::chrono::seconds(6)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(states.IsMessageAvailable(0, handle));
+    EXPECT_EQ(states.GetMessageInfo(waiting, handle).m_title, wxS("Trigger"));
 }
