@@ -36,10 +36,6 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libX11.so\n"
            "leak:libatk\n";
 }
-// GLib locks its type registry through pthread calls that the suppressions
-// above hide, but its unlock returns straight into the toolkit's window code
-// (a tail call), so the unlock alone is seen: "unlock of an unlocked mutex"
-// on the first top-level window. The mutex entry drops that report.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libglib-2.0.so\n"
@@ -53,7 +49,9 @@ extern "C" const char* __tsan_default_suppressions()
            "race:libgio-2.0.so\n"
            "race:libgtk-3.so\n"
            "race:libfontconfig.so\n"
-           "mutex:libwx_gtk3u_core-3.2.so\n";
+           // GLib's type registration, seen through the toolkit's first
+           // window: its locks are not the C library's.
+           "mutex:wxPizza::type\n";
 }
 
 namespace

@@ -16,6 +16,7 @@ class CChannelNode;
 class CDLSensorComm;
 class CGlobalConfig;
 class CLLChannelManagerDeviceMergerThread;
+class ISensorConfigureHost;
 class wxEvtHandler;
 
 class IChannelManagerHost
@@ -28,6 +29,10 @@ public:
     virtual CDLSensorComm* GetSensorComm() = 0;
     // The frame-wide measurement settings; null when there are none.
     virtual CGlobalConfig* GetGlobalConfig() = 0;
+    // What the sensor configuration asks of the window; null: nothing.
+    virtual ISensorConfigureHost* GetSensorConfigureHost() { return nullptr; }
+    // Shows the text in a field of the window's status bar (GUI thread).
+    virtual void ShowStatusText(const wxString& /*text*/, int /*field*/) {}
 
     // True once the window has begun to close: no merge is started then.
     virtual bool IsClosing() const = 0;

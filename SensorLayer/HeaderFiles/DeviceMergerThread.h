@@ -19,13 +19,18 @@
 
 class CChannelList;
 class CChannelNode;
+class CDLSensorComm;
 class CLLChannelManager;
 class CSensorIdentification;
+class IChannelManagerHost;
+class wxEvtHandler;
 
 class CLLChannelManagerDeviceMergerThread : public cxThread
 {
 public:
-    // Owns the new list from here on.
+    // Owns the new list from here on. Built on the GUI thread, where it
+    // takes the manager's channel list and the window's driver wrapper and
+    // event handler once.
     CLLChannelManagerDeviceMergerThread(CChannelList* newList, CLLChannelManager* manager);
     ~CLLChannelManagerDeviceMergerThread() override;
 
@@ -49,5 +54,9 @@ private:
 
     CChannelList* m_newList = nullptr;
     CLLChannelManager* m_manager = nullptr;
+    IChannelManagerHost* m_host = nullptr;
+    CChannelList* m_channels = nullptr;
+    CDLSensorComm* m_comm = nullptr;
+    wxEvtHandler* m_hostHandler = nullptr;
     wxString m_messages;
 };

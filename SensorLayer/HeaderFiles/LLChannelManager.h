@@ -15,6 +15,7 @@
 // the merger thread takes neither the name lock nor the data-channel mutex.
 #pragma once
 
+#include "AcquisitionChannelAccess.h"
 #include "CpuLoadMeter.h"
 
 #include <wx/event.h>
@@ -32,13 +33,13 @@ class CChannelNode;
 class CDataChannelRecord;
 class CLLChannelManagerDeviceMergerThread;
 class CLLSensorConfigure;
+class CMeasurementStartConfig;
 class CUIStatisticMeasEntityContainer;
 class IChannelManagerHost;
 class IMeasurementResultClient;
 class wxCriticalSection;
 class wxMutex;
 class wxSemaphore;
-struct SMeasStartDescription;
 
 // A channel's acquisition may begin storing results (the integer is the
 // sensor handle, the text the channel name).
@@ -58,7 +59,7 @@ enum EChannelManagerNotification
 // VISA measurement runs.
 constexpr int CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND = 8311;
 
-class CLLChannelManager : public wxEvtHandler
+class CLLChannelManager : public wxEvtHandler, public IAcquisitionChannelAccess
 {
 public:
     // host: the owning window; may be null (no merges are started then).
@@ -88,10 +89,13 @@ public:
     virtual int32_t GetSensorHandle(const char* channelName);
 
     // --- Channel start, stop and sensor settings ---
-    virtual CBuffers* StartChannel(const char* channelName, int mode, const SMeasStartDescription* startDescription,
+    // newDataFlag and unitMode belong to the consumer (the window's data
+    // thread) and must outlive the data channel.
+    virtual CBuffers* StartChannel(const char* channelName, int mode, CMeasurementStartConfig* startConfig,
                                    wxSemaphore* consumerWake, wxCriticalSection** processedLock,
-                                   unsigned char* newDataFlag, int* unitMode, intptr_t key,
-                                   IMeasurementResultClient* resultClient = nullptr, intptr_t clientValue = 0);
+                                   std::atomic<unsigned char>* newDataFlag, const std::atomic<int>* unitMode,
+                                   intptr_t key, IMeasurementResultClient* resultClient = nullptr,
+                                   int clientValue = 0);
     virtual void StopChannel(const char* channelName, bool stop, intptr_t key);
     virtual void CopyCapabilitiesToSettings(const char* sensorType, const char* serialNumber,
                                             const char* channelName);
@@ -154,10 +158,16 @@ public:
     virtual void AbortMeasurement(int32_t sensorHandle);
     virtual void ApplyPulseParameters(CChannelNode* node);
     virtual void AdaptToCpuUsage();
-    virtual void FetchScalarVisa(CChannelNode* node, const std::atomic<bool>* stop, float* result);
-    virtual void FetchTraceVisa(CChannelNode* node, const std::atomic<bool>* stop, std::vector<float>& values);
-    virtual void FetchStatisticsVisa(CChannelNode* node, const std::atomic<bool>* stop,
-                                     std::vector<float>& values);
+    // IAcquisitionChannelAccess (acquisition threads).
+    void FetchScalarVisa(CChannelNode* node, const std::atomic<bool>& stop, float& value) override;
+    void FetchTraceVisa(CChannelNode* node, const std::atomic<bool>& stop,
+                        std::vector<float>& values) override;
+    void FetchStatisticsVisa(CChannelNode* node, const std::atomic<bool>& stop,
+                             std::vector<float>& values) override;
+    // The node an acquisition thread serves: while a channel is being
+    // started, that channel's node (also a VISA one); otherwise the first
+    // connected node whose SensorHandle is this number.
+    CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) override;
 
     // --- Used inside the manager (data channels) ---
     void AddDataChannel(const char* channelName, int32_t sensorHandle, CDataChannelRecord* record);
@@ -179,10 +189,14 @@ public:
     // Waits until no merger thread runs; false on time-out. Processes no
     // events, so a merger thread never depends on the caller's thread.
     bool WaitForMergerEnd(int timeoutMs);
-    // Called by the merger thread as its very last use of the manager.
-    void NotifyMergerEnded();
+    // Called by the merger thread as its very last use of the manager:
+    // queues id 6639 to the manager and counts the thread as ended. Makes no
+    // virtual call, so it is safe while the manager's destructor waits.
+    void OnMergerThreadEnded();
 
 protected:
+    // The program's processor load in percent (the CPU-load meter).
+    virtual int ReadCpuLoad() { return m_cpuLoadMeter.GetLoad(); }
     void OnWakeAcquisition(wxCommandEvent& event);
     void OnMergerFinished(wxCommandEvent& event);
 
@@ -193,7 +207,28 @@ private:
     // Clears a node's measurement state and its channel name after its
     // sensor left or could not be opened.
     void ResetMergedNode(CChannelNode* node);
+    // Sends the gamma magnitude and phase currently in force.
+    void SendGammaPair(CChannelNode* node);
+    // Whether the channel's data channel has an acquisition thread.
+    bool HasAcquisitionThread(const char* channelName);
+    // A new trace or statistics point count: clears the channel's buffers,
+    // sends the count and lets only blocks of that length through.
+    void ChangeBlockLength(const char* channelName, int count,
+                           void (CLLSensorConfigure::*sendCount)(CChannelNode*, int), CChannelNode* node);
+    // Queues 6689 (channels started or stopped) to the window.
+    void NotifyChannelsChanged();
+    // Data channels (hold the data-channel mutex).
+    CDataChannelRecord* FindDataChannel(const char* channelName) const;
+    void ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node);
+    // The channel of the name when it is Running, else null.
+    CChannelNode* GetActiveChannelNode(const char* channelName);
+    CChannelNode* GetActiveChannelNode(const wxString& channelName);
+    // The active channel of the name while it measures in mode 4 or 5.
+    CChannelNode* GetTimeslotChannelNode(const wxString& channelName);
+    // The active channel of the name while it measures statistics.
+    CChannelNode* GetStatisticsChannelNode(const char* channelName);
     bool StartMergerThread(CChannelList* newList);
+    void NotifyMergerEnded();
 
     IChannelManagerHost* m_host = nullptr;
     // Guards look-ups by name (category 0).
@@ -203,6 +238,8 @@ private:
     CChannelList* m_channelList = nullptr;
     // Head of the data channels; guarded by the data-channel mutex.
     CDataChannelRecord* m_dataChannels = nullptr;
+    // The node of the channel StartChannel is building (GUI thread).
+    CChannelNode* m_startingNode = nullptr;
 
     // Merger thread bookkeeping (any thread).
     mutable std::mutex m_mergerMutex;

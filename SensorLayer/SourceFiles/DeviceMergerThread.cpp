@@ -66,8 +66,14 @@ void SetFunctionChoices(CSensorParamTable& table, const char* sensorType)
 
 CLLChannelManagerDeviceMergerThread::CLLChannelManagerDeviceMergerThread(CChannelList* newList,
                                                                          CLLChannelManager* manager)
-    : cxThread(wxTHREAD_DETACHED), m_newList(newList), m_manager(manager)
+    : cxThread(wxTHREAD_DETACHED), m_newList(newList), m_manager(manager), m_host(manager->GetHost()),
+      m_channels(manager->GetChannelList())
 {
+    if (m_host)
+    {
+        m_comm = m_host->GetSensorComm();
+        m_hostHandler = m_host->GetHostEventHandler();
+    }
 }
 
 CLLChannelManagerDeviceMergerThread::~CLLChannelManagerDeviceMergerThread()
@@ -95,14 +101,13 @@ void CLLChannelManagerDeviceMergerThread::AddMessage(const wxString& message)
 
 wxThread::ExitCode CLLChannelManagerDeviceMergerThread::Entry()
 {
-    CChannelList* channels = m_manager->GetChannelList();
-    if (channels && !StopRequested())
+    if (m_channels && m_host && !StopRequested())
     {
-        MergeDriverSensors(*channels);
+        MergeDriverSensors(*m_channels);
         if (!StopRequested())
         {
-            StopVisaMeasurement(*channels);
-            MergeVisaSensors(*channels);
+            StopVisaMeasurement(*m_channels);
+            MergeVisaSensors(*m_channels);
         }
     }
     QueueMessages();
@@ -113,15 +118,13 @@ void CLLChannelManagerDeviceMergerThread::OnExit()
 {
     delete m_newList;
     m_newList = nullptr;
-    wxCommandEvent finished(wxEVT_BUTTON, NOTIFY_MERGER_FINISHED);
-    m_manager->AddPendingEvent(finished);
-    // Last use of the manager: from here on the owner may go.
-    m_manager->NotifyMergerEnded();
+    // The last use of the manager: from here on its owner may destroy it.
+    m_manager->OnMergerThreadEnded();
 }
 
 void CLLChannelManagerDeviceMergerThread::MergeDriverSensors(CChannelList& channels)
 {
-    CDLSensorComm* comm = m_manager->GetHost()->GetSensorComm();
+    CDLSensorComm* comm = m_comm;
     if (!comm || !m_newList)
         return;
     for (CChannelNode* device = m_newList->GetFirstNode(); device && !StopRequested(); device = device->GetNext())
@@ -133,7 +136,6 @@ void CLLChannelManagerDeviceMergerThread::MergeDriverSensors(CChannelList& chann
             continue;
         if (node->SensorHandle == 0)
         {
-            node->ConnectionType = SENSOR_CONNECTION_DRIVER;
             int32_t handle = 0;
             const uint32_t status = comm->OpenSensor(&handle, node->ResourceName);
             if (status == 0 && handle != 0)
@@ -165,7 +167,7 @@ void CLLChannelManagerDeviceMergerThread::MergeDriverSensors(CChannelList& chann
 
 void CLLChannelManagerDeviceMergerThread::NameChannel(CChannelNode& node)
 {
-    const wxString name = m_manager->GetHost()->MakeChannelNameUnique(&node, node.GetName());
+    const wxString name = m_host->MakeChannelNameUnique(&node, node.GetName());
     node.SetName(name);
     // SetName keeps 7-bit characters only, so both names are the same text.
     node.Settings.ChannelName.Set(node.Name.Get().c_str());
@@ -173,15 +175,14 @@ void CLLChannelManagerDeviceMergerThread::NameChannel(CChannelNode& node)
 
 void CLLChannelManagerDeviceMergerThread::StopVisaMeasurement(CChannelList& channels)
 {
-    IChannelManagerHost* host = m_manager->GetHost();
-    if (!AnyConnectedVisaNode(channels) || !host->IsMeasuring())
+    if (!AnyConnectedVisaNode(channels) || !m_host->IsMeasuring())
         return;
-    if (wxEvtHandler* handler = host->GetHostEventHandler())
+    if (m_hostHandler)
     {
         wxCommandEvent stop(wxEVT_MENU, CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND);
-        handler->AddPendingEvent(stop);
+        m_hostHandler->AddPendingEvent(stop);
     }
-    for (int step = 0; step < STOP_WAIT_STEPS && host->IsMeasuring() && !StopRequested(); ++step)
+    for (int step = 0; step < STOP_WAIT_STEPS && m_host->IsMeasuring() && !StopRequested(); ++step)
         wxMilliSleep(STOP_WAIT_STEP_MS);
 }
 
@@ -189,7 +190,7 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channel
 {
     if (StopRequested() || !HasEnabledVisaResources())
         return;
-    if (m_manager->GetHost()->IsMeasuring())
+    if (m_host->IsMeasuring())
     {
         AddMessage(wxT("Unplug/reconnect of VISA sensors is not supported during\n"
                        "active measurements.\n"
@@ -216,8 +217,6 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels
     VisaLibrary* visa = VisaLibrary::GetInstance();
     if (node->SensorHandle == 0)
     {
-        node->ConnectionType = record.ConnectionType;
-        CSensorIdentification::CopyText(node->ResourceName, record.ResourceName);
         VisaSession session = 0;
         if (!IsVisaSuccess(visa->Open(SensorTextToString(record.ResourceName), VISA_OPEN_TIMEOUT_MS, &session)))
             session = 0;
@@ -299,10 +298,9 @@ void CLLChannelManagerDeviceMergerThread::QueueMessages()
 {
     if (m_messages.empty())
         return;
-    wxEvtHandler* handler = m_manager->GetHost()->GetHostEventHandler();
-    if (!handler)
+    if (!m_hostHandler)
         return;
     wxCommandEvent event(wxEVT_BUTTON, NOTIFY_MERGER_MESSAGES);
     event.SetString(m_messages.Clone());
-    handler->AddPendingEvent(event);
+    m_hostHandler->AddPendingEvent(event);
 }

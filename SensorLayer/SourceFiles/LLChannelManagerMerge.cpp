@@ -76,29 +76,12 @@ void CLLChannelManager::ResetMergedNode(CChannelNode* node)
 
 void CLLChannelManager::MergeDeviceList(CChannelList* newList)
 {
-    if (m_channelList)
-    {
-        CDLSensorComm* comm = m_host ? m_host->GetSensorComm() : nullptr;
-        for (CChannelNode* node = FirstPresentNode(m_channelList); node; node = node->FindNextPresentNode())
-        {
-            if (node->CheckResourceText())
-                continue;
-            const CChannelNode* match = FindByDescription(newList, *node);
-            if (!match)
-            {
-                m_channelList->ClearPresentByIdentity(*node);
-                if (comm && node->GetDriverHandle() != 0)
-                    comm->CloseSensor(node->GetDriverHandle());
-                node->SensorHandle = 0;
-                ResetMergedNode(node);
-            }
-            else if (!node->IsConnected())
-            {
-                ResetMergedNode(node);
-            }
-        }
-    }
-
+    // While a merger runs it opens sensors and writes their nodes; closing
+    // sensors here at the same time would race with it. The list is dropped
+    // untouched instead: the window counts the notification and scans again
+    // once the merge has ended, which closes what left.
+    // Without a list (the scan could not allocate one) nothing is known to
+    // have left.
     if (!newList)
         return;
     if (!m_host || !m_channelList || m_host->IsClosing() || m_host->GetMergerThread())
@@ -106,6 +89,27 @@ void CLLChannelManager::MergeDeviceList(CChannelList* newList)
         delete newList;
         return;
     }
+
+    CDLSensorComm* comm = m_host->GetSensorComm();
+    for (CChannelNode* node = FirstPresentNode(m_channelList); node; node = node->FindNextPresentNode())
+    {
+        if (node->CheckResourceText())
+            continue;
+        const CChannelNode* match = FindByDescription(newList, *node);
+        if (!match)
+        {
+            m_channelList->ClearPresentByIdentity(*node);
+            if (comm && node->GetDriverHandle() != 0)
+                comm->CloseSensor(node->GetDriverHandle());
+            node->SensorHandle = 0;
+            ResetMergedNode(node);
+        }
+        else if (!node->IsConnected())
+        {
+            ResetMergedNode(node);
+        }
+    }
+
     StartMergerThread(newList);
 }
 
@@ -157,6 +161,14 @@ bool CLLChannelManager::WaitForMergerEnd(int timeoutMs)
     }
     return m_mergerEnded.wait_for(guard, std::chrono::milliseconds(timeoutMs),
                                   [this] { return m_mergersAlive == 0; });
+}
+
+void CLLChannelManager::OnMergerThreadEnded()
+{
+    // Qualified: no look-up through the object's table of virtual
+    // functions, which the destructor rewrites while it waits for us.
+    wxEvtHandler::QueueEvent(new wxCommandEvent(wxEVT_BUTTON, NOTIFY_MERGER_FINISHED));
+    NotifyMergerEnded();
 }
 
 void CLLChannelManager::NotifyMergerEnded()

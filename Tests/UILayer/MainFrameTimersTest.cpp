@@ -3,6 +3,7 @@
 #include "ChannelList.h"
 #include "MainFrameFixture.h"
 #include "SensorMessageAgeing.h"
+#include "UIStatusBar.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
@@ -100,6 +101,19 @@ TEST_F(MainFrameTimersTest, ALastingWaitForATriggerReachesTheStateStoreThroughTh
     // The active window was told of the new state.
     const CRecordingChild::SNotice stateNotice{6549, 42, 0};
     EXPECT_NE(std::find(window->Notices.begin(), window->Notices.end(), stateNotice), window->Notices.end());
+}
+
+TEST_F(MainFrameTimersTest, LoadTimerShowsTheProcessLoad)
+{
+    wxTimer loadTimer(m_frame, ID_TIMER_SECOND);
+    wxTimerEvent tick(loadTimer);
+    m_frame->ProcessWindowEvent(tick);
+    const wxString shown = m_frame->GetUIStatusBar()->GetStatusText(CUIStatusBar::FIELD_TEXT);
+    long load = -1;
+    ASSERT_TRUE(shown.StartsWith(wxS("CPUUSAGE: ")) && shown.EndsWith(wxS("\r\n"))) << shown;
+    EXPECT_TRUE(shown.Mid(10).BeforeFirst(wxS('\r')).ToLong(&load));
+    EXPECT_GE(load, 0);
+    EXPECT_LE(load, 100);
 }
 
 TEST_F(MainFrameTimersTest, NoticesGoToTheActiveWindowOnly)

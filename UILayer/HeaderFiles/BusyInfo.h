@@ -1,17 +1,23 @@
-// A short message in a small borderless window that stays up as long as the
-// CBusyInfo object lives. The main window shows the device merge's messages
-// with it. GUI thread only.
+// A small borderless window with a short message, shown for as long as the
+// CBusyInfo object lives (the main frame shows the device merge's messages
+// with it). GUI thread only.
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/object.h>
 
-class wxPanel;
 class wxStaticText;
+class wxPanel;
 
 class CInfoFrame : public wxFrame
 {
 public:
-    CInfoFrame(wxWindow* parent, const wxPoint& position, const wxString& message);
+    // A default position (wxDefaultCoord, wxDefaultCoord) centres the frame.
+    CInfoFrame(wxWindow* parent, int x, int y, const wxString& message);
+
+    // Client size for a text of this best size: 400 by 80 at least, else
+    // the text with a margin of 60 by 40.
+    static wxSize ClientSizeFor(const wxSize& textSize);
 
     wxPanel* GetPanel() const { return m_panel; }
     wxStaticText* GetText() const { return m_text; }
@@ -24,7 +30,10 @@ private:
 class CBusyInfo : public wxObject
 {
 public:
-    CBusyInfo(const wxString& message, const wxPoint& position, wxWindow* parent);
+    // Shows the frame and paints it before returning, so that the message is
+    // visible while the caller goes on.
+    CBusyInfo(const wxString& message, int x, int y, wxWindow* parent);
+    // Hides and destroys the frame.
     ~CBusyInfo() override;
 
     CBusyInfo(const CBusyInfo&) = delete;

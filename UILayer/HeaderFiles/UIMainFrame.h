@@ -153,6 +153,8 @@ public:
     // IChannelManagerHost
     wxEvtHandler* GetHostEventHandler() override { return this; }
     CGlobalConfig* GetGlobalConfig() override { return &m_globalConfig; }
+    // The channel manager's load read-out (once a second).
+    void ShowStatusText(const wxString& text, int field) override;
     bool IsClosing() const override { return m_closing; }
     bool IsMeasuring() const override { return m_measuring; }
     CLLChannelManagerDeviceMergerThread* GetMergerThread() const override { return m_mergerThread; }
@@ -211,7 +213,6 @@ private:
     void ApplyDeviceChange();
     void NotifySettingsDialogs();
     void ShowPendingSensorMessage();
-    void CheckFirmwareVersions();
     // Stops a running device merge and waits for it, serving the events that
     // end it; called once the frame is closing.
     void WaitForDeviceMerge();

@@ -4,35 +4,49 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-CInfoFrame::CInfoFrame(wxWindow* parent, const wxPoint& position, const wxString& message)
-    : wxFrame(parent, wxID_ANY, wxS("Busy"), position, wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_TOOL_WINDOW,
-              wxS("frame"))
+namespace
 {
-    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-                          wxS("panel"));
-    m_panel->SetBackgroundColour(wxColour(246, 150, 15));
+const wxColour kPanelBackground(246, 150, 15);
+constexpr int kMinimumWidth = 400;
+constexpr int kMinimumHeight = 80;
+constexpr int kWidthLimit = 340;
+constexpr int kHeightLimit = 40;
+constexpr int kWidthMargin = 60;
+constexpr int kHeightMargin = 40;
+} // namespace
+
+wxSize CInfoFrame::ClientSizeFor(const wxSize& textSize)
+{
+    const int width = textSize.x <= kWidthLimit ? kMinimumWidth : textSize.x + kWidthMargin;
+    const int height = textSize.y <= kHeightLimit ? kMinimumHeight : textSize.y + kHeightMargin;
+    return wxSize(width, height);
+}
+
+CInfoFrame::CInfoFrame(wxWindow* parent, int x, int y, const wxString& message)
+    : wxFrame(parent, wxID_ANY, "Busy", wxPoint(x, y), wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_TOOL_WINDOW,
+              "frame")
+{
+    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    m_panel->SetBackgroundColour(kPanelBackground);
     m_panel->SetForegroundColour(*wxBLACK);
-    m_text = new wxStaticText(m_panel, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0,
-                              wxS("staticText"));
+    m_text = new wxStaticText(m_panel, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+
     m_panel->SetCursor(*wxHOURGLASS_CURSOR);
     m_text->SetCursor(*wxHOURGLASS_CURSOR);
 
-    const wxSize best = m_text->GetBestSize();
-    SetClientSize(best.GetWidth() <= 340 ? 400 : best.GetWidth() + 60,
-                  best.GetHeight() <= 40 ? 80 : best.GetHeight() + 40);
-    const wxSize client = GetClientSize();
-    m_panel->SetSize(client);
-    m_text->SetPosition(wxPoint((client.GetWidth() - best.GetWidth()) / 2,
-                                (client.GetHeight() - best.GetHeight()) / 2));
-    if (position == wxDefaultPosition)
+    SetClientSize(ClientSizeFor(m_text->GetBestSize()));
+    m_panel->SetSize(GetClientSize());
+    m_text->Centre(wxBOTH);
+
+    if (wxPoint(x, y) == wxDefaultPosition)
         Centre(wxBOTH);
     else
-        Move(position);
+        Move(x, y);
 }
 
-CBusyInfo::CBusyInfo(const wxString& message, const wxPoint& position, wxWindow* parent)
+CBusyInfo::CBusyInfo(const wxString& message, int x, int y, wxWindow* parent)
 {
-    m_frame = new CInfoFrame(parent, position, message);
+    m_frame = new CInfoFrame(parent, x, y, message);
     if (parent && parent->HasFlag(wxSTAY_ON_TOP))
         m_frame->SetWindowStyleFlag(m_frame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
     m_frame->Show(true);

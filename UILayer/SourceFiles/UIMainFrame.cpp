@@ -104,6 +104,10 @@ wxEND_EVENT_TABLE()
     m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
 
     m_settingsStore = CreateSettingsStoreForFrame();
+    // The sensor side reads the VISA sensor list from the toolkit's current
+    // configuration object: this store, unless one is installed already.
+    if (m_settingsStore && !wxConfigBase::Get(false))
+        wxConfigBase::Set(m_settingsStore.get());
     CreateFrameParts();
     BindSensorEvents();
 
@@ -136,13 +140,14 @@ CUIMainFrame::~CUIMainFrame()
     m_sensorComm->CloseComm();
     m_channelManager->DeleteChannelList();
     wxMilliSleep(100);
+    if (wxConfigBase::Get(false) == m_settingsStore.get())
+        wxConfigBase::Set(nullptr);
     // Deleting the store completes its writes.
     m_settingsStore.reset();
 
     CCSRepository* repository = CCSRepository::GetInstance();
     repository->ReleaseLock(LOCK_CATEGORY_WINDOW_LIST, m_windowListLock);
     repository->ReleaseLock(LOCK_CATEGORY_RESERVED, m_reservedLock);
-    repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
 
     {
         wxCriticalSectionLocker locker(m_frameLock);
@@ -154,7 +159,11 @@ CUIMainFrame::~CUIMainFrame()
         }
     }
 
+    // The sensor-event lock goes only with the driver wrapper: until its
+    // send threads have ended, a failed send may still report an error here.
     m_sensorComm.reset();
+    repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
+    m_sensorEventLock = nullptr;
     m_channelManager.reset();
     HvZOR::SetMainFrameMessageStore(nullptr);
     HVLog::SetMainFrame(nullptr);
@@ -264,6 +273,9 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
     CloseAllMeasWindows();
+    // As the close does: no merger may outlive the frame's members.
+    m_closing = true;
+    WaitForDeviceMerge();
     m_secondTimer.Stop();
     // Leaving through Exit keeps the stored window geometry of the last
     // close through the close box.

@@ -9,10 +9,10 @@
 #include "ChannelList.h"
 #include "ChannelNames.h"
 #include "DLSensorComm.h"
-#include "FWUpdateReminder.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "SensorEvents.h"
+#include "FWUpdateReminder.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
 #include "UIStatusBar.h"
@@ -86,8 +86,9 @@ void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
     {
         for (CChannelNode* node = channels->GetFirstNode(); node; node = node->GetNext())
         {
-            if (node->IsConnected() && node->SensorHandle != 0 && node->RunState.Running &&
-                node->IsVisaConnection())
+            // A connected VISA node always holds its session: the handle
+            // itself is not read here, the merger may be writing it.
+            if (node->IsConnected() && node->IsVisaConnection() && node->RunState.Running)
             {
                 wxCommandEvent stop(wxEVT_MENU, CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND);
                 GetEventHandler()->AddPendingEvent(stop);
@@ -96,6 +97,8 @@ void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
         }
     }
 
+    if (!newList)
+        return;
     m_removedSensorCount = m_channelManager->CountRemovedDevices(newList);
     m_newSensorCount = m_channelManager->CountNewDevices(newList);
     if (m_removedSensorCount > 0)
@@ -120,7 +123,7 @@ void CUIMainFrame::ShowPendingSensorMessage()
 {
     if (m_pendingSensorMessage.empty())
         return;
-    CBusyInfo busy(m_pendingSensorMessage, wxDefaultPosition, this);
+    CBusyInfo busy(m_pendingSensorMessage, wxDefaultCoord, wxDefaultCoord, this);
     for (int step = 0; step < MESSAGE_SHOW_STEPS; ++step)
     {
         wxMilliSleep(MESSAGE_SHOW_STEP_MS);
@@ -159,20 +162,22 @@ void CUIMainFrame::ApplyDeviceChange()
 {
     if (m_closing)
         return;
-    // The configurations of open measurement windows are merged into the
-    // channels, the windows notified and the active one refreshed; no
-    // measurement window is open in this frame.
+    // The merge of the open measurement windows' configurations into the
+    // channels and the windows' notice concern open measurement windows;
+    // the frame has none.
     NotifySettingsDialogs();
     RefreshChannelFrequencies();
 }
 
 void CUIMainFrame::NotifySettingsDialogs()
 {
-    // Of the frame's dialogs only the firmware reminder stays open outside a
-    // modal run.
+    // The settings dialogs are open only inside their modal runs; the
+    // firmware reminder is the one that stays.
     if (m_fwUpdateReminder && m_fwUpdateReminder->IsShown())
-        m_fwUpdateReminder->GetEventHandler()->AddPendingEvent(
-            wxCommandEvent(wxEVT_BUTTON, CFWUpdateReminder::ID_REFRESH));
+    {
+        wxCommandEvent changed(wxEVT_BUTTON, NOTIFY_DIALOG_CHANNELS_CHANGED);
+        m_fwUpdateReminder->GetEventHandler()->AddPendingEvent(changed);
+    }
 }
 
 void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
@@ -202,11 +207,6 @@ void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
         m_firstScan = false;
         QueueNotification(NOTIFY_OPEN_STARTUP_TASK, 0, 0);
     }
-    CheckFirmwareVersions();
-}
-
-void CUIMainFrame::CheckFirmwareVersions()
-{
     RemindOfOutdatedFirmware(m_channelManager->GetChannelList());
 }
 

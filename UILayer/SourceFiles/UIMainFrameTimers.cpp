@@ -7,6 +7,9 @@
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "SensorMessageAgeing.h"
+#include "UIStatusBar.h"
+
+#include <wx/app.h>
 
 namespace
 {
@@ -51,4 +54,15 @@ void CUIMainFrame::UpdateRefreshTimer(CChannelList* channelList)
     {
         m_refreshTimer.Stop();
     }
+}
+
+void CUIMainFrame::ShowStatusText(const wxString& text, int field)
+{
+    if (!wxThread::IsMain())
+    {
+        CallAfter([this, text, field] { ShowStatusText(text, field); });
+        return;
+    }
+    if (m_statusBar && field >= 0 && field < CUIStatusBar::FIELD_COUNT)
+        m_statusBar->SetStatusText(text, field);
 }

@@ -29,8 +29,12 @@ public:
     // wakeSignal: a semaphore the owner keeps alive until the worker has
     //   ended (a window's data semaphore, a channel's processing signal);
     //   null makes the worker sleep on a semaphore of its own.
-    // Built detached: the worker deletes itself after Entry returns.
-    explicit cxSemaphoreWorker(wxSemaphore* exitSignal, wxSemaphore* wakeSignal = nullptr);
+    // Built detached (the worker deletes itself after Entry returns) unless
+    // the kind says joinable: such a worker is run with cxRunJoinableWorker
+    // and ended with cxStopAndJoinWorker, which waits until its thread has
+    // ended and then deletes it.
+    explicit cxSemaphoreWorker(wxSemaphore* exitSignal, wxSemaphore* wakeSignal = nullptr,
+                               wxThreadKind kind = wxTHREAD_DETACHED);
 
     // One post per unit of work; any thread may call it while the worker lives.
     void PostWake();
@@ -43,6 +47,9 @@ public:
     virtual void RequestStop();
 
     bool IsStopRequested() const { return m_stopRequested.load(); }
+    // Whether cxRunJoinableWorker started the thread (owner's thread only).
+    bool HasRun() const { return m_hasRun; }
+    void MarkRun() { m_hasRun = true; }
     // For operations of the unit of work that give up early when stopping.
     const std::atomic<bool>& GetStopFlag() const { return m_stopRequested; }
 
@@ -66,6 +73,7 @@ private:
     wxSemaphore* const m_wakeSignal;
     wxSemaphore* const m_exitSignal;
     std::atomic<bool> m_stopRequested{false};
+    bool m_hasRun = false;
     // Held by a stop request from setting the flag until its post is done;
     // the ending worker takes it once so that it cannot delete itself while
     // the owner's request still posts into it.
@@ -91,4 +99,43 @@ template <class TWorker> void cxStopWorker(TWorker*& worker, wxSemaphore* exitSi
     while (exitSignal->Wait() != wxSEMA_NO_ERROR)
     {
     }
+}
+
+// Creates and runs the thread of a joinable worker. When the toolkit cannot
+// create or run it, the object is deleted, the owner's pointer set to null
+// and false returned.
+template <class TWorker> bool cxRunJoinableWorker(TWorker*& worker)
+{
+    if (!worker)
+        return false;
+    wxASSERT_MSG(!worker->IsDetached(), "cxRunJoinableWorker is for joinable workers");
+    if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR)
+    {
+        // A joinable thread that never ran leaves nothing behind but the object.
+        delete worker;
+        worker = nullptr;
+        return false;
+    }
+    worker->MarkRun();
+    return true;
+}
+
+// The owner's stop of a joinable worker: the stop request, then a join of its
+// thread, then the object is deleted and the owner's pointer set to null.
+// When this returns the worker's thread no longer exists, so whatever it used
+// may be freed. A worker built but never run is only deleted. The owner must
+// not hold a lock that the worker's unit of work takes. The exit signal, if
+// any, has been posted and is left to the owner.
+template <class TWorker> void cxStopAndJoinWorker(TWorker*& worker)
+{
+    if (!worker)
+        return;
+    cxSemaphoreWorker* stopping = worker;
+    worker = nullptr;
+    if (stopping->HasRun())
+    {
+        stopping->RequestStop();
+        stopping->Wait(wxTHREAD_WAIT_BLOCK);
+    }
+    delete stopping;
 }

@@ -1,7 +1,7 @@
 #include "cxSemaphoreWorker.h"
 
-cxSemaphoreWorker::cxSemaphoreWorker(wxSemaphore* exitSignal, wxSemaphore* wakeSignal)
-    : cxThread(wxTHREAD_DETACHED), m_wakeSignal(wakeSignal ? wakeSignal : &m_ownWakeSignal),
+cxSemaphoreWorker::cxSemaphoreWorker(wxSemaphore* exitSignal, wxSemaphore* wakeSignal, wxThreadKind kind)
+    : cxThread(kind), m_wakeSignal(wakeSignal ? wakeSignal : &m_ownWakeSignal),
       m_exitSignal(exitSignal)
 {
 }

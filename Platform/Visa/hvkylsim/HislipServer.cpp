@@ -58,6 +58,8 @@ CHislipServer::~CHislipServer()
         if (connection->thread.joinable())
             connection->thread.join();
     }
+    if (m_commandLog != nullptr)
+        std::fclose(m_commandLog);
 }
 
 bool CHislipServer::Listen(const std::string& host, std::uint16_t port, std::string& error)
@@ -311,6 +313,7 @@ void CHislipServer::ServeSync(const std::shared_ptr<Session>& session)
         case MessageType::DeviceClearComplete:
         {
             std::lock_guard<std::mutex> lock(m_answerMutex);
+            LogCommand("<device clear>");
             m_answerer.Clear();
         }
             request.clear();
@@ -353,6 +356,7 @@ void CHislipServer::HandleRequest(Session& session, std::uint32_t messageId, con
         bool answers = false;
         {
             std::lock_guard<std::mutex> lock(m_answerMutex);
+            LogCommand(command);
             answers = m_answerer.Answer(command, answer);
         }
         if (!answers)
@@ -372,7 +376,41 @@ void CHislipServer::HandleRequest(Session& session, std::uint32_t messageId, con
         return;
     if (m_faults.delayMs > 0 && !Pause(m_faults.delayMs))
         return;
-    Send(*session.sync, HvHislip::BuildMessage(MessageType::DataEnd, 0, messageId, reply));
+    SendReply(session, messageId, reply);
+}
+
+bool CHislipServer::SendReply(Session& session, std::uint32_t messageId, const std::string& reply)
+{
+    std::size_t start = 0;
+    if (m_faults.splitBytes > 0)
+    {
+        const std::size_t part = static_cast<std::size_t>(m_faults.splitBytes);
+        for (; reply.size() - start > part; start += part)
+        {
+            if (!Send(*session.sync,
+                      HvHislip::BuildMessage(MessageType::Data, 0, messageId, reply.substr(start, part))) ||
+                !Pause(10))
+                return false;
+        }
+    }
+    return Send(*session.sync, HvHislip::BuildMessage(MessageType::DataEnd, 0, messageId, reply.substr(start)));
+}
+
+bool CHislipServer::SetCommandLog(const std::string& path)
+{
+    if (m_commandLog != nullptr)
+        std::fclose(m_commandLog);
+    m_commandLog = std::fopen(path.c_str(), "ae");
+    return m_commandLog != nullptr;
+}
+
+void CHislipServer::LogCommand(const std::string& command)
+{
+    if (m_commandLog == nullptr)
+        return;
+    std::fputs(command.c_str(), m_commandLog);
+    std::fputc('\n', m_commandLog);
+    std::fflush(m_commandLog);
 }
 
 void CHislipServer::Drop(Session& session)

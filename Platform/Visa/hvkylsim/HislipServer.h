@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <cstdio>
 #include <thread>
 
 namespace HvKylSim
@@ -26,6 +27,7 @@ struct ServerFaults
     int delayMs = 0;     // every reply waits this long
     bool silent = false; // connections are accepted, nothing is ever answered
     int dropAfter = -1;  // the connection of the n-th request (from 1) is closed instead of answered
+    int splitBytes = 0;  // replies go out in Data parts of at most this many bytes, 10 ms apart
 };
 
 // Only 127.0.0.0/8 and ::1 are accepted.
@@ -43,6 +45,9 @@ public:
     // Accepts connections until stopFd becomes readable or keepRunning (asked
     // about once a second) says no, then ends every connection and returns.
     void Run(int stopFd, const std::function<bool()>& keepRunning);
+    // Appends every command received (one a line, as sent) and every device
+    // clear ("<device clear>") to the file; false when it cannot be opened.
+    bool SetCommandLog(const std::string& path);
 
 private:
     struct Session
@@ -69,6 +74,9 @@ private:
     bool Pause(int milliseconds);
     void ReapFinished();
     void Drop(Session& session);
+    // Called with m_answerMutex held.
+    void LogCommand(const std::string& command);
+    bool SendReply(Session& session, std::uint32_t messageId, const std::string& reply);
 
     ISensorAnswerer& m_answerer;
     ServerFaults m_faults;
@@ -83,5 +91,6 @@ private:
     std::uint16_t m_nextSessionId = 1;
     std::list<std::unique_ptr<Connection>> m_connections;
     std::atomic<int> m_requests{0};
+    std::FILE* m_commandLog = nullptr;
 };
 } // namespace HvKylSim

@@ -31,6 +31,7 @@ void PrintUsage()
                  "                [--type KYL4PN] [--serial 100001] [--firmware 3.5.12] [--seed N]\n"
                  "                [--zeroing-seconds 4] [--fail-zeroing] [--legacy-mode] [--endless-errors]\n"
                  "                [--malformed-block] [--drop-after N] [--delay-ms N] [--silent]\n"
+                 "                [--split-replies N] [--command-log PATH]\n"
                  "                [--exit-with-parent]\n");
 }
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     HvKylSim::SensorFaults sensorFaults;
     HvKylSim::ServerFaults serverFaults;
     bool exitWithParent = false;
+    std::string commandLog;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -114,6 +116,10 @@ int main(int argc, char** argv)
                 serverFaults.dropAfter = static_cast<int>(number);
             else if (option == "--delay-ms" && (ok = ParseNumber(value, 0, 600000, number)))
                 serverFaults.delayMs = static_cast<int>(number);
+            else if (option == "--split-replies" && (ok = ParseNumber(value, 1, 1 << 20, number)))
+                serverFaults.splitBytes = static_cast<int>(number);
+            else if (option == "--command-log")
+                commandLog = value;
             else if (ok)
                 ok = false;
         }
@@ -136,6 +142,11 @@ int main(int argc, char** argv)
     HvKylSim::CLanSensor sensor(identity, static_cast<std::uint64_t>(seed), sensorFaults, zeroingSeconds);
     HvKylSim::CHislipServer server(sensor, serverFaults);
     std::string error;
+    if (!commandLog.empty() && !server.SetCommandLog(commandLog))
+    {
+        std::fprintf(stderr, "hvkylsim: cannot write %s\n", commandLog.c_str());
+        return 1;
+    }
     if (!server.Listen(host, static_cast<std::uint16_t>(port), error))
     {
         std::fprintf(stderr, "hvkylsim: %s\n", error.c_str());

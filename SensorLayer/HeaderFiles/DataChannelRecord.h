@@ -1,0 +1,64 @@
+// One started channel, as the channel manager keeps it in its data-channel
+// list: the channel's name and handle, its acquisition and processing threads
+// with their signals, its raw and processed buffers and their locks.
+//
+// The manager fills the record in StartChannel and guards the list and the
+// records with its data-channel mutex. Release ends both threads (joined:
+// their threads no longer exist when it returns) before anything they use is
+// freed. Statistics channels have no processing thread and no buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CBuffers;
+class CLLDataProcessing;
+class CUSBDataManager;
+class wxCriticalSection;
+class wxSemaphore;
+
+class CDataChannelRecord
+{
+public:
+    // Bytes of the sensor name, the terminator included.
+    static constexpr size_t SensorNameSize = 100;
+    static constexpr intptr_t NoKey = -1;
+
+    CDataChannelRecord() = default;
+    // Releases what the record still holds.
+    ~CDataChannelRecord();
+
+    CDataChannelRecord(const CDataChannelRecord&) = delete;
+    CDataChannelRecord& operator=(const CDataChannelRecord&) = delete;
+
+    // Keeps at most SensorNameSize - 1 characters; false when the name was
+    // cut (or null).
+    bool SetSensorName(const char* name);
+    const char* GetSensorName() const { return SensorName; }
+    bool HasSensorName(const char* name) const;
+
+    // Ends the acquisition thread (first: it feeds the processing thread),
+    // then the processing thread, each stopped and joined; deletes their exit
+    // signals. Threads never run are only deleted. Call without holding the
+    // raw-buffer or processed-buffer lock.
+    void StopThreads();
+    // StopThreads, then deletes the processing wake signal and both buffers
+    // and returns both locks to the lock repository. The record is then
+    // cleared (key NoKey) and may be freed.
+    void Release();
+
+    char SensorName[SensorNameSize] = {};
+    uint32_t SensorHandle = 0;
+    wxSemaphore* AcquisitionExitSignal = nullptr;
+    CUSBDataManager* AcquisitionThread = nullptr;
+    wxSemaphore* ProcessingExitSignal = nullptr;
+    CLLDataProcessing* ProcessingThread = nullptr;
+    wxSemaphore* ProcessingWakeSignal = nullptr;
+    CBuffers* RawBuffer = nullptr;
+    CBuffers* ProcessedBuffer = nullptr;
+    wxCriticalSection* RawBufferLock = nullptr;       // category 1
+    wxCriticalSection* ProcessedBufferLock = nullptr; // category 2
+    CDataChannelRecord* Next = nullptr;
+    // What the starting caller gave (the window); NoKey in a cleared record.
+    intptr_t Key = NoKey;
+};

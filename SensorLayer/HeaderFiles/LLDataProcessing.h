@@ -1,0 +1,85 @@
+// The processing thread of a started channel (all window kinds but
+// statistics): moves complete blocks from the channel's raw buffer into the
+// processed buffer, converted to the unit the window shows, and into the
+// node's visualisation buffer in watts, then tells the window.
+//
+// Woken once per block by the acquisition thread. The raw-buffer lock and the
+// processed-buffer lock are never held together; each only for one copy.
+//
+// A joinable worker: run with cxRunJoinableWorker before the sensor is
+// configured, ended with cxStopAndJoinWorker (see
+// CDataChannelRecord::StopThreads).
+#pragma once
+
+#include "cxSemaphoreWorker.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class CBuffers;
+class wxCriticalSection;
+
+class CLLDataProcessing : public cxSemaphoreWorker
+{
+public:
+    // Values of the largest block handled: three arrays of 8192 values.
+    static constexpr uint32_t WorkArrayLength = 24576;
+
+    // exitSignal: posted once when the loop ends.
+    // wakeSignal: the channel's processing wake signal.
+    // consumerSignal: the window data thread's semaphore, may be null.
+    // rawLock (category 1) guards the raw buffer; processedLock (category 2)
+    //   the processed and the visualisation buffer.
+    // newData: the consumer's flag, set to 1 after a block reached it.
+    // unitMode: the consumer's unit mode (0 W, 2 dBm, 3 dBuV; any other
+    //   value gives zeros), may be null (W).
+    // Work arrays that cannot be allocated end the program (fatal 12002).
+    CLLDataProcessing(wxSemaphore* exitSignal, wxSemaphore* wakeSignal, CBuffers* rawBuffer,
+                      CBuffers* processedBuffer, CBuffers* visualizationBuffer, wxSemaphore* consumerSignal,
+                      wxCriticalSection* rawLock, wxCriticalSection* processedLock,
+                      std::atomic<unsigned char>* newData, const std::atomic<int>* unitMode);
+    ~CLLDataProcessing() override;
+
+    // Stop flag, then a wake; never waits. Use cxStopAndJoinWorker to end it.
+    void Stop() { RequestStop(); }
+
+    // Blocks handed on, and blocks dropped because they were longer than the
+    // work arrays (any thread).
+    uint64_t GetProcessedBlockCount() const { return m_processedBlocks.load(std::memory_order_relaxed); }
+    uint64_t GetOversizedBlockCount() const { return m_oversizedBlocks.load(std::memory_order_relaxed); }
+    // Blocks a full processed or visualisation buffer refused.
+    uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
+    uint64_t GetRefusedVisualizationCount() const { return m_refusedVisualization.load(std::memory_order_relaxed); }
+
+    // Converts count watt values by the unit mode into target.
+    static void ConvertBlock(int unitMode, const double* watts, double* target, uint32_t count);
+
+protected:
+    // Moves every complete block waiting in the raw buffer.
+    void DoUnitOfWork() override;
+
+private:
+    // Takes the next block out of the raw buffer; its length, or 0 when no
+    // complete block is waiting.
+    uint32_t TakeBlock();
+    void HandOn(uint32_t count);
+
+    CBuffers* const m_rawBuffer;
+    CBuffers* const m_processedBuffer;
+    CBuffers* const m_visualizationBuffer;
+    wxSemaphore* const m_consumerSignal;
+    wxCriticalSection* const m_rawLock;
+    wxCriticalSection* const m_processedLock;
+    std::atomic<unsigned char>* const m_newData;
+    const std::atomic<int>* const m_unitMode;
+
+    std::unique_ptr<double[]> m_read;
+    std::unique_ptr<double[]> m_converted;
+
+    std::atomic<uint64_t> m_processedBlocks{0};
+    std::atomic<uint64_t> m_oversizedBlocks{0};
+    std::atomic<uint64_t> m_refusedProcessed{0};
+    std::atomic<uint64_t> m_refusedVisualization{0};
+    bool m_oversizeReported = false;
+};

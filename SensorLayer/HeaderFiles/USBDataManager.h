@@ -1,0 +1,151 @@
+// The acquisition thread of a started channel: the only reader of its
+// sensor's results.
+//
+// Driver sensor: sleeps until the driver wrapper reports a queued result
+// (OnDataAvailable), fetches it and, by its type, stores a block of measured
+// values into the target buffer or a parameter answer into the node's
+// parameter table. VISA sensor: polls the sensor through the channel manager
+// every 50 ms while acquiring (every 100 ms while not). After each stored
+// block it posts the block signal: the channel's processing thread or, for a
+// statistics window, the window's data thread.
+//
+// Measured values are stored only once the acquiring flag is set (the
+// channel manager's wake handler); earlier ones are read and dropped.
+//
+// A joinable worker: the channel manager builds it, runs it with
+// cxRunJoinableWorker once the sensor has been configured, and ends it with
+// cxStopAndJoinWorker (see CDataChannelRecord::StopThreads); when that returns
+// the thread is gone and the buffers may be freed.
+#pragma once
+
+#include "SensorDataAvailableEventHandler.h"
+#include "cxSemaphoreWorker.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CBuffers;
+class CChannelNode;
+class CDLSensorComm;
+class IAcquisitionChannelAccess;
+class IMeasurementResultClient;
+class wxCriticalSection;
+
+class CUSBDataManager : public cxSemaphoreWorker, public ISensorDataAvailableEventHandler
+{
+public:
+    // Values of one array the thread handles: a longer array result is
+    // dropped with one report, never read past the work arrays.
+    static constexpr int32_t WorkArrayLength = 8192;
+    static constexpr int32_t BinaryBufferSize = 8192;
+    static constexpr int32_t TextBufferSize = 8193;
+
+    // driver: the wrapper of the sensor-driver library (driver channels).
+    // channels: the manager; looks up the node (by handle) here and serves
+    //   the VISA fetches.
+    // exitSignal: posted once when the loop ends.
+    // blockSignal: posted after each stored block.
+    // targetBuffer, targetLock, targetLockCategory: the raw buffer with the
+    //   raw-buffer lock (category 1), or in statistics mode the node's
+    //   visualisation buffer with the processed-buffer lock (category 2).
+    // expectedBlockLength: 0 takes arrays of any length, otherwise only arrays
+    //   of this length are stored.
+    // unitMode: the consumer's unit mode (0 W, 2 dBm, 3 dBuV), may be null;
+    //   with 0 values are stored unsanitised.
+    // resultClient, clientValue: optional receiver of single results instead
+    //   of the buffer.
+    // Work arrays that cannot be allocated end the program (fatal 12002).
+    CUSBDataManager(CDLSensorComm* driver, IAcquisitionChannelAccess* channels, wxSemaphore* exitSignal,
+                    uint32_t sensorHandle, wxSemaphore* blockSignal, CBuffers* targetBuffer,
+                    wxCriticalSection* targetLock, int targetLockCategory, uint32_t expectedBlockLength,
+                    const std::atomic<int>* unitMode, IMeasurementResultClient* resultClient,
+                    int clientValue);
+    ~CUSBDataManager() override;
+
+    // ISensorDataAvailableEventHandler: wakes the thread (driver thread).
+    void OnDataAvailable(int32_t sensorHandle, int32_t value) override;
+    // Stop flag, then a wake; never waits. Use cxStopAndJoinWorker to end it.
+    void Stop() override;
+
+    // From the channel manager's wake handler (GUI thread).
+    void SetAcquiring(bool acquiring) { m_acquiring.store(acquiring); }
+    bool IsAcquiring() const { return m_acquiring.load(); }
+    // From the trace-point and statistics-point settings (GUI thread).
+    void SetExpectedBlockLength(uint32_t length) { m_expectedBlockLength.store(length); }
+    uint32_t GetExpectedBlockLength() const { return m_expectedBlockLength.load(); }
+
+    uint32_t GetSensorHandle() const { return m_sensorHandle; }
+    CChannelNode* GetNode() const { return m_node; }
+
+    // Blocks refused by the full target buffer and results dropped because
+    // they were longer than the work arrays (any thread).
+    uint64_t GetRefusedBlockCount() const { return m_refusedBlocks.load(std::memory_order_relaxed); }
+    uint64_t GetOversizedResultCount() const { return m_oversizedResults.load(std::memory_order_relaxed); }
+
+    // Makes the values fit for a logarithmic display: absolute values, a
+    // floor of 1e-32 for the first two arrays (a gap in the first takes its
+    // neighbour's value) and the third raised to the largest of the three.
+    // With a unit mode of 0 nothing changes.
+    void SanitizeBlock(int32_t count, float* first, float* second, float* third) const;
+    // The same rule for a caller without a thread object (unitMode may be null).
+    static void SanitizeValues(const std::atomic<int>* unitMode, int32_t count, float* first, float* second,
+                               float* third);
+
+protected:
+    ExitCode Entry() override;
+    // Unused: Entry runs a loop of its own.
+    void DoUnitOfWork() override {}
+
+private:
+    void RunDriverLoop();
+    void RunVisaLoop();
+    // Reads the current driver result by its type; true when a block (or a
+    // single result without client) was handled and the block signal is due.
+    bool HandleDriverResult(int32_t type, int32_t group, int32_t param);
+    bool HandleFloatArray();
+    bool HandleFloatTriple();
+    bool HandleAuxArrays();
+    void HandleParameterAnswer(int32_t type, int32_t group, int32_t param);
+
+    // A single result a, b, c: to the client, or 1 or 3 values into the buffer.
+    // True when it went to the buffer (a block).
+    bool StoreSingleResult(float a, float b, float c);
+    // Stores count values of each of the three arrays one after the other
+    // (arrays = 1 or 3) under the target lock.
+    void StoreArrays(int32_t count, int arrays);
+    bool IsWantedLength(int32_t length) const;
+    // One report per kind of oversized result and thread.
+    void ReportOversized(int32_t length);
+    void PostBlockSignal();
+    // Waits on the wake signal up to the time given; false once stopping.
+    bool PauseUnlessStopped(int milliseconds);
+
+    CDLSensorComm* const m_driver;
+    IAcquisitionChannelAccess* const m_channels;
+    const uint32_t m_sensorHandle;
+    wxSemaphore* const m_blockSignal;
+    CBuffers* const m_targetBuffer;
+    wxCriticalSection* const m_targetLock;
+    const int m_targetLockCategory;
+    std::atomic<uint32_t> m_expectedBlockLength;
+    const std::atomic<int>* const m_unitMode;
+    std::atomic<bool> m_acquiring{false};
+    CChannelNode* m_node = nullptr;
+    IMeasurementResultClient* const m_resultClient;
+    const int m_clientValue;
+
+    // Work arrays of WorkArrayLength floats each, and the block as doubles.
+    std::unique_ptr<float[]> m_first;
+    std::unique_ptr<float[]> m_second;
+    std::unique_ptr<float[]> m_third;
+    std::unique_ptr<double[]> m_block;
+    std::unique_ptr<char[]> m_binary;
+    std::unique_ptr<char[]> m_text;
+    std::vector<float> m_visaValues;
+
+    std::atomic<uint64_t> m_refusedBlocks{0};
+    std::atomic<uint64_t> m_oversizedResults{0};
+    bool m_oversizeReported = false;
+};

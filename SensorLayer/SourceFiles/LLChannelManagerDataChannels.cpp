@@ -1,0 +1,143 @@
+// The manager's list of data channels (one per started measurement): adding,
+// removing with the end of both threads, and clearing the channels' buffers.
+//
+// Lock order: the data-channel mutex first, then the raw-buffer lock or the
+// processed-buffer lock, one at a time. The acquisition and processing
+// threads never take the mutex, so a removal may wait for them under it.
+#include "LLChannelManager.h"
+
+#include "Buffers.h"
+#include "CSRepository.h"
+#include "ChannelNode.h"
+#include "DataChannelRecord.h"
+#include "USBDataManager.h"
+
+#include <wx/thread.h>
+
+wxMutex& CLLChannelManager::GetDataChannelMutex()
+{
+    // Created with the program (first use is the manager's construction) and
+    // re-entrant: operations that hold it call ResetChannelBuffers.
+    static wxMutex mutex(wxMUTEX_RECURSIVE);
+    return mutex;
+}
+
+void CLLChannelManager::AddDataChannel(const char* channelName, int32_t sensorHandle,
+                                       CDataChannelRecord* record)
+{
+    if (!record)
+        return;
+    record->SetSensorName(channelName);
+    record->SensorHandle = static_cast<uint32_t>(sensorHandle);
+    wxMutexLocker lock(GetDataChannelMutex());
+    record->Next = m_dataChannels;
+    m_dataChannels = record;
+}
+
+void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
+{
+    wxMutexLocker lock(GetDataChannelMutex());
+    CDataChannelRecord** link = &m_dataChannels;
+    while (*link && !((*link)->SensorHandle == static_cast<uint32_t>(sensorHandle) && (*link)->Key == key))
+        link = &(*link)->Next;
+    CDataChannelRecord* record = *link;
+    if (!record)
+        return;
+    *link = record->Next;
+    record->Next = nullptr;
+    // Both threads end (joined) before their buffers and locks go.
+    record->Release();
+    delete record;
+}
+
+void CLLChannelManager::RemoveAllDataChannels()
+{
+    wxMutexLocker lock(GetDataChannelMutex());
+    while (CDataChannelRecord* record = m_dataChannels)
+    {
+        m_dataChannels = record->Next;
+        record->Next = nullptr;
+        record->Release();
+        delete record;
+    }
+    m_dataChannels = nullptr;
+}
+
+CDataChannelRecord* CLLChannelManager::FindDataChannel(const char* channelName) const
+{
+    for (CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
+    {
+        if (record->HasSensorName(channelName))
+            return record;
+    }
+    return nullptr;
+}
+
+void CLLChannelManager::ClearDataBuffer(CDataChannelRecord* record)
+{
+    if (!record)
+        return;
+    if (record->RawBuffer)
+    {
+        CCSLock lock(CS_CATEGORY_RAW_BUFFER, record->RawBufferLock, "CLLChannelManager::ClearDataBuffer",
+                     __LINE__);
+        record->RawBuffer->Clear();
+    }
+    if (record->ProcessedBuffer)
+    {
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock,
+                     "CLLChannelManager::ClearDataBuffer", __LINE__);
+        record->ProcessedBuffer->Clear();
+    }
+}
+
+void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node)
+{
+    if (record->RawBuffer)
+    {
+        CCSLock lock(CS_CATEGORY_RAW_BUFFER, record->RawBufferLock, "CLLChannelManager::ClearChannelBuffers",
+                     __LINE__);
+        record->RawBuffer->Clear();
+    }
+    // The processed-buffer lock also guards the node's visualisation buffer.
+    CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock,
+                 "CLLChannelManager::ClearChannelBuffers", __LINE__);
+    if (record->ProcessedBuffer)
+        record->ProcessedBuffer->Clear();
+    if (node && node->VisualizationBuffer)
+        node->VisualizationBuffer->Clear();
+}
+
+void CLLChannelManager::ClearChBuffers(const char* channelName)
+{
+    CChannelNode* node = GetConnectedChannelNode(channelName);
+    if (!node || node->SensorHandle == 0 || !node->RunState.Running)
+        return;
+    wxMutexLocker lock(GetDataChannelMutex());
+    if (CDataChannelRecord* record = FindDataChannel(channelName))
+        ClearChannelBuffers(record, node);
+}
+
+CDataChannelRecord* CLLChannelManager::ResetChannelBuffers(const char* channelName)
+{
+    wxMutexLocker lock(GetDataChannelMutex());
+    CDataChannelRecord* record = FindDataChannel(channelName);
+    if (record)
+        ClearChannelBuffers(record, GetConnectedChannelNode(channelName));
+    return record;
+}
+
+void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
+{
+    const uint32_t sensorHandle = static_cast<uint32_t>(event.GetInt());
+    wxMutexLocker lock(GetDataChannelMutex());
+    for (CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
+    {
+        if (record->SensorHandle == sensorHandle)
+        {
+            if (record->AcquisitionThread)
+                record->AcquisitionThread->SetAcquiring(true);
+            return;
+        }
+    }
+}

@@ -1,0 +1,53 @@
+// Stopping a channel: its run state, the sensor's measurement, and the end
+// of its data channel (both threads joined before anything they use goes).
+#include "LLChannelManager.h"
+
+#include "ChannelList.h"
+#include "ChannelManagerHost.h"
+#include "DLSensorComm.h"
+#include "LLSensorConfigure.h"
+
+#include <wx/utils.h>
+
+#include <cstring>
+
+void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t key)
+{
+    if (!channelName || channelName[0] == '\0' || std::strcmp(channelName, "None") == 0)
+        return;
+    if (!m_channelList)
+        return;
+
+    CChannelNode* node = m_channelList->GetFirstNode();
+    while (node && !(node->IsPresent() && node->Settings.ChannelName.Equals(channelName)))
+        node = node->FindNextPresentNode();
+    if (node)
+    {
+        node->RunState.MeasurementMode = -1;
+        node->RunState.Running = false;
+        if (stop)
+        {
+            m_sensorConfigure->StopMeasurement(node, nullptr);
+            CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
+            // Results the sensor queued before it took the stop are dropped.
+            wxMilliSleep(30);
+            if (driver)
+                driver->EmptyAllBuffers(node->GetDriverHandle());
+            wxMilliSleep(10);
+            if (driver)
+                driver->EmptyAllBuffers(node->GetDriverHandle());
+            RemoveDataChannel(static_cast<int32_t>(node->SensorHandle), key);
+            wxMilliSleep(10);
+        }
+    }
+    NotifyChannelsChanged();
+}
+
+void CLLChannelManager::AbortMeasurement(int32_t sensorHandle)
+{
+    CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
+    if (!driver)
+        return;
+    driver->SendCommand(sensorHandle, "INIT:CONT OFF", nullptr);
+    driver->SendCommand(sensorHandle, "ABOR", nullptr);
+}

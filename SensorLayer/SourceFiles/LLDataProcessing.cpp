@@ -1,0 +1,139 @@
+#include "LLDataProcessing.h"
+
+#include "Buffers.h"
+#include "CSRepository.h"
+#include "FatalErrorHook.h"
+#include "HVLog.h"
+#include "UnitConversion.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+constexpr int kUnitWatt = 0;
+constexpr int kUnitDbm = 2;
+constexpr int kUnitDbuv = 3;
+
+std::unique_ptr<double[]> AllocateWorkArray()
+{
+    std::unique_ptr<double[]> array(new (std::nothrow) double[CLLDataProcessing::WorkArrayLength]());
+    if (!array)
+        CFatalErrorHook::RaiseFatalError(CFatalErrorHook::AllocationFailed);
+    return array;
+}
+} // namespace
+
+CLLDataProcessing::CLLDataProcessing(wxSemaphore* exitSignal, wxSemaphore* wakeSignal, CBuffers* rawBuffer,
+                                     CBuffers* processedBuffer, CBuffers* visualizationBuffer,
+                                     wxSemaphore* consumerSignal, wxCriticalSection* rawLock,
+                                     wxCriticalSection* processedLock, std::atomic<unsigned char>* newData,
+                                     const std::atomic<int>* unitMode)
+    : cxSemaphoreWorker(exitSignal, wakeSignal, wxTHREAD_JOINABLE), m_rawBuffer(rawBuffer),
+      m_processedBuffer(processedBuffer), m_visualizationBuffer(visualizationBuffer),
+      m_consumerSignal(consumerSignal), m_rawLock(rawLock), m_processedLock(processedLock), m_newData(newData),
+      m_unitMode(unitMode)
+{
+    m_read = AllocateWorkArray();
+    m_converted = AllocateWorkArray();
+}
+
+CLLDataProcessing::~CLLDataProcessing() = default;
+
+void CLLDataProcessing::ConvertBlock(int unitMode, const double* watts, double* target, uint32_t count)
+{
+    switch (unitMode)
+    {
+    case kUnitWatt:
+        std::copy(watts, watts + count, target);
+        break;
+    case kUnitDbm:
+        for (uint32_t i = 0; i < count; ++i)
+            target[i] = ConvertWattToDbm(watts[i]);
+        break;
+    case kUnitDbuv:
+        for (uint32_t i = 0; i < count; ++i)
+            target[i] = ConvertWattToDbuv(watts[i]);
+        break;
+    default:
+        std::fill(target, target + count, 0.0);
+        break;
+    }
+}
+
+void CLLDataProcessing::DoUnitOfWork()
+{
+    // Every complete block waiting is moved; a partial one stays for the
+    // next wake.
+    while (!IsStopRequested())
+    {
+        const uint32_t count = TakeBlock();
+        if (count == 0)
+            return;
+        HandOn(count);
+    }
+}
+
+uint32_t CLLDataProcessing::TakeBlock()
+{
+    uint32_t oversized = 0;
+    {
+        CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_rawLock, "CLLDataProcessing::TakeBlock", __LINE__);
+        const uint32_t count = m_rawBuffer->GetBlockLength();
+        if (count == 0 || m_rawBuffer->GetCount() < count)
+            return 0;
+        if (count <= WorkArrayLength)
+        {
+            m_rawBuffer->Read(m_read.get(), count);
+            return count;
+        }
+        // Larger than the work arrays: consumed piece by piece and dropped.
+        for (uint32_t left = count; left > 0;)
+        {
+            const uint32_t piece = std::min(left, WorkArrayLength);
+            m_rawBuffer->Read(m_read.get(), piece);
+            left -= piece;
+        }
+        oversized = count;
+    }
+    m_oversizedBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (!m_oversizeReported)
+    {
+        m_oversizeReported = true;
+        HVLog::Error("A block of %u values was dropped; blocks longer than %u values are not processed.",
+                     oversized, WorkArrayLength);
+    }
+    // Go on with the blocks behind it.
+    return TakeBlock();
+}
+
+void CLLDataProcessing::HandOn(uint32_t count)
+{
+    const int unitMode = m_unitMode ? m_unitMode->load(std::memory_order_relaxed) : kUnitWatt;
+    const double* converted = m_read.get();
+    if (unitMode != kUnitWatt)
+    {
+        ConvertBlock(unitMode, m_read.get(), m_converted.get(), count);
+        converted = m_converted.get();
+    }
+    bool processed = false;
+    bool visualised = false;
+    {
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
+        processed = m_processedBuffer->WriteWithLimit(converted, count);
+        if (m_visualizationBuffer)
+            visualised = m_visualizationBuffer->WriteWithLimit(m_read.get(), count);
+    }
+    m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (!processed)
+        m_refusedProcessed.fetch_add(1, std::memory_order_relaxed);
+    if (!visualised)
+    {
+        m_refusedVisualization.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    if (m_newData)
+        m_newData->store(1);
+    if (m_consumerSignal)
+        m_consumerSignal->Post();
+}

@@ -1,0 +1,427 @@
+#include "USBDataManager.h"
+
+#include "AcquisitionChannelAccess.h"
+#include "Buffers.h"
+#include "CSRepository.h"
+#include "ChannelNode.h"
+#include "DLSensorComm.h"
+#include "FatalErrorHook.h"
+#include "HVLog.h"
+#include "MeasurementResultClient.h"
+
+#include <KylControl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace
+{
+constexpr float kFloor = 1e-32f;
+constexpr float kFirstVisaScalar = 1e-9f;
+constexpr int kIdlePollMs = 100;
+constexpr int kAcquiringPollMs = 50;
+
+template <typename T> std::unique_ptr<T[]> AllocateOrDie(size_t count)
+{
+    std::unique_ptr<T[]> array(new (std::nothrow) T[count]());
+    if (!array)
+        CFatalErrorHook::RaiseFatalError(CFatalErrorHook::AllocationFailed);
+    return array;
+}
+} // namespace
+
+CUSBDataManager::CUSBDataManager(CDLSensorComm* driver, IAcquisitionChannelAccess* channels,
+                                 wxSemaphore* exitSignal, uint32_t sensorHandle, wxSemaphore* blockSignal,
+                                 CBuffers* targetBuffer, wxCriticalSection* targetLock, int targetLockCategory,
+                                 uint32_t expectedBlockLength, const std::atomic<int>* unitMode,
+                                 IMeasurementResultClient* resultClient, int clientValue)
+    : cxSemaphoreWorker(exitSignal, nullptr, wxTHREAD_JOINABLE), m_driver(driver), m_channels(channels),
+      m_sensorHandle(sensorHandle), m_blockSignal(blockSignal), m_targetBuffer(targetBuffer),
+      m_targetLock(targetLock), m_targetLockCategory(targetLockCategory), m_expectedBlockLength(expectedBlockLength),
+      m_unitMode(unitMode), m_resultClient(resultClient), m_clientValue(clientValue)
+{
+    m_first = AllocateOrDie<float>(WorkArrayLength);
+    m_second = AllocateOrDie<float>(WorkArrayLength);
+    m_third = AllocateOrDie<float>(WorkArrayLength);
+    m_block = AllocateOrDie<double>(3 * static_cast<size_t>(WorkArrayLength));
+    m_binary = AllocateOrDie<char>(BinaryBufferSize);
+    m_text = AllocateOrDie<char>(TextBufferSize);
+    // Reserved here so that polling never allocates.
+    m_visaValues.reserve(3 * static_cast<size_t>(WorkArrayLength));
+    if (m_channels)
+        m_node = m_channels->FindChannelNodeByHandle(sensorHandle);
+}
+
+CUSBDataManager::~CUSBDataManager() = default;
+
+void CUSBDataManager::OnDataAvailable(int32_t, int32_t)
+{
+    PostWake();
+}
+
+void CUSBDataManager::Stop()
+{
+    RequestStop();
+}
+
+wxThread::ExitCode CUSBDataManager::Entry()
+{
+    if (!m_node || m_node->IsDriverConnection())
+        RunDriverLoop();
+    else
+        RunVisaLoop();
+    SignalExit();
+    return 0;
+}
+
+void CUSBDataManager::RunDriverLoop()
+{
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    if (m_driver)
+    {
+        m_driver->SetDataAvailableHandler(handle, this);
+        m_driver->EmptyAllBuffers(handle);
+    }
+    while (WaitForWake())
+    {
+        if (!m_driver)
+            continue;
+        int32_t type = 0;
+        int32_t group = 0;
+        int32_t param = 0;
+        // No result pending is normal; the wrapper reports other statuses.
+        if (m_driver->GetData(handle, &type, &group, &param) != KYL_SUCCESS)
+            continue;
+        if (HandleDriverResult(type, group, param) && !IsStopRequested())
+            PostBlockSignal();
+    }
+    // The wrapper calls its data handler under its lock: once this returns no
+    // call into this object is under way or can begin.
+    if (m_driver)
+        m_driver->SetDataAvailableHandler(handle, nullptr);
+}
+
+bool CUSBDataManager::HandleDriverResult(int32_t type, int32_t group, int32_t param)
+{
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    switch (type)
+    {
+    case KYL_RESULT_BINARY:
+        // Read and dropped; the driver copies at most the buffer's size.
+        m_driver->GetBinaryResult(handle, m_binary.get(), BinaryBufferSize);
+        return false;
+    case KYL_RESULT_BITFIELD:
+    case KYL_RESULT_GROUP_MASK:
+    {
+        uint32_t a = 0, b = 0, c = 0;
+        m_driver->GetBitfieldResult(handle, &a, &b, &c);
+        return false;
+    }
+    case KYL_RESULT_FLOAT_ARRAY:
+        return HandleFloatArray();
+    case KYL_RESULT_FLOAT_TRIPLE:
+        return HandleFloatTriple();
+    case KYL_RESULT_TEXT:
+        // Read and dropped; the driver copies at most size - 1 characters.
+        m_driver->GetStringResult(handle, m_text.get(), TextBufferSize);
+        return false;
+    case KYL_RESULT_AUX_FLOAT_ARRAYS:
+        return HandleAuxArrays();
+    case KYL_RESULT_CHOICE:
+    case KYL_RESULT_REAL_RANGE:
+    case KYL_RESULT_REAL_VALUE:
+    case KYL_RESULT_INTEGER_RANGE:
+    case KYL_RESULT_INTEGER_VALUE:
+        HandleParameterAnswer(type, group, param);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CUSBDataManager::HandleParameterAnswer(int32_t type, int32_t group, int32_t param)
+{
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    if (type == KYL_RESULT_CHOICE)
+    {
+        uint32_t a = 0, b = 0, c = 0;
+        if (m_driver->GetBitfieldResult(handle, &a, &b, &c) == KYL_SUCCESS && m_node)
+            m_node->ParamTable.SetEnumRaw(group, param, type, static_cast<float>(a), b);
+        return;
+    }
+    if (type == KYL_RESULT_REAL_RANGE || type == KYL_RESULT_REAL_VALUE)
+    {
+        float a = 0, b = 0, c = 0;
+        if (m_driver->GetFloatResult(handle, &a, &b, &c) != KYL_SUCCESS || !m_node)
+            return;
+        const wxString channelName(m_node->Settings.ChannelName.Get());
+        if (type == KYL_RESULT_REAL_RANGE)
+            m_node->ParamTable.SetRealRangeRaw(group, param, type, a, b, c, channelName);
+        else
+            m_node->ParamTable.SetValue(group, param, type, a, channelName);
+        return;
+    }
+    int32_t a = 0, b = 0, c = 0;
+    if (m_driver->GetLongResult(handle, &a, &b, &c) != KYL_SUCCESS || !m_node)
+        return;
+    if (type == KYL_RESULT_INTEGER_RANGE)
+        m_node->ParamTable.SetNumericRangeRaw(group, param, type, static_cast<float>(a), static_cast<float>(b),
+                                              static_cast<float>(c));
+    else
+        m_node->ParamTable.SetValue(group, param, type, static_cast<float>(a),
+                                    wxString(m_node->Settings.ChannelName.Get()));
+}
+
+bool CUSBDataManager::HandleFloatArray()
+{
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    int32_t length = 0;
+    if (m_driver->GetFloatArrayLength(handle, &length) != KYL_SUCCESS || length <= 0)
+        return false;
+    if (length > WorkArrayLength)
+    {
+        ReportOversized(length);
+        m_driver->DiscardResult(handle);
+        return false;
+    }
+    // Read also when it is dropped: the driver's current result is consumed.
+    if (m_driver->GetFloatArray(handle, length, m_first.get()) != KYL_SUCCESS)
+        return false;
+    if (!IsAcquiring() || !IsWantedLength(length))
+        return false;
+    StoreArrays(length, 1);
+    return true;
+}
+
+bool CUSBDataManager::HandleFloatTriple()
+{
+    float a = 0, b = 0, c = 0;
+    if (m_driver->GetFloatResult(static_cast<int32_t>(m_sensorHandle), &a, &b, &c) != KYL_SUCCESS)
+        return false;
+    if (!IsAcquiring())
+        return false;
+    return StoreSingleResult(a, b, c);
+}
+
+bool CUSBDataManager::HandleAuxArrays()
+{
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    int32_t length = 0;
+    if (m_driver->GetAuxFloatArrayLength(handle, &length) != KYL_SUCCESS || length <= 0)
+        return false;
+    if (length > WorkArrayLength)
+    {
+        ReportOversized(length);
+        m_driver->DiscardResult(handle);
+        return false;
+    }
+    int32_t read = 0;
+    if (m_driver->GetAuxFloatArray(handle, m_first.get(), m_second.get(), m_third.get(), length, &read) !=
+        KYL_SUCCESS)
+        return false;
+    if (!IsAcquiring() || !IsWantedLength(length))
+        return false;
+    StoreArrays(length, 3);
+    return true;
+}
+
+bool CUSBDataManager::StoreSingleResult(float a, float b, float c)
+{
+    SanitizeBlock(1, &a, &b, &c);
+    if (m_resultClient)
+    {
+        m_resultClient->ReportResult(m_clientValue, a, b, c);
+        return false;
+    }
+    const float values[3] = {a, b, c};
+    const uint32_t count = (m_node && m_node->ParamTable.IsSupported(3, 30)) ? 3 : 1;
+    bool written = false;
+    {
+        CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreSingleResult", __LINE__);
+        written = m_targetBuffer->WriteFromSource(values, count);
+        if (written)
+            m_targetBuffer->SetBlockLength(count);
+    }
+    if (!written)
+        m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void CUSBDataManager::StoreArrays(int32_t count, int arrays)
+{
+    const uint32_t n = static_cast<uint32_t>(count);
+    bool written = false;
+    if (arrays == 1)
+    {
+        // Only the first array is stored; the others need no care.
+        SanitizeBlock(count, m_first.get(), nullptr, nullptr);
+        CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreArrays", __LINE__);
+        written = m_targetBuffer->WriteFromSource(m_first.get(), n);
+        if (written)
+            m_targetBuffer->SetBlockLength(n);
+    }
+    else
+    {
+        // Sanitised and widened outside the lock, on the thread's own arrays.
+        SanitizeBlock(count, m_first.get(), m_second.get(), m_third.get());
+        double* block = m_block.get();
+        std::copy(m_first.get(), m_first.get() + n, block);
+        std::copy(m_second.get(), m_second.get() + n, block + n);
+        std::copy(m_third.get(), m_third.get() + n, block + 2 * n);
+        CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreArrays", __LINE__);
+        written = m_targetBuffer->WriteWithLimit(block, 3 * n);
+        if (written)
+            m_targetBuffer->SetBlockLength(3 * n);
+    }
+    if (!written)
+        m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool CUSBDataManager::IsWantedLength(int32_t length) const
+{
+    const uint32_t expected = m_expectedBlockLength.load();
+    return expected == 0 || expected == static_cast<uint32_t>(length);
+}
+
+void CUSBDataManager::ReportOversized(int32_t length)
+{
+    m_oversizedResults.fetch_add(1, std::memory_order_relaxed);
+    if (m_oversizeReported)
+        return;
+    m_oversizeReported = true;
+    HVLog::Error("Sensor %u delivered a result of %d values; results longer than %d values are dropped.",
+                 m_sensorHandle, static_cast<int>(length), static_cast<int>(WorkArrayLength));
+}
+
+void CUSBDataManager::PostBlockSignal()
+{
+    if (m_blockSignal)
+        m_blockSignal->Post();
+}
+
+bool CUSBDataManager::PauseUnlessStopped(int milliseconds)
+{
+    if (IsStopRequested())
+        return false;
+    GetWakeSignal()->WaitTimeout(static_cast<unsigned long>(milliseconds));
+    return !IsStopRequested();
+}
+
+void CUSBDataManager::RunVisaLoop()
+{
+    const std::atomic<bool>& stop = GetStopFlag();
+    // Kept from poll to poll: a failed fetch leaves the last value.
+    float scalar = kFirstVisaScalar;
+    while (!IsStopRequested())
+    {
+        if (!IsAcquiring())
+        {
+            if (!PauseUnlessStopped(kIdlePollMs))
+                break;
+            continue;
+        }
+        const int mode = m_node->RunState.MeasurementMode;
+        bool block = false;
+        if (mode == 1 && m_channels)
+        {
+            m_channels->FetchTraceVisa(m_node, stop, m_visaValues);
+            const size_t total = m_visaValues.size();
+            const size_t n = total / 3;
+            if (total > 3 * static_cast<size_t>(WorkArrayLength))
+                ReportOversized(static_cast<int32_t>(std::min<size_t>(total, INT32_MAX)));
+            else if (n > 0)
+            {
+                float* values = m_visaValues.data();
+                SanitizeBlock(static_cast<int32_t>(n), values, values + n, values + 2 * n);
+                bool written = false;
+                {
+                    CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::RunVisaLoop", __LINE__);
+                    written = m_targetBuffer->WriteFromSource(values, static_cast<uint32_t>(total));
+                    if (written)
+                        m_targetBuffer->SetBlockLength(static_cast<uint32_t>(total));
+                }
+                if (!written)
+                    m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
+                block = true;
+            }
+        }
+        else if ((mode == 2 || mode == 3 || mode == 4 || mode == 6) && m_channels)
+        {
+            m_channels->FetchScalarVisa(m_node, stop, scalar);
+            if (IsAcquiring())
+                block = StoreSingleResult(scalar, scalar, scalar);
+        }
+        else if (mode == 5 && m_channels)
+        {
+            m_channels->FetchStatisticsVisa(m_node, stop, m_visaValues);
+            const size_t n = m_visaValues.size();
+            if (n > static_cast<size_t>(WorkArrayLength))
+                ReportOversized(static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)));
+            else if (n > 0)
+            {
+                std::copy(m_visaValues.begin(), m_visaValues.end(), m_first.get());
+                StoreArrays(static_cast<int32_t>(n), 1);
+                block = true;
+            }
+        }
+        if (block && !IsStopRequested())
+            PostBlockSignal();
+        if (!PauseUnlessStopped(kAcquiringPollMs))
+            break;
+    }
+}
+
+void CUSBDataManager::SanitizeBlock(int32_t count, float* first, float* second, float* third) const
+{
+    SanitizeValues(m_unitMode, count, first, second, third);
+}
+
+void CUSBDataManager::SanitizeValues(const std::atomic<int>* unitMode, int32_t count, float* first, float* second,
+                                     float* third)
+{
+    if (unitMode && unitMode->load(std::memory_order_relaxed) == 0)
+        return;
+    if (count <= 0 || !first)
+        return;
+    const int32_t n = count;
+    for (int32_t i = 0; i < n; ++i)
+        first[i] = std::fabs(first[i]);
+    if (second)
+        for (int32_t i = 0; i < n; ++i)
+            second[i] = std::max(std::fabs(second[i]), kFloor);
+    if (third)
+        for (int32_t i = 0; i < n; ++i)
+            third[i] = std::fabs(third[i]);
+
+    // A gap in the first array takes the value before it; a gap at the start
+    // the first usable value after it.
+    if (first[0] < kFloor)
+    {
+        for (int32_t j = 1; j < n; ++j)
+        {
+            if (first[j] > kFloor)
+            {
+                first[0] = first[j];
+                break;
+            }
+        }
+        if (first[0] < kFloor)
+            first[0] = kFloor;
+    }
+    for (int32_t i = 1; i < n; ++i)
+    {
+        if (first[i] < kFloor)
+            first[i] = first[i - 1];
+    }
+    if (third)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            float peak = std::max(third[i], first[i]);
+            if (second)
+                peak = std::max(peak, second[i]);
+            third[i] = peak;
+        }
+    }
+}

@@ -1,0 +1,189 @@
+// Doubles and a channel of buffers for the tests of the acquisition and
+// processing threads.
+#pragma once
+
+#include "AcquisitionChannelAccess.h"
+#include "Buffers.h"
+#include "CSRepository.h"
+#include "ChannelNode.h"
+#include "MeasurementResultClient.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <wx/thread.h>
+
+namespace HvTest
+{
+// The channel manager's side: the node of the channel and scripted VISA
+// fetches. The fetches run on the acquisition thread.
+class CFakeChannelAccess : public IAcquisitionChannelAccess
+{
+public:
+    explicit CFakeChannelAccess(CChannelNode* node) : m_node(node) {}
+
+    CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) override
+    {
+        return m_node && m_node->SensorHandle == sensorHandle ? m_node : nullptr;
+    }
+    void FetchScalarVisa(CChannelNode*, const std::atomic<bool>& stop, float& value) override
+    {
+        Fetching(stop);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_scalarValid)
+            value = m_scalar;
+    }
+    void FetchTraceVisa(CChannelNode*, const std::atomic<bool>& stop, std::vector<float>& values) override
+    {
+        Fetching(stop);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        values.assign(m_list.begin(), m_list.end());
+    }
+    void FetchStatisticsVisa(CChannelNode*, const std::atomic<bool>& stop, std::vector<float>& values) override
+    {
+        FetchTraceVisa(nullptr, stop, values);
+    }
+
+    void SetScalar(float value, bool valid = true)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_scalar = value;
+        m_scalarValid = valid;
+    }
+    void SetList(const std::vector<float>& values)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_list = values;
+    }
+    // A fetch then waits until the stop flag is set before it gives up.
+    void HoldFetchesUntilStopped() { m_holdUntilStopped = true; }
+    int FetchCount() const { return m_fetches; }
+    bool WasHeld() const { return m_held; }
+
+private:
+    void Fetching(const std::atomic<bool>& stop)
+    {
+        ++m_fetches;
+        if (!m_holdUntilStopped)
+            return;
+        m_held = true;
+        while (!stop.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    CChannelNode* m_node;
+    std::mutex m_mutex;
+    float m_scalar = 0.0f;
+    bool m_scalarValid = false;
+    std::vector<float> m_list;
+    std::atomic<bool> m_holdUntilStopped{false};
+    std::atomic<bool> m_held{false};
+    std::atomic<int> m_fetches{0};
+};
+
+// The statistics window's client: keeps what it receives.
+class CRecordingResultClient : public IMeasurementResultClient
+{
+public:
+    struct SResult
+    {
+        int clientValue;
+        float first, second, third;
+    };
+    void ReportResult(int clientValue, float first, float second, float third) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_results.push_back({clientValue, first, second, third});
+    }
+    std::vector<SResult> Results()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_results;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<SResult> m_results;
+};
+
+// The buffers, locks and signals of one started channel, and the consumer's
+// fields, as the channel manager and the window would hold them.
+struct SChannelBuffers
+{
+    static constexpr uint32_t Capacity = 307200;
+
+    SChannelBuffers()
+        : Raw(Capacity, "RawDataBuffer for A"), Processed(Capacity, "ProcessedDataBuffer for A"),
+          Visualization(Capacity, "VisualizationBuffer for A")
+    {
+        RawLock = CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_RAW_BUFFER);
+        ProcessedLock = CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_PROCESSED_BUFFER);
+    }
+    ~SChannelBuffers()
+    {
+        CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_RAW_BUFFER, RawLock);
+        CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedLock);
+    }
+
+    // Values of a buffer, taken under its lock.
+    std::vector<double> Take(CBuffers& buffer, wxCriticalSection* lock, uint32_t count)
+    {
+        std::vector<double> values(count);
+        CCSLock guard(&buffer == &Raw ? CS_CATEGORY_RAW_BUFFER : CS_CATEGORY_PROCESSED_BUFFER, lock,
+                      "SChannelBuffers::Take", __LINE__);
+        if (!buffer.Read(values.data(), count))
+            values.clear();
+        return values;
+    }
+    uint32_t Count(CBuffers& buffer, wxCriticalSection* lock)
+    {
+        CCSLock guard(&buffer == &Raw ? CS_CATEGORY_RAW_BUFFER : CS_CATEGORY_PROCESSED_BUFFER, lock,
+                      "SChannelBuffers::Count", __LINE__);
+        return buffer.GetCount();
+    }
+
+    CBuffers Raw;
+    CBuffers Processed;
+    CBuffers Visualization;
+    wxCriticalSection* RawLock = nullptr;
+    wxCriticalSection* ProcessedLock = nullptr;
+    wxSemaphore ProcessingWake;
+    wxSemaphore Consumer;
+    std::atomic<int> UnitMode{2};
+    std::atomic<unsigned char> NewData{0};
+};
+
+// Threads of this process, as the system lists them.
+inline int ProcessThreadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(tasks);
+    }
+    return count;
+}
+
+// Polls the condition until it holds or the time-out passes.
+inline bool WaitFor(const std::function<bool()>& condition,
+                    std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+} // namespace HvTest

@@ -1,0 +1,235 @@
+// Channel start and stop against the simulated driver sensors, through the
+// real driver wrapper: the acquisition and processing threads fill the
+// window's buffers, and a stop ends both threads before their buffers go.
+#include "Buffers.h"
+#include "CSRepository.h"
+#include "ChannelManagerTestSupport.h"
+#include "DataChannelRecord.h"
+#include "DataPathTestSupport.h"
+#include "GuiEvents.h"
+#include "MeasurementStartConfig.h"
+#include "SensorCommTestSupport.h"
+#include "StatisticEntities.h"
+#include "TestDisplay.h"
+#include "UnitConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+// What a measurement window holds for its channel.
+struct SConsumer
+{
+    wxSemaphore Wake{0};
+    wxCriticalSection* ProcessedLock = nullptr;
+    std::atomic<unsigned char> NewData{0};
+    std::atomic<int> UnitMode{0};
+    CBuffers* Processed = nullptr;
+
+    uint32_t Count(CBuffers* buffer)
+    {
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedLock, "SConsumer::Count", __LINE__);
+        return buffer->GetCount();
+    }
+    std::vector<double> Take(CBuffers* buffer, uint32_t count)
+    {
+        std::vector<double> values(count);
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedLock, "SConsumer::Take", __LINE__);
+        if (!buffer->Read(values.data(), count))
+            values.clear();
+        return values;
+    }
+};
+
+class ChannelStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(HvTest::HasDisplay());
+        ASSERT_EQ(KylSimReset("KYL-18P:100001\nKYL-18P:100002\nspeedup=5\n"), KYL_SUCCESS);
+        m_comm.OpenComm(&m_events);
+        m_manager.Initialize();
+        m_trace = OpenChannel(0, "A");
+        m_second = OpenChannel(1, "B");
+        KylSimClearCommandLog("100001");
+        m_baselineThreads = HvTest::ProcessThreadCount();
+    }
+    void TearDown() override
+    {
+        m_manager.DeleteChannelList();
+        HvTest::DispatchPendingEvents();
+        m_comm.CloseComm();
+    }
+
+    // Opens the index-th sensor of the bench as the channel of the name, as
+    // the device merge does.
+    CChannelNode* OpenChannel(int index, const char* name)
+    {
+        std::unique_ptr<CChannelList> devices(m_comm.GetDeviceList());
+        CChannelNode* device = devices ? devices->GetFirstNode() : nullptr;
+        for (int i = 0; device && i < index; ++i)
+            device = device->GetNext();
+        EXPECT_NE(device, nullptr);
+        if (!device)
+            return nullptr;
+        CChannelList* list = m_manager.GetChannelList();
+        CChannelNode* node = list->AddOrMarkPresent(*device);
+        int32_t handle = 0;
+        EXPECT_EQ(m_comm.OpenSensor(&handle, node->ResourceName), 0u);
+        node->SensorHandle = static_cast<uint32_t>(handle);
+        HvTest::RunOnWorker(
+            [&]
+            {
+                list->StopAllMeasurements(m_comm, handle);
+                list->InitSensorParameters(m_comm, handle);
+            });
+        node->SetConnected(true);
+        node->Settings.ChannelName.Set(name);
+        return node;
+    }
+
+    CBuffers* Start(const char* name, int mode, SConsumer& consumer, intptr_t key)
+    {
+        return m_manager.StartChannel(name, mode, &m_start, &consumer.Wake, &consumer.ProcessedLock,
+                                      &consumer.NewData, &consumer.UnitMode, key);
+    }
+
+    HvTest::CRecordingSensorEventHandler m_events;
+    CDLSensorComm m_comm;
+    HvTest::CTestChannelManagerHost m_host{&m_comm};
+    CLLChannelManager m_manager{&m_host};
+    CMeasurementStartConfig m_start;
+    CChannelNode* m_trace = nullptr;
+    CChannelNode* m_second = nullptr;
+    int m_baselineThreads = 0;
+};
+
+TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisualisationBufferInWatts)
+{
+    m_start.TracePoints = 100;
+    m_start.TraceTime = 1e-3;
+    SConsumer consumer;
+    consumer.UnitMode = 2; // dBm
+    consumer.Processed = Start("A", 1, consumer, 1);
+    ASSERT_NE(consumer.Processed, nullptr);
+    ASSERT_NE(consumer.ProcessedLock, nullptr);
+    EXPECT_STREQ(consumer.Processed->GetName(), "ProcessedDataBuffer for ");
+    EXPECT_TRUE(m_trace->RunState.Running);
+    EXPECT_EQ(m_trace->RunState.MeasurementMode, 1);
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 2);
+
+    // A trace block is three arrays of the point count.
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(consumer.Processed) >= 300; }, 20s));
+    // The sensor was stopped first; its acceptance let acquisition begin.
+    const std::string log = HvTest::CommandLog("100001");
+    EXPECT_EQ(log.rfind("INIT:CONT OFF\nABOR\n*RST\n", 0), 0u) << log;
+    EXPECT_EQ(consumer.NewData.load(), 1);
+    EXPECT_EQ(consumer.Wake.TryWait(), wxSEMA_NO_ERROR);
+    const std::vector<double> dbm = consumer.Take(consumer.Processed, 300);
+    const std::vector<double> watts = consumer.Take(m_trace->VisualizationBuffer, 300);
+    ASSERT_EQ(dbm.size(), 300u);
+    ASSERT_EQ(watts.size(), 300u);
+    for (size_t i = 0; i < dbm.size(); ++i)
+    {
+        ASSERT_GT(watts[i], 0.0) << i;
+        EXPECT_NEAR(dbm[i], ConvertWattToDbm(watts[i]), 1e-9) << i;
+    }
+
+    HvTest::DispatchPendingEvents();
+    const int notified = m_host.CountIds(NOTIFY_CHANNELS_STARTED);
+    EXPECT_EQ(notified, 1);
+
+    m_manager.StopChannel("A", true, 1);
+    // Both threads were joined: none of them is left.
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_FALSE(m_trace->RunState.Running);
+    EXPECT_EQ(m_trace->RunState.MeasurementMode, -1);
+    EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_RAW_BUFFER), 0u);
+    EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_PROCESSED_BUFFER), 0u);
+    HvTest::DispatchPendingEvents();
+    EXPECT_EQ(m_host.CountIds(NOTIFY_CHANNELS_STARTED), notified + 1);
+}
+
+TEST_F(ChannelStartTest, StatisticsChannelWritesTheVisualisationBufferWithoutAProcessingThread)
+{
+    CUIStatisticMeasEntityContainer statistics;
+    m_start.Statistics = &statistics;
+    m_start.StatisticsPoints = 64;
+    SConsumer consumer;
+    EXPECT_EQ(Start("A", 6, consumer, 1), nullptr);
+    ASSERT_NE(consumer.ProcessedLock, nullptr);
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 1);
+
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(m_trace->VisualizationBuffer) >= 64; }, 20s));
+    // The window's data thread is woken directly.
+    EXPECT_EQ(consumer.Wake.TryWait(), wxSEMA_NO_ERROR);
+
+    m_manager.StopChannel("A", true, 1);
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+}
+
+TEST_F(ChannelStartTest, SettingsWhileMeasuringKeepTheLockOrderAndDataFlowing)
+{
+    m_start.TracePoints = 100;
+    SConsumer consumer;
+    consumer.Processed = Start("A", 1, consumer, 1);
+    ASSERT_NE(consumer.Processed, nullptr);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(consumer.Processed) >= 300; }, 20s));
+
+    // Each clears the buffers under the data-channel mutex, lock 1 then lock 2.
+    m_manager.ClearChBuffers("A");
+    m_manager.SetTracePoints("A", 50);
+    m_manager.SetTraceTime("A", 2e-3);
+    EXPECT_TRUE(HvTest::WaitUntil([] { return HvTest::LogContains("100001", "SENS:TRAC:POIN 50"); }));
+
+    // Only blocks of the new length arrive from now on.
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(m_trace->VisualizationBuffer) >= 450; }, 20s));
+    m_manager.StopChannel("A", true, 1);
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+}
+
+TEST_F(ChannelStartTest, DeletingTheChannelListEndsEveryRunningChannelFirst)
+{
+    m_start.TracePoints = 100;
+    SConsumer first, second, third;
+    first.UnitMode = 3;
+    ASSERT_NE(Start("A", 1, first, 1), nullptr);
+    EXPECT_TRUE(HvTest::WaitUntil([&] { return first.NewData.load() == 1; }, 20s));
+    ASSERT_NE(Start("B", 2, second, 1), nullptr);
+    // A second window on the same channel has a data channel of its own; the
+    // sensor's results go to the newest acquisition thread.
+    ASSERT_NE(Start("A", 1, third, 2), nullptr);
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 6);
+    EXPECT_TRUE(HvTest::WaitUntil([&] { return second.NewData.load() == 1; }, 20s));
+    EXPECT_TRUE(HvTest::WaitUntil([&] { return third.NewData.load() == 1; }, 20s));
+
+    // Stopping one window's data channel leaves the other one running.
+    m_manager.StopChannel("A", true, 2);
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 4);
+
+    m_manager.DeleteChannelList();
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_RAW_BUFFER), 0u);
+}
+
+TEST_F(ChannelStartTest, NamesWithoutAChannelOrTooLongForADataChannelStartNothing)
+{
+    SConsumer consumer;
+    EXPECT_EQ(Start("Z", 1, consumer, 1), nullptr);
+    const std::string longName(CDataChannelRecord::SensorNameSize, 'L');
+    m_trace->Settings.ChannelName.Set(longName.c_str());
+    EXPECT_EQ(Start(longName.c_str(), 1, consumer, 1), nullptr);
+    EXPECT_FALSE(m_trace->RunState.Running);
+    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_EQ(consumer.ProcessedLock, nullptr);
+}
+} // namespace
