@@ -106,7 +106,10 @@ public:
     void CloseAllMeasWindows();
     // 2 to go on, 16 (wxCANCEL) when the user cancels.
     int AskSaveModifiedTask(bool withCancel);
+    // Starts or stops the looped alarm; any thread (the numerical windows'
+    // data threads call it after each pass).
     void SwitchAlarmSound(bool on);
+    bool IsAlarmPlaying();
 
     // Periodic refresh (timers 47110 and 47112).
     // Runs the refresh timer while the list has a connected channel, stops
@@ -150,7 +153,8 @@ public:
     // IChannelManagerHost
     wxEvtHandler* GetHostEventHandler() override { return this; }
     CGlobalConfig* GetGlobalConfig() override { return &m_globalConfig; }
-    void ShowStatusText(const wxString& text, int field) override { SetStatusText(text, field); }
+    // The channel manager's load read-out (once a second).
+    void ShowStatusText(const wxString& text, int field) override;
     bool IsClosing() const override { return m_closing; }
     bool IsMeasuring() const override { return m_measuring; }
     CLLChannelManagerDeviceMergerThread* GetMergerThread() const override { return m_mergerThread; }
@@ -186,6 +190,13 @@ private:
 
     void QueueNotification(int id, int value, long extra);
 
+    void OnTimer(wxTimerEvent& event);
+    // Ages the sensor errors and promotes lasting waits for a trigger.
+    void OnRefreshTick();
+    void DestroyFirmwareReminder();
+    // Processes the notice in the active measurement window, if any.
+    void TellActiveWindow(wxCommandEvent& event);
+
     // Sensor events and the device-change chain.
     void BindSensorEvents();
     void OnSensorErrorEvent(wxCommandEvent& event);
@@ -205,11 +216,6 @@ private:
     // Stops a running device merge and waits for it, serving the events that
     // end it; called once the frame is closing.
     void WaitForDeviceMerge();
-
-    void OnTimer(wxTimerEvent& event);
-    // Ages the sensor errors and promotes lasting waits for a trigger.
-    void OnRefreshTick();
-    void DestroyFirmwareReminder();
 
     // Menus (owned by the menu bar).
     wxMenuBar* m_menuBar = nullptr;

@@ -27,7 +27,8 @@ wxEND_EVENT_TABLE()
     // clang-format on
 
     CFWUpdateReminder::CFWUpdateReminder(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, wxS("dialog"))
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               wxS("dialog"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, ID_MESSAGE_TEXT, ReminderMessage(), wxDefaultPosition, wxDefaultSize, 0,

@@ -10,7 +10,8 @@ CSensorInfoDlg::CSensorInfoDlg(wxWindow* parent, wxWindowID id, const wxString& 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* infoText = new wxTextCtrl(this, ID_INFO_TEXT, text, wxDefaultPosition, wxSize(250, 380),
                                     wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, wxS("text"));
-    infoText->SetWindowStyleFlag(infoText->GetWindowStyleFlag() & ~(wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB));
+    infoText->SetWindowStyleFlag(infoText->GetWindowStyleFlag() &
+                                 ~(wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB));
     sizer->Add(infoText, 0, wxALIGN_CENTER | wxALL, 5);
     auto* okButton = new wxButton(this, wxID_OK, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, wxS("button"));

@@ -223,16 +223,19 @@ int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
 void CUIMainFrame::SwitchAlarmSound(bool on)
 {
     wxCriticalSectionLocker locker(m_frameLock);
+    // A machine without a sound device stays silent, without a complaint.
+    wxLogNull noSoundComplaints;
     if (!m_alarmSound)
     {
+        // A sound that cannot be made is tried again on the next call.
         const std::vector<unsigned char>& data = AlarmSoundData();
-        m_alarmSound = std::make_unique<wxSound>();
-        wxLogNull noSoundComplaints;
-        m_alarmSound->Create(data.size(), data.data());
+        auto sound = std::make_unique<wxSound>();
+        if (sound->Create(data.size(), data.data()))
+            m_alarmSound = std::move(sound);
         g_alarmPlaying = false;
-        return;
     }
-    wxLogNull noSoundComplaints;
+    if (!m_alarmSound)
+        return;
     if (on && !g_alarmPlaying)
     {
         g_alarmPlaying = true;
@@ -243,6 +246,12 @@ void CUIMainFrame::SwitchAlarmSound(bool on)
         g_alarmPlaying = false;
         wxSound::Stop();
     }
+}
+
+bool CUIMainFrame::IsAlarmPlaying()
+{
+    wxCriticalSectionLocker locker(m_frameLock);
+    return g_alarmPlaying;
 }
 
 void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)

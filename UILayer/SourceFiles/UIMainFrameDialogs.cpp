@@ -17,8 +17,8 @@ void CUIMainFrame::OnStartupConfiguration(wxCommandEvent&)
 void CUIMainFrame::OnColourSettings(wxCommandEvent&)
 {
     CColourSettingsDlg dialog(this, wxS("Colour Settings"), GetPosition());
-    // Once measurement windows exist, OK hands them the new colours.
-    dialog.ShowModal();
+    if (dialog.ShowModal() == wxID_OK)
+        RefreshMeasWindowColours();
 }
 
 void CUIMainFrame::OnAbout(wxCommandEvent&)

@@ -3,6 +3,8 @@
 
 #include "ChannelFrequencyClamp.h"
 #include "ChannelNode.h"
+#include "ChannelSettingIds.h"
+#include "LLChannelManager.h"
 
 bool ClampFrequencyToChannels(const CChannelNode* firstChannel, double& frequency)
 {
@@ -22,6 +24,24 @@ bool ClampFrequencyToChannels(const CChannelNode* firstChannel, double& frequenc
 
 void CUIMainFrame::RefreshChannelFrequencies()
 {
-    // Needs the channel manager's trigger and channel settings; wired when
-    // the frame owns the manager.
+    // The trigger master is re-applied here too once the trigger commands of
+    // the main window exist.
+    m_channelManager->SetTriggerSync();
+
+    CChannelNode* first = m_channelManager->GetFirstChannelNode();
+    if (!first)
+        return;
+    double frequency = CFrequencySettings::FrequencyGlobal;
+    const bool changed = ClampFrequencyToChannels(first, frequency);
+    CFrequencySettings::FrequencyGlobal = frequency;
+    if (!changed || !CFrequencySettings::FrequencyIsGlobal)
+        return;
+    const double useGlobal = CFrequencySettings::FrequencyIsGlobal ? 1.0 : 0.0;
+    for (CChannelNode* node = first; node; node = node->GetNextConnectedNode())
+    {
+        m_channelManager->ApplyChannelConfiguration(node->Name.Get().c_str(), CSID_FrequencyIsGlobal,
+                                                    useGlobal);
+        // The measurement windows are told of the new frequency once they
+        // exist.
+    }
 }

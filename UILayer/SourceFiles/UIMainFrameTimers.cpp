@@ -7,6 +7,9 @@
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "SensorMessageAgeing.h"
+#include "UIStatusBar.h"
+
+#include <wx/app.h>
 
 namespace
 {
@@ -31,8 +34,9 @@ void CUIMainFrame::OnTimer(wxTimerEvent& event)
 
 void CUIMainFrame::OnRefreshTick()
 {
-    const HvZOR::SSensorMessageRefresh refresh = HvZOR::RefreshSensorMessages(
-        *m_messageStores[STORE_SENSOR_ERRORS], *m_messageStores[STORE_SENSOR_STATES], *m_messageStores[STORE_STAGING]);
+    const HvZOR::SSensorMessageRefresh refresh =
+        HvZOR::RefreshSensorMessages(*m_messageStores[STORE_SENSOR_ERRORS],
+                                     *m_messageStores[STORE_SENSOR_STATES], *m_messageStores[STORE_STAGING]);
     if (refresh.ErrorsRemoved)
         NotifyOnSensorError(-1, false);
     for (const int sensorId : refresh.PromotedSensorIds)
@@ -50,4 +54,15 @@ void CUIMainFrame::UpdateRefreshTimer(CChannelList* channelList)
     {
         m_refreshTimer.Stop();
     }
+}
+
+void CUIMainFrame::ShowStatusText(const wxString& text, int field)
+{
+    if (!wxThread::IsMain())
+    {
+        CallAfter([this, text, field] { ShowStatusText(text, field); });
+        return;
+    }
+    if (m_statusBar && field >= 0 && field < CUIStatusBar::FIELD_COUNT)
+        m_statusBar->SetStatusText(text, field);
 }

@@ -12,27 +12,27 @@ constexpr int NOTIFY_SENSOR_ERROR_CHANGE = 6559;
 
 void CUIMainFrame::NotifyOnSensorError(int sensorHandle, bool flag)
 {
-    if (!wxThread::IsMain() || m_closing)
-        return;
-    wxAuiMDIChildFrame* window = GetActiveChild();
-    if (!window)
-        return;
     wxCommandEvent event(wxEVT_BUTTON, NOTIFY_SENSOR_ERROR_CHANGE);
     event.SetInt(sensorHandle);
     event.SetExtraLong(flag ? 1 : 0);
-    window->GetEventHandler()->ProcessEvent(event);
+    TellActiveWindow(event);
 }
 
 void CUIMainFrame::NotifyOnChannelStateChange(int sensorHandle)
 {
-    if (!wxThread::IsMain() || m_closing)
-        return;
-    wxAuiMDIChildFrame* window = GetActiveChild();
-    if (!window)
-        return;
     wxCommandEvent event(wxEVT_BUTTON, NOTIFY_CHANNEL_STATE_CHANGE);
     event.SetInt(sensorHandle);
-    window->GetEventHandler()->ProcessEvent(event);
+    TellActiveWindow(event);
+}
+
+void CUIMainFrame::TellActiveWindow(wxCommandEvent& event)
+{
+    // Windows are touched on the GUI thread only, and not once the frame
+    // closes.
+    if (!wxThread::IsMain() || m_closing)
+        return;
+    if (wxAuiMDIChildFrame* window = GetActiveChild())
+        window->GetEventHandler()->ProcessEvent(event);
 }
 
 void CUIMainFrame::RefreshMeasWindowColours()

@@ -54,8 +54,8 @@ wxEND_EVENT_TABLE()
         m_slots[slot].reset(element);
         m_slotList[slot] = element;
 
-        auto* panel = new wxPanel(this, SLOT_PANEL_IDS[slot], wxDefaultPosition, wxSize(70, 25), wxBORDER_NONE,
-                                  wxS("panel"));
+        auto* panel = new wxPanel(this, SLOT_PANEL_IDS[slot], wxDefaultPosition, wxSize(70, 25),
+                                  wxBORDER_NONE, wxS("panel"));
         element->m_thirdWindow = panel;
         element->m_label =
             new wxStaticText(panel, wxID_ANY, SLOT_NAMES[slot], wxPoint(2, 1), wxSize(30, 14),
@@ -125,7 +125,8 @@ std::unique_ptr<CUISensors> CUIStatusBar::MakeSensorRecord(const CChannelNode& n
     record->SerialNumber = SensorTextToString(node.SerialNumber);
     record->ResourceName = SensorTextToString(node.ResourceName);
     record->SensorType = SensorTextToString(node.SensorType);
-    record->ToolTip = wxS("Sensor Type: H&V ") + record->SensorType + wxS(" || Serial No: ") + record->SerialNumber;
+    record->ToolTip =
+        wxS("Sensor Type: H&V ") + record->SensorType + wxS(" || Serial No: ") + record->SerialNumber;
     record->ChannelName = node.GetName();
     record->SystemInfo = node.SystemInfo;
     if (!node.HasSettings())
