@@ -290,6 +290,8 @@ TEST_F(DriverChannelTest, WithAResultClientSingleResultsGoToTheClientInstead)
     EXPECT_EQ(Count(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER),
               0u);
     EXPECT_EQ(m_consumer.TryWait(), wxSEMA_BUSY);
+    // The client lives in this scope: the threads end before it goes.
+    m_record.Release();
 }
 
 TEST_F(DriverChannelTest, StopWhileWaitingForDataReturnsAtOnce)

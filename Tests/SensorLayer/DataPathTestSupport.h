@@ -163,8 +163,16 @@ struct SChannelBuffers
 };
 
 // Threads of this process, as the system lists them.
+// The first thread a process creates may bring a helper thread of the
+// runtime with it (ThreadSanitizer starts its background thread then), so one
+// thread is created and joined before the first count.
 inline int ProcessThreadCount()
 {
+    static const bool runtimeThreadsStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)runtimeThreadsStarted;
     int count = 0;
     if (DIR* tasks = opendir("/proc/self/task"))
     {
