@@ -28,6 +28,7 @@ class CDLSensorComm;
 class CFWUpdateReminder;
 class CLLChannelManager;
 class CLLChannelManagerHW;
+class CMainFrameSensorConfigureHost;
 class CUIStatusBar;
 class wxFileConfig;
 class wxMenu;
@@ -153,6 +154,7 @@ public:
     // IChannelManagerHost
     wxEvtHandler* GetHostEventHandler() override { return this; }
     CGlobalConfig* GetGlobalConfig() override { return &m_globalConfig; }
+    ISensorConfigureHost* GetSensorConfigureHost() override;
     // The channel manager's load read-out (once a second).
     void ShowStatusText(const wxString& text, int field) override;
     bool IsClosing() const override { return m_closing; }
@@ -277,6 +279,7 @@ private:
     wxCriticalSection m_frameLock;
     std::unique_ptr<wxSound> m_alarmSound;
 
+    std::unique_ptr<CMainFrameSensorConfigureHost> m_sensorConfigureHost;
     std::unique_ptr<CLLChannelManagerHW> m_channelManager;
     std::unique_ptr<CDLSensorComm> m_sensorComm;
     CGlobalConfig m_globalConfig;

@@ -1,5 +1,7 @@
 #include "UIMainFrame.h"
 
+#include "MainFrameSensorConfigureHost.h"
+
 #include "CSRepository.h"
 #include "DLSensorComm.h"
 #include "HVLog.h"
@@ -91,6 +93,7 @@ wxEND_EVENT_TABLE()
     // The channel manager's sensor configuration takes the driver wrapper
     // when it is built.
     m_sensorComm = std::make_unique<CDLSensorComm>();
+    m_sensorConfigureHost = std::make_unique<CMainFrameSensorConfigureHost>(*this);
     m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
 
     CCSRepository* repository = CCSRepository::GetInstance();
@@ -167,9 +170,15 @@ CUIMainFrame::~CUIMainFrame()
     repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
     m_sensorEventLock = nullptr;
     m_channelManager.reset();
+    m_sensorConfigureHost.reset();
     HvZOR::SetMainFrameMessageStore(nullptr);
     HVLog::SetMainFrame(nullptr);
     g_mainFrame = nullptr;
+}
+
+ISensorConfigureHost* CUIMainFrame::GetSensorConfigureHost()
+{
+    return m_sensorConfigureHost.get();
 }
 
 CUIMainFrame* CUIMainFrame::GetMainFrame()

@@ -1,0 +1,38 @@
+#include "MainFrameSensorConfigureHost.h"
+
+#include "UIMainFrame.h"
+
+CMainFrameSensorConfigureHost::CMainFrameSensorConfigureHost(CUIMainFrame& frame) : m_frame(frame)
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+CMainFrameSensorConfigureHost::~CMainFrameSensorConfigureHost()
+{
+    wxEvtHandler::RemoveFilter(this);
+}
+
+const CGlobalConfig* CMainFrameSensorConfigureHost::GetGlobalConfig()
+{
+    return m_frame.GetGlobalConfig();
+}
+
+bool CMainFrameSensorConfigureHost::IsMeasuring()
+{
+    return m_frame.IsMeasuring();
+}
+
+HvZOR::CMessageStorage* CMainFrameSensorConfigureHost::GetSensorErrorStore()
+{
+    return &m_frame.GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS);
+}
+
+int CMainFrameSensorConfigureHost::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+        m_leftButtonDown.store(true, std::memory_order_relaxed);
+    else if (type == wxEVT_LEFT_UP || type == wxEVT_MOUSE_CAPTURE_LOST)
+        m_leftButtonDown.store(false, std::memory_order_relaxed);
+    return Event_Skip;
+}
