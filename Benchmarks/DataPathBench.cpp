@@ -388,17 +388,8 @@ int main(int argc, char** argv)
     };
     std::printf("%-11s %7s %10s %12s %8s %9s %9s %13s %8s\n", "case", "sensors", "target/s", "delivered/s",
                 "lost", "p50 ms", "p99 ms", "cpu us/result", "cpu %");
+    // The worst figures over all cases: each target must hold in every case.
     SResult worst;
-    bool haveWorst = false;
-    // The hardest case: the most results lost, then the slowest p99, then the most CPU.
-    auto harder = [](const SResult& a, const SResult& b)
-    {
-        if (a.lost != b.lost)
-            return a.lost > b.lost;
-        if (a.p99Ms != b.p99Ms)
-            return a.p99Ms > b.p99Ms;
-        return a.cpuPercent > b.cpuPercent;
-    };
     for (const SCase& c : cases)
     {
         const SResult r = RunCase(c, seconds);
@@ -406,9 +397,9 @@ int main(int argc, char** argv)
                     c.ratePerSensor * c.sensors, r.resultsPerSecond, static_cast<unsigned long long>(r.lost),
                     r.p50Ms, r.p99Ms, r.cpuUsPerResult, r.cpuPercent);
         std::fflush(stdout);
-        if (!haveWorst || harder(r, worst))
-            worst = r;
-        haveWorst = true;
+        worst.lost = std::max(worst.lost, r.lost);
+        worst.p99Ms = std::max(worst.p99Ms, r.p99Ms);
+        worst.cpuPercent = std::max(worst.cpuPercent, r.cpuPercent);
     }
     cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
     std::printf("worst: lost %llu, p99 %.3f ms, cpu %.1f%% of one core\n",
