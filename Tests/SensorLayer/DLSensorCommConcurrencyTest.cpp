@@ -117,8 +117,8 @@ TEST_F(DLSensorCommTest, SetupQueriesFillTheNodeFromTheSensor)
     for (int i = 0; i < MEAS_FUNCTION_COUNT; ++i)
         EXPECT_TRUE(node->MeasFunctionFlags[i]) << i;
 
-    EXPECT_EQ(node->FirmwareVersion, 30512);
-    EXPECT_TRUE(node->SystemInfo.Contains(wxT("SW Build: 3.5.12\n")));
+    EXPECT_EQ(node->FirmwareVersion, 151200);
+    EXPECT_TRUE(node->SystemInfo.Contains(wxT("SW Build: 15.12.0\n")));
     EXPECT_FALSE(node->SystemInfo.Contains(wxT("\r")));
     EXPECT_DOUBLE_EQ(node->MaxPower, 0.2);
     EXPECT_FLOAT_EQ(static_cast<float>(node->ParamTable.GetEntry(8, 5).m_currentValue), 1e-10f);

@@ -70,12 +70,23 @@ TEST_F(SensorSymbolsWithSimulatorTest, TwoSensorsShowTwoSymbolsAndOldFirmwareIsR
     const wxString line = wxS("KYL-18P S/N 100001requires at least firmware V4.13.0");
     EXPECT_EQ(ReminderText(reminder), line);
 
-    // A further sensor runs the chain again: the old one is not listed twice.
+    // A further sensor (current firmware) runs the chain again: the old one
+    // is not listed twice, the new one not at all.
     ASSERT_EQ(KylSimPlug("KYL-18P", "100003"), KYL_SUCCESS);
     ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(3); }, std::chrono::seconds(20)));
     EXPECT_EQ(m_statusBar->GetSlotLabel(2)->GetLabelText(), wxS("C"));
-    EXPECT_EQ(reminder->GetSensorList().size(), 2u);
+    ASSERT_EQ(reminder->GetSensorList().size(), 1u);
     EXPECT_EQ(reminder->GetSensorList()[0], line);
+}
+
+TEST_F(SensorSymbolsWithSimulatorTest, TheDefaultSimulatedSensorsNeedNoFirmwareReminder)
+{
+    // No firmware given: the simulator's own.
+    StartWithBench("KYL-18P:100001\nKYL-18P:100002\n");
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(2); }, std::chrono::seconds(20)));
+    // The check runs in the same step of the chain that lists the sensors.
+    HvTest::DispatchPendingEvents();
+    EXPECT_EQ(m_frame->GetFirmwareReminder(), nullptr);
 }
 
 TEST_F(SensorSymbolsWithSimulatorTest, OneSensorShowsOneSymbol)

@@ -4,7 +4,7 @@
  * The simulated bench is read from the environment variable HVKYL_SIM when
  * first needed: a list of "type:serial" entries (separated by commas,
  * semicolons or blanks), or "@path" naming a file with one sensor per line:
- *     KYL-18P:100001 firmware=3.5.12 pulse=-10 off=none noise=-50 period=1e-3 duty=0.25
+ *     KYL-18P:100001 firmware=15.12.0 pulse=-10 off=none noise=-50 period=1e-3 duty=0.25
  * (powers in dBm, "none" for no power; further keys: seed=N, inuse=1,
  * unplugged=1) and lines "seed=N" and "speedup=X" for the whole bench.
  * Without HVKYL_SIM there are two trace-capable family-P sensors. */

@@ -16,7 +16,7 @@ struct DeviceConfiguration
 {
     std::string type;
     std::string serial;
-    std::string firmware = "3.5.12";
+    std::string firmware = "15.12.0";
     HvSim::SignalSettings signal;
     std::uint64_t seed = 0;
     bool hasSeed = false;

@@ -28,7 +28,7 @@ void PrintUsage()
 {
     std::fprintf(stderr,
                  "usage: hvkylsim [--host 127.0.0.2] [--port 0] [--port-file PATH]\n"
-                 "                [--type KYL4PN] [--serial 100001] [--firmware 3.5.12] [--seed N]\n"
+                 "                [--type KYL4PN] [--serial 100001] [--firmware 15.12.0] [--seed N]\n"
                  "                [--zeroing-seconds 4] [--fail-zeroing] [--legacy-mode] [--endless-errors]\n"
                  "                [--malformed-block] [--drop-after N] [--delay-ms N] [--silent]\n"
                  "                [--split-replies N] [--command-log PATH]\n"

@@ -350,7 +350,7 @@ TEST_F(SensorModelTest, QueriesAnswerFromTheSettings)
     ASSERT_EQ(info.answers.size(), 1u);
     EXPECT_NE(info.answers[0].text.find("Type:KYL-18P\n"), std::string::npos);
     EXPECT_NE(info.answers[0].text.find("Serial:123456\n"), std::string::npos);
-    EXPECT_NE(info.answers[0].text.find("SW Build:3.5.12\n"), std::string::npos);
+    EXPECT_NE(info.answers[0].text.find("SW Build:15.12.0\n"), std::string::npos);
     EXPECT_LT(info.answers[0].text.find("MaxPower:"), info.answers[0].text.find("MinFreq:"));
 
     Send("SENS:AVER:COUN 16");

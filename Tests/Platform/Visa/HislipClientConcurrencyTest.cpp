@@ -244,8 +244,8 @@ TEST(HislipClientConcurrencyTest, TwoSensorsAnswerInParallel)
                 ++wrong;
         }
     };
-    std::thread a(poll, first.Resource(), "KYL,KYL4PN,111,3.5.12\n");
-    std::thread b(poll, second.Resource(), "KYL,KYL4PN,222,3.5.12\n");
+    std::thread a(poll, first.Resource(), "KYL,KYL4PN,111,15.12.0\n");
+    std::thread b(poll, second.Resource(), "KYL,KYL4PN,222,15.12.0\n");
     a.join();
     b.join();
     EXPECT_EQ(0, wrong.load());

@@ -141,7 +141,7 @@ TEST_F(HislipRawPeerTest, FixedByteSessionGetsItsReplyWithTheRequestId)
     const Header reply = Receive(sync, payload);
     EXPECT_EQ(MessageType::DataEnd, reply.type);
     EXPECT_EQ(0xFFFFFF00u, reply.parameter);
-    EXPECT_EQ("KYL,KYL4PN,100001,3.5.12\n", std::string(payload.begin(), payload.end()));
+    EXPECT_EQ("KYL,KYL4PN,100001,15.12.0\n", std::string(payload.begin(), payload.end()));
 }
 
 TEST_F(HislipRawPeerTest, HostileBytesGetErrorsAndCapsNotAllocations)

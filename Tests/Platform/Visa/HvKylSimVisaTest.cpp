@@ -135,14 +135,14 @@ TEST_F(HvKylSimVisaTest, QueryReadsWholeReplyOrPartsAndNewWriteDropsTheRest)
     StartSensor({"--type", "KYL4PN", "--serial", "100301"});
     std::string reply;
     EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Query("*IDN?\n", reply));
-    EXPECT_EQ("KYL,KYL4PN,100301,3.5.12\n", reply);
+    EXPECT_EQ("KYL,KYL4PN,100301,15.12.0\n", reply);
 
     // A short read leaves the rest for the next one.
     ASSERT_EQ(VI_SUCCESS, m_session.Write("*IDN?\n"));
     EXPECT_EQ(VI_SUCCESS_MAX_CNT, m_session.Read(reply, 4));
     EXPECT_EQ("KYL,", reply);
     EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Read(reply));
-    EXPECT_EQ("KYL4PN,100301,3.5.12\n", reply);
+    EXPECT_EQ("KYL4PN,100301,15.12.0\n", reply);
 
     // A new request drops what is left of the older reply.
     ASSERT_EQ(VI_SUCCESS, m_session.Write("*IDN?\n"));

@@ -22,7 +22,7 @@ struct SensorIdentity
 {
     std::string type;
     std::string serial;
-    std::string firmware = "3.5.12";
+    std::string firmware = "15.12.0";
 };
 
 enum class SensorState
