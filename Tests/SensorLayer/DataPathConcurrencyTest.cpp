@@ -147,10 +147,10 @@ protected:
 
     // Ends the channel's threads as the channel manager does; afterwards no
     // thread of the channel may exist.
-    void StopChannelAndExpectItsThreadsGone(int threadsBefore)
+    void StopChannelAndExpectItsThreadsGone(const HvTest::ThreadIds& threadsBefore)
     {
         m_record.Release();
-        EXPECT_EQ(HvTest::ProcessThreadCount(), threadsBefore);
+        EXPECT_EQ(HvTest::ThreadsStartedSince(threadsBefore), 0);
     }
 
     HvTest::CRecordingSensorEventHandler m_events;
@@ -179,7 +179,7 @@ TEST_F(DriverChannelTest, ATraceReachesTheProcessedBufferInTheWindowsUnitAndTheV
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.unitMode);
-        const int threadsBefore = HvTest::ProcessThreadCount();
+        const HvTest::ThreadIds threadsBefore = HvTest::ProcessThreadIds();
         m_unitMode = c.unitMode;
         m_newData = 0;
         m_node->VisualizationBuffer->Clear();
@@ -256,7 +256,7 @@ TEST_F(DriverChannelTest, ArraysOfAnOldPointCountAreDroppedUntilTheSensorDeliver
 
 TEST_F(DriverChannelTest, AStatisticsChannelWritesTheVisualisationBufferAndWakesTheWindow)
 {
-    const int threadsBefore = HvTest::ProcessThreadCount();
+    const HvTest::ThreadIds threadsBefore = HvTest::ProcessThreadIds();
     m_node->VisualizationBuffer->Clear();
     BuildChannel(true);
     CUSBDataManager* acquisition = StartAcquisition(0);
@@ -296,7 +296,7 @@ TEST_F(DriverChannelTest, WithAResultClientSingleResultsGoToTheClientInstead)
 
 TEST_F(DriverChannelTest, StopWhileWaitingForDataReturnsAtOnce)
 {
-    const int threadsBefore = HvTest::ProcessThreadCount();
+    const HvTest::ThreadIds threadsBefore = HvTest::ProcessThreadIds();
     BuildChannel(false);
     StartAcquisition(0);
     const auto started = std::chrono::steady_clock::now();
@@ -402,11 +402,11 @@ TEST_F(VisaChannelTest, ATraceIsStoredAsItsThreeArraysAndAnOversizedListIsDroppe
 
 TEST_F(VisaChannelTest, StopDuringAFetchEndsOnceTheFetchGivesUp)
 {
-    const int threadsBefore = HvTest::ProcessThreadCount();
+    const HvTest::ThreadIds threadsBefore = HvTest::ProcessThreadIds();
     m_access.HoldFetchesUntilStopped();
     Start();
     ASSERT_TRUE(WaitFor([&] { return m_access.WasHeld(); }));
     cxStopAndJoinWorker(m_acquisition);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), threadsBefore);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(threadsBefore), 0);
     EXPECT_EQ(m_blocks.TryWait(), wxSEMA_BUSY); // nothing stored once stopping
 }

@@ -14,6 +14,8 @@
 #include <dirent.h>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -163,24 +165,38 @@ struct SChannelBuffers
 };
 
 // Threads of this process, as the system lists them.
-// The first thread a process creates may bring a helper thread of the
-// runtime with it (ThreadSanitizer starts its background thread then), so one
-// thread is created and joined before the first count.
-inline int ProcessThreadCount()
+// The ids of this process's threads, as the system lists them. Tests compare
+// snapshots rather than counts: a thread of the toolkit or the system may end
+// or begin meanwhile, but one of ours must not outlive its stop.
+using ThreadIds = std::set<std::string>;
+// The first thread a process creates may bring a helper thread of the runtime
+// with it (ThreadSanitizer starts its background thread then), so one thread
+// is created and joined before the first snapshot.
+inline ThreadIds ProcessThreadIds()
 {
     static const bool runtimeThreadsStarted = [] {
         std::thread([] {}).join();
         return true;
     }();
     (void)runtimeThreadsStarted;
-    int count = 0;
+    ThreadIds ids;
     if (DIR* tasks = opendir("/proc/self/task"))
     {
         while (dirent* entry = readdir(tasks))
             if (entry->d_name[0] != '.')
-                ++count;
+                ids.insert(entry->d_name);
         closedir(tasks);
     }
+    return ids;
+}
+
+// Threads running now that were not in the snapshot.
+inline int ThreadsStartedSince(const ThreadIds& before)
+{
+    int count = 0;
+    for (const std::string& id : ProcessThreadIds())
+        if (before.count(id) == 0)
+            ++count;
     return count;
 }
 

@@ -61,7 +61,7 @@ protected:
         m_trace = OpenChannel(0, "A");
         m_second = OpenChannel(1, "B");
         KylSimClearCommandLog("100001");
-        m_baselineThreads = HvTest::ProcessThreadCount();
+        m_baselineThreads = HvTest::ProcessThreadIds();
     }
     void TearDown() override
     {
@@ -110,7 +110,7 @@ protected:
     CMeasurementStartConfig m_start;
     CChannelNode* m_trace = nullptr;
     CChannelNode* m_second = nullptr;
-    int m_baselineThreads = 0;
+    HvTest::ThreadIds m_baselineThreads;
 };
 
 TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisualisationBufferInWatts)
@@ -125,7 +125,7 @@ TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisua
     EXPECT_STREQ(consumer.Processed->GetName(), "ProcessedDataBuffer for ");
     EXPECT_TRUE(m_trace->RunState.Running);
     EXPECT_EQ(m_trace->RunState.MeasurementMode, 1);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 2);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 2);
 
     // A trace block is three arrays of the point count.
     ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(consumer.Processed) >= 300; }, 20s));
@@ -150,7 +150,7 @@ TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisua
 
     m_manager.StopChannel("A", true, 1);
     // Both threads were joined: none of them is left.
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
     EXPECT_FALSE(m_trace->RunState.Running);
     EXPECT_EQ(m_trace->RunState.MeasurementMode, -1);
     EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_RAW_BUFFER), 0u);
@@ -167,14 +167,14 @@ TEST_F(ChannelStartTest, StatisticsChannelWritesTheVisualisationBufferWithoutAPr
     SConsumer consumer;
     EXPECT_EQ(Start("A", 6, consumer, 1), nullptr);
     ASSERT_NE(consumer.ProcessedLock, nullptr);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 1);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 1);
 
     ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(m_trace->VisualizationBuffer) >= 64; }, 20s));
     // The window's data thread is woken directly.
     EXPECT_EQ(consumer.Wake.TryWait(), wxSEMA_NO_ERROR);
 
     m_manager.StopChannel("A", true, 1);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
 }
 
 TEST_F(ChannelStartTest, SettingsWhileMeasuringKeepTheLockOrderAndDataFlowing)
@@ -194,7 +194,7 @@ TEST_F(ChannelStartTest, SettingsWhileMeasuringKeepTheLockOrderAndDataFlowing)
     // Only blocks of the new length arrive from now on.
     ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(m_trace->VisualizationBuffer) >= 450; }, 20s));
     m_manager.StopChannel("A", true, 1);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
 }
 
 TEST_F(ChannelStartTest, DeletingTheChannelListEndsEveryRunningChannelFirst)
@@ -208,16 +208,16 @@ TEST_F(ChannelStartTest, DeletingTheChannelListEndsEveryRunningChannelFirst)
     // A second window on the same channel has a data channel of its own; the
     // sensor's results go to the newest acquisition thread.
     ASSERT_NE(Start("A", 1, third, 2), nullptr);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 6);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 6);
     EXPECT_TRUE(HvTest::WaitUntil([&] { return second.NewData.load() == 1; }, 20s));
     EXPECT_TRUE(HvTest::WaitUntil([&] { return third.NewData.load() == 1; }, 20s));
 
     // Stopping one window's data channel leaves the other one running.
     m_manager.StopChannel("A", true, 2);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads + 4);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 4);
 
     m_manager.DeleteChannelList();
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
     EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_RAW_BUFFER), 0u);
 }
 
@@ -229,7 +229,7 @@ TEST_F(ChannelStartTest, NamesWithoutAChannelOrTooLongForADataChannelStartNothin
     m_trace->Settings.ChannelName.Set(longName.c_str());
     EXPECT_EQ(Start(longName.c_str(), 1, consumer, 1), nullptr);
     EXPECT_FALSE(m_trace->RunState.Running);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), m_baselineThreads);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
     EXPECT_EQ(consumer.ProcessedLock, nullptr);
 }
 } // namespace

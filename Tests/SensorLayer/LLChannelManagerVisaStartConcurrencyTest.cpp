@@ -57,7 +57,7 @@ TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsTh
     node->SetConnected(true);
     node->Settings.ChannelName.Set("V");
     ASSERT_TRUE(node->CheckResourceText());
-    const int baselineThreads = HvTest::ProcessThreadCount();
+    const HvTest::ThreadIds baselineThreads = HvTest::ProcessThreadIds();
 
     CMeasurementStartConfig start;
     wxSemaphore wake(0);
@@ -66,7 +66,7 @@ TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsTh
     std::atomic<int> unitMode{0};
     CBuffers* processed = manager.StartChannel("V", 2, &start, &wake, &processedLock, &newData, &unitMode, 1);
     ASSERT_NE(processed, nullptr);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), baselineThreads + 2);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(baselineThreads), 2);
 
     auto count = [&](CBuffers* buffer)
     {
@@ -87,7 +87,7 @@ TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsTh
     EXPECT_TRUE(driver.Commands().empty());
 
     manager.StopChannel("V", true, 1);
-    EXPECT_EQ(HvTest::ProcessThreadCount(), baselineThreads);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(baselineThreads), 0);
     const std::vector<std::string> log = visa.Log();
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [](const std::string& line) { return line.find("ABOR") != std::string::npos; }),
