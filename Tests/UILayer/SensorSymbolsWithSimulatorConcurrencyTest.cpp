@@ -89,6 +89,23 @@ TEST_F(SensorSymbolsWithSimulatorTest, TheDefaultSimulatedSensorsNeedNoFirmwareR
     EXPECT_EQ(m_frame->GetFirmwareReminder(), nullptr);
 }
 
+TEST_F(SensorSymbolsWithSimulatorTest, AnUnpluggedSensorLosesItsSymbolAndGetsItBackWhenPluggedIn)
+{
+    StartWithBench("KYL-18P:100001\nKYL-18P:100002\n");
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(2); }, std::chrono::seconds(20)));
+
+    ASSERT_EQ(KylSimUnplug("100001"), KYL_SUCCESS);
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(1); }, std::chrono::seconds(20)));
+    EXPECT_EQ(m_statusBar->GetSlotLabel(0)->GetLabelText(), wxS("B"));
+    EXPECT_FALSE(m_statusBar->GetSlotPanel(1)->IsShown());
+
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100001"), KYL_SUCCESS);
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return ListsSensors(2); }, std::chrono::seconds(20)));
+    EXPECT_EQ(m_statusBar->GetSlotLabel(0)->GetLabelText(), wxS("A"));
+    EXPECT_EQ(m_statusBar->GetSlotLabel(1)->GetLabelText(), wxS("B"));
+    EXPECT_TRUE(m_statusBar->GetSlotPanel(1)->IsShown());
+}
+
 TEST_F(SensorSymbolsWithSimulatorTest, OneSensorShowsOneSymbol)
 {
     StartWithBench("KYL-18P:100001 firmware=4.13.0\n");
