@@ -160,7 +160,7 @@ TEST_F(VisaSensorConfigureTest, ZeroingThatNeverEndsStopsAfterTwelvePollsAndAnEn
 
     ASSERT_TRUE(HvTest::WaitUntil([&] { return dialog.Ints.size() == 1; }, 40s));
     const HvTest::CommandList log = Log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), ":CAL:ZERO:AUTO?"), CVisaSensorZeroCalExecutor::MaxPolls);
+    EXPECT_EQ(std::count(log.begin(), log.end(), ":CAL:ZERO:AUTO?"), 12);
     EXPECT_EQ(std::count(log.begin(), log.end(), ":SYST:ERR?"), CVisaSensorZeroCalExecutor::MaxErrorQueueReads);
     EXPECT_FALSE(m_store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(m_session)));
 }
