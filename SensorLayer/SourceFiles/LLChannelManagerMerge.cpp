@@ -67,8 +67,11 @@ int CLLChannelManager::CountNewDevices(const CChannelList* newList)
 void CLLChannelManager::ResetMergedNode(CChannelNode* node)
 {
     // The node keeps its own name, so that the sensor gets it back when it
-    // returns; only the name its settings are addressed by goes. Stored
-    // window configurations arrive with the measurement windows.
+    // returns; only the name its settings are addressed by goes. Refilling
+    // the stored configurations from the open windows comes with the
+    // measurement windows.
+    for (int position = 0; position < MeasWindowPositionCount; ++position)
+        node->GetMeasConfig(position).SetValid(false);
     node->RunState.Running = false;
     node->RunState.MeasurementMode = 0;
     node->Settings.ChannelName.Clear();

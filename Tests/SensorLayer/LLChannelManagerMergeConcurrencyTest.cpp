@@ -187,6 +187,10 @@ TEST_F(LLChannelManagerMergeTest, AnUnpluggedSensorIsClosedKeepsItsNodeAndReturn
     Merge();
     CChannelNode* first = Node("100001");
     ASSERT_TRUE(first->IsConnected());
+    for (int position = 0; position < MeasWindowPositionCount; ++position)
+        first->GetMeasConfig(position).SetValid(true);
+    first->RunState.Running = true;
+    first->RunState.MeasurementMode = 2;
 
     ASSERT_EQ(KylSimUnplug("100001"), KYL_SUCCESS);
     std::unique_ptr<CChannelList> without(m_comm->GetDeviceList());
@@ -198,6 +202,10 @@ TEST_F(LLChannelManagerMergeTest, AnUnpluggedSensorIsClosedKeepsItsNodeAndReturn
     EXPECT_EQ(first->SensorHandle, 0u);
     EXPECT_TRUE(first->Settings.ChannelName.IsEmpty());
     EXPECT_EQ(first->GetName(), wxString(wxS("A")));
+    EXPECT_FALSE(first->RunState.Running);
+    EXPECT_EQ(first->RunState.MeasurementMode.Get(), 0);
+    for (int position = 0; position < MeasWindowPositionCount; ++position)
+        EXPECT_FALSE(first->GetMeasConfig(position).IsValid()) << position;
     ASSERT_TRUE(HvTest::WaitUntil([&] { return m_host->GetMergerThread() == nullptr; }));
     EXPECT_EQ(m_manager->GetChannelCount(), 1);
     EXPECT_EQ(m_manager->GetConnectedChannelNode("A"), nullptr);
