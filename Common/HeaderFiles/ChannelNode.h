@@ -154,6 +154,9 @@ private:
     bool IsVisaQueryable() const;
     // One VISA query on the node's session; false when it failed.
     bool Query(wxString& text) const;
+    // Sends the commands in turn; false at the first failed query. Each
+    // reply replaces its command.
+    bool QueryAll(wxString (&texts)[3]) const;
 
     CSharedValue<bool> m_connected{false};
     CSharedValue<bool> m_present{false};

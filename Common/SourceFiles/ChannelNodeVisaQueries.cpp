@@ -102,20 +102,25 @@ bool CChannelNode::Query(wxString& text) const
     return access->Query(GetVisaSession(), text) >= 0;
 }
 
+bool CChannelNode::QueryAll(wxString (&texts)[3]) const
+{
+    for (wxString& text : texts)
+    {
+        if (!Query(text))
+            return false;
+    }
+    return true;
+}
+
 bool CChannelNode::QueryAveragingLimits()
 {
     if (!IsVisaQueryable())
         return true;
-    static const wxChar* const commands[3] = {wxT("SENS:AVER:COUN? MIN\n"), wxT("SENS:AVER:COUN? MAX\n"),
-                                              wxT("SENS:AVER:COUN? DEF\n")};
+    wxString replies[3] = {wxT("SENS:AVER:COUN? MIN\n"), wxT("SENS:AVER:COUN? MAX\n"),
+                           wxT("SENS:AVER:COUN? DEF\n")};
+    if (!QueryAll(replies))
+        return false;
     long values[3] = {1, 65536, 4}; // minimum, maximum, default when a reply is unreadable
-    wxString replies[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        replies[i] = commands[i];
-        if (!Query(replies[i]))
-            return false;
-    }
     for (int i = 0; i < 3; ++i)
     {
         long value = 0;
@@ -130,16 +135,10 @@ bool CChannelNode::QueryFrequencyLimits()
 {
     if (!IsVisaQueryable())
         return true;
-    static const wxChar* const commands[3] = {wxT("SENS:FREQ? MIN\n"), wxT("SENS:FREQ? MAX\n"),
-                                              wxT("SENS:FREQ? DEF\n")};
+    wxString replies[3] = {wxT("SENS:FREQ? MIN\n"), wxT("SENS:FREQ? MAX\n"), wxT("SENS:FREQ? DEF\n")};
+    if (!QueryAll(replies))
+        return false;
     double values[3] = {0.0, 2e11, 5e7};
-    wxString replies[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        replies[i] = commands[i];
-        if (!Query(replies[i]))
-            return false;
-    }
     for (int i = 0; i < 3; ++i)
     {
         double value = 0.0;

@@ -20,13 +20,6 @@ public:
     // validator that filters by a list of characters.
     const wxArrayString& GetAcceptedCharacters() const { return m_acceptedCharacters; }
 
-    // The leading number of a typed text ("+", "-", ".", "e" and digits);
-    // consumed counts its characters and the blanks after it. The time and
-    // frequency entries read their numbers the same way.
-    static wxString ExtractNumber(const wxString& text, size_t& consumed);
-    // Brings |value| into 1..1000 by steps of 1000; steps -3 to 5 stand for
-    // "GW" to "fW". The mantissa keeps the value's sign.
-    static void NormalizePower(double value, double& mantissa, int& step);
 
     // Number and unit of the value in the mode; in "dBm, dB" and "dBuV, dB"
     // relative selects "dB". Returns 0, or 1 for an unknown mode (both parts

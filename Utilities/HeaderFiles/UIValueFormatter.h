@@ -61,6 +61,11 @@ public:
     // are numbers of their own. True only for an empty text.
     bool NormalizeNumberText(const wxString& text, wxString& number, wxString& unit);
 
+    // Brings |value| into 1..1000 by steps of 1000 (values of at most 1e-32
+    // count as 0); steps -3 to 5 stand for the prefixes "G" to "f". The
+    // mantissa keeps the value's sign. The power entry shares it.
+    static void ScaleToPrefix(double value, double& mantissa, int& step);
+
     // The characters a value field accepts, one per entry, for a text
     // validator that filters by a list of characters.
     const wxArrayString& GetAcceptedCharacters() const;
@@ -68,7 +73,6 @@ public:
 private:
     static void GetResolutionFormat(wxString& format, double resolution);
     static double RoundToResolution(double value, double resolution);
-    static void ScaleToPrefix(double value, double& mantissa, int& step);
     static int AdjustPrefixForResolution(double mantissa, int step);
     static void AppendExponent(wxString& text, int step);
     static void ExtractNumberText(const wxString& text, wxString& number, size_t& consumed);

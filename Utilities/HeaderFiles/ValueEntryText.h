@@ -4,9 +4,14 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <initializer_list>
+
 // One entry per character of the text, in order (for the character lists of
 // text validators).
 wxArrayString MakeCharacterList(const wxString& characters);
+
+// True when the text equals one of the candidates, letter case ignored.
+bool IsOneOfAnyCase(const wxString& text, std::initializer_list<const char*> candidates);
 
 // The text with the blanks at both ends removed and every "," turned into
 // ".".
@@ -23,3 +28,7 @@ bool GetPrefixedWattFactor(const wxString& unit, double& factor);
 // they are "+", "-", ".", "e" or a digit. consumed counts them and the
 // blanks that follow.
 wxString ExtractLeadingNumber(const wxString& text, size_t& consumed);
+
+// A typed value split into its leading number (as ExtractLeadingNumber reads
+// it, after TrimAndNormalizeDecimalPoint) and the rest, the unit text.
+void SplitNumberAndUnit(const wxString& text, wxString& number, wxString& unit);

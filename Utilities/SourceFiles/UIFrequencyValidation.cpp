@@ -1,6 +1,5 @@
 #include "UIFrequencyValidation.h"
 
-#include "UIPowerValidation.h"
 #include "ValueEntryText.h"
 
 #include <cmath>
@@ -50,10 +49,9 @@ bool CUIFrequencyValidation::ParseFrequency(const wxString& text, double& hertz)
     hertz = 0;
     if (text.empty())
         return true;
-    const wxString normalized = TrimAndNormalizeDecimalPoint(text);
-    size_t consumed = 0;
-    const wxString numberText = CUIPowerValidation::ExtractNumber(normalized, consumed);
-    wxString unit = normalized.Mid(consumed);
+    wxString numberText;
+    wxString unit;
+    SplitNumberAndUnit(text, numberText, unit);
     unit.Trim(true).Trim(false);
 
     double number = 0;

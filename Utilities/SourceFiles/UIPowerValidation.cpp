@@ -1,5 +1,6 @@
 #include "UIPowerValidation.h"
 
+#include "UIValueFormatter.h"
 #include "ValueEntryText.h"
 
 #include <algorithm>
@@ -25,55 +26,11 @@ bool ContainsDigit(const wxString& text)
     return std::any_of(text.begin(), text.end(),
                        [](const wxUniChar character) { return character >= '0' && character <= '9'; });
 }
-
-bool IsOneOfAnyCase(const wxString& text, std::initializer_list<const char*> candidates)
-{
-    return std::any_of(candidates.begin(), candidates.end(),
-                       [&text](const char* candidate) { return text.IsSameAs(candidate, false); });
-}
 } // namespace
 
 CUIPowerValidation::CUIPowerValidation()
     : m_acceptedCharacters(MakeCharacterList(".,- 0123456789DBMdbmWwGgKkUuNnPpFfVv"))
 {
-}
-
-wxString CUIPowerValidation::ExtractNumber(const wxString& text, size_t& consumed)
-{
-    return ExtractLeadingNumber(text, consumed);
-}
-
-void CUIPowerValidation::NormalizePower(double value, double& mantissa, int& step)
-{
-    double magnitude = std::fabs(value);
-    // Rounding to a multiple of 1e-32 only matters for tiny values; for huge
-    // ones the quotient would overflow and the value would turn infinite.
-    const double units = std::floor(magnitude / TINY + 0.5);
-    if (std::isfinite(units))
-        magnitude = units * TINY;
-    step = 0;
-    if (magnitude > TINY)
-    {
-        if (magnitude < 1)
-        {
-            do
-            {
-                if (step >= 5)
-                    break;
-                magnitude *= 1000;
-                ++step;
-            } while (magnitude < 1);
-        }
-        else
-        {
-            while (magnitude > 1000 && step > -3)
-            {
-                magnitude *= 0.001;
-                --step;
-            }
-        }
-    }
-    mantissa = value < 0 ? -magnitude : magnitude;
 }
 
 int CUIPowerValidation::FormatPowerParts(const wxString& mode, bool relative, double value, wxString& number,
@@ -85,7 +42,7 @@ int CUIPowerValidation::FormatPowerParts(const wxString& mode, bool relative, do
     {
         double mantissa = 0;
         int step = 0;
-        NormalizePower(value, mantissa, step);
+        CUIValueFormatter::ScaleToPrefix(value, mantissa, step);
         if (std::fabs(mantissa) <= 0.0001 || std::fabs(value) < 1e-16)
         {
             mantissa = 0;
@@ -140,10 +97,9 @@ bool CUIPowerValidation::ParsePower(const wxString& mode, const wxString& text, 
     value = 0;
     if (text.empty())
         return true;
-    const wxString normalized = TrimAndNormalizeDecimalPoint(text);
-    size_t consumed = 0;
-    const wxString numberText = ExtractNumber(normalized, consumed);
-    wxString unit = normalized.Mid(consumed);
+    wxString numberText;
+    wxString unit;
+    SplitNumberAndUnit(text, numberText, unit);
 
     double result = 0;
     if (mode == MODE_WATT)

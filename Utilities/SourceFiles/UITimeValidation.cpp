@@ -1,6 +1,5 @@
 #include "UITimeValidation.h"
 
-#include "UIPowerValidation.h"
 #include "ValueEntryText.h"
 
 #include <cmath>
@@ -54,10 +53,9 @@ bool CUITimeValidation::ParseTime(const wxString& text, double& seconds)
     seconds = 0;
     if (text.empty())
         return true;
-    const wxString normalized = TrimAndNormalizeDecimalPoint(text);
-    size_t consumed = 0;
-    const wxString numberText = CUIPowerValidation::ExtractNumber(normalized, consumed);
-    wxString unit = normalized.Mid(consumed);
+    wxString numberText;
+    wxString unit;
+    SplitNumberAndUnit(text, numberText, unit);
     unit.Trim(true).Trim(false);
     if (unit.empty())
         unit = "s";

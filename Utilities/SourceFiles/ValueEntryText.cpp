@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-namespace
-{
 bool IsOneOfAnyCase(const wxString& text, std::initializer_list<const char*> candidates)
 {
     for (const char* candidate : candidates)
@@ -16,6 +14,8 @@ bool IsOneOfAnyCase(const wxString& text, std::initializer_list<const char*> can
     return false;
 }
 
+namespace
+{
 bool IsOneOfExact(const wxString& text, std::initializer_list<const char*> candidates)
 {
     for (const char* candidate : candidates)
@@ -86,4 +86,12 @@ wxString ExtractLeadingNumber(const wxString& text, size_t& consumed)
         ++position;
     consumed = position;
     return number;
+}
+
+void SplitNumberAndUnit(const wxString& text, wxString& number, wxString& unit)
+{
+    const wxString normalized = TrimAndNormalizeDecimalPoint(text);
+    size_t consumed = 0;
+    number = ExtractLeadingNumber(normalized, consumed);
+    unit = normalized.Mid(consumed);
 }

@@ -180,22 +180,12 @@ IoResult SendAll(int fd, const std::vector<std::uint8_t>& data, const Deadline& 
 IoResult ReceiveAll(int fd, void* data, std::size_t length, const Deadline& deadline)
 {
     auto* bytes = static_cast<std::uint8_t*>(data);
-    while (length > 0)
+    std::size_t received = 0;
+    while (received < length)
     {
-        const IoResult ready = WaitFor(fd, POLLIN, deadline);
-        if (ready != IoResult::Ok)
-            return ready;
-        const ssize_t received = ::recv(fd, bytes, length, MSG_DONTWAIT);
-        if (received == 0)
-            return IoResult::Closed;
-        if (received < 0)
-        {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
-                continue;
-            return errno == ECONNRESET ? IoResult::Closed : IoResult::Error;
-        }
-        bytes += received;
-        length -= static_cast<std::size_t>(received);
+        const IoResult result = ReceiveSome(fd, bytes + received, length - received, deadline, received);
+        if (result != IoResult::Ok)
+            return result;
     }
     return IoResult::Ok;
 }
