@@ -17,6 +17,7 @@ class CDLSensorComm;
 class CGlobalConfig;
 class CLLChannelManagerDeviceMergerThread;
 class ISensorConfigureHost;
+class ISensorParamNotificationSink;
 class wxEvtHandler;
 
 class IChannelManagerHost
@@ -31,6 +32,10 @@ public:
     virtual CGlobalConfig* GetGlobalConfig() = 0;
     // What the sensor configuration asks of the window; null: nothing.
     virtual ISensorConfigureHost* GetSensorConfigureHost() { return nullptr; }
+    // Where the channels' parameter tables send the values their sensors
+    // report (trigger level, averaging count, ...); null: nowhere. Any thread
+    // may call the sink; it only queues events.
+    virtual ISensorParamNotificationSink* GetParamNotificationSink() { return nullptr; }
     // Shows the text in a field of the window's status bar (GUI thread).
     virtual void ShowStatusText(const wxString& /*text*/, int /*field*/) {}
 
