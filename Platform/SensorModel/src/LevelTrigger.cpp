@@ -100,8 +100,8 @@ LevelShares SharesAroundLevel(double carrierW, double noiseW, double levelW)
 
 bool TriggerSettings::operator==(const TriggerSettings& other) const
 {
-    return levelW == other.levelW && hysteresisDb == other.hysteresisDb && positiveSlope == other.positiveSlope &&
-           samplePeriod == other.samplePeriod;
+    return levelW == other.levelW && hysteresisDb == other.hysteresisDb &&
+           positiveSlope == other.positiveSlope && samplePeriod == other.samplePeriod;
 }
 
 CLevelTrigger::CLevelTrigger(const SignalSettings& signal, const TriggerSettings& trigger)
@@ -180,7 +180,8 @@ CLevelTrigger::Outcome CLevelTrigger::Search(double from, double limit, Armed ar
             const double cycleStart = std::floor(t / period) * period;
             end = on ? cycleStart + width : cycleStart + period;
         }
-        const double samples = end == kInfinity ? kInfinity : std::max(1.0, std::ceil((end - t) / samplePeriod - 1e-9));
+        const double samples =
+            end == kInfinity ? kInfinity : std::max(1.0, std::ceil((end - t) / samplePeriod - 1e-9));
         const double next = end > t ? end : t + samplePeriod;
         const Odds& odds = on ? m_on : m_off;
 

@@ -619,14 +619,14 @@ void CSensorModel::ProduceScalar(const ResultRecipe& recipe, std::vector<SensorA
 {
     CRandomStream random(MixSeed(MixSeed(m_seed, recipe.run), recipe.capture));
     const Capture& capture = recipe.newest;
-    const double newestShare = capture.measured > 0.0 ? capture.onTime / capture.measured
+    const double newestShare = capture.measured > 0.0         ? capture.onTime / capture.measured
                                : m_signal.IsOn(capture.start) ? 1.0
                                                               : 0.0;
     double average = 0.0;
     double sample = 0.0;
     double peak = 0.0;
-    m_signal.Estimate(recipe.meanOnShare, newestShare, capture.measured, SamplePeriod(), recipe.averages, random,
-                      average, sample, peak);
+    m_signal.Estimate(recipe.meanOnShare, newestShare, capture.measured, SamplePeriod(), recipe.averages,
+                      random, average, sample, peak);
 
     // The detector's own noise, reduced by the averaging.
     const double span = std::max(capture.measured, 1e-6);
@@ -682,8 +682,8 @@ void CSensorModel::ProduceTimeslots(const ResultRecipe& recipe, std::vector<Sens
         double average = 0.0;
         double sample = 0.0;
         double peak = 0.0;
-        m_signal.Estimate(meanShare, newestShare, length, SamplePeriod(), recipe.averages, random, average, sample,
-                          peak);
+        m_signal.Estimate(meanShare, newestShare, length, SamplePeriod(), recipe.averages, random, average,
+                          sample, peak);
         answer.first.push_back(static_cast<float>(average * factor));
         if (answer.kind == AnswerKind::AuxArrays)
         {
@@ -726,8 +726,8 @@ void CSensorModel::ProduceTrace(const ResultRecipe& recipe, std::vector<SensorAn
         double average = 0.0;
         double sample = 0.0;
         double peak = 0.0;
-        m_signal.Estimate(meanShare, newestShare, step, samplePeriod, recipe.averages, random, average, sample,
-                          peak);
+        m_signal.Estimate(meanShare, newestShare, step, samplePeriod, recipe.averages, random, average,
+                          sample, peak);
         answer.first[i] = static_cast<float>(average * factor);
         if (answer.kind == AnswerKind::AuxArrays)
         {

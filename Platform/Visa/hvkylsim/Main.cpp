@@ -163,7 +163,8 @@ int main(int argc, char** argv)
     ::sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    HvKylSim::CLanSensor sensor(identity, signal, static_cast<std::uint64_t>(seed), sensorFaults, zeroingSeconds);
+    HvKylSim::CLanSensor sensor(identity, signal, static_cast<std::uint64_t>(seed), sensorFaults,
+                                zeroingSeconds);
     HvKylSim::CHislipServer server(sensor, serverFaults);
     std::string error;
     if (!commandLog.empty() && !server.SetCommandLog(commandLog))

@@ -36,8 +36,12 @@ TEST_F(AveragingTest, WholeNumbersOfPeriodsReadTheTrueMean)
     const Case cases[] = {
         // the chopper measures the aperture twice: 21 periods
         {"chopper, no averaging", {"SENS:AVER:STAT OFF"}, 0},
-        {"repeating average of 4 windows", {"SENS:POW:AVG:CHOP:STAT OFF", "SENS:AVER:COUN 4", "SENS:AVER:TCON REP"}, 0},
-        {"moving average of 2 windows", {"SENS:POW:AVG:CHOP:STAT OFF", "SENS:AVER:COUN 2", "SENS:AVER:TCON MOV"}, 1},
+        {"repeating average of 4 windows",
+         {"SENS:POW:AVG:CHOP:STAT OFF", "SENS:AVER:COUN 4", "SENS:AVER:TCON REP"},
+         0},
+        {"moving average of 2 windows",
+         {"SENS:POW:AVG:CHOP:STAT OFF", "SENS:AVER:COUN 2", "SENS:AVER:TCON MOV"},
+         1},
     };
     double start = 0.0;
     for (const Case& c : cases)

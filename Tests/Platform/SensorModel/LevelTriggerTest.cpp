@@ -70,8 +70,8 @@ protected:
     std::vector<SensorAnswer> RunNormalTrace(const RateCase& c)
     {
         Make(c.signal);
-        SendAll({"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:POIN 8", "SENS:TRAC:TIME " + std::to_string(c.traceTime),
-                 "TRIG:SOUR INT", "TRIG:ATR:STAT OFF"});
+        SendAll({"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:POIN 8",
+                 "SENS:TRAC:TIME " + std::to_string(c.traceTime), "TRIG:SOUR INT", "TRIG:ATR:STAT OFF"});
         SendAll(c.commands);
         SendAll({"INIT:CONT ON"});
         return RunUntil(c.seconds, 1000000);
@@ -110,21 +110,53 @@ TEST_F(TriggerRateTest, NormalModeTracesComeAsOftenAsTheLevelIsCrossed)
         {"pulse: every falling edge", pulse, {"TRIG:LEV 1e-6", "TRIG:SLOP NEG"}, 3e-4, 1.0, 1000.0, 2.0},
         // 2.9 ms of hold-off from each trigger: the third edge after it
         // (from the end of the 0.3 ms trace it would be the fourth)
-        {"hold-off from the trigger", pulse, {"TRIG:LEV 1e-6", "TRIG:HOLD 0.0029"}, 3e-4, 3.0, 1000.0 / 3.0, 1.0},
+        {"hold-off from the trigger",
+         pulse,
+         {"TRIG:LEV 1e-6", "TRIG:HOLD 0.0029"},
+         3e-4,
+         3.0,
+         1000.0 / 3.0,
+         1.0},
         // off at 0.5 mW, level 0.75 mW: 1 dB of hysteresis arms below 0.596 mW
-        {"hysteresis the gap goes below", OnOff(1e-3, 0.5e-3), {"TRIG:LEV 7.5e-4", "TRIG:HYST 1"}, 3e-4, 1.0,
-         1000.0, 2.0},
+        {"hysteresis the gap goes below",
+         OnOff(1e-3, 0.5e-3),
+         {"TRIG:LEV 7.5e-4", "TRIG:HYST 1"},
+         3e-4,
+         1.0,
+         1000.0,
+         2.0},
         // 3 dB of hysteresis would arm only below 0.376 mW
-        {"hysteresis the gap never goes below", OnOff(1e-3, 0.5e-3), {"TRIG:LEV 7.5e-4", "TRIG:HYST 3"}, 3e-4,
-         1.0, 0.0, 0.0},
+        {"hysteresis the gap never goes below",
+         OnOff(1e-3, 0.5e-3),
+         {"TRIG:LEV 7.5e-4", "TRIG:HYST 3"},
+         3e-4,
+         1.0,
+         0.0,
+         0.0},
         // q = e^-15: 24.47 crossings a second, 1 / (1 / 24.47 + 1 ms) with the traces
-        {"noise crossing 15 times its mean power", NoiseOnly(1e-6), {"TRIG:LEV 1.5e-5"}, 1e-3, 200.0, 23.89, 1.5},
+        {"noise crossing 15 times its mean power",
+         NoiseOnly(1e-6),
+         {"TRIG:LEV 1.5e-5"},
+         1e-3,
+         200.0,
+         23.89,
+         1.5},
         // q = e^-12 at 300 kHz: 15.36 a second, 15.13 with the traces
-        {"noise crossing 12 times its mean at 300 kHz", NoiseOnly(1e-6),
-         {"TRIG:LEV 1.2e-5", "SENS:BWID:VID \"300 kHz\""}, 1e-3, 200.0, 15.13, 1.0},
+        {"noise crossing 12 times its mean at 300 kHz",
+         NoiseOnly(1e-6),
+         {"TRIG:LEV 1.2e-5", "SENS:BWID:VID \"300 kHz\""},
+         1e-3,
+         200.0,
+         15.13,
+         1.0},
         // the auto trigger fires 0.1 s into each wait
-        {"auto trigger without a crossing", Carrier(1e-3), {"TRIG:LEV 1e-6", "TRIG:ATR:STAT ON"}, 1e-3, 10.0,
-         1.0 / (0.1 + 1e-3), 0.2},
+        {"auto trigger without a crossing",
+         Carrier(1e-3),
+         {"TRIG:LEV 1e-6", "TRIG:ATR:STAT ON"},
+         1e-3,
+         10.0,
+         1.0 / (0.1 + 1e-3),
+         0.2},
     };
     for (const RateCase& c : cases)
     {

@@ -26,12 +26,12 @@ protected:
 
 const std::vector<std::vector<std::string>> kModes = {
     {"SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 0.001", "SENS:AUX RNDMAX"},
-    {"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME 0.0005", "SENS:TRAC:POIN 300", "TRIG:SOUR INT", "TRIG:LEV 1e-4",
-     "SENS:TRAC:AVER:STAT ON", "SENS:TRAC:AVER:COUN 4"},
+    {"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME 0.0005", "SENS:TRAC:POIN 300", "TRIG:SOUR INT",
+     "TRIG:LEV 1e-4", "SENS:TRAC:AVER:STAT ON", "SENS:TRAC:AVER:COUN 4"},
     {"SENS:FUNC \"POW:TSL:AVG\"", "SENS:POW:TSL:AVG:COUN 4", "SENS:POW:TSL:AVG:WIDT 0.00025", "TRIG:SOUR INT",
      "TRIG:LEV 1e-4", "SENS:AUX MINMAX"},
-    {"SENS:FUNC \"XPOW:CCDF\"", "SENS:STAT:TIME 0.0001", "SENS:STAT:SCAL:X:POIN 200", "SENS:TRAC:AVER:STAT ON",
-     "SENS:TRAC:AVER:COUN 3"},
+    {"SENS:FUNC \"XPOW:CCDF\"", "SENS:STAT:TIME 0.0001", "SENS:STAT:SCAL:X:POIN 200",
+     "SENS:TRAC:AVER:STAT ON", "SENS:TRAC:AVER:COUN 3"},
 };
 } // namespace
 
@@ -78,8 +78,12 @@ TEST_F(NewestResultTest, ResetModeChangeAndNewSettingsMakeItStale)
         bool stale;
     };
     const Case cases[] = {
-        {"TRIG:LEV?", false},      {"SENS:AVER:COUN?", false}, {"SYST:RUT 0", false},
-        {"SENS:FUNC \"XPOW:CCDF\"", true}, {"SENS:POW:AVG:APER 0.01", true}, {"*RST", true},
+        {"TRIG:LEV?", false},
+        {"SENS:AVER:COUN?", false},
+        {"SYST:RUT 0", false},
+        {"SENS:FUNC \"XPOW:CCDF\"", true},
+        {"SENS:POW:AVG:APER 0.01", true},
+        {"*RST", true},
     };
     double at = 1.0;
     for (const Case& c : cases)
@@ -120,15 +124,21 @@ TEST_F(NewestResultTest, CatchingUpAfterALongGapIsBounded)
     };
     const Case cases[] = {
         // a million captures a second
-        {"statistics of 1 us", Pulsed(1e-3, 1e-3, 0.25, 1e-9),
-         {"SENS:FUNC \"XPOW:CCDF\"", "SENS:STAT:TIME 1e-6"}, true},
+        {"statistics of 1 us",
+         Pulsed(1e-3, 1e-3, 0.25, 1e-9),
+         {"SENS:FUNC \"XPOW:CCDF\"", "SENS:STAT:TIME 1e-6"},
+         true},
         // a moving average of the largest count, over 0.65 s of 10 us windows
-        {"moving average of 65536 windows", Pulsed(1e-3, 1e-3, 0.25, 1e-9),
+        {"moving average of 65536 windows",
+         Pulsed(1e-3, 1e-3, 0.25, 1e-9),
          {"SENS:FUNC \"POW:AVG\"", "SENS:POW:AVG:APER 1e-5", "SENS:POW:AVG:CHOP:STAT OFF",
-          "SENS:AVER:COUN 65536"}, true},
+          "SENS:AVER:COUN 65536"},
+         true},
         // a level the noisy pulse reaches once in ages: the search walks the pulses
-        {"trigger that almost never comes", Pulsed(1e-6, 1e-3, 0.5, 1e-7),
-         {"SENS:FUNC \"XTIM:POW\"", "TRIG:SOUR INT", "TRIG:LEV 1e-5"}, false},
+        {"trigger that almost never comes",
+         Pulsed(1e-6, 1e-3, 0.5, 1e-7),
+         {"SENS:FUNC \"XTIM:POW\"", "TRIG:SOUR INT", "TRIG:LEV 1e-5"},
+         false},
     };
     for (const Case& c : cases)
     {

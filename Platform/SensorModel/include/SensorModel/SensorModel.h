@@ -5,8 +5,8 @@
 // seconds, so the same commands at the same times give the same results.
 #pragma once
 
-#include "SensorModel/SensorAnswer.h"
 #include "SensorModel/LevelTrigger.h"
+#include "SensorModel/SensorAnswer.h"
 #include "SensorModel/SensorFamily.h"
 #include "SensorModel/SensorSettings.h"
 #include "SensorModel/SignalModel.h"
