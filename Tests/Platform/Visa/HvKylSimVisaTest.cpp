@@ -310,8 +310,11 @@ TEST_F(HvKylSimVisaTest, SteadyCarrierAboveTheLevelWaitsForATrigger)
 
 // The program's measurement wait polls every few ten milliseconds and gives
 // up on a sensor that takes seconds; captures that nobody fetches must not
-// make the answers fall behind.
-TEST_F(HvKylSimVisaTest, AnswersEveryQueryWithinHalfASecondWhileMeasuring)
+// make the answers fall behind. Every query of the wait and the fetch is
+// answered with a whole result, also after a long pause (the time a poll
+// takes is measured by SensorModelBenchmark; the bounded work of a catch-up is
+// counted in NewestResultTest).
+TEST_F(HvKylSimVisaTest, AnswersEveryQueryWithWholeResultsWhileMeasuring)
 {
     StartSensor();
     struct Case
@@ -339,14 +342,11 @@ TEST_F(HvKylSimVisaTest, AnswersEveryQueryWithinHalfASecondWhileMeasuring)
         for (const char* command : c.commands)
             m_session.Write(command);
         m_session.Write("INIT:CONT ON\n");
-        double slowest = 0.0;
         std::size_t longestReply = 0;
         auto ask = [&](const std::string& query)
         {
-            const Clock::time_point start = Clock::now();
             std::string reply;
             EXPECT_EQ(VI_SUCCESS_TERM_CHAR, (m_session.Write(query), m_session.Read(reply, 200000))) << query;
-            slowest = std::max(slowest, SecondsSince(start));
             longestReply = std::max(longestReply, reply.size());
         };
         const Clock::time_point start = Clock::now();
@@ -359,7 +359,6 @@ TEST_F(HvKylSimVisaTest, AnswersEveryQueryWithinHalfASecondWhileMeasuring)
                 ask(query);
             std::this_thread::sleep_for(std::chrono::milliseconds(round == 3 ? 1000 : 30));
         }
-        EXPECT_LT(slowest, 0.5);
         EXPECT_GT(longestReply, c.blockBytes); // whole results came back
     }
 }
