@@ -107,21 +107,13 @@ void wxSheet::RefreshCell(const wxSheetCoords& coords)
 {
     const int row = coords.GetRow();
     const int col = coords.GetCol();
-    if (row < 0 && col < 0)
-        return;
-    if (row == -1)
-    {
-        if (col < GetNumberCols())
-            GetGridColLabelWindow()->Refresh();
-        return;
-    }
-    if (col == -1)
-    {
-        if (row < GetNumberRows())
-            GetGridRowLabelWindow()->Refresh();
-        return;
-    }
-    if (row < GetNumberRows() && col < GetNumberCols())
+    const bool rowInside = row >= 0 && row < GetNumberRows();
+    const bool colInside = col >= 0 && col < GetNumberCols();
+    if (row == -1 && colInside)
+        GetGridColLabelWindow()->Refresh();
+    else if (col == -1 && rowInside)
+        GetGridRowLabelWindow()->Refresh();
+    else if (rowInside && colInside)
         RefreshBlock(row, col, row, col);
 }
 
