@@ -48,7 +48,8 @@ FloatingCellDlg::FloatingCellDlg(wxWindow* sheet)
         FatalError(FATAL_ERROR_OUT_OF_MEMORY);
     m_closeButton->SetBitmapPressed(MakeCloseButtonBitmap(CLOSE_BUTTON_PRESSED));
     m_closeButton->SetBitmapCurrent(MakeCloseButtonBitmap(CLOSE_BUTTON_HOVER));
-    m_captionRow->Add(m_closeButton, 0, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
+    // At the right end: the label before it takes the free width.
+    m_captionRow->Add(m_closeButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 1);
     m_label->SetFont(SchemeFont(LABEL_FONT));
     m_valueBox->SetFont(SchemeFont(VALUE_FONT));
     m_verticalSizer->Fit(this);

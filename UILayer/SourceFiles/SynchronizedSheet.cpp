@@ -123,10 +123,7 @@ void wxSynchronizedSheet::SetCellValue(const wxSheetCoords& coords, const wxStri
 void wxSynchronizedSheet::RefreshForValue(const wxSheetCoords& coords, bool refresh)
 {
     if (IsCellEditorShown() && GetEditControlCoords() == coords)
-    {
-        HideCellEditControl();
-        ShowCellEditControl();
-    }
+        ReloadCellEditControl();
     else if (refresh)
         RefreshCell(coords);
 }
@@ -166,11 +163,7 @@ void wxSynchronizedSheet::RunScheduledRefreshes()
     }
     if (refreshAll)
     {
-        if (IsCellEditorShown())
-        {
-            HideCellEditControl();
-            ShowCellEditControl();
-        }
+        ReloadCellEditControl();
         GetGridWindow()->Refresh();
         GetGridRowLabelWindow()->Refresh();
         GetGridColLabelWindow()->Refresh();

@@ -46,16 +46,21 @@ wxSheet::wxSheet(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
 
 wxSheet::~wxSheet()
 {
-    for (wxWindow* window : m_hookedWindows)
-        window->PopEventHandler(true);
+    // Others may have pushed handlers over ours meanwhile.
+    for (const auto& [window, hook] : m_hooks)
+    {
+        window->RemoveEventHandler(hook);
+        delete hook;
+    }
 }
 
 void wxSheet::HookPainting(wxWindow* window, bool cellArea)
 {
     if (!window)
         return;
-    window->PushEventHandler(new PaintHook(this, window, cellArea));
-    m_hookedWindows.push_back(window);
+    auto* hook = new PaintHook(this, window, cellArea);
+    window->PushEventHandler(hook);
+    m_hooks.emplace_back(window, hook);
 }
 
 bool wxSheet::CreateGrid(int rows, int cols)
@@ -115,6 +120,19 @@ void wxSheet::RefreshCell(const wxSheetCoords& coords)
         GetGridRowLabelWindow()->Refresh();
     else if (rowInside && colInside)
         RefreshBlock(row, col, row, col);
+}
+
+void wxSheet::ReloadCellEditControl()
+{
+    if (!IsCellEditControlShown())
+        return;
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    wxGridCellEditor* editor = GetCellEditor(row, col);
+    if (!editor)
+        return;
+    editor->BeginEdit(row, col, this);
+    editor->DecRef();
 }
 
 void wxSheet::PaintGridWindow(wxPaintEvent& event)

@@ -51,6 +51,9 @@ public:
     // The cell editor is shown for the grid cursor's cell.
     bool IsCellEditorShown() const { return IsCellEditControlShown(); }
     wxSheetCoords GetEditControlCoords() const { return wxSheetCoords(GetGridCursorRow(), GetGridCursorCol()); }
+    // Shows the edited cell's current value in the shown editor. (Hiding and
+    // showing the grid's editor would push a second handler onto it.)
+    void ReloadCellEditControl();
 
     // Painting of the cell area and of the label windows. A derived sheet
     // wraps them; the kit's versions paint.
@@ -64,5 +67,5 @@ private:
     void HookPainting(wxWindow* window, bool cellArea);
 
     wxSheetTable* m_sheetTable = nullptr;
-    std::vector<wxWindow*> m_hookedWindows;
+    std::vector<std::pair<wxWindow*, wxEvtHandler*>> m_hooks;
 };
