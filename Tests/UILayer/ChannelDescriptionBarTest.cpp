@@ -47,7 +47,8 @@ protected:
         if (!m_activator)
             m_activator = std::make_unique<wxEventLoopActivator>(&m_loop);
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Bar"), wxPoint(60, 60), wxSize(WIDTH + 100, 200));
-        m_bar = new CChannelDescriptionBar(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(WIDTH, HEIGHT), 0, *wxBLACK);
+        m_bar =
+            new CChannelDescriptionBar(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(WIDTH, HEIGHT), 0, *wxBLACK);
         m_frame->Show();
         HvTest::DispatchPendingEvents();
         m_bar->SetSize(0, 0, WIDTH, HEIGHT);
@@ -88,7 +89,8 @@ protected:
     {
         for (int channel = 0; channel < 2; ++channel)
         {
-            CChannelDescriptionEntry entry(channel, wxString::Format("Channel %c", 'A' + channel), wxS("pk"), wxS("1"));
+            CChannelDescriptionEntry entry(channel, wxString::Format("Channel %c", 'A' + channel), wxS("pk"),
+                                           wxS("1"));
             entry.AddInfoLine(wxS("Frequency"), wxS("1.000 GHz"));
             entry.AddInfoLine(wxS("Offset"), wxS("0.00 dB"));
             m_bar->AddChannelEntry(entry);
@@ -176,8 +178,8 @@ TEST_F(ChannelDescriptionBarTest, EntryLayoutFollowsConnectorAndInfoColumns)
     // Without a connector text neither the secondary label nor the trailing
     // text is drawn.
     const CChannelDescriptionEntry plain(1, wxS("A"), wxS("av"), wxString());
-    const CChannelDescriptionEntry noConnector(1, wxS("A"), wxS("av"), wxString(), wxS("Secondary"), wxString(),
-                                               wxString(), wxString(), wxS("trailing"));
+    const CChannelDescriptionEntry noConnector(1, wxS("A"), wxS("av"), wxString(), wxS("Secondary"),
+                                               wxString(), wxString(), wxString(), wxS("trailing"));
     const CChannelDescriptionEntry connected(1, wxS("A"), wxS("av"), wxString(), wxS("Secondary"), wxString(),
                                              wxString(), wxS("/"), wxString());
     m_bar->AddChannelEntry(plain);
@@ -194,7 +196,8 @@ TEST_F(ChannelDescriptionBarTest, EntryLayoutFollowsConnectorAndInfoColumns)
     EXPECT_GT(m_bar->GetChannelEntry(3)->m_entryRect.width, m_bar->GetChannelEntry(1)->m_entryRect.width);
     // Entries lie side by side, 3 pixels apart, from x 16.
     EXPECT_EQ(16, m_bar->GetChannelEntry(0)->m_entryRect.x);
-    EXPECT_EQ(m_bar->GetChannelEntry(0)->m_entryRect.GetRight() + 1 + 3, m_bar->GetChannelEntry(1)->m_entryRect.x);
+    EXPECT_EQ(m_bar->GetChannelEntry(0)->m_entryRect.GetRight() + 1 + 3,
+              m_bar->GetChannelEntry(1)->m_entryRect.x);
 }
 
 TEST_F(ChannelDescriptionBarTest, StatusCodesKeepTheirFirstRecordAndTheQueueHasNoDuplicates)

@@ -5,6 +5,7 @@
 #include "PlotCanvasFixture.h"
 
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include <cmath>
 #include <vector>
@@ -64,9 +65,10 @@ std::vector<float> PulseTrace()
 
 TEST(DensePolylineReduceTest, KeepsFirstExtremesAndLastOfEachColumnInOrder)
 {
-    const wxPoint points[] = {{0, 5}, {0, 9}, {0, 1}, {0, 4}, {0, 6}, // column 0: first 5, max 9, min 1, last 6
-                              {1, 3},                                 // alone
-                              {2, 2}, {2, 2}, {2, 7}};                // repeated first, last is the max
+    const wxPoint points[] = {{0, 5}, {0, 9}, {0, 1},
+                              {0, 4}, {0, 6},          // column 0: first 5, max 9, min 1, last 6
+                              {1, 3},                  // alone
+                              {2, 2}, {2, 2}, {2, 7}}; // repeated first, last is the max
     CDensePolyline polyline;
     const size_t length = polyline.Reduce(points, std::size(points));
     const std::vector<wxPoint> path(polyline.GetPath(), polyline.GetPath() + length);
@@ -88,12 +90,15 @@ TEST_F(PlotCanvasTest, DenseDrawingCoversTheSameRowsAsTheFullPolylineInEveryColu
 
     std::vector<wxPoint> points(trace.size());
     for (size_t i = 0; i < trace.size(); ++i)
-        points[i] = wxPoint(m_canvas->XValueToPixel(static_cast<double>(i)), m_canvas->YValueToPixel(trace[i]));
+        points[i] =
+            wxPoint(m_canvas->XValueToPixel(static_cast<double>(i)), m_canvas->YValueToPixel(trace[i]));
 
-    const wxImage full = DrawTrace(*m_canvas, size, [&](wxDC& dc)
-                                   { dc.DrawLines(static_cast<int>(points.size()), points.data()); });
-    const wxImage reduced = DrawTrace(*m_canvas, size, [&](wxDC& dc)
-                                      { dense.DrawSamples(dc, *m_canvas, trace.data(), trace.size(), 0.0, 1.0); });
+    // The full polyline drawn the same way, only not reduced.
+    const wxImage full = DrawTrace(
+        *m_canvas, size, [&](wxDC& dc) { CDensePolyline::StrokePath(dc, points.data(), points.size()); });
+    const wxImage reduced =
+        DrawTrace(*m_canvas, size,
+                  [&](wxDC& dc) { dense.DrawSamples(dc, *m_canvas, trace.data(), trace.size(), 0.0, 1.0); });
     EXPECT_LE(dense.Reduce(points.data(), points.size()), 4u * 400u);
 
     const auto fullRows = CoveredRows(full);
@@ -115,8 +120,9 @@ TEST_F(PlotCanvasTest, DenseDrawingHoldsFarValuesNearTheGraph)
     // -inf, NaN and huge values neither overflow nor wrap the drawing.
     const double values[] = {20.0, -INFINITY, std::nan(""), 1e300, 20.0};
     CDensePolyline dense;
-    const wxImage image = DrawTrace(*m_canvas, wxSize(460, 560), [&](wxDC& dc)
-                                    { dense.DrawSamples(dc, *m_canvas, values, 5, 0.0, 10.0); });
+    const wxImage image =
+        DrawTrace(*m_canvas, wxSize(460, 560),
+                  [&](wxDC& dc) { dense.DrawSamples(dc, *m_canvas, values, 5, 0.0, 10.0); });
     const auto rows = CoveredRows(image);
     // From far below (graph x 80) to far above (x 120): the line crosses
     // the whole graph at graph x 100, client x 140.

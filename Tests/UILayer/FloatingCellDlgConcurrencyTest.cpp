@@ -14,20 +14,24 @@ TEST(FloatingCellDlgConcurrencyTest, ValuesSetQuicklyByAWorkerShowInOrder)
     auto* cell = new FloatingCellDlg(frame);
     cell->Show();
     std::vector<wxString> seen;
-    cell->Bind(EVT_FLOATING_CELL_VALUE, [&](wxCommandEvent& event) {
-        seen.push_back(event.GetString());
-        event.Skip();
-    });
+    cell->Bind(EVT_FLOATING_CELL_VALUE,
+               [&](wxCommandEvent& event)
+               {
+                   seen.push_back(event.GetString());
+                   event.Skip();
+               });
 
     constexpr int COUNT = 1000;
-    std::thread worker([cell] {
-        for (int i = 0; i < COUNT; ++i)
+    std::thread worker(
+        [cell]
         {
-            cell->SetCellValue(wxString::Format("%d", i));
-            if (i % 100 == 0)
-                cell->SetLabel(wxString::Format("label %d", i));
-        }
-    });
+            for (int i = 0; i < COUNT; ++i)
+            {
+                cell->SetCellValue(wxString::Format("%d", i));
+                if (i % 100 == 0)
+                    cell->SetLabel(wxString::Format("label %d", i));
+            }
+        });
     // The GUI thread keeps serving its queue meanwhile.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (seen.size() < static_cast<size_t>(COUNT) && std::chrono::steady_clock::now() < deadline)

@@ -60,7 +60,10 @@ protected:
     void OnPanStart() override { hooks.push_back("panStart"); }
     void OnPanned(int axis) override { hooks.push_back("panned" + std::to_string(axis)); }
     void OnPanFinished() override { hooks.push_back("panFinished"); }
-    void OnReferencePositionChanged(int axis) override { hooks.push_back("reference" + std::to_string(axis)); }
+    void OnReferencePositionChanged(int axis) override
+    {
+        hooks.push_back("reference" + std::to_string(axis));
+    }
     void OnZoomedIn(int axis) override { hooks.push_back("zoomedIn" + std::to_string(axis)); }
     void OnZoomedOut(int axis) override { hooks.push_back("zoomedOut" + std::to_string(axis)); }
     void OnScaleChanged(int axis) override { hooks.push_back("scale" + std::to_string(axis)); }

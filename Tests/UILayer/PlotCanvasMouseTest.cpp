@@ -95,10 +95,10 @@ TEST_F(PlotCanvasTest, AReleasedMarkerSnapsToTheNearestDivisionHalfwayDown)
         int releaseX;
         int position;
     } cases[] = {
-        {40 + 3 * 40 + 20, 3},  // exactly half a division past 3: down
-        {40 + 3 * 40 + 21, 4},  // one pixel more: up
-        {1000, 10},             // beyond the right edge: the last column, division N
-        {-50, 0},               // beyond the left edge
+        {40 + 3 * 40 + 20, 3}, // exactly half a division past 3: down
+        {40 + 3 * 40 + 21, 4}, // one pixel more: up
+        {1000, 10},            // beyond the right edge: the last column, division N
+        {-50, 0},              // beyond the left edge
     };
     int position = 2;
     for (const auto& c : cases)

@@ -40,8 +40,11 @@ TEST_F(PlotCanvasTest, GraphRectAndTransformsFollowTheScale)
 
     // The 11 x 11 square of IsPointNear.
     const wxPoint centre(100, 100);
-    for (const auto& [point, near] : std::vector<std::pair<wxPoint, bool>>{
-             {{105, 105}, true}, {{95, 95}, true}, {{106, 100}, false}, {{100, 94}, false}, {{100, 100}, true}})
+    for (const auto& [point, near] : std::vector<std::pair<wxPoint, bool>>{{{105, 105}, true},
+                                                                           {{95, 95}, true},
+                                                                           {{106, 100}, false},
+                                                                           {{100, 94}, false},
+                                                                           {{100, 100}, true}})
         EXPECT_EQ(near, CUIPlotCanvas::IsPointNear(point, centre, 5)) << point.x << "," << point.y;
 }
 
@@ -158,7 +161,8 @@ TEST_F(PlotCanvasTest, ArrowHeadsPointTheirWay)
         int direction;
         wxPoint inside;
         wxPoint outside;
-    } cases[] = {{0, {20, 24}, {20, 16}}, {1, {20, 16}, {20, 24}}, {2, {24, 20}, {16, 20}}, {3, {16, 20}, {24, 20}}};
+    } cases[] = {
+        {0, {20, 24}, {20, 16}}, {1, {20, 16}, {20, 24}}, {2, {24, 20}, {16, 20}}, {3, {16, 20}, {24, 20}}};
     for (const auto& c : cases)
     {
         wxBitmap bitmap(40, 40);

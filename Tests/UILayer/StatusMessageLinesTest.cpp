@@ -24,7 +24,8 @@ class StatusMessageLinesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_store.AddMessage(SMessageInfo(0x2a, SENSOR, wxS("Overload"), wxS("The input power is too high."), 0));
+        m_store.AddMessage(
+            SMessageInfo(0x2a, SENSOR, wxS("Overload"), wxS("The input power is too high."), 0));
         m_store.AddMessage(SMessageInfo(0x1f, SENSOR, wxS("Zeroing"), wxS("Zeroing is running."), 0));
         m_store.AddMessage(SMessageInfo(0x33, SENSOR + 1, wxS("Other sensor"), wxS("Not this one."), 0));
         HvZOR::SetMainFrameMessageStore(&m_store);
@@ -55,15 +56,18 @@ TEST_F(StatusMessageLinesTest, StoredCodesGiveHexHeadingsAndTheirExplanation)
 {
     // 0x33 belongs to another sensor and 0x99 is not stored: both skipped,
     // and the fallback text is not used while a code gave a line.
-    const auto lines = Lines(HvZOR::MakeStatusMessageLines(Record({0x2a, 0x33, 0x99, 0x1f}, wxS("fallback"))));
+    const auto lines =
+        Lines(HvZOR::MakeStatusMessageLines(Record({0x2a, 0x33, 0x99, 0x1f}, wxS("fallback"))));
     const std::vector<std::pair<wxString, wxString>> expected = {
-        {wxS("2a Overload"), wxS("The input power is too high.")}, {wxS("1f Zeroing"), wxS("Zeroing is running.")}};
+        {wxS("2a Overload"), wxS("The input power is too high.")},
+        {wxS("1f Zeroing"), wxS("Zeroing is running.")}};
     EXPECT_EQ(expected, lines);
 }
 
 TEST_F(StatusMessageLinesTest, WithoutStoredCodesTheFallbackTextIsShownLineByLine)
 {
-    const auto lines = Lines(HvZOR::MakeStatusMessageLines(Record({0x99}, wxS("Trigger armed\n\nWaiting\n"))));
+    const auto lines =
+        Lines(HvZOR::MakeStatusMessageLines(Record({0x99}, wxS("Trigger armed\n\nWaiting\n"))));
     const std::vector<std::pair<wxString, wxString>> expected = {{wxS("Trigger armed"), wxString()},
                                                                  {wxS("Waiting"), wxString()}};
     EXPECT_EQ(expected, lines);

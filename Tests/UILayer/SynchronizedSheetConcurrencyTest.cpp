@@ -17,11 +17,13 @@ TEST_F(SynchronizedSheetTest, AWorkerWrites10000ValuesWhileTheGuiPaints)
 
     constexpr int COUNT = 10000;
     std::atomic<bool> done{false};
-    std::thread worker([&] {
-        for (int i = 0; i < COUNT; ++i)
-            m_sheet->SetCellValue({i % 10, (i / 10) % 2}, wxString::Format("%d.0 dBm", i), true);
-        done = true;
-    });
+    std::thread worker(
+        [&]
+        {
+            for (int i = 0; i < COUNT; ++i)
+                m_sheet->SetCellValue({i % 10, (i / 10) % 2}, wxString::Format("%d.0 dBm", i), true);
+            done = true;
+        });
     int paints = 0;
     while (!done)
     {

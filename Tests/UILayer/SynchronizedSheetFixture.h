@@ -19,8 +19,8 @@ namespace HvTest
 inline void FailOnToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                                 const wxString& msg)
 {
-    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " in " << func << " (" << file << ":" << line
-                  << ")";
+    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " in " << func << " (" << file << ":"
+                  << line << ")";
 }
 
 class SynchronizedSheetTest : public testing::Test
@@ -32,10 +32,12 @@ protected:
         m_previousAssertHandler = wxSetAssertHandler(FailOnToolkitAssert);
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Sheet"), wxPoint(40, 40), wxSize(500, 300));
         m_sheet = MakeSheet(true);
-        m_frame->Bind(EVT_FLOATING_CELLS_CHANGED, [this](wxCommandEvent& event) {
-            if (event.GetEventObject() == m_sheet)
-                ++m_changes;
-        });
+        m_frame->Bind(EVT_FLOATING_CELLS_CHANGED,
+                      [this](wxCommandEvent& event)
+                      {
+                          if (event.GetEventObject() == m_sheet)
+                              ++m_changes;
+                      });
         m_frame->Show();
         DispatchPendingEvents();
     }
@@ -49,8 +51,8 @@ protected:
 
     wxSynchronizedSheet* MakeSheet(bool labelKeyed)
     {
-        auto* sheet = new wxSynchronizedSheet(m_frame, 4711, wxDefaultPosition, wxSize(480, 260), wxWANTS_CHARS,
-                                              wxS("sheet"), labelKeyed, 0);
+        auto* sheet = new wxSynchronizedSheet(m_frame, 4711, wxDefaultPosition, wxSize(480, 260),
+                                              wxWANTS_CHARS, wxS("sheet"), labelKeyed, 0);
         sheet->CreateGrid(3, 2);
         SetLabels(sheet, {"M1", "M2", "M3"});
         sheet->SetCellValue({-1, 0}, wxS("Power"));

@@ -53,16 +53,17 @@ TEST(TimeSlotListTest, ValidationAcceptsAndRejects)
         {"1-128;1-128;1", 128, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.rejected, ValidateTimeSlotList(wxString(c.text), c.slots)) << '"' << c.text << "\" with " << c.slots;
+        EXPECT_EQ(c.rejected, ValidateTimeSlotList(wxString(c.text), c.slots))
+            << '"' << c.text << "\" with " << c.slots;
 }
 
 TEST(TimeSlotListTest, ParseSlotListReadsPartsRangesAndIgnoresWhatItCannotRead)
 {
     EXPECT_EQ(Parse("5;1-3;2"), (std::vector<int>{1, 2, 2, 3, 5})); // repetitions stay
     EXPECT_EQ(Parse("4-1"), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(Parse(" 7"), (std::vector<int>{7}));  // leading blanks are allowed
-    EXPECT_EQ(Parse("7 ;x;3-;-2"), std::vector<int>{}); // trailing rest, no number, missing end, negative
-    EXPECT_EQ(Parse("1-2-9"), (std::vector<int>{1, 2}));   // pieces after the second are ignored
+    EXPECT_EQ(Parse(" 7"), (std::vector<int>{7}));       // leading blanks are allowed
+    EXPECT_EQ(Parse("7 ;x;3-;-2"), std::vector<int>{});  // trailing rest, no number, missing end, negative
+    EXPECT_EQ(Parse("1-2-9"), (std::vector<int>{1, 2})); // pieces after the second are ignored
     EXPECT_EQ(Parse(""), std::vector<int>{});
     // Numbers outside 0..255 are left out, and a huge range is never expanded.
     EXPECT_EQ(Parse("300;254-2000000000"), (std::vector<int>{254, 255}));

@@ -44,8 +44,8 @@ public:
         SCROLL_NONE = 2
     };
 
-    CChannelDescriptionBar(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style,
-                           const wxColour& iconColour);
+    CChannelDescriptionBar(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                           long style, const wxColour& iconColour);
     ~CChannelDescriptionBar() override;
 
     void AddChannelEntry(const CChannelDescriptionEntry& entry);

@@ -45,7 +45,8 @@ public:
         const Transform x = XTransform(canvas);
         const Transform y = YTransform(canvas);
         for (size_t i = 0; i < count; ++i)
-            m_input[i] = wxPoint(x(firstX + static_cast<double>(i) * stepX), y(static_cast<double>(values[i])));
+            m_input[i] =
+                wxPoint(x(firstX + static_cast<double>(i) * stepX), y(static_cast<double>(values[i])));
         DrawPoints(dc, m_input.data(), count);
     }
 
@@ -60,6 +61,10 @@ public:
             m_input[i] = wxPoint(x(static_cast<double>(xValues[i])), y(static_cast<double>(yValues[i])));
         DrawPoints(dc, m_input.data(), count);
     }
+
+    // Draws the points without reducing them, in the same way: what the
+    // reduction is measured against.
+    static void StrokePath(wxDC& dc, const wxPoint* points, size_t count);
 
     // Reduces the points into the path buffer; returns the path's length.
     // Exposed for the tests and the benchmark.

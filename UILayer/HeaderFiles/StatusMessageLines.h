@@ -25,4 +25,5 @@ CFormatMessageCtrl::TextRunArray MakeStatusMessageLines(const CChannelStatusMess
 // Builds the lines of the record and, when there are lines and an owner,
 // shows them in the owner's popup at the point (owner coordinates) for
 // 1500 ms. Returns 1.
-int BuildStatusMessageLines(const HvZOR::CChannelStatusMessage& status, const wxPoint& point, wxWindow* owner);
+int BuildStatusMessageLines(const HvZOR::CChannelStatusMessage& status, const wxPoint& point,
+                            wxWindow* owner);

@@ -59,8 +59,8 @@ public:
     // label-keyed.
     using FloatFilter = std::function<bool(int row, int col)>;
 
-    wxSynchronizedSheet(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style,
-                        const wxString& name, bool labelKeyed, int tag);
+    wxSynchronizedSheet(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                        long style, const wxString& name, bool labelKeyed, int tag);
     ~wxSynchronizedSheet() override;
 
     // Any thread.

@@ -8,19 +8,11 @@
 
 #include <algorithm>
 
-const wxEventTypeTag<wxCommandEvent> EVT_CHANNEL_BAR_ANNOUNCE(HvZOR::CChannelDescriptionBar::ANNOUNCE_EVENT_TYPE);
+const wxEventTypeTag<wxCommandEvent>
+    EVT_CHANNEL_BAR_ANNOUNCE(HvZOR::CChannelDescriptionBar::ANNOUNCE_EVENT_TYPE);
 
 namespace HvZOR
 {
-namespace
-{
-wxColour SchemeColour(int id)
-{
-    const CColourScheme* scheme = CColourScheme::GetScheme();
-    return scheme ? scheme->GetColour(id) : CColourScheme::GetDefaultColour(id);
-}
-} // namespace
-
 // clang-format off
 wxBEGIN_EVENT_TABLE(CChannelDescriptionBar, wxPanel)
     EVT_PAINT(CChannelDescriptionBar::OnPaint)
@@ -33,12 +25,13 @@ wxBEGIN_EVENT_TABLE(CChannelDescriptionBar, wxPanel)
     EVT_TIMER(wxID_ANY, CChannelDescriptionBar::OnScrollTimer)
     EVT_COMMAND(wxID_ANY, EVT_CHANNEL_BAR_ANNOUNCE, CChannelDescriptionBar::OnAnnounceStatus)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-CChannelDescriptionBar::CChannelDescriptionBar(wxWindow* parent, wxWindowID id, const wxPoint& position,
-                                               const wxSize& size, long style, const wxColour& iconColour)
-    : wxPanel(parent, id, position, size, style, wxS("panel")), m_barColour(SchemeColour(ZORCOL_GRID)),
-      m_scrollTimer(this), m_iconSet(iconColour), m_clock(GetSteadyMessageClock())
+    CChannelDescriptionBar::CChannelDescriptionBar(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                                   const wxSize& size, long style, const wxColour& iconColour)
+    : wxPanel(parent, id, position, size, style, wxS("panel")),
+      m_barColour(CColourScheme::GetScheme()->GetColour(ZORCOL_GRID)), m_scrollTimer(this),
+      m_iconSet(iconColour), m_clock(GetSteadyMessageClock())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_contentWidth = GetVisibleWidth();

@@ -23,12 +23,6 @@ constexpr int PART_GAP = 4;
 // Width of the strips that frame the visible area.
 constexpr int FRAME_STRIP = 3;
 
-wxFont SchemeFont(int index)
-{
-    const CColourScheme* scheme = CColourScheme::GetScheme();
-    return scheme ? scheme->GetFont(index) : *wxNORMAL_FONT;
-}
-
 // The one of two texts with more characters (the first on a tie).
 const wxString& Longer(const wxString& first, const wxString* second)
 {
@@ -132,7 +126,7 @@ int CChannelDescriptionBar::DrawEntry(wxDC& dc, CChannelDescriptionEntry& entry,
     int lastWidth = primaryWidth;
     if (!entry.m_connectorText.empty())
     {
-        dc.SetFont(SchemeFont(NAME_FONT));
+        dc.SetFont(CColourScheme::GetScheme()->GetFont(NAME_FONT));
         const wxSize connector = dc.GetTextExtent(entry.m_connectorText);
         dc.DrawText(entry.m_connectorText, x + primaryWidth + PART_GAP, y0 + (height - connector.y) / 2);
         x += primaryWidth + connector.x + 2 * PART_GAP;
@@ -140,7 +134,7 @@ int CChannelDescriptionBar::DrawEntry(wxDC& dc, CChannelDescriptionEntry& entry,
         if (!entry.m_trailingText.empty())
         {
             x += lastWidth + PART_GAP;
-            dc.SetFont(SchemeFont(NAME_FONT));
+            dc.SetFont(CColourScheme::GetScheme()->GetFont(NAME_FONT));
             const wxSize trailing = dc.GetTextExtent(entry.m_trailingText);
             dc.DrawText(entry.m_trailingText, x, y0 + (height - trailing.y) / 2);
             lastWidth = trailing.x;
@@ -167,7 +161,7 @@ int CChannelDescriptionBar::DrawEntry(wxDC& dc, CChannelDescriptionEntry& entry,
 
 int CChannelDescriptionBar::DrawLabel(wxDC& dc, const CChannelLabelItem& label, int x, int y0, int height)
 {
-    dc.SetFont(SchemeFont(NAME_FONT));
+    dc.SetFont(CColourScheme::GetScheme()->GetFont(NAME_FONT));
     wxCoord mainWidth = 0;
     wxCoord mainHeight = 0;
     wxCoord mainDescent = 0;
@@ -176,7 +170,7 @@ int CChannelDescriptionBar::DrawLabel(wxDC& dc, const CChannelLabelItem& label, 
 
     // The script positions are measured from the bar's top edge.
     const int gap = (height - mainHeight) / 2;
-    dc.SetFont(SchemeFont(SCRIPT_FONT));
+    dc.SetFont(CColourScheme::GetScheme()->GetFont(SCRIPT_FONT));
     wxCoord subWidth = 0;
     wxCoord subHeight = 0;
     wxCoord subDescent = 0;
@@ -199,7 +193,7 @@ int CChannelDescriptionBar::DrawLabel(wxDC& dc, const CChannelLabelItem& label, 
 
 int CChannelDescriptionBar::DrawInfoLines(wxDC& dc, const CChannelDescriptionEntry& entry, int x, int height)
 {
-    dc.SetFont(SchemeFont(INFO_FONT));
+    dc.SetFont(CColourScheme::GetScheme()->GetFont(INFO_FONT));
     const auto& lines = entry.m_infoLines;
     int advance = 0;
     for (size_t first = 0; first < lines.size(); first += 2)

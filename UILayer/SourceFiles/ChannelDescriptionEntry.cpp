@@ -14,7 +14,8 @@ ptrdiff_t IndexOf(const std::vector<int>& codes, int code)
 } // namespace
 
 CChannelDescriptionEntry::CChannelDescriptionEntry(int channelIndex, const wxString& mainText,
-                                                   const wxString& subscriptText, const wxString& superscriptText)
+                                                   const wxString& subscriptText,
+                                                   const wxString& superscriptText)
     : m_channelIndex(channelIndex)
 {
     m_primaryLabel.m_mainText = mainText;
@@ -22,12 +23,10 @@ CChannelDescriptionEntry::CChannelDescriptionEntry(int channelIndex, const wxStr
     m_primaryLabel.m_superscriptText = superscriptText;
 }
 
-CChannelDescriptionEntry::CChannelDescriptionEntry(int channelIndex, const wxString& primaryMain,
-                                                   const wxString& primarySubscript,
-                                                   const wxString& primarySuperscript, const wxString& secondaryMain,
-                                                   const wxString& secondarySubscript,
-                                                   const wxString& secondarySuperscript,
-                                                   const wxString& connectorText, const wxString& trailingText)
+CChannelDescriptionEntry::CChannelDescriptionEntry(
+    int channelIndex, const wxString& primaryMain, const wxString& primarySubscript,
+    const wxString& primarySuperscript, const wxString& secondaryMain, const wxString& secondarySubscript,
+    const wxString& secondarySuperscript, const wxString& connectorText, const wxString& trailingText)
     : CChannelDescriptionEntry(channelIndex, primaryMain, primarySubscript, primarySuperscript)
 {
     m_secondaryLabel.m_mainText = secondaryMain;

@@ -1,5 +1,7 @@
 #include "DensePolyline.h"
 
+#include <wx/graphics.h>
+
 namespace HvZOR
 {
 namespace
@@ -73,9 +75,34 @@ size_t CDensePolyline::Reduce(const wxPoint* points, size_t count)
 void CDensePolyline::DrawPoints(wxDC& dc, const wxPoint* points, size_t count)
 {
     const size_t length = Reduce(points, count);
-    if (length >= 2)
-        dc.DrawLines(static_cast<int>(length), m_path.data());
-    else if (length == 1)
-        dc.DrawPoint(m_path[0]);
+    StrokePath(dc, m_path.data(), length);
+}
+
+void CDensePolyline::StrokePath(wxDC& dc, const wxPoint* points, size_t count)
+{
+    if (count == 0)
+        return;
+    // Smoothing the edges of a path that runs up and down every column costs
+    // many times the drawing itself and shows nothing: the trace is drawn
+    // in whole pixels, as a scope does. Bevelled joins: a mitred join where
+    // the path turns back would stick out beyond the data.
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    const wxAntialiasMode smoothing = context ? context->GetAntialiasMode() : wxANTIALIAS_NONE;
+    if (context)
+        context->SetAntialiasMode(wxANTIALIAS_NONE);
+    const wxPen pen = dc.GetPen();
+    if (pen.IsOk() && pen.GetJoin() != wxJOIN_BEVEL)
+    {
+        wxPen bevelled(pen);
+        bevelled.SetJoin(wxJOIN_BEVEL);
+        dc.SetPen(bevelled);
+    }
+    if (count >= 2)
+        dc.DrawLines(static_cast<int>(count), points);
+    else
+        dc.DrawPoint(points[0]);
+    dc.SetPen(pen);
+    if (context)
+        context->SetAntialiasMode(smoothing);
 }
 } // namespace HvZOR

@@ -28,37 +28,33 @@ constexpr int VALUE_FONT = 5;
 constexpr int FIT_CHARACTERS = 12;
 constexpr double FIT_SHARE = 0.9;
 
-wxFont SchemeFont(int index)
-{
-    const CColourScheme* scheme = CColourScheme::GetScheme();
-    return scheme ? scheme->GetFont(index) : *wxNORMAL_FONT;
-}
 } // namespace
 
 FloatingCellDlg::FloatingCellDlg(wxWindow* sheet)
-    : FloatingCell(sheet, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, -1), wxRESIZE_BORDER | wxCLIP_CHILDREN,
-                   wxS("FloatingCell")),
-      m_lock(CCSRepository::GetInstance() ? CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_FLOATING_CELL)
-                                          : nullptr)
+    : FloatingCell(sheet, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, -1),
+                   wxRESIZE_BORDER | wxCLIP_CHILDREN, wxS("FloatingCell")),
+      m_lock(CCSRepository::GetInstance()
+                 ? CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_FLOATING_CELL)
+                 : nullptr)
 {
     m_closeButton = new (std::nothrow)
-        wxBitmapButton(this, wxID_ANY, MakeCloseButtonBitmap(CLOSE_BUTTON_NORMAL), wxDefaultPosition, wxDefaultSize,
-                       wxBORDER_NONE, wxDefaultValidator, wxS("button"));
+        wxBitmapButton(this, wxID_ANY, MakeCloseButtonBitmap(CLOSE_BUTTON_NORMAL), wxDefaultPosition,
+                       wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, wxS("button"));
     if (!m_closeButton)
         FatalError(FATAL_ERROR_OUT_OF_MEMORY);
     m_closeButton->SetBitmapPressed(MakeCloseButtonBitmap(CLOSE_BUTTON_PRESSED));
     m_closeButton->SetBitmapCurrent(MakeCloseButtonBitmap(CLOSE_BUTTON_HOVER));
     // At the right end: the label before it takes the free width.
     m_captionRow->Add(m_closeButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 1);
-    m_label->SetFont(SchemeFont(LABEL_FONT));
-    m_valueBox->SetFont(SchemeFont(VALUE_FONT));
+    m_label->SetFont(CColourScheme::GetScheme()->GetFont(LABEL_FONT));
+    m_valueBox->SetFont(CColourScheme::GetScheme()->GetFont(VALUE_FONT));
     m_verticalSizer->Fit(this);
     if (CanSetTransparent())
         SetTransparent(TRANSPARENCY);
 
     m_closeButton->Bind(wxEVT_BUTTON, &FloatingCellDlg::OnCloseButton, this);
-    for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_label),
-                             static_cast<wxWindow*>(m_valueBox)})
+    for (wxWindow* window :
+         {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_label), static_cast<wxWindow*>(m_valueBox)})
     {
         window->Bind(wxEVT_MOUSE_CAPTURE_LOST, &FloatingCellDlg::OnCaptureLost, this);
         window->Bind(wxEVT_MOUSE_CAPTURE_CHANGED, &FloatingCellDlg::OnCaptureChanged, this);

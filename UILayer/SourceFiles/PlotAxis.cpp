@@ -6,12 +6,6 @@ namespace HvZOR
 {
 namespace
 {
-wxColour SchemeColour(int id)
-{
-    const CColourScheme* scheme = CColourScheme::GetScheme();
-    return scheme ? scheme->GetColour(id) : CColourScheme::GetDefaultColour(id);
-}
-
 bool SameColour(const wxColour& a, const wxColour& b)
 {
     if (a.IsOk() != b.IsOk())
@@ -23,8 +17,9 @@ bool SameColour(const wxColour& a, const wxColour& b)
 } // namespace
 
 CPlotAxis::CPlotAxis(int axisIndex, bool showReferenceMarker)
-    : m_showReferenceMarker(showReferenceMarker), m_axisIndex(axisIndex), m_textColour(SchemeColour(ZORCOL_GRID)),
-      m_referenceColour(*wxBLUE), m_referenceBrush(m_referenceColour, wxBRUSHSTYLE_SOLID)
+    : m_showReferenceMarker(showReferenceMarker), m_axisIndex(axisIndex),
+      m_textColour(CColourScheme::GetScheme()->GetColour(ZORCOL_GRID)), m_referenceColour(*wxBLUE),
+      m_referenceBrush(m_referenceColour, wxBRUSHSTYLE_SOLID)
 {
 }
 

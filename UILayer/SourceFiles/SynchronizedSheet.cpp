@@ -19,7 +19,8 @@ constexpr size_t MAX_SCHEDULED_CELLS = 256;
 wxCriticalSection* SharedHashLock()
 {
     static wxCriticalSection* const lock =
-        CCSRepository::GetInstance() ? CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_SHEET_HASH) : nullptr;
+        CCSRepository::GetInstance() ? CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_SHEET_HASH)
+                                     : nullptr;
     return lock;
 }
 } // namespace
@@ -35,11 +36,11 @@ wxBEGIN_EVENT_TABLE(wxSynchronizedSheet, wxSheet)
     EVT_CLOSE(wxSynchronizedSheet::OnCloseWindow)
     EVT_SHEET_CELL_LEFT_DCLICK(wxSynchronizedSheet::OnCellLeftDClick)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-wxSynchronizedSheet::wxSynchronizedSheet(wxWindow* parent, wxWindowID id, const wxPoint& position,
-                                         const wxSize& size, long style, const wxString& name, bool labelKeyed,
-                                         int tag)
+    wxSynchronizedSheet::wxSynchronizedSheet(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                             const wxSize& size, long style, const wxString& name,
+                                             bool labelKeyed, int tag)
     : wxSheet(parent, id, position, size, style, name),
       m_sheetLock(CCSRepository::GetInstance() ? CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_SHEET)
                                                : nullptr),

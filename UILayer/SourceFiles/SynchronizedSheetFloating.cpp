@@ -50,7 +50,8 @@ void wxSynchronizedSheet::OnCellLeftDClick(wxSheetEvent& event)
     QueueFloatingCellsChanged();
 }
 
-FloatingCellDlg* wxSynchronizedSheet::CreateFloatingCell(const wxSheetCoords& coords, const SheetStringCoords& key)
+FloatingCellDlg* wxSynchronizedSheet::CreateFloatingCell(const wxSheetCoords& coords,
+                                                         const SheetStringCoords& key)
 {
     if (key.HasEmptyText())
         return nullptr;

@@ -134,7 +134,8 @@ bool ValidateTimeSlotList(const wxString& text, int slotCount)
         return true;
 
     int examined = 0;
-    auto examine = [&](long slot) { return ++examined <= MAX_EXAMINED_NUMBERS && slot >= 1 && slot <= slotCount; };
+    auto examine = [&](long slot)
+    { return ++examined <= MAX_EXAMINED_NUMBERS && slot >= 1 && slot <= slotCount; };
 
     for (const wxString& element : SplitKeepingEmpty(text, wxS(";")))
     {

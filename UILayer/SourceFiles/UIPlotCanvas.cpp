@@ -15,12 +15,6 @@ const wxPoint CUIPlotCanvas::NO_POINT(-1, -1);
 
 namespace
 {
-wxColour SchemeColour(int id)
-{
-    const CColourScheme* scheme = CColourScheme::GetScheme();
-    return scheme ? scheme->GetColour(id) : CColourScheme::GetDefaultColour(id);
-}
-
 double GuardPerDivision(double perDivision)
 {
     return perDivision == 0.0 ? CUIPlotCanvas::ZERO_PER_DIVISION : perDivision;
@@ -58,14 +52,15 @@ wxBEGIN_EVENT_TABLE(CUIPlotCanvas, wxScrolled<wxPanel>)
     EVT_MOUSEWHEEL(CUIPlotCanvas::OnMouseWheel)
     EVT_MOUSE_CAPTURE_LOST(CUIPlotCanvas::OnMouseCaptureLost)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-CUIPlotCanvas::CUIPlotCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                             long style)
-    : wxScrolled<wxPanel>(parent, id, position, size, style, wxS("panel")), m_zoomBoxColour(SchemeColour(ZORCOL_GRID)),
-      m_gridColour(SchemeColour(ZORCOL_GRID)), m_xAxis(0, true), m_yAxis(1, true), m_xReferenceDrag(NO_POINT),
-      m_yReferenceDrag(NO_POINT), m_xMarkerPosition(0, 0), m_yMarkerPosition(0, 0), m_zoomBoxStart(NO_POINT),
-      m_zoomBoxEnd(NO_POINT), m_lastPanPoint(NO_POINT)
+    CUIPlotCanvas::CUIPlotCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                                 long style)
+    : wxScrolled<wxPanel>(parent, id, position, size, style, wxS("panel")),
+      m_zoomBoxColour(CColourScheme::GetScheme()->GetColour(ZORCOL_GRID)),
+      m_gridColour(CColourScheme::GetScheme()->GetColour(ZORCOL_GRID)), m_xAxis(0, true), m_yAxis(1, true),
+      m_xReferenceDrag(NO_POINT), m_yReferenceDrag(NO_POINT), m_xMarkerPosition(0, 0),
+      m_yMarkerPosition(0, 0), m_zoomBoxStart(NO_POINT), m_zoomBoxEnd(NO_POINT), m_lastPanPoint(NO_POINT)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_toolTipText = wxS("\n");
@@ -80,9 +75,9 @@ CUIPlotCanvas::~CUIPlotCanvas() = default;
 void CUIPlotCanvas::UpdateGraphRect(wxDC& dc)
 {
     const wxSize size = dc.GetSize();
-    m_graphRect = wxRect(m_marginLeft, m_marginTop,
-                         GraphExtent(size.x - m_marginLeft - m_marginRight, m_divisionCount),
-                         GraphExtent(size.y - m_marginTop - m_marginBottom, m_divisionCount));
+    m_graphRect =
+        wxRect(m_marginLeft, m_marginTop, GraphExtent(size.x - m_marginLeft - m_marginRight, m_divisionCount),
+               GraphExtent(size.y - m_marginTop - m_marginBottom, m_divisionCount));
 }
 
 void CUIPlotCanvas::UpdateGraphRectFromClient()

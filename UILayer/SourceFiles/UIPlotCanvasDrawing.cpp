@@ -178,7 +178,8 @@ void CUIPlotCanvas::DrawXUnitText(wxDC& dc)
     const int from = m_graphRect.x + perDivision * (m_divisionCount - step);
     const int to = m_graphRect.x + m_divisionCount * perDivision;
     const wxSize extent = dc.GetTextExtent(m_xAxis.m_unitText);
-    dc.DrawText(m_xAxis.m_unitText, (from + to) / 2 - extent.x / 2, m_graphRect.y + m_graphRect.height + LABEL_GAP);
+    dc.DrawText(m_xAxis.m_unitText, (from + to) / 2 - extent.x / 2,
+                m_graphRect.y + m_graphRect.height + LABEL_GAP);
 }
 
 void CUIPlotCanvas::DrawYUnitText(wxDC& dc)
@@ -230,8 +231,9 @@ void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)
     else if (m_xAxis.m_referencePosition > m_divisionCount)
     {
         static const wxPoint right[] = {{0, 0}, {-5, -5}, {-5, 5}, {0, 0}};
-        DrawMarkerPolygon(dc, right, 4,
-                          wxPoint(m_graphRect.x + m_graphRect.width + 5, m_graphRect.y + m_graphRect.height + 5));
+        DrawMarkerPolygon(
+            dc, right, 4,
+            wxPoint(m_graphRect.x + m_graphRect.width + 5, m_graphRect.y + m_graphRect.height + 5));
     }
     dc.SetBrush(wxNullBrush);
     dc.SetPen(wxNullPen);
@@ -243,15 +245,16 @@ void CUIPlotCanvas::DrawYReferenceMarker(wxDC& dc)
     wxPoint tip = m_yReferenceDrag;
     if (!dragging)
     {
-        tip = wxPoint(m_graphRect.x,
-                      m_graphRect.y + m_graphRect.height - GetYPixelsPerDivision() * m_yAxis.m_referencePosition);
+        tip = wxPoint(m_graphRect.x, m_graphRect.y + m_graphRect.height -
+                                         GetYPixelsPerDivision() * m_yAxis.m_referencePosition);
         m_yMarkerPosition = tip;
     }
     dc.SetBrush(m_yAxis.m_referenceBrush);
     dc.SetPen(wxPen(m_yAxis.m_referenceColour, 1, wxPENSTYLE_SOLID));
     dc.SetTextForeground(m_yAxis.m_referenceColour);
 
-    static const wxPoint arrow[] = {{-5, -5}, {0, 0}, {-5, 5}, {-5, 1}, {-10, 1}, {-10, -1}, {-5, -1}, {-5, -5}};
+    static const wxPoint arrow[] = {{-5, -5}, {0, 0},    {-5, 5},  {-5, 1},
+                                    {-10, 1}, {-10, -1}, {-5, -1}, {-5, -5}};
     DrawMarkerPolygon(dc, arrow, 8, tip);
 
     if (m_yAxis.m_showReferenceValue)
@@ -287,7 +290,8 @@ void CUIPlotCanvas::DrawZoomBox(wxDC& dc)
     dc.SetPen(wxPen(m_zoomBoxColour, 1, wxPENSTYLE_DOT));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(std::min(m_zoomBoxStart.x, m_zoomBoxEnd.x), std::min(m_zoomBoxStart.y, m_zoomBoxEnd.y),
-                     std::abs(m_zoomBoxEnd.x - m_zoomBoxStart.x) + 1, std::abs(m_zoomBoxEnd.y - m_zoomBoxStart.y) + 1);
+                     std::abs(m_zoomBoxEnd.x - m_zoomBoxStart.x) + 1,
+                     std::abs(m_zoomBoxEnd.y - m_zoomBoxStart.y) + 1);
     dc.SetPen(wxNullPen);
 }
 

@@ -31,8 +31,8 @@ double WheelPerDivision(double current, double step)
 
 void CUIPlotCanvas::ZoomToClientRect(const wxPoint& first, const wxPoint& second)
 {
-    const wxRect box(std::min(first.x, second.x), std::min(first.y, second.y), std::abs(second.x - first.x) + 1,
-                     std::abs(second.y - first.y) + 1);
+    const wxRect box(std::min(first.x, second.x), std::min(first.y, second.y),
+                     std::abs(second.x - first.x) + 1, std::abs(second.y - first.y) + 1);
     wxRect inside = box.Intersect(m_graphRect);
     if (inside.IsEmpty())
         inside = wxRect(0, 0, 0, 0);
@@ -61,7 +61,8 @@ void CUIPlotCanvas::ZoomToRect(int x, int y, int width, int height)
     const double f = XPixelToValue(x);
     const double g = XPixelToValue(x + width - 1);
     m_xAxis.m_valuePerDivision = (g - f) / m_divisionCount;
-    m_xAxis.m_referencePosition = TruncateToDivision((m_xAxis.m_referenceValue - f) / m_xAxis.m_valuePerDivision);
+    m_xAxis.m_referencePosition =
+        TruncateToDivision((m_xAxis.m_referenceValue - f) / m_xAxis.m_valuePerDivision);
     OnZoomedIn(m_xAxis.m_axisIndex);
 
     if (height <= 1)
@@ -69,7 +70,8 @@ void CUIPlotCanvas::ZoomToRect(int x, int y, int width, int height)
     const double t = YPixelToValue(y);
     const double u = YPixelToValue(y + height - 1);
     m_yAxis.m_valuePerDivision = (u - t) / m_divisionCount;
-    m_yAxis.m_referencePosition = TruncateToDivision((m_yAxis.m_referenceValue - t) / m_yAxis.m_valuePerDivision);
+    m_yAxis.m_referencePosition =
+        TruncateToDivision((m_yAxis.m_referenceValue - t) / m_yAxis.m_valuePerDivision);
     OnZoomedIn(m_yAxis.m_axisIndex);
 }
 

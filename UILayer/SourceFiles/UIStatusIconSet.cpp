@@ -41,7 +41,8 @@ void Disc(wxGraphicsContext& gc, const wxColour& fill)
     gc.DrawEllipse(0.5, 0.5, 15, 15);
 }
 
-void Lines(wxGraphicsContext& gc, const wxColour& colour, double width, const std::vector<wxPoint2DDouble>& points)
+void Lines(wxGraphicsContext& gc, const wxColour& colour, double width,
+           const std::vector<wxPoint2DDouble>& points)
 {
     gc.SetPen(wxPen(colour, static_cast<int>(width)));
     gc.StrokeLines(points.size(), points.data());
@@ -143,7 +144,8 @@ wxImage CUIStatusIconSet::DrawSourceImage(int source)
             [](wxGraphicsContext& gc)
             {
                 Disc(gc, WARNING_YELLOW);
-                Lines(gc, *wxBLACK, 2, {{5.5, 6}, {6.5, 4}, {9, 3.5}, {10.5, 5}, {10.5, 6.5}, {8, 8.5}, {8, 10}});
+                Lines(gc, *wxBLACK, 2,
+                      {{5.5, 6}, {6.5, 4}, {9, 3.5}, {10.5, 5}, {10.5, 6.5}, {8, 8.5}, {8, 10}});
                 Dot(gc, *wxBLACK, 8, 12.5, 1);
             });
     default:

@@ -5,7 +5,8 @@
 class wxSheet::PaintHook : public wxEvtHandler
 {
 public:
-    PaintHook(wxSheet* sheet, wxWindow* window, bool cellArea) : m_sheet(sheet), m_window(window), m_cellArea(cellArea)
+    PaintHook(wxSheet* sheet, wxWindow* window, bool cellArea)
+        : m_sheet(sheet), m_window(window), m_cellArea(cellArea)
     {
         Bind(wxEVT_PAINT, &PaintHook::OnPaint, this);
     }

@@ -4,8 +4,8 @@
 
 wxSheetTable::wxSheetTable(int rows, int cols)
     : m_rows(std::max(rows, 0)), m_cols(std::max(cols, 0)),
-      m_cells(static_cast<size_t>(m_rows) * static_cast<size_t>(m_cols)), m_rowLabels(static_cast<size_t>(m_rows)),
-      m_colLabels(static_cast<size_t>(m_cols))
+      m_cells(static_cast<size_t>(m_rows) * static_cast<size_t>(m_cols)),
+      m_rowLabels(static_cast<size_t>(m_rows)), m_colLabels(static_cast<size_t>(m_cols))
 {
 }
 
@@ -208,7 +208,8 @@ bool wxSheetTable::DeleteCols(size_t pos, size_t numCols)
             {
                 if (col >= pos && col < pos + numCols)
                     continue;
-                cells[row * newCols + (col < pos ? col : col - numCols)] = std::move(m_cells[row * oldCols + col]);
+                cells[row * newCols + (col < pos ? col : col - numCols)] =
+                    std::move(m_cells[row * oldCols + col]);
             }
         m_cells.swap(cells);
         const auto firstLabel = m_colLabels.begin() + static_cast<std::ptrdiff_t>(pos);

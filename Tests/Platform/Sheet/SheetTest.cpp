@@ -109,15 +109,16 @@ TEST_F(SheetTest, PaintingRunsThroughTheVirtualOperations)
     m_sheet->GetGridColLabelWindow()->Update();
     EXPECT_TRUE(HvTest::WaitUntil([&] { return m_sheet->gridPaints > 0 && m_sheet->sheetPaints > 0; }));
     // Labels and one cell refresh without trouble, inside and outside.
-    for (const wxSheetCoords& coords :
-         {wxSheetCoords(0, 0), wxSheetCoords(-1, 0), wxSheetCoords(0, -1), wxSheetCoords(-1, -1), wxSheetCoords(9, 9)})
+    for (const wxSheetCoords& coords : {wxSheetCoords(0, 0), wxSheetCoords(-1, 0), wxSheetCoords(0, -1),
+                                        wxSheetCoords(-1, -1), wxSheetCoords(9, 9)})
         m_sheet->RefreshCell(coords);
 }
 
 TEST_F(SheetTest, ADoubleClickOnACellNamesTheCell)
 {
     wxSheetCoords clicked(-5, -5);
-    m_sheet->Bind(wxEVT_SHEET_CELL_LEFT_DCLICK, [&](wxSheetEvent& event) { clicked = GetSheetEventCoords(event); });
+    m_sheet->Bind(wxEVT_SHEET_CELL_LEFT_DCLICK,
+                  [&](wxSheetEvent& event) { clicked = GetSheetEventCoords(event); });
     const wxRect cell = m_sheet->CellToRect(1, 2);
     wxMouseEvent click(wxEVT_LEFT_DCLICK);
     click.SetPosition(cell.GetPosition() + wxPoint(3, 3));

@@ -50,7 +50,10 @@ public:
     void RefreshCell(const wxSheetCoords& coords);
     // The cell editor is shown for the grid cursor's cell.
     bool IsCellEditorShown() const { return IsCellEditControlShown(); }
-    wxSheetCoords GetEditControlCoords() const { return wxSheetCoords(GetGridCursorRow(), GetGridCursorCol()); }
+    wxSheetCoords GetEditControlCoords() const
+    {
+        return wxSheetCoords(GetGridCursorRow(), GetGridCursorCol());
+    }
     // Shows the edited cell's current value in the shown editor. (Hiding and
     // showing the grid's editor would push a second handler onto it.)
     void ReloadCellEditControl();
