@@ -84,24 +84,15 @@ void CDensePolyline::StrokePath(wxDC& dc, const wxPoint* points, size_t count)
         return;
     // Smoothing the edges of a path that runs up and down every column costs
     // many times the drawing itself and shows nothing: the trace is drawn
-    // in whole pixels, as a scope does. Bevelled joins: a mitred join where
-    // the path turns back would stick out beyond the data.
+    // in whole pixels, as a scope does.
     wxGraphicsContext* context = dc.GetGraphicsContext();
     const wxAntialiasMode smoothing = context ? context->GetAntialiasMode() : wxANTIALIAS_NONE;
     if (context)
         context->SetAntialiasMode(wxANTIALIAS_NONE);
-    const wxPen pen = dc.GetPen();
-    if (pen.IsOk() && pen.GetJoin() != wxJOIN_BEVEL)
-    {
-        wxPen bevelled(pen);
-        bevelled.SetJoin(wxJOIN_BEVEL);
-        dc.SetPen(bevelled);
-    }
     if (count >= 2)
         dc.DrawLines(static_cast<int>(count), points);
     else
         dc.DrawPoint(points[0]);
-    dc.SetPen(pen);
     if (context)
         context->SetAntialiasMode(smoothing);
 }
