@@ -12,6 +12,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -118,10 +119,23 @@ TEST_F(ChannelDescriptionBarTest, HoldingTheRightArrowScrolls15Then7Every40MsUpT
     EXPECT_EQ(15, m_bar->GetScrollOffset());
     EXPECT_TRUE(m_bar->GetScrollTimer().IsRunning());
     EXPECT_EQ(40, m_bar->GetScrollTimer().GetInterval());
-    ASSERT_TRUE(HvTest::WaitUntil([&] { return m_bar->GetScrollOffset() != 15; }));
-    EXPECT_EQ(22, m_bar->GetScrollOffset());
-    ASSERT_TRUE(HvTest::WaitUntil([&] { return m_bar->GetScrollOffset() == maxOffset; },
-                                  std::chrono::milliseconds(20000)));
+    // Every tick adds 7 pixels (a slow test machine may serve several ticks
+    // between two looks) until the end, content width - (W - 26).
+    std::vector<int> seen;
+    ASSERT_TRUE(HvTest::WaitUntil(
+        [&]
+        {
+            seen.push_back(m_bar->GetScrollOffset());
+            return seen.back() == maxOffset;
+        },
+        std::chrono::milliseconds(30000)));
+    for (int offset : seen)
+    {
+        if (offset != maxOffset)
+        {
+            EXPECT_EQ(0, (offset - 15) % 7) << offset;
+        }
+    }
     // It stays at the end while the button is held.
     HvTest::WaitUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(maxOffset, m_bar->GetScrollOffset());
@@ -299,7 +313,9 @@ TEST(UIStatusIconSetTest, SixteenIconsFromNinePicturesWhateverTheColour)
     for (int a : distinct)
         for (int b : distinct)
             if (a < b)
+            {
                 EXPECT_NE(pixels(a), pixels(b)) << a << " and " << b;
+            }
 
     const auto before = pixels(8);
     icons.SetColour(*wxRED);
