@@ -41,7 +41,16 @@ public:
     }
 
     int GetPointCount() const override { return m_points; }
-    const double* GetSamples(int trace) const override { return m_samples[trace].data(); }
+    // A trace index outside 0..7 is counted, not read.
+    const double* GetSamples(int trace) const override
+    {
+        if (trace < 0 || trace >= TraceDisplayTraceCount)
+        {
+            ++m_badReads;
+            return nullptr;
+        }
+        return m_samples[trace].data();
+    }
     bool HasData(int trace) const override { return m_hasData[trace]; }
     double GetTimeStart() const override { return m_start; }
     double GetTimeStop() const override { return m_stop; }
@@ -59,5 +68,6 @@ public:
     std::array<bool, TraceDisplayTraceCount> m_selected;
     std::array<bool, TraceDisplayTraceCount> m_hasData;
     std::array<int, 4> m_operations;
+    mutable int m_badReads = 0;
 };
 } // namespace HvTest
