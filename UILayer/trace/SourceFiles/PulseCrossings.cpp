@@ -100,6 +100,28 @@ int FirstSampleAtOrAbove(const double* v, int n, int start, double level)
             return j;
     return 0;
 }
+
+// Prepares the search, has find give the two sample positions from the pulse
+// start and end and turns them into times.
+template <typename Find>
+bool FindPulsePositions(const ITraceDisplayData& data, int trace, const CUITraceConfigDlgEntity& record,
+                        const CPulseParamEntity& pulse, double triggerDelay, double levelWatt, double& first,
+                        double& second, Find find)
+{
+    double level = levelWatt;
+    int startIndex = 0;
+    int endIndex = 0;
+    if (!PreparePulseSearch(data, trace, record, pulse, triggerDelay, level, startIndex, endIndex))
+        return false;
+    const int n = std::min(data.GetPointCount(), TraceMaxPoints);
+    double atStart = 0.0;
+    double atEnd = 0.0;
+    if (!find(data.GetSamples(trace), n, startIndex, endIndex, level, atStart, atEnd))
+        return false;
+    first = TimeOfPosition(data, atStart);
+    second = TimeOfPosition(data, atEnd);
+    return true;
+}
 } // namespace
 
 bool SearchRisingCrossing(const double* samples, int n, int start, double level, double& position)
@@ -116,35 +138,23 @@ bool FindPulseCrossings(const ITraceDisplayData& data, int trace, const CUITrace
                         const CPulseParamEntity& pulse, double triggerDelay, double levelWatt, double& first,
                         double& second)
 {
-    double level = levelWatt;
-    int startIndex = 0;
-    int endIndex = 0;
-    if (!PreparePulseSearch(data, trace, record, pulse, triggerDelay, level, startIndex, endIndex))
-        return false;
-    const double* v = data.GetSamples(trace);
-    const int n = std::min(data.GetPointCount(), TraceMaxPoints);
-    double rising = 0.0;
-    double falling = 0.0;
-    if (!SearchRisingCrossing(v, n, startIndex, level, rising) ||
-        !SearchFallingCrossing(v, n, endIndex, level, falling))
-        return false;
-    first = TimeOfPosition(data, rising);
-    second = TimeOfPosition(data, falling);
-    return true;
+    return FindPulsePositions(data, trace, record, pulse, triggerDelay, levelWatt, first, second,
+                              [](const double* v, int n, int startIndex, int endIndex, double level, double& rising,
+                                 double& falling) {
+                                  return SearchRisingCrossing(v, n, startIndex, level, rising) &&
+                                         SearchFallingCrossing(v, n, endIndex, level, falling);
+                              });
 }
 
 bool FindPulseLevelIndices(const ITraceDisplayData& data, int trace, const CUITraceConfigDlgEntity& record,
                            const CPulseParamEntity& pulse, double triggerDelay, double levelWatt, double& first,
                            double& second)
 {
-    double level = levelWatt;
-    int startIndex = 0;
-    int endIndex = 0;
-    if (!PreparePulseSearch(data, trace, record, pulse, triggerDelay, level, startIndex, endIndex))
-        return false;
-    const double* v = data.GetSamples(trace);
-    const int n = std::min(data.GetPointCount(), TraceMaxPoints);
-    first = TimeOfPosition(data, FirstSampleAtOrAbove(v, n, startIndex, level));
-    second = TimeOfPosition(data, FirstSampleAtOrAbove(v, n, endIndex, level));
-    return true;
+    return FindPulsePositions(data, trace, record, pulse, triggerDelay, levelWatt, first, second,
+                              [](const double* v, int n, int startIndex, int endIndex, double level, double& atStart,
+                                 double& atEnd) {
+                                  atStart = FirstSampleAtOrAbove(v, n, startIndex, level);
+                                  atEnd = FirstSampleAtOrAbove(v, n, endIndex, level);
+                                  return true;
+                              });
 }
