@@ -1,3 +1,4 @@
+#include "../TempUserFolders.h"
 #include "CommaLocale.h"
 #include "MarkerParamsXml.h"
 #include "UITraceMarkerEntity.h"
@@ -8,7 +9,6 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/utils.h>
 
 #include <climits>
 #include <memory>
@@ -152,22 +152,6 @@ void ExpectSameMarkers(const CUITraceMarkerList& expected, const CUITraceMarkerL
     }
 }
 
-// A folder of its own below the temporary folder, removed afterwards.
-class CTemporaryFolder
-{
-public:
-    explicit CTemporaryFolder(const wxString& name)
-        : m_path(wxFileName::GetTempDir() + wxFILE_SEP_PATH + name + wxString::Format(wxS("%lu"), wxGetProcessId()))
-    {
-        wxFileName::Mkdir(m_path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    }
-    ~CTemporaryFolder() { wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return m_path + wxFILE_SEP_PATH + name; }
-    const wxString& Path() const { return m_path; }
-
-private:
-    wxString m_path;
-};
 } // namespace
 
 TEST(MarkerParamsXml, GoldenTemplateWhateverTheLocale)
@@ -396,8 +380,10 @@ TEST(MarkerParamsXml, InputThatIsNoTemplate)
 
 TEST(MarkerParamsXml, TemplateFilesWithNonAsciiNamesAndFailures)
 {
-    const CTemporaryFolder folder(wxString::FromUTF8("Marker \xc3\xa4\xe2\x82\xac"));
-    const wxString path = folder.File(wxString::FromUTF8("Vorlage \xc3\xbc.mrt"));
+    const HvTest::CTempUserFolders temporary;
+    const wxString folder = temporary.Root() + wxString::FromUTF8("/Marker \xc3\xa4\xe2\x82\xac/");
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const wxString path = folder + wxString::FromUTF8("Vorlage \xc3\xbc.mrt");
     wxString error;
     ASSERT_TRUE(SaveMarkerTemplate(path, GoldenList(), error)) << error;
     ASSERT_TRUE(wxFileName::FileExists(path));
@@ -411,14 +397,14 @@ TEST(MarkerParamsXml, TemplateFilesWithNonAsciiNamesAndFailures)
     other.SetTitle(wxString());
     ASSERT_TRUE(SaveMarkerTemplate(path, other, error));
     wxArrayString files;
-    wxDir::GetAllFiles(folder.Path(), &files);
+    wxDir::GetAllFiles(folder, &files);
     EXPECT_EQ(files.size(), 1u);
     ASSERT_EQ(LoadMarkerTemplate(path, read, error), MARKER_TEMPLATE_LOADED);
     EXPECT_TRUE(read.GetTitle().empty());
     EXPECT_EQ(read.GetCount(), 0u);
 
     // A folder that does not exist: reported, nothing written.
-    const wxString missing = folder.File(wxS("missing")) + wxFILE_SEP_PATH + wxS("x.mrt");
+    const wxString missing = folder + wxS("missing/x.mrt");
     error.clear();
     EXPECT_FALSE(SaveMarkerTemplate(missing, GoldenList(), error));
     EXPECT_FALSE(error.empty());
@@ -427,7 +413,7 @@ TEST(MarkerParamsXml, TemplateFilesWithNonAsciiNamesAndFailures)
     ExpectUntouched(list);
 
     // A file over the size limit is refused before it is read.
-    const wxString large = folder.File(wxS("large.mrt"));
+    const wxString large = folder + wxS("large.mrt");
     {
         wxFile file(large, wxFile::write);
         const std::string filler(MarkerTemplateMaxSize + 1, ' ');
