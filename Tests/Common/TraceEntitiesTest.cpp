@@ -1,5 +1,5 @@
-#include "PulseParams.h"
 #include "TraceEntities.h"
+#include "PulseParams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "MarkerParamsXml.h"
 #include "../TempUserFolders.h"
 #include "CommaLocale.h"
-#include "MarkerParamsXml.h"
 #include "UITraceMarkerEntity.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +217,8 @@ TEST(MarkerParamsXml, EveryTypeAndANonAsciiNameRoundTrip)
         marker->SetPowerLevel(wxS("W"), 0.001);
         marker->SetRelPower(0.0, wxS("dB"));
         marker->CopyValueFrom(&source);
-        if (marker->GetValueClass() == CUITraceMarker::VALUE_CLASS_REL_POWER && source.GetRelPowerUnit().empty())
+        if (marker->GetValueClass() == CUITraceMarker::VALUE_CLASS_REL_POWER &&
+            source.GetRelPowerUnit().empty())
             marker->SetRelPower(source.GetRelPowerValue(), wxString());
     }
     ExpectSameMarkers(expected, read);
@@ -262,12 +263,16 @@ TEST(MarkerParamsXml, MarkerElementsBelowTheCountInNumberOrder)
         {"negative count", "<MarkerCount>-1</MarkerCount><MarkerIndex0/>", {}},
         {"no count", "<MarkerIndex0/>", {}},
         {"largest count", "<MarkerCount>2147483647</MarkerCount><MarkerIndex7/>", {wxS("Marker7")}},
-        {"count beyond the integers", "<MarkerCount>99999999999</MarkerCount><MarkerIndex1/>", {wxS("Marker1")}},
+        {"count beyond the integers",
+         "<MarkerCount>99999999999</MarkerCount><MarkerIndex1/>",
+         {wxS("Marker1")}},
         {"beyond the count", "<MarkerCount>2</MarkerCount><MarkerIndex1/><MarkerIndex2/>", {wxS("Marker1")}},
-        {"out of order", "<MarkerCount>3</MarkerCount><MarkerIndex2/><MarkerIndex0/>",
+        {"out of order",
+         "<MarkerCount>3</MarkerCount><MarkerIndex2/><MarkerIndex0/>",
          {wxS("Marker0"), wxS("Marker2")}},
-        {"names not as written", "<MarkerCount>12</MarkerCount><MarkerIndex01/><MarkerIndex-1/><MarkerIndex1x/>"
-                                 "<MarkerIndex/><MarkerIndex11/>",
+        {"names not as written",
+         "<MarkerCount>12</MarkerCount><MarkerIndex01/><MarkerIndex-1/><MarkerIndex1x/>"
+         "<MarkerIndex/><MarkerIndex11/>",
          {wxS("Marker11")}},
         {"number twice: the first",
          "<MarkerCount>1</MarkerCount><MarkerIndex0><MarkerName>X</MarkerName></MarkerIndex0>"
@@ -284,7 +289,8 @@ TEST(MarkerParamsXml, MarkerElementsBelowTheCountInNumberOrder)
     {
         CUITraceMarkerList read = Untouched();
         wxString error;
-        ASSERT_EQ(ReadMarkerTemplateText(Template("<MarkerSchemeName>S</MarkerSchemeName>" + c.inside), read, error),
+        ASSERT_EQ(ReadMarkerTemplateText(Template("<MarkerSchemeName>S</MarkerSchemeName>" + c.inside), read,
+                                         error),
                   MARKER_TEMPLATE_LOADED)
             << c.what;
         EXPECT_EQ(Names(read), c.names) << c.what;
@@ -311,14 +317,21 @@ TEST(MarkerParamsXml, ValueEncodings)
     };
     // Defaults: time 0, trace -1, view on.
     const Case cases[] = {
-        {"MarkerTime", "1,5e-3", 1.5e-3, -1, true},  {"MarkerTime", "2.5", 2.5, -1, true},
-        {"MarkerTime", "abc", 0.0, -1, true},        {"MarkerTime", "1e999", 0.0, -1, true},
-        {"MarkerTime", "nan", 0.0, -1, true},        {"MarkerTime", "-inf", 0.0, -1, true},
-        {"MarkerMeasRef", "abc", 0.0, 0, true},      {"MarkerMeasRef", "  7xyz", 0.0, 7, true},
-        {"MarkerMeasRef", "99", 0.0, 99, true},      {"MarkerMeasRef", "-99999999999", 0.0, INT_MIN, true},
+        {"MarkerTime", "1,5e-3", 1.5e-3, -1, true},
+        {"MarkerTime", "2.5", 2.5, -1, true},
+        {"MarkerTime", "abc", 0.0, -1, true},
+        {"MarkerTime", "1e999", 0.0, -1, true},
+        {"MarkerTime", "nan", 0.0, -1, true},
+        {"MarkerTime", "-inf", 0.0, -1, true},
+        {"MarkerMeasRef", "abc", 0.0, 0, true},
+        {"MarkerMeasRef", "  7xyz", 0.0, 7, true},
+        {"MarkerMeasRef", "99", 0.0, 99, true},
+        {"MarkerMeasRef", "-99999999999", 0.0, INT_MIN, true},
         {"MarkerMeasRef", "99999999999", 0.0, INT_MAX, true},
-        {"MarkerView", "0", 0.0, -1, false},         {"MarkerView", "abc", 0.0, -1, false},
-        {"MarkerView", "2", 0.0, -1, true},          {"MarkerView", "-1", 0.0, -1, true},
+        {"MarkerView", "0", 0.0, -1, false},
+        {"MarkerView", "abc", 0.0, -1, false},
+        {"MarkerView", "2", 0.0, -1, true},
+        {"MarkerView", "-1", 0.0, -1, true},
     };
     for (const Case& c : cases)
     {
@@ -326,8 +339,8 @@ TEST(MarkerParamsXml, ValueEncodings)
         CUITraceMarkerList read;
         wxString error;
         ASSERT_EQ(ReadMarkerTemplateText(
-                      Template("<MarkerCount>1</MarkerCount><MarkerIndex0>" + element + "</MarkerIndex0>"), read,
-                      error),
+                      Template("<MarkerCount>1</MarkerCount><MarkerIndex0>" + element + "</MarkerIndex0>"),
+                      read, error),
                   MARKER_TEMPLATE_LOADED)
             << element;
         ASSERT_EQ(read.GetCount(), 1u);
@@ -356,8 +369,8 @@ TEST(MarkerParamsXml, InputThatIsNoTemplate)
         {"empty", "", MARKER_TEMPLATE_UNREADABLE},
         {"deeply nested", "<MarkerParams>" + deep + "</MarkerParams>", MARKER_TEMPLATE_UNREADABLE},
         {"NUL byte", std::string("<MarkerParams>\0</MarkerParams>", 30), MARKER_TEMPLATE_UNREADABLE},
-        {"too large", Template("<MarkerSchemeName>" + std::string(MarkerTemplateMaxSize, 'x') +
-                               "</MarkerSchemeName>"),
+        {"too large",
+         Template("<MarkerSchemeName>" + std::string(MarkerTemplateMaxSize, 'x') + "</MarkerSchemeName>"),
          MARKER_TEMPLATE_UNREADABLE},
         {"no MarkerParams", "<?xml version=\"1.0\" ?>\n<Other><MarkerCount>1</MarkerCount></Other>",
          MARKER_TEMPLATE_WITHOUT_MARKERS},

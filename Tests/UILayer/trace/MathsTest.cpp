@@ -44,14 +44,14 @@ TEST(Maths, OperationsAndUnitCodes)
         double expected;
     };
     const Case cases[] = {
-        {RATIO, 0.5, 0.5, 0, 1.0},   {RATIO, 0.5, 0.5, 1, 0.0},      {RATIO, 0.5, 0.5, 2, 0.0},
-        {RATIO, 0.5, 0.5, 3, 106.99}, {RATIO, 0.5, 0.5, 9, 1.0},      // unknown unit code: linear
-        {RATIO, 1.0, 0.0, 0, 1e9},   {RATIO, 1.0, 0.0, 1, 90.0},     {RATIO, 1.0, 0.0, 2, 90.0},
-        {RATIO, -1.0, 1.0, 0, 1e-15}, {RATIO, -1.0, 1.0, 2, 0.0},     {RATIO, 1e12, 1.0, 0, 1e9},
-        {DIFF, 0.3, 0.3, 2, -290.0}, {DIFF, 0.3, 0.3, 1, -320.0},    {DIFF, 2e-3, 1e-3, 0, 1e-3},
-        {DIFF, 2e-3, 1e-3, 3, 0.0},  {DIFF, 1e-3, 2e-3, 1, -30.0},   // magnitude of the difference
-        {SWR, 1.0, 0.0, 0, 1.0},     {SWR, 1.0, 1.0, 0, 100.0},      {SWR, 0.0, 1.0, 0, 1.0},
-        {SWR, 1.0, 4.0, 0, 3.0},     {SWR, 1.0, 0.25, 0, 3.0},       {SWR, 1.0, 0.9999, 0, 100.0},
+        {RATIO, 0.5, 0.5, 0, 1.0},    {RATIO, 0.5, 0.5, 1, 0.0},    {RATIO, 0.5, 0.5, 2, 0.0},
+        {RATIO, 0.5, 0.5, 3, 106.99}, {RATIO, 0.5, 0.5, 9, 1.0}, // unknown unit code: linear
+        {RATIO, 1.0, 0.0, 0, 1e9},    {RATIO, 1.0, 0.0, 1, 90.0},   {RATIO, 1.0, 0.0, 2, 90.0},
+        {RATIO, -1.0, 1.0, 0, 1e-15}, {RATIO, -1.0, 1.0, 2, 0.0},   {RATIO, 1e12, 1.0, 0, 1e9},
+        {DIFF, 0.3, 0.3, 2, -290.0},  {DIFF, 0.3, 0.3, 1, -320.0},  {DIFF, 2e-3, 1e-3, 0, 1e-3},
+        {DIFF, 2e-3, 1e-3, 3, 0.0},   {DIFF, 1e-3, 2e-3, 1, -30.0}, // magnitude of the difference
+        {SWR, 1.0, 0.0, 0, 1.0},      {SWR, 1.0, 1.0, 0, 100.0},    {SWR, 0.0, 1.0, 0, 1.0},
+        {SWR, 1.0, 4.0, 0, 3.0},      {SWR, 1.0, 0.25, 0, 3.0},     {SWR, 1.0, 0.9999, 0, 100.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Single(c.operation, c.f1, c.f2, c.unit), c.expected, 1e-9 * (1.0 + std::abs(c.expected)))

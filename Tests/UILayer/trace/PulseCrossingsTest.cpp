@@ -1,5 +1,5 @@
-#include "FakeTraceDisplayData.h"
 #include "PulseCrossings.h"
+#include "FakeTraceDisplayData.h"
 #include "PulseParams.h"
 #include "TraceEntities.h"
 #include "UnitConversion.h"
@@ -67,11 +67,13 @@ TEST(PulseCrossings, PulseLevelsOnTheDisplayedTrace)
     ASSERT_TRUE(FindPulseCrossings(data, 1, record, pulse, trigger, ConvertDbmToWatt(-15.0), first, second));
     EXPECT_NEAR(first, 0.25e-3, 1e-12);
     EXPECT_NEAR(second, 0.65e-3, 1e-12);
-    ASSERT_TRUE(FindPulseLevelIndices(data, 1, record, pulse, trigger, ConvertDbmToWatt(-15.0), first, second));
+    ASSERT_TRUE(
+        FindPulseLevelIndices(data, 1, record, pulse, trigger, ConvertDbmToWatt(-15.0), first, second));
     EXPECT_NEAR(first, 0.3e-3, 1e-12);
     EXPECT_NEAR(second, 0.6e-3, 1e-12);
     // No sample at or above the level: sample 0.
-    ASSERT_TRUE(FindPulseLevelIndices(data, 1, record, pulse, trigger, ConvertDbmToWatt(10.0), first, second));
+    ASSERT_TRUE(
+        FindPulseLevelIndices(data, 1, record, pulse, trigger, ConvertDbmToWatt(10.0), first, second));
     EXPECT_EQ(first, 0.0);
     EXPECT_EQ(second, 0.0);
 

@@ -1,5 +1,5 @@
-#include "FakeTraceDisplayData.h"
 #include "TraceAutoScale.h"
+#include "FakeTraceDisplayData.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,9 @@ TEST_F(TraceAutoScaleTest, LinearRangeClipsAHugeMathValueAfterOneWarning)
     data.m_operations[1] = 0;
     const SScale s = Linear();
     ASSERT_EQ(hints.hints.size(), 1u);
-    EXPECT_EQ(hints.hints[0], wxS("A maximum (math) value of 1.000000e+09 W occured,\nwhich will be clipped for "
-                                  "Autoscaling"));
+    EXPECT_EQ(hints.hints[0],
+              wxS("A maximum (math) value of 1.000000e+09 W occured,\nwhich will be clipped for "
+                  "Autoscaling"));
     // From a top of RoundToScaleStep(9.9e8) = 1e9, with math in the range.
     ExpectScale(s, 0.0, 1e9, 1e8);
 
@@ -121,12 +122,13 @@ TEST_F(TraceAutoScaleTest, FlatEmptyOrNonFiniteDisplaysGiveFiniteScales)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const auto finite = [](const SScale& s) {
+    const auto finite = [](const SScale& s)
+    {
         return std::isfinite(s.bottom) && std::isfinite(s.top) && std::isfinite(s.perDivision) &&
                s.perDivision > 0.0;
     };
     data.m_yUnit = DiagramUnitDbm;
-    EXPECT_TRUE(finite(Log()));    // nothing shown
+    EXPECT_TRUE(finite(Log())); // nothing shown
     EXPECT_TRUE(finite(Linear()));
     EXPECT_TRUE(finite(Swr()));
 

@@ -1,5 +1,5 @@
-#include "TraceEntities.h"
 #include "TraceGateResults.h"
+#include "TraceEntities.h"
 #include "UnitConversion.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ struct SGateOutcome
     STraceGateResult result;
 };
 
-SGateOutcome RunGate(const STraceGateSpan& gate, const std::vector<double>& samples, int unitMode, bool watt, int kind)
+SGateOutcome RunGate(const STraceGateSpan& gate, const std::vector<double>& samples, int unitMode, bool watt,
+                     int kind)
 {
     SGateOutcome outcome{};
     outcome.status = GateValue(gate, Block(samples), unitMode, watt, kind, outcome.result);
@@ -66,7 +67,8 @@ public:
         const auto row = rows.find(label);
         return row == rows.end() ? -1 : row->second;
     }
-    void UpdateGatesValues(int row, int gate, double value, int status, const wxChar* kindText, int trace) override
+    void UpdateGatesValues(int row, int gate, double value, int status, const wxChar* kindText,
+                           int trace) override
     {
         gateWrites.push_back({row, gate, value, status, kindText, trace});
     }
@@ -140,7 +142,8 @@ TEST(TraceGateResults, GatesWithoutResult)
     {
         STraceGateResult result;
         result.average = 42.0;
-        EXPECT_EQ(GateValue(c.gate, c.block, c.unitMode, true, GATE_KIND_AVERAGE, result), GATE_NO_RESULT) << c.what;
+        EXPECT_EQ(GateValue(c.gate, c.block, c.unitMode, true, GATE_KIND_AVERAGE, result), GATE_NO_RESULT)
+            << c.what;
         EXPECT_EQ(result.average, 42.0) << c.what;
     }
     // A gate partly inside the span is cut at its ends.
@@ -172,7 +175,8 @@ TEST(TraceGateResults, PeakToAverageByDisplayUnit)
     EXPECT_NEAR(db.result.peakToAverage, 10.0 - ConvertWattToDbm(5.5e-3), 1e-9);
 
     const std::vector<double> watt = {1, 1, 1, 1, 1, 10, 10, 10, 10, 10};
-    const SGateOutcome ratio = RunGate(Gate(0.0, 10.0), watt, TRACE_UNIT_WATT, true, GATE_KIND_PEAK_TO_AVERAGE);
+    const SGateOutcome ratio =
+        RunGate(Gate(0.0, 10.0), watt, TRACE_UNIT_WATT, true, GATE_KIND_PEAK_TO_AVERAGE);
     EXPECT_NEAR(ratio.result.peakToAverage, 10.0 / 5.5, 1e-12);
 
     // An average of exactly 0 W stands as 2^-23.
@@ -181,9 +185,11 @@ TEST(TraceGateResults, PeakToAverageByDisplayUnit)
     EXPECT_DOUBLE_EQ(RunGate(Gate(0.0, 10.0), balanced, TRACE_UNIT_WATT, true, GATE_KIND_PEAK_TO_AVERAGE)
                          .result.peakToAverage,
                      1.0 / zeroAverage);
-    EXPECT_DOUBLE_EQ(RunGate(Gate(0.0, 10.0), balanced, TRACE_UNIT_WATT, true, GATE_KIND_PLAIN).result.average,
-                     zeroAverage);
-    EXPECT_DOUBLE_EQ(RunGate(Gate(0.0, 10.0), balanced, TRACE_UNIT_WATT, true, GATE_KIND_AVERAGE).result.average, 0.0);
+    EXPECT_DOUBLE_EQ(
+        RunGate(Gate(0.0, 10.0), balanced, TRACE_UNIT_WATT, true, GATE_KIND_PLAIN).result.average,
+        zeroAverage);
+    EXPECT_DOUBLE_EQ(
+        RunGate(Gate(0.0, 10.0), balanced, TRACE_UNIT_WATT, true, GATE_KIND_AVERAGE).result.average, 0.0);
 }
 
 TEST(TraceGateResults, TimeSlotAverages)
@@ -218,7 +224,8 @@ TEST(TraceGateResults, TimeSlotAverages)
     // A slot beyond the block has no result.
     EXPECT_EQ(TimeSlotValue(slots, Block(ramp), TRACE_UNIT_WATT, 9, value), TIME_SLOT_NO_RESULT);
     EXPECT_EQ(value, 0.0);
-    EXPECT_EQ(TimeSlotValue(slots, {ramp.data(), 10, 0.0, 0.0}, TRACE_UNIT_WATT, 1, value), TIME_SLOT_NO_RESULT);
+    EXPECT_EQ(TimeSlotValue(slots, {ramp.data(), 10, 0.0, 0.0}, TRACE_UNIT_WATT, 1, value),
+              TIME_SLOT_NO_RESULT);
 }
 
 TEST(TraceGateResults, RowLabelsOfTracesAndMathChannels)
@@ -300,7 +307,8 @@ TEST(TraceGateResults, GateRowsOfTheBlocksChannel)
     plan.Build(traces, maths, labels, gates, TRACE_UNIT_DBM, false);
 
     CRecordingResultWriter writer;
-    writer.rows = {{wxS("Apk (av)"), 0}, {wxS("Apk (pk)"), 1}, {wxS("Apk (pk/av)"), 2}, {wxS("Apk / Bav"), 4}};
+    writer.rows = {
+        {wxS("Apk (av)"), 0}, {wxS("Apk (pk)"), 1}, {wxS("Apk (pk/av)"), 2}, {wxS("Apk / Bav"), 4}};
     const std::vector<double> flat(10, -10.0);
     STraceGateSpan spans[4] = {Gate(0, 5), Gate(1, 5), Gate(0, 5), Gate(20, 5)};
     STraceGateResult results[4];

@@ -1,5 +1,5 @@
-#include "FakeTraceDisplayData.h"
 #include "TraceMarkerEvaluation.h"
+#include "FakeTraceDisplayData.h"
 #include "UITraceMarkerEntity.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +116,8 @@ TEST_F(TraceMarkerEvaluationTest, RelativePowerOffsetsByUnit)
         {wxS("dBm, dB"), wxS("dB"), 3.0, 1e-3 * std::pow(10.0, 0.3)}, // 3 dB up in linear power
         {wxS("Watt, 1"), wxS("W"), 1e-3, 2e-3},                       // 1 mW on top
         {wxS("Watt, 1"), wxS("dB"), 10.0, 1e-2},
-        {wxS("dBm, dB"), wxS("dBm"), 0.0, 2e-3},                      // an absolute offset adds
-        {wxS("1"), wxS("W"), 5.0, 1e-3},                               // relative display: ignored
+        {wxS("dBm, dB"), wxS("dBm"), 0.0, 2e-3}, // an absolute offset adds
+        {wxS("1"), wxS("W"), 5.0, 1e-3},         // relative display: ignored
         {wxS("1"), wxS("%"), 2.0, 2e-3},
     };
     for (const Case& c : cases)
@@ -128,7 +128,8 @@ TEST_F(TraceMarkerEvaluationTest, RelativePowerOffsetsByUnit)
         reference.SetPowerLevel(wxS("W"), 1e-3);
         Add(wxS("M"), CUITraceMarker::TYPE_REL_POWER, -1, wxS("R")).SetRelPower(c.offset, c.offsetUnit);
         Evaluate();
-        EXPECT_NEAR(Get(wxS("M")).GetPowerLevelIn(wxS("W")), c.expectedWatt, 1e-12) << c.yUnit << " " << c.offsetUnit;
+        EXPECT_NEAR(Get(wxS("M")).GetPowerLevelIn(wxS("W")), c.expectedWatt, 1e-12)
+            << c.yUnit << " " << c.offsetUnit;
     }
 }
 
@@ -143,7 +144,8 @@ TEST_F(TraceMarkerEvaluationTest, ReferencesThatCannotBeEvaluated)
     Add(wxS("OnFar"), CUITraceMarker::TYPE_NEXT_PEAK_RIGHT, 0, wxS("Far"));
     Add(wxS("Dangling"), CUITraceMarker::TYPE_FIXED_TIME, 0, wxS("Nobody"));
     Evaluate();
-    for (const wxChar* name : {wxS("A"), wxS("B"), wxS("Self"), wxS("Off"), wxS("OnOff"), wxS("Far"), wxS("OnFar")})
+    for (const wxChar* name :
+         {wxS("A"), wxS("B"), wxS("Self"), wxS("Off"), wxS("OnOff"), wxS("Far"), wxS("OnFar")})
         EXPECT_FALSE(Get(name).IsValid()) << name;
     EXPECT_EQ(data.m_badReads, 0);
     // A reference name that names no marker counts as no reference.
@@ -155,7 +157,8 @@ TEST_F(TraceMarkerEvaluationTest, ALongChainOfReferencesIsEvaluatedFromItsEnd)
     const int count = 2000;
     for (int i = 0; i < count; ++i)
     {
-        const wxString reference = i + 1 < count ? wxString::Format(wxS("M%d"), i + 1) : wxString(wxS("None"));
+        const wxString reference =
+            i + 1 < count ? wxString::Format(wxS("M%d"), i + 1) : wxString(wxS("None"));
         Add(wxString::Format(wxS("M%d"), i).wc_str(), CUITraceMarker::TYPE_REL_TIME, 0, reference.wc_str())
             .SetTimeOffset(1e-7);
     }

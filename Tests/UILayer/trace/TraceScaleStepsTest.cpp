@@ -57,7 +57,8 @@ TEST(TraceScaleSteps, RoundingSeries)
         {TimeStepDown, "TimeStepDown", 0.0, 0.0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(c.function(c.input), c.expected, std::fabs(c.expected) * 1e-12) << c.name << "(" << c.input << ")";
+        EXPECT_NEAR(c.function(c.input), c.expected, std::fabs(c.expected) * 1e-12)
+            << c.name << "(" << c.input << ")";
 }
 
 TEST(TraceScaleSteps, TimePerDivisionStepsThroughOneTwoFive)
@@ -75,8 +76,8 @@ TEST(TraceScaleSteps, NonFiniteValuesComeBackWithoutLooping)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double (*function)(double) : {NextScaleStepUp, NextScaleStepDown, RoundToScaleStep, RoundUpToScaleStep,
-                                       RoundDownToScaleStep, TimeStepUp, TimeStepDown})
+    for (double (*function)(double) : {NextScaleStepUp, NextScaleStepDown, RoundToScaleStep,
+                                       RoundUpToScaleStep, RoundDownToScaleStep, TimeStepUp, TimeStepDown})
     {
         EXPECT_EQ(function(inf), inf);
         EXPECT_EQ(function(-inf), -inf);

@@ -1,8 +1,8 @@
+#include "UITraceDiagDlgEntity.h"
 #include "CSRepository.h"
 #include "LLChannelManager.h"
 #include "TraceDiagramOwner.h"
 #include "TraceEntities.h"
-#include "UITraceDiagDlgEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,10 @@ class CFakeDiagramOwner : public ITraceDiagramOwner
 {
 public:
     CFakeDiagramOwner() { lock = CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_TRACE_FRAME); }
-    ~CFakeDiagramOwner() override { CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_TRACE_FRAME, lock); }
+    ~CFakeDiagramOwner() override
+    {
+        CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_TRACE_FRAME, lock);
+    }
 
     const CUITraceDiagDlgEntity* GetDiagramEntity() const override { return entity; }
     int GetTracePointsLowerLimit() override { return lower; }
@@ -88,7 +91,8 @@ TEST(UITraceDiagDlgEntity, DefaultsOfANewWindow)
     EXPECT_DOUBLE_EQ(entity.YAxis.GetRangeStart(), -70.0);
     EXPECT_DOUBLE_EQ(entity.YAxis.GetRangeEnd(), 30.0);
     // The stores keep the axis record's defaults with their units.
-    const CAxisAttribute* stores[] = {&entity.YAxisDbm, &entity.YAxisDbuv, &entity.YAxisRatio, &entity.YAxisWatt};
+    const CAxisAttribute* stores[] = {&entity.YAxisDbm, &entity.YAxisDbuv, &entity.YAxisRatio,
+                                      &entity.YAxisWatt};
     const wxChar* units[] = {wxS("dBm, dB"), wxS("dBuV, dB"), wxS("1"), wxS("Watt, 1")};
     for (int i = 0; i < 4; ++i)
     {
@@ -112,8 +116,8 @@ TEST(UITraceDiagDlgEntity, PulseTreeOfANewWindow)
     const CPulseTreeNode tree = BuildPulseParameterTree();
     EXPECT_EQ(tree.GetName(), wxS("Pulse Measurement"));
     ASSERT_EQ(tree.GetChildCount(), 5u);
-    const wxChar* headings[] = {wxS("Pulse Times"), wxS("Rising Edge"), wxS("Falling Edge"), wxS("Pulse Power"),
-                                wxS("Signal Power")};
+    const wxChar* headings[] = {wxS("Pulse Times"), wxS("Rising Edge"), wxS("Falling Edge"),
+                                wxS("Pulse Power"), wxS("Signal Power")};
     const size_t childCounts[] = {4, 3, 3, 5, 3};
     for (size_t i = 0; i < 5; ++i)
     {
@@ -130,10 +134,13 @@ TEST(UITraceDiagDlgEntity, PulseTreeOfANewWindow)
         int kind;
         bool diagram;
     };
-    const Leaf leaves[] = {{3, wxS("Pulse Duration"), 9, 1, true},      {5, wxS("Duty Cycle"), 8, 3, false},
+    const Leaf leaves[] = {{3, wxS("Pulse Duration"), 9, 1, true},
+                           {5, wxS("Duty Cycle"), 8, 3, false},
                            {6, wxS("Equivalent-Time Sampling Period"), 26, 1, false},
-                           {10, wxS("Overshoot"), 17, 3, false},         {14, wxS("Overshoot"), 14, 3, false},
-                           {18, wxS("Distal Power"), 25, 2, true},       {24, wxS("Minimum Power"), 18, 2, false}};
+                           {10, wxS("Overshoot"), 17, 3, false},
+                           {14, wxS("Overshoot"), 14, 3, false},
+                           {18, wxS("Distal Power"), 25, 2, true},
+                           {24, wxS("Minimum Power"), 18, 2, false}};
     for (const Leaf& leaf : leaves)
     {
         const CPulseTreeNode* node = FindNode(tree, leaf.id);
@@ -170,10 +177,10 @@ TEST(UITraceDiagDlgEntity, HorizontalResolutionStaysWithinTheBounds)
         bool taken;
     };
     const Case cases[] = {
-        {10, 4096, 5000, 4096, false}, {10, 4096, 2000, 2000, true}, {10, 4096, 5, 10, false},
-        {1, 1024, 5000, 1024, false},  // no active trace
-        {600, 400, 500, 400, false},   // crossed bounds: the upper one wins
-        {1, 100000, 20000, 8192, false} // never above what a trace array holds
+        {10, 4096, 5000, 4096, false},  {10, 4096, 2000, 2000, true},
+        {10, 4096, 5, 10, false},       {1, 1024, 5000, 1024, false}, // no active trace
+        {600, 400, 500, 400, false},                                  // crossed bounds: the upper one wins
+        {1, 100000, 20000, 8192, false}                               // never above what a trace array holds
     };
     for (const Case& c : cases)
     {

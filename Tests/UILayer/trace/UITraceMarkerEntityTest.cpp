@@ -1,5 +1,5 @@
-#include "TraceDisplayData.h"
 #include "UITraceMarkerEntity.h"
+#include "TraceDisplayData.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,11 @@ TEST(UITraceMarker, TypesTheirNamesValueClassesAndKinds)
         int valueClass;
         int kind;
     };
-    const Case cases[] = {{0, wxS("Fixed Time"), 1, 1},    {1, wxS("Fixed Power"), 2, 2},
-                          {2, wxS("Auto Peak"), 0, 0},     {3, wxS("Invalid"), 1, 1},
-                          {4, wxS("Rel. Time"), 3, 1},     {5, wxS("Rel. Power"), 4, 2},
-                          {6, wxS("Rel. Power <-"), 4, 2}, {7, wxS("Rel. Power ->"), 4, 2},
-                          {8, wxS("Next Peak <-"), 0, 0},  {9, wxS("Next Peak ->"), 0, 0},
-                          {10, wxS("Invalid"), 1, 1},      {-1, wxS("Invalid"), 1, 1}};
+    const Case cases[] = {
+        {0, wxS("Fixed Time"), 1, 1},    {1, wxS("Fixed Power"), 2, 2},   {2, wxS("Auto Peak"), 0, 0},
+        {3, wxS("Invalid"), 1, 1},       {4, wxS("Rel. Time"), 3, 1},     {5, wxS("Rel. Power"), 4, 2},
+        {6, wxS("Rel. Power <-"), 4, 2}, {7, wxS("Rel. Power ->"), 4, 2}, {8, wxS("Next Peak <-"), 0, 0},
+        {9, wxS("Next Peak ->"), 0, 0},  {10, wxS("Invalid"), 1, 1},      {-1, wxS("Invalid"), 1, 1}};
     for (const Case& c : cases)
     {
         CUITraceMarker marker;
@@ -74,13 +73,20 @@ TEST(UITraceMarker, DefaultsUnitsAndTexts)
         double value;
         const wxChar* text;
     };
-    const Case cases[] = {{wxS("W"), 0.0012, wxS("1.2 mW")},     {wxS("dBm"), 0.0012, wxS("0.792 dBm")},
-                          {wxS("W"), 2000.0, wxS("2.0 kW")},     {wxS("1"), 0.0005, wxS("500.0 u")},
-                          {wxS("W"), 1e16, wxS("10000.0 TW")},   {wxS("SWR"), 1.5, wxS("1.5")},
-                          {wxS("SWR"), 1.0, wxS("1.0")},         {wxS("W"), 0.0, wxS("0.0 W")},
-                          {wxS("Watt, 1"), 1000.0, wxS("1000.0 W")}, {wxS("W"), -0.0025, wxS("-2.5 mW")},
-                          {wxS("dB"), 2.0, wxS("3.01 dB")},      {wxS("%"), 12.5, wxS("12.5 %")},
-                          {wxS("dBuV, dB"), 1e-3, wxS("106.99 dBuV")}, {wxS("other"), 0.5, wxS("0.5")}};
+    const Case cases[] = {{wxS("W"), 0.0012, wxS("1.2 mW")},
+                          {wxS("dBm"), 0.0012, wxS("0.792 dBm")},
+                          {wxS("W"), 2000.0, wxS("2.0 kW")},
+                          {wxS("1"), 0.0005, wxS("500.0 u")},
+                          {wxS("W"), 1e16, wxS("10000.0 TW")},
+                          {wxS("SWR"), 1.5, wxS("1.5")},
+                          {wxS("SWR"), 1.0, wxS("1.0")},
+                          {wxS("W"), 0.0, wxS("0.0 W")},
+                          {wxS("Watt, 1"), 1000.0, wxS("1000.0 W")},
+                          {wxS("W"), -0.0025, wxS("-2.5 mW")},
+                          {wxS("dB"), 2.0, wxS("3.01 dB")},
+                          {wxS("%"), 12.5, wxS("12.5 %")},
+                          {wxS("dBuV, dB"), 1e-3, wxS("106.99 dBuV")},
+                          {wxS("other"), 0.5, wxS("0.5")}};
     for (const Case& c : cases)
     {
         wxString text;

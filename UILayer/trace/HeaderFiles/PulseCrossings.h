@@ -34,5 +34,5 @@ bool FindPulseCrossings(const ITraceDisplayData& data, int trace, const CUITrace
 // As FindPulseCrossings, with the first sample at or above the level from the
 // pulse start and from the pulse end (sample 0 when there is none).
 bool FindPulseLevelIndices(const ITraceDisplayData& data, int trace, const CUITraceConfigDlgEntity& record,
-                           const CPulseParamEntity& pulse, double triggerDelay, double levelWatt, double& first,
-                           double& second);
+                           const CPulseParamEntity& pulse, double triggerDelay, double levelWatt,
+                           double& first, double& second);

@@ -174,12 +174,13 @@ private:
 // written to the row that carries the kind's label.
 void UpdateGateValues(const CTraceResultPlan& plan, ITraceResultWriter& writer, int traceIndex,
                       const wxString& sensorName, const STraceBlock& block,
-                      const STraceGateSpan (&gates)[TraceGateCount], STraceGateResult (&results)[TraceGateCount]);
+                      const STraceGateSpan (&gates)[TraceGateCount],
+                      STraceGateResult (&results)[TraceGateCount]);
 
 // The time-slot results of a block: every trace channel of the block's sensor
 // that has its own row takes the block (only sub-trace -1 or 0 of a sensor
 // that delivers several), a math channel with its own row only its own
 // block. slotNumbers: the displayed slots (1-based), at most 256 are used.
-void UpdateTimeSlotValues(const CTraceResultPlan& plan, ITraceResultWriter& writer, int traceIndex, int subTrace,
-                          const wxString& sensorName, const STraceBlock& block, const STraceTimeSlotSpan& slots,
-                          const int* slotNumbers, int slotCount);
+void UpdateTimeSlotValues(const CTraceResultPlan& plan, ITraceResultWriter& writer, int traceIndex,
+                          int subTrace, const wxString& sensorName, const STraceBlock& block,
+                          const STraceTimeSlotSpan& slots, const int* slotNumbers, int slotCount);

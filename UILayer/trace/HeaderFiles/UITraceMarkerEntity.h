@@ -41,10 +41,10 @@ public:
     enum
     {
         VALUE_CLASS_NONE = 0,
-        VALUE_CLASS_TIME = 1,       // time position
-        VALUE_CLASS_POWER = 2,      // power level
+        VALUE_CLASS_TIME = 1,  // time position
+        VALUE_CLASS_POWER = 2, // power level
         VALUE_CLASS_TIME_OFFSET = 3,
-        VALUE_CLASS_REL_POWER = 4   // offset with its unit
+        VALUE_CLASS_REL_POWER = 4 // offset with its unit
     };
     // How a type is drawn.
     enum

@@ -98,20 +98,22 @@ int ConvertDifferences(double* out, int count, int unit)
 
 int CMaths::Ratio(const double* feed1, int len1, const double* feed2, int len2, double* out, int unit) const
 {
-    const int count =
-        CombineTraces(feed1, len1, feed2, len2, out, [unit](double a, double b) { return RatioValue(a, b, unit); });
+    const int count = CombineTraces(feed1, len1, feed2, len2, out,
+                                    [unit](double a, double b) { return RatioValue(a, b, unit); });
     return ConvertRatios(out, count, unit);
 }
 
 int CMaths::RatioConstFeed1(double feed1, const double* feed2, int n, double* out, int unit) const
 {
-    const int count = CombineWithConstant(feed2, n, out, [=](double b) { return RatioValue(feed1, b, unit); });
+    const int count =
+        CombineWithConstant(feed2, n, out, [=](double b) { return RatioValue(feed1, b, unit); });
     return ConvertRatios(out, count, unit);
 }
 
 int CMaths::RatioConstFeed2(const double* feed1, int n, double feed2, double* out, int unit) const
 {
-    const int count = CombineWithConstant(feed1, n, out, [=](double a) { return RatioValue(a, feed2, unit); });
+    const int count =
+        CombineWithConstant(feed1, n, out, [=](double a) { return RatioValue(a, feed2, unit); });
     return ConvertRatios(out, count, unit);
 }
 
@@ -122,12 +124,14 @@ int CMaths::Diff(const double* feed1, int len1, const double* feed2, int len2, d
 
 int CMaths::DiffConstFeed1(double feed1, const double* feed2, int n, double* out, int unit) const
 {
-    return ConvertDifferences(out, CombineWithConstant(feed2, n, out, [=](double b) { return feed1 - b; }), unit);
+    return ConvertDifferences(out, CombineWithConstant(feed2, n, out, [=](double b) { return feed1 - b; }),
+                              unit);
 }
 
 int CMaths::DiffConstFeed2(const double* feed1, int n, double feed2, double* out, int unit) const
 {
-    return ConvertDifferences(out, CombineWithConstant(feed1, n, out, [=](double a) { return a - feed2; }), unit);
+    return ConvertDifferences(out, CombineWithConstant(feed1, n, out, [=](double a) { return a - feed2; }),
+                              unit);
 }
 
 int CMaths::Swr(const double* forward, int len1, const double* reflected, int len2, double* out) const

@@ -58,8 +58,8 @@ bool Search(const double* v, int n, int start, double level, bool rising, double
 // Start and end sample of the pulse, the level in the display's unit; false
 // when there is nothing to search.
 bool PreparePulseSearch(const ITraceDisplayData& data, int trace, const CUITraceConfigDlgEntity& record,
-                        const CPulseParamEntity& pulse, double triggerDelay, double& levelInUnit, int& startIndex,
-                        int& endIndex)
+                        const CPulseParamEntity& pulse, double triggerDelay, double& levelInUnit,
+                        int& startIndex, int& endIndex)
 {
     if (trace < 0 || trace >= TraceFeedCount || !record.IsSelected || !record.Pulse)
         return false;
@@ -139,22 +139,24 @@ bool FindPulseCrossings(const ITraceDisplayData& data, int trace, const CUITrace
                         double& second)
 {
     return FindPulsePositions(data, trace, record, pulse, triggerDelay, levelWatt, first, second,
-                              [](const double* v, int n, int startIndex, int endIndex, double level, double& rising,
-                                 double& falling) {
+                              [](const double* v, int n, int startIndex, int endIndex, double level,
+                                 double& rising, double& falling)
+                              {
                                   return SearchRisingCrossing(v, n, startIndex, level, rising) &&
                                          SearchFallingCrossing(v, n, endIndex, level, falling);
                               });
 }
 
 bool FindPulseLevelIndices(const ITraceDisplayData& data, int trace, const CUITraceConfigDlgEntity& record,
-                           const CPulseParamEntity& pulse, double triggerDelay, double levelWatt, double& first,
-                           double& second)
+                           const CPulseParamEntity& pulse, double triggerDelay, double levelWatt,
+                           double& first, double& second)
 {
-    return FindPulsePositions(data, trace, record, pulse, triggerDelay, levelWatt, first, second,
-                              [](const double* v, int n, int startIndex, int endIndex, double level, double& atStart,
-                                 double& atEnd) {
-                                  atStart = FirstSampleAtOrAbove(v, n, startIndex, level);
-                                  atEnd = FirstSampleAtOrAbove(v, n, endIndex, level);
-                                  return true;
-                              });
+    return FindPulsePositions(
+        data, trace, record, pulse, triggerDelay, levelWatt, first, second,
+        [](const double* v, int n, int startIndex, int endIndex, double level, double& atStart, double& atEnd)
+        {
+            atStart = FirstSampleAtOrAbove(v, n, startIndex, level);
+            atEnd = FirstSampleAtOrAbove(v, n, endIndex, level);
+            return true;
+        });
 }

@@ -40,7 +40,8 @@ bool FiniteExtremes(const double* values, int n, double& lowest, double& highest
 // The extremes over the shown sensor traces and over the shown math traces
 // that takeMath accepts; 0 and 0 when nothing was collected.
 template <typename MathFilter>
-void CollectExtremes(const ITraceDisplayData& data, MathFilter takeMath, double& bottom, double& top, bool& withMath)
+void CollectExtremes(const ITraceDisplayData& data, MathFilter takeMath, double& bottom, double& top,
+                     bool& withMath)
 {
     const int n = PointCount(data);
     bool found = false;
@@ -52,7 +53,8 @@ void CollectExtremes(const ITraceDisplayData& data, MathFilter takeMath, double&
         const bool math = trace >= TraceFirstMathTrace;
         if (!data.IsTraceViewed(trace) || !data.HasData(trace))
             continue;
-        if (math ? !takeMath(data.GetMathOperation(trace - TraceFirstMathTrace)) : !data.IsTraceSelected(trace))
+        if (math ? !takeMath(data.GetMathOperation(trace - TraceFirstMathTrace))
+                 : !data.IsTraceSelected(trace))
             continue;
         double lowest = 0.0;
         double highest = 0.0;
@@ -78,7 +80,8 @@ wxString ClipWarning(const wxChar* which, double value)
            wxS("which will be clipped for Autoscaling");
 }
 
-void LinearScale(double bottom, double top, bool withMath, double& outBottom, double& outTop, double& perDivision)
+void LinearScale(double bottom, double top, bool withMath, double& outBottom, double& outTop,
+                 double& perDivision)
 {
     double perDiv = 0.0;
     if (withMath)
@@ -137,8 +140,8 @@ void CTraceAutoScale::LinearRange(const ITraceDisplayData& data, double& bottom,
     double high = 0.0;
     bool withMath = false;
     CollectExtremes(
-        data, [](int operation) { return operation == MathOperationRatio || operation == MathOperationDiff; }, low,
-        high, withMath);
+        data, [](int operation) { return operation == MathOperationRatio || operation == MathOperationDiff; },
+        low, high, withMath);
     if (std::fabs(high) >= ClipLimit)
     {
         if (m_hints)
@@ -162,7 +165,8 @@ void CTraceAutoScale::LogRange(const ITraceDisplayData& data, double& bottom, do
     double low = 0.0;
     double high = 0.0;
     bool withMath = false;
-    CollectExtremes(data, [](int) { return true; }, low, high, withMath);
+    CollectExtremes(
+        data, [](int) { return true; }, low, high, withMath);
     LogScale(low, high, data.GetYUnit(), bottom, top, perDivision);
     if (!AllFinite(bottom, top, perDivision))
         LogScale(0.0, 0.0, data.GetYUnit(), bottom, top, perDivision);

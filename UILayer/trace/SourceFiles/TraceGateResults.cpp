@@ -179,9 +179,10 @@ int TimeSlotValue(const STraceTimeSlotSpan& slots, const STraceBlock& block, int
     const double firstFrom = base + slots.excludeStart;
     const double firstTo = slots.fenceOn ? base + slots.fenceStart : end;
     const double secondFrom = base + slots.fenceStart + slots.fenceLength;
-    double positions[4] = {PositionOf(block, firstFrom), PositionOf(block, firstTo), PositionOf(block, secondFrom),
-                           PositionOf(block, end)};
-    if (!AllFinite({positions[0], positions[1]}) || (slots.fenceOn && !AllFinite({positions[2], positions[3]})))
+    double positions[4] = {PositionOf(block, firstFrom), PositionOf(block, firstTo),
+                           PositionOf(block, secondFrom), PositionOf(block, end)};
+    if (!AllFinite({positions[0], positions[1]}) ||
+        (slots.fenceOn && !AllFinite({positions[2], positions[3]})))
         return TIME_SLOT_NO_RESULT;
     for (double& position : positions)
         position = ClampToBlock(position, block.n);
@@ -210,17 +211,17 @@ wxString ComposeGateRowLabel(const wxString& base, int kind)
     return base + GateRowSuffixes[kind];
 }
 
-CTraceResultPlan::CTraceResultPlan() : m_mathSelected(), m_timeSlotRows(), m_unitModes(), m_gateActive(),
-                                       m_wattDisplay(false)
+CTraceResultPlan::CTraceResultPlan()
+    : m_mathSelected(), m_timeSlotRows(), m_unitModes(), m_gateActive(), m_wattDisplay(false)
 {
     for (wxString& name : m_sensorNames)
         name = NoneText;
     std::fill(std::begin(m_timeSlotRows), std::end(m_timeSlotRows), -1);
 }
 
-void CTraceResultPlan::Build(const CUITraceConfigDlgEntity (&traces)[4], const CUITraceMathDlgEntity (&maths)[4],
-                             const wxString (&mathLabels)[4], const bool (&gateActive)[TraceGateCount],
-                             int windowUnitMode, bool wattDisplay)
+void CTraceResultPlan::Build(const CUITraceConfigDlgEntity (&traces)[4],
+                             const CUITraceMathDlgEntity (&maths)[4], const wxString (&mathLabels)[4],
+                             const bool (&gateActive)[TraceGateCount], int windowUnitMode, bool wattDisplay)
 {
     m_wattDisplay = wattDisplay;
     std::copy(std::begin(gateActive), std::end(gateActive), std::begin(m_gateActive));
@@ -263,7 +264,8 @@ bool CTraceResultPlan::IsAnyGateActive() const
 
 void UpdateGateValues(const CTraceResultPlan& plan, ITraceResultWriter& writer, int traceIndex,
                       const wxString& sensorName, const STraceBlock& block,
-                      const STraceGateSpan (&gates)[TraceGateCount], STraceGateResult (&results)[TraceGateCount])
+                      const STraceGateSpan (&gates)[TraceGateCount],
+                      STraceGateResult (&results)[TraceGateCount])
 {
     if (!plan.IsAnyGateActive() || traceIndex < 0 || traceIndex > 7)
         return;
@@ -295,12 +297,13 @@ void UpdateGateValues(const CTraceResultPlan& plan, ITraceResultWriter& writer, 
     }
 }
 
-void UpdateTimeSlotValues(const CTraceResultPlan& plan, ITraceResultWriter& writer, int traceIndex, int subTrace,
-                          const wxString& sensorName, const STraceBlock& block, const STraceTimeSlotSpan& slots,
-                          const int* slotNumbers, int slotCount)
+void UpdateTimeSlotValues(const CTraceResultPlan& plan, ITraceResultWriter& writer, int traceIndex,
+                          int subTrace, const wxString& sensorName, const STraceBlock& block,
+                          const STraceTimeSlotSpan& slots, const int* slotNumbers, int slotCount)
 {
     const int count = slotNumbers ? std::min(slotCount, TraceMaxDisplayedSlots) : 0;
-    const auto writeRow = [&](int channel) {
+    const auto writeRow = [&](int channel)
+    {
         const int row = plan.GetTimeSlotRow(channel);
         for (int i = 0; i < count; ++i)
         {
@@ -311,7 +314,8 @@ void UpdateTimeSlotValues(const CTraceResultPlan& plan, ITraceResultWriter& writ
     };
     // A trace channel without a row of its own writes nothing.
     for (int k = 0; k < 4; ++k)
-        if (plan.GetTimeSlotRow(k) >= 0 && plan.GetSensorName(k) == sensorName && (subTrace == -1 || subTrace == 0))
+        if (plan.GetTimeSlotRow(k) >= 0 && plan.GetSensorName(k) == sensorName &&
+            (subTrace == -1 || subTrace == 0))
             writeRow(k);
     for (int channel = 4; channel < 8; ++channel)
         if (plan.GetTimeSlotRow(channel) >= 0 && channel == traceIndex)

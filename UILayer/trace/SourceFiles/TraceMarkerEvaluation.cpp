@@ -149,8 +149,10 @@ void CTraceMarkerEvaluator::Compute(CUITraceMarker& marker, const CUITraceMarker
     case CUITraceMarker::TYPE_REL_POWER_LEFT:
     case CUITraceMarker::TYPE_REL_POWER_RIGHT:
     {
-        const double level = OffsetLevel(refLevel, yUnit, marker.GetRelPowerValue(), marker.GetRelPowerUnit());
-        t = FindLevelCrossing(refIndex, level, refTime, marker.GetType() == CUITraceMarker::TYPE_REL_POWER_RIGHT);
+        const double level =
+            OffsetLevel(refLevel, yUnit, marker.GetRelPowerValue(), marker.GetRelPowerUnit());
+        t = FindLevelCrossing(refIndex, level, refTime,
+                              marker.GetType() == CUITraceMarker::TYPE_REL_POWER_RIGHT);
         value = TraceValueAt(trace, t);
         dT = t - refTime;
         dP = value - refLevel;

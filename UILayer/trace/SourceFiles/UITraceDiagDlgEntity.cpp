@@ -60,7 +60,8 @@ CPulseTreeNode MakePulseNode(const SPulseNodeRow& row)
 {
     const bool heading = row.number < 0;
     return CPulseTreeNode(row.id, row.name, CPulseTreeNode::STATE_CHECKED, heading,
-                          heading ? -1 : CPulseTreeNode::PULSE_RESULT_GROUP, row.number, row.kind, row.diagramFlag);
+                          heading ? -1 : CPulseTreeNode::PULSE_RESULT_GROUP, row.number, row.kind,
+                          row.diagramFlag);
 }
 
 CAxisAttribute MakeAxis(const wxChar* unit, int position, double referenceValue, double valuePerDivision)

@@ -14,16 +14,15 @@ WX_DEFINE_LIST(CUITraceMarkerListBase);
 namespace
 {
 const wxChar* const TypeNames[CUITraceMarker::TYPE_COUNT] = {
-    wxS("Fixed Time"),    wxS("Fixed Power"),   wxS("Auto Peak"),     wxS("Invalid"),
-    wxS("Rel. Time"),     wxS("Rel. Power"),    wxS("Rel. Power <-"), wxS("Rel. Power ->"),
-    wxS("Next Peak <-"),  wxS("Next Peak ->")};
+    wxS("Fixed Time"), wxS("Fixed Power"),   wxS("Auto Peak"),     wxS("Invalid"),      wxS("Rel. Time"),
+    wxS("Rel. Power"), wxS("Rel. Power <-"), wxS("Rel. Power ->"), wxS("Next Peak <-"), wxS("Next Peak ->")};
 
 const int ValueClasses[CUITraceMarker::TYPE_COUNT] = {
-    CUITraceMarker::VALUE_CLASS_TIME,      CUITraceMarker::VALUE_CLASS_POWER,
-    CUITraceMarker::VALUE_CLASS_NONE,      CUITraceMarker::VALUE_CLASS_TIME,
+    CUITraceMarker::VALUE_CLASS_TIME,        CUITraceMarker::VALUE_CLASS_POWER,
+    CUITraceMarker::VALUE_CLASS_NONE,        CUITraceMarker::VALUE_CLASS_TIME,
     CUITraceMarker::VALUE_CLASS_TIME_OFFSET, CUITraceMarker::VALUE_CLASS_REL_POWER,
-    CUITraceMarker::VALUE_CLASS_REL_POWER, CUITraceMarker::VALUE_CLASS_REL_POWER,
-    CUITraceMarker::VALUE_CLASS_NONE,      CUITraceMarker::VALUE_CLASS_NONE};
+    CUITraceMarker::VALUE_CLASS_REL_POWER,   CUITraceMarker::VALUE_CLASS_REL_POWER,
+    CUITraceMarker::VALUE_CLASS_NONE,        CUITraceMarker::VALUE_CLASS_NONE};
 
 const wxChar* const SwrUnit = wxS("SWR");
 constexpr int MathOperationSwr = 2;
@@ -44,7 +43,8 @@ bool IsTypeInRange(int type)
 // The units whose values are shown with an SI prefix.
 bool IsLinearUnit(const wxString& unit)
 {
-    return unit == wxS("W") || unit == wxS("Watt, 1") || unit == wxS("1") || unit == wxS("%") || unit == SwrUnit;
+    return unit == wxS("W") || unit == wxS("Watt, 1") || unit == wxS("1") || unit == wxS("%") ||
+           unit == SwrUnit;
 }
 
 bool IsDbmUnit(const wxString& unit)
