@@ -19,8 +19,8 @@ struct SReportFont
     int32_t encoding = wxFONTENCODING_SYSTEM;
     wxString faceName;
 
-    // The values of a toolkit font; the encoding is the process's default
-    // font encoding, as the file stores it.
+    // The values of a toolkit font; the encoding is the platform's (-1), as
+    // the file stores it.
     static SReportFont FromFont(const wxFont& font);
     // The toolkit's stock Swiss font: what an element without a font of its
     // own is written with.

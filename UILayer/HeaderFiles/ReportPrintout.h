@@ -39,6 +39,7 @@ public:
     ~ReportPreviewFrame() override;
 
     void ForgetPresenter() { m_presenter = nullptr; }
+    wxPrintPreviewBase* GetPreview() const { return m_printPreview; }
 
 private:
     void OnClose(wxCloseEvent& event);

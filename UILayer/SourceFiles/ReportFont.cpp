@@ -21,7 +21,7 @@ SReportFont SReportFont::FromFont(const wxFont& font)
     values.style = font.GetStyle();
     values.weight = font.GetNumericWeight();
     values.underlined = font.GetUnderlined();
-    values.encoding = wxFont::GetDefaultEncoding();
+    values.encoding = wxFONTENCODING_SYSTEM;
     values.faceName = font.GetFaceName();
     return values;
 }

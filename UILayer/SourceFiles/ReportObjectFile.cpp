@@ -73,7 +73,8 @@ bool CReportObject::WriteObjectLayout(CReportFileWriter& file) const
     file.WriteInt32(font.style);
     file.WriteInt32(font.weight);
     file.WriteInt32(font.underlined ? 1 : 0);
-    file.WriteInt32(wxFont::GetDefaultEncoding());
+    // The platform's encoding, as files of every platform carry it.
+    file.WriteInt32(wxFONTENCODING_SYSTEM);
     WriteText(file, font.faceName);
     return true;
 }
