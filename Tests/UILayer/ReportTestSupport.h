@@ -22,18 +22,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace HvTest
 {
-// A fresh folder, removed with everything in it.
+// A fresh folder, removed with everything in it; in memory where the
+// system offers a memory file system (tests write many small files).
 class CTempFolder
 {
 public:
     CTempFolder()
     {
-        char pattern[] = "/tmp/hvmeva-report-test-XXXXXX";
-        m_path = mkdtemp(pattern);
+        const bool inMemory = wxDirExists(wxS("/dev/shm")) && access("/dev/shm", W_OK) == 0;
+        std::string pattern = inMemory ? "/dev/shm/hvmeva-report-test-XXXXXX" : "/tmp/hvmeva-report-test-XXXXXX";
+        m_path = mkdtemp(pattern.data());
     }
     ~CTempFolder() { wxFileName::Rmdir(Path(), wxPATH_RMDIR_RECURSIVE); }
     CTempFolder(const CTempFolder&) = delete;
