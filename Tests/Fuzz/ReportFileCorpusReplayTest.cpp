@@ -1,30 +1,12 @@
 // Replays the report file fuzzer's seed corpus (the writer's goldens, a
 // version-5 file, cut and hostile files) through reader, pagination and page
 // layout, under the sanitizers of the test build.
+#include "CorpusReplay.h"
 #include "ReportFileFuzzTarget.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 TEST(ReportFileCorpusReplayTest, EveryCorpusInputIsHandled)
 {
-    const std::filesystem::path corpus =
-        std::filesystem::path(__FILE__).parent_path() / "corpus" / "report_file";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int replayed = 0;
-    for (const auto& file : std::filesystem::directory_iterator(corpus))
-    {
-        if (!file.is_regular_file())
-            continue;
-        std::ifstream stream(file.path(), std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(file.path().filename().string());
-        RunReportFileInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        ++replayed;
-    }
-    EXPECT_GE(replayed, 10);
+    EXPECT_GE(HvTest::ReplayCorpus("report_file", RunReportFileInput), 10);
 }

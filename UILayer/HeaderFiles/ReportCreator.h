@@ -160,6 +160,8 @@ private:
     struct SLayoutPass;
     enum class ELayoutStep;
 
+    // A header or footer element, refused once the file header is written.
+    CReportObject* AddDefinitionObject(wxReportObjList& list, std::unique_ptr<CReportObject> element);
     bool WriteFileHeader();
     bool NameFiles();
     void WriteStructuralRecord(int kind, int32_t integerValue);

@@ -61,7 +61,7 @@ void wxReportCreator::SetReportDate(const wxDateTime& dateTime)
     m_reportDate = dateTime.IsValid() ? dateTime.Format(m_dateFormat, wxDateTime::Local) : wxString();
 }
 
-CReportObject* wxReportCreator::AddHeaderObject(std::unique_ptr<CReportObject> element)
+CReportObject* wxReportCreator::AddDefinitionObject(wxReportObjList& list, std::unique_ptr<CReportObject> element)
 {
     if (!element)
         return nullptr;
@@ -71,22 +71,18 @@ CReportObject* wxReportCreator::AddHeaderObject(std::unique_ptr<CReportObject> e
         return nullptr;
     }
     element->LinkGeometry(&m_geometry);
-    m_header.push_back(std::move(element));
-    return m_header.back().get();
+    list.push_back(std::move(element));
+    return list.back().get();
+}
+
+CReportObject* wxReportCreator::AddHeaderObject(std::unique_ptr<CReportObject> element)
+{
+    return AddDefinitionObject(m_header, std::move(element));
 }
 
 CReportObject* wxReportCreator::AddFooterObject(std::unique_ptr<CReportObject> element)
 {
-    if (!element)
-        return nullptr;
-    if (m_headerWritten)
-    {
-        ShowDefinitionSequenceError();
-        return nullptr;
-    }
-    element->LinkGeometry(&m_geometry);
-    m_footer.push_back(std::move(element));
-    return m_footer.back().get();
+    return AddDefinitionObject(m_footer, std::move(element));
 }
 
 long wxReportCreator::BeginSection()
