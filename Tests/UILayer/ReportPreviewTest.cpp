@@ -16,6 +16,7 @@
 #include <wx/cmndata.h>
 #include <wx/dir.h>
 #include <wx/generic/printps.h>
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 
 #include <csignal>
@@ -42,6 +43,16 @@ wxPreviewFrame* FindPreviewFrame()
             return frame;
     }
     return nullptr;
+}
+
+bool HasStaticText(wxWindow* parent, const wxString& label)
+{
+    for (wxWindow* child : parent->GetChildren())
+    {
+        if (dynamic_cast<wxStaticText*>(child) != nullptr && child->GetLabel() == label)
+            return true;
+    }
+    return false;
 }
 
 class ReportPreviewTest : public testing::Test
@@ -128,8 +139,13 @@ TEST_F(ReportPreviewTest, PrintOpensTheModalPreviewAndClosingItRemovesPresenterA
     EXPECT_EQ(printPreview->GetMaxPage(), 1);
     EXPECT_EQ(reportPresenter->GetGeometry().currentPage, 0);
     EXPECT_TRUE(boxes.Boxes().empty());
+    wxPreviewControlBar* controls = preview->GetControlBar();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(HasStaticText(controls, wxS("/ 1"))) << "the control bar shows one page";
 
-    preview->Close();
+    // The control bar's Close button.
+    wxCommandEvent close(wxEVT_BUTTON, wxID_PREVIEW_CLOSE);
+    controls->GetEventHandler()->ProcessEvent(close);
     EXPECT_TRUE(HvTest::WaitUntil([&] { return !presenter; })) << "the presenter goes with its preview";
     EXPECT_EQ(FindPreviewFrame(), nullptr);
     EXPECT_TRUE(m_main->IsEnabled());

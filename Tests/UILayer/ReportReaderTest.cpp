@@ -74,7 +74,8 @@ TEST(ReportReaderTest, RecordsBeforeTheFirstSectionMakeTheFileCorrupt)
     const wxString name = folder.File("stray.ulp");
     HvTest::WriteFileBytes(name, file.bytes);
 
-    wxReportPresenter* presenter = new wxReportPresenter(nullptr, name, wxPoint(10, 10), wxSize(100, 100));
+    wxFrame* owner = new wxFrame(nullptr, wxID_ANY, wxS("owner"));
+    wxReportPresenter* presenter = new wxReportPresenter(owner, name, wxPoint(10, 10), wxSize(100, 100));
     presenter->LoadReport(name);
     EXPECT_TRUE(presenter->IsReportCorrupt());
     EXPECT_EQ(presenter->GetPageCount(), 0);
@@ -83,7 +84,8 @@ TEST(ReportReaderTest, RecordsBeforeTheFirstSectionMakeTheFileCorrupt)
     EXPECT_EQ(shown[0].text, wxS("Report File corrupt"));
     EXPECT_EQ(shown[0].caption, wxS("Message"));
     EXPECT_EQ(shown[0].style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
-    presenter->Destroy();
+    EXPECT_EQ(shown[0].parent, owner) << "over the window the report belongs to";
+    owner->Destroy();
     HvTest::DispatchPendingEvents();
 }
 

@@ -41,8 +41,9 @@ long wxReportPresenter::LoadReport(const wxString& fileName)
             return REPORT_OPEN_FAILED;
     }
     const long result = ReadReport(name);
+    // Over the window the presenter belongs to: the presenter itself is never shown.
     if (IsReportCorrupt())
-        ShowMessageBoxEx(wxS("Report File corrupt"), wxS("Message"), wxOK | wxCENTRE, this);
+        ShowMessageBoxEx(wxS("Report File corrupt"), wxS("Message"), wxOK | wxCENTRE, GetParent());
     return result;
 }
 
@@ -87,7 +88,7 @@ bool wxReportPresenter::ShowPreview(int paperCode)
         delete preview;
         ShowMessageBoxEx(wxS("There was a problem with Preview. Maybe the\n"
                              "actual printer has not been configured correctly?"),
-                         wxS("Preview"), wxOK, this);
+                         wxS("Preview"), wxOK, GetParent());
         return false;
     }
 
