@@ -5,5 +5,5 @@
 
 TEST(MarkerParamsCorpusReplayTest, EveryCorpusInputIsHandled)
 {
-    HvTest::ReplayCorpus("marker_params", RunMarkerParamsInput);
+    EXPECT_GT(HvTest::ReplayCorpus("marker_params", RunMarkerParamsInput), 0);
 }

@@ -3,7 +3,9 @@
 #include "CorpusReplay.h"
 #include "SensorXmlDescriptionFuzzTarget.h"
 
+#include <gtest/gtest.h>
+
 TEST(SensorXmlCorpusReplayTest, EveryCorpusInputIsHandled)
 {
-    HvTest::ReplayCorpus("sensor_xml", RunSensorXmlDescriptionInput);
+    EXPECT_GT(HvTest::ReplayCorpus("sensor_xml", RunSensorXmlDescriptionInput), 0);
 }
