@@ -15,6 +15,20 @@ constexpr int kUnitWatt = 0;
 constexpr int kUnitDbm = 2;
 constexpr int kUnitDbuv = 3;
 
+// Appends one block to a buffer the window reads. As in the raw buffer, the
+// buffer holds blocks of one length only: blocks of an earlier length still
+// waiting are dropped when the length changes, so the window never reads the
+// end of an old trace joined to the start of a new one.
+bool StoreBlock(CBuffers& buffer, const double* values, uint32_t count)
+{
+    if (buffer.GetBlockLength() != count && buffer.GetCount() > 0)
+        buffer.Clear();
+    if (!buffer.WriteWithLimit(values, count))
+        return false;
+    buffer.SetBlockLength(count);
+    return true;
+}
+
 std::unique_ptr<double[]> AllocateWorkArray()
 {
     std::unique_ptr<double[]> array(new (std::nothrow) double[CLLDataProcessing::WorkArrayLength]());
@@ -129,9 +143,9 @@ void CLLDataProcessing::HandOn(uint32_t count)
     bool visualised = false;
     {
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
-        processed = m_processedBuffer->WriteWithLimit(converted, count);
+        processed = StoreBlock(*m_processedBuffer, converted, count);
         if (m_visualizationBuffer)
-            visualised = m_visualizationBuffer->WriteWithLimit(m_read.get(), count);
+            visualised = StoreBlock(*m_visualizationBuffer, m_read.get(), count);
     }
     m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)
