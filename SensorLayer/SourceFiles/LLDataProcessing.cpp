@@ -2,6 +2,7 @@
 
 #include "Buffers.h"
 #include "CSRepository.h"
+#include "ChannelBufferBlocks.h"
 #include "FatalErrorHook.h"
 #include "HVLog.h"
 #include "UnitConversion.h"
@@ -14,20 +15,6 @@ namespace
 constexpr int kUnitWatt = 0;
 constexpr int kUnitDbm = 2;
 constexpr int kUnitDbuv = 3;
-
-// Appends one block to a buffer the window reads. As in the raw buffer, the
-// buffer holds blocks of one length only: blocks of an earlier length still
-// waiting are dropped when the length changes, so the window never reads the
-// end of an old trace joined to the start of a new one.
-bool StoreBlock(CBuffers& buffer, const double* values, uint32_t count)
-{
-    if (buffer.GetBlockLength() != count && buffer.GetCount() > 0)
-        buffer.Clear();
-    if (!buffer.WriteWithLimit(values, count))
-        return false;
-    buffer.SetBlockLength(count);
-    return true;
-}
 
 std::unique_ptr<double[]> AllocateWorkArray()
 {
@@ -143,9 +130,11 @@ void CLLDataProcessing::HandOn(uint32_t count)
     bool visualised = false;
     {
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
-        processed = StoreBlock(*m_processedBuffer, converted, count);
+        // Blocks of an earlier length still waiting for the window are dropped, so
+        // it never reads the end of an old trace joined to a new one.
+        processed = AppendBlockOfOneLength(*m_processedBuffer, converted, count);
         if (m_visualizationBuffer)
-            visualised = StoreBlock(*m_visualizationBuffer, m_read.get(), count);
+            visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
     }
     m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)

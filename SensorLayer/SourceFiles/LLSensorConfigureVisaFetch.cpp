@@ -35,9 +35,9 @@ constexpr std::size_t MAX_DRAIN_BYTES = 16 * 1024 * 1024;
 // Where a reply stands after a read.
 enum class EReplyState
 {
-    Ended,  // read to its end
-    More,   // more of it is waiting
-    Failed  // a read failed: what is left of it may still come
+    Ended, // read to its end
+    More,  // more of it is waiting
+    Failed // a read failed: what is left of it may still come
 };
 
 // Reads exactly size bytes, joining the parts a reply may arrive in; false
@@ -53,9 +53,9 @@ bool ReadExactly(VisaLibrary& visa, VisaSession session, unsigned char* buffer, 
         const VisaStatus status =
             visa.ReadBinary(session, buffer + total, static_cast<std::uint32_t>(size - total), &read);
         total += read;
-        state = !IsVisaSuccess(status)             ? EReplyState::Failed
+        state = !IsVisaSuccess(status)           ? EReplyState::Failed
                 : status == VISA_SUCCESS_MAX_CNT ? EReplyState::More
-                                                   : EReplyState::Ended;
+                                                 : EReplyState::Ended;
         if (state != EReplyState::More && total < size)
             return false;
         if (read == 0 && ++idleReads >= MAX_IDLE_READS)
@@ -93,7 +93,8 @@ void DrainReply(VisaLibrary& visa, VisaSession session)
 bool ReadTraceBlock(VisaLibrary& visa, VisaSession session, std::vector<float>& values, EReplyState& state)
 {
     unsigned char header[9];
-    if (!ReadExactly(visa, session, header, 2, state) || header[0] != '#' || header[1] < '1' || header[1] > '9')
+    if (!ReadExactly(visa, session, header, 2, state) || header[0] != '#' || header[1] < '1' ||
+        header[1] > '9')
         return false;
     const std::size_t digitCount = header[1] - '0';
     std::size_t byteCount = 0;

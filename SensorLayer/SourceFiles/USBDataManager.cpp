@@ -3,6 +3,7 @@
 #include "AcquisitionChannelAccess.h"
 #include "Buffers.h"
 #include "CSRepository.h"
+#include "ChannelBufferBlocks.h"
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
 #include "FatalErrorHook.h"
@@ -21,31 +22,6 @@ constexpr float kFloor = 1e-32f;
 constexpr float kFirstVisaScalar = 1e-9f;
 constexpr int kIdlePollMs = 100;
 constexpr int kAcquiringPollMs = 50;
-
-bool Append(CBuffers& buffer, const float* values, uint32_t count)
-{
-    return buffer.WriteFromSource(values, count);
-}
-
-bool Append(CBuffers& buffer, const double* values, uint32_t count)
-{
-    return buffer.WriteWithLimit(values, count);
-}
-
-// Appends one block under the target lock. The buffer holds blocks of one
-// length only: its reader cuts it by the length recorded last, so a block of
-// another length first empties it. Otherwise a trace of the old length left
-// waiting would be joined to the start of the next one, and every later cut
-// would straddle two traces.
-template <typename Value> bool StoreBlock(CBuffers& buffer, const Value* values, uint32_t count)
-{
-    if (buffer.GetBlockLength() != count && buffer.GetCount() > 0)
-        buffer.Clear();
-    if (!Append(buffer, values, count))
-        return false;
-    buffer.SetBlockLength(count);
-    return true;
-}
 
 template <typename T> std::unique_ptr<T[]> AllocateOrDie(size_t count)
 {
@@ -287,7 +263,7 @@ bool CUSBDataManager::StoreSingleResult(float a, float b, float c)
     bool written = false;
     {
         CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreSingleResult", __LINE__);
-        written = StoreBlock(*m_targetBuffer, values, count);
+        written = AppendBlockOfOneLength(*m_targetBuffer, values, count);
     }
     if (!written)
         m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -303,7 +279,7 @@ void CUSBDataManager::StoreArrays(int32_t count, int arrays)
         // Only the first array is stored; the others need no care.
         SanitizeBlock(count, m_first.get(), nullptr, nullptr);
         CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreArrays", __LINE__);
-        written = StoreBlock(*m_targetBuffer, m_first.get(), n);
+        written = AppendBlockOfOneLength(*m_targetBuffer, m_first.get(), n);
     }
     else
     {
@@ -314,7 +290,7 @@ void CUSBDataManager::StoreArrays(int32_t count, int arrays)
         std::copy(m_second.get(), m_second.get() + n, block + n);
         std::copy(m_third.get(), m_third.get() + n, block + 2 * n);
         CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreArrays", __LINE__);
-        written = StoreBlock(*m_targetBuffer, static_cast<const double*>(block), 3 * n);
+        written = AppendBlockOfOneLength(*m_targetBuffer, static_cast<const double*>(block), 3 * n);
     }
     if (!written)
         m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -422,7 +398,8 @@ bool CUSBDataManager::StoreVisaTrace()
     bool written = false;
     {
         CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreVisaTrace", __LINE__);
-        written = StoreBlock(*m_targetBuffer, static_cast<const float*>(values), static_cast<uint32_t>(total));
+        written = AppendBlockOfOneLength(*m_targetBuffer, static_cast<const float*>(values),
+                                         static_cast<uint32_t>(total));
     }
     if (!written)
         m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);

@@ -38,7 +38,8 @@ int CVisaSensorZeroCalExecutor::GetRunningCount()
 }
 
 bool CVisaSensorZeroCalExecutor::Launch(const wxEvent& completionEvent, uint32_t session,
-                                        HvZOR::CMessageStorage* errorStore, std::unique_ptr<CVisaZeroingMark> mark)
+                                        HvZOR::CMessageStorage* errorStore,
+                                        std::unique_ptr<CVisaZeroingMark> mark)
 {
     cxThread* thread =
         new (std::nothrow) CVisaSensorZeroCalExecutor(completionEvent, session, errorStore, std::move(mark));
@@ -125,8 +126,9 @@ wxThread::ExitCode CVisaSensorZeroCalExecutor::Entry()
     PollUntilZeroingEnded();
     const bool failed = ReadErrorQueue();
     if (failed && m_errorStore != nullptr)
-        m_errorStore->AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(m_session),
-                                                     wxT("Calibration failed"), wxString(), 0));
+        m_errorStore->AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED,
+                                                     static_cast<int>(m_session), wxT("Calibration failed"),
+                                                     wxString(), 0));
     // The sensor is free for others before the dialog learns the outcome.
     m_mark.reset();
     // The outcome reaches the dialog on the GUI thread through its queue.

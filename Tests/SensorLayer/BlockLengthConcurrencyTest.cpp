@@ -49,9 +49,9 @@ protected:
     void StartProcessing()
     {
         m_processing = new CLLDataProcessing(&m_processingExit, &m_channel.ProcessingWake, &m_channel.Raw,
-                                             &m_channel.Processed, &m_channel.Visualization, &m_channel.Consumer,
-                                             m_channel.RawLock, m_channel.ProcessedLock, &m_channel.NewData,
-                                             &m_channel.UnitMode);
+                                             &m_channel.Processed, &m_channel.Visualization,
+                                             &m_channel.Consumer, m_channel.RawLock, m_channel.ProcessedLock,
+                                             &m_channel.NewData, &m_channel.UnitMode);
         ASSERT_TRUE(cxRunJoinableWorker(m_processing));
     }
     void Deliver() { m_acquisition->OnDataAvailable(static_cast<int32_t>(m_node.SensorHandle), 0); }
@@ -83,6 +83,16 @@ protected:
         }
     }
 
+    // Lets the processing thread move what waits in the raw buffer, then
+    // takes every block it handed on.
+    void ProcessWaitingBlocks()
+    {
+        StartProcessing();
+        m_channel.ProcessingWake.Post();
+        ASSERT_TRUE(WaitFor([&] { return m_channel.Count(m_channel.Raw, m_channel.RawLock) == 0; }));
+        TakeBlocks(m_lengths, m_values);
+    }
+
     CChannelNode m_node;
     HvTest::CFakeChannelAccess m_access{&m_node};
     HvTest::CScriptedSensorComm m_driver;
@@ -91,6 +101,9 @@ protected:
     wxSemaphore m_processingExit;
     CUSBDataManager* m_acquisition = nullptr;
     CLLDataProcessing* m_processing = nullptr;
+    // Length and value of each block handed on.
+    std::vector<uint32_t> m_lengths;
+    std::vector<double> m_values;
 };
 } // namespace
 
@@ -104,15 +117,9 @@ TEST_F(BlockLengthTest, AfterABlockOf1500ValuesOnlyWholeBlocksOf3000AreHandedOnO
     // All four stored before the processing thread looks at the raw buffer.
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(m_channel.ProcessingWake.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
-    StartProcessing();
-    m_channel.ProcessingWake.Post();
-
-    ASSERT_TRUE(WaitFor([&] { return m_channel.Count(m_channel.Raw, m_channel.RawLock) == 0; }));
-    std::vector<uint32_t> lengths;
-    std::vector<double> values;
-    ASSERT_NO_FATAL_FAILURE(TakeBlocks(lengths, values));
-    EXPECT_EQ(lengths, (std::vector<uint32_t>{3000, 3000, 3000}));
-    EXPECT_EQ(values, (std::vector<double>(3, static_cast<double>(2e-3f))));
+    ASSERT_NO_FATAL_FAILURE(ProcessWaitingBlocks());
+    EXPECT_EQ(m_lengths, (std::vector<uint32_t>{3000, 3000, 3000}));
+    EXPECT_EQ(m_values, (std::vector<double>(3, static_cast<double>(2e-3f))));
 }
 
 TEST_F(BlockLengthTest, AfterAVisaTraceOf1500ValuesOnlyWholeTracesOf3000AreHandedOn)
@@ -131,15 +138,9 @@ TEST_F(BlockLengthTest, AfterAVisaTraceOf1500ValuesOnlyWholeTracesOf3000AreHande
         }));
     cxStopAndJoinWorker(m_acquisition);
     const uint32_t waiting = m_channel.Count(m_channel.Raw, m_channel.RawLock);
-    StartProcessing();
-    m_channel.ProcessingWake.Post();
-
-    ASSERT_TRUE(WaitFor([&] { return m_channel.Count(m_channel.Raw, m_channel.RawLock) == 0; }));
-    std::vector<uint32_t> lengths;
-    std::vector<double> values;
-    ASSERT_NO_FATAL_FAILURE(TakeBlocks(lengths, values));
-    EXPECT_EQ(lengths, std::vector<uint32_t>(waiting / 3000, 3000));
-    EXPECT_EQ(values, std::vector<double>(waiting / 3000, static_cast<double>(2e-3f)));
+    ASSERT_NO_FATAL_FAILURE(ProcessWaitingBlocks());
+    EXPECT_EQ(m_lengths, std::vector<uint32_t>(waiting / 3000, 3000));
+    EXPECT_EQ(m_values, std::vector<double>(waiting / 3000, static_cast<double>(2e-3f)));
 }
 
 TEST_F(BlockLengthTest, AVisaTraceIsKeptOnlyAtThePointCountAndSanitisedAsTheArraysItHolds)
@@ -174,7 +175,8 @@ TEST_F(BlockLengthTest, AVisaTraceIsKeptOnlyAtThePointCountAndSanitisedAsTheArra
                 CCSLock guard(CS_CATEGORY_RAW_BUFFER, m_channel.RawLock, "BlockLengthTest", __LINE__);
                 return m_channel.Raw.GetBlockLength() == c.list.size();
             }));
-        EXPECT_EQ(m_channel.Take(m_channel.Raw, m_channel.RawLock, static_cast<uint32_t>(c.list.size())), c.stored);
+        EXPECT_EQ(m_channel.Take(m_channel.Raw, m_channel.RawLock, static_cast<uint32_t>(c.list.size())),
+                  c.stored);
     }
 }
 
@@ -184,8 +186,6 @@ TEST_F(BlockLengthTest, SwitchingTheAuxiliaryArraysDuringATraceNeverHandsOnAGarb
     constexpr int Results = 240;
     StartProcessing();
     StartAcquisition(Points, false);
-    std::vector<uint32_t> lengths;
-    std::vector<double> values;
     // Runs of single traces and of traces with minimum and maximum, in
     // bursts of several results, while the window keeps reading.
     for (int i = 0; i < Results; ++i)
@@ -196,22 +196,23 @@ TEST_F(BlockLengthTest, SwitchingTheAuxiliaryArraysDuringATraceNeverHandsOnAGarb
         if (i % 5 == 4)
         {
             Deliver();
-            ASSERT_NO_FATAL_FAILURE(TakeBlocks(lengths, values));
+            ASSERT_NO_FATAL_FAILURE(TakeBlocks(m_lengths, m_values));
         }
     }
     Deliver();
     ASSERT_TRUE(WaitFor(
-        [&] { return m_driver.Taken() == Results && m_channel.Count(m_channel.Raw, m_channel.RawLock) == 0; }));
-    ASSERT_NO_FATAL_FAILURE(TakeBlocks(lengths, values));
+        [&]
+        { return m_driver.Taken() == Results && m_channel.Count(m_channel.Raw, m_channel.RawLock) == 0; }));
+    ASSERT_NO_FATAL_FAILURE(TakeBlocks(m_lengths, m_values));
 
-    ASSERT_FALSE(lengths.empty());
-    for (size_t i = 0; i < lengths.size(); ++i)
+    ASSERT_FALSE(m_lengths.empty());
+    for (size_t i = 0; i < m_lengths.size(); ++i)
     {
-        EXPECT_TRUE(lengths[i] == Points || lengths[i] == 3 * Points) << lengths[i];
+        EXPECT_TRUE(m_lengths[i] == Points || m_lengths[i] == 3 * Points) << m_lengths[i];
         // In the order the sensor measured them, each result at most once.
         if (i > 0)
         {
-            EXPECT_GT(values[i], values[i - 1]);
+            EXPECT_GT(m_values[i], m_values[i - 1]);
         }
     }
 }

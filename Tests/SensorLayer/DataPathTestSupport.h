@@ -9,10 +9,10 @@
 #include "DLSensorComm.h"
 #include "MeasurementResultClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <deque>
 #include <dirent.h>
 #include <functional>
@@ -115,7 +115,8 @@ public:
     void Queue(int32_t type, size_t n, float value, int32_t delivered = -1)
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        m_queue.push_back({type, std::vector<float>(n, value), delivered < 0 ? static_cast<int32_t>(n) : delivered});
+        m_queue.push_back(
+            {type, std::vector<float>(n, value), delivered < 0 ? static_cast<int32_t>(n) : delivered});
     }
     // Results handed to the acquisition thread so far.
     int Taken() const { return m_taken.load(); }
@@ -249,7 +250,8 @@ using ThreadIds = std::set<std::string>;
 // is created and joined before the first snapshot.
 inline ThreadIds ProcessThreadIds()
 {
-    static const bool runtimeThreadsStarted = [] {
+    static const bool runtimeThreadsStarted = []
+    {
         std::thread([] {}).join();
         return true;
     }();

@@ -324,11 +324,14 @@ TEST_F(VisaDiscoveryTest, AFenceKeepsDiscoveryAwayFromAResourceOrHoldsItsGuardMe
     EXPECT_EQ(OpenedResources(), std::vector<std::string>{LAN_SENSOR});
     // The guard was given back: another thread can take the lock.
     bool released = false;
-    std::thread([&] {
-        released = fence.Lock.try_lock();
-        if (released)
-            fence.Lock.unlock();
-    }).join();
+    std::thread(
+        [&]
+        {
+            released = fence.Lock.try_lock();
+            if (released)
+                fence.Lock.unlock();
+        })
+        .join();
     EXPECT_TRUE(released);
 }
 

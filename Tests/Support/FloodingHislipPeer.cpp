@@ -100,7 +100,8 @@ bool SendAll(int fd, const Bytes& bytes, const std::atomic<bool>& stop)
             return false;
         if (ready <= 0)
             continue;
-        const ssize_t done = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t done =
+            ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (done < 0)
         {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
@@ -182,7 +183,8 @@ void CFloodingHislipPeer::Serve(int connection)
     while (!m_stop)
     {
         std::uint8_t header[kHeaderSize];
-        if (!ReceiveExactly(connection, header, sizeof header, m_stop) || header[0] != 'H' || header[1] != 'S')
+        if (!ReceiveExactly(connection, header, sizeof header, m_stop) || header[0] != 'H' ||
+            header[1] != 'S')
             return;
         const std::uint8_t type = header[2];
         const std::uint32_t parameter = ReadBigEndian(header + 4, 4);

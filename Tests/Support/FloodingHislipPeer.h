@@ -25,9 +25,9 @@ class CFloodingHislipPeer
 public:
     enum class EFloodAt
     {
-        Initialize,  // instead of the InitializeResponse
-        Query,       // from the first query (a request with "?") on, instead of every reply
-        DeviceClear  // instead of the AsyncDeviceClearAcknowledge
+        Initialize, // instead of the InitializeResponse
+        Query,      // from the first query (a request with "?") on, instead of every reply
+        DeviceClear // instead of the AsyncDeviceClearAcknowledge
     };
 
     // Listens on the loopback host with a port of the system's choosing.

@@ -290,7 +290,8 @@ TEST(HislipClientConcurrencyTest, APeerFloodingMessagesToSkipCannotHoldACallPast
     {
         EFloodAt floodAt;
         const char* call;
-    } cases[] = {{EFloodAt::Initialize, "viOpen"}, {EFloodAt::Query, "viRead"}, {EFloodAt::DeviceClear, "viClear"}};
+    } cases[] = {
+        {EFloodAt::Initialize, "viOpen"}, {EFloodAt::Query, "viRead"}, {EFloodAt::DeviceClear, "viClear"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.call);

@@ -3,6 +3,7 @@
 // the channel manager's merger thread and the VISA zeroing thread. The merge
 // must neither reset nor query the zeroing sensor, so the zeroing runs to its
 // end and its failure record is always written.
+#include "../StartSequenceGoldens.h"
 #include "ChannelList.h"
 #include "ChannelManagerHost.h"
 #include "GlobalConfig.h"
@@ -11,7 +12,6 @@
 #include "LLChannelManager.h"
 #include "MessageStore.h"
 #include "SensorZeroingEvent.h"
-#include "../StartSequenceGoldens.h"
 #include "TemporaryConfig.h"
 #include "VisaLibrary.h"
 #include "VisaQueryAdapter.h"
@@ -39,13 +39,14 @@ class CHost : public wxEvtHandler, public IChannelManagerHost
 public:
     CHost()
     {
-        Bind(wxEVT_BUTTON,
-             [this](wxCommandEvent&)
-             {
-                 m_merger = nullptr;
-                 ++MergesEnded;
-             },
-             NOTIFY_CHANNEL_LIST_REBUILT);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&)
+            {
+                m_merger = nullptr;
+                ++MergesEnded;
+            },
+            NOTIFY_CHANNEL_LIST_REBUILT);
         Bind(EVT_SENSOR_ZEROING, [this](wxCommandEvent&) { ++ZeroingsEnded; });
         Configure.Store = &ErrorStore;
         Configure.Measuring = false;
@@ -88,8 +89,8 @@ protected:
         ASSERT_GE(fd, 0);
         close(fd);
         m_logPath = file;
-        ASSERT_TRUE(m_sensor.Start("127.0.0.2", {"--serial", "300001", "--fail-zeroing", "--zeroing-seconds", "0",
-                                                 "--command-log", m_logPath}));
+        ASSERT_TRUE(m_sensor.Start("127.0.0.2", {"--serial", "300001", "--fail-zeroing", "--zeroing-seconds",
+                                                 "0", "--command-log", m_logPath}));
         ASSERT_TRUE(VisaLibrary::GetInstance()->IsInitialized());
         InstallVisaLibraryQueryAccess();
         wxArrayString resources;
@@ -101,7 +102,8 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(HvTest::WaitUntil([] { return CVisaSensorZeroCalExecutor::GetRunningCount() == 0; }, 30s));
+        EXPECT_TRUE(
+            HvTest::WaitUntil([] { return CVisaSensorZeroCalExecutor::GetRunningCount() == 0; }, 30s));
         if (m_manager)
         {
             for (CChannelNode* node = m_manager->GetFirstListNode(); node; node = node->GetNext())
@@ -172,7 +174,8 @@ TEST_F(VisaMergeDuringZeroingTest, TheMergeLeavesAZeroingSensorAloneAndItsFailur
         ASSERT_TRUE(HvTest::WaitUntil(
             [&] { return m_host.MergesEnded == round + 2 && m_host.ZeroingsEnded == round + 1; }, 30s));
 
-        EXPECT_TRUE(m_host.ErrorStore.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(session)));
+        EXPECT_TRUE(
+            m_host.ErrorStore.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(session)));
         m_host.ErrorStore.RemoveMessage(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(session));
         // The sensor stays the channel it was, on its session.
         EXPECT_EQ(m_manager->GetConnectedChannelNode("V"), node);

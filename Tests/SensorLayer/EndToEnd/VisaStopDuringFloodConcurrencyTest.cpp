@@ -38,15 +38,7 @@ TEST(VisaStopDuringFloodTest, AChannelStopReturnsWhileTheSensorFloodsItsSession)
     HvTest::CTestChannelManagerHost host(&driver);
     CLLChannelManager manager(&host);
     manager.Initialize();
-    CSensorIdentification identification;
-    CSensorIdentification::CopyText(identification.ResourceName, peer.Resource().c_str());
-    CSensorIdentification::CopyText(identification.SensorType, "KYL4PN");
-    CSensorIdentification::CopyText(identification.SerialNumber, "200001");
-    identification.ConnectionType = SENSOR_CONNECTION_VISA_LAN;
-    CChannelNode* node = manager.GetChannelList()->AddOrMarkPresent(identification);
-    node->SensorHandle = session;
-    node->SetConnected(true);
-    node->Settings.ChannelName.Set("V");
+    HvTest::AddVisaChannel(manager, peer.Resource().c_str(), "V", session);
     const HvTest::ThreadIds baselineThreads = HvTest::ProcessThreadIds();
 
     CMeasurementStartConfig start;

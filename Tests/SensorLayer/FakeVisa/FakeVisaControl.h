@@ -111,7 +111,10 @@ public:
     }
     // Like a system VISA whose instrument keeps its output queue: a write
     // does not drop what is left of an older reply.
-    void SetKeepUnreadReplies(bool keep) { Call<void (*)(int)>("FakeVisa_SetKeepUnreadReplies", keep ? 1 : 0); }
+    void SetKeepUnreadReplies(bool keep)
+    {
+        Call<void (*)(int)>("FakeVisa_SetKeepUnreadReplies", keep ? 1 : 0);
+    }
     // Bytes of replies not yet read on the resource's sessions.
     std::size_t UnreadBytes(const std::string& resource)
     {
