@@ -163,8 +163,7 @@ void CLLChannelManagerDeviceMergerThread::MergeDriverSensors(CChannelList& chann
     CDLSensorComm* comm = m_comm;
     if (!comm || !m_newList)
         return;
-    for (CChannelNode* device = m_newList->GetFirstNode(); device && !StopRequested();
-         device = device->GetNext())
+    for (CChannelNode* device = m_newList->GetFirstNode(); device && !StopRequested(); device = device->GetNext())
     {
         if (!device->IsPresent())
             continue;
@@ -257,8 +256,7 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels
     if (node->SensorHandle == 0)
     {
         VisaSession session = 0;
-        if (!IsVisaSuccess(
-                visa->Open(SensorTextToString(record.ResourceName), VISA_OPEN_TIMEOUT_MS, &session)))
+        if (!IsVisaSuccess(visa->Open(SensorTextToString(record.ResourceName), VISA_OPEN_TIMEOUT_MS, &session)))
             session = 0;
         node->SensorHandle = session;
     }
@@ -323,8 +321,8 @@ void CLLChannelManagerDeviceMergerThread::ReadVisaParameterTable(CChannelNode& n
     }
 }
 
-void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(
-    CChannelList& channels, const std::vector<CSensorIdentification>& found)
+void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(CChannelList& channels,
+                                                                  const std::vector<CSensorIdentification>& found)
 {
     bool restart = true;
     while (restart)
