@@ -92,6 +92,8 @@ private:
         std::string folder;
     };
 
+    // The entry of the path for that use; under m_lock.
+    std::shared_ptr<CSxPFile> FindLoaded(const wxString& path, int valuesPerRow) const;
     void Wake();
 
     // The watcher thread's side.

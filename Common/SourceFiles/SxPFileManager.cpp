@@ -173,11 +173,8 @@ std::shared_ptr<CSxPFile> CSxPFileManager::LoadSxPFile(const wxString& path, int
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        for (const SEntry& entry : m_entries)
-        {
-            if (entry.valuesPerRow == valuesPerRow && entry.file->GetFileName() == path)
-                return entry.file;
-        }
+        if (std::shared_ptr<CSxPFile> loaded = FindLoaded(path, valuesPerRow))
+            return loaded;
     }
 
     std::shared_ptr<CSxPFile> file;
@@ -217,6 +214,9 @@ std::shared_ptr<CSxPFile> CSxPFileManager::LoadSxPFile(const wxString& path, int
     entry.folder = FolderOf(path);
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // The busy box may have let another load of the path run meanwhile.
+        if (std::shared_ptr<CSxPFile> loaded = FindLoaded(path, entry.valuesPerRow))
+            return loaded;
         entry.serial = m_nextSerial++;
         entry.watched = m_watchedFileCount < MaxWatchedFiles;
         if (entry.watched)
@@ -225,6 +225,16 @@ std::shared_ptr<CSxPFile> CSxPFileManager::LoadSxPFile(const wxString& path, int
     }
     Wake();
     return file;
+}
+
+std::shared_ptr<CSxPFile> CSxPFileManager::FindLoaded(const wxString& path, int valuesPerRow) const
+{
+    for (const SEntry& entry : m_entries)
+    {
+        if (entry.valuesPerRow == valuesPerRow && entry.file->GetFileName() == path)
+            return entry.file;
+    }
+    return nullptr;
 }
 
 bool CSxPFileManager::UnloadFile(const wxString& path)
