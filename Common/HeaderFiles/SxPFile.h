@@ -131,6 +131,8 @@ public:
     bool HasChanged();
 
 private:
+    // Drops the rows and what the option line set.
+    void ResetContent();
     int LoadLines(const char* content, size_t size);
 
     int m_valuesPerRow;

@@ -251,10 +251,9 @@ std::string DecodedContent(const char* content, size_t size)
     const auto* bytes = reinterpret_cast<const unsigned char*>(content);
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         return std::string(content + 3, size - 3);
-    const bool wideMark = size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) ||
-                                        (bytes[0] == 0xFE && bytes[1] == 0xFF) ||
-                                        (size >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE &&
-                                         bytes[3] == 0xFF));
+    const bool wideMark =
+        size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF) ||
+                      (size >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF));
     if (!wideMark)
         return std::string(content, size);
     const wxString text(content, wxConvAuto(), size);
@@ -271,7 +270,8 @@ bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& conten
     content.clear();
     tooLarge = false;
     // Non-blocking, so that opening a FIFO never waits for a writer.
-    const int fd = ::open(static_cast<const char*>(fileName.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd =
+        ::open(static_cast<const char*>(fileName.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat status = {};
@@ -346,9 +346,7 @@ int CSxPFile::Load()
         KeepFileStamp(stamp);
     if (tooLarge)
     {
-        const wxString name = m_fileName;
-        Clear();
-        m_fileName = name;
+        ResetContent();
         return SXP_ERROR_MEMORY;
     }
     return Load(content.data(), content.size());
@@ -356,19 +354,14 @@ int CSxPFile::Load()
 
 int CSxPFile::Load(const char* content, size_t size)
 {
-    const wxString name = m_fileName;
-    Clear();
-    m_fileName = name;
+    ResetContent();
     if (KindOfName(m_fileName) == EFileKind::Unknown)
         return SXP_ERROR_EXTENSION;
     if (size > MaxFileSize)
         return SXP_ERROR_MEMORY;
     const int result = LoadLines(content, size);
     if (result != 0)
-    {
-        Clear();
-        m_fileName = name;
-    }
+        ResetContent();
     return result;
 }
 
@@ -454,13 +447,18 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
 
 void CSxPFile::Clear()
 {
+    ResetContent();
+    m_fileName.clear();
+}
+
+void CSxPFile::ResetContent()
+{
     std::vector<CSxPFileData>().swap(m_rows);
     m_parameterKind = SXP_PARAMETER_NONE;
     m_dataFormat = SXP_FORMAT_NONE;
     m_optionLineCount = 0;
     m_frequencyMultiplier = 1.0;
     m_referenceImpedance = 50.0;
-    m_fileName.clear();
 }
 
 int CSxPFile::FindRow(double frequency) const
@@ -566,7 +564,8 @@ wxString SxPLoadErrorText(int code, const wxString& fileName)
 {
     const wxString quoted = wxT("'") + fileName + wxT("'");
     if (code > SXP_ERROR_SYNTAX_BASE)
-        return wxString::Format(wxT("Syntax error in line %d of file "), code - SXP_ERROR_SYNTAX_BASE) + quoted;
+        return wxString::Format(wxT("Syntax error in line %d of file "), code - SXP_ERROR_SYNTAX_BASE) +
+               quoted;
     switch (code)
     {
     case SXP_ERROR_EXTENSION:
@@ -602,7 +601,8 @@ void CartesianToPolar(double real, double imaginary, double* magnitude, double* 
         *angle = 0.0;
         return;
     }
-    double degrees = std::fabs(real) <= kTinyCartesian ? 90.0 : std::atan(std::fabs(imaginary / real)) * kDegreesPerRadian;
+    double degrees =
+        std::fabs(real) <= kTinyCartesian ? 90.0 : std::atan(std::fabs(imaginary / real)) * kDegreesPerRadian;
     if (real < 0.0)
         degrees = imaginary >= 0.0 ? 180.0 - degrees : 180.0 + degrees;
     else if (imaginary < 0.0)

@@ -69,8 +69,9 @@ wxString ChangeHintText(const std::vector<wxString>& names)
     for (const wxString& name : names)
         joined += (joined.empty() ? wxString() : wxString(wxT("\n"))) + name;
     return wxString(several ? wxT("The Offset-/SxP-Files\n'") : wxT("The Offset-/SxP-File\n'")) + joined +
-           (several ? wxT("'\nhave") : wxT("'\nhas")) + wxT(" been changed externally.\n\nPlease reload the ") +
-           (several ? wxT("files") : wxT("file")) + wxT(" if necessary...\n");
+           (several ? wxT("'\nhave") : wxT("'\nhas")) +
+           wxT(" been changed externally.\n\nPlease reload the ") + (several ? wxT("files") : wxT("file")) +
+           wxT(" if necessary...\n");
 }
 
 void CloseDescriptor(int& fd)
@@ -242,8 +243,9 @@ bool CSxPFileManager::UnloadFile(const wxString& path)
     bool found = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        auto removed = std::stable_partition(m_entries.begin(), m_entries.end(),
-                                             [&](const SEntry& entry) { return entry.file->GetFileName() != path; });
+        auto removed =
+            std::stable_partition(m_entries.begin(), m_entries.end(),
+                                  [&](const SEntry& entry) { return entry.file->GetFileName() != path; });
         for (auto entry = removed; entry != m_entries.end(); ++entry)
         {
             if (entry->watched)

@@ -40,7 +40,8 @@ TEST(SxPFileTest, LoadResultsAndTheirTexts)
         {"no extension", "s1p", option + "100 0.5 30\n", 2, SXP_ERROR_EXTENSION},
         {"lower-case option line", "a.s1p", "# mhz s ma r 50\n100 0.5 30\n", 2, 0},
         {"option line after the data", "a.s1p", "100 0.5 30\n" + option, 2, 0},
-        {"option line without R and impedance", "a.s1p", "# MHZ S MA\n100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
+        {"option line without R and impedance", "a.s1p", "# MHZ S MA\n100 0.5 30\n", 2,
+         SXP_ERROR_OPTION_LINE},
         {"unknown unit", "a.s1p", "# THZ S MA R 50\n100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
         {"impedance no number", "a.s1p", "# MHZ S MA R x\n100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
         {"two option lines", "a.s1p", option + option + "100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
@@ -171,8 +172,8 @@ TEST(SxPFileTest, OffsetsBetweenBelowAndBeyondTheRows)
     CSxPFile file(1, wxT("x.txt"));
     const std::string content = "1e9 1\n2e9 3\n";
     ASSERT_EQ(file.Load(content.data(), content.size()), 0);
-    const std::vector<std::pair<double, double>> expected = {
-        {1.5e9, 2.0}, {5e8, 0.0}, {5e9, 3.0}, {1e9, 1.0}, {2e9, 3.0}, {0.0, -1.0}};
+    const std::vector<std::pair<double, double>> expected = {{1.5e9, 2.0}, {5e8, 0.0}, {5e9, 3.0},
+                                                             {1e9, 1.0},   {2e9, 3.0}, {0.0, -1.0}};
     for (const auto& [frequency, offset] : expected)
         EXPECT_DOUBLE_EQ(file.InterpolateAt(frequency), offset) << frequency;
 
@@ -361,9 +362,16 @@ TEST(SxPFileTest, PolarAndCartesian)
         double real, imaginary, magnitude, angle;
     };
     const std::vector<SCase> cases = {
-        {1, 0, 1, 0},     {1, 1, std::sqrt(2.0), 45}, {-1, 1, std::sqrt(2.0), 135},
-        {-1, -1, std::sqrt(2.0), 225}, {1, -1, std::sqrt(2.0), 315}, {0, 2, 2, 90},
-        {0, -1, 1, 270},  {-1, 0, 1, 180},  {0, 0, 0, 0},  {1e-16, -1e-16, std::hypot(1e-16, 1e-16), 0},
+        {1, 0, 1, 0},
+        {1, 1, std::sqrt(2.0), 45},
+        {-1, 1, std::sqrt(2.0), 135},
+        {-1, -1, std::sqrt(2.0), 225},
+        {1, -1, std::sqrt(2.0), 315},
+        {0, 2, 2, 90},
+        {0, -1, 1, 270},
+        {-1, 0, 1, 180},
+        {0, 0, 0, 0},
+        {1e-16, -1e-16, std::hypot(1e-16, 1e-16), 0},
         {1, -1e-300, 1, 0},
     };
     for (const SCase& c : cases)

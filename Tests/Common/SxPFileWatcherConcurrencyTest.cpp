@@ -119,9 +119,10 @@ TEST_F(SxPFileWatcherTest, FilesChangedBeforeACheckShareOneHintInLoadOrder)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_ui.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, wxT("The Offset-/SxP-Files\n'") + files[0]->GetFileName() + wxT("\n") +
-                                 files[1]->GetFileName() +
-                                 wxT("'\nhave been changed externally.\n\nPlease reload the files if necessary...\n"));
+    EXPECT_EQ(boxes[0].text,
+              wxT("The Offset-/SxP-Files\n'") + files[0]->GetFileName() + wxT("\n") +
+                  files[1]->GetFileName() +
+                  wxT("'\nhave been changed externally.\n\nPlease reload the files if necessary...\n"));
 }
 
 TEST_F(SxPFileWatcherTest, AHintIsNotStackedOnAnOpenOne)

@@ -16,7 +16,8 @@
 
 TEST(SxPFileCorpusReplayTest, EveryCorpusInputIsHandledAlikeFromMemoryAndFromDisk)
 {
-    const std::filesystem::path corpus = std::filesystem::path(__FILE__).parent_path() / "corpus" / "sxp_file";
+    const std::filesystem::path corpus =
+        std::filesystem::path(__FILE__).parent_path() / "corpus" / "sxp_file";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     HvTest::CTempFolder folder;
     ASSERT_TRUE(folder.IsValid());
@@ -37,7 +38,8 @@ TEST(SxPFileCorpusReplayTest, EveryCorpusInputIsHandledAlikeFromMemoryAndFromDis
             {
                 CSxPFile fromMemory(valuesPerRow, path);
                 CSxPFile fromDisk(valuesPerRow, path);
-                EXPECT_EQ(fromDisk.Load(), fromMemory.Load(bytes.data(), bytes.size())) << name << valuesPerRow;
+                EXPECT_EQ(fromDisk.Load(), fromMemory.Load(bytes.data(), bytes.size()))
+                    << name << valuesPerRow;
                 EXPECT_EQ(fromDisk.GetRowCount(), fromMemory.GetRowCount());
             }
         }

@@ -19,7 +19,8 @@ inline const int kSxPFuzzValuesPerRow[] = {1, 2};
 
 inline bool IsSxPLoadResult(int code, size_t size)
 {
-    if (code == 0 || code == SXP_ERROR_NO_ENTRIES || code == SXP_ERROR_OPTION_LINE || code == SXP_ERROR_MEMORY)
+    if (code == 0 || code == SXP_ERROR_NO_ENTRIES || code == SXP_ERROR_OPTION_LINE ||
+        code == SXP_ERROR_MEMORY)
         return true;
     // A syntax error names a line of the input.
     return code > SXP_ERROR_SYNTAX_BASE && static_cast<size_t>(code - SXP_ERROR_SYNTAX_BASE) <= size + 1;
@@ -37,9 +38,12 @@ inline void CheckLoadedSxPFile(const CSxPFile& file)
         if (i > 0 && rows[i].frequency < rows[i - 1].frequency)
             std::abort();
     }
-    const double probes[] = {rows.front().frequency - 1.0, rows.front().frequency,
-                             (rows.front().frequency + rows.back().frequency) / 2.0, rows.back().frequency,
-                             rows.back().frequency + 1.0, std::nan("")};
+    const double probes[] = {rows.front().frequency - 1.0,
+                             rows.front().frequency,
+                             (rows.front().frequency + rows.back().frequency) / 2.0,
+                             rows.back().frequency,
+                             rows.back().frequency + 1.0,
+                             std::nan("")};
     for (double frequency : probes)
     {
         const int row = file.FindRow(frequency);

@@ -87,8 +87,9 @@ TEST_F(MainFrameCorrectionFilesTest, TheFramesManagerLoadsReportsAndHintsUntilTh
     ASSERT_TRUE(WaitUntil([&] { return m_boxes.Boxes().size() == 2; }));
     const auto hint = m_boxes.Boxes()[1];
     EXPECT_EQ(hint.caption, wxT("Hint"));
-    EXPECT_EQ(hint.text, wxT("The Offset-/SxP-File\n'") + path +
-                             wxT("'\nhas been changed externally.\n\nPlease reload the file if necessary...\n"));
+    EXPECT_EQ(hint.text,
+              wxT("The Offset-/SxP-File\n'") + path +
+                  wxT("'\nhas been changed externally.\n\nPlease reload the file if necessary...\n"));
     EXPECT_TRUE(hint.onGuiThread);
     EXPECT_EQ(hint.parent, m_frame);
 

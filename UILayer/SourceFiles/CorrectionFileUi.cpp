@@ -4,7 +4,9 @@
 
 #include <wx/busyinfo.h>
 
-CCorrectionFileUi::CCorrectionFileUi(wxWindow* parent) : m_parent(parent) {}
+CCorrectionFileUi::CCorrectionFileUi(wxWindow* parent) : m_parent(parent)
+{
+}
 
 CCorrectionFileUi::~CCorrectionFileUi() = default;
 
