@@ -28,6 +28,8 @@ class CDLSensorComm;
 class CFWUpdateReminder;
 class CLLChannelManager;
 class CLLChannelManagerHW;
+class CCorrectionFileUi;
+class CSxPFileManager;
 class CMainFrameSensorConfigureHost;
 class CUIStatusBar;
 class wxFileConfig;
@@ -283,6 +285,9 @@ private:
     std::unique_ptr<CLLChannelManagerHW> m_channelManager;
     std::unique_ptr<CDLSensorComm> m_sensorComm;
     CGlobalConfig m_globalConfig;
+    // The loaded correction files, made last; the UI they report through.
+    std::unique_ptr<CCorrectionFileUi> m_correctionFileUi;
+    std::unique_ptr<CSxPFileManager> m_correctionFiles;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 #include "MainFrameSensorConfigureHost.h"
 
 #include "CSRepository.h"
+#include "CorrectionFileUi.h"
 #include "DLSensorComm.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
@@ -130,11 +131,18 @@ wxEND_EVENT_TABLE()
 
     // The first scan is not counted as a pending change.
     QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
+
+    m_correctionFileUi = std::make_unique<CCorrectionFileUi>(this);
+    m_correctionFiles = std::make_unique<CSxPFileManager>(m_correctionFileUi.get());
+    m_correctionFiles->Start();
+    SetCorrectionFileManager(m_correctionFiles.get());
 }
 
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
+    SetCorrectionFileManager(nullptr);
+    m_correctionFiles->Stop();
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
     CloseAllMeasWindows();
