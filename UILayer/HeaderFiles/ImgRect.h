@@ -3,6 +3,7 @@
 // displays).
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/image.h>
 
 class CImgRect : public wxImage

@@ -21,3 +21,6 @@ wxSize ComputeTileCellSize(const wxSize& clientSize, int windowCount);
 // Top-left corner of tile cell i (0 for the anchor, 1..3 for the others in
 // list order): ((i mod 2) x cell width, (i div 2) x cell height).
 wxPoint TileCellOrigin(int cellIndex, const wxSize& cellSize);
+
+// Where a new window goes: the next cascade offset, 3 pixels lower.
+wxPoint NextNewWindowPosition(int& cascadeIndex, const wxSize& clientSize);

@@ -282,6 +282,7 @@ private:
     // Empties every data-thread entry registered for the channel.
     void ClearEntriesOfChannel(const wxString& channelName);
     void ForgetStartedChannel(const std::string& narrowName);
+    void RenameStartedChannel(const wxString& oldName, const wxString& newName);
     // Ends the data channels this window still has (stopped without the
     // sensor, or whose sensor left).
     void RemoveRemainingDataChannels();

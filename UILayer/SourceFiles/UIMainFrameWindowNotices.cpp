@@ -37,6 +37,6 @@ void CUIMainFrame::TellActiveWindow(wxCommandEvent& event)
 
 void CUIMainFrame::RefreshMeasWindowColours()
 {
-    // Each measurement window reloads its colours; the window list arrives
-    // with the measurement windows, until then there is none to refresh.
+    for (IMeasWindow* window : SnapshotMeasWindows())
+        window->ReloadColours();
 }
