@@ -19,7 +19,9 @@ class wxAuiMDIChildFrame;
 class CMeasWindowData
 {
 public:
-    CMeasWindowData(int group, IMeasWindow* window) : m_group(group), m_window(window) {}
+    // kind: the window's kind 1..6, kept so that the record answers without
+    // asking the window (also while it is being destroyed).
+    CMeasWindowData(int group, IMeasWindow* window, int kind) : m_group(group), m_window(window), m_kind(kind) {}
     virtual ~CMeasWindowData() = default;
 
     CMeasWindowData(const CMeasWindowData&) = delete;
@@ -31,8 +33,8 @@ public:
     IMeasWindow* GetWindow() const { return m_window; }
     // Its toolkit window, or null.
     wxAuiMDIChildFrame* GetFrame() const;
-    // 1..6 as the window reports it; 0 without a window.
-    int GetWindowKind() const;
+    // 1..6; 0 without a window.
+    int GetWindowKind() const { return m_window ? m_kind : 0; }
     void ForgetWindow() { m_window = nullptr; }
 
     // Hands the node to the window at the position: for i = 0..3 the node's
@@ -45,6 +47,7 @@ public:
 private:
     int m_group;
     IMeasWindow* m_window;
+    int m_kind;
 };
 
 // The kind of a window (0 for null).

@@ -363,6 +363,7 @@ private:
     IMeasWindow* CreateMeasWindow(int kind, const wxString& title);
     void InitNewWindowConfig(CMeasWindowData& record, IMeasWindow* previousActive);
     void DestroyChildFrame(size_t position, bool deleteRecord);
+    void OnMeasWindowDestroyed(wxWindowDestroyEvent& event);
     void CountOpenWindow(int kind);
     void UncountOpenWindow(int kind);
     void IncrementWindowSerial(int kind);

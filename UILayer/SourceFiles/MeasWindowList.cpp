@@ -9,11 +9,6 @@ wxAuiMDIChildFrame* CMeasWindowData::GetFrame() const
     return m_window ? m_window->GetFrame() : nullptr;
 }
 
-int CMeasWindowData::GetWindowKind() const
-{
-    return GetMeasWindowKind(m_window);
-}
-
 int GetMeasWindowKind(const IMeasWindow* window)
 {
     if (!window)

@@ -170,9 +170,11 @@ int CUIDataVisManager::ReadMeasurementData(int slot, int stored, int blockValues
 void CUIDataVisManager::DispatchMeasurementBlock(int slot)
 {
     const int own = m_client->GetMeasurandType(slot);
+    // A slot read only for its dependents keeps its own row.
+    const bool ownMeasures = m_client->IsMeasurementEnabled(slot);
     for (int row = 0; row < m_valuesPerBlock; ++row)
     {
-        const int target = row == own ? slot : m_client->GetDependentChannelIndex(slot, row);
+        const int target = row == own ? (ownMeasures ? slot : -1) : m_client->GetDependentChannelIndex(slot, row);
         if (target == -1)
             continue;
         if (!m_client->IsMeasurandSupported(target, row))

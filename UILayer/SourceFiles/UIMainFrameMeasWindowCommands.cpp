@@ -99,8 +99,13 @@ void CUIMainFrame::InitMeasWindowSupport()
 
 void CUIMainFrame::QueueToWindow(IMeasWindow* window, const wxCommandEvent& event)
 {
-    if (window && window->GetFrame())
-        window->GetFrame()->GetEventHandler()->AddPendingEvent(event);
+    if (!window || !window->GetFrame())
+        return;
+    // Unhandled, the copy must not travel on to the main window (which
+    // offers command events to its active window first).
+    wxCommandEvent copy(event);
+    copy.StopPropagation();
+    window->GetFrame()->GetEventHandler()->AddPendingEvent(copy);
 }
 
 // --- Opening ---
@@ -211,6 +216,8 @@ void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
     }
     if (FindMeasWindow(activated->GetFrame()) == activated && WindowTitleIsPending(activated))
         activated->SetMeasurementActive(true);
+    // The titles changed.
+    UpdateWindowMenu();
     UpdateRecorderControls();
 }
 

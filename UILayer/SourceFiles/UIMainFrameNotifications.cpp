@@ -22,10 +22,14 @@
 
 namespace
 {
+// A notification for a window stays with that window: unhandled, it would
+// travel up to the main window, which offers command events to its active
+// window first.
 wxCommandEvent MakeNotification(int id, const wxString& text = wxString())
 {
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetString(text);
+    event.StopPropagation();
     return event;
 }
 

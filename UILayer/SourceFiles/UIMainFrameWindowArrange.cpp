@@ -18,6 +18,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
 
+#include <algorithm>
+
 namespace
 {
 // Dock layers of the split-off panes, apart from those the notebook's own
@@ -26,49 +28,36 @@ namespace
 constexpr int RIGHT_COLUMN_LAYER = 6;
 constexpr int BOTTOM_ROW_LAYER = 5;
 
-// Moves every page into the pane of the anchor, keeping the page order.
+// Moves every page into one pane, keeping the page order, and selects the
+// anchor: all pages leave the notebook (which then has no pane left) and
+// come back into its one new pane.
 void GatherPages(wxAuiNotebook& notebook, wxWindow* anchor)
 {
-    int anchorIndex = notebook.GetPageIndex(anchor);
-    if (anchorIndex == wxNOT_FOUND)
-        return;
-    notebook.SetSelection(static_cast<size_t>(anchorIndex));
-    wxAuiTabCtrl* anchorTabs = nullptr;
-    int tabIndex = 0;
-    if (!notebook.FindTab(anchor, &anchorTabs, &tabIndex))
-        return;
+    std::vector<std::pair<wxWindow*, wxString>> pages;
     for (size_t index = 0; index < notebook.GetPageCount(); ++index)
-    {
-        wxWindow* page = notebook.GetPage(index);
-        wxAuiTabCtrl* tabs = nullptr;
-        if (page == anchor || !notebook.FindTab(page, &tabs, &tabIndex) || tabs == anchorTabs)
-            continue;
-        const wxString caption = notebook.GetPageText(index);
-        notebook.RemovePage(index);
-        // Inserted into the pane of the selected page, the anchor's.
-        notebook.InsertPage(index, page, caption, false);
-    }
-    anchorIndex = notebook.GetPageIndex(anchor);
+        pages.emplace_back(notebook.GetPage(index), notebook.GetPageText(index));
+    for (size_t index = pages.size(); index > 0; --index)
+        notebook.RemovePage(index - 1);
+    for (const auto& page : pages)
+        notebook.AddPage(page.first, page.second, false);
+    const int anchorIndex = notebook.GetPageIndex(anchor);
     if (anchorIndex != wxNOT_FOUND)
         notebook.SetSelection(static_cast<size_t>(anchorIndex));
 }
 
-// The pane of the notebook's manager that shows the page's tab control.
-wxAuiPaneInfo* FindPaneOfPage(wxAuiNotebook& notebook, wxAuiManager& manager, wxWindow* page)
+// The panes that the splits added, in the order of the splits: after the
+// gathering only the centre pane was left, and each split appends a pane.
+std::vector<wxAuiPaneInfo*> SplitPanes(wxAuiManager& manager)
 {
-    wxAuiTabCtrl* tabs = nullptr;
-    int tabIndex = 0;
-    if (!notebook.FindTab(page, &tabs, &tabIndex))
-        return nullptr;
-    const wxPoint tabsOrigin = tabs->GetPosition();
-    wxAuiPaneInfoArray& panes = manager.GetAllPanes();
-    for (size_t index = 0; index < panes.GetCount(); ++index)
+    std::vector<wxAuiPaneInfo*> panes;
+    wxAuiPaneInfoArray& all = manager.GetAllPanes();
+    for (size_t index = 0; index < all.GetCount(); ++index)
     {
-        wxAuiPaneInfo& pane = panes.Item(index);
-        if (pane.IsShown() && pane.rect.Contains(tabsOrigin))
-            return &pane;
+        wxAuiPaneInfo& pane = all.Item(index);
+        if (pane.name != wxS("dummy") && pane.dock_direction != wxAUI_DOCK_CENTER)
+            panes.push_back(&pane);
     }
-    return nullptr;
+    return panes;
 }
 } // namespace
 
@@ -110,20 +99,21 @@ void CUIMainFrame::OnTile(wxCommandEvent&)
         if (page != wxNOT_FOUND)
             notebook->Split(static_cast<size_t>(page), SPLIT_DIRECTIONS[index]);
     }
-    if (wxAuiManager* manager = wxAuiManager::GetManager(notebook))
+    wxAuiManager* manager = wxAuiManager::GetManager(notebook);
+    const std::vector<wxAuiPaneInfo*> panes =
+        manager ? SplitPanes(*manager) : std::vector<wxAuiPaneInfo*>();
+    if (manager && panes.size() == std::min<size_t>(others.size(), 3))
     {
         const int count = static_cast<int>(windows.size());
         const wxSize clientSize = notebook->GetClientSize();
-        for (size_t index = 0; index < others.size() && index < 3; ++index)
+        for (size_t index = 0; index < panes.size(); ++index)
         {
-            wxAuiPaneInfo* pane = FindPaneOfPage(*notebook, *manager, others[index]);
-            if (!pane)
-                continue;
+            wxAuiPaneInfo& pane = *panes[index];
             // Cell i = index + 1: 1 top right, 2 bottom left, 3 bottom right.
             if (index == 1)
-                pane->Bottom().Layer(BOTTOM_ROW_LAYER).Row(0).Position(0).BestSize(cell);
+                pane.Bottom().Layer(BOTTOM_ROW_LAYER).Row(0).Position(0).BestSize(cell);
             else
-                pane->Right()
+                pane.Right()
                     .Layer(RIGHT_COLUMN_LAYER)
                     .Row(0)
                     .Position(index == 0 ? 0 : 1)

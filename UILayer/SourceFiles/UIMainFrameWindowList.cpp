@@ -155,9 +155,10 @@ CMeasWindowData* CUIMainFrame::NewMeasurementFrame(unsigned kindArgument)
     CMeasWindowData* record = nullptr;
     {
         CCSLock lock(CS_CATEGORY_WINDOW_LIST, m_windowListLock, "CUIMainFrame::NewMeasurementFrame", __LINE__);
-        m_measWindows.push_back(std::make_unique<CMeasWindowData>(group, window));
+        m_measWindows.push_back(std::make_unique<CMeasWindowData>(group, window, kind));
         record = m_measWindows.back().get();
     }
+    window->GetFrame()->Bind(wxEVT_DESTROY, &CUIMainFrame::OnMeasWindowDestroyed, this);
     // The tabbed client places its pages itself; the cascade index is kept
     // for the arrangement commands.
     GetNextWindowPosition();
@@ -243,7 +244,10 @@ void CUIMainFrame::CloseMeasWindow(IMeasWindow* window, const wxString& reason, 
                 }
             }
             if (successor)
+            {
+                successor->GetFrame()->Activate();
                 ActivateMeasWindow(successor);
+            }
         }
         const int group = record->GetGroup();
         if (group == MEAS_WINDOW_GROUP_TRACE || group == MEAS_WINDOW_GROUP_OTHER)
@@ -285,10 +289,32 @@ void CUIMainFrame::DestroyChildFrame(size_t position, bool deleteRecord)
         else
             m_measWindows[position]->ForgetWindow();
     }
+    if (!frame)
+        return;
+    frame->Unbind(wxEVT_DESTROY, &CUIMainFrame::OnMeasWindowDestroyed, this);
     // Outside the lock: the toolkit tells the other windows of the new
-    // active tab at once. The window itself goes at the next idle time.
-    if (frame)
-        frame->Destroy();
+    // active tab at once. The tab goes now, the window object at the next
+    // idle time, so a close that came from the window's own handler returns
+    // into a window that still exists.
+    frame->Destroy();
+}
+
+void CUIMainFrame::OnMeasWindowDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // A window destroyed behind the list's back leaves it (its children's
+    // destroy events pass by here too).
+    CCSLock lock(CS_CATEGORY_WINDOW_LIST, m_windowListLock, "CUIMainFrame::OnMeasWindowDestroyed", __LINE__);
+    for (auto record = m_measWindows.begin(); record != m_measWindows.end(); ++record)
+    {
+        if ((*record)->GetWindow() && static_cast<wxObject*>((*record)->GetFrame()) == event.GetEventObject())
+        {
+            const int kind = (*record)->GetWindowKind();
+            m_measWindows.erase(record);
+            UncountOpenWindow(kind);
+            return;
+        }
+    }
 }
 
 void CUIMainFrame::CloseAllMeasWindows()

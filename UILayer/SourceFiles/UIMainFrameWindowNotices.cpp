@@ -31,6 +31,8 @@ void CUIMainFrame::TellActiveWindow(wxCommandEvent& event)
     // closes.
     if (!wxThread::IsMain() || m_closing)
         return;
+    // The notice stays with the window (unhandled, it would come back here).
+    event.StopPropagation();
     if (wxAuiMDIChildFrame* window = GetActiveChild())
         window->GetEventHandler()->ProcessEvent(event);
 }
