@@ -368,3 +368,54 @@ TEST_F(MeasWindowListTest, HintHelpAndRecorderCommands)
     EXPECT_FALSE(MenuEnabled(ID_MENU_RECORDER));
     EXPECT_FALSE(ToolEnabled(ID_TOOL_RECORDER));
 }
+
+TEST_F(MeasWindowListTest, OkInTheVisaSensorListScansTheDevicesAgain)
+{
+    const auto runDialog = [this](int answer) {
+        wxTheApp->CallAfter([answer] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                {
+                    EXPECT_EQ(dialog->GetTitle(), wxS("VISA Sensor Configuration"));
+                    dialog->EndModal(answer);
+                }
+        });
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_VISA_SENSORS);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+    };
+    runDialog(wxID_CANCEL);
+    EXPECT_EQ(m_frame->GetPendingDeviceChangeCount(), 0);
+    runDialog(wxID_OK);
+    EXPECT_EQ(m_frame->GetPendingDeviceChangeCount(), 1);
+    EXPECT_TRUE(WaitUntil([this] { return Settled(2); }, std::chrono::seconds(30)));
+}
+
+TEST_F(MeasWindowListTest, TheDialogCommandsFollowTheKindOfTheActiveWindow)
+{
+    // What the update-UI handler answers for an item; -1 when it leaves it as it is.
+    const auto answer = [this](int id) {
+        wxUpdateUIEvent event(id);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        return event.GetSetEnabled() ? static_cast<int>(event.GetEnabled()) : -1;
+    };
+    const int items[] = {ID_MENU_TIMESLOT_DIALOG,      ID_MENU_GATES_DIALOG,      ID_MENU_PULSE_DIALOG,
+                         ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_CONTINUOUS_DIALOG, ID_MENU_STATISTICS_DIALOG};
+    for (int id : items)
+        EXPECT_EQ(answer(id), -1) << id;
+
+    OpenTrace();
+    const int forTrace[] = {1, 1, 1, 0, 0, 0};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(answer(items[i]), forTrace[i]) << items[i];
+    const auto triggerMasterEnabled = [this, &answer] {
+        answer(ID_MENU_TRIGGER_SETTINGS);
+        return m_frame->GetMenuBar()->IsEnabled(ID_MENU_TRIGGER_MASTER_SYNC);
+    };
+    EXPECT_TRUE(triggerMasterEnabled());
+
+    OpenNumeric();
+    const int forContinuous[] = {0, 0, 0, 0, 1, 0};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(answer(items[i]), forContinuous[i]) << items[i];
+    EXPECT_FALSE(triggerMasterEnabled());
+}

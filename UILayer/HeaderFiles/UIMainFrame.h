@@ -383,6 +383,7 @@ private:
     void OnActivateWindowItem(wxCommandEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
     void OnHelpCommand(wxCommandEvent& event);
+    void OnVisaSensorConfiguration(wxCommandEvent& event);
     void OnHelpEvent(wxHelpEvent& event);
     void OnUpdateStartStop(wxUpdateUIEvent& event);
     void OnUpdateDialogItems(wxUpdateUIEvent& event);

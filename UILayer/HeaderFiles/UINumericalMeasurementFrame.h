@@ -84,9 +84,9 @@ public:
         UNIT_MODE_DBUV = 3
     };
 
-    // windowType: 2..6. The window is built hidden from the user's point of
-    // view only until the main window shows it; the data thread is created
-    // later by the derived constructor (CreateAndRunDataThread).
+    // windowType: 2..6. The window becomes a tab of the parent's client area
+    // at once; the data thread is created later by the derived constructor
+    // (CreateAndRunDataThread).
     CUINumericalMeasurementFrame(CUIMainFrame* parent, wxWindowID id, const wxString& title,
                                  const wxPoint& position, const wxSize& size, long style, int windowType);
     ~CUINumericalMeasurementFrame() override;
@@ -300,7 +300,6 @@ private:
     bool m_closing = false;
     bool m_resizeGuard = false;
     bool m_shutDown = false;
-    int m_timeslotValue = 0;
 
     wxSemaphore m_exitSignal;
     wxSemaphore m_wakeSignal;

@@ -25,7 +25,7 @@ void CFocusEventHandler::Detach(wxWindow* control)
 
 void CFocusEventHandler::OnKillFocus(wxFocusEvent& event)
 {
-    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (control && control->IsShownOnScreen())
     {
         wxCommandEvent killFocus(wxEVT_COMMAND_KILL_FOCUS, event.GetId());

@@ -66,8 +66,8 @@ CMeasWindowData* CUIMainFrame::FindOtherWindowOfSameKind(const IMeasWindow* wind
     for (auto record = m_measWindows.rbegin(); record != m_measWindows.rend(); ++record)
     {
         IMeasWindow* other = (*record)->GetWindow();
-        if (other && other != window && MeasWindowIdOfKind((*record)->GetWindowKind()) == MeasWindowIdOfKind(kind) &&
-            (*record)->GetWindowKind() == kind)
+        // The same kind means the same window id as well.
+        if (other && other != window && (*record)->GetWindowKind() == kind)
             return record->get();
     }
     return nullptr;
