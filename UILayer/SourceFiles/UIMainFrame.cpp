@@ -138,6 +138,9 @@ CUIMainFrame::~CUIMainFrame()
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
     CloseAllMeasWindows();
+    // Closed windows still waiting for their deletion go with the client
+    // area; none of them may count as the active child by then.
+    SetActiveChild(nullptr);
     SetGlobalGateTable(nullptr);
     // A merge still running uses the driver wrapper and the channel list.
     m_channelManager->RequestMergerStop();

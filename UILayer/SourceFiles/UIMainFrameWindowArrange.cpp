@@ -67,11 +67,9 @@ wxSize CUIMainFrame::ComputeTileCell() const
     return ComputeTileCellSize(clientSize, static_cast<int>(m_openWindowCount));
 }
 
-void CUIMainFrame::PlaceIconizedWindows(int firstFreeTile)
+void CUIMainFrame::PlaceIconizedWindows(int)
 {
-    // Nothing to place: the windows of the tabbed client are never iconized.
-    if (firstFreeTile < 1 || firstFreeTile > m_openWindowCount - 1)
-        return;
+    // The windows of the tabbed client are never iconized: nothing to place.
 }
 
 void CUIMainFrame::OnTile(wxCommandEvent&)
