@@ -5,6 +5,7 @@
 #include "CSRepository.h"
 #include "CorrectionFileUi.h"
 #include "DLSensorComm.h"
+#include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
@@ -34,8 +35,6 @@ namespace
 std::atomic<CUIMainFrame*> g_mainFrame{nullptr};
 // Written only under the frame's own lock.
 bool g_alarmPlaying = false;
-// Re-entry guard of CloseAllMeasWindows (GUI thread only).
-bool g_closingAllWindows = false;
 
 constexpr int LOCK_CATEGORY_WINDOW_LIST = 11;
 constexpr int LOCK_CATEGORY_SENSOR_EVENTS = 12;
@@ -116,6 +115,7 @@ wxEND_EVENT_TABLE()
         wxConfigBase::Set(m_settingsStore.get());
     CreateFrameParts();
     BindSensorEvents();
+    InitMeasWindowSupport();
 
     m_channelManager->Initialize();
     m_sensorComm->OpenComm(this);
@@ -146,6 +146,10 @@ CUIMainFrame::~CUIMainFrame()
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
     CloseAllMeasWindows();
+    // Closed windows still waiting for their deletion go with the client
+    // area; none of them may count as the active child by then.
+    SetActiveChild(nullptr);
+    SetGlobalGateTable(nullptr);
     // A merge still running uses the driver wrapper and the channel list.
     m_channelManager->RequestMergerStop();
     m_channelManager->WaitForMergerEnd(-1);
@@ -217,16 +221,6 @@ void CUIMainFrame::CreateFrameParts()
     SetStatusText(wxS("Welcome to ") + GetTitle(), CUIStatusBar::FIELD_TEXT);
 
     Centre(wxBOTH);
-}
-
-void CUIMainFrame::CloseAllMeasWindows()
-{
-    if (g_closingAllWindows)
-        return;
-    g_closingAllWindows = true;
-    // The list of measurement windows arrives with the window factory; until
-    // then there is no window to close.
-    g_closingAllWindows = false;
 }
 
 int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
