@@ -275,6 +275,10 @@ public:
     void SetSettingsDialog(ESettingsDialog which, wxDialog* dialog);
     wxDialog* GetSettingsDialog(ESettingsDialog which) const;
 
+    // The trigger master channel's name kept in the global configuration.
+    wxString GetMasterTriggerChannel() const { return m_globalConfig.GetText(); }
+    void SetMasterTriggerChannel(const wxString& name) { m_globalConfig.SetText(name); }
+
     // Stores every open window's set-up into the node at the window's position.
     void FillChannelMeasConfigFromAvailableMeasWindows(CChannelNode* node);
 
@@ -386,6 +390,14 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnHelpCommand(wxCommandEvent& event);
     void OnVisaSensorConfiguration(wxCommandEvent& event);
+    // The channel dialogs (UIMainFrameChannelDialogs.cpp).
+    void BindChannelDialogCommands();
+    void OnChannelSettings(wxCommandEvent& event);
+    void OnChannelAssignment(wxCommandEvent& event);
+    void OnFrequencyDialog(wxCommandEvent& event);
+    // Shows the dialog modally while the frame keeps it as its open dialog of
+    // the kind, then deletes it; returns the dialog's result.
+    int RunSettingsDialog(ESettingsDialog which, wxDialog* dialog);
     void OnHelpEvent(wxHelpEvent& event);
     void OnUpdateStartStop(wxUpdateUIEvent& event);
     void OnUpdateDialogItems(wxUpdateUIEvent& event);
