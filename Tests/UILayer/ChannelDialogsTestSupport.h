@@ -22,7 +22,10 @@ public:
     {
         return m_real->GetConnectedChannelNode(name);
     }
-    CChannelNode* GetConnectedChannelNode(const char* name) override { return m_real->GetConnectedChannelNode(name); }
+    CChannelNode* GetConnectedChannelNode(const char* name) override
+    {
+        return m_real->GetConnectedChannelNode(name);
+    }
     int ApplyChannelConfiguration(const char* name, int id, double value) override
     {
         Sent.push_back({name, id, value, wxString()});

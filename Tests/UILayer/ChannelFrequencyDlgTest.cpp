@@ -64,8 +64,8 @@ TEST_F(ChannelFrequencyDlgTest, EntriesKeepToTheCommonRangeAndApplySendsEveryPag
         const char* typed;
         const char* shown;
     };
-    for (const SCase& c : {SCase{"900m", "900.000 MHz"}, SCase{"1k", "10.000 MHz"}, SCase{"abc", "10.000 MHz"},
-                           SCase{"20g", "6.000 GHz"}})
+    for (const SCase& c : {SCase{"900m", "900.000 MHz"}, SCase{"1k", "10.000 MHz"},
+                           SCase{"abc", "10.000 MHz"}, SCase{"20g", "6.000 GHz"}})
     {
         Enter(m_dialog->GetCommonField(), c.typed);
         EXPECT_EQ(Text(m_dialog->GetCommonField()), wxString(c.shown)) << c.typed;
@@ -93,21 +93,24 @@ TEST_F(ChannelFrequencyDlgTest, TheSwitchEnablesEitherTheCommonFieldOrThePagesAn
 {
     CFrequencySettings::FrequencyIsGlobal = true;
     const double common = CFrequencySettings::FrequencyGlobal;
-    m_frame->CallAfter([&] {
-        auto* dialog = dynamic_cast<CUIFrequencyDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_FREQUENCY));
-        if (!dialog)
-            return;
-        wxCheckBox* check = dialog->GetCommonCheck();
-        check->SetValue(false);
-        wxCommandEvent toggled(wxEVT_CHECKBOX, check->GetId());
-        toggled.SetEventObject(check);
-        check->GetEventHandler()->ProcessEvent(toggled);
-        EXPECT_FALSE(dialog->GetCommonField()->IsEnabled());
-        EXPECT_TRUE(dialog->GetBook()->IsEnabled());
-        EXPECT_TRUE(dialog->IsApplyEnabled());
-        Enter(dialog->GetCommonField(), wxS("2g"));
-        Click(dialog, wxID_CANCEL);
-    });
+    m_frame->CallAfter(
+        [&]
+        {
+            auto* dialog =
+                dynamic_cast<CUIFrequencyDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_FREQUENCY));
+            if (!dialog)
+                return;
+            wxCheckBox* check = dialog->GetCommonCheck();
+            check->SetValue(false);
+            wxCommandEvent toggled(wxEVT_CHECKBOX, check->GetId());
+            toggled.SetEventObject(check);
+            check->GetEventHandler()->ProcessEvent(toggled);
+            EXPECT_FALSE(dialog->GetCommonField()->IsEnabled());
+            EXPECT_TRUE(dialog->GetBook()->IsEnabled());
+            EXPECT_TRUE(dialog->IsApplyEnabled());
+            Enter(dialog->GetCommonField(), wxS("2g"));
+            Click(dialog, wxID_CANCEL);
+        });
     wxCommandEvent open(wxEVT_MENU, ID_MENU_FREQUENCY_DIALOG);
     m_frame->GetEventHandler()->ProcessEvent(open);
     EXPECT_EQ(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_FREQUENCY), nullptr);

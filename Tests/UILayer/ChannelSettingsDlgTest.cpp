@@ -37,13 +37,28 @@ protected:
 
 const std::vector<int>& PassOrder()
 {
-    static const std::vector<int> order = {
-        CSID_AttenuationAllFreqs, CSID_GlobalAtt, CSID_SensorAtt, CSID_LocalAttFilePath, CSID_VideoBandwidth,
-        CSID_ApplySparam, CSID_SParamCorr, CSID_GammaCorrAllFreqs, CSID_GammaCorrFilePath,
-        CSID_GammaCorrMagnitudeLocal, CSID_GammaCorrPhaseLocal, CSID_GammaCorrMagnitudeCurrent,
-        CSID_GammaCorrPhaseCurrent, CSID_GammaCorrectionEnabled, CSID_GammaCorrectionDisplayRI,
-        CSID_RangingAutoManual, CSID_RangeAutocross, CSID_RangeManual, CSID_NormalOrFixed, CSID_FixedNoiseContent,
-        CSID_MaxTime, CSID_EquivalentSamplingMode};
+    static const std::vector<int> order = {CSID_AttenuationAllFreqs,
+                                           CSID_GlobalAtt,
+                                           CSID_SensorAtt,
+                                           CSID_LocalAttFilePath,
+                                           CSID_VideoBandwidth,
+                                           CSID_ApplySparam,
+                                           CSID_SParamCorr,
+                                           CSID_GammaCorrAllFreqs,
+                                           CSID_GammaCorrFilePath,
+                                           CSID_GammaCorrMagnitudeLocal,
+                                           CSID_GammaCorrPhaseLocal,
+                                           CSID_GammaCorrMagnitudeCurrent,
+                                           CSID_GammaCorrPhaseCurrent,
+                                           CSID_GammaCorrectionEnabled,
+                                           CSID_GammaCorrectionDisplayRI,
+                                           CSID_RangingAutoManual,
+                                           CSID_RangeAutocross,
+                                           CSID_RangeManual,
+                                           CSID_NormalOrFixed,
+                                           CSID_FixedNoiseContent,
+                                           CSID_MaxTime,
+                                           CSID_EquivalentSamplingMode};
     return order;
 }
 } // namespace
@@ -65,9 +80,12 @@ TEST_F(ChannelSettingsDlgTest, EntriesAreLimitedAndApplySendsThemToTheStartedSen
         const char* typed;
         const char* shown;
     };
-    const SCase cases[] = {{CHSET_TRANSITION, "5", "0.000"},        {CHSET_TRANSITION, "-25", "-20.000"},
-                           {CHSET_NOISE, "2", "1.0000"},            {CHSET_NOISE, "0", "0.0001"},
-                           {CHSET_SETTLING, "2000 ms", "2.000 s"}, {CHSET_SETTLING, "5000", "999.990 s"},
+    const SCase cases[] = {{CHSET_TRANSITION, "5", "0.000"},
+                           {CHSET_TRANSITION, "-25", "-20.000"},
+                           {CHSET_NOISE, "2", "1.0000"},
+                           {CHSET_NOISE, "0", "0.0001"},
+                           {CHSET_SETTLING, "2000 ms", "2.000 s"},
+                           {CHSET_SETTLING, "5000", "999.990 s"},
                            {CHSET_NOISE, "x", "0.0001"}};
     for (const SCase& c : cases)
     {
@@ -119,7 +137,8 @@ TEST_F(ChannelSettingsDlgTest, ApplySendsEveryPageInOrderAndTellsTheWindows)
     EXPECT_EQ(recorder.Count(CSID_SensorAtt), 0);
     EXPECT_TRUE(m_boxes.Boxes().empty());
     DispatchPendingEvents();
-    EXPECT_EQ(window->Received.Texts(NOTIFY_WINDOW_VIDEO_BANDWIDTH), (std::vector<wxString>{wxS("A"), wxS("B")}));
+    EXPECT_EQ(window->Received.Texts(NOTIFY_WINDOW_VIDEO_BANDWIDTH),
+              (std::vector<wxString>{wxS("A"), wxS("B")}));
     EXPECT_EQ(window->Received.Count(NOTIFY_WINDOW_CHANNEL_SETTINGS), 1);
     EXPECT_EQ(window->Received.Count(NOTIFY_WINDOW_TRIGGER_LEVEL), 0);
 }
@@ -185,7 +204,8 @@ TEST_F(ChannelSettingsDlgTest, OffsetTablesInFileModeApplyOnBothChannelsAndBadPa
 
     // A missing file on the other page: that page is selected, its message
     // shown, nothing sent.
-    dynamic_cast<wxTextCtrl*>(m_dialog->GetPageControl(1, CHSET_OFFSET_PATH))->ChangeValue(folder.FileName("x.txt"));
+    dynamic_cast<wxTextCtrl*>(m_dialog->GetPageControl(1, CHSET_OFFSET_PATH))
+        ->ChangeValue(folder.FileName("x.txt"));
     recorder.Sent.clear();
     Click(m_dialog, wxID_APPLY);
     EXPECT_TRUE(recorder.Sent.empty());
@@ -206,21 +226,24 @@ TEST_F(ChannelSettingsDlgTest, AnUnpluggedSensorsPageGoesAndEscapeSendsNothing)
 {
     bool refreshed = false;
     wxString keptEdit;
-    m_frame->CallAfter([&] {
-        auto* dialog =
-            dynamic_cast<CUIChannelSettingsDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_CHANNEL_SETTINGS));
-        if (!dialog)
-            return;
-        dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, CHSET_OFFSET_VALUE))->ChangeValue(wxS("12"));
-        KylSimUnplug("100002");
-        refreshed = WaitUntil([dialog] { return dialog->GetBook()->GetPageCount() == 1; }, std::chrono::seconds(30));
-        keptEdit = Text(dialog->GetPageControl(0, CHSET_OFFSET_VALUE));
-        // Escape.
-        wxKeyEvent escape(wxEVT_CHAR_HOOK);
-        escape.m_keyCode = WXK_ESCAPE;
-        escape.SetEventObject(dialog);
-        dialog->GetEventHandler()->ProcessEvent(escape);
-    });
+    m_frame->CallAfter(
+        [&]
+        {
+            auto* dialog = dynamic_cast<CUIChannelSettingsDlg*>(
+                m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_CHANNEL_SETTINGS));
+            if (!dialog)
+                return;
+            dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, CHSET_OFFSET_VALUE))->ChangeValue(wxS("12"));
+            KylSimUnplug("100002");
+            refreshed = WaitUntil([dialog] { return dialog->GetBook()->GetPageCount() == 1; },
+                                  std::chrono::seconds(30));
+            keptEdit = Text(dialog->GetPageControl(0, CHSET_OFFSET_VALUE));
+            // Escape.
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(dialog);
+            dialog->GetEventHandler()->ProcessEvent(escape);
+        });
     wxCommandEvent open(wxEVT_MENU, ID_TOOL_CHANNEL_SETTINGS);
     m_frame->GetEventHandler()->ProcessEvent(open);
     EXPECT_TRUE(refreshed);

@@ -1,9 +1,9 @@
 // What the channel settings dialog computes without a window: committed
 // entries, the gamma forms, the check of a correction file, the trigger
 // level message and the order in which one page is sent.
+#include "ChannelSettingsPlan.h"
 #include "ChannelNode.h"
 #include "ChannelSettingIds.h"
-#include "ChannelSettingsPlan.h"
 #include "SxPFileManager.h"
 #include "TempFolder.h"
 
@@ -87,13 +87,17 @@ TEST(ChannelSettingsEntries, CommittedValuesAreLimitedMaximumFirstAndUnreadableT
         double parsed, fallback, minimum, maximum, expected;
     };
     const SCase cases[] = {
-        {true, 150.0, 1.0, -99.999, 99.999, 99.999},   {true, -150.0, 1.0, -99.999, 99.999, -99.999},
-        {true, 5.0, 1.0, -20.0, 0.0, 0.0},            {true, -25.0, 1.0, -20.0, 0.0, -20.0},
-        {true, 0.0, 1.0, 0.0001, 1.0, 0.0001},        {false, 0.0, 0.25, 0.0001, 1.0, 0.25},
+        {true, 150.0, 1.0, -99.999, 99.999, 99.999},
+        {true, -150.0, 1.0, -99.999, 99.999, -99.999},
+        {true, 5.0, 1.0, -20.0, 0.0, 0.0},
+        {true, -25.0, 1.0, -20.0, 0.0, -20.0},
+        {true, 0.0, 1.0, 0.0001, 1.0, 0.0001},
+        {false, 0.0, 0.25, 0.0001, 1.0, 0.25},
         {true, 7.0, 1.0, 3.0, 2.0, 3.0}, // a minimum above the maximum wins
     };
     for (const SCase& c : cases)
-        EXPECT_DOUBLE_EQ(CommittedEntryValue(c.readable, c.parsed, c.fallback, c.minimum, c.maximum), c.expected)
+        EXPECT_DOUBLE_EQ(CommittedEntryValue(c.readable, c.parsed, c.fallback, c.minimum, c.maximum),
+                         c.expected)
             << c.parsed;
 }
 
@@ -145,7 +149,8 @@ TEST(ChannelSettingsFiles, ACorrectionFileIsCheckedForPathExistenceAndContent)
     EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_EMPTY_PATH, wxEmptyString), wxS("No file given\n"));
     EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_MISSING, missing),
               wxS("File does not exist:\n") + missing + wxS("\n"));
-    EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_INVALID, broken), wxS("Invalid file:\n") + broken + wxS("\n"));
+    EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_INVALID, broken),
+              wxS("Invalid file:\n") + broken + wxS("\n"));
 }
 
 TEST(ChannelSettingsPlan, APageIsSentInTheFixedOrderAndAnUnchangedOffsetSendsNo8076)
@@ -161,13 +166,26 @@ TEST(ChannelSettingsPlan, APageIsSentInTheFixedOrderAndAnUnchangedOffsetSendsNo8
 
     CRecordingSender first;
     EXPECT_TRUE(SendChannelPage(page, &node, first));
-    const std::vector<int> order = {
-        CSID_AttenuationAllFreqs, CSID_GlobalAtt, CSID_SensorAtt,           CSID_LocalAttFilePath,
-        CSID_VideoBandwidth,      CSID_ApplySparam, CSID_SParamCorr,        CSID_GammaCorrAllFreqs,
-        CSID_GammaCorrFilePath,   CSID_GammaCorrMagnitudeLocal,             CSID_GammaCorrPhaseLocal,
-        CSID_GammaCorrectionEnabled, CSID_GammaCorrectionDisplayRI,         CSID_RangingAutoManual,
-        CSID_RangeAutocross,      CSID_RangeManual, CSID_NormalOrFixed,     CSID_FixedNoiseContent,
-        CSID_MaxTime,             CSID_EquivalentSamplingMode};
+    const std::vector<int> order = {CSID_AttenuationAllFreqs,
+                                    CSID_GlobalAtt,
+                                    CSID_SensorAtt,
+                                    CSID_LocalAttFilePath,
+                                    CSID_VideoBandwidth,
+                                    CSID_ApplySparam,
+                                    CSID_SParamCorr,
+                                    CSID_GammaCorrAllFreqs,
+                                    CSID_GammaCorrFilePath,
+                                    CSID_GammaCorrMagnitudeLocal,
+                                    CSID_GammaCorrPhaseLocal,
+                                    CSID_GammaCorrectionEnabled,
+                                    CSID_GammaCorrectionDisplayRI,
+                                    CSID_RangingAutoManual,
+                                    CSID_RangeAutocross,
+                                    CSID_RangeManual,
+                                    CSID_NormalOrFixed,
+                                    CSID_FixedNoiseContent,
+                                    CSID_MaxTime,
+                                    CSID_EquivalentSamplingMode};
     EXPECT_EQ(first.Ids, order);
     EXPECT_DOUBLE_EQ(node.Settings.RfPath.Attenuation.SensorAtt.Get(), 2.5);
     EXPECT_DOUBLE_EQ(first.ValueOf(CSID_VideoBandwidth), 3.0);

@@ -28,5 +28,6 @@ CChannelNode* FindPageChannel(CLLChannelManager* manager, const wxTreebook* book
 // connected channel with settings carries is deleted (removed is told its
 // index just before), then addPage is called for every such channel that has
 // no page yet, in walk order. Pages that stay keep their controls.
-void RefreshChannelPages(wxTreebook* book, CChannelNode* firstChannel, const std::function<void(size_t)>& removed,
+void RefreshChannelPages(wxTreebook* book, CChannelNode* firstChannel,
+                         const std::function<void(size_t)>& removed,
                          const std::function<void(CChannelNode*)>& addPage);

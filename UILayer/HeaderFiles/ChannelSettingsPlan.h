@@ -46,8 +46,8 @@ ECorrectionFileCheck CheckCorrectionFile(const wxString& path, int kind);
 // The values of one page (the page record).
 struct SChannelPageValues
 {
-    CAttenuationCorrection Offset;  // AttenuationAllFreqs: the "Global" source
-    CGammaCorrection Gamma;         // GammaCorrAllFreqs: "Single Frequency"
+    CAttenuationCorrection Offset; // AttenuationAllFreqs: the "Global" source
+    CGammaCorrection Gamma;        // GammaCorrAllFreqs: "Single Frequency"
     CRangeSettings Range;
     CSParameterSettings SParameter;
     CAveragingFilterSettings AveragingFilter;

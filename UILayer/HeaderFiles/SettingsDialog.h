@@ -72,8 +72,7 @@ protected:
     void SetupValueField(wxTextCtrl* field, const wxArrayString& acceptedCharacters, int maxLength = 16);
     // Only the focus-loss commit and the remembering of the focused field.
     void AttachValueField(wxTextCtrl* field);
-    template <class TDialog>
-    void BindCommit(int id, void (TDialog::*handler)(wxCommandEvent&))
+    template <class TDialog> void BindCommit(int id, void (TDialog::*handler)(wxCommandEvent&))
     {
         Bind(wxEVT_TEXT_ENTER, handler, static_cast<TDialog*>(this), id);
         Bind(wxEVT_COMMAND_KILL_FOCUS, handler, static_cast<TDialog*>(this), id);

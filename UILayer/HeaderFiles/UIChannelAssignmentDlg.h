@@ -34,7 +34,8 @@ class CUIChannelAssignmentDlgNew : public wxDialog
 {
 public:
     CUIChannelAssignmentDlgNew(wxWindow* parent, wxWindowID id, const wxString& title,
-                               const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                               const wxPoint& position = wxDefaultPosition,
+                               const wxSize& size = wxDefaultSize,
                                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     ~CUIChannelAssignmentDlgNew() override;
 

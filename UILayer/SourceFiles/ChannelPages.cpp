@@ -30,13 +30,15 @@ CChannelNode* FindPageChannel(CLLChannelManager* manager, const wxTreebook* book
     return manager->GetConnectedChannelNode(book->GetPageText(static_cast<size_t>(page)));
 }
 
-void RefreshChannelPages(wxTreebook* book, CChannelNode* firstChannel, const std::function<void(size_t)>& removed,
+void RefreshChannelPages(wxTreebook* book, CChannelNode* firstChannel,
+                         const std::function<void(size_t)>& removed,
                          const std::function<void(CChannelNode*)>& addPage)
 {
     if (!book)
         return;
     const std::vector<CChannelNode*> channels = ChannelsWithSettings(firstChannel);
-    const auto hasChannel = [&channels](const wxString& name) {
+    const auto hasChannel = [&channels](const wxString& name)
+    {
         for (CChannelNode* node : channels)
             if (node->GetName() == name)
                 return true;

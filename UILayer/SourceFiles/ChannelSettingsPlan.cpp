@@ -90,7 +90,8 @@ double Single(double value)
     return static_cast<double>(static_cast<float>(value));
 }
 
-void SendOffset(const SChannelPageValues& page, CChannelNode* node, IChannelPageSender& sender, bool& followed)
+void SendOffset(const SChannelPageValues& page, CChannelNode* node, IChannelPageSender& sender,
+                bool& followed)
 {
     const CAttenuationCorrection& offset = page.Offset;
     const bool useFixed = offset.AttenuationAllFreqs;
@@ -117,7 +118,8 @@ void SendOffset(const SChannelPageValues& page, CChannelNode* node, IChannelPage
         followed = true;
 }
 
-void SendSParameter(const SChannelPageValues& page, CChannelNode* node, IChannelPageSender& sender, bool& followed)
+void SendSParameter(const SChannelPageValues& page, CChannelNode* node, IChannelPageSender& sender,
+                    bool& followed)
 {
     if (!node)
         return;

@@ -1,8 +1,8 @@
 #include "SettingsDialog.h"
 
 #include "HelpTopic.h"
-#include "MainFrameIds.h"
 #include "LLChannelManager.h"
+#include "MainFrameIds.h"
 #include "ProgramPictures.h"
 #include "UIMainFrame.h"
 
@@ -76,7 +76,8 @@ void CUISettingsDialog::EnableApply(bool enable)
     EnableDialogControl(this, wxID_APPLY, enable);
 }
 
-void CUISettingsDialog::SetupValueField(wxTextCtrl* field, const wxArrayString& acceptedCharacters, int maxLength)
+void CUISettingsDialog::SetupValueField(wxTextCtrl* field, const wxArrayString& acceptedCharacters,
+                                        int maxLength)
 {
     if (!field)
         return;

@@ -21,7 +21,8 @@
 #include <new>
 
 CUIChannelAssignmentDlgNew::CUIChannelAssignmentDlgNew(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                       const wxPoint& position, const wxSize& size, long style)
+                                                       const wxPoint& position, const wxSize& size,
+                                                       long style)
     : wxDialog(parent, id, title, position, size, style)
 {
     Bind(wxEVT_BUTTON, &CUIChannelAssignmentDlgNew::OnRefresh, this, NOTIFY_DIALOG_CHANNELS_CHANGED);
@@ -53,7 +54,8 @@ void CUIChannelAssignmentDlgNew::CreateControls()
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     const wxFont headerFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
-    for (const auto& [caption, width] : {std::make_pair(wxS("Channel"), 100), std::make_pair(wxS("Sensor Type, Name"), 170)})
+    for (const auto& [caption, width] :
+         {std::make_pair(wxS("Channel"), 100), std::make_pair(wxS("Sensor Type, Name"), 170)})
     {
         auto* header = new wxStaticText(this, CHASS_HEADER, caption, wxDefaultPosition, wxSize(width, -1),
                                         wxALIGN_CENTRE_HORIZONTAL);
@@ -61,7 +63,8 @@ void CUIChannelAssignmentDlgNew::CreateControls()
         grid->Add(header, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 5);
     }
     for (int width : {100, 170})
-        grid->Add(new wxStaticLine(this, CHASS_LINE, wxDefaultPosition, wxSize(width, -1)), 0, wxALIGN_CENTER);
+        grid->Add(new wxStaticLine(this, CHASS_LINE, wxDefaultPosition, wxSize(width, -1)), 0,
+                  wxALIGN_CENTER);
 
     RecordChannels();
     m_rowCount = 0;
@@ -74,8 +77,9 @@ void CUIChannelAssignmentDlgNew::CreateControls()
                                       wxSize(40, -1));
         name->SetMaxLength(3);
         grid->Add(name, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 5);
-        auto* description = new wxStaticText(this, CHASS_DESCRIPTION_FIRST + row, node->GetSensorDescription(true),
-                                             wxDefaultPosition, wxSize(170, -1), wxALIGN_CENTRE_HORIZONTAL);
+        auto* description =
+            new wxStaticText(this, CHASS_DESCRIPTION_FIRST + row, node->GetSensorDescription(true),
+                             wxDefaultPosition, wxSize(170, -1), wxALIGN_CENTRE_HORIZONTAL);
         grid->Add(description, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 5);
     }
 
@@ -249,7 +253,8 @@ void CUIChannelAssignmentDlgNew::CommitNames()
             if (node)
             {
                 RenameChannelInStoredConfigs(*node, entry.NewName);
-                if (SensorTextToString(node->Settings.ChannelName.Get().c_str()) == frame->GetMasterTriggerChannel())
+                if (SensorTextToString(node->Settings.ChannelName.Get().c_str()) ==
+                    frame->GetMasterTriggerChannel())
                     newMaster = entry.NewName;
                 node->Settings.ChannelName.Set(NarrowChannelName(entry.NewName).c_str());
                 node->SetName(entry.NewName);
@@ -264,5 +269,6 @@ void CUIChannelAssignmentDlgNew::CommitNames()
     if (!newMaster.empty())
         frame->SetMasterTriggerChannel(newMaster);
     if (!oldNames.empty())
-        frame->NotifyOnChannelNamesChange(static_cast<int>(oldNames.size()), oldNames.data(), newNames.data());
+        frame->NotifyOnChannelNamesChange(static_cast<int>(oldNames.size()), oldNames.data(),
+                                          newNames.data());
 }

@@ -129,7 +129,8 @@ void CUIChannelSettingsDlg::AddChannelPage(const wxString& channelName)
 {
     CLLChannelManager* manager = GetChannelManager();
     CChannelNode* node = manager ? manager->GetConnectedChannelNode(channelName) : nullptr;
-    auto* page = new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    auto* page =
+        new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     CreatePageControls(page, node);
     m_book->AddPage(page, channelName, false);
 }
@@ -186,7 +187,8 @@ void CUIChannelSettingsDlg::ApplySettings()
         ReadPage(static_cast<int>(i));
         CManagerPageSender sender(GetChannelManager(), name, this);
         const bool follows = SendChannelPage(m_page, node, sender);
-        if (follows && followed.size() < 128 && std::find(followed.begin(), followed.end(), name) == followed.end())
+        if (follows && followed.size() < 128 &&
+            std::find(followed.begin(), followed.end(), name) == followed.end())
             followed.push_back(name);
     }
     CUIMainFrame* frame = GetMainFrame();

@@ -181,8 +181,8 @@ void CUIChannelSettingsDlg::ShowGammaFields(wxWindow* page)
         label->SetLabel(realImaginary ? wxS("Imag. Source") : wxS("Phase Source"));
     double first = 0.0;
     double second = 0.0;
-    PolarToGammaFields(m_page.Gamma.GammaCorrMagnitudeLocal, m_page.Gamma.GammaCorrPhaseLocal, realImaginary, first,
-                       second);
+    PolarToGammaFields(m_page.Gamma.GammaCorrMagnitudeLocal, m_page.Gamma.GammaCorrPhaseLocal, realImaginary,
+                       first, second);
     WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(CHSET_GAMMA_FIRST)), Fixed(first, 4));
     WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(CHSET_GAMMA_SECOND)), Fixed(second, 4));
 }
@@ -201,7 +201,8 @@ void CUIChannelSettingsDlg::OnGammaSourceSelected(wxCommandEvent&)
     EnableApply(true);
     wxWindow* page = m_book ? m_book->GetCurrentPage() : nullptr;
     const bool single = page && IsSelected(page->FindWindow(CHSET_GAMMA_SINGLE));
-    EnableIn(page, {CHSET_GAMMA_FIRST, CHSET_GAMMA_SECOND, CHSET_GAMMA_MAGNITUDE_PHASE, CHSET_GAMMA_REAL_IMAGINARY},
+    EnableIn(page,
+             {CHSET_GAMMA_FIRST, CHSET_GAMMA_SECOND, CHSET_GAMMA_MAGNITUDE_PHASE, CHSET_GAMMA_REAL_IMAGINARY},
              single);
     EnableIn(page, {CHSET_GAMMA_PATH, CHSET_GAMMA_BROWSE}, !single);
 }
@@ -234,8 +235,8 @@ void CUIChannelSettingsDlg::OnSettingChanged(wxCommandEvent&)
     CChannelNode* node = PageChannel(current);
     auto* sets = dynamic_cast<wxComboBox*>(CurrentControl(CHSET_SPARAM_SETS));
     auto* apply = dynamic_cast<wxCheckBox*>(CurrentControl(CHSET_SPARAM_APPLY));
-    if (!node || !node->IsConnected() || !node->CheckResourceText() || node->SParameterSetCount < 1 || !sets ||
-        !apply)
+    if (!node || !node->IsConnected() || !node->CheckResourceText() || node->SParameterSetCount < 1 ||
+        !sets || !apply)
         return;
     if (sets->GetSelection() == wxNOT_FOUND && apply->GetValue() && sets->GetCount() > 0)
     {
@@ -276,7 +277,8 @@ bool CUIChannelSettingsDlg::ValidateGammaFile()
 
 bool CUIChannelSettingsDlg::ValidateCorrectionFile(int page, bool gamma, bool release)
 {
-    auto* field = dynamic_cast<wxTextCtrl*>(GetPageControl(page, gamma ? CHSET_GAMMA_PATH : CHSET_OFFSET_PATH));
+    auto* field =
+        dynamic_cast<wxTextCtrl*>(GetPageControl(page, gamma ? CHSET_GAMMA_PATH : CHSET_OFFSET_PATH));
     if (!field || !IsSelected(GetPageControl(page, gamma ? CHSET_GAMMA_FILE : CHSET_OFFSET_FILE)))
         return true;
     const wxString path = wxString(field->GetValue()).Trim(true).Trim(false);

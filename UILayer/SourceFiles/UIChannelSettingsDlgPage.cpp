@@ -83,25 +83,21 @@ void ChannelRange(const CChannelNode* node, RangeGetter getter, double& minimum,
 
 void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* node)
 {
-    const auto text = [page](int id, const wxPoint& at, const wxSize& size) {
-        return new wxTextCtrl(page, id, wxEmptyString, at, size, wxTE_PROCESS_ENTER);
-    };
-    const auto label = [page](int id, const wxString& caption, const wxPoint& at) {
-        return new wxStaticText(page, id, caption, at);
-    };
-    const auto radio = [page](int id, const wxString& caption, const wxPoint& at, bool first) {
-        return new wxRadioButton(page, id, caption, at, wxDefaultSize, first ? wxRB_GROUP : 0);
-    };
+    const auto text = [page](int id, const wxPoint& at, const wxSize& size)
+    { return new wxTextCtrl(page, id, wxEmptyString, at, size, wxTE_PROCESS_ENTER); };
+    const auto label = [page](int id, const wxString& caption, const wxPoint& at)
+    { return new wxStaticText(page, id, caption, at); };
+    const auto radio = [page](int id, const wxString& caption, const wxPoint& at, bool first)
+    { return new wxRadioButton(page, id, caption, at, wxDefaultSize, first ? wxRB_GROUP : 0); };
     const auto combo = [page](int id, const wxString& value, const wxPoint& at, const wxSize& size,
-                              const wxArrayString& choices) {
-        return new wxComboBox(page, id, value, at, size, choices, wxCB_READONLY | wxTE_PROCESS_ENTER);
-    };
-    const auto box = [page](int id, const wxString& caption, const wxPoint& at, const wxSize& size) {
-        return new wxStaticBox(page, id, caption, at, size);
-    };
+                              const wxArrayString& choices)
+    { return new wxComboBox(page, id, value, at, size, choices, wxCB_READONLY | wxTE_PROCESS_ENTER); };
+    const auto box = [page](int id, const wxString& caption, const wxPoint& at, const wxSize& size)
+    { return new wxStaticBox(page, id, caption, at, size); };
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    const auto stack = [sizer](wxStaticBox* groupBox) {
+    const auto stack = [sizer](wxStaticBox* groupBox)
+    {
         if (!sizer->IsEmpty())
             sizer->AddSpacer(3);
         sizer->Add(groupBox, 0, wxEXPAND);
@@ -186,9 +182,9 @@ void CUIChannelSettingsDlg::SetPageValues(wxWindow* page, CChannelNode* node)
     EnableControl(page, CHSET_OFFSET_BROWSE, !useFixed);
 
     // Video bandwidth.
-    choice(CHSET_VIDEO_BANDWIDTH)->SetSelection(rfPath.VideoBandwidth >= 1 && rfPath.VideoBandwidth <= 4
-                                                    ? rfPath.VideoBandwidth - 1
-                                                    : wxNOT_FOUND);
+    choice(CHSET_VIDEO_BANDWIDTH)
+        ->SetSelection(rfPath.VideoBandwidth >= 1 && rfPath.VideoBandwidth <= 4 ? rfPath.VideoBandwidth - 1
+                                                                                : wxNOT_FOUND);
 
     // S-parameter correction.
     if (!node->ParamTable.IsSupported(3, 23))
@@ -221,18 +217,21 @@ void CUIChannelSettingsDlg::SetPageValues(wxWindow* page, CChannelNode* node)
     SetChecked(page->FindWindow(local ? CHSET_GAMMA_SINGLE : CHSET_GAMMA_FILE), true);
     SetChecked(page->FindWindow(CHSET_GAMMA_APPLY), gamma.GammaCorrectionEnabled);
     const bool realImaginary = gamma.GammaCorrectionDisplayRI;
-    SetChecked(page->FindWindow(realImaginary ? CHSET_GAMMA_REAL_IMAGINARY : CHSET_GAMMA_MAGNITUDE_PHASE), true);
+    SetChecked(page->FindWindow(realImaginary ? CHSET_GAMMA_REAL_IMAGINARY : CHSET_GAMMA_MAGNITUDE_PHASE),
+               true);
     static_cast<wxStaticText*>(page->FindWindow(CHSET_GAMMA_FIRST_LABEL))
         ->SetLabel(realImaginary ? wxS("Real Source") : wxS("Magn. Source"));
     static_cast<wxStaticText*>(page->FindWindow(CHSET_GAMMA_SECOND_LABEL))
         ->SetLabel(realImaginary ? wxS("Imag. Source") : wxS("Phase Source"));
     double first = 0.0;
     double second = 0.0;
-    PolarToGammaFields(gamma.GammaCorrMagnitudeLocal, gamma.GammaCorrPhaseLocal, realImaginary, first, second);
+    PolarToGammaFields(gamma.GammaCorrMagnitudeLocal, gamma.GammaCorrPhaseLocal, realImaginary, first,
+                       second);
     field(CHSET_GAMMA_FIRST)->ChangeValue(Fixed(first, 4));
     field(CHSET_GAMMA_SECOND)->ChangeValue(Fixed(second, 4));
     field(CHSET_GAMMA_PATH)->ChangeValue(gamma.GammaCorrFilePath);
-    for (int id : {CHSET_GAMMA_FIRST, CHSET_GAMMA_SECOND, CHSET_GAMMA_MAGNITUDE_PHASE, CHSET_GAMMA_REAL_IMAGINARY})
+    for (int id :
+         {CHSET_GAMMA_FIRST, CHSET_GAMMA_SECOND, CHSET_GAMMA_MAGNITUDE_PHASE, CHSET_GAMMA_REAL_IMAGINARY})
         EnableControl(page, id, local);
     EnableControl(page, CHSET_GAMMA_PATH, !local);
     EnableControl(page, CHSET_GAMMA_BROWSE, !local);
@@ -293,9 +292,8 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     wxWindow* page = m_book->GetPage(static_cast<size_t>(index));
     CChannelNode* node = PageChannel(index);
     const auto control = [page](int id) { return page->FindWindow(id); };
-    const auto writeBack = [this, page](int id, const wxString& text) {
-        WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(id)), text);
-    };
+    const auto writeBack = [this, page](int id, const wxString& text)
+    { WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(id)), text); };
     double minimum = 0.0;
     double maximum = 0.0;
 

@@ -20,8 +20,8 @@
 
 #include <new>
 
-CUIFrequencyDlg::CUIFrequencyDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                                 const wxSize& size, long style)
+CUIFrequencyDlg::CUIFrequencyDlg(wxWindow* parent, wxWindowID id, const wxString& title,
+                                 const wxPoint& position, const wxSize& size, long style)
     : CUISettingsDialog(parent, id, title, position, size, style, HELP_TOPIC_FREQUENCY),
       m_common(CFrequencySettings::FrequencyIsGlobal), m_commonFrequency(CFrequencySettings::FrequencyGlobal)
 {
@@ -46,8 +46,8 @@ void CUIFrequencyDlg::CreateControls()
     m_commonCheck = new wxCheckBox(this, FREQDLG_COMMON_CHECK, wxS("Common Frequency"), wxDefaultPosition,
                                    wxDefaultSize, 0, wxDefaultValidator, wxS("check"));
     commonRow->Add(m_commonCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_commonField = new wxTextCtrl(this, FREQDLG_COMMON_FIELD, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("text"));
+    m_commonField = new wxTextCtrl(this, FREQDLG_COMMON_FIELD, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("text"));
     SetFrequencyValidator(m_commonField);
     commonRow->Add(m_commonField, 1, wxALL, 5);
     top->Add(commonRow, 0, wxEXPAND);
@@ -75,7 +75,8 @@ void CUIFrequencyDlg::AddChannelPage(CChannelNode* node)
     if (!m_book || !node)
         return;
     const wxString name = node->GetName();
-    auto* page = new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    auto* page =
+        new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(page, FREQDLG_PAGE_LABEL, wxS("Frequency"), wxDefaultPosition, wxDefaultSize, 0,
                               wxS("staticText")),
@@ -225,7 +226,8 @@ void CUIFrequencyDlg::OnSensorsChanged()
 {
     RefreshChannelPages(
         m_book, GetFirstChannelNode(),
-        [this](size_t page) {
+        [this](size_t page)
+        {
             if (page < m_pageFrequencies.size())
                 m_pageFrequencies.erase(m_pageFrequencies.begin() + static_cast<std::ptrdiff_t>(page));
         },

@@ -47,7 +47,8 @@ void CUIMainFrame::OnChannelAssignment(wxCommandEvent&)
 
 void CUIMainFrame::OnFrequencyDialog(wxCommandEvent&)
 {
-    auto* dialog = new CUIFrequencyDlg(this, wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition, wxDefaultSize,
-                                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    auto* dialog =
+        new CUIFrequencyDlg(this, wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition, wxDefaultSize,
+                            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     RunSettingsDialog(DIALOG_FREQUENCY, dialog);
 }
