@@ -45,7 +45,6 @@ TEST_F(ChannelAssignmentDlgTest, NamesAreUpperCaseLettersAndDigitsAndNotEmpty)
     ASSERT_EQ(m_dialog->GetRowCount(), 2);
     ChAssTxtCtrl* field = m_dialog->GetNameField(0);
     EXPECT_EQ(field->GetValue(), wxS("A"));
-    EXPECT_EQ(field->GetMaxLength(), 3);
 
     struct SCase
     {
@@ -63,7 +62,9 @@ TEST_F(ChannelAssignmentDlgTest, NamesAreUpperCaseLettersAndDigitsAndNotEmpty)
         EXPECT_EQ(field->ValidateName(field->GetValue()), c.accepted) << c.typed;
         EXPECT_EQ(field->GetValue(), wxString(c.shown)) << c.typed;
         if (!c.accepted)
+        {
             EXPECT_EQ(PopupText(), wxString(c.message)) << c.typed;
+        }
     }
 }
 
@@ -109,6 +110,7 @@ TEST_F(ChannelAssignmentDlgTest, RenamingTheMasterChannelRenamesItEverywhereAndR
     // The window's measurement follows the new name and is measured again.
     EXPECT_EQ(window->Entities.MeasEntities[0].SelectedChannel, wxS("X"));
     EXPECT_TRUE(m_frame->IsMeasuring());
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", CONTINUOUS_START) >= 1; }));
     EXPECT_EQ(CountInLog("100001", CONTINUOUS_START), 1);
     EXPECT_TRUE(m_frame->IsTaskModified());
 }

@@ -83,7 +83,7 @@ TEST_F(ChannelFrequencyDlgTest, EntriesKeepToTheCommonRangeAndApplySendsEveryPag
     EXPECT_EQ(recorder.Sent[0].Channel, "A");
     EXPECT_EQ(recorder.Sent[3].Channel, "B");
     EXPECT_DOUBLE_EQ(recorder.Sent[4].Value, 9e8);
-    EXPECT_GE(CountInLog("100001", "SENS:FREQ 6e+09"), 1);
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:FREQ 6e+09") >= 1; }));
     DispatchPendingEvents();
     EXPECT_EQ(window->Received.Texts(NOTIFY_WINDOW_FREQUENCY), (std::vector<wxString>{wxS("A"), wxS("B")}));
     EXPECT_FALSE(m_dialog->IsApplyEnabled());

@@ -73,6 +73,7 @@ TEST_F(ChannelSettingsDlgTest, EntriesAreLimitedAndApplySendsThemToTheStartedSen
     EXPECT_EQ(m_dialog->GetBook()->GetPageText(1), wxS("B"));
     EXPECT_FALSE(m_dialog->IsApplyEnabled());
     EXPECT_EQ(m_dialog->GetTitle(), wxS("Channel Settings"));
+    Click(m_dialog, wxID_APPLY);
 
     struct SCase
     {
@@ -106,9 +107,10 @@ TEST_F(ChannelSettingsDlgTest, EntriesAreLimitedAndApplySendsThemToTheStartedSen
     EXPECT_FALSE(m_dialog->IsApplyEnabled());
     EXPECT_TRUE(m_frame->IsTaskModified());
 
-    EXPECT_GE(CountInLog("100001", "SENS:CORR:OFFS 99.999"), 1);
-    EXPECT_GE(CountInLog("100001", "SENS:RANG:AUTO OFF"), 1);
-    EXPECT_GE(CountInLog("100001", "SENS:AVER:COUN:AUTO:MTIM 999.99"), 1);
+    // The sensor's command thread delivers the commands.
+    for (const char* command :
+         {"SENS:CORR:OFFS 99.999", "SENS:RANG:AUTO OFF", "SENS:AVER:COUN:AUTO:MTIM 999.99"})
+        EXPECT_TRUE(WaitUntil([command] { return CountInLog("100001", command) >= 1; })) << command;
     EXPECT_EQ(BoxTexts().back(), wxS("Trigger level for channel A is automatically updated."));
 }
 
@@ -118,7 +120,13 @@ TEST_F(ChannelSettingsDlgTest, ApplySendsEveryPageInOrderAndTellsTheWindows)
     ASSERT_NE(window, nullptr);
     CRecordingChannelManager recorder(m_frame->GetChannelManager());
     Open()->UseChannelManager(&recorder);
+    // A first Apply brings the channels' S-parameter data sets in line with
+    // what the pages list; the second one changes nothing.
+    Click(m_dialog, wxID_APPLY);
+    recorder.Sent.clear();
+    DispatchPendingEvents();
     window->Received.Clear();
+    const size_t boxes = m_boxes.Boxes().size();
 
     Click(m_dialog, wxID_APPLY);
     for (const char* channel : {"A", "B"})
@@ -135,7 +143,7 @@ TEST_F(ChannelSettingsDlgTest, ApplySendsEveryPageInOrderAndTellsTheWindows)
     EXPECT_EQ(recorder.Sent.back().Channel, "B");
     // Nothing changed: no offset sent, no trigger-level message.
     EXPECT_EQ(recorder.Count(CSID_SensorAtt), 0);
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(m_boxes.Boxes().size(), boxes);
     DispatchPendingEvents();
     EXPECT_EQ(window->Received.Texts(NOTIFY_WINDOW_VIDEO_BANDWIDTH),
               (std::vector<wxString>{wxS("A"), wxS("B")}));

@@ -171,7 +171,8 @@ void CUIChannelAssignmentDlgNew::OnOK(wxCommandEvent&)
         return;
     UnbindRowEvents();
     ApplyNames();
-    EndModal(wxID_OK);
+    if (IsModal())
+        EndModal(wxID_OK);
 }
 
 void CUIChannelAssignmentDlgNew::OnCancel(wxCommandEvent&)
