@@ -112,6 +112,9 @@ bool CUIStatisticalFrame::SlotChannel(int slot, std::string& name) const
 
 void CUIStatisticalFrame::SendStatisticsTiming(int slot)
 {
+    // Settings reach idle sensors with the next channel start.
+    if (!IsSendingToSensors())
+        return;
     CLLChannelManager* manager = GetSensorManager();
     std::string name;
     if (manager && SlotChannel(slot, name))
@@ -128,6 +131,9 @@ void CUIStatisticalFrame::SendStatisticsTimingAll()
 
 void CUIStatisticalFrame::SendDistributionFunction(int slot)
 {
+    // Settings reach idle sensors with the next channel start.
+    if (!IsSendingToSensors())
+        return;
     CLLChannelManager* manager = GetSensorManager();
     std::string name;
     if (!manager || !SlotChannel(slot, name))
@@ -150,6 +156,9 @@ void CUIStatisticalFrame::SendDistributionFunctionIfKindChanged()
 
 void CUIStatisticalFrame::SendScaleRange(int slot)
 {
+    // Settings reach idle sensors with the next channel start.
+    if (!IsSendingToSensors())
+        return;
     CLLChannelManager* manager = GetSensorManager();
     std::string name;
     if (!manager || !SlotChannel(slot, name))
