@@ -2,9 +2,11 @@
 // to the main window's factory: one line per kind.
 #include "MeasWindowFactory.h"
 
+#include "UIStatisticalFrame.h"
+
 void RegisterMeasWindowKinds(CMeasWindowFactory& factory)
 {
     // The window kinds register here as they are added, e.g.
     //   factory.Register(MEAS_WINDOW_CONTINUOUS, &CreateContinuousNumericalWindow);
-    (void)factory;
+    factory.Register(MEAS_WINDOW_STATISTICS, &HvZOR::CreateStatisticalWindow);
 }
