@@ -13,6 +13,7 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,10 +80,14 @@ public:
     bool IsMaximized() const { return m_maximized; }
     void SetMaximized(bool maximized) { m_maximized = maximized; }
 
-    // The bytes Save writes: the document printed by TinyXML (each element
-    // on a line of its own, indented by four blanks per level) followed by
-    // "CRC" with the CRC-32 of those bytes, "%10lu".
-    static std::string PrintWithCRC(const TiXmlDocument& document);
+    // Lowers the number of channels one file may name (every node holds a
+    // sizeable result buffer, so tests show the limit with a small one).
+    void SetMaxChannels(int maxChannels) { m_maxChannels = std::min(maxChannels, MaxChannelsPerFile); }
+
+    // The bytes Save writes for the set-up: the document printed by TinyXML
+    // (each element on a line of its own, indented by four blanks per level)
+    // followed by "CRC" with the CRC-32 of those bytes, "%10lu".
+    std::string Print(ITaskFileHost& host);
 
 private:
     void BuildDocument(ITaskFileHost& host, TiXmlDocument& document);
@@ -96,6 +101,7 @@ private:
     void FinishLoad(ITaskFileHost& host);
 
     bool m_maximized = false;
+    int m_maxChannels = MaxChannelsPerFile;
     int m_sensorsRead = 0;
     int m_channelBlocksRead = 0;
 };

@@ -37,7 +37,7 @@ void AppendTopLevelText(TiXmlDocument& document, const char* name, const std::st
     element->LinkEndChild(new TiXmlText(text.c_str()));
 }
 
-std::string Print(const TiXmlNode& node)
+std::string PrintNode(const TiXmlNode& node)
 {
     TiXmlPrinter printer;
     node.Accept(&printer);
@@ -54,15 +54,26 @@ std::string AsciiText(const wxString& text)
 }
 } // namespace
 
-std::string CTaskFile::PrintWithCRC(const TiXmlDocument& document)
+std::string CTaskFile::Print(ITaskFileHost& host)
 {
-    std::string text = Print(document);
-    char value[16];
-    std::snprintf(value, sizeof(value), "%10lu",
-                  static_cast<unsigned long>(ComputeCRC32(text.data(), text.size())));
-    TiXmlElement crc("CRC");
-    crc.LinkEndChild(new TiXmlText(value));
-    text += Print(crc);
+    std::string text;
+    try
+    {
+        TiXmlDocument document;
+        BuildDocument(host, document);
+        text = PrintNode(document);
+        // The check value is taken over exactly the bytes that are written.
+        char value[16];
+        std::snprintf(value, sizeof(value), "%10lu",
+                      static_cast<unsigned long>(ComputeCRC32(text.data(), text.size())));
+        TiXmlElement crc("CRC");
+        crc.LinkEndChild(new TiXmlText(value));
+        text += PrintNode(crc);
+    }
+    catch (const std::bad_alloc&)
+    {
+        CFatalErrorHook::RaiseFatalError(CFatalErrorHook::AllocationFailed);
+    }
     return text;
 }
 
@@ -74,20 +85,8 @@ int CTaskFile::Save(const wxString& path, ITaskFileHost& host)
                              wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES)
         return TASK_FILE_SAVE_DECLINED;
 
-    std::string text;
-    try
-    {
-        TiXmlDocument document;
-        BuildDocument(host, document);
-        text = PrintWithCRC(document);
-    }
-    catch (const std::bad_alloc&)
-    {
-        CFatalErrorHook::RaiseFatalError(CFatalErrorHook::AllocationFailed);
-    }
-
     wxString reason;
-    if (!WriteFileAtomically(path, text, reason))
+    if (!WriteFileAtomically(path, Print(host), reason))
     {
         ShowMessageBoxStyled(wxS("The task file\n") + path + wxS("\ncould not be saved: ") + reason, wxS("Error"),
                              wxOK | wxICON_ERROR);

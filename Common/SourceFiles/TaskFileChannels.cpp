@@ -94,9 +94,9 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         const std::string serial = ReadTextElement(sensor, "SensorSerialNumber", std::string());
         if (type.empty() || serial.empty())
             continue;
-        if (m_sensorsRead == MaxChannelsPerFile)
+        if (m_sensorsRead == m_maxChannels)
         {
-            HVLog::Error("Task file names more than %d sensors; the others are left out", MaxChannelsPerFile);
+            HVLog::Error("Task file names more than %d sensors; the others are left out", m_maxChannels);
             break;
         }
         ++m_sensorsRead;
@@ -121,7 +121,7 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         std::string serial = ReadTextElement(channel, "SensorSerialNumber", std::string());
         if (type.empty() || serial.empty() || !channelConfig)
             continue;
-        if (m_channelBlocksRead == MaxChannelsPerFile)
+        if (m_channelBlocksRead == m_maxChannels)
             break;
         ++m_channelBlocksRead;
         // Compared as the nodes keep them.
