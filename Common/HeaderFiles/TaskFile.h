@@ -14,8 +14,6 @@
 #include <wx/string.h>
 
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 class CChannelNode;
@@ -33,8 +31,8 @@ enum ETaskFileResult
     TASK_FILE_SAVE_DECLINED = 8
 };
 
-// Caption and text of the question before the start-up user file is
-// overwritten, and of the refusal of an old file.
+// Texts of the question before the start-up user file is overwritten, and
+// of the refusal of an old file.
 extern const wxChar* const TASK_FILE_STARTUP_OVERWRITE_TEXT;
 extern const wxChar* const TASK_FILE_OLD_VERSION_TEXT;
 
