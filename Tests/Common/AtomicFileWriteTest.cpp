@@ -44,8 +44,8 @@ protected:
 
 TEST_F(AtomicFileWriteTest, WritesNewFilesAndReplacesOldOnesKeepingTheirMode)
 {
-    ASSERT_TRUE(m_folder.IsOk());
-    const wxString path = m_folder.File(wxString::FromUTF8("Aufgabe Ω.tsk"));
+    ASSERT_TRUE(m_folder.IsValid());
+    const wxString path = m_folder.FileName("Aufgabe Ω.tsk");
     wxString reason;
     ASSERT_TRUE(WriteFileAtomically(path, "first", reason)) << reason;
     EXPECT_EQ("first", ReadBytes(path));
@@ -61,8 +61,8 @@ TEST_F(AtomicFileWriteTest, WritesNewFilesAndReplacesOldOnesKeepingTheirMode)
 
 TEST_F(AtomicFileWriteTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
-    ASSERT_TRUE(m_folder.IsOk());
-    const wxString path = m_folder.File(wxS("task.tsk"));
+    ASSERT_TRUE(m_folder.IsValid());
+    const wxString path = m_folder.FileName("task.tsk");
     wxString reason;
     ASSERT_TRUE(WriteFileAtomically(path, "old content", reason));
 
@@ -75,8 +75,8 @@ TEST_F(AtomicFileWriteTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(wxS("task.tsk"), m_folder.List()[0]);
 
     reason.clear();
-    EXPECT_FALSE(WriteFileAtomically(m_folder.File(wxS("missing/task.tsk")), "x", reason));
+    EXPECT_FALSE(WriteFileAtomically(m_folder.FileName("missing/task.tsk"), "x", reason));
     EXPECT_FALSE(reason.empty());
-    EXPECT_FALSE(WriteFileAtomically(m_folder.Path() + wxS("/"), "x", reason));
+    EXPECT_FALSE(WriteFileAtomically(wxString::FromUTF8(m_folder.Path()) + wxS("/"), "x", reason));
     EXPECT_EQ(1u, m_folder.List().size());
 }

@@ -283,9 +283,9 @@ TEST(TaskChConfigParaTest, ValuesOutsideTheirSetTakeTheReadDefault)
 TEST(TaskChConfigParaTest, TheRfPathLoadsItsCorrectionFilesUnlessFixedValuesApply)
 {
     HvTest::CTempFolder folder;
-    ASSERT_TRUE(folder.IsOk());
-    const wxString offsetFile = folder.File(wxS("offset.txt"));
-    const wxString gammaFile = folder.File(wxS("gamma.s2p"));
+    ASSERT_TRUE(folder.IsValid());
+    const wxString offsetFile = folder.FileName("offset.txt");
+    const wxString gammaFile = folder.FileName("gamma.s2p");
     std::ofstream(offsetFile.utf8_str().data()) << "1e9 1\n";
     std::ofstream(gammaFile.utf8_str().data()) << "# Hz S RI R 50\n";
     FakeFileManager manager;

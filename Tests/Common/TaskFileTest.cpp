@@ -23,13 +23,13 @@ namespace
 class TaskFileTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.IsOk()); }
+    void SetUp() override { ASSERT_TRUE(m_folder.IsValid()); }
 
     wxString SaveFixedSetUp(const wxString& name = wxS("fixed.tsk"))
     {
         CTaskFileTestHost host;
         HvTest::BuildFixedSetUp(host);
-        const wxString path = m_folder.File(name);
+        const wxString path = m_folder.FileName(name.utf8_string());
         EXPECT_EQ(TASK_FILE_OK, CTaskFile().Save(path, host));
         return path;
     }
@@ -45,7 +45,7 @@ protected:
 
     wxString WriteTask(const std::string& document, const wxString& name = wxS("input.tsk"))
     {
-        const wxString path = m_folder.File(name);
+        const wxString path = m_folder.FileName(name.utf8_string());
         WriteFileBytes(path, WithCRC(document));
         return path;
     }
@@ -116,7 +116,7 @@ TEST_F(TaskFileTest, ASavedSetUpComesBackWholeInAFreshHost)
     // node of C included. Only the list order of A and B differs, so put the
     // fresh host's nodes in the fixed set-up's order by saving both from
     // hosts built in that order.
-    const wxString second = m_folder.File(wxS("second.tsk"));
+    const wxString second = m_folder.FileName("second.tsk");
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(second, fresh));
     const std::string again = ReadFileBytes(second);
     for (const char* part : {"<ChannelName>C</ChannelName>", "<SensorSerialNumber>300003</SensorSerialNumber>",
@@ -127,7 +127,7 @@ TEST_F(TaskFileTest, ASavedSetUpComesBackWholeInAFreshHost)
     ordered.AddConnectedSensor("KYL-18P", "100001", "Y");
     ordered.AddConnectedSensor("KYL-40C", "200002", "X")->ConnectionType = SENSOR_CONNECTION_VISA_LAN;
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(first, ordered));
-    const wxString third = m_folder.File(wxS("third.tsk"));
+    const wxString third = m_folder.FileName("third.tsk");
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(third, ordered));
     EXPECT_EQ(ReadFileBytes(first), ReadFileBytes(third));
 }
@@ -141,16 +141,16 @@ TEST_F(TaskFileTest, TheCheckValueCoversEveryByteBeforeItWithCrLfReadAsLf)
     std::string crlf;
     for (const char c : saved)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const wxString crlfPath = m_folder.File(wxS("crlf.tsk"));
+    const wxString crlfPath = m_folder.FileName("crlf.tsk");
     WriteFileBytes(crlfPath, crlf);
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(crlfPath));
     CTaskFileTestHost fromCrlf;
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(crlfPath, fromCrlf));
-    const wxString resaved = m_folder.File(wxS("resaved.tsk"));
+    const wxString resaved = m_folder.FileName("resaved.tsk");
     CTaskFileTestHost fromLf;
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(path, fromLf));
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(resaved, fromCrlf));
-    const wxString resavedLf = m_folder.File(wxS("resavedLf.tsk"));
+    const wxString resavedLf = m_folder.FileName("resavedLf.tsk");
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(resavedLf, fromLf));
     EXPECT_EQ(ReadFileBytes(resavedLf), ReadFileBytes(resaved));
 
@@ -176,11 +176,11 @@ TEST_F(TaskFileTest, TheCheckValueCoversEveryByteBeforeItWithCrLfReadAsLf)
     };
     for (const SDamage& damage : damages)
     {
-        const wxString damaged = m_folder.File(wxS("damaged.tsk"));
+        const wxString damaged = m_folder.FileName("damaged.tsk");
         WriteFileBytes(damaged, damage.text);
         EXPECT_EQ(TASK_FILE_FAILED, CTaskFile().VerifyCRC(damaged)) << damage.what;
     }
-    EXPECT_EQ(TASK_FILE_FAILED, CTaskFile().VerifyCRC(m_folder.File(wxS("missing.tsk"))));
+    EXPECT_EQ(TASK_FILE_FAILED, CTaskFile().VerifyCRC(m_folder.FileName("missing.tsk")));
 
     // Hand-written files: the check value found after UTF-8 text and tabs on
     // its line, and after lines ended by a lone CR.
@@ -189,7 +189,7 @@ TEST_F(TaskFileTest, TheCheckValueCoversEveryByteBeforeItWithCrLfReadAsLf)
         EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(WriteTask(document)));
 
     // A stored 0 is what older programs wrote when their check failed.
-    const wxString zero = m_folder.File(wxS("zero.tsk"));
+    const wxString zero = m_folder.FileName("zero.tsk");
     WriteFileBytes(zero, saved.substr(0, crcStart) + "<CRC>         0</CRC>\n");
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(zero));
 }
@@ -340,7 +340,7 @@ TEST_F(TaskFileTest, WindowBlocksAreWrittenActiveLastAndReadInFileOrder)
     host.AddWindow(4, 6, "third");
     host.AddWindow(7, 2, "unknown kind");
     host.active = 1;
-    const wxString path = m_folder.File(wxS("windows.tsk"));
+    const wxString path = m_folder.FileName("windows.tsk");
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(path, host));
     const std::string saved = ReadFileBytes(path);
     EXPECT_NE(std::string::npos, saved.find("<NoOfMeasurementWindow>3</NoOfMeasurementWindow>"));
@@ -393,7 +393,7 @@ TEST_F(TaskFileTest, UnusableWindowBlocksCreateNothing)
 
 TEST_F(TaskFileTest, SavingOverTheStartupUserFileAsksFirst)
 {
-    const wxString path = m_folder.File(wxS("startup.tsk"));
+    const wxString path = m_folder.FileName("startup.tsk");
     WriteFileBytes(path, "old");
     CTaskFileTestHost host;
     host.startupUserFile = path;
@@ -430,13 +430,13 @@ TEST_F(TaskFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
 {
     CTaskFileTestHost host;
     HvTest::BuildFixedSetUp(host);
-    const wxString missingFolder = m_folder.File(wxS("gone/task.tsk"));
+    const wxString missingFolder = m_folder.FileName("gone/task.tsk");
     EXPECT_EQ(TASK_FILE_FAILED, CTaskFile().Save(missingFolder, host));
     ASSERT_EQ(1u, m_boxes.Boxes().size());
     EXPECT_EQ(wxS("Error"), m_boxes.Boxes()[0].caption);
     EXPECT_NE(wxNOT_FOUND, m_boxes.Boxes()[0].text.Find(missingFolder));
 
-    const wxString path = m_folder.File(wxS("task.tsk"));
+    const wxString path = m_folder.FileName("task.tsk");
     WriteFileBytes(path, "old content");
     SetFileChunkWriter(&FailPartWay);
     EXPECT_EQ(TASK_FILE_FAILED, CTaskFile().Save(path, host));
@@ -456,7 +456,7 @@ TEST_F(TaskFileTest, InputBeyondTheLimitsIsRefused)
         deep += "</a>";
     const wxString deepPath = WriteTask(deep, wxS("deep.tsk"));
 
-    const wxString hugePath = m_folder.File(wxS("huge.tsk"));
+    const wxString hugePath = m_folder.FileName("huge.tsk");
     {
         std::string huge = "<Version>0.61</Version>\n<Pad>";
         huge.append(TaskFileMaxSize, 'x');
