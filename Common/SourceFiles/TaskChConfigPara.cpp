@@ -1,11 +1,12 @@
 #include "TaskChConfigPara.h"
 
-#include "ChannelNode.h"
 #include "ChannelSettings.h"
 #include "TaskFileValues.h"
 #include "VideoBandwidth.h"
 
 #include <tinyxml.h>
+
+#include <limits>
 
 namespace
 {
@@ -94,8 +95,9 @@ int CTaskChConfigPara::ReadRFPathConfig(const TiXmlElement* channelConfig, CChan
     path.VideoBandwidth =
         ReadIntElementInRange(block, "VideoBandwidth", VideoBandwidthSettingFull, VideoBandwidthSettingNone,
                               VideoBandwidthCount);
+    // The sensor's own data-set number (sensors number them from 1001 on).
     path.SParameter.SParamCorr =
-        ReadIntElementInRange(block, "SParamCorr", 0, 0, CChannelNode::MaxSParameterSets);
+        ReadIntElementInRange(block, "SParamCorr", 0, 0, std::numeric_limits<int>::max());
     path.SParameter.ApplySparam = ReadBoolElement(block, "ApplySparam", false);
     gamma.GammaCorrectionEnabled = ReadBoolElement(block, "GammaCorrectionEnabled", false);
     gamma.GammaCorrectionDisplayRI = ReadBoolElement(block, "GammaCorrectionDisplayRI", false);
