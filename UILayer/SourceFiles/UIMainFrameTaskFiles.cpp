@@ -114,7 +114,9 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     {
         if (!IsKeptSetUp(path))
         {
-            m_lastTaskFile = wxFileName(path).GetFullPath();
+            wxFileName file(path);
+            file.MakeAbsolute();
+            m_lastTaskFile = file.GetFullPath();
             TakeTaskFolderOf(m_lastTaskFile);
             EnableTaskItem(ID_MENU_CLOSE_TASK, true);
             SetTaskModified(false);
