@@ -246,9 +246,9 @@ void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
 {
     const wxString taskFile = CUIMainFrameApp::GetStartupTaskFile();
     CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-    // The task file is loaded here once task files can be read; until then
-    // the start-up task only loses its name.
-    (void)taskFile;
+    // A missing, empty or damaged start-up task leaves one continuous
+    // window, measuring when a sensor is present.
+    LoadTaskFile(taskFile, true);
 }
 
 void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
