@@ -150,7 +150,10 @@ TEST_F(ContinuousWindowTest, GatedWindowChecksTheGateAgainstTheChannelAndSendsTh
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetGateControl(), nullptr);
     EXPECT_EQ(window->GetGateControl()->GetPosition(), wxPoint(17, 128));
-    Bind(window, 0, wxS("A"));
+    CUIContinuousNumericalMeasDlgEntity onlyA[4];
+    onlyA[0].SelectedChannel = wxS("A");
+    onlyA[0].IsSelected = onlyA[0].View = true;
+    window->GetEntitySet()->ApplyMeasEntities(onlyA);
     Command(ID_MENU_START);
     ASSERT_TRUE(Channel("A")->RunState.Running);
 
@@ -167,7 +170,6 @@ TEST_F(ContinuousWindowTest, GatedWindowChecksTheGateAgainstTheChannelAndSendsTh
     KylSimClearCommandLog("100001");
     const size_t boxesBefore = m_boxes.Boxes().size();
 
-    window->GetGateControl()->SetValue(wxS("2"));
     window->ChangeGateNumber(wxS("2"));
     EXPECT_EQ(window->GetGateNumber(), 2);
     ASSERT_EQ(m_boxes.Boxes().size(), boxesBefore + 1);

@@ -42,20 +42,6 @@ protected:
         return dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
     }
 
-    // Binds measurement i to a channel (selected, shown) and applies.
-    static void Bind(CUIContinuousNumericalFrame* window, int index, const wxString& channel,
-                     const wxString& measurand = wxS("Average"))
-    {
-        CUIContinuousNumericalMeasDlgEntity entities[4];
-        for (int i = 0; i < 4; ++i)
-            entities[i] = window->GetNumericMeasEntity(i);
-        entities[index].SelectedChannel = channel;
-        entities[index].IsSelected = true;
-        entities[index].View = true;
-        entities[index].Measurand = measurand;
-        window->GetEntitySet()->ApplyMeasEntities(entities);
-    }
-
     static CUIContinuousNumericDisplayDCPanel* Panel(CUIContinuousNumericalFrame* window, int k)
     {
         return window->GetDisplay()->GetPanel(k);
