@@ -19,6 +19,7 @@
 // the data thread.
 #pragma once
 
+#include "NumericStatistics.h"
 #include "UIValueFormatter.h"
 
 #include <wx/gdicmn.h>
@@ -42,8 +43,7 @@ class CUIContinuousNumericalDisplay
 public:
     static constexpr int DISPLAY_COUNT = 8;
     static constexpr int PANEL_COUNT = 4;
-    // Statistics restart at 1 after this many values.
-    static constexpr int MAX_COUNT = 9999999;
+    static constexpr int MAX_COUNT = SNumericStatistics::MAX_COUNT;
     // Aux kinds.
     enum EAuxKind
     {
@@ -158,7 +158,8 @@ private:
     };
 
     SAuxText FormatAuxValue(int kind, int display, const wxString& unit);
-    void UpdateStatistics(int display);
+    // Whether display d shows a logarithmic unit (its deviation in dB).
+    bool IsLogarithmicDisplay(int display) const;
     bool CheckLimits(double shown, int display, int panel);
     // Limit warning text and icons that come from the display's own state.
     void ApplyLimitStatus(CUIContinuousNumericDisplayDCPanel* panel);
@@ -173,13 +174,7 @@ private:
     void LayoutPanels(int panelHeight);
     bool IsSelectedOrViewed(int display) const;
 
-    double m_sumOfSquares[DISPLAY_COUNT] = {};
-    int m_count[DISPLAY_COUNT] = {};
-    double m_minimum[DISPLAY_COUNT];
-    double m_maximum[DISPLAY_COUNT];
-    double m_mean[DISPLAY_COUNT] = {};
-    double m_deviation[DISPLAY_COUNT] = {};
-    bool m_deviationValid[DISPLAY_COUNT] = {};
+    SNumericStatistics m_statistics[DISPLAY_COUNT];
     wxCriticalSection* m_lock = nullptr;
     int m_width;
     int m_height;

@@ -276,6 +276,13 @@ void CUIContinuousNumericDisplayDCPanel::SetResolution(double resolution)
 
 void CUIContinuousNumericDisplayDCPanel::SetValue(double x)
 {
+    if (IsNaN(x))
+    {
+        // A value beyond what the result can be (an SWR above 100).
+        m_valueText = wxS("INF");
+        m_widgets[W_RESULT_VALUE].SetPartText(m_valueText, 0);
+        return;
+    }
     m_resultFormat.SetValue(x);
     wxString value;
     wxString unit;

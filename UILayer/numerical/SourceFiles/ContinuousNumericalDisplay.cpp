@@ -45,8 +45,6 @@ CUIContinuousNumericalDisplay::CUIContinuousNumericalDisplay(wxWindow* canvas, c
         FatalError(FATAL_ERROR_OUT_OF_MEMORY);
     for (int d = 0; d < DISPLAY_COUNT; ++d)
     {
-        m_minimum[d] = 1.7e308;
-        m_maximum[d] = -1.7e308;
         m_feedAveragingCount[d] = -1;
         m_updateCount[d].store(0);
         m_unpaintedSince[d].store(0);
@@ -406,68 +404,27 @@ bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
     }
     m_displayValue[d] = v;
     m_hasValue[d] = true;
-    if (m_count[d] >= MAX_COUNT)
-        m_count[d] = 0;
-    const int n = ++m_count[d];
-    if (v <= m_minimum[d])
-        m_minimum[d] = v;
-    if (v >= m_maximum[d])
-        m_maximum[d] = v;
-    m_mean[d] = ((n - 1) * m_mean[d] + v) / n;
-    UpdateStatistics(d);
+    m_statistics[d].Add(v, IsLogarithmicDisplay(d));
     m_updateCount[d].fetch_add(1);
     int64_t none = 0;
     m_unpaintedSince[d].compare_exchange_strong(none, NowNanoseconds());
     return UpdateContNumDisplay(d);
 }
 
-void CUIContinuousNumericalDisplay::UpdateStatistics(int d)
+bool CUIContinuousNumericalDisplay::IsLogarithmicDisplay(int d) const
 {
-    const double v = m_displayValue[d];
-    const int n = m_count[d];
-    if (n <= 1)
-    {
-        m_sumOfSquares[d] = v * v;
-        m_deviation[d] = 0.0;
-        m_deviationValid[d] = true;
-    }
-    else
-    {
-        m_sumOfSquares[d] += v * v;
-        const double variance = (m_sumOfSquares[d] - (m_mean[d] * n) * (m_mean[d] * n) / n) / (n - 1);
-        m_deviation[d] = std::sqrt(std::max(0.0, variance));
-        m_deviationValid[d] = true;
-    }
     NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
     if (!set)
-        return;
-    bool logarithmic = false;
+        return false;
     if (d < 4)
     {
         const CUIContinuousNumericalMeasDlgEntity& entity = set->MeasEntities[d];
-        logarithmic = entity.RelativeChecked ? entity.RelUnitIndex == 1
-                                             : (entity.AbsUnitIndex == 2 || entity.AbsUnitIndex == 3);
+        return entity.RelativeChecked ? entity.RelUnitIndex == 1 : (entity.AbsUnitIndex == 2 || entity.AbsUnitIndex == 3);
     }
-    else
-    {
-        const CUIContinuousNumericalMathDlgEntity& entity = set->MathEntities[d - 4];
-        logarithmic = entity.RelativeChecked
-                          ? entity.RelUnitIndex == 1
-                          : ((entity.Operation == 0 && entity.AbsUnitIndex == 1) ||
-                             (entity.Operation == 1 && (entity.AbsUnitIndex == 2 || entity.AbsUnitIndex == 3)));
-    }
-    if (!logarithmic)
-        return;
-    const double q = m_mean[d] != 0.0 ? m_deviation[d] / std::fabs(m_mean[d]) : 1.0;
-    if (q < 0.226)
-    {
-        m_deviation[d] = 5.0 * std::log10((1.0 + q) / (1.0 - q));
-    }
-    else
-    {
-        m_deviation[d] = 1.0;
-        m_deviationValid[d] = false;
-    }
+    const CUIContinuousNumericalMathDlgEntity& entity = set->MathEntities[d - 4];
+    return entity.RelativeChecked ? entity.RelUnitIndex == 1
+                                  : ((entity.Operation == 0 && entity.AbsUnitIndex == 1) ||
+                                     (entity.Operation == 1 && (entity.AbsUnitIndex == 2 || entity.AbsUnitIndex == 3)));
 }
 
 double CUIContinuousNumericalDisplay::GetCurrentValue(int display)
@@ -499,7 +456,7 @@ int CUIContinuousNumericalDisplay::GetCount(int display)
     if (display < 0 || display >= DISPLAY_COUNT)
         return 0;
     CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::GetCount", __LINE__);
-    return m_count[display];
+    return m_statistics[display].Count;
 }
 
 bool CUIContinuousNumericalDisplay::GetStatistics(int display, double& minimum, double& maximum, double& mean,
@@ -508,11 +465,12 @@ bool CUIContinuousNumericalDisplay::GetStatistics(int display, double& minimum, 
     if (display < 0 || display >= DISPLAY_COUNT)
         return false;
     CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::GetStatistics", __LINE__);
-    minimum = m_minimum[display];
-    maximum = m_maximum[display];
-    mean = m_mean[display];
-    deviation = m_deviation[display];
-    return m_deviationValid[display];
+    const SNumericStatistics& statistics = m_statistics[display];
+    minimum = statistics.Minimum;
+    maximum = statistics.Maximum;
+    mean = statistics.Mean;
+    deviation = statistics.Deviation;
+    return statistics.DeviationValid;
 }
 
 void CUIContinuousNumericalDisplay::ResetValue(int display)
@@ -543,19 +501,7 @@ void CUIContinuousNumericalDisplay::ResetDisplayLocked(int d)
     CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
     if (!IsDisplayEnabled(d) || !panel)
         return;
-    m_count[d] = 0;
-    m_minimum[d] = 1.7e308;
-    m_maximum[d] = -1.7e308;
-    m_mean[d] = 0.0;
-    m_deviation[d] = 0.0;
-    m_deviationValid[d] = false;
-    m_sumOfSquares[d] = 0.0;
-    if (m_hasValue[d])
-    {
-        m_count[d] = 1;
-        m_minimum[d] = m_maximum[d] = m_mean[d] = m_displayValue[d];
-        UpdateStatistics(d);
-    }
+    m_statistics[d].Restart(m_hasValue[d], m_displayValue[d], IsLogarithmicDisplay(d));
     if (wxThread::IsMain())
         ReadChannelInfo(d);
     wxString unit;
@@ -685,20 +631,23 @@ CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAux
     case AUX_MAX:
     case AUX_MEAN:
     {
-        if (!m_hasValue[d] || m_count[d] == 0)
+        const SNumericStatistics& statistics = m_statistics[d];
+        if (!m_hasValue[d] || statistics.Count == 0)
         {
             aux.Text = NotAvailable;
             break;
         }
-        const double value = kind == AUX_MIN ? m_minimum[d] : kind == AUX_MAX ? m_maximum[d] : m_mean[d];
+        const double value = kind == AUX_MIN    ? statistics.Minimum
+                             : kind == AUX_MAX ? statistics.Maximum
+                                               : statistics.Mean;
         aux.Number = converted(value);
         m_formatter.FormatValueMilli(unit, aux.Number, aux.Text);
         break;
     }
     case AUX_STDEV:
-        if (m_hasValue[d] && m_deviationValid[d])
+        if (m_hasValue[d] && m_statistics[d].DeviationValid)
         {
-            aux.Number = m_deviation[d];
+            aux.Number = m_statistics[d].Deviation;
             m_formatter.FormatValueMilli(IsLogUnit(unit) ? wxString(UNIT_DB) : unit, aux.Number, aux.Text);
         }
         else
@@ -716,8 +665,8 @@ CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAux
         break;
     }
     case AUX_COUNT:
-        aux.Number = m_count[d];
-        aux.Text = wxString::Format(wxS("%d"), m_count[d]);
+        aux.Number = m_statistics[d].Count;
+        aux.Text = wxString::Format(wxS("%d"), m_statistics[d].Count);
         break;
     case AUX_AVG_COUNT:
         aux.Number = static_cast<double>(m_feedAveragingCount[d]);
