@@ -75,7 +75,7 @@ TEST_F(MeasWindowListTest, FourWindowsOpenWithNumberedTitlesAndAFifthIsRefusedSi
 
 TEST_F(MeasWindowListTest, AKindWithoutACreatorOpensNothingAndCountsNothing)
 {
-    // The statistics window has no creator yet.
+    // A kind whose creator is taken away opens nothing.
     m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_STATISTICS, MeasWindowCreator());
     EXPECT_EQ(m_frame->NewMeasurementFrame(MEAS_WINDOW_STATISTICS), nullptr);
     EXPECT_EQ(m_frame->GetMeasWindowCount(), 0u);
