@@ -15,6 +15,8 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+#include <set>
 #include <vector>
 
 class CChannelList;
@@ -49,6 +51,8 @@ private:
     void MergeVisaSensor(CChannelList& channels, const CSensorIdentification& record);
     void ReadVisaParameterTable(CChannelNode& node);
     void DropVanishedVisaSensors(CChannelList& channels, const std::vector<CSensorIdentification>& found);
+    // Whether a sensor is left for the next merge: its zeroing runs.
+    bool IsDeferred(uint32_t session) const;
     void NameChannel(CChannelNode& node);
     void QueueMessages();
 
@@ -59,4 +63,6 @@ private:
     CDLSensorComm* m_comm = nullptr;
     wxEvtHandler* m_hostHandler = nullptr;
     wxString m_messages;
+    // Open VISA sessions this merge left alone (a zeroing ran on them).
+    std::set<uint32_t> m_deferredSessions;
 };

@@ -142,15 +142,15 @@ void VisaSensorList::DestroyInstance()
     delete instance;
 }
 
-const std::vector<CSensorIdentification>& VisaSensorList::Reload()
+const std::vector<CSensorIdentification>& VisaSensorList::Reload(IVisaDiscoveryFence* fence)
 {
     m_resources.clear();
     ReadEnabledVisaResources(m_resources);
-    FindSensors();
+    FindSensors(fence);
     return m_foundSensors;
 }
 
-int VisaSensorList::FindSensors()
+int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
 {
     m_foundSensors.clear();
     VisaLibrary* visa = VisaLibrary::GetInstance();
@@ -171,6 +171,9 @@ int VisaSensorList::FindSensors()
         if (narrowResource.size() >= SENSOR_IDENTIFICATION_TEXT_SIZE)
             continue;
 
+        std::unique_lock<std::recursive_mutex> hold;
+        if (fence && !fence->Enter(resource, hold))
+            continue;
         VisaSession session = 0;
         if (!IsVisaSuccess(visa->Open(resource, VISA_DISCOVERY_OPEN_TIMEOUT_MS, &session)))
             continue;
