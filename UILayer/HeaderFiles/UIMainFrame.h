@@ -29,6 +29,7 @@ class CFWUpdateReminder;
 class CLLChannelManager;
 class CLLChannelManagerHW;
 class CMainFrameSensorConfigureHost;
+class CTimedBusyMessage;
 class CUIStatusBar;
 class wxFileConfig;
 class wxMenu;
@@ -269,6 +270,8 @@ private:
     // Non-owning; null while no merge runs (GUI thread only).
     CLLChannelManagerDeviceMergerThread* m_mergerThread = nullptr;
     wxString m_pendingSensorMessage;
+    // Shows the pending sensor message for a while; the main loop runs on.
+    std::unique_ptr<CTimedBusyMessage> m_sensorMessage;
     bool m_taskModified = false;
     wxString m_taskFileName;
     CFWUpdateReminder* m_fwUpdateReminder = nullptr;

@@ -10,6 +10,7 @@
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
 #include "SettingsStore.h"
+#include "TimedBusyMessage.h"
 #include "UIMainFrameApp.h"
 #include "UIStatusBar.h"
 
@@ -135,6 +136,7 @@ wxEND_EVENT_TABLE()
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
+    m_sensorMessage.reset();
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
     CloseAllMeasWindows();
@@ -274,6 +276,7 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     CloseAllMeasWindows();
     Hide();
     m_closing = true;
+    m_sensorMessage.reset();
     WaitForDeviceMerge();
     m_secondTimer.Stop();
     Destroy();
@@ -286,6 +289,7 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
     CloseAllMeasWindows();
     // As the close does: no merger may outlive the frame's members.
     m_closing = true;
+    m_sensorMessage.reset();
     WaitForDeviceMerge();
     m_secondTimer.Stop();
     // Leaving through Exit keeps the stored window geometry of the last

@@ -1,0 +1,101 @@
+// A close request (SIGTERM) ends the modal dialogs that run, as their Cancel
+// would, and closes only once their loops have returned: real dialogs of the
+// toolkit, its native message box among them, run modally under Xvfb.
+#include "CloseRequest.h"
+#include "GuiEvents.h"
+#include "ModalDialogTracker.h"
+#include "TestDisplay.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Runs the action once from the event loop that runs after the delay.
+class COneShot : public wxTimer
+{
+public:
+    explicit COneShot(std::function<void()> action) : m_action(std::move(action)) {}
+    void Notify() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};
+
+class CloseRequestTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(HvTest::HasDisplay()); }
+
+    // Records what has happened, in order.
+    void Note(const std::string& what) { m_events.push_back(what); }
+
+    CModalDialogTracker m_dialogs;
+    std::vector<std::string> m_events;
+    CCloseRequest m_request{
+        m_dialogs,
+        [this] { Note("closed with " + std::to_string(m_dialogs.GetOpenDialogCount()) + " dialogs open"); }};
+};
+
+TEST_F(CloseRequestTest, WithoutADialogTheCloseRunsAtOnce)
+{
+    m_request.Request();
+    EXPECT_EQ(m_events, (std::vector<std::string>{"closed with 0 dialogs open"}));
+    EXPECT_FALSE(m_request.IsPending());
+}
+
+TEST_F(CloseRequestTest, AToolkitDialogEndsWithCancelBeforeTheClose)
+{
+    wxDialog dialog(nullptr, wxID_ANY, wxS("settings"));
+    COneShot request([this] { m_request.Request(); });
+    request.StartOnce(50);
+    const int answer = dialog.ShowModal();
+    Note("dialog returned");
+    EXPECT_EQ(wxID_CANCEL, answer);
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"dialog returned", "closed with 0 dialogs open"}));
+}
+
+TEST_F(CloseRequestTest, ANativeMessageBoxEndsBeforeTheClose)
+{
+    wxMessageDialog box(nullptr, wxS("Save the modified task?"), wxS("H&V MEVA"), wxYES_NO | wxCANCEL);
+    COneShot request([this] { m_request.Request(); });
+    request.StartOnce(50);
+    const int answer = box.ShowModal();
+    Note("box returned");
+    EXPECT_EQ(wxID_CANCEL, answer);
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"box returned", "closed with 0 dialogs open"}));
+}
+
+TEST_F(CloseRequestTest, NestedDialogsEndInnermostFirstAndARepeatedRequestClosesOnce)
+{
+    wxDialog outer(nullptr, wxID_ANY, wxS("outer"));
+    COneShot openInner(
+        [&]
+        {
+            wxDialog inner(&outer, wxID_ANY, wxS("inner"));
+            COneShot request(
+                [this]
+                {
+                    m_request.Request();
+                    m_request.Request();
+                });
+            request.StartOnce(50);
+            Note("inner " + std::to_string(inner.ShowModal()));
+        });
+    openInner.StartOnce(50);
+    Note("outer " + std::to_string(outer.ShowModal()));
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+    const std::string cancel = std::to_string(wxID_CANCEL);
+    EXPECT_EQ(m_events,
+              (std::vector<std::string>{"inner " + cancel, "outer " + cancel, "closed with 0 dialogs open"}));
+}
+} // namespace
