@@ -65,9 +65,10 @@ void SetFunctionChoices(CSensorParamTable& table, const char* sensorType)
 } // namespace
 
 CLLChannelManagerDeviceMergerThread::CLLChannelManagerDeviceMergerThread(CChannelList* newList,
-                                                                         CLLChannelManager* manager)
+                                                                         CLLChannelManager* manager,
+                                                                         const wxArrayString& visaResources)
     : cxThread(wxTHREAD_DETACHED), m_newList(newList), m_manager(manager), m_host(manager->GetHost()),
-      m_channels(manager->GetChannelList())
+      m_channels(manager->GetChannelList()), m_visaResources(visaResources)
 {
     if (m_host)
     {
@@ -188,7 +189,7 @@ void CLLChannelManagerDeviceMergerThread::StopVisaMeasurement(CChannelList& chan
 
 void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channels)
 {
-    if (StopRequested() || !HasEnabledVisaResources())
+    if (StopRequested() || m_visaResources.empty())
         return;
     if (m_host->IsMeasuring())
     {
@@ -198,7 +199,7 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channel
                        "to change VISA sensor equipment.\n"));
         return;
     }
-    const std::vector<CSensorIdentification>& found = VisaSensorList::GetInstance()->Reload();
+    const std::vector<CSensorIdentification>& found = VisaSensorList::GetInstance()->Reload(m_visaResources);
     for (const CSensorIdentification& record : found)
     {
         if (StopRequested())

@@ -144,8 +144,14 @@ void VisaSensorList::DestroyInstance()
 
 const std::vector<CSensorIdentification>& VisaSensorList::Reload()
 {
-    m_resources.clear();
-    ReadEnabledVisaResources(m_resources);
+    wxArrayString resources;
+    ReadEnabledVisaResources(resources);
+    return Reload(resources);
+}
+
+const std::vector<CSensorIdentification>& VisaSensorList::Reload(const wxArrayString& resources)
+{
+    m_resources = resources;
     FindSensors();
     return m_foundSensors;
 }
