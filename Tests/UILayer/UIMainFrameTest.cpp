@@ -10,11 +10,13 @@
 #include "UIStatusBar.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -235,6 +237,34 @@ TEST_F(MainFrameTest, CloseBoxWritesSettingsAndRestartRestoresGeometry)
     frame = BuildFrame();
     EXPECT_EQ(wxSize(900, 650), frame->GetSize());
     EXPECT_EQ(closedAt, frame->GetPosition());
+}
+
+TEST_F(MainFrameTest, StoredGeometryThatFitsNoDisplayGivesTheDefaultsAndIsNeverWrittenBack)
+{
+    const wxRect display = wxDisplay(0u).GetClientArea();
+    WriteSettings(
+        [&](wxFileConfig& store)
+        {
+            store.Write(wxS("/MEVA/WindowPosX"), 100000L);
+            store.Write(wxS("/MEVA/WindowPosY"), -100000L);
+            store.Write(wxS("/MEVA/WindowSizeX"), 99999999999L);
+            store.Write(wxS("/MEVA/WindowSizeY"), -3L);
+            // Closed while iconized, the frame writes back what it read.
+            store.Write(wxS("/MEVA/WindowIconized"), true);
+        });
+    CUIMainFrame* frame = BuildFrame();
+    const wxRect placed = frame->GetRect();
+    EXPECT_TRUE(display.Intersects(placed)) << placed.x << "," << placed.y;
+    EXPECT_LE(placed.width, display.width);
+    EXPECT_LE(placed.height, display.height);
+    CloseFrame(frame);
+
+    wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(0, stored.ReadLong(wxS("/MEVA/WindowPosX"), -1));
+    EXPECT_EQ(0, stored.ReadLong(wxS("/MEVA/WindowPosY"), -1));
+    EXPECT_EQ(std::min(1028, display.width), stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
+    EXPECT_EQ(std::min(738, display.height), stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
 }
 
 TEST_F(MainFrameTest, ExitCommandLeavesStoredGeometryUnchanged)

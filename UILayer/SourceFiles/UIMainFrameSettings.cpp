@@ -2,6 +2,7 @@
 #include "MainFrameIds.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
+#include "WindowGeometry.h"
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -11,8 +12,22 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <climits>
+
 namespace
 {
+// Place and size of the main window when nothing (usable) is stored.
+const wxRect DEFAULT_FRAME(0, 0, 1028, 738);
+
+// A stored number as an int; one outside the int range counts as missing.
+int ReadInt(const wxFileConfig& store, const wxString& key, int defaultValue)
+{
+    const long value = store.ReadLong(key, defaultValue);
+    if (value < INT_MIN || value > INT_MAX)
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
 wxString HistoryKey(int index)
 {
     return wxString::Format(wxS("/MEVA/History/TaskFile%02d"), index);
@@ -51,10 +66,17 @@ int CUIMainFrame::LoadSettings()
     m_windowMaximized = store.ReadBool(wxS("/MEVA/WindowMaximized"), false);
     m_windowIconized = store.ReadBool(wxS("/MEVA/WindowIconized"), false);
     m_hasLogWindow = store.ReadBool(wxS("/MEVA/HasLogWindow"), false);
-    m_windowPosX = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowPosX"), 0));
-    m_windowPosY = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowPosY"), 0));
-    m_windowSizeX = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowSizeX"), 1028));
-    m_windowSizeY = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowSizeY"), 738));
+    const wxRect storedFrame(ReadInt(store, wxS("/MEVA/WindowPosX"), DEFAULT_FRAME.x),
+                             ReadInt(store, wxS("/MEVA/WindowPosY"), DEFAULT_FRAME.y),
+                             ReadInt(store, wxS("/MEVA/WindowSizeX"), DEFAULT_FRAME.width),
+                             ReadInt(store, wxS("/MEVA/WindowSizeY"), DEFAULT_FRAME.height));
+    // The members take the fitted values, so that a stored value that fits
+    // no display is never written back (also not by a close while iconized).
+    const wxRect frame = FitFrameToDisplays(storedFrame, DEFAULT_FRAME, GetDisplayAreas());
+    m_windowPosX = frame.x;
+    m_windowPosY = frame.y;
+    m_windowSizeX = frame.width;
+    m_windowSizeY = frame.height;
     m_defaultTaskFolder = store.Read(wxS("/MEVA/DefaultTaskDir"), wxEmptyString);
     m_lastTaskFile = store.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString);
     m_startupMode = static_cast<int>(store.ReadLong(wxS("/MEVA/StartupMode"), STARTUP_MODE_LAST_ACTIVE));
