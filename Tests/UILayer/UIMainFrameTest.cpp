@@ -287,6 +287,32 @@ TEST_F(MainFrameTest, ExitCommandLeavesStoredGeometryUnchanged)
     EXPECT_EQ(600, stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
 }
 
+TEST_F(MainFrameTest, RecentTaskItemsShowTheirPathsAndNameTheirEntryByTheirId)
+{
+    const wxString longPath = wxS("/home/user/") + wxString(wxS('f'), 80) + wxS("/result.tsk");
+    WriteSettings(
+        [&](wxFileConfig& store)
+        {
+            store.Write(wxS("/MEVA/History/TaskFile00"), wxS("/data/R&D\tlab/x.tsk"));
+            store.Write(wxS("/MEVA/History/TaskFile02"), longPath);
+        });
+    CUIMainFrame* frame = BuildFrame();
+    wxMenuBar* menuBar = frame->GetMenuBar();
+    wxMenuItem* first = menuBar->FindItem(ID_MENU_RECENT_TASK_FIRST);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(wxString(wxS("1. /data/R&D lab/x.tsk")), first->GetItemLabelText());
+    EXPECT_EQ(nullptr, menuBar->FindItem(ID_MENU_RECENT_TASK_FIRST + 1));
+    wxMenuItem* third = menuBar->FindItem(ID_MENU_RECENT_TASK_FIRST + 2);
+    ASSERT_NE(nullptr, third);
+    EXPECT_TRUE(third->GetItemLabelText().StartsWith(wxS("3. /home/user/")));
+    EXPECT_TRUE(third->GetItemLabelText().EndsWith(wxS(".../result.tsk")));
+
+    EXPECT_EQ(wxString(wxS("/data/R&D\tlab/x.tsk")),
+              frame->GetRecentTaskFileOfMenuItem(ID_MENU_RECENT_TASK_FIRST));
+    EXPECT_EQ(longPath, frame->GetRecentTaskFileOfMenuItem(ID_MENU_RECENT_TASK_FIRST + 2));
+    EXPECT_EQ(wxString(), frame->GetRecentTaskFileOfMenuItem(ID_MENU_RECENT_TASK_LAST + 1));
+}
+
 TEST_F(MainFrameTest, StartupModeChoosesTheStartupTask)
 {
     const wxString taskFolder = m_folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles/");

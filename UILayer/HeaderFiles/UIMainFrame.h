@@ -91,6 +91,9 @@ public:
     wxString GetDefaultTaskFolder() const { return m_defaultTaskFolder; }
     wxString GetLastTaskFile() const { return m_lastTaskFile; }
     const wxArrayString& GetRecentTaskFiles() const { return m_recentTaskFiles; }
+    // The path of the recent-file menu item of the id (8246 to 8249); the
+    // item's label only shows it. Empty for another id.
+    wxString GetRecentTaskFileOfMenuItem(int menuId) const;
     bool GetUseAlpha() const { return m_useAlpha; }
     void SetUseAlpha(bool useAlpha) { m_useAlpha = useAlpha; }
     bool IsTaskModified() const { return m_taskModified; }

@@ -1,5 +1,6 @@
 // The main window's settings that outlive a run, and the task-file folder.
 #include "MainFrameIds.h"
+#include "RecentTaskLabel.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
 #include "WindowGeometry.h"
@@ -175,13 +176,19 @@ void CUIMainFrame::UpdateRecentTaskMenu()
         return;
     while (m_recentTaskMenu->GetMenuItemCount() > 0)
         m_recentTaskMenu->Destroy(m_recentTaskMenu->FindItemByPosition(0));
-    int shown = 0;
+    // The item's id names the entry (the label is shortened for display).
     for (int n = 0; n < RECENT_TASK_COUNT; ++n)
     {
-        if (m_recentTaskFiles[n].empty())
-            continue;
-        m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + shown,
-                                 wxString::Format(wxS("%d. "), shown + 1) + m_recentTaskFiles[n]);
-        ++shown;
+        if (!m_recentTaskFiles[n].empty())
+            m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + n,
+                                     MakeRecentTaskLabel(n + 1, m_recentTaskFiles[n]));
     }
+}
+
+wxString CUIMainFrame::GetRecentTaskFileOfMenuItem(int menuId) const
+{
+    const int entry = menuId - ID_MENU_RECENT_TASK_FIRST;
+    if (entry < 0 || entry >= RECENT_TASK_COUNT)
+        return wxString();
+    return m_recentTaskFiles[entry];
 }
