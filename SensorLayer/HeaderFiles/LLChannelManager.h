@@ -12,7 +12,9 @@
 // (name lock, category 0) and the counters, which any thread may call.
 //
 // Lock order: the data-channel mutex before lock 1 or lock 2, one at a time;
-// the merger thread takes neither the name lock nor the data-channel mutex.
+// the merger thread never takes the data-channel mutex. The name lock is a
+// leaf: nothing is taken while it is held, so the parameter tables' look-up
+// of a channel by name (FindConnectedChannel) may take it on any thread.
 #pragma once
 
 #include "AcquisitionChannelAccess.h"
