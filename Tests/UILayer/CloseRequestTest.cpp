@@ -51,28 +51,44 @@ TEST_F(CloseRequestTest, WithoutADialogTheCloseRunsAtOnce)
     EXPECT_FALSE(m_request.IsPending());
 }
 
-TEST_F(CloseRequestTest, AToolkitDialogEndsWithCancelBeforeTheClose)
+TEST_F(CloseRequestTest, ARequestBeforeTheProgramIsReadyClosesOnceItIs)
 {
-    wxDialog dialog(nullptr, wxID_ANY, wxS("settings"));
-    COneShot request([this] { m_request.Request(); });
-    request.StartOnce(50);
-    const int answer = dialog.ShowModal();
-    Note("dialog returned");
-    EXPECT_EQ(wxID_CANCEL, answer);
-    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
-    EXPECT_EQ(m_events, (std::vector<std::string>{"dialog returned", "closed with 0 dialogs open"}));
+    bool ready = false;
+    CCloseRequest request(
+        m_dialogs, [this] { Note("closed"); }, [&ready] { return ready; });
+    request.Request();
+    HvTest::WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_TRUE(request.IsPending());
+
+    ready = true;
+    ASSERT_TRUE(HvTest::WaitUntil([&request] { return !request.IsPending(); }));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"closed"}));
 }
 
-TEST_F(CloseRequestTest, ANativeMessageBoxEndsBeforeTheClose)
+TEST_F(CloseRequestTest, AToolkitDialogAndANativeMessageBoxEndWithCancelBeforeTheClose)
 {
-    wxMessageDialog box(nullptr, wxS("Save the modified task?"), wxS("H&V MEVA"), wxYES_NO | wxCANCEL);
-    COneShot request([this] { m_request.Request(); });
-    request.StartOnce(50);
-    const int answer = box.ShowModal();
-    Note("box returned");
-    EXPECT_EQ(wxID_CANCEL, answer);
-    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
-    EXPECT_EQ(m_events, (std::vector<std::string>{"box returned", "closed with 0 dialogs open"}));
+    const auto expectEndedBeforeTheClose = [this](wxDialog& dialog)
+    {
+        m_events.clear();
+        COneShot request([this] { m_request.Request(); });
+        request.StartOnce(50);
+        Note("returned " + std::to_string(dialog.ShowModal()));
+        ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+        EXPECT_EQ(m_events, (std::vector<std::string>{"returned " + std::to_string(wxID_CANCEL),
+                                                      "closed with 0 dialogs open"}));
+    };
+    {
+        SCOPED_TRACE("a dialog of the toolkit's own");
+        wxDialog dialog(nullptr, wxID_ANY, wxS("settings"));
+        expectEndedBeforeTheClose(dialog);
+    }
+    {
+        // Runs the platform's own dialog loop.
+        SCOPED_TRACE("the toolkit's native message box");
+        wxMessageDialog box(nullptr, wxS("Save the modified task?"), wxS("H&V MEVA"), wxYES_NO | wxCANCEL);
+        expectEndedBeforeTheClose(box);
+    }
 }
 
 TEST_F(CloseRequestTest, NestedDialogsEndInnermostFirstAndARepeatedRequestClosesOnce)

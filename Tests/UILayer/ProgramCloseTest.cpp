@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/uiaction.h>
 
 #include <csignal>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -67,6 +69,13 @@ protected:
         return m_x11.WaitForWindow(m_program.Pid(), title, timeout);
     }
 
+    void WaitUntilGone(const char* title, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (m_x11.FindWindow(m_program.Pid(), title) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+    }
+
     // Types the keys into the window: the modifier held while the key is
     // pressed.
     void TypeInto(unsigned long window, int key, int modifiers = wxMOD_NONE)
@@ -89,7 +98,13 @@ protected:
             m_x11.RequestClose(m_mainWindow);
             break;
         case ECloseWay::ExitCommand:
-            TypeInto(m_mainWindow, 'x', wxMOD_CONTROL);
+            // Typed again should another test's window have taken the focus.
+            for (int attempt = 0; attempt < 3 && m_x11.FindWindow(m_program.Pid(), MAIN_WINDOW_TITLE);
+                 ++attempt)
+            {
+                TypeInto(m_mainWindow, 'x', wxMOD_CONTROL);
+                WaitUntilGone(MAIN_WINDOW_TITLE, 500ms);
+            }
             break;
         case ECloseWay::TerminateSignal:
             ::kill(m_program.Pid(), SIGTERM);
@@ -160,6 +175,22 @@ TEST_F(ProgramCloseTest, TerminateSignalEndsAnOpenModalDialogFirstAndThenCloses)
         about = WaitForWindow(ABOUT_DIALOG_TITLE, 3s);
     }
     ASSERT_NE(0u, about) << m_program.StandardError();
+
+    ::kill(m_program.Pid(), SIGTERM);
+    ExpectCleanEnd();
+    EXPECT_TRUE(StoredGeometry());
+}
+TEST_F(ProgramCloseTest, TerminateSignalWhileTheProgramStartsClosesItOnceItIsUp)
+{
+    StartProgram("KYL-18P:100001");
+    // The task-file folder is made while the main window is built, before
+    // the splash picture.
+    const wxString taskFiles = m_folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles");
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!wxFileName::DirExists(taskFiles) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(wxFileName::DirExists(taskFiles)) << m_program.StandardError();
+    ASSERT_EQ(0u, m_x11.FindWindow(m_program.Pid(), MAIN_WINDOW_TITLE)) << "already up";
 
     ::kill(m_program.Pid(), SIGTERM);
     ExpectCleanEnd();

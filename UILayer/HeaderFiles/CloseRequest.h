@@ -2,7 +2,9 @@
 // request (SIGTERM, the end of the session) first ends the open modal
 // dialogs, innermost first, as their Cancel would, and runs the close only
 // when their loops have returned, so that the close never destroys a dialog
-// that still runs on its caller's stack. GUI thread only.
+// that still runs on its caller's stack. A request that comes while the
+// program is not ready to close (still starting) waits until it is. GUI
+// thread only.
 #pragma once
 
 #include <wx/event.h>
@@ -15,8 +17,10 @@ class CModalDialogTracker;
 class CCloseRequest : public wxEvtHandler
 {
 public:
-    // close: what ends the program (the main window's close).
-    CCloseRequest(CModalDialogTracker& dialogs, std::function<void()> close);
+    // close: what ends the program (the main window's close); ready: whether
+    // it may run now (null: always).
+    CCloseRequest(CModalDialogTracker& dialogs, std::function<void()> close,
+                  std::function<bool()> ready = nullptr);
     ~CCloseRequest() override;
 
     CCloseRequest(const CCloseRequest&) = delete;
@@ -32,6 +36,7 @@ private:
 
     CModalDialogTracker& m_dialogs;
     std::function<void()> m_close;
+    std::function<bool()> m_ready;
     wxTimer m_retry;
     bool m_pending = false;
 };

@@ -124,6 +124,23 @@ bool CUIMainFrameApp::OnInit()
     if (!m_instanceChecker)
         return false;
 
+    // From here on SIGTERM (the session ending, a kill) closes the main
+    // window as its close box does; one that comes while the program still
+    // starts closes it once the main loop runs.
+    m_modalDialogs = std::make_unique<CModalDialogTracker>();
+    m_closeRequest = std::make_unique<CCloseRequest>(
+        *m_modalDialogs,
+        []
+        {
+            if (wxWindow* top = wxTheApp->GetTopWindow())
+                top->Close(false);
+            else
+                wxTheApp->ExitMainLoop();
+        },
+        [] { return wxApp::IsMainLoopRunning(); });
+    g_closeRequest = m_closeRequest.get();
+    SetSignalHandler(SIGTERM, &CUIMainFrameApp::OnTerminateSignal);
+
     SetAppName(APPLICATION_NAME);
     m_colourSchemes = CColourScheme::GetScheme();
     m_lockRepository = CCSRepository::GetInstance();
@@ -150,18 +167,6 @@ bool CUIMainFrameApp::OnInit()
 
     ShowSplashScreen();
     m_mainFrame->Show(true);
-
-    m_modalDialogs = std::make_unique<CModalDialogTracker>();
-    m_closeRequest = std::make_unique<CCloseRequest>(*m_modalDialogs,
-                                                     []
-                                                     {
-                                                         if (wxWindow* top = wxTheApp->GetTopWindow())
-                                                             top->Close(false);
-                                                         else
-                                                             wxTheApp->ExitMainLoop();
-                                                     });
-    g_closeRequest = m_closeRequest.get();
-    SetSignalHandler(SIGTERM, &CUIMainFrameApp::OnTerminateSignal);
     return true;
 }
 
