@@ -24,6 +24,6 @@ endforeach()
 add_library(hvmeva_core STATIC ${HVMEVA_SOURCES})
 target_include_directories(hvmeva_core PUBLIC ${HVMEVA_INCLUDE_DIRS})
 # The sensor-driver library is linked by name (libKylControl2.so), as the
-# program links the maker's library.
+# program links the maker's library; the grid kit (libHvSheet.so) likewise.
 target_link_libraries(hvmeva_core PUBLIC ${wxWidgets_LIBRARIES}
-                      PkgConfig::TINYXML Threads::Threads ${CMAKE_DL_LIBS} KylControl2)
+                      PkgConfig::TINYXML Threads::Threads ${CMAKE_DL_LIBS} KylControl2 Sheet)

@@ -12,8 +12,9 @@ void SetGlobalGateTable(const CGlobalConfig* config);
 // Gate 0..3 of the registered table; null for another index or without a table.
 const CGateParams* GetGlobalGate(int gateIndex);
 
-// Reads gate 0..3 (start s, length l, fence offset e, fence length x) as
-// end = s + l, start = s, fence start = s + e and fence length = x. A
-// gated window with no gate chosen passes -1: for an index outside 0..3, or
-// without a table, the outputs stay as they are and the answer is false.
+// Reads gate 0..3 (start s, length l, fence start f, fence length x; all
+// counted from the trigger) as end = s + l, start = s, fence start = f and
+// fence length = x. A gated window with no gate chosen passes -1: for an
+// index outside 0..3, or without a table, the outputs stay as they are and
+// the answer is false.
 bool GetGlobalGateTimes(int gateIndex, double& end, double& start, double& fenceStart, double& fenceLength);

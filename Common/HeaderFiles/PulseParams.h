@@ -48,6 +48,10 @@ public:
     CPulseParamEntity() = default;
     virtual ~CPulseParamEntity() = default;
 
+    // The value of pulse result number 1..26 (times in s, powers in W,
+    // ratios in percent); NaN for any other number.
+    double GetValue(int number) const;
+
     double m_values[VALUE_COUNT] = {};
     bool m_valid = false;
 };
@@ -65,6 +69,16 @@ public:
         VALUE_POWER = 2,
         VALUE_RATIO_PERCENT = 3
     };
+    // Check states of a node in the trace diagram's tree.
+    enum
+    {
+        STATE_NO_CHECKBOX = 0,
+        STATE_CHECKED = 1,
+        STATE_UNCHECKED = 2,
+        STATE_MARKED = 3 // checked and marked in the diagram
+    };
+    // The sensor parameter group of every pulse result.
+    static constexpr int PULSE_RESULT_GROUP = 16;
 
     CPulseTreeNode(int id, const wxString& name, int state, bool isBranch, int paramGroup, int paramNumber,
                    int valueKind, bool diagramFlag);

@@ -26,7 +26,8 @@ bool GetGlobalGateTimes(int gateIndex, double& end, double& start, double& fence
         return false;
     end = gate->GateStart + gate->GateLength;
     start = gate->GateStart;
-    fenceStart = gate->GateStart + gate->FenceStart;
+    // The table keeps the fence start counted from the trigger, as the gate start.
+    fenceStart = gate->FenceStart;
     fenceLength = gate->FenceLength;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -20,6 +21,13 @@ double CPulseMeasParams::VoltageToPowerPercent(double voltagePercent)
 {
     const double voltage = LimitPercent(voltagePercent) / 100.0;
     return 100.0 * voltage * voltage;
+}
+
+double CPulseParamEntity::GetValue(int number) const
+{
+    if (number < 1 || number > VALUE_COUNT)
+        return std::numeric_limits<double>::quiet_NaN();
+    return m_values[number - 1];
 }
 
 CPulseTreeNode::CPulseTreeNode(int id, const wxString& name, int state, bool isBranch, int paramGroup,

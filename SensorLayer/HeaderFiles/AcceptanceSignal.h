@@ -6,6 +6,10 @@
 // and waits with it; rebinding or closing the sensor starts a new generation,
 // which ends such a wait at once and drops acceptances still counted for the
 // old binding. After Shutdown every wait returns at once.
+//
+// The driver accepts every command it took exactly once, in order. A wait
+// that times out leaves that acceptance owed: when it arrives late it is
+// dropped, so it never releases the sender of the next command early.
 #pragma once
 
 #include <chrono>
@@ -19,8 +23,9 @@ public:
     // One acceptance.
     void Post();
     uint64_t GetGeneration() const;
-    // Takes one acceptance of this generation; false when the time ran out,
-    // the generation changed or the signal was shut down.
+    // Takes one acceptance of this generation; false when the time ran out
+    // (the acceptance is then owed), the generation changed or the signal was
+    // shut down.
     bool Wait(uint64_t generation, std::chrono::milliseconds timeout);
     // A new generation: waiting senders return, counted acceptances are dropped.
     void Reset();
@@ -31,5 +36,7 @@ private:
     std::condition_variable m_changed;
     uint64_t m_generation = 0;
     unsigned m_pending = 0;
+    // Acceptances of commands whose senders stopped waiting.
+    unsigned m_late = 0;
     bool m_shutdown = false;
 };

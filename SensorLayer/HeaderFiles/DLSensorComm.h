@@ -59,6 +59,9 @@ public:
     // Hands the command to the item bound to the handle; always 0.
     uint32_t SendCommand(int32_t sensorHandle, const char* command, wxEvent* completionEvent) override;
     void SetDataAvailableHandler(int32_t sensorHandle, ISensorDataAvailableEventHandler* handler);
+    // Removes the handler only while it is still the sensor's: an ending
+    // acquisition thread must not remove the one that has replaced it.
+    void ClearDataAvailableHandler(int32_t sensorHandle, ISensorDataAvailableEventHandler* handler);
 
     uint32_t GetData(int32_t sensorHandle, int32_t* resultType, int32_t* group, int32_t* param) override;
     uint32_t GetFloatResult(int32_t sensorHandle, float* first, float* second, float* third) override;
@@ -69,11 +72,12 @@ public:
     uint32_t GetStringResult(int32_t sensorHandle, char* buffer, int32_t size) override;
     int32_t GetBinaryResultLength(int32_t sensorHandle);
     uint32_t GetBinaryResult(int32_t sensorHandle, void* buffer, int32_t size);
-    uint32_t GetFloatArrayLength(int32_t sensorHandle, int32_t* length);
-    uint32_t GetFloatArray(int32_t sensorHandle, int32_t count, float* buffer);
-    uint32_t GetAuxFloatArrayLength(int32_t sensorHandle, int32_t* length);
-    uint32_t GetAuxFloatArray(int32_t sensorHandle, float* first, float* second, float* third, int32_t count,
-                              int32_t* read);
+    virtual uint32_t GetFloatArrayLength(int32_t sensorHandle, int32_t* length);
+    // read (may be null) receives how many values the driver delivered.
+    virtual uint32_t GetFloatArray(int32_t sensorHandle, int32_t count, float* buffer, int32_t* read);
+    virtual uint32_t GetAuxFloatArrayLength(int32_t sensorHandle, int32_t* length);
+    virtual uint32_t GetAuxFloatArray(int32_t sensorHandle, float* first, float* second, float* third,
+                                      int32_t count, int32_t* read);
     uint32_t DiscardResult(int32_t sensorHandle) override;
     uint32_t EmptyAllBuffers(int32_t sensorHandle) override;
     uint32_t EmptyErrorQueue(int32_t sensorHandle);

@@ -16,6 +16,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
+#include <set>
 #include <vector>
 
 class CChannelList;
@@ -53,6 +55,8 @@ private:
     void MergeVisaSensor(CChannelList& channels, const CSensorIdentification& record);
     void ReadVisaParameterTable(CChannelNode& node);
     void DropVanishedVisaSensors(CChannelList& channels, const std::vector<CSensorIdentification>& found);
+    // Whether a sensor is left for the next merge: its zeroing runs.
+    bool IsDeferred(uint32_t session) const;
     void NameChannel(CChannelNode& node);
     void QueueMessages();
 
@@ -64,4 +68,6 @@ private:
     wxEvtHandler* m_hostHandler = nullptr;
     const wxArrayString m_visaResources;
     wxString m_messages;
+    // Open VISA sessions this merge left alone (a zeroing ran on them).
+    std::set<uint32_t> m_deferredSessions;
 };

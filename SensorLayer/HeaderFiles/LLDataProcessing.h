@@ -3,6 +3,11 @@
 // processed buffer, converted to the unit the window shows, and into the
 // node's visualisation buffer in watts, then tells the window.
 //
+// The raw buffer holds blocks of one length (the acquisition thread empties
+// it when the length changes), which is the unit the thread cuts it by; the
+// processed and the visualisation buffer are kept the same way, with the
+// block length recorded for their reader.
+//
 // Woken once per block by the acquisition thread. The raw-buffer lock and the
 // processed-buffer lock are never held together; each only for one copy.
 //

@@ -53,6 +53,11 @@ public:
     // waiting for an acceptance of this binding released.
     void Unbind();
     void SetDataHandler(ISensorDataAvailableEventHandler* handler) { m_dataHandler = handler; }
+    void ClearDataHandler(ISensorDataAvailableEventHandler* handler)
+    {
+        if (m_dataHandler == handler)
+            m_dataHandler = nullptr;
+    }
 
     bool HasSendThread() const { return m_sendThread != nullptr; }
     // Commands waiting in the send thread's queue, for tests.

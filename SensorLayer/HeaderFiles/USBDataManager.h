@@ -9,6 +9,11 @@
 // block it posts the block signal: the channel's processing thread or, for a
 // statistics window, the window's data thread.
 //
+// The target buffer only ever holds blocks of one length: a block of another
+// length (a new point count, the auxiliary arrays switched on or off) first
+// empties it, so its reader never cuts across two traces. Arrays that the
+// driver delivers shorter than it announced are dropped.
+//
 // Measured values are stored only once the acquiring flag is set (the
 // channel manager's wake handler); earlier ones are read and dropped. Values
 // are sanitised on the thread's own arrays; the target lock is held only for
@@ -56,7 +61,8 @@ public:
     //   raw-buffer lock (category 1), or in statistics mode the node's
     //   visualisation buffer with the processed-buffer lock (category 2).
     // expectedBlockLength: 0 takes arrays of any length, otherwise only arrays
-    //   of this length are stored.
+    //   of this length are stored (a VISA trace: this many values, or three
+    //   times as many with its minimum and maximum).
     // unitMode: the consumer's unit mode (0 W, 2 dBm, 3 dBuV), may be null;
     //   with 0 values are stored unsanitised.
     // resultClient, clientValue: optional receiver of single results instead
@@ -122,6 +128,9 @@ private:
     // Stores count values of each of the three arrays one after the other
     // (arrays = 1 or 3) under the target lock.
     void StoreArrays(int32_t count, int arrays);
+    // Stores the trace of the last VISA fetch; true when it was a block (the
+    // block signal is due).
+    bool StoreVisaTrace();
     bool IsWantedLength(int32_t length) const;
     // Whether an array result of this length can be read; a longer one is
     // discarded and reported.

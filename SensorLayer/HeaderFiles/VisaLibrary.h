@@ -44,6 +44,8 @@ using VisaAttribute = std::uint32_t;
 using VisaAttributeValue = std::conditional_t<sizeof(void*) == 8, std::uint64_t, std::uint32_t>;
 
 constexpr VisaStatus VISA_SUCCESS = 0;
+// A read that filled the count it was given while the reply goes on.
+constexpr VisaStatus VISA_SUCCESS_MAX_CNT = 0x3FFF0006;
 constexpr VisaStatus VISA_ERROR_SYSTEM_ERROR = static_cast<VisaStatus>(0xBFFF0000u);
 constexpr VisaStatus VISA_ERROR_RSRC_NFOUND = static_cast<VisaStatus>(0xBFFF0011u);
 constexpr VisaStatus VISA_ERROR_ALLOC = static_cast<VisaStatus>(0xBFFF003Cu);

@@ -51,6 +51,19 @@ void WriteVisaResources(const std::vector<bool>& enabled, const wxArrayString& r
 // a sensor, and which connection type it gets (0 for none).
 int GetVisaConnectionType(const wxString& resource);
 
+// What discovery asks before it opens, clears and resets a resource. A caller
+// that holds the sensor open elsewhere keeps discovery away from it while the
+// sensor must not be disturbed, and fences its own session meanwhile.
+class IVisaDiscoveryFence
+{
+public:
+    virtual ~IVisaDiscoveryFence() = default;
+    // False leaves the resource out of this discovery. True lets discovery
+    // talk to it while hold is held; discovery releases hold when it is done
+    // with the resource.
+    virtual bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) = 0;
+};
+
 class VisaSensorList
 {
 public:
@@ -60,12 +73,14 @@ public:
     // Reads the resources in use, runs the discovery and returns the sensors
     // found. The list stays valid until the next Reload; it must not be read
     // while a Reload runs (the device merger is its only reader). GUI thread.
-    const std::vector<CSensorIdentification>& Reload();
+    const std::vector<CSensorIdentification>& Reload(IVisaDiscoveryFence* fence = nullptr);
     // The same over resources read before (the device merger's thread is
     // handed them); touches no configuration store.
-    const std::vector<CSensorIdentification>& Reload(const wxArrayString& resources);
-    // Discovery over the current resource list; returns how many were found.
-    int FindSensors();
+    const std::vector<CSensorIdentification>& Reload(const wxArrayString& resources,
+                                                     IVisaDiscoveryFence* fence = nullptr);
+    // Discovery over the current resource list, each resource past the fence
+    // when one is given; returns how many were found.
+    int FindSensors(IVisaDiscoveryFence* fence = nullptr);
 
     const wxArrayString& GetResources() const { return m_resources; }
     const std::vector<CSensorIdentification>& GetFoundSensors() const { return m_foundSensors; }

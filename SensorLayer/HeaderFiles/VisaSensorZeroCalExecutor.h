@@ -9,6 +9,7 @@
 // to it. One runs per zeroed sensor.
 #pragma once
 
+#include "VisaZeroingRegistry.h"
 #include "cxThread.h"
 
 #include <atomic>
@@ -35,14 +36,18 @@ public:
     // error" (it may have been unplugged during zeroing).
     static constexpr int MaxErrorQueueReads = 32;
 
-    // completionEvent is copied; errorStore may be null.
+    // completionEvent is copied; errorStore may be null. The mark says that
+    // the session's zeroing runs until this thread has read its outcome;
+    // without one the thread marks the session itself.
     CVisaSensorZeroCalExecutor(const wxEvent& completionEvent, uint32_t session,
-                               HvZOR::CMessageStorage* errorStore);
+                               HvZOR::CMessageStorage* errorStore,
+                               std::unique_ptr<CVisaZeroingMark> mark = nullptr);
     ~CVisaSensorZeroCalExecutor() override;
 
     // Creates and runs one; false when the thread could not be started
-    // (then nothing more happens and no event is queued).
-    static bool Launch(const wxEvent& completionEvent, uint32_t session, HvZOR::CMessageStorage* errorStore);
+    // (then nothing more happens, no event is queued and the mark is gone).
+    static bool Launch(const wxEvent& completionEvent, uint32_t session, HvZOR::CMessageStorage* errorStore,
+                       std::unique_ptr<CVisaZeroingMark> mark = nullptr);
 
     // Reads the error code at the beginning of an error-queue reply (the part
     // before the first ","): leading blanks and a sign allowed; false when no
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<wxEvent> m_completionEvent;
     const uint32_t m_session;
     HvZOR::CMessageStorage* const m_errorStore;
+    std::unique_ptr<CVisaZeroingMark> m_mark;
     bool m_stop = false;
 
     static std::atomic<int> s_running;

@@ -113,6 +113,13 @@ void CDLSensorComm::SetDataAvailableHandler(int32_t sensorHandle, ISensorDataAva
         item->SetDataHandler(handler);
 }
 
+void CDLSensorComm::ClearDataAvailableHandler(int32_t sensorHandle, ISensorDataAvailableEventHandler* handler)
+{
+    CCSLock lock(CS_CATEGORY_DRIVER_WRAPPER, m_lock, "CDLSensorComm::ClearDataAvailableHandler", __LINE__);
+    if (CSensorCommItem* item = m_items.FindByHandle(sensorHandle))
+        item->ClearDataHandler(handler);
+}
+
 uint32_t CDLSensorComm::Reported(int32_t sensorHandle, uint32_t status)
 {
     if (status != KYL_SUCCESS)
@@ -173,10 +180,13 @@ uint32_t CDLSensorComm::GetFloatArrayLength(int32_t sensorHandle, int32_t* lengt
     return Reported(sensorHandle, KylGetFloatArrayLength(sensorHandle, length));
 }
 
-uint32_t CDLSensorComm::GetFloatArray(int32_t sensorHandle, int32_t count, float* buffer)
+uint32_t CDLSensorComm::GetFloatArray(int32_t sensorHandle, int32_t count, float* buffer, int32_t* read)
 {
-    int32_t read = 0;
-    return Reported(sensorHandle, KylGetFloatArray(sensorHandle, buffer, count, &read));
+    int32_t delivered = 0;
+    const uint32_t status = Reported(sensorHandle, KylGetFloatArray(sensorHandle, buffer, count, &delivered));
+    if (read)
+        *read = delivered;
+    return status;
 }
 
 uint32_t CDLSensorComm::GetAuxFloatArrayLength(int32_t sensorHandle, int32_t* length)

@@ -9,10 +9,13 @@
 #include "SensorText.h"
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
+#include "VisaSessionLock.h"
+#include "VisaZeroingRegistry.h"
 
 #include <wx/utils.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -35,6 +38,39 @@ bool AnyConnectedVisaNode(const CChannelList& channels)
             return true;
     return false;
 }
+
+// Keeps discovery's device clear and reset away from a sensor this program
+// has open while its zeroing runs; otherwise discovery talks to the sensor
+// under that session's lock, so that no zeroing starts meanwhile.
+class CZeroingDiscoveryFence : public IVisaDiscoveryFence
+{
+public:
+    CZeroingDiscoveryFence(const CChannelList& channels, std::set<uint32_t>& deferred)
+        : m_channels(channels), m_deferred(deferred)
+    {
+    }
+
+    bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) override
+    {
+        for (CChannelNode* node = m_channels.GetFirstNode(); node; node = node->GetNext())
+        {
+            const VisaSession session = IsVisaNode(*node) ? node->GetVisaSession() : 0;
+            if (session == 0 || !resource.IsSameAs(SensorTextToString(node->ResourceName), false))
+                continue;
+            hold = std::unique_lock<std::recursive_mutex>(GetVisaSessionLock(session));
+            if (!IsVisaZeroingRunning(session))
+                return true;
+            hold.unlock();
+            m_deferred.insert(session);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const CChannelList& m_channels;
+    std::set<uint32_t>& m_deferred;
+};
 
 void CloseVisaSession(CChannelNode& node)
 {
@@ -199,7 +235,10 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channel
                        "to change VISA sensor equipment.\n"));
         return;
     }
-    const std::vector<CSensorIdentification>& found = VisaSensorList::GetInstance()->Reload(m_visaResources);
+    m_deferredSessions.clear();
+    CZeroingDiscoveryFence fence(channels, m_deferredSessions);
+    const std::vector<CSensorIdentification>& found =
+        VisaSensorList::GetInstance()->Reload(m_visaResources, &fence);
     for (const CSensorIdentification& record : found)
     {
         if (StopRequested())
@@ -224,7 +263,20 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels
         node->SensorHandle = session;
     }
     const VisaSession session = node->GetVisaSession();
+    // What the merge says to the sensor goes under the session's lock, one
+    // exchange with it as a whole, as the zeroing thread and the command
+    // builders do; a sensor whose zeroing runs is left for the next merge.
+    std::unique_lock<std::recursive_mutex> exchange;
     if (session != 0)
+    {
+        exchange = std::unique_lock<std::recursive_mutex>(GetVisaSessionLock(session));
+        if (IsVisaZeroingRunning(session))
+        {
+            m_deferredSessions.insert(session);
+            exchange.unlock();
+        }
+    }
+    if (exchange.owns_lock())
     {
         // The driver's stop would reach a driver sensor that happens to have
         // the same handle number; a VISA sensor is stopped over its session.
@@ -249,6 +301,7 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels
             CloseVisaSession(*node);
             node->SetPresent(false);
         }
+        exchange.unlock();
     }
     if (node->IsConnected())
         NameChannel(*node);
@@ -285,14 +338,26 @@ void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(CChannelList& 
             for (const CSensorIdentification& record : found)
                 listed = listed || (std::strcmp(record.SensorType, node->SensorType) == 0 &&
                                     std::strcmp(record.SerialNumber, node->SerialNumber) == 0);
-            if (listed)
+            const VisaSession session = node->GetVisaSession();
+            if (listed || IsDeferred(session))
                 continue;
-            CloseVisaSession(*node);
+            {
+                std::lock_guard<std::recursive_mutex> exchange(GetVisaSessionLock(session));
+                // A zeroing begun since discovery keeps its session.
+                if (IsVisaZeroingRunning(session))
+                    continue;
+                CloseVisaSession(*node);
+            }
             channels.ClearPresentByIdentity(*node);
             restart = true;
             break;
         }
     }
+}
+
+bool CLLChannelManagerDeviceMergerThread::IsDeferred(uint32_t session) const
+{
+    return session != 0 && m_deferredSessions.count(session) != 0;
 }
 
 void CLLChannelManagerDeviceMergerThread::QueueMessages()

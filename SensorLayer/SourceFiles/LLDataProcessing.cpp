@@ -2,6 +2,7 @@
 
 #include "Buffers.h"
 #include "CSRepository.h"
+#include "ChannelBufferBlocks.h"
 #include "FatalErrorHook.h"
 #include "HVLog.h"
 #include "UnitConversion.h"
@@ -129,9 +130,11 @@ void CLLDataProcessing::HandOn(uint32_t count)
     bool visualised = false;
     {
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
-        processed = m_processedBuffer->WriteWithLimit(converted, count);
+        // Blocks of an earlier length still waiting for the window are dropped, so
+        // it never reads the end of an old trace joined to a new one.
+        processed = AppendBlockOfOneLength(*m_processedBuffer, converted, count);
         if (m_visualizationBuffer)
-            visualised = m_visualizationBuffer->WriteWithLimit(m_read.get(), count);
+            visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
     }
     m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)

@@ -28,9 +28,22 @@ void PauseOffGuiThread(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// Drained of a reply that does not end at most this much; then the session
+// is cleared instead.
+constexpr std::size_t MAX_DRAIN_BYTES = 16 * 1024 * 1024;
+
+// Where a reply stands after a read.
+enum class EReplyState
+{
+    Ended, // read to its end
+    More,  // more of it is waiting
+    Failed // a read failed: what is left of it may still come
+};
+
 // Reads exactly size bytes, joining the parts a reply may arrive in; false
 // when the sensor stops delivering before that.
-bool ReadExactly(VisaLibrary& visa, VisaSession session, unsigned char* buffer, std::size_t size)
+bool ReadExactly(VisaLibrary& visa, VisaSession session, unsigned char* buffer, std::size_t size,
+                 EReplyState& state)
 {
     std::size_t total = 0;
     int idleReads = 0;
@@ -40,12 +53,58 @@ bool ReadExactly(VisaLibrary& visa, VisaSession session, unsigned char* buffer, 
         const VisaStatus status =
             visa.ReadBinary(session, buffer + total, static_cast<std::uint32_t>(size - total), &read);
         total += read;
-        if (read == 0 && (!IsVisaSuccess(status) || ++idleReads >= MAX_IDLE_READS))
+        state = !IsVisaSuccess(status)           ? EReplyState::Failed
+                : status == VISA_SUCCESS_MAX_CNT ? EReplyState::More
+                                                 : EReplyState::Ended;
+        if (state != EReplyState::More && total < size)
+            return false;
+        if (read == 0 && ++idleReads >= MAX_IDLE_READS)
             return false;
         if (read > 0)
             idleReads = 0;
     }
     return true;
+}
+
+// Reads and drops the rest of a reply. Our library drops it on the next
+// write, but a system VISA may hand it to whoever reads next: the answer to
+// the next query would begin with it.
+void DrainReply(VisaLibrary& visa, VisaSession session)
+{
+    unsigned char sink[4096];
+    for (std::size_t drained = 0; drained < MAX_DRAIN_BYTES;)
+    {
+        std::uint32_t read = 0;
+        const VisaStatus status = visa.ReadBinary(session, sink, sizeof sink, &read);
+        if (!IsVisaSuccess(status))
+            break; // what is left may still come: cleared below
+        if (status != VISA_SUCCESS_MAX_CNT)
+            return;
+        drained += read;
+    }
+    // A reply without end, or one cut by a failed read: the device clear
+    // drops what the session still holds of it.
+    visa.Clear(session);
+}
+
+// The values of a "TRAC:DATA?" block; false (values empty) when the reply is
+// no block, a block larger than accepted or one whose records do not fill
+// it. state tells where the reply stands after what was read.
+bool ReadTraceBlock(VisaLibrary& visa, VisaSession session, std::vector<float>& values, EReplyState& state)
+{
+    unsigned char header[9];
+    if (!ReadExactly(visa, session, header, 2, state) || header[0] != '#' || header[1] < '1' ||
+        header[1] > '9')
+        return false;
+    const std::size_t digitCount = header[1] - '0';
+    std::size_t byteCount = 0;
+    if (!ReadExactly(visa, session, header, digitCount, state) ||
+        !ParseVisaBlockByteCount(header, digitCount, VISA_TRACE_MAX_BLOCK_BYTES, byteCount))
+        return false;
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[byteCount + 10]());
+    if (!data || !ReadExactly(visa, session, data.get(), byteCount, state))
+        return false;
+    return ParseVisaTraceRecords(data.get(), byteCount, values);
 }
 
 // One write under the session's lock, so that it never falls between
@@ -190,17 +249,12 @@ void CLLSensorConfigure::FetchTrace(CChannelNode* node, const std::atomic<bool>&
     const VisaSession session = node->GetVisaSession();
     std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
     visa.Write(session, wxT("TRAC:DATA?"));
-
-    unsigned char header[9];
-    if (!ReadExactly(visa, session, header, 2) || header[0] != '#' || header[1] < '1' || header[1] > '9')
-        return;
-    const std::size_t digitCount = header[1] - '0';
-    std::size_t byteCount = 0;
-    if (!ReadExactly(visa, session, header, digitCount) ||
-        !ParseVisaBlockByteCount(header, digitCount, VISA_TRACE_MAX_BLOCK_BYTES, byteCount))
-        return;
-    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[byteCount + 10]());
-    if (!data || !ReadExactly(visa, session, data.get(), byteCount))
-        return;
-    ParseVisaTraceRecords(data.get(), byteCount, values);
+    // Whether the block was taken or refused, the reply is read to its end
+    // (the block's closing newline, or the rest of a refused block).
+    EReplyState state = EReplyState::Failed;
+    ReadTraceBlock(visa, session, values, state);
+    if (state == EReplyState::More)
+        DrainReply(visa, session);
+    else if (state == EReplyState::Failed)
+        visa.Clear(session);
 }

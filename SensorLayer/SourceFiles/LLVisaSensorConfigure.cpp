@@ -5,6 +5,9 @@
 #include "VisaLibrary.h"
 #include "VisaSensorZeroCalExecutor.h"
 #include "VisaSessionLock.h"
+#include "VisaZeroingRegistry.h"
+
+#include <memory>
 
 CLLVisaSensorConfigure::CLLVisaSensorConfigure(ISensorConfigureHost* host) : m_host(host)
 {
@@ -22,15 +25,22 @@ void CLLVisaSensorConfigure::ClearSession(uint32_t session)
 void CLLVisaSensorConfigure::SendCommand(uint32_t session, const std::string& command,
                                          const wxEvent* completionEvent)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
-        VisaLibrary::GetInstance()->Write(session, wxString::FromAscii(command.c_str()));
-    }
     // Only a zeroing is followed up here; other events are not delivered on
     // this path.
-    if (completionEvent != nullptr && completionEvent->GetEventType() == EVT_SENSOR_ZEROING)
+    const bool zeroing = completionEvent != nullptr && completionEvent->GetEventType() == EVT_SENSOR_ZEROING;
+    std::unique_ptr<CVisaZeroingMark> zeroingMark;
+    {
+        std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
+        // Marked with the command, under the lock: whoever holds the lock
+        // later knows that the sensor is zeroing.
+        if (zeroing)
+            zeroingMark = std::make_unique<CVisaZeroingMark>(session);
+        VisaLibrary::GetInstance()->Write(session, wxString::FromAscii(command.c_str()));
+    }
+    if (zeroing)
         CVisaSensorZeroCalExecutor::Launch(*completionEvent, session,
-                                           m_host != nullptr ? m_host->GetSensorErrorStore() : nullptr);
+                                           m_host != nullptr ? m_host->GetSensorErrorStore() : nullptr,
+                                           std::move(zeroingMark));
 }
 
 void CLLVisaSensorConfigure::SendQuery(uint32_t session, const std::string& command,

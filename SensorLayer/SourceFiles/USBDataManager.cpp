@@ -3,6 +3,7 @@
 #include "AcquisitionChannelAccess.h"
 #include "Buffers.h"
 #include "CSRepository.h"
+#include "ChannelBufferBlocks.h"
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
 #include "FatalErrorHook.h"
@@ -94,9 +95,11 @@ void CUSBDataManager::RunDriverLoop()
         m_gatherer.AfterPass([this] { return HandlePendingResults(); }, *GetWakeSignal(), GetStopFlag());
     }
     // The wrapper calls its data handler under its lock: once this returns no
-    // call into this object is under way or can begin.
+    // call into this object is under way or can begin. A thread of a later
+    // start of the channel may have registered itself meanwhile; it keeps
+    // its notices.
     if (m_driver)
-        m_driver->SetDataAvailableHandler(handle, nullptr);
+        m_driver->ClearDataAvailableHandler(handle, this);
 }
 
 bool CUSBDataManager::HandlePendingResults()
@@ -197,9 +200,11 @@ bool CUSBDataManager::HandleFloatArray()
     if (!FitsWorkArrays(status, length))
         return false;
     // Read also when it is dropped: the driver's current result is consumed.
-    if (m_driver->GetFloatArray(handle, length, m_first.get()) != KYL_SUCCESS)
+    int32_t read = 0;
+    if (m_driver->GetFloatArray(handle, length, m_first.get(), &read) != KYL_SUCCESS)
         return false;
-    if (!IsAcquiring() || !IsWantedLength(length))
+    // A short delivery would leave the previous trace's tail in the array.
+    if (read != length || !IsAcquiring() || !IsWantedLength(length))
         return false;
     StoreArrays(length, 1);
     return true;
@@ -238,7 +243,8 @@ bool CUSBDataManager::HandleAuxArrays()
     if (m_driver->GetAuxFloatArray(handle, m_first.get(), m_second.get(), m_third.get(), length, &read) !=
         KYL_SUCCESS)
         return false;
-    if (!IsAcquiring() || !IsWantedLength(length))
+    // A short delivery would leave the previous trace's tail in the arrays.
+    if (read != length || !IsAcquiring() || !IsWantedLength(length))
         return false;
     StoreArrays(length, 3);
     return true;
@@ -257,9 +263,7 @@ bool CUSBDataManager::StoreSingleResult(float a, float b, float c)
     bool written = false;
     {
         CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreSingleResult", __LINE__);
-        written = m_targetBuffer->WriteFromSource(values, count);
-        if (written)
-            m_targetBuffer->SetBlockLength(count);
+        written = AppendBlockOfOneLength(*m_targetBuffer, values, count);
     }
     if (!written)
         m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -275,9 +279,7 @@ void CUSBDataManager::StoreArrays(int32_t count, int arrays)
         // Only the first array is stored; the others need no care.
         SanitizeBlock(count, m_first.get(), nullptr, nullptr);
         CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreArrays", __LINE__);
-        written = m_targetBuffer->WriteFromSource(m_first.get(), n);
-        if (written)
-            m_targetBuffer->SetBlockLength(n);
+        written = AppendBlockOfOneLength(*m_targetBuffer, m_first.get(), n);
     }
     else
     {
@@ -288,9 +290,7 @@ void CUSBDataManager::StoreArrays(int32_t count, int arrays)
         std::copy(m_second.get(), m_second.get() + n, block + n);
         std::copy(m_third.get(), m_third.get() + n, block + 2 * n);
         CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreArrays", __LINE__);
-        written = m_targetBuffer->WriteWithLimit(block, 3 * n);
-        if (written)
-            m_targetBuffer->SetBlockLength(3 * n);
+        written = AppendBlockOfOneLength(*m_targetBuffer, static_cast<const double*>(block), 3 * n);
     }
     if (!written)
         m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -344,26 +344,7 @@ void CUSBDataManager::RunVisaLoop()
         if (mode == 1 && m_channels)
         {
             m_channels->FetchTraceVisa(m_node, stop, m_visaValues);
-            const size_t total = m_visaValues.size();
-            const size_t n = total / 3;
-            if (total > 3 * static_cast<size_t>(WorkArrayLength))
-                ReportOversized(static_cast<int32_t>(std::min<size_t>((total + 2) / 3, INT32_MAX)));
-            else if (n > 0)
-            {
-                float* values = m_visaValues.data();
-                SanitizeBlock(static_cast<int32_t>(n), values, values + n, values + 2 * n);
-                bool written = false;
-                {
-                    CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::RunVisaLoop",
-                                 __LINE__);
-                    written = m_targetBuffer->WriteFromSource(values, static_cast<uint32_t>(total));
-                    if (written)
-                        m_targetBuffer->SetBlockLength(static_cast<uint32_t>(total));
-                }
-                if (!written)
-                    m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
-                block = true;
-            }
+            block = StoreVisaTrace();
         }
         else if ((mode == 2 || mode == 3 || mode == 4 || mode == 6) && m_channels)
         {
@@ -377,7 +358,7 @@ void CUSBDataManager::RunVisaLoop()
             const size_t n = m_visaValues.size();
             if (n > static_cast<size_t>(WorkArrayLength))
                 ReportOversized(static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)));
-            else if (n > 0)
+            else if (n > 0 && IsWantedLength(static_cast<int32_t>(n)))
             {
                 std::copy(m_visaValues.begin(), m_visaValues.end(), m_first.get());
                 StoreArrays(static_cast<int32_t>(n), 1);
@@ -389,6 +370,40 @@ void CUSBDataManager::RunVisaLoop()
         if (!PauseUnlessStopped(kAcquiringPollMs))
             break;
     }
+}
+
+bool CUSBDataManager::StoreVisaTrace()
+{
+    const size_t total = m_visaValues.size();
+    if (total > 3 * static_cast<size_t>(WorkArrayLength))
+    {
+        ReportOversized(static_cast<int32_t>(std::min<size_t>((total + 2) / 3, INT32_MAX)));
+        return false;
+    }
+    // A sensor sends one record per array: the trace alone, or with its
+    // minimum and maximum. With the point count known, any other length is
+    // a trace of an earlier setting and is dropped, as on the driver path.
+    const size_t expected = m_expectedBlockLength.load();
+    const bool single = expected != 0 && total == expected;
+    if (expected != 0 && !single && total != 3 * expected)
+        return false;
+    const size_t n = single ? total : total / 3;
+    if (n == 0)
+        return false;
+    float* values = m_visaValues.data();
+    if (single)
+        SanitizeBlock(static_cast<int32_t>(n), values, nullptr, nullptr);
+    else
+        SanitizeBlock(static_cast<int32_t>(n), values, values + n, values + 2 * n);
+    bool written = false;
+    {
+        CCSLock lock(m_targetLockCategory, m_targetLock, "CUSBDataManager::StoreVisaTrace", __LINE__);
+        written = AppendBlockOfOneLength(*m_targetBuffer, static_cast<const float*>(values),
+                                         static_cast<uint32_t>(total));
+    }
+    if (!written)
+        m_refusedBlocks.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }
 
 void CUSBDataManager::SanitizeBlock(int32_t count, float* first, float* second, float* third) const

@@ -142,21 +142,22 @@ void VisaSensorList::DestroyInstance()
     delete instance;
 }
 
-const std::vector<CSensorIdentification>& VisaSensorList::Reload()
+const std::vector<CSensorIdentification>& VisaSensorList::Reload(IVisaDiscoveryFence* fence)
 {
     wxArrayString resources;
     ReadEnabledVisaResources(resources);
-    return Reload(resources);
+    return Reload(resources, fence);
 }
 
-const std::vector<CSensorIdentification>& VisaSensorList::Reload(const wxArrayString& resources)
+const std::vector<CSensorIdentification>& VisaSensorList::Reload(const wxArrayString& resources,
+                                                                 IVisaDiscoveryFence* fence)
 {
     m_resources = resources;
-    FindSensors();
+    FindSensors(fence);
     return m_foundSensors;
 }
 
-int VisaSensorList::FindSensors()
+int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
 {
     m_foundSensors.clear();
     VisaLibrary* visa = VisaLibrary::GetInstance();
@@ -177,6 +178,9 @@ int VisaSensorList::FindSensors()
         if (narrowResource.size() >= SENSOR_IDENTIFICATION_TEXT_SIZE)
             continue;
 
+        std::unique_lock<std::recursive_mutex> hold;
+        if (fence && !fence->Enter(resource, hold))
+            continue;
         VisaSession session = 0;
         if (!IsVisaSuccess(visa->Open(resource, VISA_DISCOVERY_OPEN_TIMEOUT_MS, &session)))
             continue;

@@ -4,6 +4,7 @@
 #include "SensorZeroingEvent.h"
 #include "VisaLibrary.h"
 #include "VisaSessionLock.h"
+#include "VisaZeroingRegistry.h"
 
 #include <wx/event.h>
 
@@ -16,10 +17,13 @@ wxDEFINE_EVENT(EVT_SENSOR_ZEROING, wxCommandEvent);
 std::atomic<int> CVisaSensorZeroCalExecutor::s_running{0};
 
 CVisaSensorZeroCalExecutor::CVisaSensorZeroCalExecutor(const wxEvent& completionEvent, uint32_t session,
-                                                       HvZOR::CMessageStorage* errorStore)
+                                                       HvZOR::CMessageStorage* errorStore,
+                                                       std::unique_ptr<CVisaZeroingMark> mark)
     : cxThread(wxTHREAD_DETACHED), m_completionEvent(completionEvent.Clone()), m_session(session),
-      m_errorStore(errorStore)
+      m_errorStore(errorStore), m_mark(std::move(mark))
 {
+    if (!m_mark)
+        m_mark = std::make_unique<CVisaZeroingMark>(session);
     ++s_running;
 }
 
@@ -34,9 +38,11 @@ int CVisaSensorZeroCalExecutor::GetRunningCount()
 }
 
 bool CVisaSensorZeroCalExecutor::Launch(const wxEvent& completionEvent, uint32_t session,
-                                        HvZOR::CMessageStorage* errorStore)
+                                        HvZOR::CMessageStorage* errorStore,
+                                        std::unique_ptr<CVisaZeroingMark> mark)
 {
-    cxThread* thread = new (std::nothrow) CVisaSensorZeroCalExecutor(completionEvent, session, errorStore);
+    cxThread* thread =
+        new (std::nothrow) CVisaSensorZeroCalExecutor(completionEvent, session, errorStore, std::move(mark));
     return thread != nullptr && cxStartThread(thread);
 }
 
@@ -120,8 +126,11 @@ wxThread::ExitCode CVisaSensorZeroCalExecutor::Entry()
     PollUntilZeroingEnded();
     const bool failed = ReadErrorQueue();
     if (failed && m_errorStore != nullptr)
-        m_errorStore->AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(m_session),
-                                                     wxT("Calibration failed"), wxString(), 0));
+        m_errorStore->AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED,
+                                                     static_cast<int>(m_session), wxT("Calibration failed"),
+                                                     wxString(), 0));
+    // The sensor is free for others before the dialog learns the outcome.
+    m_mark.reset();
     // The outcome reaches the dialog on the GUI thread through its queue.
     if (wxEvtHandler* target = wxDynamicCast(m_completionEvent->GetEventObject(), wxEvtHandler))
         wxQueueEvent(target, m_completionEvent.release());

@@ -99,7 +99,8 @@ TEST_F(StatisticsTimingTest, GlobalGateReaderChecksItsIndex)
     EXPECT_TRUE(GetGlobalGateTimes(1, end, start, fenceStart, fenceLength));
     EXPECT_DOUBLE_EQ(end, 110e-6);
     EXPECT_DOUBLE_EQ(start, 10e-6);
-    EXPECT_DOUBLE_EQ(fenceStart, 30e-6);
+    // The table's fence start counts from the trigger, like the gate start.
+    EXPECT_DOUBLE_EQ(fenceStart, 20e-6);
     EXPECT_DOUBLE_EQ(fenceLength, 5e-6);
     for (int index : {-1, 4, std::numeric_limits<int>::min()})
     {

@@ -129,6 +129,23 @@ inline CChannelNode* AddDriverChannel(CLLChannelManager& manager, const char* se
     return node;
 }
 
+// Appends a connected LAN sensor reached over VISA, with its open session,
+// as channel of the name to the manager's list.
+inline CChannelNode* AddVisaChannel(CLLChannelManager& manager, const char* resource, const char* name,
+                                    uint32_t session)
+{
+    CSensorIdentification identification;
+    CSensorIdentification::CopyText(identification.ResourceName, resource);
+    CSensorIdentification::CopyText(identification.SensorType, "KYL4PN");
+    CSensorIdentification::CopyText(identification.SerialNumber, "200001");
+    identification.ConnectionType = SENSOR_CONNECTION_VISA_LAN;
+    CChannelNode* node = manager.GetChannelList()->AddOrMarkPresent(identification);
+    node->SensorHandle = session;
+    node->SetConnected(true);
+    node->Settings.ChannelName.Set(name);
+    return node;
+}
+
 // Marks the parameters (group, parameter) as supported by the node's sensor.
 inline void Support(CChannelNode& node, std::initializer_list<std::pair<int, int>> entries)
 {

@@ -254,6 +254,28 @@ TEST_F(DriverChannelTest, ArraysOfAnOldPointCountAreDroppedUntilTheSensorDeliver
         { return BlockLength(m_record.RawBuffer, m_record.RawBufferLock, CS_CATEGORY_RAW_BUFFER) == 500u; }));
 }
 
+TEST_F(DriverChannelTest, AnEndingAcquisitionThreadLeavesTheNoticesToTheThreadThatReplacedIt)
+{
+    // The thread of an earlier start of the channel still runs when the
+    // channel is started again; it ends only after its successor registered.
+    BuildChannel(false);
+    wxSemaphore earlierExit;
+    CCountingDataManager* earlier = new CCountingDataManager(
+        &m_comm, &m_access, &earlierExit, m_node->SensorHandle, nullptr, m_record.RawBuffer,
+        m_record.RawBufferLock, CS_CATEGORY_RAW_BUFFER, 0, &m_unitMode, nullptr, 0);
+    CUSBDataManager* running = earlier;
+    ASSERT_TRUE(cxRunJoinableWorker(running));
+    StartTrace(128, false);
+    ASSERT_TRUE(WaitFor([&] { return earlier->Notices() > 0; }));
+    CCountingDataManager* successor = StartAcquisition(0);
+    ASSERT_TRUE(WaitFor([&] { return successor->Notices() > 0; }));
+
+    cxStopAndJoinWorker(running);
+    const int notices = successor->Notices();
+    EXPECT_TRUE(WaitFor([&] { return successor->Notices() >= notices + 5; }));
+    Send("INIT:CONT OFF");
+}
+
 TEST_F(DriverChannelTest, AStatisticsChannelWritesTheVisualisationBufferAndWakesTheWindow)
 {
     const HvTest::ThreadIds threadsBefore = HvTest::ProcessThreadIds();

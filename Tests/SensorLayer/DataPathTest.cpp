@@ -185,8 +185,10 @@ TEST_F(ProcessingStepTest, EveryCompleteBlockIsMovedAndAPartialOneWaits)
 
 TEST_F(ProcessingStepTest, AFullVisualisationBufferTellsNoOneButTheRawValuesAreConsumed)
 {
+    // Filled with blocks of the length that comes next.
     std::vector<double> filler(SChannelBuffers::Capacity - 2, 1.0);
     ASSERT_TRUE(m_channel.Visualization.WriteWithLimit(filler.data(), static_cast<uint32_t>(filler.size())));
+    m_channel.Visualization.SetBlockLength(2);
     WriteRaw({1e-3, 1e-3});
     m_processing.DoUnitOfWork();
 

@@ -6,11 +6,14 @@
 #include "Buffers.h"
 #include "CSRepository.h"
 #include "ChannelNode.h"
+#include "DLSensorComm.h"
 #include "MeasurementResultClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <dirent.h>
 #include <functional>
 #include <mutex>
@@ -90,6 +93,79 @@ private:
     std::atomic<bool> m_holdUntilStopped{false};
     std::atomic<bool> m_held{false};
     std::atomic<int> m_fetches{0};
+};
+
+// The driver wrapper without a driver: array results are scripted and handed
+// out in order, as the driver's result queue would. The acquisition thread
+// is woken by the test (OnDataAvailable).
+class CScriptedSensorComm : public CDLSensorComm
+{
+public:
+    static constexpr int32_t FloatArray = 4;
+    static constexpr int32_t AuxArrays = 11;
+
+    struct SResult
+    {
+        int32_t type;
+        std::vector<float> values; // each array of an auxiliary result holds these
+        int32_t delivered;         // values the getter delivers; below the length: a short delivery
+    };
+
+    // A result of n values, all of the given value.
+    void Queue(int32_t type, size_t n, float value, int32_t delivered = -1)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_queue.push_back(
+            {type, std::vector<float>(n, value), delivered < 0 ? static_cast<int32_t>(n) : delivered});
+    }
+    // Results handed to the acquisition thread so far.
+    int Taken() const { return m_taken.load(); }
+
+    uint32_t GetData(int32_t, int32_t* type, int32_t* group, int32_t* param) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_queue.empty())
+            return SENSOR_STATUS_NO_RESULT;
+        m_current = m_queue.front();
+        m_queue.pop_front();
+        *type = m_current.type;
+        *group = 0;
+        *param = 0;
+        ++m_taken;
+        return 0;
+    }
+    uint32_t GetFloatArrayLength(int32_t, int32_t* length) override
+    {
+        *length = static_cast<int32_t>(m_current.values.size());
+        return 0;
+    }
+    uint32_t GetFloatArray(int32_t, int32_t count, float* buffer, int32_t* read) override
+    {
+        const int32_t n = std::min(count, m_current.delivered);
+        std::copy(m_current.values.begin(), m_current.values.begin() + n, buffer);
+        if (read)
+            *read = n;
+        return 0;
+    }
+    uint32_t GetAuxFloatArrayLength(int32_t sensorHandle, int32_t* length) override
+    {
+        return GetFloatArrayLength(sensorHandle, length);
+    }
+    uint32_t GetAuxFloatArray(int32_t sensorHandle, float* first, float* second, float* third, int32_t count,
+                              int32_t* read) override
+    {
+        GetFloatArray(sensorHandle, count, first, read);
+        GetFloatArray(sensorHandle, count, second, read);
+        return GetFloatArray(sensorHandle, count, third, read);
+    }
+    uint32_t DiscardResult(int32_t) override { return 0; }
+    uint32_t EmptyAllBuffers(int32_t) override { return 0; }
+
+private:
+    std::mutex m_mutex;
+    std::deque<SResult> m_queue;
+    SResult m_current{FloatArray, {}, 0}; // read on the acquisition thread only
+    std::atomic<int> m_taken{0};
 };
 
 // The statistics window's client: keeps what it receives.
@@ -174,7 +250,8 @@ using ThreadIds = std::set<std::string>;
 // is created and joined before the first snapshot.
 inline ThreadIds ProcessThreadIds()
 {
-    static const bool runtimeThreadsStarted = [] {
+    static const bool runtimeThreadsStarted = []
+    {
         std::thread([] {}).join();
         return true;
     }();

@@ -47,15 +47,7 @@ TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsTh
     // A driver channel whose handle has the same number as the session: the
     // acquisition thread must still get the VISA channel's node.
     HvTest::AddDriverChannel(manager, "100001", "D", static_cast<int32_t>(session));
-    CSensorIdentification identification;
-    CSensorIdentification::CopyText(identification.ResourceName, Resource);
-    CSensorIdentification::CopyText(identification.SensorType, "KYL4PN");
-    CSensorIdentification::CopyText(identification.SerialNumber, "200001");
-    identification.ConnectionType = SENSOR_CONNECTION_VISA_LAN;
-    CChannelNode* node = manager.GetChannelList()->AddOrMarkPresent(identification);
-    node->SensorHandle = session;
-    node->SetConnected(true);
-    node->Settings.ChannelName.Set("V");
+    CChannelNode* node = HvTest::AddVisaChannel(manager, Resource, "V", session);
     ASSERT_TRUE(node->CheckResourceText());
     const HvTest::ThreadIds baselineThreads = HvTest::ProcessThreadIds();
 

@@ -225,13 +225,14 @@ TEST_P(SensorCommandDecimalPointTest, GateAndStatisticsTimesOfAGlobalGateKeepThe
     HvTest::CommandList driverTexts;
     HvTest::CommandList visaTexts;
 
-    // Gate 2 runs from 15 us for 225 us with a fence from 17.5 us for 7.5 us.
+    // Gate 2 runs from 15 us for 225 us; its fence start (2.5 us) goes to the
+    // gated measurement as the table holds it.
     SendStart(4, start, driverTexts, visaTexts);
     for (const HvTest::CommandList* texts : {&driverTexts, &visaTexts})
     {
         for (const char* expected :
              {"SENS:POW:TSL:AVG:COUN 1", "SENS:POW:TSL:AVG:WIDT 0.00024", "SENS:TIM:EXCL:STAR 1.5e-05",
-              "SENS:POW:TSL:EXCL:MID:OFFS:TIME 1.75e-05", "SENS:POW:TSL:EXCL:MID:TIME 7.5e-06"})
+              "SENS:POW:TSL:EXCL:MID:OFFS:TIME 2.5e-06", "SENS:POW:TSL:EXCL:MID:TIME 7.5e-06"})
             EXPECT_NE(std::find(texts->begin(), texts->end(), expected), texts->end()) << expected;
         ExpectNoComma(*texts);
     }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using HvTest::CFakeVisa;
@@ -287,6 +289,50 @@ TEST_F(VisaDiscoveryTest, OnlyResourcesInUseAreExaminedAndEachReloadStartsAfresh
     WriteVisaResources({false, false}, resources);
     EXPECT_TRUE(list->Reload().empty());
     EXPECT_EQ(list->FindSensors(), 0);
+}
+
+TEST_F(VisaDiscoveryTest, AFenceKeepsDiscoveryAwayFromAResourceOrHoldsItsGuardMeanwhile)
+{
+    // A caller that holds one sensor busy: that one is refused; for the
+    // other the caller's lock is held while discovery talks to it.
+    class CFence : public IVisaDiscoveryFence
+    {
+    public:
+        bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) override
+        {
+            Asked.push_back(resource.ToStdString());
+            if (resource == USB_SENSOR)
+                return false;
+            hold = std::unique_lock<std::recursive_mutex>(Lock);
+            return true;
+        }
+        std::recursive_mutex Lock;
+        std::vector<std::string> Asked;
+    } fence;
+    m_fake.AddSensor(USB_SENSOR, "Type:KYL4PN\nSerial:100123\n");
+    m_fake.AddSensor(LAN_SENSOR, "Type:KYL8TS\nSerial:200456\n");
+    wxArrayString resources;
+    resources.Add(USB_SENSOR);
+    resources.Add(LAN_SENSOR);
+    WriteVisaResources({true, true}, resources);
+
+    const auto& found = VisaSensorList::GetInstance()->Reload(&fence);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_STREQ(found[0].ResourceName, LAN_SENSOR.c_str());
+    EXPECT_EQ(fence.Asked, (std::vector<std::string>{USB_SENSOR, LAN_SENSOR}));
+    // The refused sensor was neither opened nor reset.
+    EXPECT_EQ(OpenedResources(), std::vector<std::string>{LAN_SENSOR});
+    // The guard was given back: another thread can take the lock.
+    bool released = false;
+    std::thread(
+        [&]
+        {
+            released = fence.Lock.try_lock();
+            if (released)
+                fence.Lock.unlock();
+        })
+        .join();
+    EXPECT_TRUE(released);
 }
 
 TEST(VisaDiscoveryWithoutVisaTest, NothingIsFoundAndNothingIsSaid)

@@ -1,10 +1,21 @@
-// The trace block parser with blocks a faulty or hostile peer could send.
+// The trace block parser with blocks a faulty or hostile peer could send, and
+// the trace fetch over a VISA library that, like a system VISA, keeps what is
+// left of a reply for the next read: the fetch must read every reply to its
+// end, taken or refused, or the next query's answer begins with its rest.
 #include "VisaTraceBlock.h"
+
+#include "ChannelNode.h"
+#include "FakeVisaControl.h"
+#include "LLSensorConfigure.h"
+#include "RecordingMessageBoxes.h"
+#include "StartSequenceGoldens.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -20,6 +31,8 @@ std::string Record(const std::vector<float>& values, std::size_t claimed)
     }
     return record;
 }
+
+const char* const Resource = "TCPIP::127.0.0.2::hislip0::INSTR";
 
 bool Parse(const std::string& data, std::vector<float>& values)
 {
@@ -37,11 +50,11 @@ TEST(VisaTraceBlockTest, RecordsAreJoinedInOrder)
 TEST(VisaTraceBlockTest, FaultyRecordsGiveNoValues)
 {
     const std::string cases[] = {
-        Record({1, 2}, 1002),            // claims more than the block holds
-        Record({1, 2}, 2) + "XY",        // bytes left that make no record
-        Record({1}, 1) + "HEAD0",        // digit count 0
-        Record({}, 24577),               // over the processing limit
-        "HEAD3" + std::string("1x2"),    // count that is no number
+        Record({1, 2}, 1002),         // claims more than the block holds
+        Record({1, 2}, 2) + "XY",     // bytes left that make no record
+        Record({1}, 1) + "HEAD0",     // digit count 0
+        Record({}, 24577),            // over the processing limit
+        "HEAD3" + std::string("1x2"), // count that is no number
     };
     for (const std::string& data : cases)
     {
@@ -63,4 +76,70 @@ TEST(VisaTraceBlockTest, ByteCountsBeyondTheLargestTraceAreRefused)
     EXPECT_FALSE(ParseVisaBlockByteCount(huge, 9, VISA_TRACE_MAX_BLOCK_BYTES, count));
     EXPECT_FALSE(ParseVisaBlockByteCount(zero, 4, VISA_TRACE_MAX_BLOCK_BYTES, count));
     EXPECT_FALSE(ParseVisaBlockByteCount(text, 3, VISA_TRACE_MAX_BLOCK_BYTES, count));
+}
+
+namespace
+{
+std::string Block(const std::string& data)
+{
+    const std::string count = std::to_string(data.size());
+    return "#" + std::to_string(count.size()) + count + data;
+}
+
+class VisaTraceFetchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_fake.AddDevice(Resource);
+        m_fake.SetKeepUnreadReplies(true);
+        m_fake.SetReply(Resource, "STAT:OPER:MEAS:EVEN?", "2\n");
+        m_fake.SetReply(Resource, "TRIG:LEV?", "0.0001\n");
+        m_fake.SetReply(Resource, "SENS:AVER:COUN?", "4\n");
+        m_fake.SetReply(Resource, "SYST:ERR?", "0,\"No error\"\n");
+        VisaLibrary* visa = VisaLibrary::GetInstance();
+        ASSERT_TRUE(visa->IsInitialized());
+        ASSERT_EQ(visa->Open(wxString(Resource), 2000, &m_session), VISA_SUCCESS);
+        HvTest::SetUpGoldenNode(m_node, SENSOR_CONNECTION_VISA_LAN, m_session, 1);
+        m_configure.SetHost(&m_host);
+    }
+
+    HvTest::CRecordingMessageBoxes m_boxes;
+    HvTest::CFakeVisa m_fake;
+    HvTest::CTestSensorConfigureHost m_host;
+    CLLSensorConfigure m_configure;
+    CChannelNode m_node;
+    VisaSession m_session = 0;
+};
+} // namespace
+
+TEST_F(VisaTraceFetchTest, EveryReplyIsReadToItsEndSoTheNextQueryGetsItsOwnAnswer)
+{
+    const struct
+    {
+        const char* name;
+        std::string reply;
+        std::vector<float> values;
+    } cases[] = {
+        {"a block and its newline", Block(Record({1e-3f, 2e-3f}, 2)) + "\n", {1e-3f, 2e-3f}},
+        {"a block larger than accepted", "#9999999999" + std::string(5000, 'x') + "\n", {}},
+        {"no block at all", "9.91E37\n", {}},
+        {"records that do not fill the block", Block(Record({1e-3f, 2e-3f}, 3)) + "\n", {}},
+        {"a block without a newline", Block(Record({5e-3f}, 1)), {5e-3f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_fake.SetBinaryReply(Resource, "TRAC:DATA?", c.reply);
+        std::atomic<bool> stop{false};
+        std::vector<float> values{42.0f};
+
+        m_configure.FetchTrace(&m_node, stop, values);
+
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(m_fake.UnreadBytes(Resource), 0u);
+        wxString reply = wxT("SYST:ERR?");
+        EXPECT_EQ(VisaLibrary::GetInstance()->Query(m_session, reply), VISA_SUCCESS);
+        EXPECT_EQ(reply, wxT("0,\"No error\"\n"));
+    }
 }

@@ -10,8 +10,12 @@
 
 #include "ChannelManagerHost.h"
 #include "GlobalConfig.h"
+#include "MeasConfigWindows.h"
+#include "MeasWindowFactory.h"
+#include "MeasWindowList.h"
 #include "MessageStore.h"
 #include "SensorEventHandler.h"
+#include "SensorParamServices.h"
 
 #include <wx/arrstr.h>
 #include <wx/aui/tabmdi.h>
@@ -20,7 +24,9 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
+#include <vector>
 
 class CChannelList;
 class CChannelNode;
@@ -28,6 +34,8 @@ class CDLSensorComm;
 class CFWUpdateReminder;
 class CLLChannelManager;
 class CLLChannelManagerHW;
+class CCorrectionFileUi;
+class CSxPFileManager;
 class CMainFrameSensorConfigureHost;
 class CTimedBusyMessage;
 class CUIStatusBar;
@@ -37,6 +45,10 @@ class wxMenuBar;
 class wxMenuItem;
 class wxSound;
 class wxToolBar;
+class wxUpdateUIEvent;
+class wxMenuEvent;
+class wxHelpEvent;
+class wxDialog;
 
 // Start-up modes ("/MEVA/StartupMode").
 enum EStartupMode
@@ -53,7 +65,11 @@ extern const wxChar* const PRODUCT_TITLE;
 // Name of the current set-up kept at close in the task-file folder.
 extern const wxChar* const CURRENT_TASK_FILE_NAME;
 
-class CUIMainFrame : public wxAuiMDIParentFrame, public ISensorEventHandler, public IChannelManagerHost
+class CUIMainFrame : public wxAuiMDIParentFrame,
+                     public ISensorEventHandler,
+                     public IChannelManagerHost,
+                     public IMeasWindowHost,
+                     public ISensorParamNotificationSink
 {
 public:
     static constexpr int RECENT_TASK_COUNT = 4;
@@ -177,6 +193,129 @@ public:
     // Enables the channel settings commands while a channel can be set up.
     void UpdateChannelDependentControls();
 
+    // ----- Measurement windows (UIMainFrameWindowList.cpp and neighbours) -----
+    // At most this many measurement windows are open at a time.
+    static constexpr int MAX_MEAS_WINDOWS = 4;
+    // The settings dialogs the frame keeps a pointer to while they are shown.
+    enum ESettingsDialog
+    {
+        DIALOG_TRIGGER = 0,
+        DIALOG_STATISTICS,
+        DIALOG_FREQUENCY,
+        DIALOG_BURST_AVERAGE,
+        DIALOG_CONTINUOUS_AVERAGE,
+        DIALOG_CHANNEL_SETTINGS,
+        DIALOG_CHANNEL_ASSIGNMENT,
+        DIALOG_TIMESLOTS,
+        DIALOG_GATES,
+        DIALOG_SIGNAL_TEMPLATE,
+        DIALOG_PULSE_MEASUREMENT,
+        SETTINGS_DIALOG_COUNT
+    };
+
+    // Every window kind's creator; the frame registers the program's kinds
+    // when it is built (RegisterMeasWindowKinds).
+    CMeasWindowFactory& GetMeasWindowFactory() { return m_measWindowFactory; }
+    // Opens a window of the kind 1..6 ("<kind name> <serial>") unless four
+    // are open or the kind has no creator; returns its record or null.
+    CMeasWindowData* NewMeasurementFrame(unsigned kind);
+    // Closes the window: the active window becomes the next one, the window
+    // stores its set-up into the channels at its position, stops its
+    // channels and threads, and goes. The reason "CLOSEALL" comes from
+    // CloseAllMeasWindows.
+    void CloseMeasWindow(IMeasWindow* window, const wxString& reason, bool deleteRecord);
+    // Opens a continuous window when a channel exists (and starts it while
+    // no measurement runs); 0 when nothing was opened.
+    int OpenDefaultWindow();
+
+    // The window list (GUI thread).
+    size_t GetMeasWindowCount() const { return m_measWindows.size(); }
+    CMeasWindowData* GetMeasWindowRecord(size_t position) const;
+    // The record of the window and its position (the list's length when it
+    // is not listed); null when not listed.
+    CMeasWindowData* GetChildWindowNode(const IMeasWindow* window, size_t& position);
+    CMeasWindowData* FindOtherWindowOfSameKind(const IMeasWindow* window);
+    // The listed window of the toolkit window, or null.
+    IMeasWindow* FindMeasWindow(const wxWindow* frame);
+    // The listed window that is the active tab, or null.
+    IMeasWindow* GetActiveMeasWindowEntry();
+
+    // Counts: open windows (all kinds, or one kind) and the serial number
+    // last given to a window of the kind (never reset during a run).
+    int GetOpenWindowCount() const { return m_openWindowCount; }
+    int GetOpenWindowCount(int kind) const;
+    int GetWindowSerial(int kind) const;
+    void ResetWindowCounts();
+    void ResetWindowCount(int kind);
+    int GetCascadeIndex() const { return m_cascadeIndex; }
+
+    // Arrangement (the client area is tabbed: Tile splits the windows into
+    // tab panes, Cascade gathers them into one).
+    wxSize ComputeTileCell() const;
+    void PlaceIconizedWindows(int firstFreeTile);
+
+    // Measuring: only the active window measures.
+    void StartActiveWindow(wxCommandEvent& event);
+    // Event text: a channel name (empty or "None": all channels, and the
+    // measuring flag is cleared).
+    void StopActiveWindow(wxCommandEvent& event);
+    void UpdateStartStopControls();
+    void UpdateWindowMenu();
+    void UpdateWindowMenuState(bool anyWindow);
+    void UpdateRecorderControls();
+    bool IsLoadingTask() const { return m_loadingTask; }
+    void SetLoadingTask(bool loading) { m_loadingTask = loading; }
+
+    // Stores the flag, enables the Save commands while windows are open and
+    // shows the task name (with " *" while modified) in the status bar.
+    void SetTaskModified(bool modified) override;
+
+    // Global settings the measurement windows read.
+    const CGateParams* GetGlobalGateTable() const { return m_globalConfig.m_gateParams; }
+    int GetGlobalTimeslotCount() const { return m_globalConfig.m_timeslotParams.NumOfTimeslots; }
+
+    // The settings dialog of a kind while it is shown (the dialog's command
+    // sets it before ShowModal and clears it after); null otherwise.
+    void SetSettingsDialog(ESettingsDialog which, wxDialog* dialog);
+    wxDialog* GetSettingsDialog(ESettingsDialog which) const;
+
+    // Stores every open window's set-up into the node at the window's position.
+    void FillChannelMeasConfigFromAvailableMeasWindows(CChannelNode* node);
+
+    // ----- Notifications to the measurement windows (UIMainFrameNotifications.cpp) -----
+    // Queues a copy of the event to every listed window (lock 11). Any thread.
+    void NotifyChildFrames(const wxCommandEvent& event);
+    void NotifyOnVideoBandwidthChange(const wxString& text);
+    // Brings the channel's frequency-dependent offset and gamma up to date
+    // with the sensor, then queues 6219 with the name.
+    void NotifyOnFrequencyChange(const wxString& channelName);
+    void NotifyOnTriggerSettingsChange(const wxString& text);
+    void NotifyOnStatisticsChange(const wxString& text);
+    // 6699; immediate: processed at once on the GUI thread.
+    void NotifyOnChannelSettingsChange(bool immediate);
+    // Fills every window's rename table with at most 128 parallel pairs, then
+    // delivers 6709.
+    void NotifyOnChannelNamesChange(int count, const wxString* oldNames, const wxString* newNames);
+    // 6759 once per name to every window, then to the open trigger dialog.
+    void NotifyOnTriggerLevelChange(int count, const wxString* channelNames);
+    void NotifyOnTimeslotChange();
+    void NotifyOnGatesChange();
+
+    // ISensorParamNotificationSink (any thread: every sender only queues).
+    void ForwardSensorParamToActiveWindow(const wxString& text) override;
+    void NotifyOnNumericalSensorUpdate(const wxString& text) override;
+    void PostTextToActiveWindow(const wxString& text) override;
+    void NotifyOnTriggerLevelChange(const wxString& channelName) override;
+    void PostTraceWindowUpdate() override;
+    void NotifyOnTraceSensorUpdate(const wxString& text) override;
+    ISensorParamNotificationSink* GetParamNotificationSink() override { return this; }
+
+    // IMeasWindowHost (GUI thread).
+    IMeasConfigWindow* GetMeasWindowAt(int position) override;
+    bool AssignChannelSlot(int position, IMeasConfigChannel& node) override;
+    IMeasConfigChannelList& GetChannelList() override;
+    IMeasConfigWindow* GetActiveMeasWindow() override;
+
 private:
     static std::unique_ptr<wxFileConfig> CreateSettingsStoreForFrame();
     void CreateFrameParts();
@@ -222,6 +361,62 @@ private:
     // Stops a running device merge and waits for it, serving the events that
     // end it; called once the frame is closing.
     void WaitForDeviceMerge();
+
+    // ----- Measurement windows -----
+    // Binds the commands and notifications of the measurement windows,
+    // registers the window kinds and the gate table (constructor).
+    void InitMeasWindowSupport();
+    IMeasWindow* CreateMeasWindow(int kind, const wxString& title);
+    void InitNewWindowConfig(CMeasWindowData& record, IMeasWindow* previousActive);
+    void DestroyChildFrame(size_t position, bool deleteRecord);
+    void OnMeasWindowDestroyed(wxWindowDestroyEvent& event);
+    void CountOpenWindow(int kind);
+    void UncountOpenWindow(int kind);
+    void IncrementWindowSerial(int kind);
+    wxPoint GetNextWindowPosition();
+    void ActivateMeasWindow(IMeasWindow* window);
+    // The command handlers.
+    void OnOpenMeasWindow(wxCommandEvent& event);
+    void OnStartMeasurement(wxCommandEvent& event);
+    void OnStopMeasurement(wxCommandEvent& event);
+    void OnDataRecorder(wxCommandEvent& event);
+    void OnTile(wxCommandEvent& event);
+    void OnCascade(wxCommandEvent& event);
+    void OnCloseWindowCommand(wxCommandEvent& event);
+    void OnCloseAll(wxCommandEvent& event);
+    void OnActivateNext(wxCommandEvent& event);
+    void OnActivatePrevious(wxCommandEvent& event);
+    void OnActivateWindowItem(wxCommandEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnHelpCommand(wxCommandEvent& event);
+    void OnVisaSensorConfiguration(wxCommandEvent& event);
+    void OnHelpEvent(wxHelpEvent& event);
+    void OnUpdateStartStop(wxUpdateUIEvent& event);
+    void OnUpdateDialogItems(wxUpdateUIEvent& event);
+    void OnUpdateTriggerMenu(wxUpdateUIEvent& event);
+    // The notifications to the frame.
+    void OnSensorParamForActiveWindow(wxCommandEvent& event);
+    void OnTextForActiveWindow(wxCommandEvent& event);
+    void OnTraceSensorTimeUpdate(wxCommandEvent& event);
+    void OnShowHint(wxCommandEvent& event);
+    void OnCloseSettingsDialogs(wxCommandEvent& event);
+    void OnCloseChildRequest(wxCommandEvent& event);
+    void OnChildActivated(wxCommandEvent& event);
+    void OnTriggerLevelForDialog(wxCommandEvent& event);
+    // Queues the event to the window's event handler.
+    static void QueueToWindow(IMeasWindow* window, const wxCommandEvent& event);
+    // The windows of the list in order, copied under lock 11.
+    std::vector<IMeasWindow*> SnapshotMeasWindows();
+
+    CMeasWindowFactory m_measWindowFactory;
+    // Guarded by m_windowListLock for changes and for readers off the GUI thread.
+    CMeasWindowList m_measWindows;
+    std::map<int, int> m_openWindowCounts;
+    std::map<int, int> m_windowSerials;
+    wxDialog* m_settingsDialogs[SETTINGS_DIALOG_COUNT] = {};
+    bool m_loadingTask = false;
+    // The number of windows the last Cascade arranged.
+    int m_arrangedWindowCount = 0;
 
     // Menus (owned by the menu bar).
     wxMenuBar* m_menuBar = nullptr;
@@ -289,6 +484,9 @@ private:
     std::unique_ptr<CLLChannelManagerHW> m_channelManager;
     std::unique_ptr<CDLSensorComm> m_sensorComm;
     CGlobalConfig m_globalConfig;
+    // The loaded correction files, made last; the UI they report through.
+    std::unique_ptr<CCorrectionFileUi> m_correctionFileUi;
+    std::unique_ptr<CSxPFileManager> m_correctionFiles;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,11 +1,11 @@
 #include "ColourSettingsDlg.h"
 
 #include "ColourScheme.h"
+#include "ControlColourChooser.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/colordlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -127,21 +127,7 @@ void CColourSettingsDlg::OnChooseColour(wxCommandEvent& event)
     auto* button = wxDynamicCast(event.GetEventObject(), wxButton);
     if (!button)
         return;
-    CColourScheme::CustomColours& custom = CColourScheme::GetScheme()->GetCustomColours();
-    wxColourData data;
-    data.SetColour(button->GetBackgroundColour());
-    for (int i = 0; i < CColourScheme::CUSTOM_COLOUR_COUNT; ++i)
-    {
-        if (custom[i].IsOk())
-            data.SetCustomColour(i, custom[i]);
-    }
-    wxColourDialog chooser(this, &data);
-    if (chooser.ShowModal() != wxID_OK)
-        return;
-    const wxColourData& chosen = chooser.GetColourData();
-    button->SetBackgroundColour(chosen.GetColour());
-    for (int i = 0; i < CColourScheme::CUSTOM_COLOUR_COUNT; ++i)
-        custom[i] = chosen.GetCustomColour(i);
+    ChooseControlColour(this, button, CColourScheme::GetScheme()->GetCustomColours());
 }
 
 void CColourSettingsDlg::OnTakeDefault(wxCommandEvent& event)

@@ -3,7 +3,9 @@
 #include "MainFrameSensorConfigureHost.h"
 
 #include "CSRepository.h"
+#include "CorrectionFileUi.h"
 #include "DLSensorComm.h"
+#include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
@@ -34,8 +36,6 @@ namespace
 std::atomic<CUIMainFrame*> g_mainFrame{nullptr};
 // Written only under the frame's own lock.
 bool g_alarmPlaying = false;
-// Re-entry guard of CloseAllMeasWindows (GUI thread only).
-bool g_closingAllWindows = false;
 
 constexpr int LOCK_CATEGORY_WINDOW_LIST = 11;
 constexpr int LOCK_CATEGORY_SENSOR_EVENTS = 12;
@@ -116,6 +116,7 @@ wxEND_EVENT_TABLE()
         wxConfigBase::Set(m_settingsStore.get());
     CreateFrameParts();
     BindSensorEvents();
+    InitMeasWindowSupport();
 
     m_channelManager->Initialize();
     m_sensorComm->OpenComm(this);
@@ -131,15 +132,26 @@ wxEND_EVENT_TABLE()
 
     // The first scan is not counted as a pending change.
     QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
+
+    m_correctionFileUi = std::make_unique<CCorrectionFileUi>(this);
+    m_correctionFiles = std::make_unique<CSxPFileManager>(m_correctionFileUi.get());
+    m_correctionFiles->Start();
+    SetCorrectionFileManager(m_correctionFiles.get());
 }
 
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
     m_sensorMessage.reset();
+    SetCorrectionFileManager(nullptr);
+    m_correctionFiles->Stop();
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
     CloseAllMeasWindows();
+    // Closed windows still waiting for their deletion go with the client
+    // area; none of them may count as the active child by then.
+    SetActiveChild(nullptr);
+    SetGlobalGateTable(nullptr);
     // A merge still running uses the driver wrapper and the channel list.
     m_channelManager->RequestMergerStop();
     m_channelManager->WaitForMergerEnd(-1);
@@ -211,16 +223,6 @@ void CUIMainFrame::CreateFrameParts()
     SetStatusText(wxS("Welcome to ") + GetTitle(), CUIStatusBar::FIELD_TEXT);
 
     Centre(wxBOTH);
-}
-
-void CUIMainFrame::CloseAllMeasWindows()
-{
-    if (g_closingAllWindows)
-        return;
-    g_closingAllWindows = true;
-    // The list of measurement windows arrives with the window factory; until
-    // then there is no window to close.
-    g_closingAllWindows = false;
 }
 
 int CUIMainFrame::AskSaveModifiedTask(bool withCancel)

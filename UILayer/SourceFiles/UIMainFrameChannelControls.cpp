@@ -1,6 +1,7 @@
 // The menu items and tools of the main window that depend on the channels.
 #include "ChannelNode.h"
 #include "MainFrameIds.h"
+#include "MeasWindowEvents.h"
 #include "SensorText.h"
 #include "UIMainFrame.h"
 
@@ -54,6 +55,9 @@ void CUIMainFrame::UpdateChannelDependentControls()
         m_toolBar->EnableTool(ID_TOOL_TRIGGER, usable);
         m_toolBar->EnableTool(ID_TOOL_CHANNEL_SETTINGS, usable);
     }
+    // Without a usable channel the open settings dialogs close.
+    if (!usable)
+        QueueNotification(NOTIFY_FRAME_CLOSE_DIALOGS, 0, 0);
     if (!m_menuBar || (!usable && anyNode))
         return;
     for (int id : CHANNEL_SETTINGS_ITEMS)

@@ -16,6 +16,10 @@
 #include "UIMainFrameApp.h"
 #include "TimedBusyMessage.h"
 #include "UIStatusBar.h"
+#include "SensorText.h"
+#include "StoredMeasConfigs.h"
+
+#include <wx/dialog.h>
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -107,9 +111,27 @@ void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
 
 void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
 {
-    // Stopping concerns the active measurement window's channels; without a
-    // measurement window no channel is in use and nothing is stopped.
-    (void)newList;
+    CChannelList* channels = m_channelManager->GetChannelList();
+    if (!channels || !newList)
+        return;
+    for (CChannelNode* node = channels->GetFirstNode(); node; node = node->FindNextPresentNode())
+    {
+        if (!node->IsPresent())
+            continue;
+        const wxString description = node->GetSensorDescription(false);
+        bool stillThere = false;
+        for (CChannelNode* other = newList->GetFirstNode(); other && !stillThere; other = other->GetNext())
+            stillThere = other->GetSensorDescription(false) == description;
+        if (stillThere && node->IsConnected())
+            continue;
+        IMeasWindow* active = GetActiveMeasWindowEntry();
+        if (active && active->UsesChannel(node))
+        {
+            wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
+            stop.SetString(SensorTextToString(node->Settings.ChannelName.Get().c_str()));
+            OnStopMeasurement(stop);
+        }
+    }
 }
 
 void CUIMainFrame::OnMergerMessages(wxCommandEvent& event)
@@ -160,22 +182,27 @@ void CUIMainFrame::ApplyDeviceChange()
 {
     if (m_closing)
         return;
-    // The merge of the open measurement windows' configurations into the
-    // channels and the windows' notice concern open measurement windows;
-    // the frame has none.
+    // New sensors take the places the open windows kept for them.
+    const bool merged = m_newSensorCount > 0 && ChannelConfigMergeAll(*this);
+    NotifyOnChannelSettingsChange(true);
     NotifySettingsDialogs();
+    if (merged && m_measuring)
+        RefreshActiveMeasWindow(*this);
     RefreshChannelFrequencies();
 }
 
 void CUIMainFrame::NotifySettingsDialogs()
 {
-    // The settings dialogs are open only inside their modal runs; the
-    // firmware reminder is the one that stays.
+    static const ESettingsDialog ORDER[] = {DIALOG_STATISTICS,         DIALOG_FREQUENCY,        DIALOG_BURST_AVERAGE,
+                                            DIALOG_CONTINUOUS_AVERAGE, DIALOG_TRIGGER,          DIALOG_CHANNEL_SETTINGS,
+                                            DIALOG_CHANNEL_ASSIGNMENT};
+    const wxCommandEvent changed(wxEVT_BUTTON, NOTIFY_DIALOG_CHANNELS_CHANGED);
+    for (ESettingsDialog which : ORDER)
+        if (wxDialog* dialog = m_settingsDialogs[which])
+            dialog->GetEventHandler()->AddPendingEvent(changed);
+    // The firmware reminder is the one dialog that stays open.
     if (m_fwUpdateReminder && m_fwUpdateReminder->IsShown())
-    {
-        wxCommandEvent changed(wxEVT_BUTTON, NOTIFY_DIALOG_CHANNELS_CHANGED);
         m_fwUpdateReminder->GetEventHandler()->AddPendingEvent(changed);
-    }
 }
 
 void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)

@@ -5,6 +5,7 @@
 #include "ChannelNode.h"
 #include "ChannelSettingIds.h"
 #include "LLChannelManager.h"
+#include "SensorText.h"
 
 bool ClampFrequencyToChannels(const CChannelNode* firstChannel, double& frequency)
 {
@@ -41,7 +42,6 @@ void CUIMainFrame::RefreshChannelFrequencies()
     {
         m_channelManager->ApplyChannelConfiguration(node->Name.Get().c_str(), CSID_FrequencyIsGlobal,
                                                     useGlobal);
-        // The measurement windows are told of the new frequency once they
-        // exist.
+        NotifyOnFrequencyChange(SensorTextToString(node->Settings.ChannelName.Get().c_str()));
     }
 }

@@ -31,12 +31,14 @@ void CUIMainFrame::TellActiveWindow(wxCommandEvent& event)
     // closes.
     if (!wxThread::IsMain() || m_closing)
         return;
+    // The notice stays with the window (unhandled, it would come back here).
+    event.StopPropagation();
     if (wxAuiMDIChildFrame* window = GetActiveChild())
         window->GetEventHandler()->ProcessEvent(event);
 }
 
 void CUIMainFrame::RefreshMeasWindowColours()
 {
-    // Each measurement window reloads its colours; the window list arrives
-    // with the measurement windows, until then there is none to refresh.
+    for (IMeasWindow* window : SnapshotMeasWindows())
+        window->ReloadColours();
 }

@@ -1,7 +1,6 @@
 #include "SimBench.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,21 +25,6 @@ bool ParseNumber(const std::string& text, double& value)
     return !text.empty() && end != text.c_str() && *end == '\0';
 }
 
-// Power in dBm, or "none".
-bool ParsePower(const std::string& text, double& watt)
-{
-    if (text == "none")
-    {
-        watt = 0.0;
-        return true;
-    }
-    double dbm = 0.0;
-    if (!ParseNumber(text, dbm))
-        return false;
-    watt = std::pow(10.0, (dbm - 30.0) / 10.0);
-    return true;
-}
-
 bool ParseDevice(const std::string& entry, DeviceConfiguration& device)
 {
     const std::size_t colon = entry.find(':');
@@ -55,18 +39,10 @@ bool ParseDevice(const std::string& entry, DeviceConfiguration& device)
 bool ApplyDeviceKey(const std::string& key, const std::string& value, DeviceConfiguration& device)
 {
     double number = 0.0;
+    if (HvSim::ApplySignalKey(key, value, device.signal))
+        return true;
     if (key == "firmware")
         device.firmware = value;
-    else if (key == "pulse")
-        return ParsePower(value, device.signal.pulsePowerW);
-    else if (key == "off")
-        return ParsePower(value, device.signal.offPowerW);
-    else if (key == "noise")
-        return ParsePower(value, device.signal.noisePowerW);
-    else if (key == "period" && ParseNumber(value, number) && number >= 0.0)
-        device.signal.periodS = number;
-    else if (key == "duty" && ParseNumber(value, number) && number >= 0.0 && number <= 1.0)
-        device.signal.dutyCycle = number;
     else if (key == "seed" && ParseNumber(value, number) && number >= 0.0)
     {
         device.seed = static_cast<std::uint64_t>(number);

@@ -386,6 +386,7 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
     {
         s = SensorSettings();
         StopRun();
+        ForgetNewest();
         return true;
     }
     if (header == "*CLS")
@@ -426,7 +427,7 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
         if (m_running)
         {
             m_forceTrigger = true;
-            m_searchFrom = std::max(m_searchFrom, now);
+            BeginTriggerWait(std::max(m_waitFrom, now));
             PlanNextCapture();
         }
         return true;
@@ -633,8 +634,14 @@ bool CSensorModel::ExecuteSetting(const std::string& header, const std::string& 
         AddError(outcome, -224, kIllegalParameterCode, "Illegal parameter value");
     else if (check == Check::OutOfRange)
         AddError(outcome, -222, kDataOutOfRangeCode, "Data out of range");
-    else if (restarts && m_running)
-        StartRun(now); // a changed setting starts the running measurement anew
+    else if (restarts)
+    {
+        // A changed setting makes older results stale and starts the
+        // running measurement anew.
+        ForgetNewest();
+        if (m_running)
+            StartRun(now);
+    }
     return true;
 }
 

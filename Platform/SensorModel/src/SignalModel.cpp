@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace HvSim
 {
@@ -41,6 +42,28 @@ double CRandomStream::Gaussian()
 double CRandomStream::Gumbel()
 {
     return -std::log(-std::log(Uniform()));
+}
+
+bool ApplySignalKey(const std::string& key, const std::string& value, SignalSettings& signal)
+{
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    const bool isNumber = !value.empty() && end != value.c_str() && *end == '\0' && std::isfinite(number);
+    if (key == "pulse" || key == "off" || key == "noise")
+    {
+        if (value != "none" && !isNumber)
+            return false;
+        const double watt = value == "none" ? 0.0 : std::pow(10.0, (number - 30.0) / 10.0);
+        (key == "pulse" ? signal.pulsePowerW : key == "off" ? signal.offPowerW : signal.noisePowerW) = watt;
+        return true;
+    }
+    if (key == "period" && isNumber && number >= 0.0)
+        signal.periodS = number;
+    else if (key == "duty" && isNumber && number >= 0.0 && number <= 1.0)
+        signal.dutyCycle = number;
+    else
+        return false;
+    return true;
 }
 
 std::uint64_t MixSeed(std::uint64_t a, std::uint64_t b)
@@ -89,22 +112,26 @@ double CSignalModel::MeanPower(double t0, double t1) const
 
 double CSignalModel::Sample(double t, CRandomStream& random) const
 {
-    const double carrier = std::sqrt(IsOn(t) ? m_settings.pulsePowerW : m_settings.offPowerW);
+    return SampleOf(IsOn(t), random);
+}
+
+double CSignalModel::SampleOf(bool on, CRandomStream& random) const
+{
+    const double carrier = std::sqrt(on ? m_settings.pulsePowerW : m_settings.offPowerW);
     const double sigma = std::sqrt(m_settings.noisePowerW / 2.0);
     const double inPhase = carrier + sigma * random.Gaussian();
     const double quadrature = sigma * random.Gaussian();
     return inPhase * inPhase + quadrature * quadrature;
 }
 
-void CSignalModel::Window(double t0, double t1, double samplePeriod, double averages, CRandomStream& random,
-                          double& average, double& randomSample, double& peak) const
+void CSignalModel::Estimate(double meanOnShare, double newestOnShare, double span, double samplePeriod,
+                            double averages, CRandomStream& random, double& average, double& randomSample,
+                            double& peak) const
 {
-    const double span = std::max(t1 - t0, 0.0);
-    const double samples = std::max(1.0, span / samplePeriod);
+    const double samples = std::max(1.0, std::max(span, 0.0) / samplePeriod);
     const double noise = m_settings.noisePowerW;
-    const double onFraction = span > 0.0 ? OnTime(t0, t1) / span : (IsOn(t0) ? 1.0 : 0.0);
-    const double carrierMean =
-        m_settings.offPowerW + (m_settings.pulsePowerW - m_settings.offPowerW) * onFraction;
+    const double swing = m_settings.pulsePowerW - m_settings.offPowerW;
+    const double carrierMean = m_settings.offPowerW + swing * meanOnShare;
 
     // Power of a carrier s plus noise N scatters with variance N^2 + 2 s N.
     const double variance = noise * noise + 2.0 * carrierMean * noise;
@@ -112,16 +139,16 @@ void CSignalModel::Window(double t0, double t1, double samplePeriod, double aver
         carrierMean + noise + std::sqrt(variance / (samples * std::max(averages, 1.0))) * random.Gaussian();
     average = std::max(average, 0.0);
 
-    randomSample = Sample(t0 + random.Uniform() * span, random);
+    // One sample at a random moment of the newest window.
+    randomSample = SampleOf(random.Uniform() < newestOnShare, random);
 
     // The largest of n samples: the strongest carrier in the window plus the
     // largest of n noise excursions (Gumbel-distributed around ln n).
-    const bool anyOn = onFraction > 0.0;
+    const bool anyOn = newestOnShare > 0.0;
     const double strongest =
         anyOn ? std::max(m_settings.pulsePowerW, m_settings.offPowerW) : m_settings.offPowerW;
     const double strongSamples =
-        samples *
-        (anyOn && m_settings.pulsePowerW >= m_settings.offPowerW ? std::max(onFraction, 1.0 / samples) : 1.0);
+        samples * (anyOn && swing >= 0.0 ? std::max(newestOnShare, 1.0 / samples) : 1.0);
     if (strongSamples <= 1.0)
     {
         peak = randomSample;

@@ -13,6 +13,7 @@ namespace HvKylSim
 namespace
 {
 constexpr int kMeasuringBit = 2;
+const std::vector<HvSim::SensorAnswer> kNoResult;
 
 using HvSim::Trim;
 using HvSim::Upper;
@@ -49,10 +50,9 @@ void AppendRecord(std::string& block, const std::vector<float>& values, std::siz
 }
 } // namespace
 
-CLanSensor::CLanSensor(const HvSim::SensorIdentity& identity, std::uint64_t seed, const SensorFaults& faults,
-                       double zeroingSeconds)
-    : m_model(identity, HvSim::SignalSettings(), seed), m_faults(faults),
-      m_start(std::chrono::steady_clock::now())
+CLanSensor::CLanSensor(const HvSim::SensorIdentity& identity, const HvSim::SignalSettings& signal,
+                       std::uint64_t seed, const SensorFaults& faults, double zeroingSeconds)
+    : m_model(identity, signal, seed), m_faults(faults), m_start(std::chrono::steady_clock::now())
 {
     m_model.SetEndlessErrors(faults.endlessErrors);
     m_model.SetZeroingDuration(zeroingSeconds);
@@ -70,33 +70,30 @@ void CLanSensor::PushLegacyNotice()
         m_model.PushError(HvSim::SensorError{-221, 0, "Settings conflict;sensor runs in legacy mode"});
 }
 
+void CLanSensor::PushStaleDataError()
+{
+    m_model.PushError(HvSim::SensorError{-230, 0, "Data corrupt or stale"});
+}
+
 void CLanSensor::Collect(double now)
 {
-    std::vector<HvSim::SensorAnswer> results;
-    m_model.Advance(now, results, 1000);
-    for (const HvSim::SensorAnswer& result : results)
-    {
-        if (result.kind == HvSim::AnswerKind::FloatTriple)
-        {
-            m_hasScalar = true;
-            for (int i = 0; i < 3; ++i)
-                m_scalar[i] = result.reals[i];
-            m_scalarHasAux = m_model.Settings().aux != HvSim::AuxMode::None;
-        }
-        else if (result.kind == HvSim::AnswerKind::FloatArray || result.kind == HvSim::AnswerKind::AuxArrays)
-        {
-            m_arrays.clear();
-            m_arrays.push_back(result.first);
-            if (result.kind == HvSim::AnswerKind::AuxArrays)
-            {
-                m_arrays.push_back(result.second);
-                m_arrays.push_back(result.third);
-            }
-        }
-    }
     // A finished measurement is the falling edge of the measuring bit.
-    if (!results.empty() && (m_negativeTransitions & kMeasuringBit))
+    if (m_model.AdvanceToNewest(now) > 0 && (m_negativeTransitions & kMeasuringBit))
         m_measuringEvents |= kMeasuringBit;
+}
+
+const std::vector<HvSim::SensorAnswer>* CLanSensor::NewestResult()
+{
+    const std::uint64_t newest = m_model.NewestResultNumber();
+    if (newest == 0)
+        return nullptr;
+    if (newest != m_madeNumber)
+    {
+        m_made.clear();
+        m_model.ProduceNewest(m_made);
+        m_madeNumber = newest;
+    }
+    return &m_made;
 }
 
 bool CLanSensor::Answer(const std::string& command, std::string& reply)
@@ -194,39 +191,61 @@ std::string CLanSensor::CommandList() const
 
 std::string CLanSensor::FetchReply()
 {
-    std::string reply;
-    const HvSim::MeasurementFunction function = m_model.Settings().function;
-    const bool arrayResult = function == HvSim::MeasurementFunction::Trace ||
-                             function == HvSim::MeasurementFunction::Ccdf ||
-                             function == HvSim::MeasurementFunction::Pdf ||
-                             (function == HvSim::MeasurementFunction::TimeslotAverage && !m_arrays.empty());
-    if (arrayResult && !m_arrays.empty())
+    const std::vector<HvSim::SensorAnswer>* result = NewestResult();
+    const HvSim::SensorAnswer* triple = nullptr;
+    const HvSim::SensorAnswer* array = nullptr;
+    for (const HvSim::SensorAnswer& answer : result ? *result : kNoResult)
     {
-        for (float value : m_arrays.front())
+        if (answer.kind == HvSim::AnswerKind::FloatTriple)
+            triple = &answer;
+        else if (answer.kind == HvSim::AnswerKind::FloatArray || answer.kind == HvSim::AnswerKind::AuxArrays)
+            array = &answer;
+    }
+    const HvSim::MeasurementFunction function = m_model.Settings().function;
+    const bool statistics =
+        function == HvSim::MeasurementFunction::Ccdf || function == HvSim::MeasurementFunction::Pdf;
+    std::string reply;
+    if (statistics && triple)
+    {
+        reply = Real(triple->reals[0]); // the average power of the distribution
+    }
+    else if (array)
+    {
+        for (float value : array->first)
             reply += (reply.empty() ? "" : ",") + Real(value);
     }
-    else if (!arrayResult && m_hasScalar)
+    else if (triple)
     {
-        reply = Real(m_scalar[0]);
-        if (m_scalarHasAux)
-            reply += "," + Real(m_scalar[1]) + "," + Real(m_scalar[2]);
+        reply = Real(triple->reals[0]);
+        if (m_model.Settings().aux != HvSim::AuxMode::None)
+            reply += "," + Real(triple->reals[1]) + "," + Real(triple->reals[2]);
     }
     else
     {
-        m_model.PushError(HvSim::SensorError{-230, 0, "Data corrupt or stale"});
+        PushStaleDataError();
         reply = "9.91E37"; // "not a number" of the instrument language
     }
     return WithLineEnd(reply);
 }
 
-std::string CLanSensor::TraceBlock() const
+std::string CLanSensor::TraceBlock()
 {
+    const std::vector<HvSim::SensorAnswer>* result = NewestResult();
     std::string data;
-    for (const std::vector<float>& values : m_arrays)
+    for (const HvSim::SensorAnswer& answer : result ? *result : kNoResult)
     {
-        // A broken sensor claims more values than it sends.
-        AppendRecord(data, values, m_faults.malformedBlock ? values.size() + 1000 : values.size());
+        if (answer.kind != HvSim::AnswerKind::FloatArray && answer.kind != HvSim::AnswerKind::AuxArrays)
+            continue;
+        for (const std::vector<float>* values : {&answer.first, &answer.second, &answer.third})
+        {
+            if (values->empty())
+                continue;
+            // A broken sensor claims more values than it sends.
+            AppendRecord(data, *values, m_faults.malformedBlock ? values->size() + 1000 : values->size());
+        }
     }
+    if (data.empty())
+        PushStaleDataError();
     const std::string length = std::to_string(data.size());
     return "#" + std::to_string(length.size()) + length + data + "\n";
 }

@@ -23,8 +23,8 @@ struct SensorFaults
 class CLanSensor : public ISensorAnswerer
 {
 public:
-    CLanSensor(const HvSim::SensorIdentity& identity, std::uint64_t seed, const SensorFaults& faults,
-               double zeroingSeconds);
+    CLanSensor(const HvSim::SensorIdentity& identity, const HvSim::SignalSettings& signal, std::uint64_t seed,
+               const SensorFaults& faults, double zeroingSeconds);
 
     // Not thread-safe: the server hands over one command at a time.
     bool Answer(const std::string& command, std::string& reply) override;
@@ -32,11 +32,16 @@ public:
 
 private:
     double Now() const;
+    // Brings the measurement up to now; only the newest result is kept, and
+    // its values are made when somebody reads them.
     void Collect(double now);
+    // The newest result of the current settings, or null (error -230).
+    const std::vector<HvSim::SensorAnswer>* NewestResult();
     bool AnswerLocally(const std::string& header, const std::string& argument, std::string& reply);
     std::string CommandList() const;
     std::string FetchReply();
-    std::string TraceBlock() const;
+    std::string TraceBlock();
+    void PushStaleDataError();
     void PushLegacyNotice();
 
     HvSim::CSensorModel m_model;
@@ -48,9 +53,7 @@ private:
     int m_negativeTransitions = 0;
     int m_positiveTransitions = 0x7FFF;
 
-    bool m_hasScalar = false;
-    double m_scalar[3] = {0.0, 0.0, 0.0};
-    bool m_scalarHasAux = false;
-    std::vector<std::vector<float>> m_arrays; // the latest array result (first, second, third)
+    std::uint64_t m_madeNumber = 0; // the newest result whose values are made
+    std::vector<HvSim::SensorAnswer> m_made;
 };
 } // namespace HvKylSim

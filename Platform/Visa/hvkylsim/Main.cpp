@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: hvkylsim [--host 127.0.0.2] [--port 0] [--port-file PATH]\n"
                  "                [--type KYL4PN] [--serial 100001] [--firmware 15.12.0] [--seed N]\n"
+                 "                [--signal \"pulse=0 off=none noise=-60 period=1e-3 duty=0.25\"]\n"
                  "                [--zeroing-seconds 4] [--fail-zeroing] [--legacy-mode] [--endless-errors]\n"
                  "                [--malformed-block] [--drop-after N] [--delay-ms N] [--silent]\n"
                  "                [--split-replies N] [--command-log PATH]\n"
@@ -42,6 +44,25 @@ bool ParseNumber(const char* text, long minimum, long maximum, long& value)
     if (end == text || *end != '\0' || parsed < minimum || parsed > maximum)
         return false;
     value = parsed;
+    return true;
+}
+
+// "key=value" pairs separated by blanks or commas (powers in dBm or "none").
+bool ParseSignal(const std::string& text, HvSim::SignalSettings& signal)
+{
+    std::string pairs = text;
+    for (char& c : pairs)
+        if (c == ',')
+            c = ' ';
+    std::istringstream words(pairs);
+    std::string pair;
+    while (words >> pair)
+    {
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string::npos ||
+            !HvSim::ApplySignalKey(pair.substr(0, equals), pair.substr(equals + 1), signal))
+            return false;
+    }
     return true;
 }
 
@@ -64,6 +85,7 @@ int main(int argc, char** argv)
     long port = 0;
     std::string portFile;
     HvSim::SensorIdentity identity;
+    HvSim::SignalSettings signal;
     identity.type = "KYL4PN";
     identity.serial = "100001";
     long seed = 1;
@@ -106,6 +128,8 @@ int main(int argc, char** argv)
                 identity.type = value;
             else if (option == "--serial")
                 identity.serial = value;
+            else if (option == "--signal")
+                ok = ParseSignal(value, signal);
             else if (option == "--firmware")
                 identity.firmware = value;
             else if (option == "--seed")
@@ -139,7 +163,8 @@ int main(int argc, char** argv)
     ::sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    HvKylSim::CLanSensor sensor(identity, static_cast<std::uint64_t>(seed), sensorFaults, zeroingSeconds);
+    HvKylSim::CLanSensor sensor(identity, signal, static_cast<std::uint64_t>(seed), sensorFaults,
+                                zeroingSeconds);
     HvKylSim::CHislipServer server(sensor, serverFaults);
     std::string error;
     if (!commandLog.empty() && !server.SetCommandLog(commandLog))

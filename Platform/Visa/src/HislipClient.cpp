@@ -50,6 +50,11 @@ IoResult CHislipClient::AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessa
             return IoResult::Ok;
         if (header.type == MessageType::FatalError)
             return IoResult::Closed;
+        // A peer that keeps sending something else must not hold the caller
+        // past its time-out: the socket is then always readable, so the wait
+        // for the next message alone would never see the deadline.
+        if (HvHislip::HasPassed(deadline))
+            return IoResult::Timeout;
     }
 }
 
@@ -235,6 +240,10 @@ ViStatus CHislipClient::Read(unsigned char* buffer, ViUInt32 count, ViUInt32* re
         default:
             break; // nothing else concerns a reader in synchronized mode
         }
+        // Skipped messages (stale ids, other types) do not extend the read;
+        // what arrived of the awaited response stays for the next read.
+        if (HvHislip::HasPassed(deadline) && m_pending.size() - m_pendingStart < count && !m_responseEnded)
+            return VI_ERROR_TMO;
     }
 
     const std::size_t available = m_pending.size() - m_pendingStart;

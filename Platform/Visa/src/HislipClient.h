@@ -40,7 +40,8 @@ private:
     ViStatus LoseConnection(ViStatus status);
     void SendFatalError(HvHislip::FatalErrorCode code, const std::string& text);
     // Receives on one channel until a message of the wanted type arrives;
-    // responses and other traffic on the way are dropped.
+    // responses and other traffic on the way are dropped. Ends at the
+    // deadline however much other traffic keeps arriving.
     HvHislip::IoResult AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
                                     HvHislip::MessageType wanted, const HvHislip::Deadline& deadline,
                                     HvHislip::Header& header, std::vector<std::uint8_t>& payload);

@@ -26,11 +26,6 @@ int PollTimeout(const Deadline& deadline)
     return left > 60000 ? 60000 : static_cast<int>(left);
 }
 
-bool Expired(const Deadline& deadline)
-{
-    return deadline && Clock::now() >= *deadline;
-}
-
 // Waits until fd is ready for the given events; Ok, Timeout or Error.
 IoResult WaitFor(int fd, short events, const Deadline& deadline)
 {
@@ -42,7 +37,7 @@ IoResult WaitFor(int fd, short events, const Deadline& deadline)
             return IoResult::Ok;
         if (ready < 0 && errno != EINTR)
             return IoResult::Error;
-        if (ready == 0 && Expired(deadline))
+        if (ready == 0 && HasPassed(deadline))
             return IoResult::Timeout;
     }
 }
@@ -77,6 +72,11 @@ Deadline DeadlineAfter(std::uint32_t milliseconds, bool infinite)
     if (infinite)
         return std::nullopt;
     return Clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+bool HasPassed(const Deadline& deadline)
+{
+    return deadline && Clock::now() >= *deadline;
 }
 
 CSocket& CSocket::operator=(CSocket&& other) noexcept

@@ -19,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 using Deadline = std::optional<Clock::time_point>;
 
 Deadline DeadlineAfter(std::uint32_t milliseconds, bool infinite);
+// True once a finite deadline has passed.
+bool HasPassed(const Deadline& deadline);
 
 enum class IoResult
 {

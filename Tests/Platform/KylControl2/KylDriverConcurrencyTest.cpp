@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using KylTest::Event;
 using KylTest::EventKind;
@@ -410,43 +410,57 @@ TEST_F(KylDriverTest, InjectedErrorsAndStatesReachTheirCallbacks)
 
 TEST_F(KylDriverTest, SingleTriggerWaitsInStateTwoUntilTriggered)
 {
-    const std::int32_t handle = Open("100001");
-    KylSimSignal weak = {1e-6, 0.0, 1e-10, 1e-3, 0.25};
-    ASSERT_EQ(KylSimSetSignal("100001", &weak), KYL_SUCCESS);
-    for (const char* command :
-         {"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME 0.001", "SENS:TRAC:POIN 100", "SENS:AUX RNDMAX",
-          "TRIG:SOUR INT", "TRIG:LEV 1e-3", "TRIG:ATR:STAT OFF", "INIT:CONT OFF"})
-        SendAndWait(handle, command);
-    KylEmptyAllBuffers(handle);
-    const std::size_t dataBefore = recorder.Count(EventKind::Data, handle);
-    SendAndWait(handle, "INIT:IMM");
-    ASSERT_TRUE(recorder.WaitForCount(EventKind::State, 1, handle));
-    EXPECT_EQ(StatesOf(handle).front(), KYL_STATE_WAITING_FOR_TRIGGER);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(recorder.Count(EventKind::Data, handle), dataBefore);
+    struct Case
+    {
+        const char* what;
+        KylSimSignal signal;
+        const char* level;
+    };
+    // A level trigger needs a crossing: a pulse below the level never makes
+    // one, nor does a steady carrier above it.
+    const Case cases[] = {{"pulse below the level", {1e-6, 0.0, 1e-10, 1e-3, 0.25}, "TRIG:LEV 1e-3"},
+                          {"steady carrier above the level", {1e-3, 0.0, 1e-9, 1e-3, 1.0}, "TRIG:LEV 1e-4"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::int32_t handle = Open("100001");
+        ASSERT_EQ(KylSimSetSignal("100001", &c.signal), KYL_SUCCESS);
+        for (const char* command :
+             {"SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME 0.001", "SENS:TRAC:POIN 100", "SENS:AUX RNDMAX",
+              "TRIG:SOUR INT", c.level, "TRIG:ATR:STAT OFF", "INIT:CONT OFF"})
+            SendAndWait(handle, command);
+        KylEmptyAllBuffers(handle);
+        const std::size_t dataBefore = recorder.Count(EventKind::Data, handle);
+        SendAndWait(handle, "INIT:IMM");
+        ASSERT_TRUE(recorder.WaitForCount(EventKind::State, 1, handle));
+        EXPECT_EQ(StatesOf(handle).front(), KYL_STATE_WAITING_FOR_TRIGGER);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // 2.5 s of sensor time
+        EXPECT_EQ(recorder.Count(EventKind::Data, handle), dataBefore);
 
-    SendAndWait(handle, "TRIG:IMM");
-    ASSERT_TRUE(recorder.WaitForCount(EventKind::Data, dataBefore + 1, handle));
-    Answer answer;
-    ASSERT_EQ(KylGetData(handle, &answer.type, &answer.group, &answer.param), KYL_SUCCESS);
-    EXPECT_EQ(answer.type, KYL_RESULT_AUX_FLOAT_ARRAYS);
-    std::int32_t length = 0;
-    ASSERT_EQ(KylGetAuxFloatArrayLength(handle, &length), KYL_SUCCESS);
-    EXPECT_EQ(length, 100);
-    std::vector<float> average(100), random(100), peak(100);
-    std::int32_t read = 0;
-    ASSERT_EQ(KylGetAuxFloatArray(handle, average.data(), random.data(), peak.data(), 100, &read),
-              KYL_SUCCESS);
-    EXPECT_EQ(read, 100);
-    // After the single measurement the sensor is idle again.
-    EXPECT_TRUE(recorder.WaitUntil(
-        [&](const std::vector<Event>& events)
-        {
-            for (auto event = events.rbegin(); event != events.rend(); ++event)
-                if (event->kind == EventKind::State && event->handle == handle)
-                    return event->value == KYL_STATE_IDLE;
-            return false;
-        }));
+        SendAndWait(handle, "TRIG:IMM");
+        ASSERT_TRUE(recorder.WaitForCount(EventKind::Data, dataBefore + 1, handle));
+        Answer answer;
+        ASSERT_EQ(KylGetData(handle, &answer.type, &answer.group, &answer.param), KYL_SUCCESS);
+        EXPECT_EQ(answer.type, KYL_RESULT_AUX_FLOAT_ARRAYS);
+        std::int32_t length = 0;
+        ASSERT_EQ(KylGetAuxFloatArrayLength(handle, &length), KYL_SUCCESS);
+        EXPECT_EQ(length, 100);
+        std::vector<float> average(100), random(100), peak(100);
+        std::int32_t read = 0;
+        ASSERT_EQ(KylGetAuxFloatArray(handle, average.data(), random.data(), peak.data(), 100, &read),
+                  KYL_SUCCESS);
+        EXPECT_EQ(read, 100);
+        // After the single measurement the sensor is idle again.
+        EXPECT_TRUE(recorder.WaitUntil(
+            [&](const std::vector<Event>& events)
+            {
+                for (auto event = events.rbegin(); event != events.rend(); ++event)
+                    if (event->kind == EventKind::State && event->handle == handle)
+                        return event->value == KYL_STATE_IDLE;
+                return false;
+            }));
+        EXPECT_EQ(KylCloseSensor(handle), KYL_SUCCESS);
+    }
 }
 
 TEST_F(KylDriverTest, CommandLogListsWhatTheSensorReceived)

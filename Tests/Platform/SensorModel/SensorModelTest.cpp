@@ -1,6 +1,6 @@
 // The simulated sensor on its own: what it answers, how its results look for
 // a known signal, and the pace at which they come (sensor time, no threads).
-#include "SensorModel/SensorModel.h"
+#include "SensorModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,49 +13,6 @@ using namespace HvSim;
 
 namespace
 {
-SignalSettings Pulsed(double power, double period, double duty, double noise = 1e-10)
-{
-    SignalSettings signal;
-    signal.pulsePowerW = power;
-    signal.offPowerW = 0.0;
-    signal.noisePowerW = noise;
-    signal.periodS = period;
-    signal.dutyCycle = duty;
-    return signal;
-}
-
-class SensorModelTest : public ::testing::Test
-{
-protected:
-    void Make(const SignalSettings& signal, const std::string& type = "KYL-18P", std::uint64_t seed = 7)
-    {
-        SensorIdentity identity;
-        identity.type = type;
-        identity.serial = "123456";
-        model = std::make_unique<CSensorModel>(identity, signal, seed);
-    }
-
-    CommandOutcome Send(const std::string& command, double at = 0.0) { return model->Execute(command, at); }
-
-    void SendAll(const std::vector<std::string>& commands, double at = 0.0)
-    {
-        for (const auto& command : commands)
-        {
-            const CommandOutcome outcome = Send(command, at);
-            ASSERT_TRUE(outcome.errors.empty()) << command << ": " << outcome.errors.front().text;
-        }
-    }
-
-    std::vector<SensorAnswer> RunUntil(double until, std::size_t limit = 100000)
-    {
-        std::vector<SensorAnswer> results;
-        model->Advance(until, results, limit);
-        return results;
-    }
-
-    std::unique_ptr<CSensorModel> model;
-};
-
 std::vector<int> RisingEdges(const std::vector<float>& trace, double threshold)
 {
     std::vector<int> edges;

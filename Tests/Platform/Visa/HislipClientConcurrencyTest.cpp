@@ -1,5 +1,7 @@
 // Our library's HiSLIP client against a scripted peer that speaks fixed byte
-// sequences (a thread of the test), and sessions used from several threads.
+// sequences (a thread of the test), against a peer that floods messages the
+// client must skip, and sessions used from several threads.
+#include "FloodingHislipPeer.h"
 #include "HislipMessage.h"
 #include "HvKylSimProcess.h"
 #include "SocketIo.h"
@@ -279,4 +281,58 @@ TEST(HislipClientConcurrencyTest, CloseWhileAnotherThreadReadsEndsCleanly)
     EXPECT_EQ(VI_ERROR_INV_OBJECT, viRead(session, &byte, 1, &count));
     EXPECT_EQ(VI_ERROR_INV_OBJECT, viClose(session));
     EXPECT_EQ(0, sensor.Stop());
+}
+
+TEST(HislipClientConcurrencyTest, APeerFloodingMessagesToSkipCannotHoldACallPastItsTimeOut)
+{
+    using EFloodAt = HvTest::CFloodingHislipPeer::EFloodAt;
+    struct
+    {
+        EFloodAt floodAt;
+        const char* call;
+    } cases[] = {
+        {EFloodAt::Initialize, "viOpen"}, {EFloodAt::Query, "viRead"}, {EFloodAt::DeviceClear, "viClear"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        HvTest::CFloodingHislipPeer peer(c.floodAt);
+        ASSERT_TRUE(peer.IsListening());
+        CSession client;
+        Clock::time_point start = Clock::now();
+        ViStatus status = VI_SUCCESS;
+        if (c.floodAt == EFloodAt::Initialize)
+        {
+            status = client.Open(peer.Resource(), 500);
+        }
+        else
+        {
+            ASSERT_EQ(VI_SUCCESS, client.Open(peer.Resource(), 2000));
+            ASSERT_EQ(VI_SUCCESS, viSetAttribute(client.Session(), VI_ATTR_TMO_VALUE, 500));
+            start = Clock::now();
+            if (c.floodAt == EFloodAt::Query)
+            {
+                std::string reply;
+                status = client.Query("*IDN?\n", reply);
+                EXPECT_EQ("", reply);
+            }
+            else
+            {
+                status = viClear(client.Session());
+            }
+        }
+        const double seconds = SecondsSince(start);
+        EXPECT_EQ(VI_ERROR_TMO, status);
+        EXPECT_GE(seconds, 0.45);
+        EXPECT_LT(seconds, 1.5);
+        EXPECT_GT(peer.FloodedMessages(), 0u);
+
+        if (c.floodAt == EFloodAt::Query)
+        {
+            // The flood goes on: every later read ends at its time-out as well.
+            start = Clock::now();
+            std::string reply;
+            EXPECT_EQ(VI_ERROR_TMO, client.Query("SYST:ERR?\n", reply));
+            EXPECT_LT(SecondsSince(start), 1.5);
+        }
+    }
 }

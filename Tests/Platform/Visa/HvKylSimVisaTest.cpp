@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -248,6 +249,118 @@ TEST_F(HvKylSimVisaTest, TraceBlockReadsInThreePartsAndScalarFetches)
     const double power = std::atof(m_session.Ask("FETCH?\n").c_str());
     EXPECT_GT(power, 1e-6);
     EXPECT_LT(power, 1e-2);
+}
+
+TEST_F(HvKylSimVisaTest, FetchAnswersTheNewestResultOfTheCurrentModeOnly)
+{
+    // A 1 mW pulse of 25 % duty cycle (the sensor's default signal);
+    // statistics take 0.5 s per result, so that none is ready at once.
+    StartSensor();
+    auto staleDataReported = [this]
+    {
+        const std::string error = m_session.Ask("SYST:ERR?\n");
+        const bool stale = error.rfind("-230,", 0) == 0;
+        while (m_session.Ask("SYST:ERR?\n").rfind("0,", 0) != 0)
+        {
+        }
+        return stale;
+    };
+    for (const char* command :
+         {"*RST\n", "SENS:STAT:TIME 0.5\n", "SENS:FUNC \"POW:AVG\"\n", "INIT:CONT ON\n"})
+        m_session.Write(command);
+    ASSERT_TRUE(WaitForMeasurement(m_session));
+    EXPECT_NEAR(std::atof(m_session.Ask("FETCH?\n").c_str()), 0.25e-3, 0.01e-3);
+    EXPECT_FALSE(staleDataReported());
+
+    // A mode change: no older result until the first distribution is done.
+    m_session.Write("SENS:FUNC \"XPOW:CCDF\"\n");
+    EXPECT_EQ("9.91E37\n", m_session.Ask("FETCH?\n"));
+    EXPECT_TRUE(staleDataReported());
+    ASSERT_TRUE(WaitForMeasurement(m_session));
+    // In statistics mode the answer is the average power alone.
+    const std::string average = m_session.Ask("FETCH?\n");
+    EXPECT_EQ(std::string::npos, average.find(','));
+    EXPECT_NEAR(std::atof(average.c_str()), 0.25e-3, 0.02e-3);
+    EXPECT_FALSE(staleDataReported());
+
+    // After a reset neither a value nor a block.
+    m_session.Write("*RST\n");
+    EXPECT_EQ("9.91E37\n", m_session.Ask("FETCH?\n"));
+    EXPECT_TRUE(staleDataReported());
+    EXPECT_EQ("#10\n", m_session.Ask("TRAC:DATA?\n"));
+    EXPECT_TRUE(staleDataReported());
+}
+
+TEST_F(HvKylSimVisaTest, SteadyCarrierAboveTheLevelWaitsForATrigger)
+{
+    StartSensor({"--signal", "pulse=0 duty=1 noise=-60"});
+    for (const char* command : {"SENS:FUNC \"XTIM:POW\"\n", "SENS:TRAC:TIME 0.001\n", "TRIG:SOUR INT\n",
+                                "TRIG:LEV 1e-6\n", "TRIG:ATR:STAT OFF\n", "INIT:CONT ON\n"})
+        m_session.Write(command);
+    m_session.Write("STAT:OPER:MEAS:NTR 2\n");
+    m_session.Ask("STAT:OPER:MEAS:EVEN?\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ("2\n", m_session.Ask("STAT:OPER:MEAS:COND?\n")); // armed, waiting
+    EXPECT_EQ("0\n", m_session.Ask("STAT:OPER:MEAS:EVEN?\n"));
+    EXPECT_EQ("#10\n", m_session.Ask("TRAC:DATA?\n"));
+    // The auto trigger does not wait for a crossing.
+    m_session.Write("TRIG:ATR:STAT ON\n");
+    EXPECT_TRUE(WaitForMeasurement(m_session));
+}
+
+// The program's measurement wait polls every few ten milliseconds and gives
+// up on a sensor that takes seconds; captures that nobody fetches must not
+// make the answers fall behind. Every query of the wait and the fetch is
+// answered with a whole result, also after a long pause (the time a poll
+// takes is measured by SensorModelBenchmark; the bounded work of a catch-up is
+// counted in NewestResultTest).
+TEST_F(HvKylSimVisaTest, AnswersEveryQueryWithWholeResultsWhileMeasuring)
+{
+    StartSensor();
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> commands;
+        std::vector<const char*> fetches;
+        std::size_t blockBytes; // of the largest result
+    };
+    const Case cases[] = {
+        {"8192-point traces, 10000 a second",
+         {"SENS:FUNC \"XTIM:POW\"\n", "SENS:TRAC:POIN 8192\n", "SENS:TRAC:TIME 0.0001\n",
+          "SENS:AUX RNDMAX\n"},
+         {"TRAC:DATA?\n"},
+         3u * 8192u * 4u},
+        {"statistics of 1 ms over 8192 points",
+         {"SENS:FUNC \"XPOW:CCDF\"\n", "SENS:STAT:TIME 0.001\n", "SENS:STAT:SCAL:X:POIN 8192\n"},
+         {"FETCH?\n", "TRAC:DATA?\n"},
+         8192u * 4u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_session.Write("*RST\n");
+        for (const char* command : c.commands)
+            m_session.Write(command);
+        m_session.Write("INIT:CONT ON\n");
+        std::size_t longestReply = 0;
+        auto ask = [&](const std::string& query)
+        {
+            std::string reply;
+            EXPECT_EQ(VI_SUCCESS_TERM_CHAR, (m_session.Write(query), m_session.Read(reply, 200000))) << query;
+            longestReply = std::max(longestReply, reply.size());
+        };
+        const Clock::time_point start = Clock::now();
+        for (int round = 0; SecondsSince(start) < 1.5; ++round)
+        {
+            // The wait's queries, then the fetch; once a long pause without any.
+            for (const char* query : {"TRIG:LEV?\n", "SENS:AVER:COUN?\n", "STAT:OPER:MEAS:EVEN?\n"})
+                ask(query);
+            for (const char* query : c.fetches)
+                ask(query);
+            std::this_thread::sleep_for(std::chrono::milliseconds(round == 3 ? 1000 : 30));
+        }
+        EXPECT_GT(longestReply, c.blockBytes); // whole results came back
+    }
 }
 
 TEST_F(HvKylSimVisaTest, DeviceClearDropsAPendingReply)

@@ -59,6 +59,9 @@ struct SState
     int32_t defaultRMStatus = VI_SUCCESS;
     uint32_t defaultRMSession = 0x100;
     uint32_t overstatedReadCount = 0;
+    // Like a VISA whose instrument keeps its output queue: a new write does
+    // not drop what is left of an older reply, the next read gets it first.
+    bool keepUnreadReplies = false;
     uint32_t nextSession = 0x1001;
     uint32_t nextFindList = 0x5001;
     std::vector<SDevice> devices;
@@ -177,6 +180,31 @@ FAKE_VISA_EXPORT void FakeVisa_SetReply(const char* resource, const char* comman
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     DeviceOrNew(resource).replies[command] = SReply{reply, readStatus};
+}
+
+FAKE_VISA_EXPORT void FakeVisa_SetBinaryReply(const char* resource, const char* command, const char* bytes,
+                                              uint32_t length)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    DeviceOrNew(resource).replies[command] = SReply{std::string(bytes, length), VI_SUCCESS};
+}
+
+FAKE_VISA_EXPORT void FakeVisa_SetKeepUnreadReplies(int keep)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_state.keepUnreadReplies = keep != 0;
+}
+
+FAKE_VISA_EXPORT size_t FakeVisa_UnreadBytes(const char* resource)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    size_t unread = 0;
+    for (const auto& session : g_state.sessions)
+    {
+        if (session.second.resource == resource && session.second.hasPending)
+            unread += session.second.pending.size();
+    }
+    return unread;
 }
 
 FAKE_VISA_EXPORT void FakeVisa_SetLongReply(const char* resource, const char* command, uint32_t length,
@@ -309,17 +337,21 @@ FAKE_VISA_EXPORT int32_t viWrite(uint32_t session, const unsigned char* buffer, 
     if (device->writeStatus < 0)
         return device->writeStatus;
     *written = count;
-    // A new message drops what is left of an older reply.
-    open.hasPending = false;
-    open.pending.clear();
+    // A new message drops what is left of an older reply, unless the
+    // instrument keeps it.
+    if (!g_state.keepUnreadReplies)
+    {
+        open.hasPending = false;
+        open.pending.clear();
+    }
     std::string command = bytes;
     while (!command.empty() && command.back() == '\n')
         command.pop_back();
     auto reply = device->replies.find(command);
     if (reply != device->replies.end())
     {
+        open.pending = (open.hasPending ? open.pending : std::string()) + reply->second.text;
         open.hasPending = true;
-        open.pending = reply->second.text;
         open.pendingStatus = reply->second.status;
     }
     return VI_SUCCESS;

@@ -102,6 +102,24 @@ public:
         Call<void (*)(const char*, const char*, const char*, std::int32_t)>(
             "FakeVisa_SetReply", resource.c_str(), command.c_str(), reply.c_str(), readStatus);
     }
+    // A reply of any bytes, zeros included.
+    void SetBinaryReply(const std::string& resource, const std::string& command, const std::string& bytes)
+    {
+        Call<void (*)(const char*, const char*, const char*, std::uint32_t)>(
+            "FakeVisa_SetBinaryReply", resource.c_str(), command.c_str(), bytes.data(),
+            static_cast<std::uint32_t>(bytes.size()));
+    }
+    // Like a system VISA whose instrument keeps its output queue: a write
+    // does not drop what is left of an older reply.
+    void SetKeepUnreadReplies(bool keep)
+    {
+        Call<void (*)(int)>("FakeVisa_SetKeepUnreadReplies", keep ? 1 : 0);
+    }
+    // Bytes of replies not yet read on the resource's sessions.
+    std::size_t UnreadBytes(const std::string& resource)
+    {
+        return Call<std::size_t (*)(const char*)>("FakeVisa_UnreadBytes", resource.c_str());
+    }
     void SetLongReply(const std::string& resource, const std::string& command, std::uint32_t length,
                       char fill)
     {

@@ -5,6 +5,7 @@
 // seconds, so the same commands at the same times give the same results.
 #pragma once
 
+#include "SensorModel/LevelTrigger.h"
 #include "SensorModel/SensorAnswer.h"
 #include "SensorModel/SensorFamily.h"
 #include "SensorModel/SensorSettings.h"
@@ -59,6 +60,16 @@ public:
     // Appends the results that are due at or before now, at most maxResults of
     // them (a distribution and its average power count as one).
     void Advance(double now, std::vector<SensorAnswer>& results, std::size_t maxResults);
+    // Advances to now like Advance but computes no values: it only keeps the
+    // newest result, skips captures that no later result needs and so never
+    // does more than a bounded amount of work. Returns how many results were
+    // completed.
+    std::size_t AdvanceToNewest(double now);
+    // The number of the newest result AdvanceToNewest kept; 0 when there is
+    // none since the last restart, reset or change of settings.
+    std::uint64_t NewestResultNumber() const { return m_hasNewest ? m_newestNumber : 0; }
+    // The values of that newest result (nothing when there is none).
+    void ProduceNewest(std::vector<SensorAnswer>& results) const;
     // Sensor time at which Advance has something to do next; kNever when idle.
     double NextEventTime() const;
     SensorState State() const { return m_state; }
@@ -87,7 +98,23 @@ private:
         double finish = 0.0;     // when the capture is complete
         double fenceStart = 0.0; // an interval left out of the measured one
         double fenceEnd = 0.0;
+        double onTime = 0.0;   // scalar functions: carrier-on time within the measured interval
+        double measured = 0.0; // and the interval's length without the fence
         bool valid = false;
+    };
+    // What one result is made of, so that its values can be produced when
+    // they are wanted.
+    struct ResultRecipe
+    {
+        Capture newest;
+        std::uint64_t run = 0;
+        std::uint64_t capture = 0;
+        double averages = 1.0;    // captures averaged
+        double meanOnShare = 0.0; // scalar functions: the carrier's share over all of them
+        // Trace and time slots: captures at distinct phases of the signal
+        // with their weights; statistics: every capture of the result.
+        std::vector<Capture> windows;
+        std::vector<double> weights;
     };
 
     bool ExecuteSetting(const std::string& header, const std::string& argument, CommandOutcome& outcome,
@@ -100,18 +127,36 @@ private:
 
     void StartRun(double now);
     void StopRun();
+    void ForgetNewest() { m_hasNewest = false; }
+    // Completes the captures due by now; results go to results, or with null
+    // only the newest is kept.
+    std::size_t Proceed(double now, std::vector<SensorAnswer>* results, std::size_t maxResults);
+    // Drops the captures between the search position and shortly before now.
+    void SkipAhead(double now, double countedFrom, std::size_t planned);
     void PlanNextCapture();
-    double FindTrigger(double from) const;
+    // The next trigger from the search position; false while there is none
+    // yet (m_searchPending tells whether the search goes on later).
+    bool FindTrigger(double& trigger);
+    const CLevelTrigger& LevelTrigger();
+    void BeginTriggerWait(double from);
     int CapturesPerResult() const;
     bool MovingAverage() const;
-    void ProduceResult(const Capture& capture, std::vector<SensorAnswer>& results);
-    void ProduceScalar(const Capture& capture, double averages, std::vector<SensorAnswer>& results);
-    void ProduceTimeslots(const Capture& capture, double averages, std::vector<SensorAnswer>& results);
-    void ProduceTrace(const Capture& capture, double averages, std::vector<SensorAnswer>& results);
-    void ProduceStatistics(std::vector<SensorAnswer>& results);
-    // Average, one random sample and peak over [t0, t1] without the fence.
-    void MeasureWindow(double t0, double t1, double fenceStart, double fenceEnd, double averages,
-                       CRandomStream& random, double& average, double& sample, double& peak) const;
+    bool IsScalarFunction() const;
+    // Files a completed capture with those being averaged; true, with the
+    // recipe, when it completes a result that is delivered.
+    bool CompleteCapture(Capture capture, ResultRecipe& recipe);
+    void AddAveraged(const Capture& capture);
+    void DropOldestAveraged();
+    void ClearAveraged();
+    void PickDistinctPhases(ResultRecipe& recipe) const;
+    // Carrier-on time and length of [t0, t1] without the fence.
+    void ShareWithoutFence(double t0, double t1, double fenceStart, double fenceEnd, double& onTime,
+                           double& length) const;
+    void ProduceResult(const ResultRecipe& recipe, std::vector<SensorAnswer>& results) const;
+    void ProduceScalar(const ResultRecipe& recipe, std::vector<SensorAnswer>& results) const;
+    void ProduceTimeslots(const ResultRecipe& recipe, std::vector<SensorAnswer>& results) const;
+    void ProduceTrace(const ResultRecipe& recipe, std::vector<SensorAnswer>& results) const;
+    void ProduceStatistics(const ResultRecipe& recipe, std::vector<SensorAnswer>& results) const;
     double SamplePeriod() const;
     double CorrectionFactor() const;
     SensorAnswer MakeTriple(double a, double b, double c) const;
@@ -129,10 +174,29 @@ private:
     bool m_forceTrigger = false;
     std::uint64_t m_runNumber = 0;
     std::uint64_t m_captureNumber = 0; // captures of this run
-    double m_searchFrom = 0.0;
     double m_lastDelivery = -kNever;
     Capture m_next;
-    std::vector<Capture> m_statisticsCaptures;
+
+    // The trigger search: where the wait for the next trigger began, how far
+    // the search got and the state it left there.
+    double m_waitFrom = 0.0;
+    double m_searchFrom = 0.0;
+    CLevelTrigger::Armed m_searchArmed = CLevelTrigger::Armed::Unknown;
+    std::uint64_t m_searchPart = 0;
+    bool m_searchPending = false;
+    CLevelTrigger m_levelTrigger;
+    bool m_levelTriggerBuilt = false;
+
+    // The captures the next result averages, and for scalar functions the
+    // sums of their carrier-on times and lengths.
+    std::deque<Capture> m_averaged;
+    double m_onTimeSum = 0.0;
+    double m_measuredSum = 0.0;
+    std::size_t m_dropsSinceSum = 0;
+
+    bool m_hasNewest = false;
+    std::uint64_t m_newestNumber = 0;
+    ResultRecipe m_newest;
 
     double m_zeroingUntil = -1.0;
     double m_zeroingDuration = 4.0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace HvSim
 {
@@ -15,6 +16,11 @@ struct SignalSettings
     double periodS = 1e-3;     // pulse repetition period
     double dutyCycle = 0.25;   // on-time / period, 0..1
 };
+
+// Reads one "key=value" of a signal description: "pulse", "off" and "noise"
+// in dBm (or "none" for no power), "period" in seconds, "duty" from 0 to 1.
+// False for another key or a value out of range; the signal is then unchanged.
+bool ApplySignalKey(const std::string& key, const std::string& value, SignalSettings& signal);
 
 // Counter-based pseudo-random numbers: a stream is fixed by its seed alone,
 // so every result can be recomputed from (seed, result number).
@@ -52,11 +58,15 @@ public:
     double MeanPower(double t0, double t1) const;
     // One instantaneous power sample at time t.
     double Sample(double t, CRandomStream& random) const;
-    // Estimates of the average, of one random sample and of the peak of the
-    // power over [t0, t1] as a detector sampling every samplePeriod sees them;
-    // averaging divides the noise of the average by sqrt(averages).
-    void Window(double t0, double t1, double samplePeriod, double averages, CRandomStream& random,
-                double& average, double& randomSample, double& peak) const;
+    // One instantaneous power sample with the carrier on or off.
+    double SampleOf(bool on, CRandomStream& random) const;
+    // What a detector sampling every samplePeriod reports for a measurement
+    // whose windows (averages of them) have the carrier on for meanOnShare of
+    // their time: the average, whose noise falls with sqrt(averages), and one
+    // random sample and the peak of the newest window, which is span long
+    // with the carrier on for newestOnShare of it.
+    void Estimate(double meanOnShare, double newestOnShare, double span, double samplePeriod, double averages,
+                  CRandomStream& random, double& average, double& randomSample, double& peak) const;
     // Next rising (or falling) edge at or after t; a negative value when the
     // signal has no edges.
     double NextEdge(double t, bool rising) const;

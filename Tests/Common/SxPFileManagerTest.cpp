@@ -1,0 +1,136 @@
+#include "SxPFileManager.h"
+
+#include "ChannelSettings.h"
+#include "RecordingCorrectionFileUi.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+using HvTest::CRecordingCorrectionFileUi;
+using HvTest::CTempFolder;
+
+const std::string kOffsetRows = "1e9 1\n2e9 3\n";
+
+class SxPFileManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.IsValid()); }
+
+    CTempFolder m_folder;
+    CRecordingCorrectionFileUi m_ui;
+    CSxPFileManager m_manager{&m_ui};
+};
+
+TEST_F(SxPFileManagerTest, OnePathIsReadOnceAndSharedItsCaseMatters)
+{
+    const wxString lower = m_folder.Write("cal.txt", kOffsetRows);
+    const wxString upper = m_folder.Write("CAL.txt", kOffsetRows);
+
+    const auto first = m_manager.LoadFile(lower, CORRECTION_FILE_OFFSET);
+    const auto second = m_manager.LoadFile(lower, CORRECTION_FILE_OFFSET);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(m_ui.BusyTexts(), std::vector<wxString>{wxT("Reading '") + lower + wxT("'...")});
+    EXPECT_FALSE(m_ui.IsBusy());
+    EXPECT_EQ(m_ui.BoxCount(), 0u);
+    EXPECT_DOUBLE_EQ(first->InterpolateAt(1.5e9), 2.0);
+
+    const auto other = m_manager.LoadFile(upper, CORRECTION_FILE_OFFSET);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(m_manager.GetLoadedFileCount(), 2);
+    EXPECT_EQ(m_ui.BusyTexts().size(), 2u);
+}
+
+TEST_F(SxPFileManagerTest, AFailedLoadShowsOneErrorAndKeepsNothing)
+{
+    const wxString broken = m_folder.Write("broken.s1p", "# MHZ S MA R 50\n100 0.5\n");
+    const wxString loaded = m_folder.Write("good.txt", kOffsetRows);
+    ASSERT_TRUE(m_manager.LoadFile(loaded, CORRECTION_FILE_OFFSET));
+
+    EXPECT_FALSE(m_manager.LoadFile(broken, CORRECTION_FILE_GAMMA));
+    const auto boxes = m_ui.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, wxT("Syntax error in line 2 of file '") + broken + wxT("'"));
+    EXPECT_EQ(boxes[0].caption, wxT("Error"));
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    EXPECT_FALSE(boxes[0].busyWasShown) << "the busy text goes before the error";
+    EXPECT_EQ(m_manager.GetLoadedFileCount(), 1);
+
+    // Each failure is read and reported again.
+    EXPECT_FALSE(m_manager.LoadFile(broken, CORRECTION_FILE_GAMMA));
+    EXPECT_EQ(m_ui.BoxCount(), 2u);
+    EXPECT_FALSE(m_manager.LoadFile(m_folder.FileName("gone.txt"), CORRECTION_FILE_OFFSET));
+    EXPECT_EQ(m_ui.Boxes().back().text,
+              wxT("No valid entries in file '") + m_folder.FileName("gone.txt") + wxT("'"));
+}
+
+TEST_F(SxPFileManagerTest, UnloadDropsTheEntrySoTheNextLoadReadsTheNewRows)
+{
+    const wxString path = m_folder.Write("cal.txt", kOffsetRows);
+    EXPECT_FALSE(m_manager.UnloadFile(path));
+
+    const auto before = m_manager.LoadFile(path, CORRECTION_FILE_OFFSET);
+    ASSERT_TRUE(before);
+    m_folder.Write("cal.txt", "1e9 10\n2e9 30\n");
+    // Loaded rows never change on their own.
+    EXPECT_EQ(m_manager.LoadFile(path, CORRECTION_FILE_OFFSET), before);
+    EXPECT_DOUBLE_EQ(before->InterpolateAt(1.5e9), 2.0);
+
+    EXPECT_TRUE(m_manager.UnloadFile(path));
+    EXPECT_FALSE(m_manager.UnloadFile(path));
+    EXPECT_EQ(m_manager.GetLoadedFileCount(), 0);
+    const auto after = m_manager.LoadFile(path, CORRECTION_FILE_OFFSET);
+    ASSERT_TRUE(after);
+    EXPECT_DOUBLE_EQ(after->InterpolateAt(1.5e9), 20.0);
+    EXPECT_DOUBLE_EQ(before->InterpolateAt(1.5e9), 2.0) << "a holder of the old data keeps it";
+}
+
+TEST_F(SxPFileManagerTest, OffsetAndGammaOfOneFileAreReadForWhatEachNeeds)
+{
+    const wxString path = m_folder.Write("dut.s1p", "# MHZ S MA R 50\n100 0.5 30\n200 0.7 50\n");
+    const auto offset = m_manager.LoadFile(path, CORRECTION_FILE_OFFSET);
+    const auto gamma = m_manager.LoadFile(path, CORRECTION_FILE_GAMMA);
+    ASSERT_TRUE(offset);
+    ASSERT_TRUE(gamma);
+    EXPECT_NE(offset, gamma);
+    double magnitude = 0;
+    double angle = 0;
+    gamma->InterpolatePairAt(150e6, magnitude, angle);
+    EXPECT_NEAR(magnitude, 0.6, 1e-12);
+    EXPECT_NEAR(angle, 40.0, 1e-9) << "the gamma use needs the angles";
+    EXPECT_EQ(m_manager.LoadFile(path, CORRECTION_FILE_GAMMA), gamma);
+
+    // Unloading the path drops both.
+    EXPECT_TRUE(m_manager.UnloadFile(path));
+    EXPECT_EQ(m_manager.GetLoadedFileCount(), 0);
+}
+
+TEST_F(SxPFileManagerTest, TwoChannelsShareOneReadAndOutliveAnUnload)
+{
+    const wxString path = m_folder.Write("cal.txt", kOffsetRows);
+    SetCorrectionFileManager(&m_manager);
+    auto first = std::make_unique<CChannelSettings>();
+    auto second = std::make_unique<CChannelSettings>();
+    for (CChannelSettings* channel : {first.get(), second.get()})
+    {
+        channel->RfPath.Attenuation.AttenuationAllFreqs = false;
+        channel->RfPath.Attenuation.LocalAttFilePath = path;
+        ASSERT_TRUE(channel->RfPath.Attenuation.LoadFile());
+    }
+    EXPECT_EQ(m_ui.BusyTexts().size(), 1u);
+    EXPECT_EQ(first->RfPath.Attenuation.AttFileData, second->RfPath.Attenuation.AttFileData);
+
+    // The first channel takes another file: its old one is released.
+    EXPECT_TRUE(first->RfPath.UnloadFile(path));
+    first.reset();
+    EXPECT_DOUBLE_EQ(second->RfPath.Attenuation.GetValueAt(1.5e9), 2.0);
+    EXPECT_DOUBLE_EQ(second->RfPath.Attenuation.GetValueAt(5e8), 0.0);
+    SetCorrectionFileManager(nullptr);
+}
+} // namespace

@@ -1,0 +1,406 @@
+#include "SxPFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using HvTest::CTempFolder;
+
+struct SLoadCase
+{
+    const char* what;
+    const char* name;
+    std::string content;
+    int valuesPerRow;
+    int expectedCode;
+};
+
+TEST(SxPFileTest, LoadResultsAndTheirTexts)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string option = "# MHZ S MA R 50\n";
+    const std::vector<SLoadCase> cases = {
+        {"upper-case extension", "a.S1P", option + "100 0.5 30\n", 2, 0},
+        {"s2p", "a.s2p", option + "100 0.5 30 0.1 0 0.1 0 0.5 30\n", 2, 0},
+        {"offset table", "a.txt", "100 1.5\n", 1, 0},
+        {"unknown extension", "a.s3p", option + "100 0.5 30\n", 2, SXP_ERROR_EXTENSION},
+        {"no extension", "s1p", option + "100 0.5 30\n", 2, SXP_ERROR_EXTENSION},
+        {"lower-case option line", "a.s1p", "# mhz s ma r 50\n100 0.5 30\n", 2, 0},
+        {"option line after the data", "a.s1p", "100 0.5 30\n" + option, 2, 0},
+        {"option line without R and impedance", "a.s1p", "# MHZ S MA\n100 0.5 30\n", 2,
+         SXP_ERROR_OPTION_LINE},
+        {"unknown unit", "a.s1p", "# THZ S MA R 50\n100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
+        {"impedance no number", "a.s1p", "# MHZ S MA R x\n100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
+        {"two option lines", "a.s1p", option + option + "100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
+        {"no option line", "a.s1p", "100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
+        {"an invalid second option line is no option line", "a.s1p", option + "# GHZ S\n100 0.5 30\n", 2, 0},
+        {"indented comment in an S-parameter file", "a.s1p", option + "  ! note\n100 0.5 30\n", 2,
+         SXP_ERROR_SYNTAX_BASE + 2},
+        {"indented comment in an offset table", "a.txt", "  ! note\n  # note\n100 1.5\n", 1, 0},
+        {"comments and option line only", "a.s1p", "! one\n" + option + "!two\n", 2, SXP_ERROR_NO_ENTRIES},
+        {"empty file", "a.txt", "", 1, SXP_ERROR_NO_ENTRIES},
+        {"value missing", "a.s1p", option + "100 0.5 30\n200 0.5\n", 2, SXP_ERROR_SYNTAX_BASE + 3},
+        {"value no number", "a.s1p", option + "100 x 30\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
+        {"a blank line is a data line without numbers", "a.s1p", option + " \n100 0.5 30\n", 2,
+         SXP_ERROR_SYNTAX_BASE + 2},
+        {"the first bad line counts", "a.s1p", "x\n" + option + "y\n", 2, SXP_ERROR_SYNTAX_BASE + 1},
+        {"infinite value", "a.s1p", option + "100 1e999 30\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
+        {"nan value", "a.s1p", option + "100 0.5 +nan\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
+        {"value beyond what dB can hold", "a.s1p", "# HZ S DB R 50\n1 0\n2 99999 0\n", 1,
+         SXP_ERROR_SYNTAX_BASE + 3},
+        {"frequency beyond what the unit can hold", "a.s1p", "1e300 0.5 0\n# GHZ S MA R 50\n", 2,
+         SXP_ERROR_SYNTAX_BASE + 1},
+        {"offset table read for two values needs two", "a.txt", "100 1.5\n200 1.5 3\n", 2,
+         SXP_ERROR_SYNTAX_BASE + 1},
+        {"offset table read for two values", "a.txt", "100 1.5 3\n", 2, 0},
+        {"tokens beyond the values are ignored", "a.s1p", option + "100 0.5 30 x y ! c\n", 2, 0},
+    };
+    for (const SLoadCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString path = folder.Write(c.name, c.content);
+        CSxPFile file(c.valuesPerRow, path);
+        const int code = file.Load();
+        EXPECT_EQ(code, c.expectedCode);
+        EXPECT_EQ(file.GetRowCount() > 0, code == 0);
+    }
+
+    // Missing file: no lines.
+    CSxPFile missing(1, folder.FileName("missing.txt"));
+    EXPECT_EQ(missing.Load(), SXP_ERROR_NO_ENTRIES);
+}
+
+TEST(SxPFileTest, ErrorTextsNameTheFile)
+{
+    const wxString name = wxT("/data/100% cal.s1p");
+    const std::vector<std::pair<int, wxString>> texts = {
+        {SXP_ERROR_SYNTAX_BASE + 7, wxT("Syntax error in line 7 of file '/data/100% cal.s1p'")},
+        {SXP_ERROR_EXTENSION, wxT("Invalid file extension on file '/data/100% cal.s1p'")},
+        {SXP_ERROR_NO_ENTRIES, wxT("No valid entries in file '/data/100% cal.s1p'")},
+        {SXP_ERROR_OPTION_LINE, wxT("Invalid option line(s) in file '/data/100% cal.s1p'")},
+        {SXP_ERROR_MEMORY, wxT("Cannot allocate memory for contents of file '/data/100% cal.s1p'")},
+        {SXP_ERROR_NO_OBJECT, wxT("Cannot process file '/data/100% cal.s1p'")},
+    };
+    for (const auto& [code, text] : texts)
+        EXPECT_EQ(SxPLoadErrorText(code, name), text) << code;
+}
+
+TEST(SxPFileTest, OptionLineSetsUnitKindFormatAndImpedance)
+{
+    CSxPFile file(2, wxT("x.s2p"));
+    const std::string content = "100 0.5 30\n# khz z ri r 75,5\n";
+    ASSERT_EQ(file.Load(content.data(), content.size()), 0);
+    EXPECT_EQ(file.GetFrequencyMultiplier(), 1e3);
+    EXPECT_EQ(file.GetParameterKind(), SXP_PARAMETER_Z);
+    EXPECT_EQ(file.GetDataFormat(), SXP_FORMAT_RI);
+    EXPECT_EQ(file.GetReferenceImpedance(), 75.5);
+    EXPECT_EQ(file.GetOptionLineCount(), 1);
+    EXPECT_EQ(file.GetRows()[0].frequency, 1e5);
+
+    CSxPFile table(1, wxT("x.TXT"));
+    const std::string rows = "# not an option line\n5 1\n";
+    ASSERT_EQ(table.Load(rows.data(), rows.size()), 0);
+    EXPECT_EQ(table.GetFrequencyMultiplier(), 1.0);
+    EXPECT_EQ(table.GetParameterKind(), SXP_PARAMETER_OFFSET_TABLE);
+    EXPECT_EQ(table.GetDataFormat(), SXP_FORMAT_OFFSET_TABLE);
+    EXPECT_EQ(table.GetReferenceImpedance(), 50.0);
+}
+
+struct SRowCase
+{
+    const char* what;
+    const char* name;
+    std::string content;
+    int valuesPerRow;
+    double frequency;
+    double m0;
+    double a0;
+};
+
+TEST(SxPFileTest, RowsInEachFormat)
+{
+    const std::vector<SRowCase> cases = {
+        {"DB", "x.s1p", "# HZ S DB R 50\n10 -20 45\n", 2, 10, 0.1, 45},
+        {"RI 0,-1", "x.s1p", "# HZ S RI R 50\n10 0 -1\n", 2, 10, 1, 270},
+        {"RI -1,0", "x.s1p", "# HZ S RI R 50\n10 -1 0\n", 2, 10, 1, 180},
+        {"RI 0,0", "x.s1p", "# HZ S RI R 50\n10 0 0\n", 2, 10, 0, 0},
+        {"MA in MHz", "x.s1p", "# MHZ S MA R 50\n100 0.5 30\n", 2, 1e8, 0.5, 30},
+        {"GHz", "x.s1p", "# GHZ S MA R 50\n1.5 0.5 30\n", 2, 1.5e9, 0.5, 30},
+        {"one value leaves the angle", "x.s1p", "# KHZ S MA R 50\n2 0.5 30\n", 1, 2e3, 0.5, 0},
+        {"offset table as written", "x.txt", "  3e9\t-1.25  \n", 1, 3e9, -1.25, 0},
+        {"decimal comma", "x.txt", "1,5e3 0,25\n", 1, 1500, 0.25, 0},
+    };
+    for (const SRowCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CSxPFile file(c.valuesPerRow, wxString::FromUTF8(c.name));
+        ASSERT_EQ(file.Load(c.content.data(), c.content.size()), 0);
+        ASSERT_EQ(file.GetRowCount(), 1);
+        const CSxPFileData& row = file.GetRows()[0];
+        EXPECT_DOUBLE_EQ(row.frequency, c.frequency);
+        EXPECT_NEAR(row.m[0], c.m0, 1e-12);
+        EXPECT_NEAR(row.a[0], c.a0, 1e-12);
+    }
+
+    // Eight values: the pairs in the order of the line.
+    CSxPFile twoPort(8, wxT("x.s2p"));
+    const std::string line = "# HZ S MA R 50\n1 11 12 21 22 31 32 41 42\n";
+    ASSERT_EQ(twoPort.Load(line.data(), line.size()), 0);
+    const CSxPFileData& row = twoPort.GetRows()[0];
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(row.m[k], 10.0 * (k + 1) + 1);
+        EXPECT_EQ(row.a[k], 10.0 * (k + 1) + 2);
+    }
+}
+
+TEST(SxPFileTest, OffsetsBetweenBelowAndBeyondTheRows)
+{
+    CSxPFile file(1, wxT("x.txt"));
+    const std::string content = "1e9 1\n2e9 3\n";
+    ASSERT_EQ(file.Load(content.data(), content.size()), 0);
+    const std::vector<std::pair<double, double>> expected = {{1.5e9, 2.0}, {5e8, 0.0}, {5e9, 3.0},
+                                                             {1e9, 1.0},   {2e9, 3.0}, {0.0, -1.0}};
+    for (const auto& [frequency, offset] : expected)
+        EXPECT_DOUBLE_EQ(file.InterpolateAt(frequency), offset) << frequency;
+
+    CSxPFile one(2, wxT("x.s1p"));
+    const std::string single = "# HZ S MA R 50\n100 0.25 -90\n";
+    ASSERT_EQ(one.Load(single.data(), single.size()), 0);
+    for (double frequency : {0.0, 100.0, 1e12})
+    {
+        double magnitude = 0;
+        double angle = 0;
+        one.InterpolatePairAt(frequency, magnitude, angle);
+        EXPECT_EQ(one.InterpolateAt(frequency), 0.25);
+        EXPECT_EQ(magnitude, 0.25);
+        EXPECT_EQ(angle, 270.0);
+    }
+
+    // Nothing loaded.
+    CSxPFile empty(2, wxT("x.s1p"));
+    double magnitude = 0;
+    double angle = 5;
+    empty.InterpolatePairAt(1e9, magnitude, angle);
+    EXPECT_EQ(empty.FindRow(1e9), -1);
+    EXPECT_EQ(empty.InterpolateAt(1e9), 0.0);
+    EXPECT_EQ(magnitude, 1.0);
+    EXPECT_EQ(angle, 0.0);
+}
+
+// Rows 100 MHz (0.5, 30), 200 MHz (0.7, 350), 400 MHz (0.9, 10) in the given
+// line order.
+std::string GoldenFile(std::vector<int> order)
+{
+    const char* const lines[] = {"100 0.5 30\n", "200 0.7 350\n", "400 0.9 10\n"};
+    std::string content = "# MHZ S MA R 50\n";
+    for (int i : order)
+        content += lines[i];
+    return content;
+}
+
+TEST(SxPFileTest, GoldenPairInterpolationWhateverTheRowOrder)
+{
+    struct SPoint
+    {
+        double megahertz;
+        double magnitude;
+        double angle;
+    };
+    const std::vector<SPoint> golden = {
+        {50, 0.4, 50}, {100, 0.5, 30}, {150, 0.6, 10}, {200, 0.7, 350},
+        {300, 0.8, 0}, {350, 0.85, 5}, {400, 0.9, 10}, {500, 0.9, 10},
+    };
+    for (const std::vector<int>& order : std::vector<std::vector<int>>{{0, 1, 2}, {2, 1, 0}, {1, 2, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "rows " << order[0] << order[1] << order[2]);
+        CSxPFile file(2, wxT("golden.s1p"));
+        const std::string content = GoldenFile(order);
+        ASSERT_EQ(file.Load(content.data(), content.size()), 0);
+        EXPECT_EQ(file.GetRows()[0].frequency, 1e8);
+        EXPECT_EQ(file.GetRows()[2].frequency, 4e8);
+        for (const SPoint& point : golden)
+        {
+            double magnitude = 0;
+            double angle = 0;
+            file.InterpolatePairAt(point.megahertz * 1e6, magnitude, angle);
+            EXPECT_NEAR(magnitude, point.magnitude, 1e-12) << point.megahertz;
+            EXPECT_NEAR(angle, point.angle, 1e-9) << point.megahertz;
+            EXPECT_GE(angle, 0.0);
+            EXPECT_LT(angle, 360.0);
+        }
+    }
+
+    // 359 to 1 degree passes 0, not 180.
+    CSxPFile wrap(2, wxT("wrap.s1p"));
+    const std::string content = "# HZ S MA R 50\n0 1 359\n10 1 1\n";
+    ASSERT_EQ(wrap.Load(content.data(), content.size()), 0);
+    double magnitude = 0;
+    double angle = 0;
+    wrap.InterpolatePairAt(5, magnitude, angle);
+    EXPECT_NEAR(angle, 0.0, 1e-9);
+    wrap.InterpolatePairAt(7.5, magnitude, angle);
+    EXPECT_NEAR(angle, 0.5, 1e-9);
+}
+
+TEST(SxPFileTest, RowsOfOneFrequencyKeepTheirOrder)
+{
+    CSxPFile file(1, wxT("x.txt"));
+    const std::string content = "300 9\n100 1\n200 2\n100 3\n";
+    ASSERT_EQ(file.Load(content.data(), content.size()), 0);
+    std::vector<std::pair<double, double>> rows;
+    for (const CSxPFileData& row : file.GetRows())
+        rows.emplace_back(row.frequency, row.m[0]);
+    EXPECT_EQ(rows, (std::vector<std::pair<double, double>>{{100, 1}, {100, 3}, {200, 2}, {300, 9}}));
+    // Two rows of one frequency give their mean there.
+    EXPECT_EQ(file.InterpolateAt(100), 2.0);
+    EXPECT_EQ(file.InterpolateAt(150), 2.5);
+    // A frequency that compares with nothing still ends the search.
+    EXPECT_GE(file.FindRow(std::nan("")), 0);
+}
+
+TEST(SxPFileTest, CrLfWithByteOrderMarkAndDecimalCommas)
+{
+    CTempFolder folder;
+    const wxString utf8 = folder.Write(
+        "bom.s1p", "\xEF\xBB\xBF! made on a PC\r\n# MHZ S MA R 50\r\n\r\n100\t0,5\t30\r\n200 0,7 350\r\n");
+    // The same as UTF-16 with its mark.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("# MHZ S MA R 50\r\n100 0,5 30\r\n200 0,7 350\r\n"))
+        wide += std::string{c, '\0'};
+    const wxString utf16 = folder.Write("wide.s1p", wide);
+
+    for (const wxString& path : {utf8, utf16})
+    {
+        SCOPED_TRACE(path.ToStdString());
+        CSxPFile file(2, path);
+        ASSERT_EQ(file.Load(), 0);
+        ASSERT_EQ(file.GetRowCount(), 2);
+        double magnitude = 0;
+        double angle = 0;
+        file.InterpolatePairAt(150e6, magnitude, angle);
+        EXPECT_NEAR(magnitude, 0.6, 1e-12);
+        EXPECT_NEAR(angle, 10.0, 1e-9);
+    }
+}
+
+TEST(SxPFileTest, OnlyBoundedRegularFilesAreRead)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+
+    // A FIFO must not block: it is no regular file, so it has no lines.
+    const std::string fifo = folder.File("x.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CSxPFile fromFifo(1, wxString::FromUTF8(fifo));
+    EXPECT_EQ(fromFifo.Load(), SXP_ERROR_NO_ENTRIES);
+
+    // A folder named like a table.
+    ASSERT_EQ(mkdir(folder.File("d.txt").c_str(), 0700), 0);
+    EXPECT_EQ(CSxPFile(1, folder.FileName("d.txt")).Load(), SXP_ERROR_NO_ENTRIES);
+
+    // Beyond 16 MiB (a sparse file, nothing is read).
+    const std::string large = folder.File("large.txt");
+    const int fd = open(large.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(CSxPFile::MaxFileSize) + 1), 0);
+    close(fd);
+    EXPECT_EQ(CSxPFile(1, wxString::FromUTF8(large)).Load(), SXP_ERROR_MEMORY);
+
+    // More rows than a table may have.
+    std::string rows;
+    for (size_t i = 0; i <= CSxPFile::MaxRowCount; ++i)
+        rows += "1 1\n";
+    CSxPFile tooLong(1, wxT("rows.txt"));
+    EXPECT_EQ(tooLong.Load(rows.data(), rows.size()), SXP_ERROR_MEMORY);
+    rows.resize(rows.size() - 4);
+    EXPECT_EQ(tooLong.Load(rows.data(), rows.size()), 0);
+    EXPECT_EQ(tooLong.GetRowCount(), static_cast<int>(CSxPFile::MaxRowCount));
+}
+
+TEST(SxPFileTest, FileStampReportsEachChangeOnce)
+{
+    CTempFolder folder;
+    const wxString path = folder.Write("a.txt", "1 1\n");
+    CSxPFile file(1, path);
+    ASSERT_EQ(file.Load(), 0);
+    SFileStamp stamp;
+    ASSERT_TRUE(CSxPFile::GetFileStamp(path, stamp));
+    EXPECT_EQ(file.GetKeptFileStamp(), stamp);
+    EXPECT_EQ(stamp.size, 4);
+    EXPECT_FALSE(file.HasChanged());
+
+    folder.Write("a.txt", "1 1\n2 2\n");
+    EXPECT_TRUE(file.HasChanged());
+    EXPECT_FALSE(file.HasChanged());
+    // The rows stay as loaded.
+    EXPECT_EQ(file.GetRowCount(), 1);
+
+    // A file that cannot be read counts as unchanged.
+    ASSERT_EQ(unlink(folder.File("a.txt").c_str()), 0);
+    EXPECT_FALSE(file.HasChanged());
+    EXPECT_FALSE(CSxPFile::GetFileStamp(path, stamp));
+}
+
+TEST(SxPFileTest, PolarAndCartesian)
+{
+    struct SCase
+    {
+        double real, imaginary, magnitude, angle;
+    };
+    const std::vector<SCase> cases = {
+        {1, 0, 1, 0},
+        {1, 1, std::sqrt(2.0), 45},
+        {-1, 1, std::sqrt(2.0), 135},
+        {-1, -1, std::sqrt(2.0), 225},
+        {1, -1, std::sqrt(2.0), 315},
+        {0, 2, 2, 90},
+        {0, -1, 1, 270},
+        {-1, 0, 1, 180},
+        {0, 0, 0, 0},
+        {1e-16, -1e-16, std::hypot(1e-16, 1e-16), 0},
+        {1, -1e-300, 1, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.real << ", " << c.imaginary);
+        double magnitude = -1;
+        double angle = -1;
+        CartesianToPolar(c.real, c.imaginary, &magnitude, &angle);
+        EXPECT_NEAR(magnitude, c.magnitude, 1e-15);
+        EXPECT_NEAR(angle, c.angle, 1e-12);
+        EXPECT_LT(angle, 360.0);
+        if (c.magnitude > 1e-15)
+        {
+            double real = 0;
+            double imaginary = 0;
+            PolarToCartesian(magnitude, angle, &real, &imaginary);
+            EXPECT_NEAR(real, c.real, 1e-12);
+            EXPECT_NEAR(imaginary, c.imaginary, 1e-12);
+        }
+    }
+    // Each output is optional.
+    double only = 0;
+    CartesianToPolar(0, -3, &only, nullptr);
+    EXPECT_EQ(only, 3.0);
+    CartesianToPolar(0, -3, nullptr, &only);
+    EXPECT_EQ(only, 270.0);
+    PolarToCartesian(2, 90, nullptr, &only);
+    EXPECT_NEAR(only, 2.0, 1e-15);
+    PolarToCartesian(2, 180, &only, nullptr);
+    EXPECT_NEAR(only, -2.0, 1e-15);
+}
+} // namespace

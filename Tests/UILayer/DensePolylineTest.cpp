@@ -1,0 +1,131 @@
+// Dense trace drawing: the reduced path covers the same pixels as the full
+// polyline, column by column.
+#include "DensePolyline.h"
+
+#include "PlotCanvasFixture.h"
+
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include <cmath>
+#include <vector>
+
+using HvTest::PlotCanvasTest;
+using HvZOR::CDensePolyline;
+
+namespace
+{
+// Rows covered by dark pixels in each column of the image (-1, -1 where
+// none).
+std::vector<std::pair<int, int>> CoveredRows(const wxImage& image)
+{
+    std::vector<std::pair<int, int>> rows(static_cast<size_t>(image.GetWidth()), {-1, -1});
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+        {
+            if (image.GetRed(x, y) > 128)
+                continue;
+            auto& column = rows[static_cast<size_t>(x)];
+            if (column.first < 0)
+                column.first = y;
+            column.second = y;
+        }
+    return rows;
+}
+
+template <typename Draw> wxImage DrawTrace(HvZOR::CUIPlotCanvas& canvas, const wxSize& size, Draw draw)
+{
+    wxBitmap bitmap(size);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    canvas.SetGraphOrigin(dc);
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    draw(dc);
+    canvas.ResetGraphOrigin(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// A noisy pulse train of 8192 samples, in dBm.
+std::vector<float> PulseTrace()
+{
+    std::vector<float> values(8192);
+    unsigned seed = 12345;
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const double noise = ((seed >> 16) & 0x7fff) / 32768.0 - 0.5;
+        const bool on = (i / 700) % 2 == 0;
+        values[i] = static_cast<float>((on ? 40.0 : 5.0) + 8.0 * noise + 3.0 * std::sin(i * 0.01));
+    }
+    return values;
+}
+} // namespace
+
+TEST(DensePolylineReduceTest, KeepsFirstExtremesAndLastOfEachColumnInOrder)
+{
+    const wxPoint points[] = {{0, 5}, {0, 9}, {0, 1},
+                              {0, 4}, {0, 6},          // column 0: first 5, max 9, min 1, last 6
+                              {1, 3},                  // alone
+                              {2, 2}, {2, 2}, {2, 7}}; // repeated first, last is the max
+    CDensePolyline polyline;
+    const size_t length = polyline.Reduce(points, std::size(points));
+    const std::vector<wxPoint> path(polyline.GetPath(), polyline.GetPath() + length);
+    const std::vector<wxPoint> expected = {{0, 5}, {0, 9}, {0, 1}, {0, 6}, {1, 3}, {2, 2}, {2, 7}};
+    EXPECT_EQ(expected, path);
+}
+
+TEST_F(PlotCanvasTest, DenseDrawingCoversTheSameRowsAsTheFullPolylineInEveryColumn)
+{
+    // 8192 samples over the 400-pixel graph: about 20 per column.
+    const std::vector<float> trace = PulseTrace();
+    HvZOR::CPlotAxis& x = m_canvas->GetXAxis();
+    x.m_referenceValue = 0.0;
+    x.m_referencePosition = 0;
+    x.m_valuePerDivision = trace.size() / 10.0;
+    const wxSize size(460, 560);
+    CDensePolyline dense;
+    dense.Reserve(trace.size());
+
+    std::vector<wxPoint> points(trace.size());
+    for (size_t i = 0; i < trace.size(); ++i)
+        points[i] =
+            wxPoint(m_canvas->XValueToPixel(static_cast<double>(i)), m_canvas->YValueToPixel(trace[i]));
+
+    // The full polyline drawn the same way, only not reduced.
+    const wxImage full = DrawTrace(
+        *m_canvas, size, [&](wxDC& dc) { CDensePolyline::StrokePath(dc, points.data(), points.size()); });
+    const wxImage reduced =
+        DrawTrace(*m_canvas, size,
+                  [&](wxDC& dc) { dense.DrawSamples(dc, *m_canvas, trace.data(), trace.size(), 0.0, 1.0); });
+    EXPECT_LE(dense.Reduce(points.data(), points.size()), 4u * 400u);
+
+    const auto fullRows = CoveredRows(full);
+    const auto reducedRows = CoveredRows(reduced);
+    int drawnColumns = 0;
+    for (size_t column = 0; column < fullRows.size(); ++column)
+    {
+        if (fullRows[column].first >= 0)
+            ++drawnColumns;
+        EXPECT_EQ(fullRows[column].first < 0, reducedRows[column].first < 0) << "column " << column;
+        EXPECT_NEAR(fullRows[column].first, reducedRows[column].first, 1) << "column " << column;
+        EXPECT_NEAR(fullRows[column].second, reducedRows[column].second, 1) << "column " << column;
+    }
+    EXPECT_GT(drawnColumns, 390);
+}
+
+TEST_F(PlotCanvasTest, DenseDrawingHoldsFarValuesNearTheGraph)
+{
+    // -inf, NaN and huge values neither overflow nor wrap the drawing.
+    const double values[] = {20.0, -INFINITY, std::nan(""), 1e300, 20.0};
+    CDensePolyline dense;
+    const wxImage image =
+        DrawTrace(*m_canvas, wxSize(460, 560),
+                  [&](wxDC& dc) { dense.DrawSamples(dc, *m_canvas, values, 5, 0.0, 10.0); });
+    const auto rows = CoveredRows(image);
+    // From far below (graph x 80) to far above (x 120): the line crosses
+    // the whole graph at graph x 100, client x 140.
+    EXPECT_LE(rows[140].first, 31);
+    EXPECT_GE(rows[140].second, 528);
+}

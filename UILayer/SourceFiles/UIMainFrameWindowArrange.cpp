@@ -1,0 +1,156 @@
+// Arranging the measurement windows on the tabbed client area. Every window
+// is a page of the client's notebook; a notebook can show its pages in
+// several tab panes side by side.
+//
+// Tile: the windows are gathered into one pane, then every window but the
+// anchor (the active window, else the first) is split off into a pane of its
+// own, placed in the cells of ComputeTileCell: two windows side by side,
+// three or four in quadrants (the anchor top left, the others in list order
+// top right, bottom left, bottom right); a single window fills the client.
+// Cascade: the windows are gathered into one pane (the toolkit's cascade
+// does nothing on a tabbed client); the active window stays active.
+// The windows are never iconized on the tabbed client.
+#include "UIMainFrame.h"
+
+#include "MeasWindowPlacement.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
+#include <wx/aui/tabmdi.h>
+
+#include <algorithm>
+
+namespace
+{
+// Dock layers of the split-off panes, apart from those the notebook's own
+// split uses, so that each Tile builds its docks (and their sizes) afresh.
+// The right column lies outside the bottom row.
+constexpr int RIGHT_COLUMN_LAYER = 6;
+constexpr int BOTTOM_ROW_LAYER = 5;
+
+// Moves every page into one pane, keeping the page order, and selects the
+// anchor: all pages leave the notebook (which then has no pane left) and
+// come back into its one new pane.
+void GatherPages(wxAuiNotebook& notebook, wxWindow* anchor)
+{
+    std::vector<std::pair<wxWindow*, wxString>> pages;
+    for (size_t index = 0; index < notebook.GetPageCount(); ++index)
+        pages.emplace_back(notebook.GetPage(index), notebook.GetPageText(index));
+    for (size_t index = pages.size(); index > 0; --index)
+        notebook.RemovePage(index - 1);
+    for (const auto& page : pages)
+        notebook.AddPage(page.first, page.second, false);
+    const int anchorIndex = notebook.GetPageIndex(anchor);
+    if (anchorIndex != wxNOT_FOUND)
+        notebook.SetSelection(static_cast<size_t>(anchorIndex));
+}
+
+// The panes that the splits added, in the order of the splits: after the
+// gathering only the centre pane was left, and each split appends a pane.
+std::vector<wxAuiPaneInfo*> SplitPanes(wxAuiManager& manager)
+{
+    std::vector<wxAuiPaneInfo*> panes;
+    wxAuiPaneInfoArray& all = manager.GetAllPanes();
+    for (size_t index = 0; index < all.GetCount(); ++index)
+    {
+        wxAuiPaneInfo& pane = all.Item(index);
+        if (pane.name != wxS("dummy") && pane.dock_direction != wxAUI_DOCK_CENTER)
+            panes.push_back(&pane);
+    }
+    return panes;
+}
+} // namespace
+
+wxSize CUIMainFrame::ComputeTileCell() const
+{
+    const wxSize clientSize = GetClientWindow() ? GetClientWindow()->GetClientSize() : GetClientSize();
+    return ComputeTileCellSize(clientSize, static_cast<int>(m_openWindowCount));
+}
+
+void CUIMainFrame::PlaceIconizedWindows(int)
+{
+    // The windows of the tabbed client are never iconized: nothing to place.
+}
+
+void CUIMainFrame::OnTile(wxCommandEvent&)
+{
+    wxAuiNotebook* notebook = GetNotebook();
+    std::vector<IMeasWindow*> windows = SnapshotMeasWindows();
+    if (!notebook || windows.empty())
+        return;
+    IMeasWindow* anchor = GetActiveMeasWindowEntry();
+    if (!anchor)
+        anchor = windows.front();
+    std::vector<wxWindow*> others;
+    for (IMeasWindow* window : windows)
+        if (window != anchor)
+            others.push_back(window->GetFrame());
+    const wxSize cell = ComputeTileCell();
+
+    notebook->Freeze();
+    GatherPages(*notebook, anchor->GetFrame());
+    // Each window but the anchor gets a pane of its own.
+    static const int SPLIT_DIRECTIONS[] = {wxRIGHT, wxBOTTOM, wxRIGHT};
+    for (size_t index = 0; index < others.size() && index < 3; ++index)
+    {
+        const int page = notebook->GetPageIndex(others[index]);
+        if (page != wxNOT_FOUND)
+            notebook->Split(static_cast<size_t>(page), SPLIT_DIRECTIONS[index]);
+    }
+    wxAuiManager* manager = wxAuiManager::GetManager(notebook);
+    const std::vector<wxAuiPaneInfo*> panes =
+        manager ? SplitPanes(*manager) : std::vector<wxAuiPaneInfo*>();
+    if (manager && panes.size() == std::min<size_t>(others.size(), 3))
+    {
+        const int count = static_cast<int>(windows.size());
+        const wxSize clientSize = notebook->GetClientSize();
+        for (size_t index = 0; index < panes.size(); ++index)
+        {
+            wxAuiPaneInfo& pane = *panes[index];
+            // Cell i = index + 1: 1 top right, 2 bottom left, 3 bottom right.
+            if (index == 1)
+                pane.Bottom().Layer(BOTTOM_ROW_LAYER).Row(0).Position(0).BestSize(cell);
+            else
+                pane.Right()
+                    .Layer(RIGHT_COLUMN_LAYER)
+                    .Row(0)
+                    .Position(index == 0 ? 0 : 1)
+                    .BestSize(wxSize(cell.x, count == 3 ? clientSize.y : cell.y));
+        }
+        manager->Update();
+    }
+    notebook->Thaw();
+    if (const int page = notebook->GetPageIndex(anchor->GetFrame()); page != wxNOT_FOUND)
+        notebook->SetSelection(static_cast<size_t>(page));
+    if (static_cast<int>(windows.size()) < m_openWindowCount)
+        PlaceIconizedWindows(static_cast<int>(windows.size()));
+    Refresh();
+    SetTaskModified(true);
+}
+
+void CUIMainFrame::OnCascade(wxCommandEvent&)
+{
+    wxAuiNotebook* notebook = GetNotebook();
+    std::vector<IMeasWindow*> windows = SnapshotMeasWindows();
+    if (!notebook || windows.empty())
+        return;
+    IMeasWindow* active = GetActiveMeasWindowEntry();
+    if (!active)
+        active = windows.front();
+    notebook->Freeze();
+    GatherPages(*notebook, active->GetFrame());
+    notebook->Thaw();
+    m_arrangedWindowCount = static_cast<int>(windows.size());
+    active->GetFrame()->Activate();
+    SetTaskModified(true);
+}
+
+void CUIMainFrame::OnActivateNext(wxCommandEvent&)
+{
+    ActivateNext();
+}
+
+void CUIMainFrame::OnActivatePrevious(wxCommandEvent&)
+{
+    ActivatePrevious();
+}

@@ -1,0 +1,390 @@
+// The numerical window base: starting and stopping the channels of its
+// measurements, the data thread's buffer table, and the look-ups of
+// measurements by channel.
+#include "UINumericalMeasurementFrame.h"
+
+#include "ChannelNode.h"
+#include "LLChannelManager.h"
+#include "MeasWindowEvents.h"
+#include "RecorderFrame.h"
+#include "SensorText.h"
+#include "UIDataVisManager.h"
+#include "UIMainFrame.h"
+
+#include <algorithm>
+
+namespace
+{
+// Whether a name can be bound to a channel at all.
+bool IsChannelName(const wxString& name)
+{
+    return !IsFreeFeed(name);
+}
+} // namespace
+
+wxString CUINumericalMeasurementFrame::MeasurementChannel(int index)
+{
+    const CUIBaseConfigDlgEntity* entity = IsValidMeasurement(index) ? GetMeasEntity(index) : nullptr;
+    return entity ? entity->SelectedChannel : wxString(NoneText);
+}
+
+bool CUINumericalMeasurementFrame::IsMeasurementSelected(int index)
+{
+    const CUIBaseConfigDlgEntity* entity = IsValidMeasurement(index) ? GetMeasEntity(index) : nullptr;
+    return entity && entity->IsSelected;
+}
+
+bool CUINumericalMeasurementFrame::IsMeasuring(int index) const
+{
+    return index >= 0 && index < MAX_MEASUREMENTS && m_measuring[index].load();
+}
+
+bool CUINumericalMeasurementFrame::IsMeasurementEnabled(int measurement)
+{
+    return IsMeasuring(measurement);
+}
+
+// --- Look-ups ---
+
+int CUINumericalMeasurementFrame::CountEnabledMeasurements()
+{
+    int count = 0;
+    for (int index = 0; index < GetMeasurementCount(); ++index)
+        if (IsMeasurementSelected(index))
+            ++count;
+    return count;
+}
+
+int CUINumericalMeasurementFrame::FindMeasurementOfChannel(const wxString& channelName, int start)
+{
+    if (start < 0 || channelName == NoneText)
+        return -1;
+    for (int index = start; index < GetMeasurementCount(); ++index)
+        if (MeasurementChannel(index) == channelName)
+            return index;
+    return -1;
+}
+
+int CUINumericalMeasurementFrame::FindFirstMeasurementOfChannel(const wxString& channelName)
+{
+    return FindMeasurementOfChannel(channelName, 0);
+}
+
+int CUINumericalMeasurementFrame::FindMeasurementOfChannelAndMeasurand(const wxString& channelName,
+                                                                      const wxString& measurand)
+{
+    for (int index = FindMeasurementOfChannel(channelName, 0); index >= 0;
+         index = FindMeasurementOfChannel(channelName, index + 1))
+    {
+        const CUIBaseConfigDlgEntity* entity = GetMeasEntity(index);
+        if (entity && entity->Measurand == measurand)
+            return index;
+    }
+    return -1;
+}
+
+wxString CUINumericalMeasurementFrame::GetMeasurementLabel(const wxString& channelName, const wxString& measurand)
+{
+    const int index = FindMeasurementOfChannelAndMeasurand(channelName, measurand);
+    if (index < 0)
+        return NoneText;
+    return wxString::Format(wxS("%s%d"), MeasPrefixText(), index + 1);
+}
+
+bool CUINumericalMeasurementFrame::ChannelSupportsAux(const wxString& channelName)
+{
+    CLLChannelManager* manager = GetChannelManager();
+    CChannelNode* node = manager ? manager->GetConnectedChannelNode(channelName) : nullptr;
+    // A sensor that offers a choice of measurand delivers the random and
+    // peak rows as well.
+    return node && node->ParamTable.IsSupported(3, 30);
+}
+
+void CUINumericalMeasurementFrame::CollectUnavailableMeasurements(const wxArrayString& channelNames,
+                                                                  std::vector<int>& indexes)
+{
+    indexes.clear();
+    for (int index = 0; index < GetMeasurementCount(); ++index)
+    {
+        const CUIBaseConfigDlgEntity* entity = GetMeasEntity(index);
+        if (!entity)
+            continue;
+        const wxString& channel = entity->SelectedChannel;
+        if (channel == NoneText)
+            continue;
+        bool known = false;
+        for (const wxString& name : channelNames)
+            known = known || name.IsSameAs(channel, false);
+        if (!known || (entity->Measurand != AverageText && !ChannelSupportsAux(channel)))
+            indexes.push_back(index);
+    }
+}
+
+// --- Starting ---
+
+void CUINumericalMeasurementFrame::StartAcquisition()
+{
+    if (!wxThread::IsMain())
+    {
+        QueueEvent(new wxCommandEvent(EVT_START_ACQUISITION, wxID_ANY));
+        return;
+    }
+    if (m_shutDown)
+        return;
+    RefreshAll();
+    // Only the active window of a running measurement holds channels.
+    const bool measuring = IsMainFrameMeasuring();
+    if (measuring)
+    {
+        for (int index = 0; index < GetMeasurementCount(); ++index)
+            StartMeasurementChannel(index);
+    }
+    if (measuring)
+        EndBusy();
+    else
+        SetCursor(wxNullCursor);
+}
+
+void CUINumericalMeasurementFrame::StartMeasurementChannel(int index)
+{
+    if (IsValidMeasurement(index) && IsMeasurementSelected(index))
+        StartChannelForMeasurement(index, MeasurementChannel(index));
+}
+
+void CUINumericalMeasurementFrame::StartChannelForMeasurement(int index, const wxString& channelName)
+{
+    StartMeasurement(index);
+    CLLChannelManager* manager = GetChannelManager();
+    std::string narrow;
+    CChannelNode* node = nullptr;
+    // A name without an exact narrow form names no channel.
+    if (manager && IsChannelName(channelName) && StringToSensorText(channelName, narrow))
+        node = manager->GetConnectedChannelNode(narrow.c_str());
+    if (!node || !IsValidMeasurement(index))
+    {
+        EndBusy(index);
+        return;
+    }
+    if (node->RunState.Running)
+    {
+        // Started already; a further measurement of this window on it is fed
+        // from the owner's blocks.
+        const bool ours = std::any_of(m_startedChannels.begin(), m_startedChannels.end(),
+                                      [&](const SStartedChannel& started) { return started.Name == narrow; });
+        if (ours)
+            m_measuring[index].store(true);
+        EndBusy(index);
+        return;
+    }
+    if (GetMeasurementType() == MEAS_WINDOW_STATISTICS)
+        m_unitModes[index].store(UNIT_MODE_WATT);
+    wxCriticalSection* processedLock = nullptr;
+    const intptr_t key = reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this));
+    CBuffers* processed = manager->StartChannel(narrow.c_str(), GetMeasurementType(), GetMeasTimingSettings(),
+                                                &m_wakeSignal, &processedLock, &m_updatePending,
+                                                &m_unitModes[index], key, GetResultClient(), index);
+    if (node->RunState.Running)
+    {
+        m_startedChannels.push_back({narrow, static_cast<int32_t>(node->SensorHandle)});
+        m_measuring[index].store(true);
+        RegisterMeasurementBuffers(processed, processedLock, index);
+    }
+    EndBusy(index);
+}
+
+// --- Stopping ---
+
+void CUINumericalMeasurementFrame::StopAcquisition(const wxString& channelName)
+{
+    if (m_recorder)
+        m_recorder->StopRecording();
+    const bool all = channelName.empty() || channelName == NoneText;
+    if (all)
+        BeginStopAll();
+    for (int index = 0; index < GetMeasurementCount(); ++index)
+    {
+        if (all || MeasurementChannel(index) == channelName)
+            StopMeasurementChannel(index, true);
+    }
+    if (all)
+        EndStopAll();
+}
+
+void CUINumericalMeasurementFrame::StopMeasurementChannel(int index, bool stopSensor)
+{
+    // A measurement that measures is stopped even when it was deselected
+    // meanwhile.
+    if (IsValidMeasurement(index) && (IsMeasurementSelected(index) || IsMeasuring(index)))
+        StopChannelForMeasurement(index, MeasurementChannel(index), stopSensor);
+}
+
+void CUINumericalMeasurementFrame::StopMeasurementChannels(const std::vector<int>& indexes, bool stopSensor)
+{
+    for (int index : indexes)
+        StopMeasurementChannel(index, stopSensor);
+}
+
+void CUINumericalMeasurementFrame::StopChannelForMeasurement(int index, const wxString& channelName,
+                                                             bool stopSensor)
+{
+    BeforeStopMeasurement(index);
+    if (IsChannelIdle(channelName))
+    {
+        const int owner = GetChannelOwnerIndex(index);
+        if (owner >= 0 && owner < GetMeasurementCount())
+            SetEntry(owner, nullptr, nullptr, nullptr, wxEmptyString);
+        // No entry may keep the buffer lock of a channel that stops.
+        ClearEntriesOfChannel(channelName);
+        CLLChannelManager* manager = GetChannelManager();
+        std::string narrow;
+        if (manager && IsChannelName(channelName) && StringToSensorText(channelName, narrow))
+        {
+            manager->StopChannel(narrow.c_str(), stopSensor, reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this)));
+            if (stopSensor)
+                ForgetStartedChannel(narrow);
+        }
+    }
+    StopMeasurement(index);
+    if (IsValidMeasurement(index))
+        m_measuring[index].store(false);
+}
+
+bool CUINumericalMeasurementFrame::IsChannelIdle(const wxString& channelName)
+{
+    int users = 0;
+    for (int index = 0; index < GetMeasurementCount(); ++index)
+        if (IsMeasuring(index) && MeasurementChannel(index) == channelName)
+            ++users;
+    return users < 2;
+}
+
+int CUINumericalMeasurementFrame::GetChannelOwnerIndex(int index)
+{
+    const wxString channel = MeasurementChannel(index);
+    for (int entry = 0; entry < MAX_MEASUREMENTS && IsChannelName(channel); ++entry)
+        if (m_entryChannels[entry] == channel)
+            return entry;
+    return index;
+}
+
+void CUINumericalMeasurementFrame::SetMeasurementActive(bool active)
+{
+    wxString title = GetTitle();
+    title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
+    if (!active)
+        title += PENDING_TITLE_SUFFIX;
+    SetTitle(title);
+    if (GetChannelManager())
+        m_mainFrame->UpdateWindowMenu();
+    if (IsMainFrameLoadingTask())
+        return;
+    if (active && IsMainFrameMeasuring())
+    {
+        ClearAlarmFlags();
+        StartAcquisition();
+        return;
+    }
+    StopAcquisition(wxEmptyString);
+    ClearAlarmFlags();
+    if (GetChannelManager())
+        m_mainFrame->SwitchAlarmSound(false);
+}
+
+void CUINumericalMeasurementFrame::SetMeasurementOption(int index, int value)
+{
+    if (IsValidMeasurement(index))
+        m_unitModes[index].store(value);
+}
+
+int CUINumericalMeasurementFrame::GetMeasurementOption(int index) const
+{
+    return index >= 0 && index < MAX_MEASUREMENTS ? m_unitModes[index].load() : UNIT_MODE_DBM;
+}
+
+void CUINumericalMeasurementFrame::ForgetStartedChannel(const std::string& narrowName)
+{
+    const auto found = std::find_if(m_startedChannels.begin(), m_startedChannels.end(),
+                                    [&](const SStartedChannel& started) { return started.Name == narrowName; });
+    if (found != m_startedChannels.end())
+        m_startedChannels.erase(found);
+}
+
+void CUINumericalMeasurementFrame::RenameStartedChannel(const wxString& oldName, const wxString& newName)
+{
+    std::string oldNarrow;
+    std::string newNarrow;
+    if (!StringToSensorText(oldName, oldNarrow) || !StringToSensorText(newName, newNarrow))
+        return;
+    for (SStartedChannel& started : m_startedChannels)
+        if (started.Name == oldNarrow)
+            started.Name = newNarrow;
+}
+
+void CUINumericalMeasurementFrame::RemoveRemainingDataChannels()
+{
+    for (int index = 0; index < MAX_MEASUREMENTS; ++index)
+        SetEntry(index, nullptr, nullptr, nullptr, wxEmptyString);
+    CLLChannelManager* manager = GetChannelManager();
+    const intptr_t key = reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this));
+    for (const SStartedChannel& started : m_startedChannels)
+    {
+        if (!manager)
+            break;
+        manager->StopChannel(started.Name.c_str(), true, key);
+        // A channel whose sensor left is not found by name any more: its
+        // data channel still goes, with both threads joined.
+        manager->RemoveDataChannel(started.SensorHandle, key);
+    }
+    m_startedChannels.clear();
+    for (std::atomic<bool>& measuring : m_measuring)
+        measuring.store(false);
+}
+
+// --- The data thread's buffer table ---
+
+void CUINumericalMeasurementFrame::SetEntry(int index, CBuffers* processed, CBuffers* read,
+                                            wxCriticalSection* lock, const wxString& channelName)
+{
+    if (index < 0 || index >= MAX_MEASUREMENTS)
+        return;
+    if (m_dataThread)
+        m_dataThread->SetBuffers(index, processed, read, lock);
+    m_entryChannels[index] = (processed || read || lock) ? channelName : wxString();
+}
+
+void CUINumericalMeasurementFrame::ClearEntriesOfChannel(const wxString& channelName)
+{
+    for (int index = 0; index < MAX_MEASUREMENTS; ++index)
+        if (!m_entryChannels[index].empty() && m_entryChannels[index] == channelName)
+            SetEntry(index, nullptr, nullptr, nullptr, wxEmptyString);
+}
+
+int CUINumericalMeasurementFrame::RegisterChannelBuffers(CBuffers* processed, wxCriticalSection* lock, int index,
+                                                         const wxString& channelName)
+{
+    CLLChannelManager* manager = GetChannelManager();
+    std::string narrow;
+    CChannelNode* node = nullptr;
+    if (manager && IsChannelName(channelName) && StringToSensorText(channelName, narrow))
+        node = manager->GetConnectedChannelNode(narrow.c_str());
+    SetEntry(index, processed, node ? node->VisualizationBuffer : nullptr, lock, channelName);
+    return index;
+}
+
+void CUINumericalMeasurementFrame::RegisterMeasurementBuffers(CBuffers* processed, wxCriticalSection* lock,
+                                                              int index)
+{
+    RegisterChannelBuffers(processed, lock, index, MeasurementChannel(index));
+}
+
+void CUINumericalMeasurementFrame::TakeBufferedResults(int index, int otherIndex)
+{
+    if (index == otherIndex || !IsValidMeasurement(index) || !IsValidMeasurement(otherIndex))
+        return;
+    CBuffers* processed = nullptr;
+    wxCriticalSection* lock = nullptr;
+    if (m_dataThread)
+        m_dataThread->GetBuffers(index, &processed, nullptr, &lock);
+    SetEntry(index, nullptr, nullptr, nullptr, wxEmptyString);
+    RegisterMeasurementBuffers(processed, lock, otherIndex);
+}

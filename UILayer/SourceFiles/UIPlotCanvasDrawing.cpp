@@ -1,0 +1,345 @@
+// Plot canvas: the picture (grid, axes, reference markers, zoom box).
+#include "UIPlotCanvas.h"
+
+#include <wx/dc.h>
+#include <wx/dcbuffer.h>
+
+#include <algorithm>
+
+namespace HvZOR
+{
+namespace
+{
+// Ticks of the grid when the full grid is off, in pixels.
+constexpr int TICK_LENGTH = 7;
+// Gap between the graph and the tick labels.
+constexpr int LABEL_GAP = 3;
+
+int LabelStep(const CPlotAxis& axis)
+{
+    // A step below 1 would never reach the last division.
+    return std::max(axis.m_labelStep, 1);
+}
+
+// The axis's label font, or the DC's own while it has none.
+wxFont LabelFont(wxDC& dc, const CPlotAxis& axis)
+{
+    return axis.m_labelFont.IsOk() ? axis.m_labelFont : dc.GetFont();
+}
+
+void DrawMarkerPolygon(wxDC& dc, const wxPoint* points, int count, const wxPoint& at)
+{
+    dc.DrawPolygon(count, points, at.x, at.y, wxODDEVEN_RULE);
+}
+} // namespace
+
+void CUIPlotCanvas::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    DrawCanvas(dc);
+}
+
+void CUIPlotCanvas::DrawCanvas(wxDC& dc)
+{
+    // Text extents need a font; a fresh DC may have none selected.
+    if (!dc.GetFont().IsOk())
+        dc.SetFont(GetFont());
+    dc.SetBackground(wxBrush(GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
+    dc.Clear();
+    DrawGrid(dc);
+    dc.SetTextForeground(m_gridColour);
+    SetGraphOrigin(dc);
+    DrawGraphOnCanvas(dc);
+    ResetGraphOrigin(dc);
+    DrawOutsideGraph(dc);
+    DrawXAxis(dc);
+    DrawYAxis(dc);
+    if (m_zoomBoxStart != NO_POINT)
+        DrawZoomBox(dc);
+    dc.SetFont(wxNullFont);
+    dc.SetBrush(wxNullBrush);
+}
+
+void CUIPlotCanvas::DrawGrid(wxDC& dc)
+{
+    dc.SetPen(wxPen(m_gridColour, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const int x = m_graphRect.x;
+    const int y = m_graphRect.y;
+    const int width = m_graphRect.width;
+    const int height = m_graphRect.height;
+    const int w = GetXPixelsPerDivision();
+    const int h = GetYPixelsPerDivision();
+    for (int k = 1; k < m_divisionCount; ++k)
+    {
+        const int lineY = y + k * h;
+        if (m_fullGrid)
+            dc.DrawLine(x, lineY, x + width, lineY);
+        else
+        {
+            dc.DrawLine(x, lineY, x + TICK_LENGTH, lineY);
+            dc.DrawLine(x + width - TICK_LENGTH, lineY, x + width, lineY);
+        }
+    }
+    for (int k = 1; k < m_divisionCount; ++k)
+    {
+        const int lineX = x + k * w;
+        if (m_fullGrid)
+            dc.DrawLine(lineX, y, lineX, y + height);
+        else
+        {
+            dc.DrawLine(lineX, y, lineX, y + TICK_LENGTH);
+            dc.DrawLine(lineX, y + height - TICK_LENGTH, lineX, y + height);
+        }
+    }
+    dc.DrawRectangle(x, y, width, height + 1);
+    dc.SetBrush(wxNullBrush);
+    dc.SetPen(wxNullPen);
+}
+
+void CUIPlotCanvas::SetGraphOrigin(wxDC& dc)
+{
+    dc.SetClippingRegion(m_graphRect);
+    dc.SetAxisOrientation(true, true);
+    dc.SetDeviceOrigin(m_graphRect.x, m_graphRect.y + m_graphRect.height);
+}
+
+void CUIPlotCanvas::ResetGraphOrigin(wxDC& dc)
+{
+    dc.SetAxisOrientation(true, false);
+    dc.SetDeviceOrigin(0, 0);
+    dc.DestroyClippingRegion();
+}
+
+void CUIPlotCanvas::DrawXAxis(wxDC& dc)
+{
+    // Back to the DC's font at the end of the scope.
+    wxDCFontChanger labelFont(dc, LabelFont(dc, m_xAxis));
+    DrawXTickLabels(dc);
+    if (m_xAxis.m_showUnitText)
+        DrawXUnitText(dc);
+    if (m_xAxis.m_showReferenceMarker)
+        DrawXReferenceMarker(dc);
+}
+
+void CUIPlotCanvas::DrawYAxis(wxDC& dc)
+{
+    // Back to the DC's font at the end of the scope.
+    wxDCFontChanger labelFont(dc, LabelFont(dc, m_yAxis));
+    DrawYTickLabels(dc);
+    if (m_yAxis.m_showUnitText)
+        DrawYUnitText(dc);
+    if (m_yAxis.m_showReferenceMarker)
+        DrawYReferenceMarker(dc);
+}
+
+void CUIPlotCanvas::DrawXTickLabels(wxDC& dc)
+{
+    dc.SetTextForeground(m_xAxis.m_textColour);
+    const int step = LabelStep(m_xAxis);
+    const int perDivision = GetXPixelsPerDivision();
+    for (int e = 0; e <= m_divisionCount; e += step)
+    {
+        if (e == m_xAxis.m_referencePosition && m_xAxis.m_showReferenceMarker)
+            continue;
+        double value = (e - m_xAxis.m_referencePosition) * m_xAxis.m_valuePerDivision;
+        if (!m_xAxis.m_relativeLabels)
+            value += m_xAxis.m_referenceValue;
+        const wxString text = FormatXValue(value);
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, m_graphRect.x + e * perDivision - extent.x / 2,
+                    m_graphRect.y + m_graphRect.height + LABEL_GAP);
+    }
+}
+
+void CUIPlotCanvas::DrawYTickLabels(wxDC& dc)
+{
+    dc.SetTextForeground(m_yAxis.m_textColour);
+    const int step = LabelStep(m_yAxis);
+    const int perDivision = GetYPixelsPerDivision();
+    for (int d = 0; d <= m_divisionCount; d += step)
+    {
+        if (d == m_yAxis.m_referencePosition && m_yAxis.m_showReferenceMarker)
+            continue;
+        double value = (d - m_yAxis.m_referencePosition) * m_yAxis.m_valuePerDivision;
+        if (!m_yAxis.m_relativeLabels)
+            value += m_yAxis.m_referenceValue;
+        const wxString text = FormatYValue(value);
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, m_graphRect.x - LABEL_GAP - extent.x,
+                    m_graphRect.y + m_graphRect.height - d * perDivision - extent.y / 2);
+    }
+}
+
+void CUIPlotCanvas::DrawXUnitText(wxDC& dc)
+{
+    const int step = LabelStep(m_xAxis);
+    const int perDivision = GetXPixelsPerDivision();
+    const int from = m_graphRect.x + perDivision * (m_divisionCount - step);
+    const int to = m_graphRect.x + m_divisionCount * perDivision;
+    const wxSize extent = dc.GetTextExtent(m_xAxis.m_unitText);
+    dc.DrawText(m_xAxis.m_unitText, (from + to) / 2 - extent.x / 2,
+                m_graphRect.y + m_graphRect.height + LABEL_GAP);
+}
+
+void CUIPlotCanvas::DrawYUnitText(wxDC& dc)
+{
+    const int step = LabelStep(m_yAxis);
+    const int perDivision = GetYPixelsPerDivision();
+    const int bottom = m_graphRect.y + m_graphRect.height;
+    const int from = bottom - perDivision * (m_divisionCount - step);
+    const int to = bottom - m_divisionCount * perDivision;
+    const wxSize extent = dc.GetTextExtent(m_yAxis.m_unitText);
+    dc.DrawText(m_yAxis.m_unitText, m_graphRect.x - LABEL_GAP - extent.x, (from + to) / 2 - extent.y / 2);
+}
+
+void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)
+{
+    const bool dragging = m_xReferenceDrag != NO_POINT;
+    wxPoint tip = m_xReferenceDrag;
+    if (!dragging)
+    {
+        tip = wxPoint(m_graphRect.x + GetXPixelsPerDivision() * m_xAxis.m_referencePosition,
+                      m_graphRect.y + m_graphRect.height - 1);
+        m_xMarkerPosition = tip;
+    }
+    const wxPen solidPen(m_xAxis.m_referenceColour, 1, wxPENSTYLE_SOLID);
+    dc.SetBrush(m_xAxis.m_referenceBrush);
+    dc.SetPen(solidPen);
+    dc.SetTextForeground(m_xAxis.m_referenceColour);
+
+    static const wxPoint arrow[] = {{5, 5}, {0, 0}, {-5, 5}, {-1, 5}, {-1, 10}, {1, 10}, {1, 5}, {5, 5}};
+    DrawMarkerPolygon(dc, arrow, 8, tip);
+
+    if (m_xAxis.m_showReferenceValue)
+    {
+        const wxString text = FormatXAxisLabel(m_xAxis.m_referenceValue);
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, tip.x - extent.x / 2, tip.y - m_xReferenceTextGap - extent.y);
+    }
+
+    if (dragging)
+    {
+        dc.SetPen(wxPen(m_xAxis.m_referenceColour, 1, wxPENSTYLE_DOT));
+        dc.DrawLine(tip.x, m_graphRect.y, tip.x, tip.y);
+    }
+    else if (m_xAxis.m_referencePosition < 0)
+    {
+        static const wxPoint left[] = {{0, 0}, {5, -5}, {5, 5}, {0, 0}};
+        DrawMarkerPolygon(dc, left, 4, wxPoint(m_graphRect.x - 6, m_graphRect.y + m_graphRect.height + 5));
+    }
+    else if (m_xAxis.m_referencePosition > m_divisionCount)
+    {
+        static const wxPoint right[] = {{0, 0}, {-5, -5}, {-5, 5}, {0, 0}};
+        DrawMarkerPolygon(
+            dc, right, 4,
+            wxPoint(m_graphRect.x + m_graphRect.width + 5, m_graphRect.y + m_graphRect.height + 5));
+    }
+    dc.SetBrush(wxNullBrush);
+    dc.SetPen(wxNullPen);
+}
+
+void CUIPlotCanvas::DrawYReferenceMarker(wxDC& dc)
+{
+    const bool dragging = m_yReferenceDrag != NO_POINT;
+    wxPoint tip = m_yReferenceDrag;
+    if (!dragging)
+    {
+        tip = wxPoint(m_graphRect.x, m_graphRect.y + m_graphRect.height -
+                                         GetYPixelsPerDivision() * m_yAxis.m_referencePosition);
+        m_yMarkerPosition = tip;
+    }
+    dc.SetBrush(m_yAxis.m_referenceBrush);
+    dc.SetPen(wxPen(m_yAxis.m_referenceColour, 1, wxPENSTYLE_SOLID));
+    dc.SetTextForeground(m_yAxis.m_referenceColour);
+
+    static const wxPoint arrow[] = {{-5, -5}, {0, 0},    {-5, 5},  {-5, 1},
+                                    {-10, 1}, {-10, -1}, {-5, -1}, {-5, -5}};
+    DrawMarkerPolygon(dc, arrow, 8, tip);
+
+    if (m_yAxis.m_showReferenceValue)
+    {
+        const wxString text = FormatYAxisLabel(m_yAxis.m_referenceValue);
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, tip.x + m_yReferenceTextGap, tip.y - extent.y / 2);
+    }
+
+    if (dragging)
+    {
+        dc.SetPen(wxPen(m_yAxis.m_referenceColour, 1, wxPENSTYLE_DOT));
+        dc.DrawLine(tip.x, tip.y, m_graphRect.x + m_graphRect.width - 1, tip.y);
+    }
+    else if (m_yAxis.m_referencePosition < 0)
+    {
+        static const wxPoint down[] = {{0, 0}, {-5, -5}, {5, -5}, {0, 0}};
+        DrawMarkerPolygon(dc, down, 4, wxPoint(m_graphRect.x - 6, m_graphRect.y + m_graphRect.height + 5));
+    }
+    else if (m_yAxis.m_referencePosition > m_divisionCount)
+    {
+        static const wxPoint up[] = {{0, 0}, {-5, 5}, {5, 5}, {0, 0}};
+        DrawMarkerPolygon(dc, up, 4, wxPoint(m_graphRect.x - 6, m_graphRect.y - 6));
+    }
+    dc.SetBrush(wxNullBrush);
+    dc.SetPen(wxNullPen);
+}
+
+void CUIPlotCanvas::DrawZoomBox(wxDC& dc)
+{
+    if (m_zoomBoxStart == m_zoomBoxEnd)
+        return;
+    dc.SetPen(wxPen(m_zoomBoxColour, 1, wxPENSTYLE_DOT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(std::min(m_zoomBoxStart.x, m_zoomBoxEnd.x), std::min(m_zoomBoxStart.y, m_zoomBoxEnd.y),
+                     std::abs(m_zoomBoxEnd.x - m_zoomBoxStart.x) + 1,
+                     std::abs(m_zoomBoxEnd.y - m_zoomBoxStart.y) + 1);
+    dc.SetPen(wxNullPen);
+}
+
+void CUIPlotCanvas::DrawGraphOnCanvas(wxDC& dc)
+{
+    dc.SetPen(wxPen(*wxGREEN, 1, wxPENSTYLE_SOLID));
+    const int x0 = XValueToPixel(0);
+    const int y0 = YValueToPixel(0);
+    const int dx = XValueToPixel(5) - x0;
+    const int dy = YValueToPixel(10) - y0;
+    const wxPoint points[] = {{x0, y0},
+                              {x0 + dx, y0 + dy},
+                              {x0 + 2 * dx, y0 + dy},
+                              {x0 + 3 * dx, y0 + 2 * dy},
+                              {x0 + 5 * dx, y0 + 3 * dy}};
+    dc.DrawLines(5, points);
+    dc.SetPen(wxNullPen);
+}
+
+void CUIPlotCanvas::DrawArrowHead(wxDC& dc, int direction, const wxColour& colour, int x, int y, int size)
+{
+    wxPoint corners[2] = {{0, 0}, {0, 0}};
+    switch (direction)
+    {
+    case 0:
+        corners[0] = {-size, size};
+        corners[1] = {size, size};
+        break;
+    case 1:
+        corners[0] = {-size, -size};
+        corners[1] = {size, -size};
+        break;
+    case 2:
+        corners[0] = {size, -size};
+        corners[1] = {size, size};
+        break;
+    case 3:
+        corners[0] = {-size, -size};
+        corners[1] = {-size, size};
+        break;
+    default:
+        break;
+    }
+    const wxPoint triangle[] = {{0, 0}, corners[0], corners[1]};
+    dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+    dc.DrawPolygon(3, triangle, x, y);
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
+}
+} // namespace HvZOR

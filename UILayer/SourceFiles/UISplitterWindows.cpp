@@ -1,0 +1,258 @@
+#include "UISplitterWindows.h"
+
+#include <wx/dcclient.h>
+#include <wx/log.h>
+
+namespace
+{
+// 3-D sash, live update, clipped children.
+constexpr long SPLITTER_STYLE = wxSP_3DSASH | wxSP_LIVE_UPDATE | wxCLIP_CHILDREN;
+constexpr int GRIP_DOTS = 5;
+constexpr int GRIP_DOT_SIZE = 2;
+constexpr int GRIP_DOT_STEP = 6;
+constexpr int GRIP_HALF_LENGTH = 12;
+
+void MakeSashVisible(wxSplitterWindow& splitter)
+{
+    splitter.SetWindowStyleFlag(splitter.GetWindowStyleFlag() & ~wxSP_NOSASH);
+}
+
+void ResetPenAndBrush(wxDC& dc)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Horizontal
+// ---------------------------------------------------------------------------
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CUIHorizontalSplitterWindow, wxSplitterWindow)
+    EVT_SPLITTER_SASH_POS_CHANGED(wxID_ANY, CUIHorizontalSplitterWindow::OnSashChanged)
+    EVT_SPLITTER_SASH_POS_CHANGING(wxID_ANY, CUIHorizontalSplitterWindow::OnSashChanged)
+    EVT_SPLITTER_DCLICK(wxID_ANY, CUIHorizontalSplitterWindow::OnSashDoubleClick)
+    EVT_SPLITTER_UNSPLIT(wxID_ANY, CUIHorizontalSplitterWindow::OnUnsplitEvent)
+    EVT_SIZE(CUIHorizontalSplitterWindow::OnSize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CUIHorizontalSplitterWindow::CUIHorizontalSplitterWindow(wxWindow* parent, bool flag)
+    : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, SPLITTER_STYLE, wxS("splitter")),
+      m_flag(flag)
+{
+    SetSplitMode(wxSPLIT_HORIZONTAL);
+    MakeSashVisible(*this);
+    SetSashGravity(0.5);
+}
+
+int CUIHorizontalSplitterWindow::GetExtent() const
+{
+    return GetClientSize().y + GetClientAreaOrigin().y;
+}
+
+void CUIHorizontalSplitterWindow::TogglePanel(wxSplitterEvent& event)
+{
+    // The toolkit would unsplit on a double-click.
+    event.Veto();
+    const int extent = GetExtent();
+    if (m_panelShown)
+    {
+        if (extent >= 2)
+            m_sashRatio = static_cast<double>(GetSashPosition()) / (extent - 1);
+        m_panelShown = false;
+        SetSashPosition(extent - GetSashSize() - 1);
+    }
+    else
+    {
+        m_panelShown = true;
+        SetSashPosition(static_cast<int>((extent - 1) * m_sashRatio));
+    }
+}
+
+void CUIHorizontalSplitterWindow::SetPanelShown(bool show)
+{
+    m_panelShown = !show;
+    wxSplitterEvent event(wxEVT_SPLITTER_DOUBLECLICKED, this);
+    TogglePanel(event);
+}
+
+void CUIHorizontalSplitterWindow::SetSashFromConfig(int position)
+{
+    if (position < 0)
+        return;
+    const int extent = GetExtent();
+    const int collapsed = extent - GetSashSize() - 1;
+    if (position < collapsed)
+    {
+        m_panelShown = true;
+        if (extent >= 2)
+            m_sashRatio = static_cast<double>(position) / (extent - 1);
+        SetSashPosition(position);
+    }
+    else
+    {
+        if (extent >= 2)
+            m_sashRatio = static_cast<double>(GetSashPosition()) / (extent - 1);
+        m_panelShown = false;
+        SetSashPosition(collapsed);
+    }
+}
+
+void CUIHorizontalSplitterWindow::DrawSash(wxDC& dc)
+{
+    if (!GetWindow1() || !GetWindow2())
+        return;
+    const wxPoint origin = GetClientAreaOrigin();
+    const int width = GetClientSize().x;
+    const int sash = GetSashPosition();
+    dc.SetPen(*wxGREY_PEN);
+    dc.SetBrush(*wxGREY_BRUSH);
+    dc.DrawRectangle(origin.x, sash, origin.x + width - 1, GetSashSize());
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxRED_BRUSH);
+    for (int k = 0; k < GRIP_DOTS; ++k)
+        dc.DrawRectangle(width / 2 - GRIP_HALF_LENGTH + GRIP_DOT_STEP * k, sash + 1, GRIP_DOT_SIZE, GRIP_DOT_SIZE);
+    ResetPenAndBrush(dc);
+}
+
+void CUIHorizontalSplitterWindow::OnUnsplit(wxWindow* removed)
+{
+    if (GetWindow1())
+        wxLogDebug("OnUnsplit Win1 exists");
+    if (GetWindow2())
+        wxLogDebug("OnUnsplit Win2 exists");
+    wxSplitterWindow::OnUnsplit(removed);
+}
+
+void CUIHorizontalSplitterWindow::RedrawSash()
+{
+    wxClientDC dc(this);
+    DrawSash(dc);
+}
+
+void CUIHorizontalSplitterWindow::OnSashChanged(wxSplitterEvent& event)
+{
+    RedrawSash();
+    event.Skip();
+}
+
+void CUIHorizontalSplitterWindow::OnSashDoubleClick(wxSplitterEvent& event)
+{
+    TogglePanel(event);
+}
+
+void CUIHorizontalSplitterWindow::OnUnsplitEvent(wxSplitterEvent& event)
+{
+    if (GetWindow1())
+        wxLogDebug("Unsplit Win1 exists");
+    if (GetWindow2())
+        wxLogDebug("Unsplit Win2 exists");
+    event.Skip();
+}
+
+void CUIHorizontalSplitterWindow::OnSize(wxSizeEvent& event)
+{
+    wxSplitterWindow::OnSize(event);
+    RedrawSash();
+}
+
+// ---------------------------------------------------------------------------
+// Vertical
+// ---------------------------------------------------------------------------
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CUIVerticalSplitterWindow, wxSplitterWindow)
+    EVT_SPLITTER_SASH_POS_CHANGED(wxID_ANY, CUIVerticalSplitterWindow::OnSashChanged)
+    EVT_SPLITTER_SASH_POS_CHANGING(wxID_ANY, CUIVerticalSplitterWindow::OnSashChanging)
+    EVT_SPLITTER_DCLICK(wxID_ANY, CUIVerticalSplitterWindow::OnSashDoubleClick)
+    EVT_SIZE(CUIVerticalSplitterWindow::OnSize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CUIVerticalSplitterWindow::CUIVerticalSplitterWindow(wxWindow* parent, bool flag)
+    : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, SPLITTER_STYLE, wxS("splitter")),
+      m_flag(flag)
+{
+    SetSplitMode(wxSPLIT_VERTICAL);
+    MakeSashVisible(*this);
+    // Only the main (left) pane grows with the window.
+    SetSashGravity(1.0);
+}
+
+int CUIVerticalSplitterWindow::GetExtent() const
+{
+    return GetClientSize().x + GetClientAreaOrigin().x;
+}
+
+void CUIVerticalSplitterWindow::TogglePanel(wxSplitterEvent& event)
+{
+    event.Veto();
+    const int extent = GetExtent();
+    if (m_panelShown)
+    {
+        m_panelShown = false;
+        SetSashPosition(extent - GetSashSize() - 1);
+    }
+    else
+    {
+        m_panelShown = true;
+        SetSashPosition(extent - m_panelWidth - GetSashSize() - 2);
+    }
+    if (GetWindow1() && GetWindow2() && GetParent())
+        GetParent()->Refresh();
+}
+
+void CUIVerticalSplitterWindow::SetPanelShown(bool show)
+{
+    m_panelShown = !show;
+    wxSplitterEvent event(wxEVT_SPLITTER_DOUBLECLICKED, this);
+    TogglePanel(event);
+}
+
+void CUIVerticalSplitterWindow::DrawSash(wxDC& dc)
+{
+    if (!GetWindow1() || !GetWindow2())
+        return;
+    const wxPoint origin = GetClientAreaOrigin();
+    const int height = GetClientSize().y;
+    const int sash = GetSashPosition();
+    dc.SetPen(*wxGREY_PEN);
+    dc.SetBrush(*wxGREY_BRUSH);
+    dc.DrawRectangle(sash, origin.y, GetSashSize(), height);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxRED_BRUSH);
+    for (int k = 0; k < GRIP_DOTS; ++k)
+        dc.DrawRectangle(sash + 1, height / 2 - GRIP_HALF_LENGTH + GRIP_DOT_STEP * k, GRIP_DOT_SIZE, GRIP_DOT_SIZE);
+    ResetPenAndBrush(dc);
+}
+
+void CUIVerticalSplitterWindow::RedrawSash()
+{
+    wxClientDC dc(this);
+    DrawSash(dc);
+}
+
+void CUIVerticalSplitterWindow::OnSashChanged(wxSplitterEvent& event)
+{
+    RedrawSash();
+    event.Skip();
+}
+
+void CUIVerticalSplitterWindow::OnSashChanging(wxSplitterEvent& event)
+{
+    // The side panel keeps its width: the sash is not dragged.
+    event.Veto();
+}
+
+void CUIVerticalSplitterWindow::OnSashDoubleClick(wxSplitterEvent& event)
+{
+    TogglePanel(event);
+}
+
+void CUIVerticalSplitterWindow::OnSize(wxSizeEvent& event)
+{
+    wxSplitterWindow::OnSize(event);
+    RedrawSash();
+}
