@@ -61,6 +61,12 @@ public:
     // The first node of the same serial number and type loses its presence.
     void ClearPresentByIdentity(const CChannelNode& node);
 
+    // Where the parameter tables of the list's nodes report what their
+    // sensors send (see CSensorParamTable::SetServices): the nodes held now
+    // and every node made later get them. Either may be null. Set before
+    // sensors report.
+    void SetParamServices(ISensorParamNotificationSink* sink, ISensorParamChannelLookup* channels);
+
     CChannelNode* GetFirstNode() const { return m_first.load(std::memory_order_acquire); }
     CChannelNode* GetFirstConnectedNode() const override;
     // The node whose sensor handle this is, or null (0 finds none).
@@ -89,4 +95,6 @@ private:
     std::atomic<CChannelNode*> m_first{nullptr};
     // Serialises appending, so that two writers never add one sensor twice.
     std::mutex m_appendLock;
+    std::atomic<ISensorParamNotificationSink*> m_paramSink{nullptr};
+    std::atomic<ISensorParamChannelLookup*> m_paramChannels{nullptr};
 };

@@ -75,10 +75,20 @@ public:
 
     // Presence and connection
     bool IsPresent() const { return m_present; }
-    void SetPresent(bool present) { m_present = present; }
+    // A node that loses its sensor also stops counting as connected: when
+    // the sensor returns it is marked present first and counts as connected
+    // again only once the device merge has reopened it and written its
+    // handle and texts.
+    void SetPresent(bool present)
+    {
+        if (!present)
+            m_connected = false;
+        m_present = present;
+    }
     bool HasSettings() const override { return m_hasSettings; }
     void SetHasSettings(bool hasSettings) { m_hasSettings = hasSettings; }
-    // Set by the device merge when it has opened the sensor; never cleared.
+    // Set by the device merge when it has opened the sensor and written its
+    // handle, system information and S-parameter set names.
     void SetConnected(bool connected) { m_connected = connected; }
     bool IsConnected() const { return m_present && m_connected; }
     CChannelNode* GetNext() const { return m_next.load(std::memory_order_acquire); }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "SensorParamEntry.h"
+#include "XmlStructureCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +35,9 @@ class CParamDescriptionParser
 {
 public:
     // Larger descriptions are refused unread.
-    static constexpr size_t MaxDescriptionSize = 1024 * 1024;
+    static constexpr size_t MaxDescriptionSize = MaxCheckedXmlSize;
     // Deeper nesting is refused (a description needs four levels).
-    static constexpr int MaxElementDepth = 64;
+    static constexpr int MaxElementDepth = MaxCheckedXmlDepth;
     // The description only addresses groups and numbers 1 to 32.
     static constexpr int MaxDescribedIndex = 32;
     // Groups whose masks the merge applies: 1 to 20.

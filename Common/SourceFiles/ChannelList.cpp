@@ -49,6 +49,7 @@ CChannelNode* CChannelList::FindOrAddNode(const CSensorIdentification& identific
     node->CopyIdentification(identification);
     node->SetPresent(false);
     node->SetHasSettings(false);
+    node->ParamTable.SetServices(m_paramSink.load(), m_paramChannels.load());
     // Linked in only now that it is complete: a thread walking the list sees
     // it whole or not at all.
     if (last)
@@ -64,6 +65,15 @@ CChannelNode* CChannelList::AddOrMarkPresent(const CSensorIdentification& identi
     if (node)
         node->SetPresent(true);
     return node;
+}
+
+void CChannelList::SetParamServices(ISensorParamNotificationSink* sink, ISensorParamChannelLookup* channels)
+{
+    std::lock_guard<std::mutex> guard(m_appendLock);
+    m_paramSink.store(sink);
+    m_paramChannels.store(channels);
+    for (CChannelNode* node = GetFirstNode(); node; node = node->GetNext())
+        node->ParamTable.SetServices(sink, channels);
 }
 
 void CChannelList::ClearPresentByIdentity(const CChannelNode& other)

@@ -4,12 +4,14 @@
 #include "MessageCatalogue.h"
 
 #include <wx/string.h>
+#include <wx/thread.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <thread>
+#include <unistd.h>
 
 const wxChar* const FATAL_ERROR_WINDOW_NAME = wxT("H&V MEVA");
 
@@ -42,14 +44,37 @@ int FatalErrorMessageCode(int code)
 
 namespace
 {
-std::once_flag g_fatalErrorTaken;
+std::atomic<bool> g_fatalErrorTaken{false};
+// The thread that runs the first fatal error.
+std::atomic<std::thread::id> g_fatalErrorThread{};
 
-// A second fatal error while the first one's box is open only waits for the
-// process to end.
+// End at once: destructors of static objects would run while worker threads
+// and windows still use them. Buffered output is kept.
+[[noreturn]] void EndProcess()
+{
+    std::fflush(nullptr);
+    std::_Exit(FATAL_ERROR_EXIT_CODE);
+}
+
+// A second fatal error on another thread while the first one's box is open
+// only waits for the process to end.
 [[noreturn]] void WaitForExit()
 {
     for (;;)
         std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// The first line written, before anything that allocates: with the memory
+// gone it is the one trace the fatal error leaves.
+void WriteFatalCodeToStandardError(int code)
+{
+    char line[96];
+    const int length = std::snprintf(line, sizeof line, "%s: fatal error %d\n", "H&V MEVA", code);
+    if (length > 0)
+    {
+        const ssize_t written = ::write(STDERR_FILENO, line, static_cast<size_t>(length));
+        (void)written;
+    }
 }
 
 void WriteFatalErrorToStandardError(int code, int messageCode)
@@ -66,16 +91,24 @@ void WriteFatalErrorToStandardError(int code, int messageCode)
 void FatalError(int code)
 {
     bool first = false;
-    std::call_once(g_fatalErrorTaken, [&] { first = true; });
-    if (!first)
+    if (g_fatalErrorTaken.compare_exchange_strong(first, true))
+    {
+        g_fatalErrorThread = std::this_thread::get_id();
+    }
+    else
+    {
+        // A fatal error inside this path (its texts or its box could not be
+        // allocated: the new handler leads back here), or on the GUI thread
+        // whose box the first one waits for: nothing more can be shown, the
+        // process ends now. Any other thread waits for the first to end it.
+        if (g_fatalErrorThread.load() == std::this_thread::get_id() || wxThread::IsMain())
+            EndProcess();
         WaitForExit();
+    }
 
+    WriteFatalCodeToStandardError(code);
     const int messageCode = FatalErrorMessageCode(code);
     WriteFatalErrorToStandardError(code, messageCode);
     ShowErrorMessage(messageCode, nullptr, FATAL_ERROR_WINDOW_NAME);
-
-    // End at once: destructors of static objects would run while worker
-    // threads and windows still use them. Buffered output is kept.
-    std::fflush(nullptr);
-    std::_Exit(FATAL_ERROR_EXIT_CODE);
+    EndProcess();
 }

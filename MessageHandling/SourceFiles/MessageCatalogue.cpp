@@ -1,12 +1,15 @@
 #include "MessageCatalogue.h"
 
 #include "MessageBoxes.h"
+#include "XmlStructureCheck.h"
 
 #include <tinyxml.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+#include <fstream>
 #include <mutex>
+#include <string>
 
 const wxChar* const MESSAGES_FILE_NAME = wxT("HV MEVA Messages.xml");
 
@@ -29,6 +32,37 @@ wxString FromNarrowText(const char* text)
     return converted;
 }
 
+// The whole file, when it holds at most maxSize bytes.
+bool ReadFileWithin(const wxString& path, size_t maxSize, std::string& text)
+{
+    std::ifstream file(path.fn_str().data(), std::ios::binary);
+    if (!file)
+        return false;
+    text.assign(maxSize + 1, '\0');
+    file.read(&text[0], static_cast<std::streamsize>(text.size()));
+    const std::streamsize read = file.gcount();
+    if (file.bad() || read < 0 || static_cast<size_t>(read) > maxSize)
+        return false;
+    text.resize(static_cast<size_t>(read));
+    return true;
+}
+
+// Line ends as TinyXML's own file reader leaves them: "\r\n" and a lone
+// "\r" become "\n".
+std::string WithUnixLineEnds(const std::string& text)
+{
+    std::string converted;
+    converted.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\r')
+            converted += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            converted += '\n';
+    }
+    return converted;
+}
+
 wxString ChildText(const TiXmlElement& message, const wxString& childName)
 {
     const TiXmlElement* child = message.FirstChildElement(childName.utf8_str().data());
@@ -44,11 +78,20 @@ wxString GetMessagesFilePath()
 
 bool LoadMessagesFile(const wxString& path)
 {
+    // The file is read and checked as any XML from outside is before TinyXML
+    // sees it: TinyXML has no size or depth limit of its own.
+    std::string text;
+    const bool readable = ReadFileWithin(path, MaxCheckedXmlSize, text) &&
+                          IsPlainXmlWithinDepth(text.data(), text.size(), MaxCheckedXmlDepth);
     bool loaded = false;
     {
         std::lock_guard<std::mutex> lock(g_catalogueMutex);
         g_catalogue = TiXmlDocument();
-        loaded = g_catalogue.LoadFile(path.fn_str().data());
+        if (readable)
+        {
+            g_catalogue.Parse(WithUnixLineEnds(text).c_str());
+            loaded = !g_catalogue.Error();
+        }
         if (!loaded)
             g_catalogue = TiXmlDocument();
     }

@@ -13,6 +13,7 @@
 
 #include "cxThread.h"
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -32,8 +33,11 @@ class CLLChannelManagerDeviceMergerThread : public cxThread
 public:
     // Owns the new list from here on. Built on the GUI thread, where it
     // takes the manager's channel list and the window's driver wrapper and
-    // event handler once.
-    CLLChannelManagerDeviceMergerThread(CChannelList* newList, CLLChannelManager* manager);
+    // event handler once. visaResources: the VISA resources in use, read
+    // from the configuration store on the GUI thread (the store is not made
+    // for two threads).
+    CLLChannelManagerDeviceMergerThread(CChannelList* newList, CLLChannelManager* manager,
+                                        const wxArrayString& visaResources);
     ~CLLChannelManagerDeviceMergerThread() override;
 
     ExitCode Entry() override;
@@ -62,6 +66,7 @@ private:
     CChannelList* m_channels = nullptr;
     CDLSensorComm* m_comm = nullptr;
     wxEvtHandler* m_hostHandler = nullptr;
+    const wxArrayString m_visaResources;
     wxString m_messages;
     // Open VISA sessions this merge left alone (a zeroing ran on them).
     std::set<uint32_t> m_deferredSessions;

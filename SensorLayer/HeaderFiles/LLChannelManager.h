@@ -12,11 +12,14 @@
 // (name lock, category 0) and the counters, which any thread may call.
 //
 // Lock order: the data-channel mutex before lock 1 or lock 2, one at a time;
-// the merger thread takes neither the name lock nor the data-channel mutex.
+// the merger thread never takes the data-channel mutex. The name lock is a
+// leaf: nothing is taken while it is held, so the parameter tables' look-up
+// of a channel by name (FindConnectedChannel) may take it on any thread.
 #pragma once
 
 #include "AcquisitionChannelAccess.h"
 #include "CpuLoadMeter.h"
+#include "SensorParamServices.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -59,7 +62,9 @@ enum EChannelManagerNotification
 // VISA measurement runs.
 constexpr int CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND = 8311;
 
-class CLLChannelManager : public wxEvtHandler, public IAcquisitionChannelAccess
+class CLLChannelManager : public wxEvtHandler,
+                          public IAcquisitionChannelAccess,
+                          public ISensorParamChannelLookup
 {
 public:
     // host: the owning window; may be null (no merges are started then).
@@ -168,6 +173,10 @@ public:
     // started, that channel's node (also a VISA one); otherwise the first
     // connected node whose SensorHandle is this number.
     CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) override;
+
+    // ISensorParamChannelLookup (acquisition and merger threads): the
+    // connected channel of the name, through the name look-up.
+    ISensorParamChannel* FindConnectedChannel(const wxString& channelName) override;
 
     // --- Used inside the manager (data channels) ---
     void AddDataChannel(const char* channelName, int32_t sensorHandle, CDataChannelRecord* record);

@@ -11,6 +11,9 @@
 //
 // The configuration store is the toolkit's current configuration object
 // (wxConfigBase::Get without creating one); the main window installs it.
+// The store is not made for several threads: the functions that read or
+// write it run on the GUI thread only, and a worker is handed what they
+// read.
 #pragma once
 
 #include "SensorIdentification.h"
@@ -69,8 +72,12 @@ public:
 
     // Reads the resources in use, runs the discovery and returns the sensors
     // found. The list stays valid until the next Reload; it must not be read
-    // while a Reload runs (the device merger is its only reader).
+    // while a Reload runs (the device merger is its only reader). GUI thread.
     const std::vector<CSensorIdentification>& Reload(IVisaDiscoveryFence* fence = nullptr);
+    // The same over resources read before (the device merger's thread is
+    // handed them); touches no configuration store.
+    const std::vector<CSensorIdentification>& Reload(const wxArrayString& resources,
+                                                     IVisaDiscoveryFence* fence = nullptr);
     // Discovery over the current resource list, each resource past the fence
     // when one is given; returns how many were found.
     int FindSensors(IVisaDiscoveryFence* fence = nullptr);

@@ -101,9 +101,10 @@ void SetFunctionChoices(CSensorParamTable& table, const char* sensorType)
 } // namespace
 
 CLLChannelManagerDeviceMergerThread::CLLChannelManagerDeviceMergerThread(CChannelList* newList,
-                                                                         CLLChannelManager* manager)
+                                                                         CLLChannelManager* manager,
+                                                                         const wxArrayString& visaResources)
     : cxThread(wxTHREAD_DETACHED), m_newList(newList), m_manager(manager), m_host(manager->GetHost()),
-      m_channels(manager->GetChannelList())
+      m_channels(manager->GetChannelList()), m_visaResources(visaResources)
 {
     if (m_host)
     {
@@ -224,7 +225,7 @@ void CLLChannelManagerDeviceMergerThread::StopVisaMeasurement(CChannelList& chan
 
 void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channels)
 {
-    if (StopRequested() || !HasEnabledVisaResources())
+    if (StopRequested() || m_visaResources.empty())
         return;
     if (m_host->IsMeasuring())
     {
@@ -236,7 +237,8 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channel
     }
     m_deferredSessions.clear();
     CZeroingDiscoveryFence fence(channels, m_deferredSessions);
-    const std::vector<CSensorIdentification>& found = VisaSensorList::GetInstance()->Reload(&fence);
+    const std::vector<CSensorIdentification>& found =
+        VisaSensorList::GetInstance()->Reload(m_visaResources, &fence);
     for (const CSensorIdentification& record : found)
     {
         if (StopRequested())

@@ -3,6 +3,7 @@
 
 #include "CSRepository.h"
 #include "ChannelList.h"
+#include "ChannelManagerHost.h"
 #include "FatalError.h"
 #include "SensorText.h"
 
@@ -50,6 +51,9 @@ void CLLChannelManager::CreateChannelList()
     m_channelList = new (std::nothrow) CChannelList;
     if (!m_channelList)
         FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+    // Values a sensor reports (trigger level, averaging count, ...) reach
+    // the channel of the name and the window's notifications.
+    m_channelList->SetParamServices(m_host ? m_host->GetParamNotificationSink() : nullptr, this);
 }
 
 void CLLChannelManager::DeleteChannelList()
@@ -91,6 +95,11 @@ CChannelNode* CLLChannelManager::GetConnectedChannelNode(const char* channelName
 {
     CCSLock lock(CS_CATEGORY_CHANNEL_LIST, m_nameLock, "CLLChannelManager::GetConnectedChannelNode", __LINE__);
     return GetConnectedChannelNode(SensorTextToString(channelName));
+}
+
+ISensorParamChannel* CLLChannelManager::FindConnectedChannel(const wxString& channelName)
+{
+    return GetConnectedChannelNode(channelName);
 }
 
 CChannelNode* CLLChannelManager::FindChannelNodeByHandle(int32_t sensorHandle)

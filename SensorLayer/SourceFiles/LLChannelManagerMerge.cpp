@@ -7,6 +7,7 @@
 #include "ChannelManagerHost.h"
 #include "DLSensorComm.h"
 #include "DeviceMergerThread.h"
+#include "VisaSensorList.h"
 
 #include <chrono>
 
@@ -123,7 +124,10 @@ bool CLLChannelManager::StartMergerThread(CChannelList* newList)
         ++m_mergersAlive;
     }
     m_mergerStopRequested = false;
-    auto* thread = new CLLChannelManagerDeviceMergerThread(newList, this);
+    // Read here, on the GUI thread: the merger never touches the store.
+    wxArrayString visaResources;
+    ReadEnabledVisaResources(visaResources);
+    auto* thread = new CLLChannelManagerDeviceMergerThread(newList, this, visaResources);
     m_host->SetMergerThread(thread);
     if (cxStartThread(thread))
         return true;

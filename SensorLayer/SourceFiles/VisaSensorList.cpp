@@ -144,8 +144,15 @@ void VisaSensorList::DestroyInstance()
 
 const std::vector<CSensorIdentification>& VisaSensorList::Reload(IVisaDiscoveryFence* fence)
 {
-    m_resources.clear();
-    ReadEnabledVisaResources(m_resources);
+    wxArrayString resources;
+    ReadEnabledVisaResources(resources);
+    return Reload(resources, fence);
+}
+
+const std::vector<CSensorIdentification>& VisaSensorList::Reload(const wxArrayString& resources,
+                                                                 IVisaDiscoveryFence* fence)
+{
+    m_resources = resources;
     FindSensors(fence);
     return m_foundSensors;
 }

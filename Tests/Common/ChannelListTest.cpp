@@ -1,6 +1,7 @@
 #include "ChannelList.h"
 
 #include "FakeSensorDriverPort.h"
+#include "RecordingNotificationSink.h"
 #include "StoredMeasConfigs.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,41 @@ TEST(ChannelListTest, NodesAreFoundBySerialAndTypeAndAppendedInOrder)
 
     list.ClearPresentByIdentity(*second);
     EXPECT_FALSE(second->IsPresent());
+}
+
+TEST(ChannelListTest, TheParameterTablesOfItsNodesReportToTheServicesItWasGiven)
+{
+    // The channel manager's look-up: a node of the list by its name.
+    class CNameLookup : public ISensorParamChannelLookup
+    {
+    public:
+        explicit CNameLookup(CChannelList& list) : m_list(list) {}
+        ISensorParamChannel* FindConnectedChannel(const wxString& name) override
+        {
+            for (CChannelNode* node = m_list.GetFirstNode(); node; node = node->GetNext())
+                if (node->GetName() == name)
+                    return node;
+            return nullptr;
+        }
+
+    private:
+        CChannelList& m_list;
+    };
+
+    CChannelList list;
+    CRecordingNotificationSink sink;
+    CNameLookup lookup(list);
+    CChannelNode* before = list.AddOrMarkPresent(Identification("KYL-18P", "1"));
+    before->SetName("A");
+    list.SetParamServices(&sink, &lookup);
+    CChannelNode* after = list.AddOrMarkPresent(Identification("KYL-18P", "2"));
+    after->SetName("B");
+
+    after->ParamTable.SetValue(9, 12, SENSOR_PARAM_REAL_VALUE, 0.25f, "B");
+    before->ParamTable.SetValue(9, 12, SENSOR_PARAM_REAL_VALUE, 0.5f, "A");
+    EXPECT_EQ(after->Settings.Trigger.TriggerLevel, 0.25);
+    EXPECT_EQ(before->Settings.Trigger.TriggerLevel, 0.5);
+    EXPECT_EQ(sink.Calls(), (std::vector<std::string>{"6759:B", "6759:A"}));
 }
 
 TEST(ChannelListTest, MeasurementFunctionFlagsFollowTheChoiceMaskAndStaySet)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -112,4 +113,48 @@ TEST(FatalErrorDeathTest, WorkerThreadFatalErrorGoesToStandardErrorWhenTheGuiThr
         },
         testing::ExitedWithCode(FATAL_ERROR_EXIT_CODE),
         "Error \\[H&V MEVA\\]: Error   64: Sensor driver cannot be opened\n");
+}
+
+namespace
+{
+// Stands for an allocation that fails while the box is prepared: the new
+// handler leads back into FatalError on the same thread.
+class CFailingAllocationInBox : public IMessageBoxPresenter
+{
+public:
+    int Present(const wxString&, const wxString&, long, wxWindow*) override
+    {
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+    }
+};
+} // namespace
+
+TEST(FatalErrorDeathTest, AFailureInsideTheFatalErrorPathStillEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A process that hangs instead ends by the alarm, and the test fails.
+            alarm(20);
+            CFailingAllocationInBox box;
+            PrepareDyingProcess(box);
+            FatalError(12003);
+        },
+        testing::ExitedWithCode(FATAL_ERROR_EXIT_CODE), "H&V MEVA: fatal error 12003\n");
+}
+
+TEST(FatalErrorDeathTest, AFailureOnTheGuiThreadWhileAWorkersBoxWaitsEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            CFailingAllocationInBox box;
+            PrepareDyingProcess(box);
+            // The worker's box is presented on the GUI thread, where the
+            // allocation fails.
+            std::thread([] { FatalError(12005); }).detach();
+            HvTest::WaitUntil([] { return false; }, std::chrono::seconds(20));
+        },
+        testing::ExitedWithCode(FATAL_ERROR_EXIT_CODE), "fatal error 12005");
 }

@@ -1,5 +1,6 @@
 #include "MessageCatalogue.h"
 #include "RecordingMessageBoxes.h"
+#include "XmlStructureCheck.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -163,6 +164,46 @@ TEST_F(MessageCatalogueTest, MalformedFileCountsAsUnreadable)
     EXPECT_FALSE(LoadMessagesFile(m_path));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     ExpectLookup({MESSAGE_KIND_ERROR, 61, "Error 61", "Unknown"});
+}
+
+TEST_F(MessageCatalogueTest, AFileTooDeepOrTooLargeIsRefusedBeforeTheXmlReaderSeesIt)
+{
+    const std::string message = "<Error><ErrorCode id=\"61\"><ErrorName>Name</ErrorName></ErrorCode></Error>";
+    std::string deep;
+    for (int level = 0; level < 100000; ++level)
+        deep += "<a>";
+    std::string large = message + "<!--" + std::string(MaxCheckedXmlSize, '-') + "-->";
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        // TinyXML would recurse once per level and run out of stack.
+        {"nested far too deep", message + deep},
+        {"larger than any messages file", large},
+        // TinyXML would read the unquoted attribute leniently.
+        {"not plain XML", message + "<Warning><WarningCode id=61/></Warning>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LoadCatalogue(CATALOGUE);
+        m_path = wxFileName::CreateTempFileName(wxT("hvmeva-messages"));
+        std::ofstream(m_path.fn_str().data(), std::ios::binary) << c.text;
+        const size_t boxesBefore = m_boxes.Boxes().size();
+        EXPECT_FALSE(LoadMessagesFile(m_path));
+        EXPECT_EQ(m_boxes.Boxes().size(), boxesBefore + 1);
+        ExpectLookup({MESSAGE_KIND_ERROR, 61, "Error 61", "Unknown"});
+        wxRemoveFile(m_path);
+    }
+}
+
+TEST_F(MessageCatalogueTest, WindowsLineEndsLeaveNoCarriageReturnInTheTexts)
+{
+    LoadCatalogue("<Error>\r\n<ErrorCode id=\"61\">\r\n<ErrorName>Name</ErrorName>\r\n"
+                  "<ErrorExplanation>First line\r\nsecond line\rthird line</ErrorExplanation>\r\n"
+                  "</ErrorCode>\r\n</Error>\r\n");
+    ExpectLookup({MESSAGE_KIND_ERROR, 61, "Error   61: Name", "First line second line third line"});
 }
 
 TEST_F(MessageCatalogueTest, TextThatIsNotUtf8IsReadAsLatin1)

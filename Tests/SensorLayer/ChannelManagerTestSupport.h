@@ -7,6 +7,7 @@
 #include "DLSensorComm.h"
 #include "GlobalConfig.h"
 #include "LLChannelManager.h"
+#include "RecordingNotificationSink.h"
 
 #include <wx/event.h>
 
@@ -79,6 +80,7 @@ public:
     wxEvtHandler* GetHostEventHandler() override { return this; }
     CDLSensorComm* GetSensorComm() override { return m_comm; }
     CGlobalConfig* GetGlobalConfig() override { return &m_globalConfig; }
+    ISensorParamNotificationSink* GetParamNotificationSink() override { return &m_paramSink; }
     void ShowStatusText(const wxString& text, int field) override
     {
         m_statusText = text;
@@ -99,6 +101,8 @@ public:
     }
 
     CGlobalConfig m_globalConfig;
+    // What the channels' parameter tables notified.
+    CRecordingNotificationSink m_paramSink;
     std::vector<int> m_ids;
     wxString m_statusText;
     int m_statusField = -1;

@@ -12,9 +12,15 @@
 #include "SensorEventHandler.h"
 #include "SensorText.h"
 #include "TemporaryConfig.h"
+#include "VisaLibrary.h"
+#include "VisaSensorList.h"
 
 #include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +69,44 @@ private:
     int m_namesGiven = 0;
 };
 
+// The driver wrapper, watched: the test sees every command as the merger
+// sends it. The watch is set while no merge runs.
+class CWatchedSensorComm : public CDLSensorComm
+{
+public:
+    uint32_t SendCommand(int32_t sensorHandle, const char* command, wxEvent* completionEvent) override
+    {
+        if (Watch)
+            Watch(command);
+        return CDLSensorComm::SendCommand(sensorHandle, command, completionEvent);
+    }
+
+    std::function<void(const std::string&)> Watch;
+};
+
+// The configuration store, watched: counts its reads, and those made off the
+// GUI thread.
+class CThreadWatchedConfig : public wxFileConfig
+{
+public:
+    explicit CThreadWatchedConfig(const wxString& path)
+        : wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE)
+    {
+    }
+
+    mutable std::atomic<int> Reads{0};
+    mutable std::atomic<int> ReadsOffGuiThread{0};
+
+protected:
+    bool DoReadString(const wxString& key, wxString* value) const override
+    {
+        ++Reads;
+        if (!wxThread::IsMain())
+            ++ReadsOffGuiThread;
+        return wxFileConfig::DoReadString(key, value);
+    }
+};
+
 const char* const RESOURCE_1 = "HVKYL::KYL-18P::100001";
 const char* const RESOURCE_2 = "HVKYL::KYL-18P::100002";
 
@@ -72,7 +116,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(KylSimReset("KYL-18P:100001,KYL-18P:100002"), KYL_SUCCESS);
-        m_comm = std::make_unique<CDLSensorComm>();
+        m_comm = std::make_unique<CWatchedSensorComm>();
         m_comm->OpenComm(&m_events);
         m_host = std::make_unique<CTestHost>(*m_comm);
         m_manager = std::make_unique<CLLChannelManagerHW>(m_host.get());
@@ -119,7 +163,7 @@ protected:
         void OnDeviceChanged() override {}
     } m_events;
     HvTest::CTemporaryConfig m_store; // no VISA sensors configured
-    std::unique_ptr<CDLSensorComm> m_comm;
+    std::unique_ptr<CWatchedSensorComm> m_comm;
     std::unique_ptr<CTestHost> m_host;
     std::unique_ptr<CLLChannelManagerHW> m_manager;
 };
@@ -210,15 +254,56 @@ TEST_F(LLChannelManagerMergeTest, AnUnpluggedSensorIsClosedKeepsItsNodeAndReturn
     EXPECT_EQ(m_manager->GetChannelCount(), 1);
     EXPECT_EQ(m_manager->GetConnectedChannelNode("A"), nullptr);
 
+    // While the merger sets the returning sensor up again (handle, system
+    // information, S-parameter sets), no other thread may take it for a
+    // connected channel.
+    std::atomic<int> setUpQueries{0};
+    std::atomic<int> connectedDuringSetUp{0};
+    m_comm->Watch = [&](const std::string& command)
+    {
+        if (command != "SYST:INIT" && command != "SYST:INFO?")
+            return;
+        ++setUpQueries;
+        if (first->IsConnected())
+            ++connectedDuringSetUp;
+    };
     ASSERT_EQ(KylSimPlug("KYL-18P", "100001"), KYL_SUCCESS);
     std::unique_ptr<CChannelList> with(m_comm->GetDeviceList());
     EXPECT_EQ(m_manager->CountNewDevices(with.get()), 1);
     m_manager->MergeDeviceList(with.release());
     ASSERT_TRUE(HvTest::WaitUntil([&] { return m_host->GetMergerThread() == nullptr; }, std::chrono::seconds(20)));
+    m_comm->Watch = nullptr;
+    EXPECT_EQ(setUpQueries.load(), 2);
+    EXPECT_EQ(connectedDuringSetUp.load(), 0);
     EXPECT_TRUE(first->IsConnected());
+    EXPECT_FALSE(first->SystemInfo.empty());
     EXPECT_NE(first->SensorHandle, 0u);
     EXPECT_EQ(m_manager->GetConnectedChannelNode("A"), first);
     EXPECT_EQ(m_manager->GetChannelCount(), 2);
+}
+
+TEST_F(LLChannelManagerMergeTest, TheMergerIsHandedTheVisaListAndNeverReadsTheSettingsStore)
+{
+    // A VISA sensor is configured; no VISA library is there to reach it.
+    setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, "/nonexistent/libvisa-of-no-one.so", 1);
+    const wxString path = wxFileName::CreateTempFileName(wxS("hvmeva-config"));
+    {
+        CThreadWatchedConfig store(path);
+        wxConfigBase* previous = wxConfigBase::Set(&store);
+        wxArrayString resources;
+        resources.Add(wxS("TCPIP0::127.0.0.9::hislip0::INSTR"));
+        WriteVisaResources({true}, resources);
+        const int readsBefore = store.Reads;
+        Merge();
+        wxConfigBase::Set(previous);
+        EXPECT_GT(store.Reads.load(), readsBefore);
+        EXPECT_EQ(store.ReadsOffGuiThread.load(), 0);
+    }
+    EXPECT_EQ(m_manager->GetChannelCount(), 2);
+    unsetenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE);
+    VisaSensorList::DestroyInstance();
+    VisaLibrary::DestroyInstance();
+    wxRemoveFile(path);
 }
 
 TEST_F(LLChannelManagerMergeTest, AnEmptyDeviceListCountsEveryChannelRemovedAndClosesThem)

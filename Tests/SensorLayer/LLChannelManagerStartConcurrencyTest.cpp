@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -157,6 +158,32 @@ TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisua
     EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_PROCESSED_BUFFER), 0u);
     HvTest::DispatchPendingEvents();
     EXPECT_EQ(m_host.CountIds(NOTIFY_CHANNELS_STARTED), notified + 1);
+}
+
+TEST_F(ChannelStartTest, TheSensorsTriggerLevelAnswerReachesTheChannelSettingsAndIsNotified)
+{
+    // The sensor sets the level itself (auto level): it answers the query of
+    // the start with the middle of its pulse, not with the level it was sent.
+    KylSimSignal signal{};
+    ASSERT_EQ(KylSimGetSignal("100001", &signal), KYL_SUCCESS);
+    const float expected =
+        static_cast<float>(0.5 * (signal.pulsePowerW + signal.offPowerW) + signal.noisePowerW);
+    m_trace->Settings.Trigger.TriggerMode = false;
+    m_trace->Settings.Trigger.TriggerLevel = 1e-9;
+    m_start.TriggerLevel = 1e-9;
+    m_start.TracePoints = 100;
+    m_start.TraceTime = 1e-3;
+    SConsumer consumer;
+    ASSERT_NE(Start("A", 1, consumer, 1), nullptr);
+
+    ASSERT_TRUE(
+        HvTest::WaitUntil([&] { return m_trace->Settings.Trigger.TriggerLevel == double(expected); }, 20s))
+        << m_trace->Settings.Trigger.TriggerLevel << " instead of " << expected;
+    const std::vector<std::string> calls = m_host.m_paramSink.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "6759:A"), calls.end());
+    // The other channel keeps its own level.
+    EXPECT_EQ(m_second->Settings.Trigger.TriggerLevel, 0.0001);
+    m_manager.StopChannel("A", true, 1);
 }
 
 TEST_F(ChannelStartTest, StatisticsChannelWritesTheVisualisationBufferWithoutAProcessingThread)

@@ -149,6 +149,18 @@ TEST(StartupConfigTest, ModeSelectsItsRadioButtonAndEnablesTheFileOnlyForUserDef
     EXPECT_EQ(wxString(wxS("kept.tsk")), dialog.GetUserTaskFile());
 }
 
+TEST(StartupConfigTest, TheBrowseButtonIsWideEnoughForItsText)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    CStartupConfig dialog(nullptr, wxS("Startup Configuration"), 1, wxEmptyString);
+    wxWindow* browse = dialog.FindWindow(ID_STARTUP_BROWSE);
+    ASSERT_NE(nullptr, browse);
+    EXPECT_GE(browse->GetSize().x, 30);
+    // The theme's own measure of the button with its text.
+    EXPECT_GE(browse->GetSize().x, browse->GetBestSize().x);
+    EXPECT_GE(browse->GetSize().y, browse->GetBestSize().y);
+}
+
 TEST(AboutDlgTest, ShowsProductAndVersionAndEndsWithOk)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
@@ -162,6 +174,36 @@ TEST(AboutDlgTest, ShowsProductAndVersionAndEndsWithOk)
     EXPECT_EQ(wxID_OK, dialog.GetEscapeId());
     EXPECT_EQ(0, dialog.GetWindowStyleFlag() & wxRESIZE_BORDER);
     EXPECT_EQ(wxID_OK, RunModal(dialog, [&] { Click(dialog, wxID_OK); }));
+}
+
+TEST(AboutDlgTest, TextsLinkAndButtonDoNotOverlapAndFitTheDialog)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    CUIAboutDlg dialog(nullptr, wxID_ANY, wxS("About H&V MEVA"), wxDefaultPosition, wxSize(400, 175),
+                       wxDEFAULT_DIALOG_STYLE);
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : dialog.GetChildren())
+        controls.push_back(child);
+    ASSERT_EQ(9u, controls.size());
+    const wxRect client(dialog.GetClientSize());
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        const wxRect rect = controls[i]->GetRect();
+        EXPECT_TRUE(client.Contains(rect)) << controls[i]->GetId();
+        for (size_t j = i + 1; j < controls.size(); ++j)
+        {
+            EXPECT_FALSE(rect.Intersects(controls[j]->GetRect()))
+                << controls[i]->GetId() << " overlaps " << controls[j]->GetId();
+        }
+    }
+    // Each line shows its text whole.
+    for (wxWindow* control : controls)
+    {
+        if (auto* text = dynamic_cast<wxStaticText*>(control))
+        {
+            EXPECT_GE(text->GetSize().x, text->GetBestSize().x) << text->GetId();
+        }
+    }
 }
 
 namespace

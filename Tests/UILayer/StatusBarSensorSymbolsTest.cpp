@@ -5,11 +5,11 @@
 #include "GuiEvents.h"
 #include "MEVASensorSymbol.h"
 #include "TestDisplay.h"
+#include "UIArrowButton.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/tooltip.h>
 
@@ -82,11 +82,26 @@ protected:
         }
         return labels;
     }
-    void Spin(wxEventType direction)
+    // Presses and releases the left mouse button over the arrow.
+    static void Click(CUIArrowButton* arrow)
     {
-        wxSpinEvent event(direction, CUIStatusBar::SPIN_BUTTON_ID);
-        event.SetEventObject(m_statusBar->GetSpinButton());
-        m_statusBar->GetSpinButton()->GetEventHandler()->ProcessEvent(event);
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+        {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint(arrow->GetClientSize().x / 2, arrow->GetClientSize().y / 2));
+            event.SetEventObject(arrow);
+            arrow->GetEventHandler()->ProcessEvent(event);
+        }
+    }
+    void ScrollOn() { Click(m_statusBar->GetScrollOnButton()); }
+    void ScrollBack() { Click(m_statusBar->GetScrollBackButton()); }
+    bool ArrowsShown() const
+    {
+        return m_statusBar->GetScrollBackButton()->IsShown() && m_statusBar->GetScrollOnButton()->IsShown();
+    }
+    bool ArrowsHidden() const
+    {
+        return !m_statusBar->GetScrollBackButton()->IsShown() && !m_statusBar->GetScrollOnButton()->IsShown();
     }
 
     wxFrame* m_frame = nullptr;
@@ -104,7 +119,7 @@ TEST_F(StatusBarSensorSymbolsTest, StartsWithThreeLetteredSlots)
 {
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C")}));
     EXPECT_TRUE(SlotHidden(3));
-    EXPECT_FALSE(m_statusBar->GetSpinButton()->IsShown());
+    EXPECT_TRUE(ArrowsHidden());
     EXPECT_FALSE(m_statusBar->HasSensors());
     EXPECT_EQ(m_statusBar->GetSlotPanel(0)->GetBackgroundColour(),
               CColourScheme::GetScheme()->GetColour(ZORCOL_AUXAMBER));
@@ -122,7 +137,7 @@ TEST_F(StatusBarSensorSymbolsTest, ShowsOneSymbolPerConnectedChannelWithItsNameC
 
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C")}));
     EXPECT_TRUE(SlotHidden(3));
-    EXPECT_FALSE(m_statusBar->GetSpinButton()->IsShown());
+    EXPECT_TRUE(ArrowsHidden());
     EXPECT_TRUE(m_statusBar->HasSensors());
 
     const std::pair<int, int> slotColours[] = {
@@ -170,7 +185,7 @@ TEST_F(StatusBarSensorSymbolsTest, OneChannelShowsOneSlotAndNoneHidesAll)
     m_statusBar->UpdateSensorSymbols(&empty);
     for (int slot = 0; slot < CUIStatusBar::SLOT_COUNT; ++slot)
         EXPECT_TRUE(SlotHidden(slot)) << slot;
-    EXPECT_FALSE(m_statusBar->GetSpinButton()->IsShown());
+    EXPECT_TRUE(ArrowsHidden());
     EXPECT_TRUE(m_statusBar->GetSensorList().empty());
 }
 
@@ -190,25 +205,58 @@ TEST_F(StatusBarSensorSymbolsTest, FiveChannelsScrollOneAtATime)
     for (int i = 0; i < 5; ++i)
         AddChannel(names[i], std::to_string(100001 + i).c_str(), CONFIGURED);
     m_statusBar->UpdateSensorSymbols(&m_list);
-    EXPECT_TRUE(m_statusBar->GetSpinButton()->IsShown());
+    EXPECT_TRUE(ArrowsShown());
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C"), wxS("D")}));
 
-    Spin(wxEVT_SPIN_DOWN); // already at the first
+    ScrollBack(); // already at the first
     EXPECT_EQ(SlotLabel(0), wxS("A"));
 
-    Spin(wxEVT_SPIN_UP);
+    ScrollOn();
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("B"), wxS("C"), wxS("D"), wxS("E")}));
-    Spin(wxEVT_SPIN_UP);
+    ScrollOn();
     // Slot D keeps the last channel.
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("C"), wxS("D"), wxS("E"), wxS("E")}));
-    Spin(wxEVT_SPIN_UP);
-    Spin(wxEVT_SPIN_UP);
-    Spin(wxEVT_SPIN_UP); // slot A shows the last: no further
+    ScrollOn();
+    ScrollOn();
+    ScrollOn(); // slot A shows the last: no further
     EXPECT_EQ(SlotLabel(0), wxS("E"));
 
-    Spin(wxEVT_SPIN_DOWN);
+    ScrollBack();
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("D"), wxS("E"), wxS("E"), wxS("E")}));
     m_statusBar->UpdateSensorSymbols(&m_list);
+    EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C"), wxS("D")}));
+}
+
+TEST_F(StatusBarSensorSymbolsTest, SixChannelsReachEAndFThroughArrowsThatShowWhole)
+{
+    const char* names[] = {"A", "B", "C", "D", "E", "F"};
+    for (int i = 0; i < 6; ++i)
+        AddChannel(names[i], std::to_string(100001 + i).c_str(), CONFIGURED);
+    m_statusBar->UpdateSensorSymbols(&m_list);
+    HvTest::DispatchPendingEvents();
+    ASSERT_TRUE(ArrowsShown());
+
+    wxRect field;
+    ASSERT_TRUE(m_statusBar->GetFieldRect(CUIStatusBar::FIELD_SCROLL, field));
+    const wxRect bar(m_statusBar->GetClientSize());
+    for (CUIArrowButton* arrow : {m_statusBar->GetScrollBackButton(), m_statusBar->GetScrollOnButton()})
+    {
+        const wxRect rect = arrow->GetRect();
+        SCOPED_TRACE(arrow->GetName());
+        EXPECT_TRUE(field.Contains(rect))
+            << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+        EXPECT_TRUE(bar.Contains(rect));
+        EXPECT_GE(rect.width, 12);
+        EXPECT_GE(rect.height, 12);
+    }
+    EXPECT_FALSE(m_statusBar->GetScrollBackButton()->GetRect().Intersects(
+        m_statusBar->GetScrollOnButton()->GetRect()));
+
+    ScrollOn();
+    ScrollOn();
+    EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("C"), wxS("D"), wxS("E"), wxS("F")}));
+    ScrollBack();
+    ScrollBack();
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C"), wxS("D")}));
 }
 

@@ -10,11 +10,13 @@
 #include "UIStatusBar.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -237,6 +239,34 @@ TEST_F(MainFrameTest, CloseBoxWritesSettingsAndRestartRestoresGeometry)
     EXPECT_EQ(closedAt, frame->GetPosition());
 }
 
+TEST_F(MainFrameTest, StoredGeometryThatFitsNoDisplayGivesTheDefaultsAndIsNeverWrittenBack)
+{
+    const wxRect display = wxDisplay(0u).GetClientArea();
+    WriteSettings(
+        [&](wxFileConfig& store)
+        {
+            store.Write(wxS("/MEVA/WindowPosX"), 100000L);
+            store.Write(wxS("/MEVA/WindowPosY"), -100000L);
+            store.Write(wxS("/MEVA/WindowSizeX"), 99999999999L);
+            store.Write(wxS("/MEVA/WindowSizeY"), -3L);
+            // Closed while iconized, the frame writes back what it read.
+            store.Write(wxS("/MEVA/WindowIconized"), true);
+        });
+    CUIMainFrame* frame = BuildFrame();
+    const wxRect placed = frame->GetRect();
+    EXPECT_TRUE(display.Intersects(placed)) << placed.x << "," << placed.y;
+    EXPECT_LE(placed.width, display.width);
+    EXPECT_LE(placed.height, display.height);
+    CloseFrame(frame);
+
+    wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(0, stored.ReadLong(wxS("/MEVA/WindowPosX"), -1));
+    EXPECT_EQ(0, stored.ReadLong(wxS("/MEVA/WindowPosY"), -1));
+    EXPECT_EQ(std::min(1028, display.width), stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
+    EXPECT_EQ(std::min(738, display.height), stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
+}
+
 TEST_F(MainFrameTest, ExitCommandLeavesStoredGeometryUnchanged)
 {
     WriteSettings(
@@ -255,6 +285,32 @@ TEST_F(MainFrameTest, ExitCommandLeavesStoredGeometryUnchanged)
                         wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(800, stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
     EXPECT_EQ(600, stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
+}
+
+TEST_F(MainFrameTest, RecentTaskItemsShowTheirPathsAndNameTheirEntryByTheirId)
+{
+    const wxString longPath = wxS("/home/user/") + wxString(wxS('f'), 80) + wxS("/result.tsk");
+    WriteSettings(
+        [&](wxFileConfig& store)
+        {
+            store.Write(wxS("/MEVA/History/TaskFile00"), wxS("/data/R&D\tlab/x.tsk"));
+            store.Write(wxS("/MEVA/History/TaskFile02"), longPath);
+        });
+    CUIMainFrame* frame = BuildFrame();
+    wxMenuBar* menuBar = frame->GetMenuBar();
+    wxMenuItem* first = menuBar->FindItem(ID_MENU_RECENT_TASK_FIRST);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(wxString(wxS("1. /data/R&D lab/x.tsk")), first->GetItemLabelText());
+    EXPECT_EQ(nullptr, menuBar->FindItem(ID_MENU_RECENT_TASK_FIRST + 1));
+    wxMenuItem* third = menuBar->FindItem(ID_MENU_RECENT_TASK_FIRST + 2);
+    ASSERT_NE(nullptr, third);
+    EXPECT_TRUE(third->GetItemLabelText().StartsWith(wxS("3. /home/user/")));
+    EXPECT_TRUE(third->GetItemLabelText().EndsWith(wxS(".../result.tsk")));
+
+    EXPECT_EQ(wxString(wxS("/data/R&D\tlab/x.tsk")),
+              frame->GetRecentTaskFileOfMenuItem(ID_MENU_RECENT_TASK_FIRST));
+    EXPECT_EQ(longPath, frame->GetRecentTaskFileOfMenuItem(ID_MENU_RECENT_TASK_FIRST + 2));
+    EXPECT_EQ(wxString(), frame->GetRecentTaskFileOfMenuItem(ID_MENU_RECENT_TASK_LAST + 1));
 }
 
 TEST_F(MainFrameTest, StartupModeChoosesTheStartupTask)

@@ -182,6 +182,10 @@ TEST(UIValueFormatterTest, ParsesTypedValues)
         {"5 %n%s", true, 0},
         {"2e200", true, 0},
         {"1e999", true, 0},
+        // Exponents with more digits than the reader holds: refused, not e0.
+        {"1e99999999999999999999", true, 0},
+        {"1e-99999999999999999999 mW", true, 0},
+        {"1e+00000000000000000000000000000000000001", false, 10},
     };
     CUIValueFormatter formatter;
     for (const SParseCase& testCase : cases)
@@ -256,6 +260,7 @@ TEST(UIValueFormatterTest, NormalizeNumberTextSplitsNumberAndUnit)
         // Typed text is data, never a format.
         {"5%s%n", false, "5", "%s%n"},
         {"5e%d %s", false, "5e0", "%d %s"},
+        {"1e99999999999999999999 W", false, "1e99999999999999999999", "W"},
     };
     CUIValueFormatter formatter;
     for (const SCase& testCase : cases)

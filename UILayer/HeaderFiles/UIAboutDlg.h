@@ -1,5 +1,5 @@
 // The About dialog: product, version, maker and a link to the maker's web
-// site, at fixed places.
+// site, one line below the other right of the product picture.
 #pragma once
 
 #include <wx/dialog.h>
@@ -21,10 +21,13 @@ public:
 
     wxStaticText* GetProductText() const { return m_productText; }
     wxStaticText* GetVersionText() const { return m_versionText; }
+    wxStaticBitmap* GetPicture() const { return m_picture; }
     wxHyperlinkCtrl* GetHyperlink() const { return m_hyperlink; }
 
 private:
     void CreateControls();
+    // Moves the lines apart by their measured size and fits the dialog.
+    void PlaceControls();
     void OnOK(wxCommandEvent& event);
 
     wxStaticBitmap* m_picture = nullptr;

@@ -39,6 +39,7 @@ class CSxPFileManager;
 class CMainFrameSensorConfigureHost;
 class CMainFrameTaskFileHost;
 class CTaskWindowBlocks;
+class CTimedBusyMessage;
 class CUIStatusBar;
 class wxFileConfig;
 class wxMenu;
@@ -107,6 +108,9 @@ public:
     void SetStartupUserFile(const wxString& file) { m_startupUserFile = file; }
     wxString GetDefaultTaskFolder() const { return m_defaultTaskFolder; }
     const wxArrayString& GetRecentTaskFiles() const { return m_recentTaskFiles; }
+    // The path of the recent-file menu item of the id (8246 to 8249); the
+    // item's label only shows it. Empty for another id.
+    wxString GetRecentTaskFileOfMenuItem(int menuId) const;
     bool GetUseAlpha() const { return m_useAlpha; }
     void SetUseAlpha(bool useAlpha) { m_useAlpha = useAlpha; }
     bool IsTaskModified() const { return m_taskModified; }
@@ -515,6 +519,8 @@ private:
     // Non-owning; null while no merge runs (GUI thread only).
     CLLChannelManagerDeviceMergerThread* m_mergerThread = nullptr;
     wxString m_pendingSensorMessage;
+    // Shows the pending sensor message for a while; the main loop runs on.
+    std::unique_ptr<CTimedBusyMessage> m_sensorMessage;
     bool m_taskModified = false;
     CFWUpdateReminder* m_fwUpdateReminder = nullptr;
 

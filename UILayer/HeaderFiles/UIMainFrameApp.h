@@ -11,6 +11,8 @@
 #include <memory>
 
 class CCSRepository;
+class CCloseRequest;
+class CModalDialogTracker;
 class CColourScheme;
 class CUIMainFrame;
 class wxArrayString;
@@ -56,7 +58,8 @@ private:
     // Shows the splash picture for 2 s, then destroys it.
     void ShowSplashScreen();
     // SIGTERM (the session ending, a kill) closes the main window as its
-    // close box does, so that the settings are kept.
+    // close box does, so that the settings are kept; open modal dialogs are
+    // ended first.
     static void OnTerminateSignal(int signal);
 
     wxLocale m_locale;
@@ -64,6 +67,8 @@ private:
     CColourScheme* m_colourSchemes = nullptr;
     CCSRepository* m_lockRepository = nullptr;
     std::unique_ptr<wxSingleInstanceChecker> m_instanceChecker;
+    std::unique_ptr<CModalDialogTracker> m_modalDialogs;
+    std::unique_ptr<CCloseRequest> m_closeRequest;
 };
 
 wxDECLARE_APP(CUIMainFrameApp);

@@ -1,6 +1,6 @@
 // The main window's status bar: a free text, the task name, four sensor
-// slots and a spin button that scrolls the slots when more than four sensors
-// are attached. Each slot shows a channel's name and its sensor's symbol on
+// slots and two arrow buttons that scroll the slots when more than four
+// sensors are attached. Each slot shows a channel's name and its sensor's symbol on
 // the colour of the channel's state. GUI thread only.
 #pragma once
 
@@ -14,11 +14,10 @@
 class CChannelList;
 class CChannelNode;
 class CMEVASensorSymbol;
+class CUIArrowButton;
 class CUIBitmapListElement;
 class wxPaintEvent;
 class wxPanel;
-class wxSpinButton;
-class wxSpinEvent;
 class wxStaticText;
 
 // One listed sensor.
@@ -49,13 +48,16 @@ class CUIStatusBar : public wxStatusBar
 public:
     static constexpr int FIELD_COUNT = 4;
     static constexpr int SLOT_COUNT = 4;
-    static constexpr int SPIN_BUTTON_ID = 11368;
+    // The arrow that scrolls towards the first sensor, and the one that
+    // scrolls towards the last.
+    static constexpr int SCROLL_BACK_ID = 11368;
+    static constexpr int SCROLL_ON_ID = 11369;
     enum EField
     {
         FIELD_TEXT = 0,
         FIELD_TASK = 1,
         FIELD_SENSORS = 2,
-        FIELD_SPIN = 3
+        FIELD_SCROLL = 3
     };
 
     using CUIBitmapList = std::array<CUIBitmapListElement*, SLOT_COUNT>;
@@ -76,7 +78,8 @@ public:
     wxPanel* GetSlotPanel(int slot) const;
     wxStaticText* GetSlotLabel(int slot) const;
     CMEVASensorSymbol* GetSlotSymbol(int slot) const;
-    wxSpinButton* GetSpinButton() const { return m_spinButton; }
+    CUIArrowButton* GetScrollBackButton() const { return m_scrollBack; }
+    CUIArrowButton* GetScrollOnButton() const { return m_scrollOn; }
     const CUISensorList& GetSensorList() const { return m_sensorList; }
     bool HasSensors() const { return m_hasSensors; }
 
@@ -85,11 +88,11 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
-    void OnSpinUp(wxSpinEvent& event);
-    void OnSpinDown(wxSpinEvent& event);
+    void OnScrollOn(wxCommandEvent& event);
+    void OnScrollBack(wxCommandEvent& event);
     void OnPaintSlot(wxPaintEvent& event);
 
-    // Places the slots in the sensor field and the spin button in its field.
+    // Places the slots in the sensor field and the arrows in theirs.
     void PlaceChildren();
     static std::unique_ptr<CUISensors> MakeSensorRecord(const CChannelNode& node, int index);
     void ShowRecordInSlot(const CUISensors& record, int slot);
@@ -104,7 +107,8 @@ private:
     int m_sensorCount = 0;
     size_t m_currentPosition = 0;
     std::array<std::unique_ptr<CUIBitmapListElement>, SLOT_COUNT> m_slots;
-    wxSpinButton* m_spinButton = nullptr;
+    CUIArrowButton* m_scrollBack = nullptr;
+    CUIArrowButton* m_scrollOn = nullptr;
     bool m_hasSensors = false;
 
     wxDECLARE_EVENT_TABLE();

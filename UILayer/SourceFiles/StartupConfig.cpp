@@ -11,6 +11,13 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
+namespace
+{
+constexpr int BROWSE_BUTTON_WIDTH = 30;
+} // namespace
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(CStartupConfig, wxDialog)
     EVT_BUTTON(wxID_OK, CStartupConfig::OnOK)
@@ -62,8 +69,10 @@ void CStartupConfig::CreateControls()
     m_userFileField =
         new wxTextCtrl(boxWindow, ID_STARTUP_USER_FILE, wxEmptyString, wxDefaultPosition, wxSize(380, -1));
     userRow->Add(m_userFileField, 0, wxALIGN_CENTER | wxALL, 5);
-    m_browseButton =
-        new wxButton(boxWindow, ID_STARTUP_BROWSE, wxS("..."), wxDefaultPosition, wxSize(30, -1));
+    // 30 pixels wide, or as wide as the theme needs to show "..." whole.
+    m_browseButton = new wxButton(boxWindow, ID_STARTUP_BROWSE, wxS("..."), wxDefaultPosition, wxDefaultSize,
+                                  wxBU_EXACTFIT);
+    m_browseButton->SetMinSize(wxSize(std::max(BROWSE_BUTTON_WIDTH, m_browseButton->GetBestSize().x), -1));
     userRow->Add(m_browseButton, 0, wxALIGN_CENTER | wxALL, 5);
     box->Add(userRow, 0, wxALIGN_CENTER_HORIZONTAL);
 

@@ -9,6 +9,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace
 {
 const wxChar* const MAKER_NAME = wxS("Halvik GmbH");
@@ -88,6 +90,45 @@ void CUIAboutDlg::CreateControls()
     m_hyperlink->SetVisitedColour(wxColour(0, 0, 128));
     m_okButton = new wxButton(this, wxID_OK, wxS("OK"), wxPoint(147, 114), wxSize(70, 21), 0,
                               wxDefaultValidator, wxS("button"));
+    PlaceControls();
+}
+
+void CUIAboutDlg::PlaceControls()
+{
+    // The places above hold for a small font; with the font in use the lines
+    // go below one another by their measured height, right of the picture,
+    // and the dialog grows to hold them.
+    constexpr int MARGIN = 5;
+    constexpr int LINE_GAP = 2;
+    const wxRect picture = m_picture->GetRect();
+    const int left = std::max(m_productText->GetPosition().x, picture.GetRight() + 1 + MARGIN);
+    int top = m_productText->GetPosition().y;
+    for (wxStaticText* line : {m_productText, m_versionText, m_makerText, m_emptyText, m_contactText})
+    {
+        const wxSize size(line->GetBestSize().x, std::max(line->GetBestSize().y, line->GetCharHeight()));
+        line->SetSize(left, top, size.x, size.y);
+        top += std::max(15, size.y + LINE_GAP);
+    }
+    const wxSize support = m_supportText->GetBestSize();
+    const wxSize link = m_hyperlink->GetBestSize();
+    const int supportHeight = std::max(support.y, link.y);
+    m_supportText->SetSize(left, top + (supportHeight - support.y) / 2, support.x, support.y);
+    const int linkLeft = std::max(m_hyperlink->GetPosition().x, left + support.x + MARGIN);
+    m_hyperlink->SetSize(linkLeft, top + (supportHeight - link.y) / 2, link.x, link.y);
+    top += supportHeight;
+
+    const wxSize okBest = m_okButton->GetBestSize();
+    const wxSize okSize(std::max(70, okBest.x), std::max(21, okBest.y));
+    const int okTop =
+        std::max({m_okButton->GetPosition().y, top + 3 * MARGIN, picture.GetBottom() + 1 + MARGIN});
+    m_okButton->SetSize(m_okButton->GetPosition().x, okTop, okSize.x, okSize.y);
+
+    wxRect content = m_okButton->GetRect();
+    for (wxWindow* child : GetChildren())
+        content.Union(child->GetRect());
+    const wxSize client = GetClientSize();
+    SetClientSize(std::max(client.x, content.GetRight() + 1 + 2 * MARGIN),
+                  std::max(client.y, content.GetBottom() + 1 + 2 * MARGIN));
 }
 
 void CUIAboutDlg::OnOK(wxCommandEvent&)

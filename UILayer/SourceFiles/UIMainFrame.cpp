@@ -13,6 +13,7 @@
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
 #include "SettingsStore.h"
+#include "TimedBusyMessage.h"
 #include "UIMainFrameApp.h"
 #include "UIStatusBar.h"
 
@@ -144,6 +145,7 @@ wxEND_EVENT_TABLE()
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
+    m_sensorMessage.reset();
     SetCorrectionFileManager(nullptr);
     m_correctionFiles->Stop();
     m_refreshTimer.Stop();
@@ -287,6 +289,7 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     CloseAllMeasWindows();
     Hide();
     m_closing = true;
+    m_sensorMessage.reset();
     WaitForDeviceMerge();
     m_secondTimer.Stop();
     Destroy();
@@ -300,6 +303,7 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
     CloseAllMeasWindows();
     // As the close does: no merger may outlive the frame's members.
     m_closing = true;
+    m_sensorMessage.reset();
     WaitForDeviceMerge();
     m_secondTimer.Stop();
     // Leaving through Exit keeps the stored window geometry of the last

@@ -1,17 +1,19 @@
 #include "UIMainFrameApp.h"
 
 #include "CSRepository.h"
+#include "CloseRequest.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
 #include "HelpTopic.h"
 #include "MEVAHelp.h"
+#include "MessageBoxes.h"
+#include "MessageCatalogue.h"
+#include "ModalDialogTracker.h"
+#include "ProgramPictures.h"
+#include "UIMainFrame.h"
 #include "UserDataFolder.h"
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
-#include "MessageBoxes.h"
-#include "MessageCatalogue.h"
-#include "ProgramPictures.h"
-#include "UIMainFrame.h"
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -33,6 +35,9 @@ namespace
 wxString g_startupTaskFile;
 
 const wxChar* const APPLICATION_NAME = wxS("MEVA");
+
+// The application's close request while the main loop may run (GUI thread).
+CCloseRequest* g_closeRequest = nullptr;
 
 // Creates the folder with its parents when missing; a failure shows up in the
 // caller's later file operation.
@@ -119,6 +124,23 @@ bool CUIMainFrameApp::OnInit()
     if (!m_instanceChecker)
         return false;
 
+    // From here on SIGTERM (the session ending, a kill) closes the main
+    // window as its close box does; one that comes while the program still
+    // starts closes it once the main loop runs.
+    m_modalDialogs = std::make_unique<CModalDialogTracker>();
+    m_closeRequest = std::make_unique<CCloseRequest>(
+        *m_modalDialogs,
+        []
+        {
+            if (wxWindow* top = wxTheApp->GetTopWindow())
+                top->Close(false);
+            else
+                wxTheApp->ExitMainLoop();
+        },
+        [] { return wxApp::IsMainLoopRunning(); });
+    g_closeRequest = m_closeRequest.get();
+    SetSignalHandler(SIGTERM, &CUIMainFrameApp::OnTerminateSignal);
+
     SetAppName(APPLICATION_NAME);
     m_colourSchemes = CColourScheme::GetScheme();
     m_lockRepository = CCSRepository::GetInstance();
@@ -145,7 +167,6 @@ bool CUIMainFrameApp::OnInit()
 
     ShowSplashScreen();
     m_mainFrame->Show(true);
-    SetSignalHandler(SIGTERM, &CUIMainFrameApp::OnTerminateSignal);
     return true;
 }
 
@@ -170,14 +191,17 @@ void CUIMainFrameApp::ShowSplashScreen()
 
 void CUIMainFrameApp::OnTerminateSignal(int)
 {
-    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
-        top->Close(false);
-    else if (wxTheApp)
-        wxTheApp->ExitMainLoop();
+    // The toolkit calls this from whichever event loop runs, also a modal
+    // dialog's.
+    if (g_closeRequest)
+        g_closeRequest->Request();
 }
 
 int CUIMainFrameApp::OnExit()
 {
+    g_closeRequest = nullptr;
+    m_closeRequest.reset();
+    m_modalDialogs.reset();
     SetHelpTopicHandler(nullptr);
     CMEVAHelp::DestroyInstance();
     if (m_lockRepository)

@@ -5,7 +5,6 @@
 // check and, after the first scan, the start-up task (6679). Notifications
 // that arrive during a merge are counted and worked off by one more scan
 // after each completed merge.
-#include "BusyInfo.h"
 #include "ChannelList.h"
 #include "ChannelNames.h"
 #include "DLSensorComm.h"
@@ -16,6 +15,7 @@
 #include "UIMainFrame.h"
 #include "UIChannelAssignmentDlg.h"
 #include "UIMainFrameApp.h"
+#include "TimedBusyMessage.h"
 #include "UIStatusBar.h"
 #include "SensorText.h"
 #include "StoredMeasConfigs.h"
@@ -30,9 +30,8 @@
 
 namespace
 {
-// The merger's message is shown for 18 x 100 ms.
-constexpr int MESSAGE_SHOW_STEPS = 18;
-constexpr int MESSAGE_SHOW_STEP_MS = 100;
+// How long the merger's message is shown.
+constexpr int SENSOR_MESSAGE_SHOW_MS = 1800;
 } // namespace
 
 void CUIMainFrame::BindSensorEvents()
@@ -144,15 +143,14 @@ void CUIMainFrame::OnMergerMessages(wxCommandEvent& event)
 
 void CUIMainFrame::ShowPendingSensorMessage()
 {
-    if (m_pendingSensorMessage.empty())
+    if (m_pendingSensorMessage.empty() || m_closing)
         return;
-    CBusyInfo busy(m_pendingSensorMessage, wxDefaultCoord, wxDefaultCoord, this);
-    for (int step = 0; step < MESSAGE_SHOW_STEPS; ++step)
-    {
-        wxMilliSleep(MESSAGE_SHOW_STEP_MS);
-        if (wxTheApp)
-            wxTheApp->Yield(true);
-    }
+    // Shown without a nested event loop: a close that arrives meanwhile runs
+    // from the main loop and takes the message with it, instead of deleting
+    // the frame under a loop that still uses it.
+    if (!m_sensorMessage)
+        m_sensorMessage = std::make_unique<CTimedBusyMessage>(this);
+    m_sensorMessage->Show(m_pendingSensorMessage, SENSOR_MESSAGE_SHOW_MS);
 }
 
 void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)

@@ -1,7 +1,9 @@
 // The main window's settings that outlive a run, and the task-file folder.
 #include "MainFrameIds.h"
+#include "RecentTaskLabel.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
+#include "WindowGeometry.h"
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -11,8 +13,22 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <climits>
+
 namespace
 {
+// Place and size of the main window when nothing (usable) is stored.
+const wxRect DEFAULT_FRAME(0, 0, 1028, 738);
+
+// A stored number as an int; one outside the int range counts as missing.
+int ReadInt(const wxFileConfig& store, const wxString& key, int defaultValue)
+{
+    const long value = store.ReadLong(key, defaultValue);
+    if (value < INT_MIN || value > INT_MAX)
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
 wxString HistoryKey(int index)
 {
     return wxString::Format(wxS("/MEVA/History/TaskFile%02d"), index);
@@ -51,10 +67,17 @@ int CUIMainFrame::LoadSettings()
     m_windowMaximized = store.ReadBool(wxS("/MEVA/WindowMaximized"), false);
     m_windowIconized = store.ReadBool(wxS("/MEVA/WindowIconized"), false);
     m_hasLogWindow = store.ReadBool(wxS("/MEVA/HasLogWindow"), false);
-    m_windowPosX = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowPosX"), 0));
-    m_windowPosY = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowPosY"), 0));
-    m_windowSizeX = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowSizeX"), 1028));
-    m_windowSizeY = static_cast<int>(store.ReadLong(wxS("/MEVA/WindowSizeY"), 738));
+    const wxRect storedFrame(ReadInt(store, wxS("/MEVA/WindowPosX"), DEFAULT_FRAME.x),
+                             ReadInt(store, wxS("/MEVA/WindowPosY"), DEFAULT_FRAME.y),
+                             ReadInt(store, wxS("/MEVA/WindowSizeX"), DEFAULT_FRAME.width),
+                             ReadInt(store, wxS("/MEVA/WindowSizeY"), DEFAULT_FRAME.height));
+    // The members take the fitted values, so that a stored value that fits
+    // no display is never written back (also not by a close while iconized).
+    const wxRect frame = FitFrameToDisplays(storedFrame, DEFAULT_FRAME, GetDisplayAreas());
+    m_windowPosX = frame.x;
+    m_windowPosY = frame.y;
+    m_windowSizeX = frame.width;
+    m_windowSizeY = frame.height;
     m_defaultTaskFolder = store.Read(wxS("/MEVA/DefaultTaskDir"), wxEmptyString);
     m_lastTaskFile = store.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString);
     m_startupMode = static_cast<int>(store.ReadLong(wxS("/MEVA/StartupMode"), STARTUP_MODE_LAST_ACTIVE));
@@ -153,14 +176,20 @@ void CUIMainFrame::UpdateRecentTaskMenu()
         return;
     while (m_recentTaskMenu->GetMenuItemCount() > 0)
         m_recentTaskMenu->Destroy(m_recentTaskMenu->FindItemByPosition(0));
-    // The item of entry n has the id 8246 + n, whatever entries are empty.
+    // The item of entry n has the id 8246 + n, whatever entries are empty;
+    // the id names the entry, the label only shows it (shortened).
     int shown = 0;
     for (int n = 0; n < RECENT_TASK_COUNT && n < static_cast<int>(m_recentTaskFiles.size()); ++n)
     {
-        if (m_recentTaskFiles[n].empty())
-            continue;
-        wxString path = m_recentTaskFiles[n];
-        path.Replace(wxS("&"), wxS("&&"));
-        m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + n, wxString::Format(wxS("%d. "), ++shown) + path);
+        if (!m_recentTaskFiles[n].empty())
+            m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + n, MakeRecentTaskLabel(++shown, m_recentTaskFiles[n]));
     }
+}
+
+wxString CUIMainFrame::GetRecentTaskFileOfMenuItem(int menuId) const
+{
+    const int entry = menuId - ID_MENU_RECENT_TASK_FIRST;
+    if (entry < 0 || entry >= RECENT_TASK_COUNT || entry >= static_cast<int>(m_recentTaskFiles.size()))
+        return wxString();
+    return m_recentTaskFiles[entry];
 }

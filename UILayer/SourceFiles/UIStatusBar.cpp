@@ -5,6 +5,7 @@
 #include "FatalError.h"
 #include "MEVASensorSymbol.h"
 #include "SensorText.h"
+#include "UIArrowButton.h"
 #include "UIBitmapListElement.h"
 #include "UIMainFrame.h"
 
@@ -12,14 +13,17 @@
 #include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <new>
 
 namespace
 {
-constexpr int FIELD_WIDTHS[CUIStatusBar::FIELD_COUNT] = {-1, 150, 380, 20};
+// The last field holds the two arrows side by side.
+constexpr int FIELD_WIDTHS[CUIStatusBar::FIELD_COUNT] = {-1, 150, 380, 40};
+constexpr int ARROW_WIDTH = 16;
+constexpr int ARROW_GAP = 2;
 constexpr int SLOT_PANEL_IDS[CUIStatusBar::SLOT_COUNT] = {11360, 11362, 11364, 11366};
 constexpr int SLOT_SYMBOL_IDS[CUIStatusBar::SLOT_COUNT] = {11356, 11357, 11358, 11359};
 const wxChar* const SLOT_NAMES[CUIStatusBar::SLOT_COUNT] = {wxS("A"), wxS("B"), wxS("C"), wxS("D")};
@@ -27,16 +31,13 @@ const wxChar* const SLOT_NAMES[CUIStatusBar::SLOT_COUNT] = {wxS("A"), wxS("B"), 
 constexpr int SLOT_OFFSETS[CUIStatusBar::SLOT_COUNT] = {12, 102, 192, 282};
 // The slots' width is the sensor field's width less this.
 constexpr int SLOT_WIDTH_REDUCTION = 300;
-// The spin button counts freely around the middle of its range, so that both
-// arrows always send their event.
-constexpr int SPIN_RANGE = 30000;
 } // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(CUIStatusBar, wxStatusBar)
     EVT_SIZE(CUIStatusBar::OnSize)
-    EVT_SPIN_UP(CUIStatusBar::SPIN_BUTTON_ID, CUIStatusBar::OnSpinUp)
-    EVT_SPIN_DOWN(CUIStatusBar::SPIN_BUTTON_ID, CUIStatusBar::OnSpinDown)
+    EVT_BUTTON(CUIStatusBar::SCROLL_ON_ID, CUIStatusBar::OnScrollOn)
+    EVT_BUTTON(CUIStatusBar::SCROLL_BACK_ID, CUIStatusBar::OnScrollBack)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -67,11 +68,12 @@ wxEND_EVENT_TABLE()
         panel->Bind(wxEVT_PAINT, &CUIStatusBar::OnPaintSlot, this);
     }
     HideSlot(SLOT_COUNT - 1);
-    m_spinButton = new wxSpinButton(this, SPIN_BUTTON_ID, wxDefaultPosition, wxSize(20, 22),
-                                    wxSP_HORIZONTAL | wxSP_ARROW_KEYS, wxS("wxSpinButton"));
-    m_spinButton->SetRange(-SPIN_RANGE, SPIN_RANGE);
-    m_spinButton->SetValue(0);
-    m_spinButton->Hide();
+    m_scrollBack = new CUIArrowButton(this, SCROLL_BACK_ID, CUIArrowButton::ARROW_LEFT, wxDefaultPosition,
+                                      wxSize(ARROW_WIDTH, 16), wxS("scrollBack"));
+    m_scrollBack->Hide();
+    m_scrollOn = new CUIArrowButton(this, SCROLL_ON_ID, CUIArrowButton::ARROW_RIGHT, wxDefaultPosition,
+                                    wxSize(ARROW_WIDTH, 16), wxS("scrollOn"));
+    m_scrollOn->Hide();
     PlaceChildren();
 }
 
@@ -156,8 +158,8 @@ void CUIStatusBar::UpdateSensorSymbols(CChannelList* channelList)
         ++m_sensorCount;
     }
 
-    m_spinButton->Show(m_sensorCount > SLOT_COUNT);
-    m_spinButton->SetValue(0);
+    m_scrollBack->Show(m_sensorCount > SLOT_COUNT);
+    m_scrollOn->Show(m_sensorCount > SLOT_COUNT);
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
     {
         if (slot < m_sensorCount)
@@ -212,7 +214,7 @@ int CUIStatusBar::FindRecordInFirstSlot() const
     return -1;
 }
 
-void CUIStatusBar::OnSpinDown(wxSpinEvent&)
+void CUIStatusBar::OnScrollBack(wxCommandEvent&)
 {
     // Towards the first sensor.
     const int shown = FindRecordInFirstSlot();
@@ -220,7 +222,7 @@ void CUIStatusBar::OnSpinDown(wxSpinEvent&)
         FillSlotsFrom(static_cast<size_t>(shown - 1));
 }
 
-void CUIStatusBar::OnSpinUp(wxSpinEvent&)
+void CUIStatusBar::OnScrollOn(wxCommandEvent&)
 {
     // Towards the last sensor.
     const int shown = FindRecordInFirstSlot();
@@ -260,10 +262,14 @@ void CUIStatusBar::PlaceChildren()
             m_slots[slot]->m_thirdWindow->SetSize(field.x + SLOT_OFFSETS[slot], field.y,
                                                   field.width - SLOT_WIDTH_REDUCTION, field.height - 1);
     }
-    if (GetFieldRect(FIELD_SPIN, field))
+    if (GetFieldRect(FIELD_SCROLL, field))
     {
-        const wxSize size = m_spinButton->GetSize();
-        m_spinButton->Move(field.x + (field.width - size.x) / 2, field.y + (field.height - size.y) / 2);
+        // Both arrows fit the field whole, side by side and centred.
+        const int height = std::max(1, field.height - 2);
+        const int left = field.x + (field.width - 2 * ARROW_WIDTH - ARROW_GAP) / 2;
+        const int top = field.y + (field.height - height) / 2;
+        m_scrollBack->SetSize(left, top, ARROW_WIDTH, height);
+        m_scrollOn->SetSize(left + ARROW_WIDTH + ARROW_GAP, top, ARROW_WIDTH, height);
     }
 }
 

@@ -49,8 +49,8 @@ public:
     // Reads a typed value: number, optional "e" exponent and an optional
     // unit. Prefixed watt units give watts; "dBm", "dBuV", "dB", "1", "Δ%"
     // and no unit give the number as typed. Rejected (true, value 0): an
-    // empty text, an unreadable number, an exponent above 99, an unknown
-    // unit, a value that is not finite.
+    // empty text, an unreadable number, an exponent above 99 or too long to
+    // read, an unknown unit, a value that is not finite.
     bool ParseValue(const wxString& text, double& value);
     // Reads the unit part of a typed value and checks it against the
     // expected unit; false when it fits. For the expected units "1" and "Δ%"
@@ -84,6 +84,10 @@ private:
         wxString number;
         bool hasExponent = false;
         long exponent = 0;
+        // False when the exponent has more digits than a long holds; its
+        // text is kept then.
+        bool exponentReadable = true;
+        wxString exponentText;
         wxString unit;
     };
     static SValueParts SplitValueText(const wxString& trimmedText);

@@ -44,13 +44,20 @@ bool GetTypedUnitFactor(const wxString& unit, double& factor)
            IsAnyCase(unit, UNIT_DELTA_PERCENT);
 }
 
-// Reads an exponent text as a base-10 integer; 0 when it cannot be read.
-long ReadExponent(const wxString& text)
+// Reads an exponent text as a base-10 integer; 0 when it holds no number.
+// False for digits too many for the reader: such an exponent is refused,
+// never read as 0.
+bool ReadExponent(const wxString& text, long& exponent)
 {
-    long exponent = 0;
-    if (!text.ToLong(&exponent, 10))
-        exponent = 0;
-    return exponent;
+    exponent = 0;
+    if (text.ToLong(&exponent, 10))
+        return true;
+    exponent = 0;
+    const size_t digitsFrom = text.StartsWith(wxS("-")) || text.StartsWith(wxS("+")) ? 1 : 0;
+    bool digits = text.length() > digitsFrom;
+    for (size_t i = digitsFrom; i < text.length() && digits; ++i)
+        digits = text[i] >= '0' && text[i] <= '9';
+    return !digits;
 }
 
 const char* PrefixedWattUnit(int step)
@@ -189,7 +196,9 @@ CUIValueFormatter::SValueParts CUIValueFormatter::SplitValueText(const wxString&
         wxString exponentText;
         ExtractNumberText(afterE, exponentText, consumed);
         parts.hasExponent = true;
-        parts.exponent = ReadExponent(exponentText);
+        parts.exponentReadable = ReadExponent(exponentText, parts.exponent);
+        if (!parts.exponentReadable)
+            parts.exponentText = exponentText;
         parts.unit = afterE.Mid(consumed);
     }
     else
@@ -432,7 +441,7 @@ bool CUIValueFormatter::ParseValue(const wxString& text, double& value)
     if (parts.hasExponent)
     {
         // Beyond e99 nothing is worth reading; "1e999" is bad text, not 1e99.
-        if (parts.exponent > LARGEST_EXPONENT)
+        if (!parts.exponentReadable || parts.exponent > LARGEST_EXPONENT)
             return true;
         number *= std::pow(10.0, double(parts.exponent));
     }
@@ -496,8 +505,10 @@ bool CUIValueFormatter::NormalizeNumberText(const wxString& text, wxString& numb
     const wxString normalized = TrimAndNormalizeDecimalPoint(text);
     const SValueParts parts = SplitValueText(normalized);
     number = parts.number;
+    // An exponent too long to read stays as typed, so that reading the
+    // text refuses it.
     if (parts.hasExponent)
-        number << "e" << FormatString("%ld", parts.exponent);
+        number << "e" << (parts.exponentReadable ? FormatString("%ld", parts.exponent) : parts.exponentText);
     unit = parts.unit;
     return false;
 }

@@ -17,6 +17,12 @@
 
 #include <cstddef>
 
+// Limits of every XML text the program reads from outside (the sensors'
+// parameter descriptions, the messages file): a larger text is refused
+// unread, a deeper one by the check below.
+constexpr size_t MaxCheckedXmlSize = 1024 * 1024;
+constexpr int MaxCheckedXmlDepth = 64;
+
 // Whether the text is well-formed in the sense above, has at least one element
 // and nests elements at most maxDepth deep.
 bool IsPlainXmlWithinDepth(const char* text, size_t length, int maxDepth);

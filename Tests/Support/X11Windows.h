@@ -1,0 +1,38 @@
+// Looks at the top-level windows of another process on the X display and
+// acts on them as a user would: asks one to close (as a window manager's
+// close box does) or gives it the keyboard focus, so that keys typed with
+// the toolkit's input simulator reach it.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+
+typedef struct _XDisplay Display;
+
+namespace HvTest
+{
+class CX11Windows
+{
+public:
+    CX11Windows();
+    ~CX11Windows();
+    CX11Windows(const CX11Windows&) = delete;
+    CX11Windows& operator=(const CX11Windows&) = delete;
+
+    bool IsOpen() const { return m_display != nullptr; }
+
+    // A mapped top-level window of the process with exactly this title, or 0.
+    unsigned long FindWindow(pid_t pid, const std::string& title) const;
+    // Polls until such a window exists; 0 on time-out.
+    unsigned long WaitForWindow(pid_t pid, const std::string& title, std::chrono::milliseconds timeout) const;
+
+    // Sends the window manager's close request (WM_DELETE_WINDOW).
+    void RequestClose(unsigned long window) const;
+    // Raises the window and gives it the keyboard focus.
+    void Focus(unsigned long window) const;
+
+private:
+    Display* m_display = nullptr;
+};
+} // namespace HvTest

@@ -1,0 +1,117 @@
+// A close request (SIGTERM) ends the modal dialogs that run, as their Cancel
+// would, and closes only once their loops have returned: real dialogs of the
+// toolkit, its native message box among them, run modally under Xvfb.
+#include "CloseRequest.h"
+#include "GuiEvents.h"
+#include "ModalDialogTracker.h"
+#include "TestDisplay.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Runs the action once from the event loop that runs after the delay.
+class COneShot : public wxTimer
+{
+public:
+    explicit COneShot(std::function<void()> action) : m_action(std::move(action)) {}
+    void Notify() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};
+
+class CloseRequestTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(HvTest::HasDisplay()); }
+
+    // Records what has happened, in order.
+    void Note(const std::string& what) { m_events.push_back(what); }
+
+    CModalDialogTracker m_dialogs;
+    std::vector<std::string> m_events;
+    CCloseRequest m_request{
+        m_dialogs,
+        [this] { Note("closed with " + std::to_string(m_dialogs.GetOpenDialogCount()) + " dialogs open"); }};
+};
+
+TEST_F(CloseRequestTest, WithoutADialogTheCloseRunsAtOnce)
+{
+    m_request.Request();
+    EXPECT_EQ(m_events, (std::vector<std::string>{"closed with 0 dialogs open"}));
+    EXPECT_FALSE(m_request.IsPending());
+}
+
+TEST_F(CloseRequestTest, ARequestBeforeTheProgramIsReadyClosesOnceItIs)
+{
+    bool ready = false;
+    CCloseRequest request(
+        m_dialogs, [this] { Note("closed"); }, [&ready] { return ready; });
+    request.Request();
+    HvTest::WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_TRUE(request.IsPending());
+
+    ready = true;
+    ASSERT_TRUE(HvTest::WaitUntil([&request] { return !request.IsPending(); }));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"closed"}));
+}
+
+TEST_F(CloseRequestTest, AToolkitDialogAndANativeMessageBoxEndWithCancelBeforeTheClose)
+{
+    const auto expectEndedBeforeTheClose = [this](wxDialog& dialog)
+    {
+        m_events.clear();
+        COneShot request([this] { m_request.Request(); });
+        request.StartOnce(50);
+        Note("returned " + std::to_string(dialog.ShowModal()));
+        ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+        EXPECT_EQ(m_events, (std::vector<std::string>{"returned " + std::to_string(wxID_CANCEL),
+                                                      "closed with 0 dialogs open"}));
+    };
+    {
+        SCOPED_TRACE("a dialog of the toolkit's own");
+        wxDialog dialog(nullptr, wxID_ANY, wxS("settings"));
+        expectEndedBeforeTheClose(dialog);
+    }
+    {
+        // Runs the platform's own dialog loop.
+        SCOPED_TRACE("the toolkit's native message box");
+        wxMessageDialog box(nullptr, wxS("Save the modified task?"), wxS("H&V MEVA"), wxYES_NO | wxCANCEL);
+        expectEndedBeforeTheClose(box);
+    }
+}
+
+TEST_F(CloseRequestTest, NestedDialogsEndInnermostFirstAndARepeatedRequestClosesOnce)
+{
+    wxDialog outer(nullptr, wxID_ANY, wxS("outer"));
+    COneShot openInner(
+        [&]
+        {
+            wxDialog inner(&outer, wxID_ANY, wxS("inner"));
+            COneShot request(
+                [this]
+                {
+                    m_request.Request();
+                    m_request.Request();
+                });
+            request.StartOnce(50);
+            Note("inner " + std::to_string(inner.ShowModal()));
+        });
+    openInner.StartOnce(50);
+    Note("outer " + std::to_string(outer.ShowModal()));
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+    const std::string cancel = std::to_string(wxID_CANCEL);
+    EXPECT_EQ(m_events,
+              (std::vector<std::string>{"inner " + cancel, "outer " + cancel, "closed with 0 dialogs open"}));
+}
+} // namespace
