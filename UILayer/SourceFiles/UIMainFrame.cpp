@@ -151,8 +151,17 @@ CUIMainFrame::~CUIMainFrame()
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
     CloseAllMeasWindows();
-    // Closed windows still waiting for their deletion go with the client
-    // area; none of them may count as the active child by then.
+    // Closed windows wait for their deletion until the toolkit is idle, which
+    // a frame being destroyed never reaches; they go now, while the client
+    // area they live in is whole (the base's destructor would destroy them
+    // inside a half-destroyed client area).
+    if (wxWindow* client = GetClientWindow())
+    {
+        const wxWindowList children = client->GetChildren();
+        for (wxWindow* child : children)
+            if (wxDynamicCast(child, wxAuiMDIChildFrame))
+                delete child;
+    }
     SetActiveChild(nullptr);
     SetGlobalGateTable(nullptr);
     // A merge still running uses the driver wrapper and the channel list.
