@@ -159,7 +159,7 @@ CUIMainFrame::~CUIMainFrame()
     {
         const wxWindowList children = client->GetChildren();
         for (wxWindow* child : children)
-            if (wxDynamicCast(child, wxAuiMDIChildFrame))
+            if (dynamic_cast<wxAuiMDIChildFrame*>(child))
                 delete child;
     }
     SetActiveChild(nullptr);
