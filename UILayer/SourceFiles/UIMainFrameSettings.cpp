@@ -178,11 +178,10 @@ void CUIMainFrame::UpdateRecentTaskMenu()
         m_recentTaskMenu->Destroy(m_recentTaskMenu->FindItemByPosition(0));
     // The item of entry n has the id 8246 + n, whatever entries are empty;
     // the id names the entry, the label only shows it (shortened).
-    int shown = 0;
     for (int n = 0; n < RECENT_TASK_COUNT && n < static_cast<int>(m_recentTaskFiles.size()); ++n)
     {
         if (!m_recentTaskFiles[n].empty())
-            m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + n, MakeRecentTaskLabel(++shown, m_recentTaskFiles[n]));
+            m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + n, MakeRecentTaskLabel(n + 1, m_recentTaskFiles[n]));
     }
 }
 
