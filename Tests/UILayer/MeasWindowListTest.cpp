@@ -14,28 +14,11 @@
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
-#include <dlfcn.h>
 
 using namespace HvTest;
 
 namespace
 {
-// Lets the display server's answers to what the toolkit asked so far (a
-// frame's map among them) arrive and be served. Otherwise the map of a frame
-// just shown can come after it is hidden again, and the toolkit takes it as
-// shown once more. The toolkit's calls are looked up at run time: the tests
-// are not built against its headers.
-void SettleDisplay()
-{
-    using DefaultDisplay = void* (*)();
-    using Sync = void (*)(void*);
-    static const auto display = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
-    if (display && sync && display())
-        sync(display());
-    DispatchPendingEvents();
-}
-
 class MeasWindowListTest : public CMeasWindowsTest
 {
 protected:
