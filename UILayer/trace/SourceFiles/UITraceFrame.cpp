@@ -209,6 +209,8 @@ CUITraceFrame::CUITraceFrame(CUIMainFrame* parent, wxWindowID id, const wxString
     m_flags.UnitMode = 2;
     m_timer.SetOwner(this, wxID_ANY);
 
+    // The window's name is its title until the diagram dialog renames it.
+    m_pEntitySet->Diagram->WindowName = title;
     m_pTraceWindowPara->PrepareTimingEvent(m_mainFrame, static_cast<wxWindow*>(GetFrame()));
 
     CreateControls();
@@ -230,7 +232,9 @@ CUITraceFrame::CUITraceFrame(CUIMainFrame* parent, wxWindowID id, const wxString
         CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::CUITraceFrame", __LINE__);
         InitTimeslotColumnsUI();
     }
-    SetLabel(title);
+    // A new window measures once it is activated for the first time: until
+    // then it is pending like every window that is not the active one.
+    SetTitle(title + PENDING_TITLE_SUFFIX);
     m_renameCount = 0;
     for (int i = 0; i < 4; ++i)
     {
@@ -522,7 +526,9 @@ void CUITraceFrame::ApplyDiagramConfig()
     if (m_pDisplay)
         m_pDisplay->UpdateGateTooShortFlags();
 
-    if (!diagram.WindowName.empty() && GetTitle() != diagram.WindowName)
+    wxString shownName = GetTitle();
+    shownName.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
+    if (!diagram.WindowName.empty() && shownName != diagram.WindowName)
     {
         wxString title = diagram.WindowName;
         if (IsPending())
