@@ -532,3 +532,16 @@ TEST_F(TraceWindowTest, LimitsWithoutSelectedSensorsAreTheDefaults)
     EXPECT_EQ(window->ClampOffsetTime(value), 4);
     EXPECT_DOUBLE_EQ(value, 0.0);
 }
+
+TEST_F(TraceWindowTest, TracePointsNeverExceedWhatTheWindowHolds)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    // Sensors that offer more points than the window's arrays hold.
+    for (const char* name : {"A", "B"})
+        Channel(name)->ParamTable.SetNumericRange(7, 3, 5, 500.0f, 100000.0f, 16.0f);
+    EXPECT_EQ(window->GetTracePointsUpperLimit(), TraceMaxPoints);
+    EXPECT_EQ(window->GetTracePointsLowerLimit(), 16);
+    EXPECT_FALSE(window->GetDiagramRecord().SetHorResolution(20000));
+    EXPECT_EQ(window->GetDiagramRecord().GetHorResolution(), TraceMaxPoints);
+}
