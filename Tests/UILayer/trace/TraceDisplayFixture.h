@@ -95,7 +95,7 @@ public:
         configLock = CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_TRACE_FRAME);
         for (auto& name : sensorNames)
             name = NoneText;
-        ReloadColours();
+        ReloadRecordColours();
     }
     ~CTestTraceWindow() override { CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_TRACE_FRAME, configLock); }
 
@@ -150,7 +150,7 @@ public:
     void SetDisplayPanelsBackground(const wxColour& colour) override { panelsBackground = colour; }
     HvZOR::CChannelDescriptionBar* GetDescriptionBar() override { return nullptr; }
     void RebuildDescriptionEntries() override { calls.push_back("RebuildDescriptionEntries"); }
-    void ReloadColours() override
+    void ReloadRecordColours() override
     {
         const CColourScheme* scheme = CColourScheme::GetScheme();
         for (int i = 0; i < 4; ++i)

@@ -118,8 +118,9 @@ public:
     // The channel description bar; null when the window has none.
     virtual HvZOR::CChannelDescriptionBar* GetDescriptionBar() = 0;
     virtual void RebuildDescriptionEntries() = 0;
-    // Copies the scheme's colours into the records (trace, math, diagram).
-    virtual void ReloadColours() = 0;
+    // Copies the scheme's colours into the records (trace, math, diagram),
+    // nothing more (unlike the measurement window's ReloadColours).
+    virtual void ReloadRecordColours() = 0;
     // Lets the window's traces of that channel share their feed data.
     virtual void ShareFeedDataOfChannel(const wxString& sensorName) = 0;
 

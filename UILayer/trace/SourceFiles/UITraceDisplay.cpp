@@ -368,7 +368,7 @@ wxBitmap* CUITraceDisplay::RenderToBitmap(double scale, const wxSize& size)
 
     const auto applyScheme = [this]
     {
-        m_frame->ReloadColours();
+        m_frame->ReloadRecordColours();
         m_frame->RebuildDescriptionEntries();
         ApplyColourScheme();
     };
