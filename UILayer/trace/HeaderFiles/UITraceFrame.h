@@ -306,6 +306,7 @@ public:
     void StoreSetupInChannels(IMeasConfigChannelList& channels, int position) override;
     void StoreSetupInChannel(IMeasConfigChannel& node, int position) override;
     void SetRenameTable(int count, const wxString* oldNames, const wxString* newNames) override;
+    // The scheme's colours into the records and onto the display.
     void ReloadColours() override;
 
     // --- ITraceConfigWindow ---
@@ -343,6 +344,7 @@ public:
     void SetDisplayPanelsBackground(const wxColour& colour) override;
     HvZOR::CChannelDescriptionBar* GetDescriptionBar() override { return m_pDescriptionBar; }
     void RebuildDescriptionEntries() override {}
+    void ReloadRecordColours() override;
     void ShareFeedDataOfChannel(const wxString& sensorName) override;
     void PauseTraces() override;
     void ResumeTraces() override;

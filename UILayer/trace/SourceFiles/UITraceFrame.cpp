@@ -447,12 +447,15 @@ void CUITraceFrame::SetMathState(int state)
     UpdateAutoScaleTooltip();
 }
 
+void CUITraceFrame::ReloadRecordColours()
+{
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::ReloadRecordColours", __LINE__);
+    m_pEntitySet->ReloadColours();
+}
+
 void CUITraceFrame::ReloadColours()
 {
-    {
-        CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::ReloadColours", __LINE__);
-        m_pEntitySet->ReloadColours();
-    }
+    ReloadRecordColours();
     if (m_pDisplay)
         m_pDisplay->ApplyColourScheme();
 }

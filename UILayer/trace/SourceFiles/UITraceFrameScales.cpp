@@ -242,9 +242,12 @@ void CUITraceFrame::OnRefPowerWheel(wxMouseEvent& event)
 
 void CUITraceFrame::ApplyReferencePower(double& value)
 {
-    const CUITraceDiagDlgEntity& diagram = *m_pEntitySet->Diagram;
+    CUITraceDiagDlgEntity& diagram = *m_pEntitySet->Diagram;
     double perDivision = diagram.YAxis.GetValPerDiv();
     LimitReferencePower(value, perDivision, diagram.VerticalDivisions, YUnit(), IsRelative());
+    diagram.PowerPlotAxis.m_referenceValue = value;
+    diagram.PowerPlotAxis.m_referencePosition = 0;
+    diagram.PowerPlotAxis.m_valuePerDivision = perDivision;
 }
 
 void CUITraceFrame::OnRefPowerEnter(wxCommandEvent&)
