@@ -87,17 +87,17 @@ private:
     int m_slotCount = 0;
 };
 
-class CTestTraceWindow : public ITraceDisplayWindow
+class CFakeTraceDisplayWindow : public ITraceDisplayWindow
 {
 public:
-    CTestTraceWindow() : diagram(nullptr)
+    CFakeTraceDisplayWindow() : diagram(nullptr)
     {
         configLock = CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_TRACE_FRAME);
         for (auto& name : sensorNames)
             name = NoneText;
         ReloadRecordColours();
     }
-    ~CTestTraceWindow() override { CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_TRACE_FRAME, configLock); }
+    ~CFakeTraceDisplayWindow() override { CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_TRACE_FRAME, configLock); }
 
     // Binds trace 0..3 to the sensor, viewed and selected, measuring the
     // measurand.
@@ -401,7 +401,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(HasDisplay());
-        m_window = std::make_unique<CTestTraceWindow>();
+        m_window = std::make_unique<CFakeTraceDisplayWindow>();
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Trace"), wxPoint(50, 50), wxSize(600, 700));
         m_window->frame = m_frame;
         m_display = new CRecordingTraceDisplay(&m_markers, m_frame, wxID_ANY, wxPoint(0, 0),
@@ -465,7 +465,7 @@ protected:
         m_display->GetEventHandler()->ProcessEvent(event);
     }
 
-    std::unique_ptr<CTestTraceWindow> m_window;
+    std::unique_ptr<CFakeTraceDisplayWindow> m_window;
     CUITraceMarkerList m_markers;
     wxFrame* m_frame = nullptr;
     CRecordingTraceDisplay* m_display = nullptr;
