@@ -3,9 +3,12 @@
 #include "MeasWindowFactory.h"
 #include "UITraceFrame.h"
 
+#include "UIStatisticalFrame.h"
+
 void RegisterMeasWindowKinds(CMeasWindowFactory& factory)
 {
     // The window kinds register here as they are added, e.g.
     //   factory.Register(MEAS_WINDOW_CONTINUOUS, &CreateContinuousNumericalWindow);
     factory.Register(MEAS_WINDOW_TRACE, &CUITraceFrame::Create);
+    factory.Register(MEAS_WINDOW_STATISTICS, &HvZOR::CreateStatisticalWindow);
 }
