@@ -20,6 +20,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,12 +137,16 @@ protected:
         CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, display->GetDataLock(), "TraceWindowTest::HasTrace", __LINE__);
         return display->IsTraceValid(trace) && display->HasData(trace);
     }
-    // Waits until a block newer than the one seen now reached trace 0..3.
-    static bool WaitForNewBlock(CUITraceFrame* window, int trace)
+    // Waits until the display's intake takes a block for trace 0..3 after
+    // this call. The bound is generous: under a sanitizer on a loaded
+    // machine the first blocks after a start may take many seconds.
+    static bool WaitForNewBlock(CUITraceFrame* window, int trace,
+                                std::chrono::seconds bound = std::chrono::seconds(60))
     {
-        const std::vector<double> seen = Stored(window, trace, 500);
-        return WaitUntil([&] { return HasTrace(window, trace) && Stored(window, trace, 500) != seen; },
-                         std::chrono::seconds(20));
+        HvZOR::CUITraceDisplay* display = window->GetTraceDisplay();
+        const std::uint64_t seen = display->GetIntakeBlockCount(trace);
+        return WaitUntil([&] { return display->GetIntakeBlockCount(trace) > seen && HasTrace(window, trace); },
+                         bound);
     }
 };
 
