@@ -11,7 +11,11 @@ namespace
 class TraceWindowCloseTest : public TraceWindowTest
 {
 protected:
-    // Short traces, many per second.
+    // Sensor time runs 20 times faster: the default 10 ms traces arrive at
+    // 2,000 per second and sensor, more than the data path takes under a
+    // sanitizer, so the window always has blocks in flight. (Much shorter
+    // traces only make the simulated sensors spin: the machine's cores go to
+    // the simulator, not to the path under test.)
     const char* SensorBench() const override
     {
         return "KYL-18P:100001 period=1e-4\nKYL-18P:100002 period=1e-4\nspeedup=20\n";
@@ -26,8 +30,6 @@ TEST_F(TraceWindowCloseTest, ClosingWhileTracesStreamIsClean)
         SCOPED_TRACE(round);
         CUITraceFrame* window = OpenTraceWindow();
         ASSERT_NE(window, nullptr);
-        // Short traces: the data thread is woken as often as it can be.
-        Enter(window->GetTimePerDivField(), wxS("10 us"));
         Start();
         ASSERT_TRUE(WaitForNewBlock(window, 0));
         ASSERT_TRUE(WaitForNewBlock(window, 1));
@@ -40,8 +42,7 @@ TEST_F(TraceWindowCloseTest, ClosingWhileTracesStreamIsClean)
         {
             Command(ID_MENU_WINDOW_CLOSE);
         }
-        DispatchPendingEvents();
-        EXPECT_EQ(m_frame->GetMeasWindowCount(), 0u);
+        EXPECT_TRUE(WaitUntil([this] { return m_frame->GetMeasWindowCount() == 0; }, 30s));
         EXPECT_FALSE(Channel("A")->RunState.Running);
         EXPECT_FALSE(Channel("B")->RunState.Running);
     }

@@ -35,6 +35,13 @@ protected:
         CMeasWindowsTest::SetUp();
         if (HasFatalFailure())
             return;
+        // A window the start-up opened (the default numerical window) goes:
+        // each test counts its own windows.
+        if (m_frame->GetMeasWindowCount() != 0)
+        {
+            Command(ID_MENU_WINDOW_CLOSE_ALL);
+            ASSERT_TRUE(WaitUntil([this] { return m_frame->GetMeasWindowCount() == 0; }));
+        }
         // The real window instead of the framework's stand-in.
         m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_TRACE, &CUITraceFrame::Create);
     }
@@ -49,7 +56,13 @@ protected:
         auto* window = dynamic_cast<CUITraceFrame*>(
             m_frame->GetMeasWindowRecord(m_frame->GetMeasWindowCount() - 1)->GetWindow());
         if (window)
+        {
             Activate(window);
+            // The toolkit's activation may travel through the display
+            // server: the window counts as the active one once it arrived.
+            WaitUntil([&] { return m_frame->GetActiveChild() == static_cast<wxAuiMDIChildFrame*>(window); },
+                      std::chrono::seconds(30));
+        }
         return window;
     }
     void Start() { Command(ID_MENU_START); }

@@ -673,7 +673,13 @@ double CUITraceFrame::GetTriggerLevelMax(int trace, const wxString& unit)
 void CUITraceFrame::CheckTracePoints()
 {
     CUITraceDiagDlgEntity& diagram = *m_pEntitySet->Diagram;
-    if (!diagram.SetHorResolution(diagram.GetHorResolution()))
+    bool kept = true;
+    {
+        // The data thread reads the point count under this lock.
+        CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::CheckTracePoints", __LINE__);
+        kept = diagram.SetHorResolution(diagram.GetHorResolution());
+    }
+    if (!kept)
         PostToSelf(ID_APPLY_DIAGRAM);
 }
 
