@@ -48,6 +48,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -61,6 +62,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 constexpr int SENSORS = 4;
 constexpr int POINTS = 8192;
+constexpr double TRACES_PER_SECOND = 100.0;
 // Blocks per trace the append-time record can hold (100/s for minutes).
 constexpr size_t MAX_BLOCKS = 100000;
 
@@ -95,7 +97,7 @@ public:
 };
 
 // Serves GUI events until the condition holds or the time runs out.
-bool ServeUntil(const std::function<bool()>& condition, std::chrono::seconds timeout)
+bool ServeUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
     wxGUIEventLoop loop;
@@ -176,8 +178,11 @@ private:
 // often than the display repaints) and takes the lag of each trace a repaint
 // drew anew. It also follows each sensor's gap between blocks appended and
 // blocks taken by the intake: blocks in flight make it move, a lost block
-// keeps it above zero for good, so the smallest gap of the last second is
-// the number lost.
+// keeps it up for good, so the smallest gap of a whole second is the number
+// of blocks that never arrived. Blocks the start drops on purpose (those of
+// the settings before the start's last one) make the gap of the warm-up: it
+// is the offset between the two counts, and what the gap grows beyond it
+// while measuring is lost.
 class CPaintWatch : public wxTimer
 {
 public:
@@ -186,43 +191,72 @@ public:
         : m_display(display), m_sampler(sampler), m_manager(manager), m_names(names)
     {
         m_last = m_display.GetLastPaint();
+        m_recentGap.fill(UINT64_MAX);
+        m_settledGap.fill(UINT64_MAX);
+    }
+    // The warm-up's gap becomes the offset; lags count from now on.
+    bool BeginMeasuring()
+    {
+        for (int s = 0; s < SENSORS; ++s)
+        {
+            if (m_settledGap[s] == UINT64_MAX)
+                return false;
+            m_offset[s] = m_settledGap[s];
+        }
+        m_measuring = true;
+        return true;
     }
     void Notify() override
     {
-        const Clock::time_point now = Clock::now();
-        for (int s = 0; s < SENSORS; ++s)
-        {
-            // Taken first: a block appended in between only makes the gap
-            // larger for this look.
-            const uint64_t taken = m_display.GetIntakeBlockCount(s);
-            const uint64_t appended = m_manager.GetProcessedBlockCount(m_names[s].c_str());
-            const uint64_t gap = appended > taken ? appended - taken : 0;
-            if (now - m_gapSince >= std::chrono::seconds(1))
-                m_settledGap[s] = m_recentGap[s];
-            m_recentGap[s] = now - m_gapSince >= std::chrono::seconds(1) ? gap : std::min(m_recentGap[s], gap);
-        }
-        if (now - m_gapSince >= std::chrono::seconds(1))
-            m_gapSince = now;
-
+        FollowGaps();
         const HvZOR::CUITraceDisplay::SPaintRecord paint = m_display.GetLastPaint();
         if (paint.paints == m_last.paints)
             return;
-        ++m_paints;
-        for (int s = 0; s < SENSORS; ++s)
+        if (m_measuring)
         {
-            const uint64_t drawn = paint.drawnBlocks[s];
-            Clock::time_point appended;
-            if (drawn > m_last.drawnBlocks[s] && m_sampler.AppendTime(s, drawn, appended))
-                m_lagsMs.push_back(std::chrono::duration<double, std::milli>(paint.end - appended).count());
+            ++m_paints;
+            for (int s = 0; s < SENSORS; ++s)
+            {
+                const uint64_t drawn = paint.drawnBlocks[s];
+                Clock::time_point appended;
+                if (drawn > m_last.drawnBlocks[s] && m_sampler.AppendTime(s, drawn + m_offset[s], appended))
+                    m_lagsMs.push_back(std::chrono::duration<double, std::milli>(paint.end - appended).count());
+            }
         }
         m_last = paint;
     }
     const std::vector<double>& LagsMs() const { return m_lagsMs; }
     uint64_t Paints() const { return m_paints; }
-    // Blocks of sensor s lost: the smallest gap of the last whole second.
-    uint64_t Lost(int s) const { return m_settledGap[s]; }
+    // Blocks of sensor s lost while measuring.
+    uint64_t Lost(int s) const
+    {
+        return m_settledGap[s] != UINT64_MAX && m_settledGap[s] > m_offset[s] ? m_settledGap[s] - m_offset[s] : 0;
+    }
 
 private:
+    void FollowGaps()
+    {
+        const Clock::time_point now = Clock::now();
+        const bool secondOver = now - m_gapSince >= std::chrono::seconds(1);
+        for (int s = 0; s < SENSORS; ++s)
+        {
+            // Taken first: a block appended in between only makes this
+            // look's gap larger.
+            const uint64_t taken = m_display.GetIntakeBlockCount(s);
+            const uint64_t appended = m_manager.GetProcessedBlockCount(m_names[s].c_str());
+            const uint64_t gap = appended > taken ? appended - taken : 0;
+            if (secondOver)
+            {
+                m_settledGap[s] = m_recentGap[s];
+                m_recentGap[s] = gap;
+            }
+            else
+                m_recentGap[s] = std::min(m_recentGap[s], gap);
+        }
+        if (secondOver)
+            m_gapSince = now;
+    }
+
     HvZOR::CUITraceDisplay& m_display;
     const CAppendSampler& m_sampler;
     CLLChannelManager& m_manager;
@@ -230,9 +264,35 @@ private:
     HvZOR::CUITraceDisplay::SPaintRecord m_last;
     std::vector<double> m_lagsMs;
     uint64_t m_paints = 0;
+    bool m_measuring = false;
     Clock::time_point m_gapSince = Clock::now();
     std::array<uint64_t, SENSORS> m_recentGap{};
     std::array<uint64_t, SENSORS> m_settledGap{};
+    std::array<uint64_t, SENSORS> m_offset{};
+};
+
+// The program lets a sensor deliver at most one result per result update
+// time (0.1 s and more, adapted to the program's load); the simulated
+// sensors' time runs faster by as much as brings each to TRACES_PER_SECOND
+// at the update time in force.
+class CRatePacer : public wxTimer
+{
+public:
+    explicit CRatePacer(CUIMainFrame& frame) : m_frame(frame) {}
+    void Notify() override
+    {
+        CChannelNode* node = m_frame.GetFirstChannelNode();
+        const double updateTime = node ? static_cast<double>(node->RunState.ResultUpdateTime) : 0.0;
+        if (updateTime > 0.0 && updateTime != m_updateTime)
+        {
+            m_updateTime = updateTime;
+            KylSimSetSpeedUp(TRACES_PER_SECOND * updateTime);
+        }
+    }
+
+private:
+    CUIMainFrame& m_frame;
+    double m_updateTime = 0.0;
 };
 
 // Ends the event loop after the measuring time.
@@ -248,7 +308,7 @@ private:
 
 std::string SensorBench()
 {
-    // A trace every 10 ms of sensor time at the real pace.
+    // 10 ms traces of a 1 kHz pulse that triggers them.
     std::string bench;
     for (int i = 0; i < SENSORS; ++i)
         bench += "KYL-18P:" + std::to_string(700001 + i) + " pulse=0 off=-40 noise=-60 period=0.001 duty=0.25\n";
@@ -293,6 +353,18 @@ int Run(double seconds)
         return Fail("the four simulated sensors did not settle");
     ServeUntil([] { return false; }, std::chrono::seconds(1));
 
+    // Whatever the start-up opened goes: the trace window is the only one.
+    if (frame->GetMeasWindowCount() != 0)
+    {
+        Command(*frame, ID_MENU_WINDOW_CLOSE_ALL);
+        if (!ServeUntil([&] { return frame->GetMeasWindowCount() == 0; }, std::chrono::seconds(30)))
+            return Fail("the start-up's windows did not close");
+    }
+    if (frame->IsMeasuring())
+        Command(*frame, ID_MENU_STOP);
+    CRatePacer pacer(*frame);
+    pacer.Start(20);
+
     // Measure > "&Trace...": the first trace window takes the sensors in
     // list order, one per trace.
     const size_t before = frame->GetMeasWindowCount();
@@ -336,14 +408,20 @@ int Run(double seconds)
         sampler.Stop();
         return Fail("not every trace received data");
     }
-    ServeUntil([] { return false; }, std::chrono::seconds(1));
+    // Warm-up: two whole seconds of the gaps before measuring.
+    CPaintWatch watch(display, sampler, *frame->GetChannelManager(), names);
+    watch.Start(5);
+    ServeUntil([] { return false; }, std::chrono::milliseconds(2100));
+    if (!watch.BeginMeasuring())
+    {
+        sampler.Stop();
+        return Fail("the warm-up saw no whole second");
+    }
 
     // Measuring: the GUI thread runs its ordinary loop.
     std::array<uint64_t, SENSORS> appendedAtStart{};
     for (int s = 0; s < SENSORS; ++s)
         appendedAtStart[s] = sampler.Count(s);
-    CPaintWatch watch(display, sampler, *frame->GetChannelManager(), names);
-    watch.Start(5);
     wxGUIEventLoop loop;
     CStopTimer stop(loop);
     stop.StartOnce(static_cast<int>(seconds * 1000.0));
@@ -355,6 +433,8 @@ int Run(double seconds)
     watch.Stop();
     Command(*frame, ID_MENU_STOP);
     sampler.Stop();
+
+
 
     uint64_t lost = 0;
     uint64_t total = 0;
