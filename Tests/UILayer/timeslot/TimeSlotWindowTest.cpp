@@ -5,6 +5,7 @@
 #include "../MeasWindowTestSupport.h"
 
 #include "ReportCreator.h"
+#include "ChannelSettingIds.h"
 #include "SynchronizedSheet.h"
 #include "TimeslotDiagConfigDlg.h"
 #include "TimeslotMeasConfigDlg.h"
@@ -35,8 +36,17 @@ protected:
     }
     static void SetFramedSignal()
     {
-        KylSimSignal signal{1e-3, 1e-5, 1e-12, 1e-3, 0.035};
+        KylSimSignal signal{1e-3, 1e-5, 1e-9, 1e-3, 0.035};
         ASSERT_EQ(KylSimSetSignal("100001", &signal), KYL_SUCCESS);
+    }
+    // The channel triggers on the pulse's rising edge: internal source at
+    // -10 dBm (a sensor starts with the immediate trigger, which would take
+    // frames at any phase of the signal).
+    void TriggerOnPulse(const char* channel)
+    {
+        CLLChannelManager* manager = m_frame->GetChannelManager();
+        manager->ApplyChannelConfiguration(channel, CSID_TriggerSource, 0);
+        manager->ApplyChannelConfiguration(channel, CSID_TriggerLevel, 1e-4);
     }
     static wxString Cell(CUITimeSlotFrame* window, int row, int column)
     {
@@ -52,6 +62,7 @@ TEST_F(TimeSlotWindowTest, FramedSignalShowsSlotPowersInBarsTableAndAutoRange)
     ASSERT_NE(window, nullptr);
     CUITimeslotMeasConfigEntity& record = window->GetMeasConfig();
     ASSERT_EQ(record.SelectedChannel, wxS("A"));
+    TriggerOnPulse("A");
     Command(ID_MENU_START);
     CTimeSlotFrameDataMgr& data = window->GetDataManager();
     ASSERT_TRUE(WaitUntil(
@@ -60,6 +71,12 @@ TEST_F(TimeSlotWindowTest, FramedSignalShowsSlotPowersInBarsTableAndAutoRange)
             return data.HasData() && Cell(window, 0, 3) != wxS("--") && !Cell(window, 0, 3).empty();
         },
         std::chrono::seconds(30)));
+
+    // The start sequence sent the channel's trigger with the slot layout.
+    const std::string log = CommandLog("100001");
+    EXPECT_NE(log.find("TRIG:SOUR INT\n"), std::string::npos);
+    EXPECT_NE(log.find("TRIG:LEV 0.0001\n"), std::string::npos);
+    EXPECT_NE(log.find("SENS:POW:TSL:AVG:WIDT 1e-05\n"), std::string::npos);
 
     const double expected[8] = {0.0, 0.0, 0.0, -2.97, -20.0, -20.0, -20.0, -20.0};
     ASSERT_EQ(data.GetDisplayedTimeslots().size(), 8u);

@@ -6,6 +6,7 @@
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "ReportCreator.h"
+#include "ReportPicture.h"
 #include "ReportPresenter.h"
 #include "ReportWorkFolder.h"
 #include "SynchronizedSheet.h"
@@ -14,7 +15,6 @@
 
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 namespace
 {
@@ -39,7 +39,8 @@ std::unique_ptr<CReportObject> Text(double x, double y, double width, double hei
     return element;
 }
 
-// A small logo: the program's time-slot picture as PNG bytes.
+// A small logo: the program's time-slot picture, encoded as the report
+// writer encodes every bitmap (no image handler needs to be registered).
 std::vector<unsigned char> LogoBytes()
 {
     wxImage image(32, 32);
@@ -47,11 +48,7 @@ std::vector<unsigned char> LogoBytes()
     const int heights[] = {24, 24, 12, 6, 6, 6};
     for (int bar = 0; bar < 6; ++bar)
         image.SetRGB(wxRect(2 + bar * 5, 30 - heights[bar], 4, heights[bar]), 0, 70, 160);
-    wxMemoryOutputStream stream;
-    image.SaveFile(stream, wxBITMAP_TYPE_PNG);
-    std::vector<unsigned char> bytes(stream.GetSize());
-    stream.CopyTo(bytes.data(), bytes.size());
-    return bytes;
+    return EncodeReportBitmap(wxBitmap(image));
 }
 } // namespace
 
@@ -68,10 +65,13 @@ void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
     const wxFont valueFont = ReportFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
     report.SetWorkDirectory(GetReportWorkFolder());
 
-    auto logo = std::make_unique<CReportObject>(5, -7, 10, 10);
     const std::vector<unsigned char> bytes = LogoBytes();
-    logo->SetImageData(bytes.data(), bytes.size());
-    report.AddHeaderObject(std::move(logo));
+    if (!bytes.empty())
+    {
+        auto logo = std::make_unique<CReportObject>(5, -7, 10, 10);
+        logo->SetImageData(bytes.data(), bytes.size());
+        report.AddHeaderObject(std::move(logo));
+    }
     report.AddHeaderObject(Text(16, 0, 70, 12, wxS("Timeslot Printout"), titleFont));
 
     CColourScheme::SetAlternativeScheme(true);
