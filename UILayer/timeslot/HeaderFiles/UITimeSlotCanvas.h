@@ -62,6 +62,8 @@ public:
     const STimeSlotBarGeometry& GetBarGeometry() const { return m_geometry; }
     wxRect GetGraphRect() const { return m_graph; }
     const std::map<int, SMarkerHit>& GetMarkerHits() const { return m_markerHits; }
+    // Where the stored trigger line was drawn last; wxDefaultPosition when not.
+    wxPoint GetTriggerLinePosition() const { return m_triggerLinePosition; }
     int GetPaintCount() const { return m_paintCount; }
     bool IsDragging() const { return m_markerDrag.Slot != -1 || m_triggerDrag != wxDefaultPosition; }
 
