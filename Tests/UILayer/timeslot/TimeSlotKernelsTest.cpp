@@ -82,6 +82,26 @@ TEST(TimeSlotConversions, UnitCodesConvertBothWays)
     EXPECT_EQ(RatioUnitOf(wxS("%")), wxS(""));
 }
 
+TEST(TimeSlotConversions, TableCellsShowNoSignForAZeroReading)
+{
+    const struct
+    {
+        const wxChar* unit;
+        double value;
+        double step;
+        const wxChar* text;
+    } cases[] = {
+        {wxS("dBm"), -0.001, 0.01, wxS("0.00 dBm")},
+        {wxS("dB"), -0.04, 0.1, wxS("0.0 dB")},
+        {wxS("dBm"), -0.006, 0.01, wxS("-0.01 dBm")},
+        {wxS("dBm"), -2.97, 0.01, wxS("-2.97 dBm")},
+        {wxS("dBm"), std::nan(""), 0.01, wxS("--")},
+        {wxS("dB"), HUGE_VAL, 0.01, wxS("--")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSlotCell(c.unit, c.value, c.step), c.text) << c.unit << " " << c.value;
+}
+
 TEST(TimeSlotDataProcessor, ConvertsAbsoluteAndRelativeAndKeepsRawValues)
 {
     CTimeSlotDataProcessor processor;

@@ -24,3 +24,7 @@ double ResolutionStep(int resolution);
 // Unit of the peak-to-average row: "1" for "W", "1" and "Δ%"; "dB" for
 // "dBm", "dBuV" and "dB"; empty otherwise.
 wxString RatioUnitOf(const wxString& displayUnit);
+// Text of a table cell: the value at the resolution step in the unit; "--"
+// for a value that is not finite. A logarithmic value that rounds to zero
+// shows no sign ("0.00 dBm", never "-0.00 dBm").
+wxString FormatSlotCell(const wxString& unit, double value, double step);

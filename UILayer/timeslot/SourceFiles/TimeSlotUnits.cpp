@@ -1,8 +1,11 @@
 #include "TimeSlotUnits.h"
 
 #include "NumericalEntities.h"
+#include "UIValueFormatter.h"
 #include "UnitConversion.h"
 #include "UnitTexts.h"
+
+#include <cmath>
 
 double LinearToUnitIndex(double x, int unitIndex)
 {
@@ -81,4 +84,17 @@ wxString RatioUnitOf(const wxString& displayUnit)
     if (displayUnit == UNIT_DBM || displayUnit == UNIT_DBUV || displayUnit == UNIT_DB)
         return UNIT_DB;
     return wxString();
+}
+
+wxString FormatSlotCell(const wxString& unit, double value, double step)
+{
+    if (!std::isfinite(value))
+        return wxS("--");
+    const bool logarithmic = unit == wxS("dB") || unit == wxS("dBm") || unit == wxS("dBuV");
+    if (logarithmic && std::fabs(value) < step / 2)
+        value = 0.0;
+    CUIValueFormatter formatter;
+    wxString text;
+    formatter.FormatValueResolution(unit, value, text, step);
+    return text;
 }

@@ -184,19 +184,12 @@ void CUITimeSlotFrame::UpdateTableValues()
 {
     if (!m_dataMgr.HasData())
         return;
-    CUIValueFormatter formatter;
     const wxString unit = GetDisplayUnit();
     const int code = GetDisplayUnitCode(m_measEntity);
     const double step = ResolutionStep(m_measEntity.Resolution);
     const wxString ratioUnit = RatioUnitOf(unit);
     const bool secondary = m_dataMgr.GetSecondarySeriesKind() != 0;
-    auto format = [&](const wxString& cellUnit, double value) {
-        if (!std::isfinite(value))
-            return wxString(wxS("--"));
-        wxString text;
-        formatter.FormatValueResolution(cellUnit, value, text, step);
-        return text;
-    };
+    auto format = [&](const wxString& cellUnit, double value) { return FormatSlotCell(cellUnit, value, step); };
     for (int k = 0; k < CTimeSlotFrameDataMgr::MARKER_COUNT; ++k)
     {
         if (!m_dataMgr.IsMarkerPlacedAt(k))
