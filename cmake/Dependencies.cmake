@@ -4,3 +4,5 @@ include(${wxWidgets_USE_FILE})
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+# CRC-32 of the task files.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)

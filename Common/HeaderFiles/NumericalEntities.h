@@ -13,11 +13,48 @@ constexpr int CustomColourCount = 16;
 
 // Limits of one measurement or math result: absolute limits in W, relative
 // ones as linear ratios.
+//
+// A limit is entered in any unit of its pair (absolute: "dBm", "dBuV", "W";
+// relative: "dB", "%", "Δ%", "1") and kept in the stored form; the unit
+// of the value being checked decides which pair applies. A unit outside both
+// pairs stores no limit and never fails one.
 class CUILimitEntity
 {
 public:
+    enum ELimitState
+    {
+        LIMIT_UPPER_FAILED = 1,
+        LIMIT_LOWER_FAILED = 2,
+        LIMIT_BEEP = 8
+    };
+
     // State 0, both limits off, no beep; the limits of the fields below.
     void Reset() { *this = CUILimitEntity(); }
+
+    static bool IsAbsoluteUnit(const wxString& unit);
+    static bool IsRelativeUnit(const wxString& unit);
+    // The stored form of x entered in the unit: W for "dBm", "dBuV" and "W",
+    // a linear ratio for "dB", "%" and "Δ%" (x / 100 + 1); x itself for
+    // "1" and any other unit.
+    static double ToInternalValue(double x, const wxString& unit);
+
+    void SetUpperLimit(double value, const wxString& unit);
+    void SetLowerLimit(double value, const wxString& unit);
+    void SetUpperLimitOn(bool on) { LimitUpperCheck = on; }
+    void SetLowerLimitOn(bool on) { LimitLowerCheck = on; }
+    void SetWarningBeep(bool on) { LimitAudible = on; }
+    bool GetWarningBeep() const { return LimitAudible; }
+    // The stored limits (null outputs skipped); the answer is the on switch.
+    bool GetUpperLimits(double* absolute, double* relative) const;
+    bool GetLowerLimits(double* absolute, double* relative) const;
+    // The limit of the unit's pair converted into the unit and formatted at
+    // resolution 0.001; "0" formatted for a unit outside both pairs.
+    wxString GetUpperLimitText(const wxString& unit) const;
+    wxString GetLowerLimitText(const wxString& unit) const;
+    // Checks a value given in the unit against the limits that are on
+    // (strictly: a value equal to a limit passes) and stores and returns the
+    // state (ELimitState bits; the beep bit only with a failed limit).
+    int CheckLimits(double value, const wxString& unit);
 
     // Bit 1 upper limit failed, 2 lower limit failed, 8 audible warning.
     int LimitState = 0;
@@ -113,6 +150,25 @@ public:
 
     CUIContinuousNumericalMeasDlgEntity MeasEntities[NumericFeedCount];
     CUIContinuousNumericalMathDlgEntity MathEntities[NumericFeedCount];
+};
+
+// Display settings of a numerical window.
+class CUIContinuousNumericalDisplayDlgEntity
+{
+public:
+    CUIContinuousNumericalDisplayDlgEntity();
+    CUIContinuousNumericalDisplayDlgEntity(const CUIContinuousNumericalDisplayDlgEntity&) = default;
+    CUIContinuousNumericalDisplayDlgEntity& operator=(const CUIContinuousNumericalDisplayDlgEntity&) = default;
+    virtual ~CUIContinuousNumericalDisplayDlgEntity() = default;
+
+    // Replaced by the scheme's ZORCOL_NUMDISP when the window's set reloads
+    // its colours.
+    wxColour BkgndColor;
+    wxColour CustomColours[CustomColourCount];
+    // Carried and stored; the display dialog does not edit them.
+    int FontStyle = 0;
+    int FontSize = 1;
+    wxString WindowName;
 };
 
 // Measurement record of the time-slot window: the numerical record plus the

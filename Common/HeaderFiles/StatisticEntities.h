@@ -13,7 +13,9 @@ constexpr int StatisticChannelCount = 4;
 class CUIStatisticChannelEntity : public CUIBaseConfigDlgEntity
 {
 public:
-    CUIStatisticChannelEntity() { Reset(); }
+    // Reset through the base; curve colour ZORCOL_TRC1 and the custom
+    // colours ZORCOL_FOCUS of the current colour scheme.
+    CUIStatisticChannelEntity();
 
     void SetXMarkerEnabled(bool enabled) { XMarkerEnabled = enabled; }
     void SetYMarkerEnabled(bool enabled) { YMarkerEnabled = enabled; }
@@ -28,6 +30,8 @@ public:
 class CUIStatisticAwgnEntity
 {
 public:
+    // Colour ZORCOL_AWGN of the current colour scheme.
+    CUIStatisticAwgnEntity();
     virtual ~CUIStatisticAwgnEntity() = default;
 
     wxColour Colour;
@@ -37,6 +41,8 @@ public:
 class CUIStatisticMeasEntityContainer
 {
 public:
+    // Slots 0..3 get the colours ZORCOL_TRC1..ZORCOL_TRC4.
+    CUIStatisticMeasEntityContainer() { ResetChannelColours(); }
     virtual ~CUIStatisticMeasEntityContainer() = default;
 
     // Channel entity i (0..3); any other index gives the first.
@@ -46,6 +52,11 @@ public:
     void SetChannelEntity(int i, const CUIStatisticChannelEntity& entity);
     CStatisticsSensorParams& GetSensorParams() { return SensorParams; }
     const CStatisticsSensorParams& GetSensorParams() const { return SensorParams; }
+    CUIStatisticAwgnEntity& GetAwgnEntity() { return Awgn; }
+    const CUIStatisticAwgnEntity& GetAwgnEntity() const { return Awgn; }
+    // The curve colours of slots 0..3 become ZORCOL_TRC1..ZORCOL_TRC4 of the
+    // current colour scheme (also after the scheme changed).
+    void ResetChannelColours();
 
     CUIStatisticChannelEntity ChannelEntities[StatisticChannelCount];
     CStatisticsSensorParams SensorParams;

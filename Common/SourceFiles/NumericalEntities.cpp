@@ -83,6 +83,12 @@ int CUIContinuousNumericalMathDlgEntity::CountActiveFeeds(const CUIContinuousNum
     return count;
 }
 
+CUIContinuousNumericalDisplayDlgEntity::CUIContinuousNumericalDisplayDlgEntity()
+    : BkgndColor(0, 0, 0), WindowName(wxS("Continuous"))
+{
+    ResetCustomColours(CustomColours);
+}
+
 int CUIContinuousNumericalEntitySet::CountActiveEntries() const
 {
     return CUIContinuousNumericalMeasDlgEntity::CountActiveFeeds(*this) +

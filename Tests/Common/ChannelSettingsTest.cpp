@@ -1,5 +1,6 @@
 #include "ChannelSettings.h"
 #include "ChannelSettingIds.h"
+#include "GlobalFrequencyGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -73,25 +74,6 @@ protected:
     wxString m_first;  // loads
     wxString m_second; // exists, but the manager cannot load it
 };
-
-// Restores the process-wide frequency after a test.
-class GlobalFrequencyGuard
-{
-public:
-    GlobalFrequencyGuard()
-        : m_isGlobal(CFrequencySettings::FrequencyIsGlobal), m_frequency(CFrequencySettings::FrequencyGlobal)
-    {
-    }
-    ~GlobalFrequencyGuard()
-    {
-        CFrequencySettings::FrequencyIsGlobal = m_isGlobal;
-        CFrequencySettings::FrequencyGlobal = m_frequency;
-    }
-
-private:
-    bool m_isGlobal;
-    double m_frequency;
-};
 } // namespace
 
 TEST(ChannelSettingsTest, NewSettingsHoldTheInitialValues)
@@ -150,7 +132,7 @@ TEST(ChannelSettingsTest, InitRestoresTimingButKeepsTheMeasurementTypeChoice)
 
 TEST(ChannelSettingsTest, CommonFrequencyOverridesEveryChannelsOwn)
 {
-    GlobalFrequencyGuard guard;
+    HvTest::CGlobalFrequencyGuard guard;
     CChannelSettings first;
     CChannelSettings second;
     first.RfPath.FrequencyLocal = 2.4e9;

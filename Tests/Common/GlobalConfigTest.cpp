@@ -1,4 +1,5 @@
 #include "GlobalConfig.h"
+#include "TriggerParams.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,21 @@ TEST(GlobalConfig, CopyIsIndependent)
     EXPECT_DOUBLE_EQ(2e-6, original.m_gateParams[2].GateStart);
     EXPECT_EQ(1, original.m_pulseMeasParams.Algorithm);
     EXPECT_EQ(wxS("A"), original.GetText());
+}
+
+TEST(GlobalConfig, TriggerRecordDefaultsToInternalPositiveSlopeAtMinus10dBm)
+{
+    const CTriggerParams trigger;
+    EXPECT_EQ(0, trigger.TriggerSource.Get());
+    EXPECT_FALSE(trigger.TriggerMaster);
+    EXPECT_EQ(1, trigger.TriggerMasterPort.Get());
+    EXPECT_EQ(0, trigger.TriggerSync.Get());
+    EXPECT_TRUE(trigger.TriggerSlope);
+    EXPECT_EQ(0.0, trigger.TriggerDelay.Get());
+    EXPECT_FALSE(trigger.TriggerMode);
+    EXPECT_EQ(0.0001, trigger.TriggerLevel.Get());
+    EXPECT_EQ(0.0, trigger.TriggerHoldoff.Get());
+    EXPECT_EQ(2.5e-8, trigger.TriggerDropout.Get());
+    EXPECT_EQ(0.5, trigger.TriggerHysteresis.Get());
+    EXPECT_FALSE(trigger.TriggerLock);
 }

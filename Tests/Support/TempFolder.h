@@ -2,6 +2,7 @@
 // the object goes; with helpers to write the files a test reads.
 #pragma once
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/string.h>
 
@@ -50,6 +51,18 @@ public:
         Write(name + ".new", content);
         std::rename(File(name + ".new").c_str(), File(name).c_str());
         return FileName(name);
+    }
+    // Names of the files in the folder, hidden ones included, sorted.
+    wxArrayString List() const
+    {
+        wxArrayString names;
+        wxDir folder(wxString::FromUTF8(m_path));
+        wxString name;
+        for (bool found = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found;
+             found = folder.GetNext(&name))
+            names.Add(name);
+        names.Sort();
+        return names;
     }
 
 private:

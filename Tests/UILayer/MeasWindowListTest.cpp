@@ -75,10 +75,12 @@ TEST_F(MeasWindowListTest, FourWindowsOpenWithNumberedTitlesAndAFifthIsRefusedSi
 
 TEST_F(MeasWindowListTest, AKindWithoutACreatorOpensNothingAndCountsNothing)
 {
-    Command(ID_MENU_GATED_WINDOW);
+    // A kind whose creator is taken away opens nothing.
+    m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_STATISTICS, MeasWindowCreator());
+    EXPECT_EQ(m_frame->NewMeasurementFrame(MEAS_WINDOW_STATISTICS), nullptr);
     EXPECT_EQ(m_frame->GetMeasWindowCount(), 0u);
-    EXPECT_EQ(m_frame->GetOpenWindowCount(MEAS_WINDOW_GATED), 0);
-    EXPECT_EQ(m_frame->GetWindowSerial(MEAS_WINDOW_GATED), 0);
+    EXPECT_EQ(m_frame->GetOpenWindowCount(MEAS_WINDOW_STATISTICS), 0);
+    EXPECT_EQ(m_frame->GetWindowSerial(MEAS_WINDOW_STATISTICS), 0);
     EXPECT_EQ(m_frame->NewMeasurementFrame(9), nullptr);
     EXPECT_FALSE(m_frame->IsTaskModified());
 }

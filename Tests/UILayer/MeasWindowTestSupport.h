@@ -243,6 +243,9 @@ protected:
         BuildFrame(wxSize(1000, 700));
         m_frame->Show();
         ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()); }, std::chrono::seconds(30)));
+        // The start-up task's step (queued by the first scan) passes while
+        // no window kind is known: it opens no default window.
+        DispatchPendingEvents();
         m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_CONTINUOUS, [](const SMeasWindowParams& params) {
             return static_cast<IMeasWindow*>(new CTestNumericWindow(params));
         });

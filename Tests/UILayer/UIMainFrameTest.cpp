@@ -296,7 +296,7 @@ TEST_F(MainFrameTest, StartupModeChoosesTheStartupTask)
         CUIMainFrameApp::SetStartupTaskFile(c.commandLineTask);
         CUIMainFrame* frame = BuildFrame();
         EXPECT_EQ(c.expectedStartupTask, CUIMainFrameApp::GetStartupTaskFile());
-        EXPECT_EQ(c.expectedLastTask, frame->GetLastTaskFile());
+        EXPECT_EQ(c.expectedLastTask, frame->GetTaskFileName());
         EXPECT_EQ(wxString(wxS("recent.tsk")), frame->GetRecentTaskFiles()[0]);
         EXPECT_EQ(taskFolder, frame->GetDefaultTaskFolder());
         CloseFrame(frame);

@@ -60,6 +60,37 @@ TEST(UnitFormatTest, TimeTableRunsFromSecondsToNanoseconds)
         EXPECT_EQ(format.GetUnit(outside).m_name, "s") << outside;
 }
 
+TEST(UnitFormatTest, FormatScaledPicksTheUnitByTheValuesDecade)
+{
+    const CPowerUnitFormat power;
+    const CTimeUnitFormat time;
+    struct Case
+    {
+        const CUnitFormat* format;
+        double value;
+        const char* text;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {&power, 0.0025, "2.500 mW", "mW"},
+        {&power, 0.0, "0.000 W", "W"},     // no decade: the default unit
+        {&power, -0.5, "-0.500 W", "W"},   // a negative value matches no pair
+        {&power, 20.0, "0.020 KW", "KW"},  // 10 or more of the smaller unit
+        {&power, 5e-16, "0.500 fW", "fW"},
+        {&power, 5e-17, "0.000 W", "W"}, // below the table: no pair
+        {&time, 0.001, "1.000 ms", "ms"},
+        {&time, 0.002, "2.000 ms", "ms"},
+        {&time, 5e-7, "0.500 us", "us"},
+        {&time, 0.02, "0.020 s", "s"},
+    };
+    for (const Case& c : cases)
+    {
+        wxString unit = "stale";
+        EXPECT_EQ(c.format->FormatScaled(c.value, unit), c.text) << c.value;
+        EXPECT_EQ(unit, c.unit) << c.value;
+    }
+}
+
 TEST(UnitFormatTest, BaseInterfaceHasNoEntriesAndDefaultIndexZero)
 {
     const COneUnitFormat format;

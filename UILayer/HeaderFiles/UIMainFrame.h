@@ -37,6 +37,8 @@ class CLLChannelManagerHW;
 class CCorrectionFileUi;
 class CSxPFileManager;
 class CMainFrameSensorConfigureHost;
+class CMainFrameTaskFileHost;
+class CTaskWindowBlocks;
 class CUIStatusBar;
 class wxFileConfig;
 class wxMenu;
@@ -104,7 +106,6 @@ public:
     wxString GetStartupUserFile() const { return m_startupUserFile; }
     void SetStartupUserFile(const wxString& file) { m_startupUserFile = file; }
     wxString GetDefaultTaskFolder() const { return m_defaultTaskFolder; }
-    wxString GetLastTaskFile() const { return m_lastTaskFile; }
     const wxArrayString& GetRecentTaskFiles() const { return m_recentTaskFiles; }
     bool GetUseAlpha() const { return m_useAlpha; }
     void SetUseAlpha(bool useAlpha) { m_useAlpha = useAlpha; }
@@ -121,8 +122,27 @@ public:
 
     // Closes every measurement window.
     void CloseAllMeasWindows();
-    // 2 to go on, 16 (wxCANCEL) when the user cancels.
+
+    // ----- Task files (UIMainFrameTaskFiles.cpp, UIMainFrameTaskCommands.cpp) -----
+    // Asks whether the modified task is to be saved (Yes, No and, with
+    // cancel, Cancel) and saves it; 2 (wxYES) when the caller may go on
+    // (nothing to save, saved, or saving declined), 16 (wxCANCEL) when the
+    // user cancels or the save did not happen: the task then stays modified
+    // and keeps its name.
     int AskSaveModifiedTask(bool withCancel);
+    // Loads the task file (after the save question while the task is
+    // modified). A file that fails its check or its load shows message 85,
+    // except the kept set-up "_currtsk.tmp", which fails silently. With the
+    // flag, an empty path or a failed load opens the default window.
+    void LoadTaskFile(const wxString& path, bool openDefaultWindow);
+    // Saves the set-up as "_currtsk.tmp" in the task-files folder (made
+    // when missing); the result of CTaskFile::Save.
+    int SaveCurrentTask();
+    // Puts the task file first in the recent list and rebuilds its menu.
+    void AddRecentTaskFile();
+    // The block handlers of the window groups: each window kind registers
+    // the handler of its group here.
+    CTaskWindowBlocks& GetTaskWindowBlocks();
     // Starts or stops the looped alarm; any thread (the numerical windows'
     // data threads call it after each pass).
     void SwitchAlarmSound(bool on);
@@ -150,8 +170,9 @@ public:
     // Null until the first sensor with old firmware.
     CFWUpdateReminder* GetFirmwareReminder() const { return m_fwUpdateReminder; }
 
-    // The open task file's full path; empty for an unnamed task.
-    wxString GetTaskFileName() const { return m_taskFileName; }
+    // The open task file's full path; empty for an unnamed task. It is
+    // kept as the last task file over runs of the program.
+    wxString GetTaskFileName() const { return m_lastTaskFile; }
 
     // ISensorEventHandler: queued to the GUI thread.
     void OnSensorError(int32_t sensorHandle, uint32_t errorCode) override;
@@ -175,6 +196,9 @@ public:
     void ShowStatusText(const wxString& text, int field) override;
     bool IsClosing() const override { return m_closing; }
     bool IsMeasuring() const override { return m_measuring; }
+    // Only what a task file restores: the windows start and stop the
+    // channels themselves.
+    void SetMeasuring(bool measuring) { m_measuring = measuring; }
     CLLChannelManagerDeviceMergerThread* GetMergerThread() const override { return m_mergerThread; }
     void SetMergerThread(CLLChannelManagerDeviceMergerThread* thread) override { m_mergerThread = thread; }
 
@@ -275,6 +299,10 @@ public:
     void SetSettingsDialog(ESettingsDialog which, wxDialog* dialog);
     wxDialog* GetSettingsDialog(ESettingsDialog which) const;
 
+    // The trigger master channel's name kept in the global configuration.
+    wxString GetMasterTriggerChannel() const { return m_globalConfig.GetText(); }
+    void SetMasterTriggerChannel(const wxString& name) { m_globalConfig.SetText(name); }
+
     // Stores every open window's set-up into the node at the window's position.
     void FillChannelMeasConfigFromAvailableMeasWindows(CChannelNode* node);
 
@@ -319,8 +347,23 @@ private:
     wxToolBar* CreateToolBar();
     void SetFrameIcons();
 
-    // The task items, the Save tool and the recent-task submenu.
+    // The recent-task submenu: one item per non-empty entry.
     void UpdateRecentTaskMenu();
+
+    // Task commands.
+    void BindTaskCommands();
+    void OnNewTask(wxCommandEvent& event);
+    void OnNewTaskOfKind(wxCommandEvent& event);
+    void OnOpenTask(wxCommandEvent& event);
+    void OnSaveTask(wxCommandEvent& event);
+    void OnCloseTask(wxCommandEvent& event);
+    void OnRecentTaskFile(wxCommandEvent& event);
+    // The Save (save as: true) steps after the command's checks; true when
+    // the set-up was written.
+    bool SaveTaskWithChooser(bool saveAs);
+    // The task folder becomes the file's folder, ending in a separator.
+    void TakeTaskFolderOf(const wxString& path);
+    void EnableTaskItem(int id, bool enable);
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnExitCommand(wxCommandEvent& event);
@@ -386,6 +429,14 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnHelpCommand(wxCommandEvent& event);
     void OnVisaSensorConfiguration(wxCommandEvent& event);
+    // The channel dialogs (UIMainFrameChannelDialogs.cpp).
+    void BindChannelDialogCommands();
+    void OnChannelSettings(wxCommandEvent& event);
+    void OnChannelAssignment(wxCommandEvent& event);
+    void OnFrequencyDialog(wxCommandEvent& event);
+    // Shows the dialog modally while the frame keeps it as its open dialog of
+    // the kind, then deletes it; returns the dialog's result.
+    int RunSettingsDialog(ESettingsDialog which, wxDialog* dialog);
     void OnHelpEvent(wxHelpEvent& event);
     void OnUpdateStartStop(wxUpdateUIEvent& event);
     void OnUpdateDialogItems(wxUpdateUIEvent& event);
@@ -465,7 +516,6 @@ private:
     CLLChannelManagerDeviceMergerThread* m_mergerThread = nullptr;
     wxString m_pendingSensorMessage;
     bool m_taskModified = false;
-    wxString m_taskFileName;
     CFWUpdateReminder* m_fwUpdateReminder = nullptr;
 
     wxCriticalSection* m_sensorEventLock = nullptr;
@@ -475,6 +525,7 @@ private:
     std::unique_ptr<wxSound> m_alarmSound;
 
     std::unique_ptr<CMainFrameSensorConfigureHost> m_sensorConfigureHost;
+    std::unique_ptr<CMainFrameTaskFileHost> m_taskFileHost;
     std::unique_ptr<CLLChannelManagerHW> m_channelManager;
     std::unique_ptr<CDLSensorComm> m_sensorComm;
     CGlobalConfig m_globalConfig;

@@ -224,8 +224,11 @@ protected:
     // Creates the data thread (CreateDataThread) and runs it; a failure is
     // logged and leaves the window without data.
     void CreateAndRunDataThread();
-    // A CUIDataVisManager over this window; subclasses return their own.
+    // A CUIDataVisManager over this window; subclasses return their own,
+    // built with the window's two semaphores.
     virtual CUIDataVisManager* CreateDataThread();
+    wxSemaphore* GetExitSignal() { return &m_exitSignal; }
+    wxSemaphore* GetWakeSignal() { return &m_wakeSignal; }
     // What the channel start hands the statistics window's result client.
     virtual IMeasurementResultClient* GetResultClient() { return nullptr; }
 

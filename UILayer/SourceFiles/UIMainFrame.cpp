@@ -1,6 +1,7 @@
 #include "UIMainFrame.h"
 
 #include "MainFrameSensorConfigureHost.h"
+#include "MainFrameTaskFileHost.h"
 
 #include "CSRepository.h"
 #include "CorrectionFileUi.h"
@@ -94,6 +95,7 @@ wxEND_EVENT_TABLE()
     // when it is built.
     m_sensorComm = std::make_unique<CDLSensorComm>();
     m_sensorConfigureHost = std::make_unique<CMainFrameSensorConfigureHost>(*this);
+    m_taskFileHost = std::make_unique<CMainFrameTaskFileHost>(*this);
     m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
 
     CCSRepository* repository = CCSRepository::GetInstance();
@@ -116,6 +118,7 @@ wxEND_EVENT_TABLE()
     CreateFrameParts();
     BindSensorEvents();
     InitMeasWindowSupport();
+    BindTaskCommands();
 
     m_channelManager->Initialize();
     m_sensorComm->OpenComm(this);
@@ -223,14 +226,6 @@ void CUIMainFrame::CreateFrameParts()
     Centre(wxBOTH);
 }
 
-int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
-{
-    // Saving a task arrives with the task files; until then no task is ever
-    // modified.
-    (void)withCancel;
-    return wxYES;
-}
-
 void CUIMainFrame::SwitchAlarmSound(bool on)
 {
     wxCriticalSectionLocker locker(m_frameLock);
@@ -267,10 +262,26 @@ bool CUIMainFrame::IsAlarmPlaying()
 
 void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    if (!m_measWindows.empty() && AskSaveModifiedTask(event.CanVeto()) == wxCANCEL)
+    {
+        if (event.CanVeto())
+        {
+            event.Veto();
+            return;
+        }
+        HVLog::Error(wxT("The modified task was not saved; the set-up is kept as %s only"),
+                     CURRENT_TASK_FILE_NAME);
+    }
     if (wxTheClipboard->IsOpened() || wxTheClipboard->Open())
     {
         wxTheClipboard->Flush();
         wxTheClipboard->Close();
+    }
+    SaveCurrentTask();
+    if (m_measuring)
+    {
+        wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
+        StopActiveWindow(stop);
     }
     SaveSettings();
     CloseAllMeasWindows();
@@ -285,6 +296,7 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 {
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
+    SaveCurrentTask();
     CloseAllMeasWindows();
     // As the close does: no merger may outlive the frame's members.
     m_closing = true;

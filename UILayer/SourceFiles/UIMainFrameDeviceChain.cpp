@@ -14,6 +14,7 @@
 #include "SensorEvents.h"
 #include "FWUpdateReminder.h"
 #include "UIMainFrame.h"
+#include "UIChannelAssignmentDlg.h"
 #include "UIMainFrameApp.h"
 #include "UIStatusBar.h"
 #include "SensorText.h"
@@ -158,6 +159,10 @@ void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)
 {
     m_mergerThread = nullptr;
     RefreshAfterDeviceChange();
+    // The rows of an open assignment dialog name nodes of the old list; its
+    // 6719 builds them again.
+    if (auto* assignment = dynamic_cast<CUIChannelAssignmentDlgNew*>(m_settingsDialogs[DIALOG_CHANNEL_ASSIGNMENT]))
+        assignment->ClearRows();
     QueueNotification(NOTIFY_CHANNEL_LIST_REBUILT_STEP2, 0, 0);
 }
 
@@ -241,9 +246,9 @@ void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
 {
     const wxString taskFile = CUIMainFrameApp::GetStartupTaskFile();
     CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-    // The task file is loaded here once task files can be read; until then
-    // the start-up task only loses its name.
-    (void)taskFile;
+    // A missing, empty or damaged start-up task leaves one continuous
+    // window, measuring when a sensor is present.
+    LoadTaskFile(taskFile, true);
 }
 
 void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)

@@ -153,13 +153,14 @@ void CUIMainFrame::UpdateRecentTaskMenu()
         return;
     while (m_recentTaskMenu->GetMenuItemCount() > 0)
         m_recentTaskMenu->Destroy(m_recentTaskMenu->FindItemByPosition(0));
+    // The item of entry n has the id 8246 + n, whatever entries are empty.
     int shown = 0;
-    for (int n = 0; n < RECENT_TASK_COUNT; ++n)
+    for (int n = 0; n < RECENT_TASK_COUNT && n < static_cast<int>(m_recentTaskFiles.size()); ++n)
     {
         if (m_recentTaskFiles[n].empty())
             continue;
-        m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + shown,
-                                 wxString::Format(wxS("%d. "), shown + 1) + m_recentTaskFiles[n]);
-        ++shown;
+        wxString path = m_recentTaskFiles[n];
+        path.Replace(wxS("&"), wxS("&&"));
+        m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + n, wxString::Format(wxS("%d. "), ++shown) + path);
     }
 }

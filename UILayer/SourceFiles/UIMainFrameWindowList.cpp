@@ -14,6 +14,8 @@
 #include "MeasWindowEvents.h"
 #include "MeasWindowPlacement.h"
 
+#include <wx/dialog.h>
+
 #include <wx/aui/tabmdi.h>
 
 namespace
@@ -407,4 +409,13 @@ void CUIMainFrame::SetSettingsDialog(ESettingsDialog which, wxDialog* dialog)
 wxDialog* CUIMainFrame::GetSettingsDialog(ESettingsDialog which) const
 {
     return which >= 0 && which < SETTINGS_DIALOG_COUNT ? m_settingsDialogs[which] : nullptr;
+}
+
+int CUIMainFrame::RunSettingsDialog(ESettingsDialog which, wxDialog* dialog)
+{
+    SetSettingsDialog(which, dialog);
+    const int result = dialog->ShowModal();
+    SetSettingsDialog(which, nullptr);
+    dialog->Destroy();
+    return result;
 }

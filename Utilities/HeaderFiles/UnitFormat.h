@@ -23,6 +23,14 @@ public:
     virtual const UnitTableEntry& GetUnit(int index) const = 0;
     virtual int GetUnitCount() const { return 0; }
     virtual int GetDefaultIndex() const { return 0; }
+
+    // The value as "%5.3f", a blank and a unit of the table chosen for it:
+    // with a = 10 to the power trunc(log10(value)) (1 for |value| below
+    // 1e-32), the first pair of neighbouring units with factor(i - 1) > a >=
+    // factor(i) gives unit i, or unit i - 1 when the value is 10 or more of
+    // unit i; without such a pair (also for a negative value) the value
+    // keeps the default unit. unitText receives the unit's text.
+    wxString FormatScaled(double value, wxString& unitText) const;
 };
 
 // GW, MW, KW, W, mW, uW, nW, pW, fW; the default is W.

@@ -1,6 +1,9 @@
 #include "UnitFormat.h"
 
+#include "NumberText.h"
 #include "UnitTexts.h"
+
+#include <cmath>
 
 #include <vector>
 
@@ -88,4 +91,31 @@ double DivideByPowerUnitFactor(double value, const wxString& unitName)
 double DivideByTimeUnitFactor(double value, const wxString& unitName)
 {
     return DivideByFactorOf(GetTimeUnitTable(), value, unitName);
+}
+
+wxString CUnitFormat::FormatScaled(double value, wxString& unitText) const
+{
+    unitText = GetUnit(GetDefaultIndex()).m_name;
+    double decade = 1.0;
+    if (std::fabs(value) >= 1e-32)
+        decade = value > 0.0 ? std::pow(10.0, std::trunc(std::log10(value))) : NAN;
+    double shown = value;
+    for (int i = 1; i < GetUnitCount(); ++i)
+    {
+        const UnitTableEntry& larger = GetUnit(i - 1);
+        const UnitTableEntry& smaller = GetUnit(i);
+        if (!(larger.m_factor > decade && decade >= smaller.m_factor))
+            continue;
+        shown = value / smaller.m_factor;
+        unitText = smaller.m_name;
+        if (std::fabs(shown) >= 10.0)
+        {
+            shown = value / larger.m_factor;
+            unitText = larger.m_name;
+        }
+        break;
+    }
+    wxString text;
+    NumberText().FormatFixed(text, shown, 5, 3);
+    return text + wxS(" ") + unitText;
 }

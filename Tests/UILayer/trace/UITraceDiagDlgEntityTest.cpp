@@ -157,8 +157,12 @@ TEST(UITraceDiagDlgEntity, PulseTreeOfANewWindow)
     // The two "Overshoot" nodes keep their own states through a copy.
     CUITraceDiagDlgEntity entity(nullptr);
     const_cast<CPulseTreeNode*>(FindNode(entity.PulseTree, 10))->SetState(CPulseTreeNode::STATE_MARKED);
+    entity.PowerPlotAxis.m_referenceValue = -30.0;
+    entity.PowerPlotAxis.m_referencePosition = 7;
     CUITraceDiagDlgEntity copy(nullptr);
     copy = entity;
+    EXPECT_DOUBLE_EQ(copy.PowerPlotAxis.m_referenceValue, -30.0);
+    EXPECT_EQ(copy.PowerPlotAxis.m_referencePosition, 7);
     EXPECT_EQ(FindNode(copy.PulseTree, 10)->GetState(), CPulseTreeNode::STATE_MARKED);
     EXPECT_EQ(FindNode(copy.PulseTree, 14)->GetState(), CPulseTreeNode::STATE_CHECKED);
     EXPECT_NE(FindNode(copy.PulseTree, 10), FindNode(entity.PulseTree, 10));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "AxisAttribute.h"
+#include "PlotAxis.h"
 #include "PulseParams.h"
 
 #include <wx/colour.h>
@@ -98,6 +99,9 @@ public:
     // Divisions with which the reference-power limits compute the top of the
     // power range.
     int VerticalDivisions = 10;
+    // Where the reference-power limits place the scale they test; nothing
+    // else reads it.
+    HvZOR::CPlotAxis PowerPlotAxis{0, false};
 
 private:
     void ClampedPointBounds(int& lower, int& upper) const;

@@ -178,6 +178,7 @@ CUITraceDiagDlgEntity& CUITraceDiagDlgEntity::operator=(const CUITraceDiagDlgEnt
         GridCustomColours[i] = other.GridCustomColours[i];
     }
     VerticalDivisions = other.VerticalDivisions;
+    PowerPlotAxis = other.PowerPlotAxis;
     m_owner = other.m_owner;
     m_horResolution = other.m_horResolution;
     return *this;

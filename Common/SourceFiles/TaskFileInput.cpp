@@ -1,0 +1,85 @@
+#include "TaskFileInput.h"
+
+#include "XmlStructureCheck.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+} // namespace
+
+bool ReadTaskFileText(const wxString& path, std::string& text)
+{
+    text.clear();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.utf8_str(), "rb"));
+    if (!file)
+        return false;
+    std::string bytes;
+    char block[4096];
+    std::size_t count;
+    while ((count = std::fread(block, 1, sizeof(block), file.get())) > 0)
+    {
+        if (bytes.size() + count > TaskFileMaxSize)
+            return false;
+        bytes.append(block, count);
+    }
+    if (std::ferror(file.get()))
+        return false;
+    text = NormalizeLineEnds(bytes);
+    return true;
+}
+
+std::string NormalizeLineEnds(const std::string& text)
+{
+    std::string normalized;
+    normalized.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        normalized += text[i];
+    }
+    return normalized;
+}
+
+bool ParseTaskText(const std::string& text, TiXmlDocument& document)
+{
+    if (!IsPlainXmlWithinDepth(text.data(), text.size(), TaskFileMaxDepth))
+        return false;
+    // A tab counts one column, so that columns count bytes.
+    document.SetTabSize(1);
+    const std::size_t bom = Utf8BomLength(text.data(), text.size());
+    document.Parse(text.c_str() + bom, nullptr, TIXML_ENCODING_LEGACY);
+    return !document.Error();
+}
+
+std::size_t ElementStartOffset(const std::string& text, const TiXmlElement& element)
+{
+    const int row = element.Row() - 1;
+    const int column = element.Column() - 1;
+    if (row < 0 || column < 0)
+        return std::string::npos;
+    // Lines as TinyXML counts them: "\n", "\r", "\n\r" and "\r\n" each end
+    // one line. Positions count from after a byte order mark.
+    std::size_t offset = Utf8BomLength(text.data(), text.size());
+    for (int line = 0; line < row; ++line)
+    {
+        const std::size_t end = text.find_first_of("\r\n", offset);
+        if (end == std::string::npos)
+            return std::string::npos;
+        offset = end + 1;
+        if (offset < text.size() && (text[offset] == '\r' || text[offset] == '\n') && text[offset] != text[end])
+            ++offset;
+    }
+    offset += static_cast<std::size_t>(column);
+    if (offset >= text.size() || text[offset] != '<')
+        return std::string::npos;
+    return offset;
+}

@@ -1,0 +1,208 @@
+// The continuous, burst-average and gated windows in the real main window
+// against the simulated sensors: live read-outs, shared channels, math and
+// the gate control.
+#include "NumericalWindowFixture.h"
+
+#include "GuiThreadCheck.h"
+#include "MeasWindowFactory.h"
+
+#include <wx/spinctrl.h>
+
+#include <cmath>
+
+using namespace HvTest;
+
+namespace
+{
+class ContinuousWindowTest : public CNumericalWindowTest
+{
+};
+} // namespace
+
+TEST_F(ContinuousWindowTest, StartShowsLiveReadoutsOfBothSensorsAndStopFreezesThem)
+{
+    SetCarrier("100001", 1e-3);
+    SetCarrier("100002", 0.5e-3);
+    const int offBefore = GetOffGuiThreadCallCount();
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    // The first window of the kind takes its channels from the stored
+    // configurations: one measurement per sensor.
+    EXPECT_EQ(window->GetNumericMeasEntity(0).SelectedChannel, wxS("A"));
+    EXPECT_EQ(window->GetNumericMeasEntity(1).SelectedChannel, wxS("B"));
+
+    const auto started = std::chrono::steady_clock::now();
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return std::fabs(ShownNumber(window, 0) - 0.0) < 0.05 && std::fabs(ShownNumber(window, 1) + 3.01) < 0.05;
+        },
+        std::chrono::seconds(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    for (int k = 0; k < 2; ++k)
+    {
+        CUIContinuousNumericDisplayDCPanel* panel = Panel(window, k);
+        EXPECT_TRUE(panel->IsShown());
+        const HvZOR::CMeasWidget& caption = panel->GetWidget(CUIContinuousNumericDisplayDCPanel::W_CHAN_NAME);
+        EXPECT_EQ(caption.GetPart(0).Text, k == 0 ? wxS("A") : wxS("B"));
+        EXPECT_EQ(caption.GetPart(1).Kind, HvZOR::CMeasWidget::Lowered);
+        EXPECT_EQ(caption.GetPart(1).Text, wxS("av"));
+        EXPECT_EQ(panel->GetUnitText(), wxS("dBm"));
+    }
+    EXPECT_FALSE(Panel(window, 2)->IsShown());
+
+    Command(ID_MENU_STOP);
+    const uint64_t frozen = window->GetDisplay()->GetUpdateCount(0);
+    const wxString shown = ValueText(window, 0);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(window->GetDisplay()->GetUpdateCount(0), frozen);
+    EXPECT_EQ(ValueText(window, 0), shown);
+    // Paint and refresh ran on the GUI thread only.
+    EXPECT_EQ(GetOffGuiThreadCallCount(), offBefore);
+}
+
+TEST_F(ContinuousWindowTest, BurstAverageReadsThePulsePowerWhereContinuousReadsTheMean)
+{
+    SetCarrier("100001", 1e-3, 0.25);
+    SetCarrier("100002", 1e-3, 0.25);
+    CUIContinuousNumericalFrame* burst = OpenFromMenu(ID_MENU_BURST_AVERAGE_WINDOW);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->GetWindowType(), MEAS_WINDOW_BURST);
+    Command(ID_MENU_START);
+    EXPECT_TRUE(WaitUntil([&] { return std::fabs(ShownNumber(burst, 0) - 0.0) < 0.1; }, std::chrono::seconds(10)))
+        << ValueText(burst, 0);
+    // The burst window's caption carries the pulse symbol.
+    EXPECT_EQ(Panel(burst, 0)->GetWidget(0).GetPart(1).Kind, HvZOR::CMeasWidget::PulseSymbol);
+    Command(ID_MENU_STOP);
+
+    CUIContinuousNumericalFrame* continuous = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(continuous, nullptr);
+    Command(ID_MENU_START);
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::fabs(ShownNumber(continuous, 0) + 6.02) < 0.1; }, std::chrono::seconds(10)))
+        << ValueText(continuous, 0);
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(ContinuousWindowTest, TwoMeasurementsOfOneChannelStartItOnceAndTheDependentTakesOver)
+{
+    SetCarrier("100001", 1e-3, 0.25);
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    CUIContinuousNumericalMeasDlgEntity entities[4];
+    entities[0].SelectedChannel = wxS("A");
+    entities[0].IsSelected = entities[0].View = true;
+    entities[2].SelectedChannel = wxS("A");
+    entities[2].IsSelected = entities[2].View = true;
+    entities[2].Measurand = wxS("Peak");
+    window->GetEntitySet()->ApplyMeasEntities(entities);
+    KylSimClearCommandLog("100001");
+
+    Command(ID_MENU_START);
+    EXPECT_EQ(CountInLog("100001", "SENS:FUNC \"POW:AVG\""), 1);
+    const CUIContinuousNumericalFrame::SChannelRecord record = window->GetChannelRecord(0);
+    EXPECT_EQ(record.ChannelName, wxS("A"));
+    EXPECT_EQ(record.UseCount, 2);
+    EXPECT_EQ(record.Owner.MeasurementIndex, 0);
+    EXPECT_EQ(record.Dependents[0].MeasurementIndex, 2);
+    EXPECT_EQ(record.Dependents[0].MeasurandType, 2);
+    ASSERT_TRUE(WaitForValues(window, 2, 2));
+    // The peak row: the pulse power, above the mean.
+    EXPECT_GT(window->GetDisplay()->GetCurrentValue(2), window->GetDisplay()->GetCurrentValue(0) * 2);
+
+    window->SwitchMeasurementOff(0);
+    EXPECT_TRUE(Channel("A")->RunState.Running);
+    EXPECT_EQ(window->GetChannelRecord(0).Owner.MeasurementIndex, 2);
+    EXPECT_TRUE(window->IsMeasurementOn(2));
+    EXPECT_TRUE(WaitForValues(window, 2, 2));
+    Command(ID_MENU_STOP);
+    EXPECT_FALSE(Channel("A")->RunState.Running);
+}
+
+TEST_F(ContinuousWindowTest, RatioOfTwoMeasurementsReadsTheirDifferenceInDb)
+{
+    SetCarrier("100001", 1e-3);
+    SetCarrier("100002", 0.5e-3);
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    CUIContinuousNumericalMathDlgEntity math[4];
+    math[0].View = math[0].Enabled = true;
+    math[0].Feed1 = wxS("Meas 1");
+    math[0].Feed2 = wxS("Meas 2");
+    math[0].Operation = CUIBaseMathDlgEntity::OPERATION_RATIO;
+    window->GetEntitySet()->ApplyMathEntities(math);
+    EXPECT_TRUE(window->IsMathOperand(0));
+    EXPECT_TRUE(window->IsMathOperand(1));
+
+    Command(ID_MENU_START);
+    const int k = window->GetDisplay()->PanelIndexOfDisplay(4);
+    ASSERT_EQ(k, 2);
+    EXPECT_TRUE(WaitUntil([&] { return std::fabs(ShownNumber(window, k) - 3.01) < 0.05; }, std::chrono::seconds(10)))
+        << ValueText(window, k);
+    EXPECT_EQ(Panel(window, k)->GetUnitText(), wxS("dB"));
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(ContinuousWindowTest, GatedWindowChecksTheGateAgainstTheChannelAndSendsTheOneSlotSetUp)
+{
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_GATED_WINDOW);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetGateControl(), nullptr);
+    EXPECT_EQ(window->GetGateControl()->GetPosition(), wxPoint(17, 128));
+    CUIContinuousNumericalMeasDlgEntity onlyA[4];
+    onlyA[0].SelectedChannel = wxS("A");
+    onlyA[0].IsSelected = onlyA[0].View = true;
+    window->GetEntitySet()->ApplyMeasEntities(onlyA);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Channel("A")->RunState.Running);
+
+    // Gate 2 ends beyond A's slot widths; gate 3 lies inside them.
+    double ranges[8] = {};
+    Channel("A")->GetParamRangesG5(ranges);
+    CGateParams* gates = const_cast<CGateParams*>(m_frame->GetGlobalGateTable());
+    gates[1].GateStart = 0.0;
+    gates[1].GateLength = ranges[0] * 2 + 1.0;
+    gates[2].GateStart = ranges[3];
+    gates[2].GateLength = ranges[1] + 1e-4;
+    gates[2].FenceStart = ranges[5];
+    gates[2].FenceLength = ranges[7];
+    KylSimClearCommandLog("100001");
+    const size_t boxesBefore = m_boxes.Boxes().size();
+
+    window->ChangeGateNumber(wxS("2"));
+    EXPECT_EQ(window->GetGateNumber(), 2);
+    ASSERT_EQ(m_boxes.Boxes().size(), boxesBefore + 1);
+    EXPECT_EQ(m_boxes.Boxes().back().text,
+              wxS("Values in the global Gate 2 exceeds the range of values supported by Channel :A"));
+    EXPECT_TRUE(window->IsGateRangeExceeded(0));
+    DispatchPendingEvents();
+    EXPECT_EQ(CountInLog("100001", "SENS:POW:TSL:AVG:WIDT"), 0) << CommandLog("100001");
+
+    // A typed "12" is no gate: the control shows gate 2 again.
+    window->GetGateControl()->SetValue(wxS("12"));
+    window->ChangeGateNumber(wxS("12"));
+    EXPECT_EQ(window->GetGateNumber(), 2);
+    EXPECT_EQ(window->GetGateControl()->GetValue(), 2);
+
+    window->ChangeGateNumber(wxS("3"));
+    EXPECT_FALSE(window->IsGateRangeExceeded(0));
+    EXPECT_EQ(m_boxes.Boxes().size(), boxesBefore + 1);
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:TSL:AVG:WIDT") > 0; }, std::chrono::seconds(5)))
+        << CommandLog("100001");
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(ContinuousWindowTest, ClosingAMeasuringWindowLeavesNoThreadAndNoChannel)
+{
+    SetCarrier("100001", 1e-3);
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitForValues(window, 0, 1));
+    window->Close();
+    DispatchPendingEvents();
+    EXPECT_EQ(m_frame->GetMeasWindowCount(), 0u);
+    EXPECT_FALSE(Channel("A")->RunState.Running);
+    EXPECT_FALSE(Channel("B")->RunState.Running);
+}

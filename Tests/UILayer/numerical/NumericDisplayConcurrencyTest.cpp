@@ -1,0 +1,83 @@
+// A worker feeding a continuous window's display as its data thread does,
+// while the GUI thread applies entities, resets displays and paints: no
+// toolkit call leaves the GUI thread and every value is counted.
+#include "../MainFrameFixture.h"
+
+#include "ContinuousNumericalDisplay.h"
+#include "GuiThreadCheck.h"
+#include "KylSimControl.h"
+#include "MeasWindowFactory.h"
+#include "UIContinuousNumericalFrame.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace HvTest;
+
+namespace
+{
+class NumericDisplayConcurrencyTest : public CMainFrameTest
+{
+protected:
+    bool BuildsFrameAtSetUp() const override { return false; }
+    void SetUp() override
+    {
+        CMainFrameTest::SetUp();
+        ASSERT_EQ(KylSimReset(""), KYL_SUCCESS);
+        BuildFrame(wxSize(1000, 700));
+        m_frame->Show();
+        CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_CONTINUOUS);
+        DispatchPendingEvents();
+        ASSERT_NE(record, nullptr);
+        m_numeric = dynamic_cast<CUIContinuousNumericalFrame*>(record->GetWindow());
+        ASSERT_NE(m_numeric, nullptr);
+    }
+    void TearDown() override
+    {
+        CMainFrameTest::TearDown();
+        KylSimReset(nullptr);
+    }
+    CUIContinuousNumericalFrame* m_numeric = nullptr;
+};
+} // namespace
+
+TEST_F(NumericDisplayConcurrencyTest, ValuesFromAWorkerReachThePanelsWhileTheGuiThreadReconfigures)
+{
+    CUIContinuousNumericalMeasDlgEntity entities[4];
+    for (int i = 0; i < 2; ++i)
+    {
+        entities[i].SelectedChannel = i == 0 ? wxS("A") : wxS("B");
+        entities[i].View = entities[i].IsSelected = true;
+    }
+    m_numeric->GetEntitySet()->ApplyMeasEntities(entities);
+    CUIContinuousNumericalDisplay* display = m_numeric->GetDisplay();
+    const int offBefore = GetOffGuiThreadCallCount();
+
+    constexpr int VALUES = 4000;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int n = 0; n < VALUES; ++n)
+        {
+            display->UpdateContNumData(1e-3 * (1 + n % 7), 0);
+            display->UpdateContNumData(5e-4, 1);
+        }
+        done = true;
+    });
+    int rounds = 0;
+    while (!done.load())
+    {
+        // Reconfigure and reset as the dialogs and notifications do.
+        entities[0].Resolution = 1 + rounds % 4;
+        m_numeric->GetEntitySet()->ApplyMeasEntities(entities);
+        display->ResetDisplaysOfChannel(wxS("B"));
+        m_numeric->Update();
+        DispatchPendingEvents();
+        ++rounds;
+    }
+    worker.join();
+    DispatchPendingEvents();
+    EXPECT_EQ(display->GetUpdateCount(0), static_cast<uint64_t>(VALUES));
+    EXPECT_EQ(display->GetUpdateCount(1), static_cast<uint64_t>(VALUES));
+    EXPECT_EQ(GetOffGuiThreadCallCount(), offBefore);
+    EXPECT_GT(rounds, 0);
+}

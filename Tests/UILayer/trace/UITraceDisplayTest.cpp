@@ -1,0 +1,189 @@
+// Trace display: the traces on the picture, the trigger mode's await rule,
+// the rendering into a bitmap and the polyline's integer points.
+#include "TraceDisplayFixture.h"
+#include "TraceGraphDrawing.h"
+
+#include <wx/bitmap.h>
+
+#include <cmath>
+#include <limits>
+
+using HvTest::CountColour;
+using HvTest::IsColour;
+using HvTest::TraceDisplayTest;
+using HvZOR::ComputeTracePoints;
+using HvZOR::FarPixel;
+
+namespace
+{
+const wxColour RED(255, 0, 0);
+const wxColour GREEN(0, 255, 0);
+// The graph without its top row, where the trigger marks' tips lie.
+const wxRect GRAPH(40, 31, 400, 499);
+
+// The client pixel of a graph point of the fixture's 400 x 500 graph.
+wxPoint Client(int x, int y)
+{
+    return wxPoint(40 + x, 530 - y);
+}
+
+bool TraceNear(const wxImage& image, const wxPoint& point, const wxColour& colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (IsColour(image, point.x + dx, point.y + dy, colour))
+                return true;
+    return false;
+}
+} // namespace
+
+TEST(TracePolylinePointsTest, PointsAreTruncatedAndHeldNearTheGraph)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Five points from x 10 to 20 (step 2.5), shifted by 0.75; 2 pixels per
+    // unit above -70.
+    const double values[] = {-70.0, -69.7, nan, inf, -1e300};
+    wxPoint points[5];
+    ComputeTracePoints(10, 20, 0.75, -70.0, 2.0, values, 5, points);
+    const wxPoint expected[] = {{10, 0}, {13, 0}, {15, -FarPixel}, {18, FarPixel}, {20, -FarPixel}};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(points[i], expected[i]) << i;
+
+    // Two points lie on xFirst and xLast; one point on xFirst.
+    ComputeTracePoints(0, 400, 0.0, 0.0, 1.0, values, 2, points);
+    EXPECT_EQ(points[0].x, 0);
+    EXPECT_EQ(points[1].x, 400);
+    // A count beyond the arrays is cut, a negative one writes nothing.
+    ComputeTracePoints(0, 400, 0.0, 0.0, 1.0, values, -3, points);
+}
+
+TEST_F(TraceDisplayTest, TraceOneIsDrawnAtTheComputedPixelsInThePrintColours)
+{
+    m_window->Bind(0, wxS("A"));
+    ASSERT_TRUE(m_window->diagram.SetHorResolution(500));
+    // -60 dBm rising by 0.1 dB per sample: sample k at x = trunc(k * 400 /
+    // 499), y = trunc((v + 70) * 5).
+    std::vector<double> ramp(500);
+    for (int k = 0; k < 500; ++k)
+        ramp[k] = -60.0 + 0.1 * k;
+    Feed(0, ramp);
+
+    std::unique_ptr<wxBitmap> bitmap(m_display->RenderToBitmap(1.0, wxSize(WIDTH, HEIGHT)));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->GetWidth(), WIDTH);
+    const wxImage image = bitmap->ConvertToImage();
+    CColourScheme::SetAlternativeScheme(true);
+    const wxColour printTrace = CColourScheme::GetScheme()->GetColour(ZORCOL_TRC1);
+    CColourScheme::SetAlternativeScheme(false);
+    for (int k : {0, 125, 250, 375, 499})
+    {
+        const int x = static_cast<int>(k * 400.0 / 499.0);
+        const int y = static_cast<int>((ramp[k] + 70.0) * 5.0);
+        EXPECT_TRUE(TraceNear(image, Client(x, y), printTrace)) << k;
+    }
+    EXPECT_FALSE(TraceNear(image, Client(200, 400), printTrace));
+
+    // The screen colours are back.
+    EXPECT_EQ(m_window->traces[0].Colour, CColourScheme::GetScheme()->GetColour(ZORCOL_TRC1));
+    EXPECT_TRUE(m_window->Called("RebuildDescriptionEntries"));
+    EXPECT_TRUE(TraceNear(Render(), Client(200, 175), m_window->traces[0].Colour));
+
+    // Twice the size: the picture scales with the bitmap.
+    std::unique_ptr<wxBitmap> large(m_display->RenderToBitmap(2.0, wxSize(WIDTH, HEIGHT)));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->GetWidth(), 2 * WIDTH);
+    EXPECT_EQ(large->GetHeight(), 2 * HEIGHT);
+}
+
+TEST_F(TraceDisplayTest, NoBitmapWhileAnotherKindOfWindowIsActive)
+{
+    m_window->activeIsTrace = false;
+    const wxColour before = m_window->traces[0].Colour;
+    EXPECT_EQ(m_display->RenderToBitmap(1.0, wxSize(100, 100)), nullptr);
+    EXPECT_EQ(CColourScheme::GetScheme()->GetColour(ZORCOL_TRC1), before);
+    EXPECT_FALSE(m_window->Called("RebuildDescriptionEntries"));
+}
+
+TEST_F(TraceDisplayTest, TwoPointsDrawOneSegmentAcrossTheGraphAndOnePointNothing)
+{
+    m_window->Bind(0, wxS("A"));
+    m_window->traces[0].Colour = RED;
+    m_window->diagram.SetHorResolution(2);
+    Feed(0, {-20.0, -20.0});
+    const wxImage two = Render();
+    // y = (−20 + 70) * 5 = 250, from x 0 to x 400.
+    for (int x : {0, 100, 200, 300, 399})
+        EXPECT_TRUE(TraceNear(two, Client(x, 250), RED)) << x;
+
+    m_window->diagram.SetHorResolution(1);
+    Feed(0, {-20.0});
+    EXPECT_EQ(CountColour(Render(), GRAPH, RED), 0);
+}
+
+TEST_F(TraceDisplayTest, InAutoATraceAwaitingNewDataIsHiddenInNormalItStays)
+{
+    m_window->Bind(0, wxS("A"));
+    m_window->traces[0].Colour = RED;
+    m_window->maths[0].View = true;
+    m_window->maths[0].Colour = GREEN;
+    m_window->diagram.SetHorResolution(2);
+    Feed(0, {-20.0, -20.0});
+    Feed(4, {0.0, 0.0});
+    const wxRect& graph = GRAPH;
+    ASSERT_GT(CountColour(Render(), graph, RED), 300);
+
+    // New settings went out: Auto waits for the next trace of channel 1;
+    // math traces do not wait.
+    m_window->flags.AwaitNewTrace[0] = true;
+    m_window->flags.TriggerMode = 0;
+    wxImage image = Render();
+    EXPECT_EQ(CountColour(image, graph, RED), 0);
+    EXPECT_GT(CountColour(image, graph, GREEN), 300);
+
+    for (int mode : {1, 2})
+    {
+        m_window->flags.TriggerMode = mode;
+        EXPECT_GT(CountColour(Render(), graph, RED), 300) << mode;
+    }
+
+    // The next block clears the wait.
+    m_window->flags.TriggerMode = 0;
+    Feed(0, {-20.0, -20.0});
+    EXPECT_FALSE(m_window->flags.AwaitNewTrace[0].load());
+    EXPECT_GT(CountColour(Render(), graph, RED), 300);
+}
+
+TEST_F(TraceDisplayTest, ATraceIsDrawnOnlyWhenShownAndHoldingData)
+{
+    m_window->Bind(0, wxS("A"));
+    m_window->traces[0].Colour = RED;
+    m_window->diagram.SetHorResolution(2);
+    const wxRect& graph = GRAPH;
+    EXPECT_EQ(CountColour(Render(), graph, RED), 0); // no data yet
+
+    Feed(0, {-20.0, -20.0});
+    EXPECT_TRUE(m_display->IsTraceShown(0));
+    EXPECT_TRUE(m_display->IsTraceValid(0));
+    m_display->ClearTrace(0);
+    EXPECT_EQ(CountColour(Render(), graph, RED), 0);
+
+    // A trace whose record is not viewed is stored but not switched on.
+    m_window->traces[1].View = false;
+    m_window->traces[1].Colour = GREEN;
+    Feed(1, {-20.0, -20.0});
+    EXPECT_TRUE(m_display->IsTraceValid(1));
+    EXPECT_FALSE(m_display->IsTraceShown(1));
+    EXPECT_EQ(CountColour(Render(), graph, GREEN), 0);
+}
+
+TEST_F(TraceDisplayTest, SamplesThatAreNotFiniteOrHugeNeverBreakThePicture)
+{
+    m_window->Bind(0, wxS("A"));
+    m_window->traces[0].Colour = RED;
+    m_window->diagram.SetHorResolution(5);
+    Feed(0, {std::nan(""), 1e308, -std::numeric_limits<double>::infinity(), -20.0, -20.0});
+    const wxImage image = Render();
+    // The last segment runs from (300, 250) to (400, 250).
+    EXPECT_TRUE(TraceNear(image, Client(350, 250), RED));
+}

@@ -1,0 +1,71 @@
+// The channel assignment dialog: one row per connected channel with its
+// name field and its sensor's description. OK renames the channels whose
+// names changed: nodes, settings, stored window set-ups, the trigger master
+// name, and tells the measurement windows (6709). Modal, GUI thread only.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/thread.h>
+
+#include <vector>
+
+class wxBoxSizer;
+class ChAssTxtCtrl;
+
+// One channel present when the rows were built.
+struct SChAssEntry
+{
+    wxString Name;
+    // The sensor description in its plain form (single "&").
+    wxString Description;
+    // Empty until the names are collected on OK.
+    wxString NewName;
+};
+
+enum EChannelAssignmentId
+{
+    CHASS_HEADER = 11000,
+    CHASS_LINE = 11001,
+    CHASS_NAME_FIRST = 11200,
+    CHASS_DESCRIPTION_FIRST = 11600
+};
+
+class CUIChannelAssignmentDlgNew : public wxDialog
+{
+public:
+    CUIChannelAssignmentDlgNew(wxWindow* parent, wxWindowID id, const wxString& title,
+                               const wxPoint& position = wxDefaultPosition,
+                               const wxSize& size = wxDefaultSize,
+                               long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    ~CUIChannelAssignmentDlgNew() override;
+
+    // Builds the rows and fits the dialog; the caller shows it.
+    void Populate();
+    // Drops the rows and the entries (the channel list was rebuilt).
+    void ClearRows();
+
+    int GetRowCount() const { return m_rowCount; }
+    ChAssTxtCtrl* GetNameField(int row) const;
+    // False when two name fields hold the same text (each pair is shown).
+    bool CheckDuplicateNames();
+
+private:
+    void CreateControls();
+    void RecordChannels();
+    void ClearEntries();
+    void BindRowEvents();
+    void UnbindRowEvents();
+    void ApplyNames();
+    void CollectNames();
+    void CommitNames();
+
+    void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnHelp(wxHelpEvent& event);
+
+    wxBoxSizer* m_mainSizer = nullptr;
+    int m_rowCount = 0;
+    std::vector<SChAssEntry> m_entries;
+    wxCriticalSection m_entriesLock;
+};

@@ -1,0 +1,158 @@
+#include "SettingsDialog.h"
+
+#include "HelpTopic.h"
+#include "LLChannelManager.h"
+#include "MainFrameIds.h"
+#include "ProgramPictures.h"
+#include "UIMainFrame.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+const wxSize CUISettingsDialog::DefaultButtonSize = wxDefaultSize;
+
+CUISettingsDialog::CUISettingsDialog(wxWindow* parent, wxWindowID id, const wxString& title,
+                                     const wxPoint& position, const wxSize& size, long style, int helpTopic)
+    : wxDialog(parent, id, title, position, size, style, wxS("dialog")), m_helpTopic(helpTopic)
+{
+    Bind(wxEVT_BUTTON, &CUISettingsDialog::OnOKOrApply, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &CUISettingsDialog::OnOKOrApply, this, wxID_APPLY);
+    Bind(wxEVT_BUTTON, &CUISettingsDialog::OnCancel, this, wxID_CANCEL);
+    Bind(wxEVT_BUTTON, &CUISettingsDialog::OnSensorsChangedEvent, this, NOTIFY_DIALOG_CHANNELS_CHANGED);
+    Bind(wxEVT_TEXT, &CUISettingsDialog::OnTextChanged, this);
+    Bind(wxEVT_HELP, &CUISettingsDialog::OnHelp, this);
+}
+
+CUISettingsDialog::~CUISettingsDialog() = default;
+
+CUIMainFrame* CUISettingsDialog::GetMainFrame() const
+{
+    return CUIMainFrame::GetMainFrame();
+}
+
+CLLChannelManager* CUISettingsDialog::GetChannelManager() const
+{
+    if (m_channelManager)
+        return m_channelManager;
+    CUIMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetChannelManager() : nullptr;
+}
+
+CChannelNode* CUISettingsDialog::GetFirstChannelNode() const
+{
+    CLLChannelManager* manager = GetChannelManager();
+    return manager ? manager->GetFirstChannelNode() : nullptr;
+}
+
+bool CUISettingsDialog::IsApplyEnabled() const
+{
+    const wxWindow* apply = FindWindow(wxID_APPLY);
+    return apply && apply->IsEnabled();
+}
+
+wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    row->Add(new wxButton(this, wxID_OK, wxS("OK"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
+    row->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
+    row->Add(new wxButton(this, wxID_APPLY, wxS("Apply"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
+    return row;
+}
+
+void CUISettingsDialog::FinishFrame()
+{
+    SetIcons(MakeFrameIcons());
+    EnableApply(false);
+    SetEscapeId(wxID_CANCEL);
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+        cancel->SetFocus();
+}
+
+void CUISettingsDialog::EnableApply(bool enable)
+{
+    EnableDialogControl(this, wxID_APPLY, enable);
+}
+
+void CUISettingsDialog::SetupValueField(wxTextCtrl* field, const wxArrayString& acceptedCharacters,
+                                        int maxLength)
+{
+    if (!field)
+        return;
+    wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
+    validator.SetIncludes(acceptedCharacters);
+    field->SetValidator(validator);
+    field->SetMaxLength(maxLength);
+    AttachValueField(field);
+}
+
+void CUISettingsDialog::AttachValueField(wxTextCtrl* field)
+{
+    if (!field)
+        return;
+    m_focusHandler.Attach(field);
+    field->Bind(wxEVT_SET_FOCUS, &CUISettingsDialog::OnFieldFocus, this);
+}
+
+void CUISettingsDialog::WriteField(wxTextCtrl* field, const wxString& text)
+{
+    if (!field)
+        return;
+    m_focusHandler.Detach(field);
+    field->ChangeValue(text);
+    m_focusHandler.Attach(field);
+}
+
+void CUISettingsDialog::CommitFocusedField()
+{
+    wxTextCtrl* field = m_focusedField.get();
+    if (!field || !field->IsEnabled() || wxGetTopLevelParent(field) != this)
+        return;
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+    enter.SetEventObject(field);
+    enter.SetString(field->GetValue());
+    field->GetEventHandler()->ProcessEvent(enter);
+}
+
+void CUISettingsDialog::OnFieldFocus(wxFocusEvent& event)
+{
+    m_focusedField = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+    event.Skip();
+}
+
+void CUISettingsDialog::OnOKOrApply(wxCommandEvent& event)
+{
+    CommitFocusedField();
+    if (!CanApply())
+        return;
+    if (CUIMainFrame* frame = GetMainFrame())
+        frame->SetTaskModified(true);
+    ApplySettings();
+    EnableApply(false);
+    if (event.GetId() == wxID_OK && IsModal())
+        EndModal(wxID_OK);
+}
+
+void CUISettingsDialog::OnCancel(wxCommandEvent&)
+{
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+}
+
+void CUISettingsDialog::OnTextChanged(wxCommandEvent& event)
+{
+    EnableApply(true);
+    event.Skip();
+}
+
+void CUISettingsDialog::OnSensorsChangedEvent(wxCommandEvent&)
+{
+    OnSensorsChanged();
+}
+
+void CUISettingsDialog::OnHelp(wxHelpEvent&)
+{
+    ShowHelpTopic(m_helpTopic);
+}

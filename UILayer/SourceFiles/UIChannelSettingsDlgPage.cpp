@@ -1,0 +1,455 @@
+// The channel settings dialog: the controls of a page, their values from
+// the channel, the reading of a page and the capability pass.
+#include "UIChannelSettingsDlg.h"
+
+#include "ChannelNode.h"
+#include "NumberText.h"
+#include "SxPFile.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treebook.h>
+
+namespace
+{
+wxString Fixed(double value, int decimals)
+{
+    NumberText numberText;
+    wxString text;
+    numberText.FormatFixed(text, value, -1, decimals);
+    return text;
+}
+
+double ReadNumber(wxWindow* control)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(control);
+    NumberText numberText;
+    return field ? numberText.ToDouble(field->GetValue()) : 0.0;
+}
+
+bool IsChecked(wxWindow* control)
+{
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+        return radio->GetValue();
+    if (auto* check = dynamic_cast<wxCheckBox*>(control))
+        return check->GetValue();
+    return false;
+}
+
+void SetChecked(wxWindow* control, bool checked)
+{
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+        radio->SetValue(checked);
+    else if (auto* check = dynamic_cast<wxCheckBox*>(control))
+        check->SetValue(checked);
+}
+
+void EnableControl(wxWindow* page, int id, bool enable)
+{
+    if (wxWindow* control = page->FindWindow(id))
+        control->Enable(enable);
+}
+
+int Selection(wxWindow* control)
+{
+    auto* box = dynamic_cast<wxComboBox*>(control);
+    return box ? box->GetSelection() : wxNOT_FOUND;
+}
+
+wxString TrimmedText(wxWindow* control)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(control);
+    return field ? wxString(field->GetValue()).Trim(true).Trim(false) : wxString();
+}
+
+// A range of the channel's capability table; 0 to 0 without a channel.
+using RangeGetter = bool (CSensorParamTable::*)(double&, double&) const;
+void ChannelRange(const CChannelNode* node, RangeGetter getter, double& minimum, double& maximum)
+{
+    minimum = 0.0;
+    maximum = 0.0;
+    if (node)
+        (node->ParamTable.*getter)(minimum, maximum);
+}
+} // namespace
+
+void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* node)
+{
+    const auto text = [page](int id, const wxPoint& at, const wxSize& size)
+    { return new wxTextCtrl(page, id, wxEmptyString, at, size, wxTE_PROCESS_ENTER); };
+    const auto label = [page](int id, const wxString& caption, const wxPoint& at)
+    { return new wxStaticText(page, id, caption, at); };
+    const auto radio = [page](int id, const wxString& caption, const wxPoint& at, bool first)
+    { return new wxRadioButton(page, id, caption, at, wxDefaultSize, first ? wxRB_GROUP : 0); };
+    const auto combo = [page](int id, const wxString& value, const wxPoint& at, const wxSize& size,
+                              const wxArrayString& choices)
+    { return new wxComboBox(page, id, value, at, size, choices, wxCB_READONLY | wxTE_PROCESS_ENTER); };
+    const auto box = [page](int id, const wxString& caption, const wxPoint& at, const wxSize& size)
+    { return new wxStaticBox(page, id, caption, at, size); };
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const auto stack = [sizer](wxStaticBox* groupBox)
+    {
+        if (!sizer->IsEmpty())
+            sizer->AddSpacer(3);
+        sizer->Add(groupBox, 0, wxEXPAND);
+    };
+
+    stack(box(CHSET_OFFSET_BOX, wxS("Offset"), wxPoint(2, 6), wxSize(360, 65)));
+    radio(CHSET_OFFSET_GLOBAL, wxS("Global"), wxPoint(10, 19), true);
+    text(CHSET_OFFSET_VALUE, wxPoint(125, 17), wxSize(88, 19));
+    label(CHSET_OFFSET_UNIT, wxS("dB"), wxPoint(218, 19));
+    radio(CHSET_OFFSET_FILE, wxS("File"), wxPoint(10, 42), false);
+    text(CHSET_OFFSET_PATH, wxPoint(125, 39), wxSize(194, 19));
+    new wxButton(page, CHSET_OFFSET_BROWSE, wxS("..."), wxPoint(324, 39), wxSize(25, 20));
+
+    stack(box(CHSET_VIDEO_BOX, wxS("Video Bandwidth"), wxPoint(5, 82), wxSize(320, 44)));
+    wxArrayString bandwidths;
+    for (const wxChar* choice : {wxS("FULL"), wxS("5 MHz"), wxS("1.5 MHz"), wxS("300 KHz")})
+        bandwidths.Add(choice);
+    combo(CHSET_VIDEO_BANDWIDTH, wxS("FULL"), wxPoint(125, 85), wxSize(88, 19), bandwidths);
+
+    stack(box(CHSET_SPARAM_BOX, wxS("S-Parameter Correction"), wxPoint(5, 127), wxSize(320, 44)));
+    new wxCheckBox(page, CHSET_SPARAM_APPLY, wxS("Apply"), wxPoint(10, 135));
+    combo(CHSET_SPARAM_SETS, wxEmptyString, wxPoint(125, 132), wxSize(200, 19), wxArrayString());
+
+    stack(box(CHSET_GAMMA_BOX, wxS("Gamma Correction (of Source)"), wxPoint(5, 167), wxSize(320, 113)));
+    new wxCheckBox(page, CHSET_GAMMA_APPLY, wxS("Apply"), wxPoint(10, 184));
+    label(wxID_ANY, wxS("Values are"), wxPoint(125, 184));
+    radio(CHSET_GAMMA_MAGNITUDE_PHASE, wxS("Magn./Phase"), wxPoint(182, 184), true);
+    radio(CHSET_GAMMA_REAL_IMAGINARY, wxS("Real/Imag."), wxPoint(269, 184), false);
+    radio(CHSET_GAMMA_SINGLE, wxS("Single Frequency"), wxPoint(10, 206), true);
+    label(CHSET_GAMMA_FIRST_LABEL, wxS("Real Source"), wxPoint(125, 206));
+    text(CHSET_GAMMA_FIRST, wxPoint(218, 203), wxSize(78, 19));
+    label(CHSET_GAMMA_SECOND_LABEL, wxS("Imag. Source"), wxPoint(125, 227));
+    text(CHSET_GAMMA_SECOND, wxPoint(218, 224), wxSize(78, 19));
+    radio(CHSET_GAMMA_FILE, wxS("File"), wxPoint(10, 252), false);
+    text(CHSET_GAMMA_PATH, wxPoint(125, 249), wxSize(194, 19));
+    new wxButton(page, CHSET_GAMMA_BROWSE, wxS("..."), wxPoint(324, 249), wxSize(25, 20));
+
+    stack(box(CHSET_RANGING_BOX, wxS("Ranging"), wxPoint(5, 272), wxSize(320, 72)));
+    radio(CHSET_RANGING_AUTO, wxS("Auto"), wxPoint(10, 300), true);
+    label(CHSET_TRANSITION_LABEL, wxS("Transition Offset"), wxPoint(125, 300));
+    text(CHSET_TRANSITION, wxPoint(218, 298), wxSize(78, 19));
+    label(CHSET_TRANSITION_UNIT, wxS("dB"), wxPoint(302, 300));
+    radio(CHSET_RANGING_MANUAL, wxS("Manual"), wxPoint(10, 324), false);
+    wxArrayString paths;
+    for (const wxChar* choice : {wxS("Path 1"), wxS("Path 2"), wxS("Path 3")})
+        paths.Add(choice);
+    combo(CHSET_RANGE_PATH, wxS("Path 3"), wxPoint(218, 321), wxSize(78, 19), paths);
+
+    stack(box(CHSET_AVERAGING_BOX, wxS("Automatic Averaging"), wxPoint(5, 340), wxSize(320, 93)));
+    radio(CHSET_AVERAGING_NORMAL, wxS("Normal"), wxPoint(10, 368), true);
+    radio(CHSET_AVERAGING_FIXED, wxS("Fixed Noise"), wxPoint(125, 368), false);
+    label(CHSET_NOISE_LABEL, wxS("Noise Content"), wxPoint(125, 393));
+    text(CHSET_NOISE, wxPoint(218, 391), wxSize(78, 19));
+    label(CHSET_NOISE_UNIT, wxS("dB"), wxPoint(302, 393));
+    label(CHSET_SETTLING_LABEL, wxS("Max. Settl. Time"), wxPoint(125, 418));
+    text(CHSET_SETTLING, wxPoint(218, 416), wxSize(78, 19));
+
+    stack(box(CHSET_SAMPLING_BOX, wxS("Equivalent-Time Sampling"), wxPoint(5, 443), wxSize(320, 45)));
+    new wxCheckBox(page, CHSET_HIGH_RESOLUTION, wxS("Auto"), wxPoint(10, 465));
+    page->SetSizer(sizer);
+
+    if (node)
+        SetPageValues(page, node);
+    SetPageValidators(page);
+    BindFocusLoss(page);
+}
+
+void CUIChannelSettingsDlg::SetPageValues(wxWindow* page, CChannelNode* node)
+{
+    CChannelSettings& settings = node->Settings;
+    CRfPathSettings& rfPath = settings.RfPath;
+    const auto field = [page](int id) { return static_cast<wxTextCtrl*>(page->FindWindow(id)); };
+    const auto choice = [page](int id) { return static_cast<wxComboBox*>(page->FindWindow(id)); };
+
+    // Offset.
+    const bool useFixed = rfPath.Attenuation.AttenuationAllFreqs;
+    SetChecked(page->FindWindow(useFixed ? CHSET_OFFSET_GLOBAL : CHSET_OFFSET_FILE), true);
+    field(CHSET_OFFSET_VALUE)->ChangeValue(Fixed(rfPath.Attenuation.GlobalAtt, 3));
+    field(CHSET_OFFSET_PATH)->ChangeValue(rfPath.Attenuation.LocalAttFilePath);
+    EnableControl(page, CHSET_OFFSET_VALUE, useFixed);
+    EnableControl(page, CHSET_OFFSET_PATH, !useFixed);
+    EnableControl(page, CHSET_OFFSET_BROWSE, !useFixed);
+
+    // Video bandwidth.
+    choice(CHSET_VIDEO_BANDWIDTH)
+        ->SetSelection(rfPath.VideoBandwidth >= 1 && rfPath.VideoBandwidth <= 4 ? rfPath.VideoBandwidth - 1
+                                                                                : wxNOT_FOUND);
+
+    // S-parameter correction.
+    if (!node->ParamTable.IsSupported(3, 23))
+        rfPath.SParameter.ApplySparam = false;
+    auto* sparamApply = static_cast<wxCheckBox*>(page->FindWindow(CHSET_SPARAM_APPLY));
+    wxComboBox* sets = choice(CHSET_SPARAM_SETS);
+    sparamApply->SetValue(rfPath.SParameter.ApplySparam);
+    if (node->HasSParameterDataSets())
+    {
+        const int count = std::min<int>(node->SParameterSetCount, CChannelNode::MaxSParameterSets);
+        for (int i = 0; i < count; ++i)
+            sets->Append(node->SParameterSetNames[i]);
+        const int number = rfPath.SParameter.SParamCorr;
+        if (number > 0 && number <= count)
+            sets->SetSelection(number - 1);
+        sparamApply->SetValue(number > 0 && rfPath.SParameter.ApplySparam);
+        sparamApply->Enable(true);
+        sets->Enable(true);
+    }
+    else
+    {
+        sets->Enable(false);
+        sparamApply->SetValue(false);
+        sparamApply->Enable(false);
+    }
+
+    // Gamma correction.
+    CGammaCorrection& gamma = rfPath.GammaCorrection;
+    const bool local = gamma.GammaCorrAllFreqs;
+    SetChecked(page->FindWindow(local ? CHSET_GAMMA_SINGLE : CHSET_GAMMA_FILE), true);
+    SetChecked(page->FindWindow(CHSET_GAMMA_APPLY), gamma.GammaCorrectionEnabled);
+    const bool realImaginary = gamma.GammaCorrectionDisplayRI;
+    SetChecked(page->FindWindow(realImaginary ? CHSET_GAMMA_REAL_IMAGINARY : CHSET_GAMMA_MAGNITUDE_PHASE),
+               true);
+    static_cast<wxStaticText*>(page->FindWindow(CHSET_GAMMA_FIRST_LABEL))
+        ->SetLabel(realImaginary ? wxS("Real Source") : wxS("Magn. Source"));
+    static_cast<wxStaticText*>(page->FindWindow(CHSET_GAMMA_SECOND_LABEL))
+        ->SetLabel(realImaginary ? wxS("Imag. Source") : wxS("Phase Source"));
+    double first = 0.0;
+    double second = 0.0;
+    PolarToGammaFields(gamma.GammaCorrMagnitudeLocal, gamma.GammaCorrPhaseLocal, realImaginary, first,
+                       second);
+    field(CHSET_GAMMA_FIRST)->ChangeValue(Fixed(first, 4));
+    field(CHSET_GAMMA_SECOND)->ChangeValue(Fixed(second, 4));
+    field(CHSET_GAMMA_PATH)->ChangeValue(gamma.GammaCorrFilePath);
+    for (int id :
+         {CHSET_GAMMA_FIRST, CHSET_GAMMA_SECOND, CHSET_GAMMA_MAGNITUDE_PHASE, CHSET_GAMMA_REAL_IMAGINARY})
+        EnableControl(page, id, local);
+    EnableControl(page, CHSET_GAMMA_PATH, !local);
+    EnableControl(page, CHSET_GAMMA_BROWSE, !local);
+
+    // Ranging.
+    const bool automatic = rfPath.Range.RangingAutoManual;
+    SetChecked(page->FindWindow(automatic ? CHSET_RANGING_AUTO : CHSET_RANGING_MANUAL), true);
+    field(CHSET_TRANSITION)->ChangeValue(Fixed(rfPath.Range.RangeAutocross, 3));
+    const int path = rfPath.Range.RangeManual;
+    choice(CHSET_RANGE_PATH)->SetSelection(path >= 0 && path <= 2 ? path : wxNOT_FOUND);
+    EnableControl(page, CHSET_TRANSITION, automatic);
+    EnableControl(page, CHSET_RANGE_PATH, !automatic);
+
+    // Automatic averaging.
+    const bool fixedNoise = settings.AveragingFilter.NormalOrFixed;
+    SetChecked(page->FindWindow(fixedNoise ? CHSET_AVERAGING_FIXED : CHSET_AVERAGING_NORMAL), true);
+    field(CHSET_NOISE)->ChangeValue(Fixed(settings.AveragingFilter.FixedNoiseContent, 4));
+    wxString time;
+    m_timeEntry.FormatTime(settings.AveragingFilter.MaxTime, time);
+    field(CHSET_SETTLING)->ChangeValue(time);
+    EnableControl(page, CHSET_NOISE, fixedNoise);
+    EnableControl(page, CHSET_SETTLING, true);
+
+    // Equivalent-time sampling.
+    auto* highResolution = static_cast<wxCheckBox*>(page->FindWindow(CHSET_HIGH_RESOLUTION));
+    highResolution->SetLabel(wxS("High Resolution Trace Measurement"));
+    if (node->ParamTable.IsSupportedG7P18())
+        highResolution->SetValue(settings.EquivalentSamplingMode);
+    else
+        highResolution->Enable(false);
+}
+
+void CUIChannelSettingsDlg::SetPageValidators(wxWindow* page)
+{
+    for (int id : {CHSET_OFFSET_VALUE, CHSET_GAMMA_FIRST, CHSET_GAMMA_SECOND, CHSET_TRANSITION, CHSET_NOISE})
+        SetupValueField(static_cast<wxTextCtrl*>(page->FindWindow(id)),
+                        m_unitlessEntry.GetSignedDecimalCharacters());
+    SetupValueField(static_cast<wxTextCtrl*>(page->FindWindow(CHSET_SETTLING)),
+                    m_timeEntry.GetAcceptedCharacters());
+}
+
+void CUIChannelSettingsDlg::BindFocusLoss(wxWindow* page)
+{
+    // The value fields are attached by SetupValueField; the path fields
+    // commit nothing but are remembered as focused like the others.
+    for (int id : {CHSET_OFFSET_PATH, CHSET_GAMMA_PATH})
+        AttachValueField(static_cast<wxTextCtrl*>(page->FindWindow(id)));
+}
+
+void CUIChannelSettingsDlg::ReadPage(int index)
+{
+    if (!m_book || m_book->GetPageCount() == 0)
+        return;
+    if (index < 0 || static_cast<size_t>(index) >= m_book->GetPageCount())
+        index = CurrentPage();
+    if (index < 0)
+        return;
+    wxWindow* page = m_book->GetPage(static_cast<size_t>(index));
+    CChannelNode* node = PageChannel(index);
+    const auto control = [page](int id) { return page->FindWindow(id); };
+    const auto writeBack = [this, page](int id, const wxString& text)
+    { WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(id)), text); };
+    double minimum = 0.0;
+    double maximum = 0.0;
+
+    // Offset.
+    m_page.Offset.AttenuationAllFreqs = IsChecked(control(CHSET_OFFSET_GLOBAL));
+    if (control(CHSET_OFFSET_VALUE))
+    {
+        ChannelRange(node, &CSensorParamTable::GetRangeG3P6, minimum, maximum);
+        const double value = LimitToRange(ReadNumber(control(CHSET_OFFSET_VALUE)), minimum, maximum);
+        writeBack(CHSET_OFFSET_VALUE, Fixed(value, 3));
+        m_page.Offset.GlobalAtt = value;
+    }
+    m_page.Offset.LocalAttFilePath = TrimmedText(control(CHSET_OFFSET_PATH));
+    if (!m_page.Offset.AttenuationAllFreqs)
+        m_page.Offset.LoadFile();
+
+    // Video bandwidth and S-parameter correction.
+    m_page.VideoBandwidthChoice = Selection(control(CHSET_VIDEO_BANDWIDTH));
+    m_page.SParameter.ApplySparam = IsChecked(control(CHSET_SPARAM_APPLY));
+    m_page.SParameter.SParamCorr = Selection(control(CHSET_SPARAM_SETS)) + 1;
+
+    // Gamma correction.
+    CGammaCorrection& gamma = m_page.Gamma;
+    gamma.GammaCorrectionEnabled = IsChecked(control(CHSET_GAMMA_APPLY));
+    gamma.GammaCorrAllFreqs = IsChecked(control(CHSET_GAMMA_SINGLE));
+    gamma.GammaCorrectionDisplayRI = IsChecked(control(CHSET_GAMMA_REAL_IMAGINARY));
+    const double first = ReadNumber(control(CHSET_GAMMA_FIRST));
+    const double second = ReadNumber(control(CHSET_GAMMA_SECOND));
+    double magnitude = first;
+    double phase = second;
+    if (gamma.GammaCorrectionDisplayRI)
+        CartesianToPolar(first, second, &magnitude, &phase);
+    gamma.GammaCorrMagnitudeLocal = magnitude;
+    gamma.GammaCorrPhaseLocal = phase;
+    gamma.GammaCorrFilePath = TrimmedText(control(CHSET_GAMMA_PATH));
+    if (!gamma.GammaCorrAllFreqs)
+        gamma.LoadFile();
+
+    // Ranging.
+    m_page.Range.RangingAutoManual = IsChecked(control(CHSET_RANGING_AUTO));
+    if (control(CHSET_TRANSITION))
+    {
+        ChannelRange(node, &CSensorParamTable::GetRangeG3P14, minimum, maximum);
+        const double value = LimitToRange(ReadNumber(control(CHSET_TRANSITION)), minimum, maximum);
+        writeBack(CHSET_TRANSITION, Fixed(value, 3));
+        m_page.Range.RangeAutocross = value;
+    }
+    m_page.Range.RangeManual = Selection(control(CHSET_RANGE_PATH));
+
+    // Automatic averaging.
+    m_page.AveragingFilter.NormalOrFixed = IsChecked(control(CHSET_AVERAGING_FIXED));
+    if (control(CHSET_NOISE))
+    {
+        ChannelRange(node, &CSensorParamTable::GetRangeG3P21, minimum, maximum);
+        const double value = LimitToRange(ReadNumber(control(CHSET_NOISE)), minimum, maximum);
+        writeBack(CHSET_NOISE, Fixed(value, 4));
+        m_page.AveragingFilter.FixedNoiseContent = value;
+    }
+    if (auto* settling = dynamic_cast<wxTextCtrl*>(control(CHSET_SETTLING)))
+    {
+        double seconds = 0.0;
+        if (m_timeEntry.ParseTime(settling->GetValue(), seconds))
+            seconds = 0.0;
+        ChannelRange(node, &CSensorParamTable::GetRangeG3P18, minimum, maximum);
+        seconds = LimitToRange(seconds, minimum, maximum);
+        wxString text;
+        m_timeEntry.FormatTime(seconds, text);
+        writeBack(CHSET_SETTLING, text);
+        m_page.AveragingFilter.MaxTime = seconds;
+    }
+
+    // Equivalent-time sampling.
+    m_page.HighResolutionTrace = IsChecked(control(CHSET_HIGH_RESOLUTION));
+
+    UpdateControlsFromCapabilities();
+}
+
+void CUIChannelSettingsDlg::UpdateControlsFromCapabilities()
+{
+    const int current = CurrentPage();
+    if (current < 0)
+        return;
+    wxWindow* page = m_book->GetPage(static_cast<size_t>(current));
+    CChannelNode* node = PageChannel(current);
+    const bool global = IsChecked(page->FindWindow(CHSET_OFFSET_GLOBAL));
+    const bool single = IsChecked(page->FindWindow(CHSET_GAMMA_SINGLE));
+    const bool automatic = IsChecked(page->FindWindow(CHSET_RANGING_AUTO));
+    const bool fixedNoise = IsChecked(page->FindWindow(CHSET_AVERAGING_FIXED));
+    if (!node || !node->IsConnected() || !node->HasSettings())
+        return;
+    const CSensorParamTable& table = node->ParamTable;
+    const bool offset = table.IsSupported(3, 6);
+    const bool video = table.IsSupportedG2P1();
+    const bool gammaMagnitude = table.IsSupported(3, 24);
+    const bool gammaPhase = table.IsSupported(3, 25);
+    const bool transition = table.IsSupported(3, 14);
+    const bool noise = table.IsSupported(3, 21);
+    for (wxWindow* child : page->GetChildren())
+    {
+        switch (child->GetId())
+        {
+        case CHSET_OFFSET_GLOBAL:
+        case CHSET_OFFSET_FILE:
+            child->Enable(offset);
+            break;
+        case CHSET_OFFSET_VALUE:
+            child->Enable(offset && global);
+            break;
+        case CHSET_OFFSET_PATH:
+        case CHSET_OFFSET_BROWSE:
+            child->Enable(offset && !global);
+            break;
+        case CHSET_VIDEO_BANDWIDTH:
+            child->Enable(video);
+            if (!video)
+                static_cast<wxComboBox*>(child)->SetSelection(0);
+            break;
+        case CHSET_GAMMA_APPLY:
+        case CHSET_GAMMA_SINGLE:
+        case CHSET_GAMMA_FILE:
+            child->Enable(gammaMagnitude);
+            break;
+        case CHSET_GAMMA_MAGNITUDE_PHASE:
+        case CHSET_GAMMA_REAL_IMAGINARY:
+        case CHSET_GAMMA_FIRST:
+        case CHSET_GAMMA_SECOND:
+            child->Enable(gammaMagnitude && single);
+            break;
+        case CHSET_GAMMA_PATH:
+        case CHSET_GAMMA_BROWSE:
+            child->Enable(gammaPhase && !single);
+            break;
+        case CHSET_RANGING_AUTO:
+        case CHSET_RANGING_MANUAL:
+            child->Enable(transition);
+            break;
+        case CHSET_TRANSITION:
+            child->Enable(transition && automatic);
+            break;
+        case CHSET_RANGE_PATH:
+            child->Enable(transition && !automatic);
+            break;
+        case CHSET_AVERAGING_NORMAL:
+        case CHSET_AVERAGING_FIXED:
+            child->Enable(noise);
+            break;
+        case CHSET_NOISE:
+            child->Enable(noise && fixedNoise);
+            break;
+        case CHSET_SETTLING:
+            if (!noise)
+                child->Enable(false);
+            break;
+        default:
+            break;
+        }
+    }
+    page->Refresh();
+}

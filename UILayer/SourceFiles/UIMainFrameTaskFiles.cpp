@@ -1,0 +1,156 @@
+// Loading and saving the set-up as task files: the save question, the load
+// with its messages, the kept set-up "_currtsk.tmp" and the recent files.
+#include "UIMainFrame.h"
+
+#include "FileChooser.h"
+#include "HVLog.h"
+#include "MainFrameIds.h"
+#include "MainFrameTaskFileHost.h"
+#include "MessageBoxes.h"
+#include "TaskFile.h"
+#include "UIStatusBar.h"
+
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+namespace
+{
+// Message of the message catalogue for a task file that cannot be loaded.
+constexpr int MESSAGE_TASK_FILE_DAMAGED = 85;
+
+bool IsKeptSetUp(const wxString& path)
+{
+    return path.Contains(CURRENT_TASK_FILE_NAME);
+}
+} // namespace
+
+CTaskWindowBlocks& CUIMainFrame::GetTaskWindowBlocks()
+{
+    return m_taskFileHost->GetWindowBlocks();
+}
+
+void CUIMainFrame::EnableTaskItem(int id, bool enable)
+{
+    if (m_menuBar && m_menuBar->FindItem(id))
+        m_menuBar->Enable(id, enable);
+    if (m_toolBar && m_toolBar->FindById(id))
+        m_toolBar->EnableTool(id, enable);
+}
+
+void CUIMainFrame::TakeTaskFolderOf(const wxString& path)
+{
+    m_defaultTaskFolder = wxFileName(path).GetPathWithSep(wxPATH_NATIVE);
+}
+
+int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
+{
+    if (!m_taskModified)
+        return wxYES;
+    const wxString question = wxS("Taskfile was modified.\n\n"
+                                  "Do you want to save the modified file?\n\n"
+                                  "Click 'Cancel' to abort the operation.\n");
+    const long buttons = wxYES_NO | (withCancel ? wxCANCEL : 0) | wxICON_EXCLAMATION;
+    const int answer = ShowMessageBoxEx(question, PRODUCT_TITLE, buttons, nullptr);
+    if (answer == wxCANCEL)
+        return wxCANCEL;
+    if (answer == wxYES)
+    {
+        wxString path = m_lastTaskFile;
+        if (path.empty())
+        {
+            SFileChooserRequest request;
+            request.Title = wxS("Save Modified Task");
+            request.Folder = m_defaultTaskFolder;
+            request.Wildcard = TASK_FILE_WILDCARD;
+            request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+            path = ChooseFile(request, this);
+            if (path.empty())
+                return wxCANCEL;
+        }
+        // A save that did not happen (declined over the start-up file, or
+        // failed with its error box) leaves the task as it was.
+        if (CTaskFile().Save(path, *m_taskFileHost) != TASK_FILE_OK)
+            return wxCANCEL;
+        m_lastTaskFile = path;
+    }
+    if (!m_lastTaskFile.empty())
+        TakeTaskFolderOf(m_lastTaskFile);
+    SetTaskModified(false);
+    AddRecentTaskFile();
+    return wxYES;
+}
+
+void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
+{
+    while (m_taskModified)
+    {
+        const int answer = ShowMessageBoxStyled(wxS("Do you want to save the current task?"), PRODUCT_TITLE,
+                                                wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+        if (answer == wxCANCEL)
+            return;
+        if (answer == wxYES)
+            SaveTaskWithChooser(false);
+        else
+            SetTaskModified(false);
+    }
+
+    SetLoadingTask(true);
+    bool loaded = false;
+    if (!path.empty())
+    {
+        CTaskFile taskFile;
+        loaded = taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
+        if (!loaded && !IsKeptSetUp(path))
+            ShowErrorMessage(MESSAGE_TASK_FILE_DAMAGED, this, PRODUCT_TITLE);
+    }
+    // A load that failed never got to clear the flag; the windows must not
+    // wait for a load that is over.
+    SetLoadingTask(false);
+
+    if (loaded)
+    {
+        if (!IsKeptSetUp(path))
+        {
+            wxFileName file(path);
+            file.MakeAbsolute();
+            m_lastTaskFile = file.GetFullPath();
+            TakeTaskFolderOf(m_lastTaskFile);
+            EnableTaskItem(ID_MENU_CLOSE_TASK, true);
+            SetTaskModified(false);
+            AddRecentTaskFile();
+        }
+        EnableTaskItem(ID_MENU_SAVE_TASK_AS, true);
+    }
+    else if (openDefaultWindow)
+    {
+        OpenDefaultWindow();
+    }
+    RefreshChannelFrequencies();
+    if (m_statusBar)
+        m_statusBar->UpdateTaskName();
+}
+
+int CUIMainFrame::SaveCurrentTask()
+{
+    EnsureTaskDirectory(wxEmptyString);
+    return CTaskFile().Save(GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME, *m_taskFileHost);
+}
+
+void CUIMainFrame::AddRecentTaskFile()
+{
+    if (!m_lastTaskFile.empty())
+    {
+        // Letter case tells two files apart here: only the same path is
+        // replaced.
+        auto& list = m_recentTaskFiles;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const wxString& entry) { return entry.empty() || entry == m_lastTaskFile; }),
+                   list.end());
+        list.insert(list.begin(), m_lastTaskFile);
+        list.resize(RECENT_TASK_COUNT);
+    }
+    UpdateRecentTaskMenu();
+}

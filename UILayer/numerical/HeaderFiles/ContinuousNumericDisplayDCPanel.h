@@ -1,0 +1,181 @@
+// The drawn read-out of one measurement or math result of a numerical window:
+// caption, value and unit, reference line, three auxiliary values and six
+// status icons, drawn from seventeen value widgets placed in percent of the
+// panel's size. Beside the read-out, a scale-range entry (two boxes and an
+// "Auto" button) shown only for results displayed as an analog meter.
+//
+// The numeric display (CUIContinuousNumericalDisplay) feeds the contents,
+// possibly from the window's data thread, while it holds the panel's lock
+// (GetLock); the contents operations below touch no toolkit object. Painting,
+// layout and the child controls belong to the GUI thread.
+#pragma once
+
+#include "FocusEventHandler.h"
+#include "MeasWidget.h"
+#include "NumericResultFormat.h"
+#include "UIValueFormatter.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+
+class wxButton;
+class wxTextCtrl;
+
+namespace HvZOR
+{
+class CMessageStorage;
+}
+
+class CUIContinuousNumericDisplayDCPanel : public wxPanel
+{
+public:
+    enum EWidget
+    {
+        W_CHAN_NAME = 0,
+        W_REL,
+        W_REL_VALUE,
+        W_RESULT_VALUE,
+        W_RESULT_UNIT,
+        W_AUX1,
+        W_AUX2,
+        W_AUX3,
+        W_AUX1_VALUE,
+        W_AUX2_VALUE,
+        W_AUX3_VALUE,
+        W_TRIGGER,
+        W_SPARAM,
+        W_ERROR,
+        W_WARNING,
+        W_OFFSET,
+        W_DUTY_CYCLE,
+        WIDGET_COUNT
+    };
+    static constexpr int ID_LOWER_SCALE = 11573;
+    static constexpr int ID_AUTO_SCALE = 11574;
+    static constexpr int ID_UPPER_SCALE = 11575;
+
+    CUIContinuousNumericDisplayDCPanel(wxWindow* owner, int scaleEntryShown, double unused, wxWindow* parent,
+                                       wxWindowID id, const wxPoint& position, const wxSize& size, long style,
+                                       const wxString& name);
+    ~CUIContinuousNumericDisplayDCPanel() override;
+
+    wxCriticalSection* GetLock() const { return m_lock; }
+    wxWindow* GetOwnerWindow() const { return m_owner; }
+
+    // --- Contents (any thread, under the panel lock) ---
+    void SetPanelKind(int kind) { m_panelKind = kind; }
+    int GetPanelKind() const { return m_panelKind; }
+    void SetWindowKind(int kind) { m_windowKind = kind; }
+    int GetWindowKind() const { return m_windowKind; }
+    // 0, 1 or 2; other values are ignored.
+    void SetMathOperation(int operation);
+    int GetMathOperation() const { return m_mathOperation; }
+    // 0..4; other values are ignored.
+    void SetGateNumber(int gate);
+    int GetGateNumber() const { return m_gateNumber; }
+    void SetScaleEntryShown(int shown) { m_scaleEntryShown = shown; }
+    int GetScaleEntryShown() const { return m_scaleEntryShown; }
+    void SetFeedName(int index, const wxString& text);
+    wxString GetFeedName(int index) const;
+    void SetFeedMeasurand(int index, const wxString& text);
+    wxString GetFeedMeasurand(int index) const;
+    // Rebuilds the caption widget from kind, feeds, operation and gate.
+    void BuildCaption();
+    // A new unit applies its default range.
+    void SetScaleUnit(const wxString& unit);
+    void StoreScaleUnit(const wxString& unit) { m_scaleUnit = unit; }
+    const wxString& GetScaleUnit() const { return m_scaleUnit; }
+    void SetResolution(double resolution);
+    // Formats the value by the scale unit into the value and unit widgets.
+    void SetValue(double value);
+    void SetPowerValue(double watt);
+    void ClearValue();
+    // "1" shows as one blank.
+    void SetUnitText(const wxString& text);
+    const wxString& GetUnitText() const { return m_unitText; }
+    const wxString& GetValueText() const { return m_valueText; }
+    void ShowReference(bool show, const wxString& text);
+    // Slot 0..2: kind 0 hides the slot; "StDev", "Freq", "Freq 1" and
+    // "Freq 2" get their long names.
+    void SetAuxSlot(int slot, int kind, const wxString& name);
+    void SetAuxValue(int slot, const wxString& text);
+    void SetAuxUnit(int slot, const wxString& text);
+    // Slot 0..2; a larger slot gives slot 0's kind.
+    int GetAuxKind(int slot) const;
+    wxString GetAuxValueText(int slot) const;
+    wxString GetAuxUnitText(int slot) const;
+    wxString GetAuxLabel(int slot) const;
+    void ShowTriggerIcon(bool show);
+    void ShowOffsetIcon(bool show);
+    void ShowSParamIcon(bool show);
+    void ShowDutyCycleIcon(bool show);
+    void ShowErrorIcon(bool show, int sensorId, HvZOR::CMessageStorage* store);
+    void ShowWarningIcon(bool show, int sensorId, HvZOR::CMessageStorage* store, const wxString& hint);
+    void SetLowerLimitFailed(bool failed) { m_lowerLimitFailed = failed; }
+    void SetUpperLimitFailed(bool failed) { m_upperLimitFailed = failed; }
+    bool IsLowerLimitFailed() const { return m_lowerLimitFailed; }
+    bool IsUpperLimitFailed() const { return m_upperLimitFailed; }
+    const HvZOR::CMeasWidget& GetWidget(int index) const { return m_widgets[index]; }
+    HvZOR::CMeasWidget& GetWidget(int index) { return m_widgets[index]; }
+
+    // --- GUI thread ---
+    // Text colour of widgets 0..10 and the background of the panel and of
+    // the aux labels; then a full refresh.
+    void SetColours(const wxColour& text, const wxColour& background);
+    void SetTextColour(const wxColour& colour);
+    void SetPanelBackgroundColour(const wxColour& colour);
+    const wxColour& GetTextColour() const { return m_textColour; }
+    const wxColour& GetPanelBackgroundColour() const { return m_backgroundColour; }
+    wxString GetLowerScaleText() const;
+    wxString GetUpperScaleText() const;
+    // Sets the two boxes from a range.
+    void SetScaleRange(double minimum, double maximum);
+    void SetPanelSize(int width, int height);
+    void DrawContentsOnDC(wxDC& dc);
+    // The read-out drawn in the print scheme into a new bitmap of
+    // size x factor.
+    wxBitmap RenderToBitmap(double factor, const wxSize& size);
+
+    // Runs at the end of every paint (GUI thread); for measuring display lag.
+    void SetPaintListener(std::function<void()> listener) { m_paintListener = std::move(listener); }
+
+private:
+    void SetUpWidgets(const wxSize& size);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    int m_panelWidth;
+    int m_panelHeight;
+    wxButton* m_autoButton = nullptr;
+    int m_panelKind = 0;
+    int m_scaleEntryShown;
+    int m_mathOperation = 0;
+    bool m_lowerLimitFailed = false;
+    bool m_upperLimitFailed = false;
+    CNumericResultFormat m_resultFormat;
+    wxString m_valueText;
+    wxString m_unitText;
+    wxString m_scaleUnit;
+    int m_auxKinds[3] = {0, 0, 0};
+    wxString m_auxValueTexts[3];
+    wxString m_auxUnitTexts[3];
+    wxWindow* m_owner;
+    wxCriticalSection* m_lock = nullptr;
+    int m_gateNumber = 0;
+    wxColour m_textColour;
+    wxColour m_backgroundColour;
+    wxString m_feedNames[2];
+    wxString m_feedMeasurands[2];
+    int m_windowKind = 0;
+    wxTextCtrl* m_lowerScale = nullptr;
+    wxTextCtrl* m_upperScale = nullptr;
+    wxString m_rememberedScale[2];
+    HvZOR::CMeasWidget m_widgets[WIDGET_COUNT];
+    HvZOR::CTrippleFontProvider m_auxLabelFonts;
+    HvZOR::CTrippleFontProvider m_auxValueFonts;
+    HvZOR::CTrippleFontProvider m_resultFonts;
+    CUIValueFormatter m_formatter;
+    CFocusEventHandler m_focusHandler;
+    std::function<void()> m_paintListener;
+};

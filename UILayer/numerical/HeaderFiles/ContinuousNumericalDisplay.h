@@ -1,0 +1,203 @@
+// The data side of a continuous, burst-average or gated window: takes every
+// new result of the four measurements (display indices 0..3) and four math
+// results (4..7), turns it into the value to show (relative to a reference
+// when asked), keeps running statistics (minimum, maximum, mean, standard
+// deviation, count), checks the limits, and drives up to four result panels
+// stacked on the window's canvas: panel k belongs to the k-th enabled
+// display in index order.
+//
+// Threads: UpdateContNumData runs on the window's data thread; it holds the
+// display lock (category 14) and, inside, a panel's lock (15) while it hands
+// the panel its values. It never calls the toolkit: the panel's repaint (with
+// its status icons, which read the channel nodes and message stores) and
+// notification 6611 are requested of the GUI thread, at most one pending
+// request per panel and one 6611 for the window, however many results
+// arrive. Everything else runs on the GUI thread; the reset operations take
+// the display lock too. Frequencies and averaging counts of the channels are
+// read from the channel nodes on the GUI thread (UpdatePanelInfo,
+// ResetDisplay, UpdateAverageCount, RefreshChannelFrequencies) and kept for
+// the data thread.
+#pragma once
+
+#include "NumericStatistics.h"
+#include "UIValueFormatter.h"
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+class CUIContinuousNumericDisplayDCPanel;
+class CUIContinuousNumericalFrame;
+class CUIContinuousNumericalMeasDlgEntity;
+class CUIContinuousNumericalMathDlgEntity;
+class wxCriticalSection;
+class wxDC;
+class wxWindow;
+
+class CUIContinuousNumericalDisplay
+{
+public:
+    static constexpr int DISPLAY_COUNT = 8;
+    static constexpr int PANEL_COUNT = 4;
+    static constexpr int MAX_COUNT = SNumericStatistics::MAX_COUNT;
+    // Aux kinds.
+    enum EAuxKind
+    {
+        AUX_NONE = 0,
+        AUX_MIN,
+        AUX_MAX,
+        AUX_MEAN,
+        AUX_STDEV,
+        AUX_FREQ,
+        AUX_COUNT,
+        AUX_FREQ_FEED1,
+        AUX_FREQ_FEED2,
+        AUX_AVG_COUNT
+    };
+
+    CUIContinuousNumericalDisplay(wxWindow* canvas, const wxSize& size, CUIContinuousNumericalFrame* window);
+    ~CUIContinuousNumericalDisplay();
+    CUIContinuousNumericalDisplay(const CUIContinuousNumericalDisplay&) = delete;
+    CUIContinuousNumericalDisplay& operator=(const CUIContinuousNumericalDisplay&) = delete;
+
+    wxCriticalSection* GetLock() const { return m_lock; }
+
+    // --- Units and names ---
+    // "W" 0, "dB" 1, "dBm" 2, "dBuV" 3, "1" 4, "%" 5, else 255.
+    static int UnitKind(const wxString& unit);
+    static bool IsLogUnit(const wxString& unit);
+    // Kind 1 dB of a ratio, 2 dBm, 3 dBuV of a power; else the value.
+    static double ConvertFromLinear(double value, int kind);
+    static wxString AuxValueNameFromIndex(int index);
+    // -1 for an unknown name.
+    static int AuxValueIndexFromName(const wxString& name);
+    // The linear reference of a relative display; 0 where none applies.
+    static double MeasReferenceValue(const CUIContinuousNumericalMeasDlgEntity& entity);
+    static double MathReferenceValue(const CUIContinuousNumericalMathDlgEntity& entity);
+    static bool IsMathDisplay(int index) { return index > 3; }
+
+    // --- Layout (GUI thread) ---
+    void CreatePanel(const wxSize& size);
+    void RecreatePanels();
+    void OnSize(const wxSize& size);
+    void SetDisplayEnabled(int index, bool enabled);
+    bool IsDisplayEnabled(int index) const;
+    // The eight view switches become the enabled flags.
+    void SyncEnabledDisplays();
+    void ApplySchemeColours();
+    // -1 when the display has no panel.
+    int PanelIndexOfDisplay(int display) const;
+    int DisplayIndexOfPanel(int panel) const;
+    CUIContinuousNumericDisplayDCPanel* GetPanel(int panel) const;
+    int CountShownPanels() const;
+    // No panel is shown: the canvas shows "No sensor".
+    bool ShowsNoSensor() const { return CountShownPanels() == 0; }
+
+    // --- Values ---
+    // Data thread (or GUI thread): a new value; true when an audible limit
+    // warning is wanted.
+    bool UpdateContNumData(double value, int display);
+    // The value as delivered, before the relative conversion.
+    double GetCurrentValue(int display);
+    // The value shown, linear, after the relative conversion.
+    double GetDisplayValue(int display);
+    bool HasValue(int display);
+    int GetCount(int display);
+    // Minimum, maximum, mean and deviation; false while the deviation is not
+    // valid.
+    bool GetStatistics(int display, double& minimum, double& maximum, double& mean, double& deviation);
+    void ResetValue(int display);
+    void ResetDisplay(int display);
+    void ResetDisplaysOfChannel(const wxString& channelName);
+
+    // --- Panels (GUI thread) ---
+    bool UpdateContNumDisplay(int display);
+    void UpdatePanelInfo(bool isMeasurement, int entityIndex, int panel);
+    void UpdatePanelStatus(int panel);
+    void RefreshAllPanelStatus();
+    void UpdateChannelStatus(int sensorHandle);
+    void UpdateAverageCount(const wxString& channelName);
+    void UpdateChannelPowerLevel(const wxString& channelName);
+    // Frequencies of the feeds' channels read again (frequency change).
+    void RefreshChannelFrequencies();
+    void ClearPanel(int display);
+    void GetPanelRange(int panel, double& low, double& high, wxString& unit);
+    void SetPanelRange(int panel, double low, double high, const wxString& unit);
+    void CopyPanelRange(int panel, CUIContinuousNumericalDisplay& other);
+    int PanelIndexOf(const CUIContinuousNumericDisplayDCPanel* panel) const;
+    // The panel when its result or one of its aux values has the name.
+    CUIContinuousNumericDisplayDCPanel* FindPanelByName(int panel, const wxString& name);
+    wxString GetQuantityUnit(int panel, const wxString& name);
+    // Background, "No sensor" when no panel is shown and, with panels, the
+    // shown panels' read-outs.
+    void DrawContentsOnDC(wxDC& dc, bool withPanels = true);
+
+    // --- Channel helpers (GUI thread) ---
+    double GetChannelFrequency(const wxString& name);
+    long GetChannelAveragingCount(const wxString& name);
+    double GetChannelPowerLevel(const wxString& name);
+
+    // --- Measuring the display's delay (benchmarks) ---
+    // Values accepted for display d since it was built.
+    uint64_t GetUpdateCount(int display) const;
+    // Runs on the GUI thread after a panel painted, with the display it
+    // shows and the time since the oldest value it had not yet painted
+    // arrived (zero when it shows nothing new).
+    using PaintListener = std::function<void(int display, std::chrono::nanoseconds lag)>;
+    void SetPaintListener(PaintListener listener);
+
+private:
+    struct SAuxText
+    {
+        wxString Text;
+        double Number = 0.0;
+    };
+
+    SAuxText FormatAuxValue(int kind, int display, const wxString& unit);
+    // Whether display d shows a logarithmic unit (its deviation in dB).
+    bool IsLogarithmicDisplay(int display) const;
+    bool CheckLimits(double shown, int display, int panel);
+    // Limit warning text and icons that come from the display's own state.
+    void ApplyLimitStatus(CUIContinuousNumericDisplayDCPanel* panel);
+    // Aux slots from the statistics (display lock held).
+    void WriteAuxTexts(int display, CUIContinuousNumericDisplayDCPanel* panel, const wxString& unit);
+    // Data thread: repaint of the panel requested of the GUI thread.
+    void RequestPanelRefresh(int panel);
+    void RunPanelRefresh(int panel);
+    void ResetDisplayLocked(int display);
+    void ReadChannelInfo(int display);
+    wxString FeedChannel(int display, int feed) const;
+    void LayoutPanels(int panelHeight);
+    bool IsSelectedOrViewed(int display) const;
+
+    SNumericStatistics m_statistics[DISPLAY_COUNT];
+    wxCriticalSection* m_lock = nullptr;
+    int m_width;
+    int m_height;
+    int m_gap = 2;
+    wxWindow* m_canvas;
+    CUIContinuousNumericDisplayDCPanel* m_panels[PANEL_COUNT] = {};
+    bool m_enabled[DISPLAY_COUNT] = {};
+    double m_measuredValue[DISPLAY_COUNT] = {};
+    double m_displayValue[DISPLAY_COUNT] = {};
+    bool m_hasValue[DISPLAY_COUNT] = {};
+    CUIContinuousNumericalFrame* m_window;
+
+    // Which display each panel shows (-1 none); written under the lock.
+    int m_panelDisplay[PANEL_COUNT] = {-1, -1, -1, -1};
+    bool m_panelShown[PANEL_COUNT] = {};
+    // Per display: the frequencies of its feeds' channels and the averaging
+    // count of its first feed's channel (-1 unknown), read on the GUI thread.
+    double m_feedFrequency[DISPLAY_COUNT][2] = {};
+    long m_feedAveragingCount[DISPLAY_COUNT];
+    CUIValueFormatter m_formatter;
+    std::atomic<bool> m_refreshPending[PANEL_COUNT];
+    std::atomic<uint64_t> m_updateCount[DISPLAY_COUNT];
+    // Steady-clock nanoseconds of the oldest value not yet painted; 0 none.
+    std::atomic<int64_t> m_unpaintedSince[DISPLAY_COUNT];
+    PaintListener m_paintListener;
+};

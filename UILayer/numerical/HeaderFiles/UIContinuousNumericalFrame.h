@@ -1,0 +1,214 @@
+// The continuous-average (kind 2), burst-average (3) and gated (4) window:
+// up to four measurements ("Meas 1".."Meas 4"), each bound to a sensor
+// channel by name and taking its own measurand ("Average", "Random", "Peak")
+// from the channel's result blocks, and four math results, shown as large
+// numeric result panels.
+//
+// Several measurements may share a channel: the channel is started once, one
+// measurement (the owner) has the channel's entry in the data thread, the
+// others (dependents) are fed rows of the same blocks. The binding lives in
+// four channel records, rebuilt from the entities after every change.
+//
+// Layout: a vertical splitter with the display canvas (the result panels) on
+// the left and the 145-pixel control canvas on the right; the gated window
+// shows its gate number there (spin control 11579, gates 1 to 4).
+//
+// Threads: everything runs on the GUI thread except the INumericalDataClient
+// operations (data thread). Entities, channel records, the math plan and
+// the statistics change under the display lock (category 14), under which
+// the data thread reads them. The data thread never calls the toolkit: what
+// must be shown is queued to the GUI thread.
+//
+// Operations for the work built on this window (dialogs, recording, reports,
+// task files) are public below.
+#pragma once
+
+#include "ContinuousNumericalMaths.h"
+#include "MeasurementStartConfig.h"
+#include "NumericalEntitySet.h"
+#include "UINumericalMeasurementFrame.h"
+
+#include <atomic>
+#include <memory>
+
+class CUIContinuousNumericalDisplay;
+class CUIVerticalSplitterWindow;
+class CUICanvas;
+class wxSpinCtrl;
+struct SMeasWindowParams;
+
+class CUIContinuousNumericalFrame : public CUINumericalMeasurementFrame
+{
+public:
+    static constexpr int ID_GATE_SPIN = 11579;
+    static constexpr int CONTROL_CANVAS_WIDTH = 145;
+    static constexpr int CHANNEL_TABLE_SIZE = 128;
+
+    // One entry of a channel record: a measurement with its measurand row.
+    struct SChannelEntry
+    {
+        int MeasurementIndex = -1;
+        int MeasurandType = 0;
+        bool Active = false;
+    };
+    // The binding of one channel: the owner and up to three dependents.
+    struct SChannelRecord
+    {
+        wxString ChannelName;
+        int UseCount = 0;
+        SChannelEntry Owner;
+        SChannelEntry Dependents[3];
+    };
+
+    CUIContinuousNumericalFrame(CUIMainFrame* parent, wxWindowID id, const wxString& title,
+                                const wxPoint& position, const wxSize& size, int windowType);
+    ~CUIContinuousNumericalFrame() override;
+
+    // The factory's creator of kinds 2, 3 and 4.
+    static IMeasWindow* Create(const SMeasWindowParams& params);
+
+    // --- Entities ---
+    NumericalEntitySet* GetEntitySet() { return m_entities.get(); }
+    CUIBaseConfigDlgEntity* GetMeasEntity(int index) override;
+    CUIBaseMathDlgEntity* GetMathEntity(int index) override;
+    CUIContinuousNumericalMeasDlgEntity& GetNumericMeasEntity(int index);
+    CUIContinuousNumericalMathDlgEntity& GetNumericMathEntity(int index);
+    CMeasurementStartConfig* GetMeasTimingSettings() override { return &m_timingSettings; }
+    CUIContinuousNumericalDisplay* GetDisplay() const { return m_display.get(); }
+    // The display lock; the entities change under it.
+    wxCriticalSection* GetDisplayLock() const;
+    // "Meas 1".."Meas 4": that measurement's channel name (and its measurand
+    // text); "None" for any other label.
+    wxString GetMeasurementChannel(const wxString& label, wxString* measurand = nullptr);
+
+    // --- Entity changes (GUI thread) ---
+    // 6419: rebuilds the binding, supported measurands, channel table,
+    // panels and math (runs the 6429 handler).
+    void RunEntitiesUpdated();
+    // 6429: math plan, math panels, layout; queues 6611.
+    void RunMathEntitiesUpdated();
+    // 6439: panels and the title from the set-up name.
+    void RunTitleUpdate();
+    // Stops measurement `index`, unselects it and applies the entities (the
+    // measurement dialog's switching off of one measurement).
+    void SwitchMeasurementOff(int index);
+
+    // --- Binding ---
+    // Whether measurement `index` is switched on (selected, with an active
+    // entry in the record of its channel).
+    bool IsMeasurementOn(int index);
+    bool GetChannelIndexInfo(int index, SChannelEntry& entry);
+    // Copy of record 0..3 (for inspection).
+    SChannelRecord GetChannelRecord(int record);
+    void SetMeasurementOn(int index, bool on);
+    void UpdateChannelMeasurementInfo();
+    void ClearMeasurementChannelInfo();
+    int GetSupportedMeasurands(int index) const;
+    int GetChannelCount() const { return m_channelCount; }
+    const wxString& GetChannelTableEntry(int index) const;
+    virtual bool IsChannelInUse(const wxString& channelName);
+    int GetChannelOwnerIndex(int index) override;
+    bool IsChannelIdle(const wxString& channelName) override;
+
+    // --- Gated window ---
+    int GetGateNumber() const { return m_gateNumber; }
+    bool IsGateRangeExceeded(int index) const;
+    // The gate check of measurement `index`; shows the message once per
+    // measurement, or every time with showMessage.
+    bool CheckGateRange(int index, bool showMessage);
+    // The gate spin control's text changed (also called by tests).
+    void ChangeGateNumber(const wxString& text);
+    wxSpinCtrl* GetGateControl() const { return m_gateSpin; }
+
+    // --- Base operations ---
+    wxString GetFirstActiveUnit() override;
+    wxSize GetCanvasSize() override;
+    void DrawOnDC(wxDC& dc) override;
+    bool UpdateConfigEntities(IConfigProvider& provider) override;
+    void CopyConfigFrom(INumericConfigWindow& other) override;
+    void ReloadColours() override;
+    void TakeSensorParameter(const wxString& text) override { SyncChannelParameter(text); }
+    // A channel's averaging count changed (continuous window only).
+    void SyncChannelParameter(const wxString& channelName);
+    void DoLayout() override;
+    wxWindow* GetDisplayCanvas() const;
+
+    // --- INumericalDataClient (data thread) ---
+    void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override;
+    bool IsMathOperand(int measurement) override;
+    int GetDependentChannelIndex(int measurement, int row) override;
+    bool HasDependentChannel(int measurement) override;
+    int GetMeasurandType(int measurement) override;
+    bool IsMeasurandSupported(int measurement, int row) override;
+    bool IsAuxMeasurandSupported(int measurement) override;
+    // The math plan the data thread works with.
+    std::shared_ptr<const CNumericalMathPlan> GetMathPlan();
+    // "Math selected without any operator", shown on the GUI thread once
+    // per math configuration.
+    void ReportMathWithoutOperator();
+    // Data thread: notification 6611 requested (one pending at a time).
+    void RequestRecordingTracksUpdate();
+
+    // --- Used by the display ---
+    CLLChannelManager* GetWindowChannelManager() const { return GetChannelManager(); }
+    CUIMainFrame* GetWindowMainFrame() const;
+
+protected:
+    CUIDataVisManager* CreateDataThread() override;
+    void StartMeasurement(int index) override;
+    void StopMeasurement(int index) override;
+    void RefreshAll() override;
+    void BuildLayout() override;
+    void ResetMeasurements(const std::vector<int>& indexes) override;
+    void RefreshFromEntities(const wxArrayString& channelNames) override;
+    void RenameMeasurementChannelInfo(int index, const wxString& newName) override;
+    void PostEntitiesUpdated() override;
+
+private:
+    // Record of the channel: the first with that name or free; -1 none.
+    int FindRecord(const wxString& channelName) const;
+    // The measurement's entry in the record of its channel; null none.
+    SChannelEntry* FindEntry(int index, SChannelRecord** record);
+    void FillChannelTable();
+    void RecomputeSupportedMeasurands();
+    void ResetDisplaysOfMeasurement(int index);
+    void ConfigureGateOnChannel(const wxString& channelName);
+    void ApplyStartSettings(int index);
+
+    void OnEntitiesUpdated(wxCommandEvent& event);
+    void OnMathEntitiesUpdated(wxCommandEvent& event);
+    void OnTitleUpdate(wxCommandEvent& event);
+    void OnRecordingTracks(wxCommandEvent& event);
+    void OnChannelPowerLevel(wxCommandEvent& event);
+    void OnChannelFrequency(wxCommandEvent& event);
+    void OnChannelStatus(wxCommandEvent& event);
+    void OnRefreshAllStatus(wxCommandEvent& event);
+    void OnCollapseControls(wxCommandEvent& event);
+    void OnGateText(wxCommandEvent& event);
+    void OnHelp(wxHelpEvent& event);
+    void OnDisplayCanvasPaint(wxPaintEvent& event);
+    void OnDisplayCanvasSize(wxSizeEvent& event);
+
+    std::unique_ptr<NumericalEntitySet> m_entities;
+    std::unique_ptr<CUIContinuousNumericalDisplay> m_display;
+    int m_channelCount = 0;
+    wxString m_channelTable[CHANNEL_TABLE_SIZE];
+    std::shared_ptr<const CNumericalMathPlan> m_mathPlan;
+    CMeasurementStartConfig m_timingSettings;
+    int m_gateNumber = 1;
+    bool m_gateExceeded[MAX_MEASUREMENTS] = {};
+    SChannelRecord m_records[MAX_MEASUREMENTS];
+    std::atomic<int> m_supportedMeasurands[MAX_MEASUREMENTS];
+    bool m_bindingDirty = true;
+    CUIVerticalSplitterWindow* m_splitter = nullptr;
+    CUICanvas* m_displayCanvas = nullptr;
+    CUICanvas* m_controlCanvas = nullptr;
+    wxSpinCtrl* m_gateSpin = nullptr;
+    std::atomic<bool> m_tracksUpdatePending{false};
+    // The math configuration the operator message was shown for.
+    std::atomic<bool> m_operatorMessagePending{false};
+    std::atomic<int> m_mathGeneration{0};
+    int m_operatorMessageGeneration = -1;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,575 @@
+#include "ContinuousNumericDisplayDCPanel.h"
+
+#include "CSRepository.h"
+#include "ColourScheme.h"
+#include "FatalError.h"
+#include "GuiThreadCheck.h"
+#include "NumberText.h"
+#include "NumericStatusIcons.h"
+#include "UnitRange.h"
+#include "UnitTexts.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+
+namespace
+{
+struct SWidgetPlace
+{
+    const wchar_t* Name;
+    double X, Y, Width, Height;
+};
+
+const SWidgetPlace Places[CUIContinuousNumericDisplayDCPanel::WIDGET_COUNT] = {
+    {L"m_wgChanName", 1, 0, 69, 25},      {L"m_wgREL", 0, 25, 15, 9},
+    {L"m_wgRELValue", 15, 25, 50, 9},     {L"m_wgResultValue", 0, 34, 63.5, 46},
+    {L"m_wgResultUnit", 65, 34, 35, 46},  {L"m_wgAUX1", 1.5, 80, 31.6, 9},
+    {L"m_wgAUX2", 33.6, 80, 32.6, 9},     {L"m_wgAUX3", 66.7, 80, 32.6, 9},
+    {L"m_wgAUX1Value", 1.5, 89, 31.6, 10}, {L"m_wgAUX2Value", 33.6, 89, 32.6, 10},
+    {L"m_wgAUX3Value", 66.7, 89, 32.6, 10}, {L"m_wgTrigger", 69, 2, 5, 22},
+    {L"m_wgSParam", 89, 2, 5, 22},        {L"m_wgError", 74, 2, 5, 22},
+    {L"m_wgWarning", 79, 2, 5, 22},       {L"m_wgOffset", 84, 2, 5, 22},
+    {L"m_wgDutyCycle", 94, 2, 5, 22},
+};
+
+const wxChar* const NotAvailable = wxS("- - -");
+
+using HvZOR::CMeasWidget;
+} // namespace
+
+CUIContinuousNumericDisplayDCPanel::CUIContinuousNumericDisplayDCPanel(wxWindow* owner, int scaleEntryShown,
+                                                                       double, wxWindow* parent, wxWindowID id,
+                                                                       const wxPoint& position, const wxSize& size,
+                                                                       long style, const wxString& name)
+    : wxPanel(parent, id, position, size, style, name), m_panelWidth(size.GetWidth()),
+      m_panelHeight(size.GetHeight()), m_scaleEntryShown(scaleEntryShown), m_owner(owner),
+      m_textColour(*wxBLUE)
+{
+    CCSRepository* repository = CCSRepository::GetInstance();
+    m_lock = repository ? repository->CreateLock(CS_CATEGORY_NUMERIC_PANEL) : nullptr;
+    if (!m_lock)
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+    CColourScheme* scheme = CColourScheme::GetScheme();
+    m_backgroundColour = scheme ? scheme->GetColour(ZORCOL_NUMPANEL) : *wxWHITE;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetUpWidgets(size);
+
+    m_lowerScale = new wxTextCtrl(this, ID_LOWER_SCALE, wxEmptyString, wxPoint(2, 2), wxSize(70, -1),
+                                  wxTE_PROCESS_ENTER);
+    m_upperScale = new wxTextCtrl(this, ID_UPPER_SCALE, wxEmptyString, wxPoint(76, 2), wxSize(70, -1),
+                                  wxTE_PROCESS_ENTER);
+    m_autoButton = new wxButton(this, ID_AUTO_SCALE, wxS("Auto"), wxPoint(150, 2), wxSize(40, -1));
+    m_rememberedScale[0] = wxS("-40 dBm");
+    m_rememberedScale[1] = wxS("40 dBm");
+    double minimum = 0.0;
+    double maximum = 0.0;
+    if (GetDefaultRangeOfUnit(m_scaleUnit, minimum, maximum))
+        SetScaleRange(minimum, maximum);
+    const bool shown = m_scaleEntryShown != 0;
+    m_lowerScale->Show(shown);
+    m_upperScale->Show(shown);
+    m_autoButton->Show(shown);
+    m_focusHandler.Attach(m_lowerScale);
+    m_focusHandler.Attach(m_upperScale);
+
+    Bind(wxEVT_PAINT, &CUIContinuousNumericDisplayDCPanel::OnPaint, this);
+    Bind(wxEVT_SIZE, &CUIContinuousNumericDisplayDCPanel::OnSize, this);
+}
+
+CUIContinuousNumericDisplayDCPanel::~CUIContinuousNumericDisplayDCPanel()
+{
+    m_focusHandler.Detach(m_lowerScale);
+    m_focusHandler.Detach(m_upperScale);
+    if (CCSRepository* repository = CCSRepository::GetInstance())
+        repository->ReleaseLock(CS_CATEGORY_NUMERIC_PANEL, m_lock);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetUpWidgets(const wxSize& size)
+{
+    const wxColour navy(0, 0, 128);
+    for (int index = 0; index < WIDGET_COUNT; ++index)
+    {
+        CMeasWidget& widget = m_widgets[index];
+        widget.SetName(Places[index].Name);
+        widget.SetColour(navy);
+    }
+    CMeasWidget& caption = m_widgets[W_CHAN_NAME];
+    caption.SetPartKind(CMeasWidget::Text, 0);
+    caption.SetPartText(wxEmptyString, 0);
+    caption.SetPartKind(CMeasWidget::Text, 1);
+    caption.SetPartText(wxS("A"), 1);
+    caption.SetPartKind(CMeasWidget::Raised, 2);
+    caption.SetPartStacked(true, 2);
+    caption.SetPartKind(CMeasWidget::Lowered, 3);
+    caption.SetPartText(wxS("av"), 3);
+    caption.SetPartKind(CMeasWidget::Text, 4);
+
+    m_widgets[W_REL].SetPartText(wxS("REF"), 0);
+    m_widgets[W_REL].SetAlignment(2);
+    m_widgets[W_REL_VALUE].SetPartText(wxS("---"), 0);
+
+    CMeasWidget& value = m_widgets[W_RESULT_VALUE];
+    value.SetPartKind(CMeasWidget::Value, 0);
+    value.SetPartText(wxS("---"), 0);
+    value.SetDigits(8, 3);
+    value.SetAlignment(2);
+    m_widgets[W_RESULT_UNIT].SetPartText(wxEmptyString, 0);
+
+    const wxChar* auxNames[3] = {wxS("Freq"), wxS("Standard Deviation"), wxS("Count")};
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        CMeasWidget& label = m_widgets[W_AUX1 + slot];
+        label.SetPartText(auxNames[slot], 0);
+        label.Show(false);
+        label.SetAlignment(1);
+        label.SetEdges(4, 1, 90);
+        CMeasWidget& auxValue = m_widgets[W_AUX1_VALUE + slot];
+        auxValue.SetPartKind(CMeasWidget::Value, 0);
+        auxValue.SetDigits(10, slot == 2 ? 0 : 3);
+        if (slot == 2)
+            auxValue.SetValue(0.0);
+        else
+            auxValue.SetValueText(NotAvailable);
+        auxValue.Show(false);
+        auxValue.SetAlignment(1);
+        auxValue.SetUnit(wxEmptyString);
+    }
+
+    const int icons[6] = {NUMERIC_ICON_TRIGGER, NUMERIC_ICON_SPARAM, NUMERIC_ICON_ERROR,
+                          NUMERIC_ICON_WARNING, NUMERIC_ICON_OFFSET, NUMERIC_ICON_DUTY_CYCLE};
+    const wxChar* hints[6] = {wxS("Trigger Waiting"), wxS("S-Parameter Correction"), wxS(""), wxS(""),
+                              wxS("Offset"), wxS("Duty Cycle")};
+    for (int icon = 0; icon < 6; ++icon)
+    {
+        CMeasWidget& widget = m_widgets[W_TRIGGER + icon];
+        const auto& small = GetNumericStatusIconPng(icons[icon], 0);
+        const auto& medium = GetNumericStatusIconPng(icons[icon], 1);
+        const auto& large = GetNumericStatusIconPng(icons[icon], 2);
+        widget.SetPartBitmaps(0, small.data(), small.size(), medium.data(), medium.size(), large.data(),
+                              large.size());
+        widget.Hint = hints[icon];
+        widget.Show(false);
+    }
+
+    for (int index = 0; index < WIDGET_COUNT; ++index)
+        m_widgets[index].SetRelativePlacement(size.GetWidth(), size.GetHeight(), Places[index].X, Places[index].Y,
+                                              Places[index].Width, Places[index].Height);
+    m_auxLabelFonts.SetWidgets(&m_widgets[W_AUX1], &m_widgets[W_AUX2], &m_widgets[W_AUX3]);
+    m_auxValueFonts.SetWidgets(&m_widgets[W_AUX1_VALUE], &m_widgets[W_AUX2_VALUE], &m_widgets[W_AUX3_VALUE]);
+    m_resultFonts.SetWidgets(&m_widgets[W_RESULT_VALUE], &m_widgets[W_RESULT_UNIT], nullptr);
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        m_widgets[W_AUX1 + slot].SetFontProvider(&m_auxLabelFonts);
+        m_widgets[W_AUX1_VALUE + slot].SetFontProvider(&m_auxValueFonts);
+    }
+    m_widgets[W_RESULT_VALUE].SetFontProvider(&m_resultFonts);
+    m_widgets[W_RESULT_UNIT].SetFontProvider(&m_resultFonts);
+}
+
+// --- Contents ---
+
+void CUIContinuousNumericDisplayDCPanel::SetMathOperation(int operation)
+{
+    if (operation >= 0 && operation <= 2)
+        m_mathOperation = operation;
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetGateNumber(int gate)
+{
+    if (gate >= 0 && gate <= 4)
+        m_gateNumber = gate;
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetFeedName(int index, const wxString& text)
+{
+    if (index == 0 || index == 1)
+        m_feedNames[index] = text;
+}
+
+wxString CUIContinuousNumericDisplayDCPanel::GetFeedName(int index) const
+{
+    return index == 0 || index == 1 ? m_feedNames[index] : wxString();
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetFeedMeasurand(int index, const wxString& text)
+{
+    if (index == 0 || index == 1)
+        m_feedMeasurands[index] = text;
+}
+
+wxString CUIContinuousNumericDisplayDCPanel::GetFeedMeasurand(int index) const
+{
+    return index == 0 || index == 1 ? m_feedMeasurands[index] : wxString();
+}
+
+void CUIContinuousNumericDisplayDCPanel::BuildCaption()
+{
+    if (m_panelKind != 0 && m_panelKind != 1)
+        return;
+    CMeasWidget& caption = m_widgets[W_CHAN_NAME];
+    for (int part = 0; part < CMeasWidget::PART_COUNT; ++part)
+    {
+        caption.SetPartKind(CMeasWidget::None, part);
+        caption.SetPartText(wxEmptyString, part);
+        caption.SetPartStacked(false, part);
+    }
+    int n = 0;
+    auto add = [&](int kind, const wxString& text, bool stacked) {
+        caption.SetPartKind(kind, n);
+        caption.SetPartText(text, n);
+        caption.SetPartStacked(stacked, n);
+        ++n;
+    };
+    const bool math = m_panelKind == 1;
+    auto addFeed = [&](int feed) {
+        if (!m_feedNames[feed].empty())
+            add(CMeasWidget::Text, m_feedNames[feed], false);
+        if (m_windowKind == 3)
+            add(CMeasWidget::PulseSymbol, wxEmptyString, true);
+        if (m_windowKind == 4 && m_gateNumber > 0)
+            add(CMeasWidget::Raised, wxString::Format(wxS("[%d]"), m_gateNumber), true);
+        if (!m_feedMeasurands[feed].empty())
+            add(CMeasWidget::Lowered, m_feedMeasurands[feed], false);
+    };
+    if (math && m_mathOperation == 2)
+        add(CMeasWidget::Text, wxS("SWR("), false);
+    addFeed(0);
+    if (math)
+    {
+        const wxChar* separators[3] = {wxS(" / "), wxS(" - "), wxS(", ")};
+        add(CMeasWidget::Text, separators[m_mathOperation], false);
+        addFeed(1);
+        if (m_mathOperation == 2)
+            add(CMeasWidget::Text, wxS(")"), false);
+    }
+    caption.ResetFont();
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetScaleUnit(const wxString& unit)
+{
+    if (unit == m_scaleUnit)
+        return;
+    m_scaleUnit = unit;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    if (GetDefaultRangeOfUnit(unit, minimum, maximum))
+    {
+        m_rememberedScale[0] = wxString::Format(wxS("%g %s"), minimum, unit);
+        m_rememberedScale[1] = wxString::Format(wxS("%g %s"), maximum, unit);
+        // The boxes are the GUI thread's; a worker's change shows with the
+        // next SetScaleRange there.
+        if (wxThread::IsMain())
+            SetScaleRange(minimum, maximum);
+    }
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetResolution(double resolution)
+{
+    m_widgets[W_RESULT_VALUE].SetResolution(resolution);
+    if (resolution > 0.0)
+        m_resultFormat.SetResolution(static_cast<int>(std::fabs(std::log10(resolution))) + 1);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetValue(double x)
+{
+    if (IsNaN(x))
+    {
+        // A value beyond what the result can be (an SWR above 100).
+        m_valueText = wxS("INF");
+        m_widgets[W_RESULT_VALUE].SetPartText(m_valueText, 0);
+        return;
+    }
+    m_resultFormat.SetValue(x);
+    wxString value;
+    wxString unit;
+    if (m_scaleUnit == UNIT_WATT)
+        m_resultFormat.FormatWatt(value, unit);
+    else if (m_scaleUnit == UNIT_DBM)
+        m_resultFormat.FormatDbm(value, unit);
+    else if (m_scaleUnit == UNIT_DBUV)
+        m_resultFormat.FormatDbuv(value, unit);
+    else if (m_scaleUnit == UNIT_LINEAR)
+    {
+        m_resultFormat.FormatNumber(value);
+        unit = wxS(" ");
+    }
+    else if (m_scaleUnit == UNIT_PERCENT)
+        m_resultFormat.FormatRatio(value, unit);
+    else if (m_scaleUnit == UNIT_DB)
+        m_resultFormat.FormatDb(value, unit);
+    else
+    {
+        wxString text;
+        m_formatter.FormatValueResolution(m_scaleUnit, x, text, m_widgets[W_RESULT_VALUE].GetResolution());
+        const int blank = text.Find(wxS(' '));
+        if (blank == wxNOT_FOUND)
+        {
+            value = text;
+            unit = wxS(" ");
+        }
+        else
+        {
+            value = text.Left(static_cast<size_t>(blank));
+            unit = text.Mid(static_cast<size_t>(blank) + 1);
+        }
+    }
+    m_valueText = value;
+    m_widgets[W_RESULT_VALUE].SetPartText(value, 0);
+    SetUnitText(unit);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetPowerValue(double watt)
+{
+    m_resultFormat.SetPowerValue(watt);
+}
+
+void CUIContinuousNumericDisplayDCPanel::ClearValue()
+{
+    m_valueText.clear();
+    m_widgets[W_RESULT_VALUE].SetPartText(wxS("---"), 0);
+    m_widgets[W_RESULT_UNIT].SetPartText(m_unitText, 0);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetUnitText(const wxString& text)
+{
+    const wxString shown = text == UNIT_LINEAR ? wxString(wxS(" ")) : text;
+    if (shown == m_unitText)
+        return;
+    m_unitText = shown;
+    m_widgets[W_RESULT_UNIT].SetPartText(shown, 0);
+}
+
+void CUIContinuousNumericDisplayDCPanel::ShowReference(bool show, const wxString& text)
+{
+    m_widgets[W_REL].Show(show);
+    m_widgets[W_REL_VALUE].Show(show);
+    if (show)
+        m_widgets[W_REL_VALUE].SetPartText(text, 0);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetAuxSlot(int slot, int kind, const wxString& name)
+{
+    if (slot < 0 || slot > 2)
+        return;
+    wxString label = name;
+    if (name == wxS("StDev"))
+        label = wxS("Standard Deviation");
+    else if (name == wxS("Freq"))
+        label = wxS("Frequency");
+    else if (name == wxS("Freq 1"))
+        label = wxS("Frequency (Feed 1)");
+    else if (name == wxS("Freq 2"))
+        label = wxS("Frequency (Feed 2)");
+    m_widgets[W_AUX1 + slot].Show(kind > 0);
+    m_widgets[W_AUX1_VALUE + slot].Show(kind > 0);
+    m_widgets[W_AUX1 + slot].SetPartText(label, 0);
+    m_widgets[W_AUX1_VALUE + slot].SetDigits(10, kind == 6 || kind == 9 ? 0 : 3);
+    m_auxKinds[slot] = kind;
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetAuxValue(int slot, const wxString& text)
+{
+    if (slot < 0 || slot > 2)
+        return;
+    CMeasWidget& widget = m_widgets[W_AUX1_VALUE + slot];
+    double number = 0.0;
+    if (text == NotAvailable)
+        widget.SetValueText(text);
+    else if (TextToDouble(text, &number))
+        widget.SetValue(number);
+    else
+        widget.SetValueText(text);
+    m_auxValueTexts[slot] = text;
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetAuxUnit(int slot, const wxString& text)
+{
+    if (slot < 0 || slot > 2)
+        return;
+    m_widgets[W_AUX1_VALUE + slot].SetUnit(text);
+    m_auxUnitTexts[slot] = text;
+}
+
+int CUIContinuousNumericDisplayDCPanel::GetAuxKind(int slot) const
+{
+    return m_auxKinds[slot >= 0 && slot <= 2 ? slot : 0];
+}
+
+wxString CUIContinuousNumericDisplayDCPanel::GetAuxValueText(int slot) const
+{
+    return slot >= 0 && slot <= 2 ? m_auxValueTexts[slot] : wxString();
+}
+
+wxString CUIContinuousNumericDisplayDCPanel::GetAuxUnitText(int slot) const
+{
+    return slot >= 0 && slot <= 2 ? m_auxUnitTexts[slot] : wxString();
+}
+
+wxString CUIContinuousNumericDisplayDCPanel::GetAuxLabel(int slot) const
+{
+    return slot >= 0 && slot <= 2 ? m_widgets[W_AUX1 + slot].GetPart(0).Text : wxString();
+}
+
+void CUIContinuousNumericDisplayDCPanel::ShowTriggerIcon(bool show)
+{
+    m_widgets[W_TRIGGER].Show(show);
+}
+
+void CUIContinuousNumericDisplayDCPanel::ShowOffsetIcon(bool show)
+{
+    m_widgets[W_OFFSET].Show(show);
+}
+
+void CUIContinuousNumericDisplayDCPanel::ShowSParamIcon(bool show)
+{
+    m_widgets[W_SPARAM].Show(show);
+}
+
+void CUIContinuousNumericDisplayDCPanel::ShowDutyCycleIcon(bool show)
+{
+    m_widgets[W_DUTY_CYCLE].Show(show);
+}
+
+void CUIContinuousNumericDisplayDCPanel::ShowErrorIcon(bool show, int sensorId, HvZOR::CMessageStorage* store)
+{
+    CMeasWidget& widget = m_widgets[W_ERROR];
+    widget.Show(show);
+    widget.SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(sensorId)), store);
+}
+
+void CUIContinuousNumericDisplayDCPanel::ShowWarningIcon(bool show, int sensorId, HvZOR::CMessageStorage* store,
+                                                         const wxString& hint)
+{
+    CMeasWidget& widget = m_widgets[W_WARNING];
+    widget.Show(show);
+    widget.SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(sensorId)), store);
+    widget.Hint = hint;
+}
+
+// --- GUI thread ---
+
+void CUIContinuousNumericDisplayDCPanel::SetColours(const wxColour& text, const wxColour& background)
+{
+    SetTextColour(text);
+    SetPanelBackgroundColour(background);
+    Refresh(false);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetTextColour(const wxColour& colour)
+{
+    m_textColour = colour;
+    for (int index = W_CHAN_NAME; index <= W_AUX3_VALUE; ++index)
+        m_widgets[index].SetColour(colour);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetPanelBackgroundColour(const wxColour& colour)
+{
+    m_backgroundColour = colour;
+    for (int slot = 0; slot < 3; ++slot)
+        m_widgets[W_AUX1 + slot].SetBackgroundColour(DarkenColour(colour, 10));
+}
+
+wxString CUIContinuousNumericDisplayDCPanel::GetLowerScaleText() const
+{
+    return m_lowerScale ? m_lowerScale->GetValue() : m_rememberedScale[0];
+}
+
+wxString CUIContinuousNumericDisplayDCPanel::GetUpperScaleText() const
+{
+    return m_upperScale ? m_upperScale->GetValue() : m_rememberedScale[1];
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetScaleRange(double minimum, double maximum)
+{
+    m_rememberedScale[0] = wxString::Format(wxS("%g %s"), minimum, m_scaleUnit).Trim();
+    m_rememberedScale[1] = wxString::Format(wxS("%g %s"), maximum, m_scaleUnit).Trim();
+    if (m_lowerScale)
+        m_lowerScale->ChangeValue(m_rememberedScale[0]);
+    if (m_upperScale)
+        m_upperScale->ChangeValue(m_rememberedScale[1]);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetPanelSize(int width, int height)
+{
+    if (width == m_panelWidth && height == m_panelHeight)
+        return;
+    m_panelWidth = width;
+    m_panelHeight = height;
+    for (CMeasWidget& widget : m_widgets)
+        widget.UpdateLayout(width, height);
+    m_auxLabelFonts.ResetFonts();
+    m_auxValueFonts.ResetFonts();
+    m_resultFonts.ResetFonts();
+}
+
+void CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC(wxDC& dc)
+{
+    CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC",
+                  __LINE__);
+    const wxSize size = dc.GetSize();
+    SetPanelSize(size.GetWidth(), size.GetHeight());
+    CColourScheme* scheme = CColourScheme::GetScheme();
+    const wxBrush brush(m_backgroundColour, wxBRUSHSTYLE_SOLID);
+    const wxPen pen(scheme ? scheme->GetColour(ZORCOL_NUMDISP) : *wxBLACK, 2, wxPENSTYLE_SOLID);
+    dc.SetBackground(brush);
+    dc.SetBrush(brush);
+    dc.SetPen(pen);
+    dc.DrawRectangle(1, 1, size.GetWidth() - 1, size.GetHeight() - 1);
+    dc.SetTextForeground(m_textColour);
+    if (m_widgets[W_RESULT_VALUE].IsTextClipped(dc) || m_widgets[W_RESULT_UNIT].IsTextClipped(dc))
+        m_resultFonts.ResetFonts();
+    if (m_widgets[W_AUX1_VALUE].IsTextClipped(dc) || m_widgets[W_AUX2_VALUE].IsTextClipped(dc) ||
+        m_widgets[W_AUX3_VALUE].IsTextClipped(dc))
+        m_auxValueFonts.ResetFonts();
+    for (int index : {W_AUX1, W_AUX2, W_AUX3, W_RESULT_VALUE, W_RESULT_UNIT})
+        m_widgets[index].EnsureFont(dc);
+    for (CMeasWidget& widget : m_widgets)
+        widget.Draw(dc);
+    dc.DestroyClippingRegion();
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
+    dc.SetFont(wxNullFont);
+    const bool shown = m_scaleEntryShown != 0;
+    if (wxThread::IsMain() && m_lowerScale && m_lowerScale->IsShown() != shown)
+    {
+        m_lowerScale->Show(shown);
+        m_upperScale->Show(shown);
+        m_autoButton->Show(shown);
+    }
+}
+
+wxBitmap CUIContinuousNumericDisplayDCPanel::RenderToBitmap(double factor, const wxSize& size)
+{
+    wxBitmap bitmap(static_cast<int>(size.GetWidth() * factor), static_cast<int>(size.GetHeight() * factor));
+    wxMemoryDC dc(bitmap);
+    CColourScheme::SetAlternativeScheme(true);
+    DrawContentsOnDC(dc);
+    CColourScheme::SetAlternativeScheme(false);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+void CUIContinuousNumericDisplayDCPanel::OnPaint(wxPaintEvent&)
+{
+    if (!CheckGuiThread("CUIContinuousNumericDisplayDCPanel::OnPaint"))
+        return;
+    wxAutoBufferedPaintDC dc(this);
+    DrawContentsOnDC(dc);
+    if (m_paintListener)
+        m_paintListener();
+}
+
+void CUIContinuousNumericDisplayDCPanel::OnSize(wxSizeEvent& event)
+{
+    const wxSize size = event.GetSize();
+    {
+        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::OnSize", __LINE__);
+        SetPanelSize(size.GetWidth(), size.GetHeight());
+    }
+    Refresh(false);
+    event.Skip();
+}

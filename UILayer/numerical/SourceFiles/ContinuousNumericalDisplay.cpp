@@ -1,0 +1,1136 @@
+#include "ContinuousNumericalDisplay.h"
+
+#include "CSRepository.h"
+#include "ChannelNode.h"
+#include "ColourScheme.h"
+#include "ContinuousNumericDisplayDCPanel.h"
+#include "FatalError.h"
+#include "GuiThreadCheck.h"
+#include "HVLog.h"
+#include "LLChannelManager.h"
+#include "MessageStore.h"
+#include "NumericalEntitySet.h"
+#include "UIContinuousNumericalFrame.h"
+#include "UIFrequencyValidation.h"
+#include "UIMainFrame.h"
+#include "UnitConversion.h"
+#include "UnitTexts.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const wxChar* const NotAvailable = wxS("- - -");
+constexpr double NO_POWER_LEVEL = 2.220446049250313e-16;
+
+int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+CUIContinuousNumericalDisplay::CUIContinuousNumericalDisplay(wxWindow* canvas, const wxSize& size,
+                                                             CUIContinuousNumericalFrame* window)
+    : m_width(size.GetWidth() - 5), m_height(size.GetHeight() - 5), m_canvas(canvas), m_window(window)
+{
+    CCSRepository* repository = CCSRepository::GetInstance();
+    m_lock = repository ? repository->CreateLock(CS_CATEGORY_NUMERIC_DISPLAY) : nullptr;
+    if (!m_lock)
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+    for (int d = 0; d < DISPLAY_COUNT; ++d)
+    {
+        m_feedAveragingCount[d] = -1;
+        m_updateCount[d].store(0);
+        m_unpaintedSince[d].store(0);
+    }
+    for (std::atomic<bool>& pending : m_refreshPending)
+        pending.store(false);
+    CreatePanel(size);
+    for (int d = 0; d < DISPLAY_COUNT; ++d)
+    {
+        m_hasValue[d] = false;
+        if (CUIContinuousNumericDisplayDCPanel* panel = GetPanel(PanelIndexOfDisplay(d)))
+            panel->ClearValue();
+        ResetDisplay(d);
+    }
+}
+
+CUIContinuousNumericalDisplay::~CUIContinuousNumericalDisplay()
+{
+    if (CCSRepository* repository = CCSRepository::GetInstance())
+        repository->ReleaseLock(CS_CATEGORY_NUMERIC_DISPLAY, m_lock);
+}
+
+// --- Units and names ---
+
+int CUIContinuousNumericalDisplay::UnitKind(const wxString& unit)
+{
+    if (unit == UNIT_WATT)
+        return 0;
+    if (unit == UNIT_DB)
+        return 1;
+    if (unit == UNIT_DBM)
+        return 2;
+    if (unit == UNIT_DBUV)
+        return 3;
+    if (unit == UNIT_LINEAR)
+        return 4;
+    if (unit == UNIT_PERCENT)
+        return 5;
+    return 255;
+}
+
+bool CUIContinuousNumericalDisplay::IsLogUnit(const wxString& unit)
+{
+    return unit == UNIT_DBM || unit == UNIT_DBUV || unit == UNIT_DB;
+}
+
+double CUIContinuousNumericalDisplay::ConvertFromLinear(double value, int kind)
+{
+    switch (kind)
+    {
+    case 1:
+        return ConvertLinearToDb(value);
+    case 2:
+        return ConvertWattToDbm(value);
+    case 3:
+        return ConvertWattToDbuv(value);
+    default:
+        return value;
+    }
+}
+
+wxString CUIContinuousNumericalDisplay::AuxValueNameFromIndex(int index)
+{
+    static const wxChar* const names[] = {wxS(""),      wxS("Min"),   wxS("Max"),           wxS("Mean"),
+                                          wxS("StDev"), wxS("Freq"),  wxS("Count"),         wxS("Freq (Feed 1)"),
+                                          wxS("Freq (Feed 2)"), wxS("Avg Count")};
+    return index >= 0 && index <= AUX_AVG_COUNT ? wxString(names[index]) : wxString();
+}
+
+int CUIContinuousNumericalDisplay::AuxValueIndexFromName(const wxString& name)
+{
+    if (name == wxS("None"))
+        return AUX_NONE;
+    if (name == wxS("Standard Deviation"))
+        return AUX_STDEV;
+    if (name == wxS("Num"))
+        return AUX_COUNT;
+    for (int index = 0; index <= AUX_AVG_COUNT; ++index)
+        if (AuxValueNameFromIndex(index) == name)
+            return index;
+    return -1;
+}
+
+double CUIContinuousNumericalDisplay::MeasReferenceValue(const CUIContinuousNumericalMeasDlgEntity& entity)
+{
+    switch (entity.AbsUnitIndex)
+    {
+    case 0:
+        return entity.AbsChRef;
+    case 2:
+        return ConvertDbmToWatt(entity.AbsDBMChRef);
+    case 3:
+        return ConvertDbuvToWatt(entity.AbsDBUVChRef);
+    default:
+        return 0.0;
+    }
+}
+
+double CUIContinuousNumericalDisplay::MathReferenceValue(const CUIContinuousNumericalMathDlgEntity& entity)
+{
+    switch (entity.Operation)
+    {
+    case CUIBaseMathDlgEntity::OPERATION_RATIO:
+        if (entity.AbsUnitIndex == 1)
+            return ConvertDbToLinear(entity.dBMathChRef);
+        if (entity.AbsUnitIndex == 4)
+            return entity.NOUNITMathChRef;
+        if (entity.AbsUnitIndex == 5)
+            return entity.DELPERMathChRef;
+        return 0.0;
+    case CUIBaseMathDlgEntity::OPERATION_DIFF:
+        if (entity.AbsUnitIndex == 0)
+            return entity.AbsMathChRef;
+        if (entity.AbsUnitIndex == 2)
+            return ConvertDbmToWatt(entity.AbsMathDBMChRef);
+        if (entity.AbsUnitIndex == 3)
+            return ConvertDbuvToWatt(entity.AbsMathDBUVChRef);
+        return 0.0;
+    case CUIBaseMathDlgEntity::OPERATION_SWR:
+        return entity.NOUNITMathChRef;
+    default:
+        return 0.0;
+    }
+}
+
+// --- Layout ---
+
+void CUIContinuousNumericalDisplay::SetDisplayEnabled(int index, bool enabled)
+{
+    if (index < 0 || index >= DISPLAY_COUNT)
+        return;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::SetDisplayEnabled",
+                  __LINE__);
+    m_enabled[index] = enabled;
+}
+
+bool CUIContinuousNumericalDisplay::IsDisplayEnabled(int index) const
+{
+    return index >= 0 && index < DISPLAY_COUNT && m_enabled[index];
+}
+
+void CUIContinuousNumericalDisplay::SyncEnabledDisplays()
+{
+    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
+    if (!set)
+        return;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::SyncEnabledDisplays",
+                  __LINE__);
+    for (int i = 0; i < NumericFeedCount; ++i)
+    {
+        m_enabled[i] = set->MeasEntities[i].View;
+        m_enabled[i + 4] = set->MathEntities[i].View;
+    }
+}
+
+int CUIContinuousNumericalDisplay::PanelIndexOfDisplay(int display) const
+{
+    for (int k = 0; k < PANEL_COUNT; ++k)
+        if (m_panelDisplay[k] == display && display >= 0)
+            return k;
+    return -1;
+}
+
+int CUIContinuousNumericalDisplay::DisplayIndexOfPanel(int panel) const
+{
+    return panel >= 0 && panel < PANEL_COUNT ? m_panelDisplay[panel] : -1;
+}
+
+CUIContinuousNumericDisplayDCPanel* CUIContinuousNumericalDisplay::GetPanel(int panel) const
+{
+    return panel >= 0 && panel < PANEL_COUNT ? m_panels[panel] : nullptr;
+}
+
+int CUIContinuousNumericalDisplay::CountShownPanels() const
+{
+    int count = 0;
+    for (int k = 0; k < PANEL_COUNT; ++k)
+        count += m_panels[k] && m_panelShown[k] ? 1 : 0;
+    return count;
+}
+
+void CUIContinuousNumericalDisplay::CreatePanel(const wxSize& size)
+{
+    if (!CheckGuiThread("CUIContinuousNumericalDisplay::CreatePanel"))
+        return;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::CreatePanel", __LINE__);
+    SyncEnabledDisplays();
+    int n = 0;
+    for (bool enabled : m_enabled)
+        n += enabled ? 1 : 0;
+    n = std::min(n, PANEL_COUNT);
+    // Panel k shows the k-th enabled display.
+    int next = 0;
+    for (int d = 0; d < DISPLAY_COUNT; ++d)
+        if (m_enabled[d] && next < PANEL_COUNT)
+            m_panelDisplay[next++] = d;
+    for (int k = next; k < PANEL_COUNT; ++k)
+        m_panelDisplay[k] = -1;
+    if (n == 0)
+    {
+        for (int k = 0; k < PANEL_COUNT; ++k)
+        {
+            m_panelShown[k] = false;
+            if (m_panels[k])
+                m_panels[k]->Hide();
+        }
+        return;
+    }
+    const int width = std::max(size.GetWidth(), 1);
+    const int height = std::max((size.GetHeight() - (n - 1) * m_gap) / n, 1);
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        const wxPoint position(m_gap, m_gap + k * (height + m_gap));
+        if (m_panels[k])
+        {
+            m_panels[k]->SetSize(position.x, position.y, width, height);
+        }
+        else
+        {
+            m_panels[k] = new CUIContinuousNumericDisplayDCPanel(m_window, 0, 0.0, m_canvas, wxID_ANY, position,
+                                                                 wxSize(width, height), wxCLIP_CHILDREN,
+                                                                 wxS("ND_DC_Panel"));
+            const int panelIndex = k;
+            m_panels[k]->SetPaintListener([this, panelIndex] {
+                if (!m_paintListener)
+                    return;
+                const int display = m_panelDisplay[panelIndex];
+                if (display < 0)
+                    return;
+                const int64_t since = m_unpaintedSince[display].exchange(0);
+                m_paintListener(display, std::chrono::nanoseconds(since ? NowNanoseconds() - since : 0));
+            });
+        }
+        m_panelShown[k] = k < n;
+        m_panels[k]->Show(k < n);
+    }
+    for (int k = 0; k < n; ++k)
+    {
+        const int d = m_panelDisplay[k];
+        UpdatePanelInfo(d < 4, d < 4 ? d : d - 4, k);
+    }
+}
+
+void CUIContinuousNumericalDisplay::RecreatePanels()
+{
+    CreatePanel(wxSize(m_width, m_height));
+}
+
+void CUIContinuousNumericalDisplay::OnSize(const wxSize& size)
+{
+    if (!CheckGuiThread("CUIContinuousNumericalDisplay::OnSize"))
+        return;
+    m_width = size.GetWidth() - (2 * m_gap + 1);
+    m_height = size.GetHeight() - (2 * m_gap + 1);
+    const int n = std::min(CountShownPanels(), PANEL_COUNT);
+    if (n < 1)
+        return;
+    LayoutPanels(std::max((m_height - m_gap * (n - 1)) / n, 1));
+}
+
+void CUIContinuousNumericalDisplay::LayoutPanels(int panelHeight)
+{
+    const wxSize size(std::max(m_width, 1), panelHeight);
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        CUIContinuousNumericDisplayDCPanel* panel = m_panels[k];
+        if (!panel)
+            continue;
+        const wxPoint position(m_gap, m_gap + k * (m_gap + panelHeight));
+        if (panel->GetSize() == size)
+        {
+            panel->Move(position);
+            panel->GetEventHandler()->QueueEvent(new wxSizeEvent(size, panel->GetId()));
+        }
+        else
+        {
+            panel->SetSize(position.x, position.y, size.GetWidth(), size.GetHeight());
+        }
+        panel->Refresh(false);
+    }
+}
+
+void CUIContinuousNumericalDisplay::ApplySchemeColours()
+{
+    if (!CheckGuiThread("CUIContinuousNumericalDisplay::ApplySchemeColours"))
+        return;
+    CColourScheme* scheme = CColourScheme::GetScheme();
+    if (!scheme)
+        return;
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        if (!m_panels[k])
+            continue;
+        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_panels[k]->GetLock(),
+                      "CUIContinuousNumericalDisplay::ApplySchemeColours", __LINE__);
+        m_panels[k]->SetColours(scheme->GetColour(ZORCOL_NDTEXT1 + k), scheme->GetColour(ZORCOL_NUMPANEL));
+    }
+}
+
+// --- Values ---
+
+bool CUIContinuousNumericalDisplay::IsSelectedOrViewed(int display) const
+{
+    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
+    if (!set)
+        return false;
+    return display < 4 ? set->MeasEntities[display].IsSelected : set->MathEntities[display - 4].View;
+}
+
+bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
+{
+    if (d < 0 || d >= DISPLAY_COUNT)
+        return false;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::UpdateContNumData",
+                  __LINE__);
+    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
+    if (!set)
+        return false;
+    m_measuredValue[d] = v;
+    m_displayValue[d] = 0.0;
+    if (d < 4)
+    {
+        const CUIContinuousNumericalMeasDlgEntity& entity = set->MeasEntities[d];
+        if (!entity.IsSelected)
+            return false;
+        if (entity.RelativeChecked)
+        {
+            const double r = MeasReferenceValue(entity);
+            if (entity.RelUnitIndex == 5)
+                v = (v - r) * 100.0;
+            if (r != 0.0)
+                v = v / r;
+        }
+    }
+    else
+    {
+        const CUIContinuousNumericalMathDlgEntity& entity = set->MathEntities[d - 4];
+        if (!entity.View)
+            return false;
+        const wxString feeds[2] = {FeedChannel(d, 0), FeedChannel(d, 1)};
+        // A math result waits until every input has delivered.
+        for (int i = 0; i < NumericFeedCount; ++i)
+        {
+            const wxString& channel = set->MeasEntities[i].SelectedChannel;
+            for (const wxString& feed : feeds)
+                if (feed != NoneText && channel == feed && !m_hasValue[i])
+                    return false;
+        }
+        if (entity.RelativeChecked)
+        {
+            const double r = MathReferenceValue(entity);
+            if (entity.RelUnitIndex == 5)
+                v = (v - r) * 100.0;
+            if (r != 0.0)
+                v = v / r;
+        }
+    }
+    m_displayValue[d] = v;
+    m_hasValue[d] = true;
+    m_statistics[d].Add(v, IsLogarithmicDisplay(d));
+    m_updateCount[d].fetch_add(1);
+    int64_t none = 0;
+    m_unpaintedSince[d].compare_exchange_strong(none, NowNanoseconds());
+    return UpdateContNumDisplay(d);
+}
+
+bool CUIContinuousNumericalDisplay::IsLogarithmicDisplay(int d) const
+{
+    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
+    if (!set)
+        return false;
+    if (d < 4)
+    {
+        const CUIContinuousNumericalMeasDlgEntity& entity = set->MeasEntities[d];
+        return entity.RelativeChecked ? entity.RelUnitIndex == 1 : (entity.AbsUnitIndex == 2 || entity.AbsUnitIndex == 3);
+    }
+    const CUIContinuousNumericalMathDlgEntity& entity = set->MathEntities[d - 4];
+    return entity.RelativeChecked ? entity.RelUnitIndex == 1
+                                  : ((entity.Operation == 0 && entity.AbsUnitIndex == 1) ||
+                                     (entity.Operation == 1 && (entity.AbsUnitIndex == 2 || entity.AbsUnitIndex == 3)));
+}
+
+double CUIContinuousNumericalDisplay::GetCurrentValue(int display)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return 0.0;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::GetCurrentValue", __LINE__);
+    return m_measuredValue[display];
+}
+
+double CUIContinuousNumericalDisplay::GetDisplayValue(int display)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return 0.0;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::GetDisplayValue", __LINE__);
+    return m_displayValue[display];
+}
+
+bool CUIContinuousNumericalDisplay::HasValue(int display)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return false;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::HasValue", __LINE__);
+    return m_hasValue[display];
+}
+
+int CUIContinuousNumericalDisplay::GetCount(int display)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return 0;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::GetCount", __LINE__);
+    return m_statistics[display].Count;
+}
+
+bool CUIContinuousNumericalDisplay::GetStatistics(int display, double& minimum, double& maximum, double& mean,
+                                                  double& deviation)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return false;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::GetStatistics", __LINE__);
+    const SNumericStatistics& statistics = m_statistics[display];
+    minimum = statistics.Minimum;
+    maximum = statistics.Maximum;
+    mean = statistics.Mean;
+    deviation = statistics.Deviation;
+    return statistics.DeviationValid;
+}
+
+void CUIContinuousNumericalDisplay::ResetValue(int display)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::ResetValue", __LINE__);
+    m_hasValue[display] = false;
+    if (CUIContinuousNumericDisplayDCPanel* panel = GetPanel(PanelIndexOfDisplay(display)))
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::ResetValue",
+                           __LINE__);
+        panel->ClearValue();
+    }
+}
+
+void CUIContinuousNumericalDisplay::ResetDisplay(int display)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::ResetDisplay", __LINE__);
+    ResetDisplayLocked(display);
+}
+
+void CUIContinuousNumericalDisplay::ResetDisplayLocked(int d)
+{
+    const int k = PanelIndexOfDisplay(d);
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!IsDisplayEnabled(d) || !panel)
+        return;
+    m_statistics[d].Restart(m_hasValue[d], m_displayValue[d], IsLogarithmicDisplay(d));
+    if (wxThread::IsMain())
+        ReadChannelInfo(d);
+    wxString unit;
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::ResetDisplay",
+                           __LINE__);
+        unit = panel->GetScaleUnit();
+    }
+    WriteAuxTexts(d, panel, unit);
+    if (wxThread::IsMain() && m_canvas)
+        m_canvas->Refresh();
+    else
+        RequestPanelRefresh(k);
+}
+
+void CUIContinuousNumericalDisplay::ResetDisplaysOfChannel(const wxString& channelName)
+{
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::ResetDisplaysOfChannel",
+                  __LINE__);
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        CUIContinuousNumericDisplayDCPanel* panel = m_panels[k];
+        const int d = m_panelDisplay[k];
+        if (!panel || d < 0)
+            continue;
+        if (panel->GetFeedName(0) != channelName && panel->GetFeedName(1) != channelName)
+            continue;
+        m_hasValue[d] = false;
+        {
+            CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(),
+                               "CUIContinuousNumericalDisplay::ResetDisplaysOfChannel", __LINE__);
+            panel->ClearValue();
+        }
+        ResetDisplayLocked(d);
+    }
+}
+
+// --- Panels ---
+
+wxString CUIContinuousNumericalDisplay::FeedChannel(int display, int feed) const
+{
+    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
+    if (!set || display < 0 || display >= DISPLAY_COUNT)
+        return NoneText;
+    if (display < 4)
+        return feed == 0 ? set->MeasEntities[display].SelectedChannel : wxString(NoneText);
+    const CUIContinuousNumericalMathDlgEntity& math = set->MathEntities[display - 4];
+    const wxString& text = feed == 0 ? math.Feed1 : math.Feed2;
+    const int measurement = CNumericalMathPlan::MeasurementOfFeed(text);
+    return measurement >= 0 ? set->MeasEntities[measurement].SelectedChannel : wxString(NoneText);
+}
+
+bool CUIContinuousNumericalDisplay::UpdateContNumDisplay(int d)
+{
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::UpdateContNumDisplay",
+                  __LINE__);
+    SyncEnabledDisplays();
+    if (d < 0 || d >= DISPLAY_COUNT || !m_enabled[d])
+        return false;
+    const int k = PanelIndexOfDisplay(d);
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!panel)
+        return false;
+    NumericalEntitySet* set = m_window->GetEntitySet();
+    bool beep = false;
+    wxString unit;
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(),
+                           "CUIContinuousNumericalDisplay::UpdateContNumDisplay", __LINE__);
+        const double v = m_displayValue[d];
+        unit = panel->GetScaleUnit();
+        const int kind = UnitKind(unit);
+        const double shown = kind >= 1 && kind <= 3 ? ConvertFromLinear(v, kind) : v;
+        panel->SetValue(v);
+        beep = CheckLimits(shown, d, k);
+        if (d >= 4 && set->MathEntities[d - 4].Operation == CUIBaseMathDlgEntity::OPERATION_SWR && shown > 100.0)
+            panel->SetValue(std::numeric_limits<double>::quiet_NaN());
+    }
+    WriteAuxTexts(d, panel, unit);
+    RequestPanelRefresh(k);
+    m_window->RequestRecordingTracksUpdate();
+    return beep;
+}
+
+void CUIContinuousNumericalDisplay::WriteAuxTexts(int d, CUIContinuousNumericDisplayDCPanel* panel,
+                                                  const wxString& unit)
+{
+    SAuxText texts[3];
+    int kinds[3];
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::WriteAuxTexts",
+                           __LINE__);
+        for (int slot = 0; slot < 3; ++slot)
+            kinds[slot] = panel->GetAuxKind(slot);
+    }
+    for (int slot = 0; slot < 3; ++slot)
+        texts[slot] = FormatAuxValue(kinds[slot], d, unit);
+    CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::WriteAuxTexts",
+                       __LINE__);
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        if (texts[slot].Text == NotAvailable)
+        {
+            panel->SetAuxValue(slot, NotAvailable);
+            panel->SetAuxUnit(slot, wxEmptyString);
+            continue;
+        }
+        wxString number;
+        wxString auxUnit;
+        m_formatter.NormalizeNumberText(texts[slot].Text, number, auxUnit);
+        panel->SetAuxValue(slot, number);
+        panel->SetAuxUnit(slot, auxUnit);
+    }
+}
+
+CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAuxValue(int kind, int d,
+                                                                                      const wxString& unit)
+{
+    SAuxText aux;
+    const int unitKind = UnitKind(unit);
+    auto converted = [&](double value) {
+        return unitKind >= 1 && unitKind <= 3 ? ConvertFromLinear(value, unitKind) : value;
+    };
+    switch (kind)
+    {
+    case AUX_MIN:
+    case AUX_MAX:
+    case AUX_MEAN:
+    {
+        const SNumericStatistics& statistics = m_statistics[d];
+        if (!m_hasValue[d] || statistics.Count == 0)
+        {
+            aux.Text = NotAvailable;
+            break;
+        }
+        const double value = kind == AUX_MIN    ? statistics.Minimum
+                             : kind == AUX_MAX ? statistics.Maximum
+                                               : statistics.Mean;
+        aux.Number = converted(value);
+        m_formatter.FormatValueMilli(unit, aux.Number, aux.Text);
+        break;
+    }
+    case AUX_STDEV:
+        if (m_hasValue[d] && m_statistics[d].DeviationValid)
+        {
+            aux.Number = m_statistics[d].Deviation;
+            m_formatter.FormatValueMilli(IsLogUnit(unit) ? wxString(UNIT_DB) : unit, aux.Number, aux.Text);
+        }
+        else
+        {
+            aux.Text = NotAvailable;
+        }
+        break;
+    case AUX_FREQ:
+    case AUX_FREQ_FEED1:
+    case AUX_FREQ_FEED2:
+    {
+        aux.Number = m_feedFrequency[d][kind == AUX_FREQ_FEED2 ? 1 : 0];
+        CUIFrequencyValidation frequency;
+        frequency.FormatFrequency(aux.Number, aux.Text);
+        break;
+    }
+    case AUX_COUNT:
+        aux.Number = m_statistics[d].Count;
+        aux.Text = wxString::Format(wxS("%d"), m_statistics[d].Count);
+        break;
+    case AUX_AVG_COUNT:
+        aux.Number = static_cast<double>(m_feedAveragingCount[d]);
+        aux.Text = m_feedAveragingCount[d] < 0 ? wxString(NotAvailable)
+                                               : wxString::Format(wxS("%ld"), m_feedAveragingCount[d]);
+        break;
+    default:
+        break;
+    }
+    return aux;
+}
+
+bool CUIContinuousNumericalDisplay::CheckLimits(double shown, int d, int k)
+{
+    NumericalEntitySet* set = m_window->GetEntitySet();
+    CUILimitEntity& limits = d < 4 ? set->MeasEntities[d].Limits : set->MathEntities[d - 4].Limits;
+    CUIContinuousNumericDisplayDCPanel* panel = m_panels[k];
+    const int state = limits.CheckLimits(shown, panel->GetScaleUnit());
+    panel->SetLowerLimitFailed((state & CUILimitEntity::LIMIT_LOWER_FAILED) != 0);
+    panel->SetUpperLimitFailed((state & CUILimitEntity::LIMIT_UPPER_FAILED) != 0);
+    ApplyLimitStatus(panel);
+    return (state & CUILimitEntity::LIMIT_BEEP) != 0;
+}
+
+void CUIContinuousNumericalDisplay::ApplyLimitStatus(CUIContinuousNumericDisplayDCPanel* panel)
+{
+    HvZOR::CMeasWidget& warning = panel->GetWidget(CUIContinuousNumericDisplayDCPanel::W_WARNING);
+    if (panel->IsUpperLimitFailed())
+    {
+        warning.Hint = wxS("Upper Limit Failed");
+        warning.Show(true);
+    }
+    else if (panel->IsLowerLimitFailed())
+    {
+        warning.Hint = wxS("Lower Limit Failed");
+        warning.Show(true);
+    }
+}
+
+void CUIContinuousNumericalDisplay::RequestPanelRefresh(int k)
+{
+    if (k < 0 || k >= PANEL_COUNT || !m_window)
+        return;
+    if (m_refreshPending[k].exchange(true))
+        return;
+    m_window->CallAfter([this, k] { RunPanelRefresh(k); });
+}
+
+void CUIContinuousNumericalDisplay::RunPanelRefresh(int k)
+{
+    m_refreshPending[k].store(false);
+    if (!CheckGuiThread("CUIContinuousNumericalDisplay::RunPanelRefresh"))
+        return;
+    if (m_panels[k] && m_panelShown[k])
+        UpdatePanelStatus(k);
+}
+
+void CUIContinuousNumericalDisplay::ReadChannelInfo(int d)
+{
+    m_feedFrequency[d][0] = GetChannelFrequency(FeedChannel(d, 0));
+    m_feedFrequency[d][1] = GetChannelFrequency(FeedChannel(d, 1));
+    m_feedAveragingCount[d] = GetChannelAveragingCount(FeedChannel(d, 0));
+}
+
+void CUIContinuousNumericalDisplay::RefreshChannelFrequencies()
+{
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::RefreshChannelFrequencies",
+                  __LINE__);
+    for (int d = 0; d < DISPLAY_COUNT; ++d)
+        ReadChannelInfo(d);
+}
+
+void CUIContinuousNumericalDisplay::UpdatePanelInfo(bool isMeasurement, int e, int k)
+{
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
+    if (!panel || !set || e < 0 || e >= NumericFeedCount)
+        return;
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::UpdatePanelInfo", __LINE__);
+    const int d = isMeasurement ? e : e + 4;
+    ReadChannelInfo(d);
+    CColourScheme* scheme = CColourScheme::GetScheme();
+    auto resolutionStep = [](int resolution) {
+        switch (resolution)
+        {
+        case 1:
+            return 1.0;
+        case 2:
+            return 0.1;
+        case 4:
+            return 0.001;
+        default:
+            return 0.01;
+        }
+    };
+    CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::UpdatePanelInfo",
+                       __LINE__);
+    panel->SetWindowKind(m_window->GetWindowType());
+    panel->SetGateNumber(m_window->GetWindowType() == MEAS_WINDOW_GATED ? m_window->GetGateNumber() : 0);
+    if (scheme)
+    {
+        panel->SetTextColour(scheme->GetColour(ZORCOL_NDTEXT1 + k));
+        panel->SetPanelBackgroundColour(scheme->GetColour(ZORCOL_NUMPANEL));
+    }
+    if (isMeasurement)
+    {
+        const CUIContinuousNumericalMeasDlgEntity& entity = set->MeasEntities[e];
+        panel->SetPanelKind(0);
+        panel->SetFeedName(0, entity.SelectedChannel);
+        panel->SetFeedName(1, wxEmptyString);
+        panel->SetFeedMeasurand(0, entity.Measurand == AverageText ? wxS("av") : wxS("pk"));
+        panel->SetFeedMeasurand(1, wxEmptyString);
+        panel->SetScaleEntryShown(entity.IsAnalogMeter ? 1 : 0);
+        panel->SetResolution(resolutionStep(entity.Resolution));
+        panel->SetPowerValue(GetChannelPowerLevel(entity.SelectedChannel));
+        const wxString auxNames[3] = {entity.FirstAux, entity.SecondAux, entity.ThirdAux};
+        for (int slot = 0; slot < 3; ++slot)
+            panel->SetAuxSlot(slot, std::max(0, AuxValueIndexFromName(auxNames[slot])), auxNames[slot]);
+        wxString reference;
+        if (entity.RelativeChecked)
+        {
+            const double r = MeasReferenceValue(entity);
+            const int kind = UnitKind(entity.AbsUnit);
+            m_formatter.FormatValueMilli(entity.AbsUnit, kind >= 1 && kind <= 3 ? ConvertFromLinear(r, kind) : r,
+                                         reference);
+        }
+        panel->ShowReference(entity.RelativeChecked, reference);
+        const wxString unit = entity.RelativeChecked ? entity.RelUnit : entity.AbsUnit;
+        panel->SetScaleUnit(unit);
+        panel->SetUnitText(unit);
+        panel->ShowDutyCycleIcon(m_window->GetWindowType() == MEAS_WINDOW_CONTINUOUS && entity.DutyCycleEnabled);
+    }
+    else
+    {
+        const CUIContinuousNumericalMathDlgEntity& entity = set->MathEntities[e];
+        panel->SetPanelKind(1);
+        const wxString feeds[2] = {entity.Feed1, entity.Feed2};
+        double powerLevel = 1e-32;
+        for (int feed = 0; feed < 2; ++feed)
+        {
+            const int measurement = CNumericalMathPlan::MeasurementOfFeed(feeds[feed]);
+            if (measurement >= 0)
+            {
+                const CUIContinuousNumericalMeasDlgEntity& source = set->MeasEntities[measurement];
+                panel->SetFeedName(feed, source.SelectedChannel);
+                panel->SetFeedMeasurand(feed, source.Measurand == AverageText ? wxS("av") : wxS("pk"));
+                if (entity.Operation == CUIBaseMathDlgEntity::OPERATION_DIFF)
+                    powerLevel = std::max(powerLevel, GetChannelPowerLevel(source.SelectedChannel));
+            }
+            else
+            {
+                double number = 0.0;
+                feeds[feed].ToCDouble(&number);
+                wxString text;
+                m_formatter.FormatValueMilli(UNIT_WATT, number, text);
+                panel->SetFeedName(feed, text);
+                panel->SetFeedMeasurand(feed, wxEmptyString);
+            }
+        }
+        panel->ShowSParamIcon(false);
+        panel->ShowOffsetIcon(false);
+        panel->SetScaleEntryShown(entity.IsAnalogMeter ? 1 : 0);
+        panel->SetMathOperation(entity.Operation);
+        panel->SetPowerValue(powerLevel);
+        panel->SetResolution(resolutionStep(entity.MathResolution));
+        const wxString auxNames[3] = {entity.FirstAux, entity.SecondAux, entity.ThirdAux};
+        for (int slot = 0; slot < 3; ++slot)
+            panel->SetAuxSlot(slot, std::max(0, AuxValueIndexFromName(auxNames[slot])), auxNames[slot]);
+        wxString reference;
+        if (entity.RelativeChecked)
+            m_formatter.FormatValueMilli(entity.AbsMathUnit, MathReferenceValue(entity), reference);
+        panel->ShowReference(entity.RelativeChecked, reference);
+        const wxString unit = entity.RelativeChecked ? entity.RelMathUnit : entity.AbsMathUnit;
+        panel->SetScaleUnit(unit);
+        panel->SetUnitText(unit);
+    }
+    panel->BuildCaption();
+}
+
+void CUIContinuousNumericalDisplay::UpdatePanelStatus(int k)
+{
+    if (!CheckGuiThread("CUIContinuousNumericalDisplay::UpdatePanelStatus"))
+        return;
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!panel)
+        return;
+    NumericalEntitySet* set = m_window->GetEntitySet();
+    const int d = m_panelDisplay[k];
+    bool isMeasurement = d >= 0 && d < 4;
+    wxString channel;
+    bool dutyCycle = false;
+    {
+        CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::UpdatePanelStatus",
+                      __LINE__);
+        if (isMeasurement && set)
+        {
+            channel = set->MeasEntities[d].SelectedChannel;
+            dutyCycle = m_window->GetWindowType() == MEAS_WINDOW_CONTINUOUS && set->MeasEntities[d].DutyCycleEnabled;
+        }
+    }
+    bool sparam = false;
+    bool offset = false;
+    bool error = false;
+    bool warning = false;
+    bool trigger = false;
+    int sensorId = -1;
+    HvZOR::CMessageStorage* errorStore = nullptr;
+    HvZOR::CMessageStorage* warningStore = nullptr;
+    CLLChannelManager* manager = m_window->GetWindowChannelManager();
+    CChannelNode* node = isMeasurement && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
+    CUIMainFrame* frame = m_window->GetWindowMainFrame();
+    if (node && frame)
+    {
+        sparam = node->Settings.RfPath.SParameter.ApplySparam;
+        offset = std::fabs(node->Settings.RfPath.Attenuation.GetValueAt(node->Settings.GetFrequency())) > 1e-20;
+        sensorId = static_cast<int>(node->SensorHandle);
+        errorStore = &frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS);
+        error = errorStore->IsSensorMessageAvailable(sensorId);
+        if (frame->GetMessageStore(CUIMainFrame::STORE_2).IsSensorMessageAvailable(sensorId))
+            warningStore = &frame->GetMessageStore(CUIMainFrame::STORE_2);
+        else if (frame->GetMessageStore(CUIMainFrame::STORE_3).IsSensorMessageAvailable(sensorId))
+            warningStore = &frame->GetMessageStore(CUIMainFrame::STORE_3);
+        warning = warningStore != nullptr;
+        wxArrayInt codes;
+        frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_STATES).GetMessageCodes(sensorId, codes);
+        trigger = codes.Index(2) != wxNOT_FOUND;
+    }
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(),
+                           "CUIContinuousNumericalDisplay::UpdatePanelStatus", __LINE__);
+        if (isMeasurement)
+        {
+            panel->ShowDutyCycleIcon(dutyCycle);
+            panel->ShowSParamIcon(sparam);
+            panel->ShowOffsetIcon(offset);
+            panel->ShowErrorIcon(error, sensorId, errorStore);
+            panel->ShowWarningIcon(warning, sensorId, warningStore, wxEmptyString);
+            panel->ShowTriggerIcon(trigger);
+        }
+        else
+        {
+            panel->ShowWarningIcon(false, -1, nullptr, wxEmptyString);
+        }
+        ApplyLimitStatus(panel);
+    }
+    panel->Refresh(false);
+}
+
+void CUIContinuousNumericalDisplay::RefreshAllPanelStatus()
+{
+    for (int k = 0; k < PANEL_COUNT; ++k)
+        if (m_panels[k] && m_panelShown[k] && m_panelDisplay[k] >= 0 && m_panelDisplay[k] < 4)
+            UpdatePanelStatus(k);
+}
+
+void CUIContinuousNumericalDisplay::UpdateChannelStatus(int sensorHandle)
+{
+    CLLChannelManager* manager = m_window->GetWindowChannelManager();
+    if (!manager)
+        return;
+    char name[256] = {};
+    manager->GetChannelNameByHandle(sensorHandle, name);
+    const wxString channel = wxString::FromUTF8(name);
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        const int d = m_panelDisplay[k];
+        if (d >= 0 && d < 4 && m_window->GetNumericMeasEntity(d).SelectedChannel == channel)
+            UpdatePanelStatus(k);
+    }
+}
+
+void CUIContinuousNumericalDisplay::UpdateAverageCount(const wxString& channelName)
+{
+    const long count = GetChannelAveragingCount(channelName);
+    CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::UpdateAverageCount", __LINE__);
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        CUIContinuousNumericDisplayDCPanel* panel = m_panels[k];
+        const int d = m_panelDisplay[k];
+        if (!panel || d < 0 || panel->GetFeedName(0) != channelName)
+            continue;
+        m_feedAveragingCount[d] = count;
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(),
+                           "CUIContinuousNumericalDisplay::UpdateAverageCount", __LINE__);
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            if (panel->GetAuxKind(slot) != AUX_AVG_COUNT)
+                continue;
+            panel->SetAuxValue(slot, count < 0 ? wxString(NotAvailable) : wxString::Format(wxS("%ld"), count));
+            panel->SetAuxUnit(slot, wxEmptyString);
+        }
+        panel->Refresh(false);
+    }
+}
+
+void CUIContinuousNumericalDisplay::UpdateChannelPowerLevel(const wxString& channelName)
+{
+    const double level = GetChannelPowerLevel(channelName);
+    for (CUIContinuousNumericDisplayDCPanel* panel : m_panels)
+    {
+        if (!panel || panel->GetPanelKind() != 0)
+            continue;
+        if (panel->GetFeedName(0) != channelName && panel->GetFeedName(1) != channelName)
+            continue;
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(),
+                           "CUIContinuousNumericalDisplay::UpdateChannelPowerLevel", __LINE__);
+        panel->SetPowerValue(level);
+    }
+}
+
+void CUIContinuousNumericalDisplay::ClearPanel(int display)
+{
+    if (!CheckGuiThread("CUIContinuousNumericalDisplay::ClearPanel"))
+        return;
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(PanelIndexOfDisplay(display));
+    if (!panel)
+        return;
+    panel->UnsetToolTip();
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::ClearPanel",
+                           __LINE__);
+        panel->ClearValue();
+    }
+    panel->Refresh(false);
+}
+
+void CUIContinuousNumericalDisplay::GetPanelRange(int k, double& low, double& high, wxString& unit)
+{
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!panel)
+        return;
+    TextToDouble(panel->GetLowerScaleText(), &low);
+    TextToDouble(panel->GetUpperScaleText(), &high);
+    unit = panel->GetScaleUnit();
+}
+
+void CUIContinuousNumericalDisplay::SetPanelRange(int k, double low, double high, const wxString& unit)
+{
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!panel)
+        return;
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::SetPanelRange",
+                           __LINE__);
+        panel->StoreScaleUnit(unit);
+        panel->SetUnitText(unit);
+    }
+    panel->SetScaleRange(low, high);
+}
+
+void CUIContinuousNumericalDisplay::CopyPanelRange(int k, CUIContinuousNumericalDisplay& other)
+{
+    double low = 0.0;
+    double high = 0.0;
+    wxString unit;
+    if (!other.GetPanel(k) || !GetPanel(k))
+        return;
+    other.GetPanelRange(k, low, high, unit);
+    SetPanelRange(k, low, high, unit);
+}
+
+int CUIContinuousNumericalDisplay::PanelIndexOf(const CUIContinuousNumericDisplayDCPanel* panel) const
+{
+    for (int k = 0; k < PANEL_COUNT; ++k)
+        if (panel && m_panels[k] == panel)
+            return k;
+    return -1;
+}
+
+CUIContinuousNumericDisplayDCPanel* CUIContinuousNumericalDisplay::FindPanelByName(int k, const wxString& name)
+{
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!panel)
+        return nullptr;
+    CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::FindPanelByName",
+                       __LINE__);
+    if (panel->GetWidget(CUIContinuousNumericDisplayDCPanel::W_CHAN_NAME).GetText() == name)
+        return panel;
+    for (int slot = 0; slot < 3; ++slot)
+        if (panel->GetAuxKind(slot) > 0 && panel->GetAuxLabel(slot) == name)
+            return panel;
+    return nullptr;
+}
+
+wxString CUIContinuousNumericalDisplay::GetQuantityUnit(int k, const wxString& name)
+{
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!panel)
+        return wxString();
+    CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::GetQuantityUnit",
+                       __LINE__);
+    wxString unit;
+    if (panel->GetWidget(CUIContinuousNumericDisplayDCPanel::W_CHAN_NAME).GetText() == name)
+        unit = panel->GetScaleUnit();
+    for (int slot = 0; slot < 3 && unit.empty(); ++slot)
+        if (panel->GetAuxKind(slot) > 0 && panel->GetAuxLabel(slot) == name)
+            unit = panel->GetAuxUnitText(slot);
+    return unit == UNIT_LINEAR ? wxString() : unit;
+}
+
+void CUIContinuousNumericalDisplay::DrawContentsOnDC(wxDC& dc, bool withPanels)
+{
+    if (!CheckGuiThread("CUIContinuousNumericalDisplay::DrawContentsOnDC"))
+        return;
+    try
+    {
+        CColourScheme* scheme = CColourScheme::GetScheme();
+        dc.SetBackground(wxBrush(scheme ? scheme->GetColour(ZORCOL_TSLOTAV) : *wxBLACK, wxBRUSHSTYLE_SOLID));
+        dc.Clear();
+        bool anyShown = false;
+        for (int k = 0; k < PANEL_COUNT; ++k)
+        {
+            if (!m_panels[k] || !m_panelShown[k])
+                continue;
+            anyShown = true;
+            if (withPanels)
+            {
+                const wxPoint origin = m_panels[k]->GetPosition();
+                dc.SetDeviceOrigin(origin.x, origin.y);
+                m_panels[k]->DrawContentsOnDC(dc);
+                dc.SetDeviceOrigin(0, 0);
+            }
+        }
+        if (!anyShown)
+            dc.DrawText(wxS("No sensor"), 5, 5);
+        dc.SetBackground(wxNullBrush);
+    }
+    catch (...)
+    {
+        dc.SetBackground(wxNullBrush);
+        HVLog::Error(wxT("Unknown exception occured in CUIContinuousNumericalDisplay::DrawContentsOnDC."));
+        throw;
+    }
+}
+
+// --- Channel helpers ---
+
+double CUIContinuousNumericalDisplay::GetChannelFrequency(const wxString& name)
+{
+    CLLChannelManager* manager = m_window ? m_window->GetWindowChannelManager() : nullptr;
+    CChannelNode* node = manager && name != NoneText ? manager->GetConnectedChannelNode(name) : nullptr;
+    return node ? node->Settings.GetFrequency() : 0.0;
+}
+
+long CUIContinuousNumericalDisplay::GetChannelAveragingCount(const wxString& name)
+{
+    CLLChannelManager* manager = m_window ? m_window->GetWindowChannelManager() : nullptr;
+    CChannelNode* node = manager && name != NoneText ? manager->GetConnectedChannelNode(name) : nullptr;
+    return node ? static_cast<long>(node->Settings.ContinuousAverage.AverageCount) : -1;
+}
+
+double CUIContinuousNumericalDisplay::GetChannelPowerLevel(const wxString& name)
+{
+    CLLChannelManager* manager = m_window ? m_window->GetWindowChannelManager() : nullptr;
+    CChannelNode* node = manager && name != NoneText ? manager->GetConnectedChannelNode(name) : nullptr;
+    return node ? static_cast<double>(node->MaxPower) : NO_POWER_LEVEL;
+}
+
+uint64_t CUIContinuousNumericalDisplay::GetUpdateCount(int display) const
+{
+    return display >= 0 && display < DISPLAY_COUNT ? m_updateCount[display].load() : 0;
+}
+
+void CUIContinuousNumericalDisplay::SetPaintListener(PaintListener listener)
+{
+    m_paintListener = std::move(listener);
+}

@@ -1,0 +1,207 @@
+// The diagram of a statistics window: the last curve of each of the four
+// channel slots as CCDF, CDF or PDF over a power axis in dB relative to each
+// channel's average power, the AWGN reference, the X and Y markers with
+// their value box, tooltips, and a bitmap of itself for the clipboard.
+//
+// The display reads the window's CUIStatisticEntity on every update and
+// never copies it. It tells the window about view, zoom, scale and marker
+// changes with button-click command events processed at once by the
+// notification target (the window).
+//
+// Threads: UpdateOnChannelData, SetAveragePower and the marker recomputation
+// they trigger run on the window's data or acquisition threads, inside the
+// window's lock 20, and take the display's lock 19; they touch no window and
+// ask for one coalesced repaint on the GUI thread. Everything else runs on
+// the GUI thread and takes lock 19 where it reads what those threads write.
+#pragma once
+
+#include "DensePolyline.h"
+#include "ImgRect.h"
+#include "StatisticWindowEntities.h"
+#include "UIPlotCanvas.h"
+
+#include <wx/bitmap.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace HvZOR
+{
+// Notifications of the display to its window.
+enum EStatisticalDisplayNotification
+{
+    ID_STATDISPLAY_VIEW_CHANGED = 6279,
+    ID_STATDISPLAY_ZOOM_CHANGED = 6309,
+    ID_STATDISPLAY_MARKER_DRAGGED = 6339,
+    ID_STATDISPLAY_Y_SCALE_CHANGED = 6359,
+    ID_STATDISPLAY_PANNED = 6379
+};
+
+class CUIStatisticalDisplay : public CUIPlotCanvas
+{
+public:
+    // Interaction modes (the window's move/zoom mode).
+    enum EInteractionMode
+    {
+        MODE_MOVE_VERTICALLY = 0,
+        MODE_ZOOM_IN = 1,
+        MODE_FIXED = 2
+    };
+
+    CUIStatisticalDisplay(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style,
+                          CUIStatisticEntity* entity, const wxString& name);
+    ~CUIStatisticalDisplay() override;
+
+    // Where the notifications go (the window); the parent until set.
+    void SetNotificationTarget(wxEvtHandler* target) { m_notificationTarget = target; }
+
+    // Sets the axes up from the entity (once, after construction).
+    void InitDisplay();
+
+    // --- Data (data and acquisition threads, inside the window's lock) ---
+    // Stores slot 0..3's curve (at most 8192 points) in display units,
+    // recomputes the marker values and, when needed, the AWGN reference.
+    // Other slots are ignored.
+    void UpdateOnChannelData(const double* values, int count, int slot);
+    void SetDataAvailable(bool available, int slot);
+    bool IsDataAvailable(int slot);
+    // The slot's average power (dBm) into the entity's X axis record.
+    void SetAveragePower(int slot, double dbm);
+    double GetAveragePower(int slot);
+
+    // --- Configuration (GUI thread) ---
+    void UpdateOnEntityChanges();
+    void ChangeXSpreadValue();
+    int GetHorizResolution(int slot);
+    void SetHorizResolution(int slot, int count);
+    void SetRefCurveEnabled(bool enabled);
+    void InvalidateRefCurve();
+    void SetInteractionMode(int mode);
+    void ZoomOutOnce();
+    // Values at the top and bottom of the Y view (percent for the log kinds).
+    double GetYTopValue() const;
+    double GetYBottomValue() const;
+    // Text and label colour of the axes, from the plot record.
+    void ApplyPlotColours();
+    // The Y label step for the client height (also on every size event).
+    void UpdateLabelStep();
+
+    // --- Markers (GUI thread) ---
+    void UpdateMarkersOnDisplay();
+    void UpdateXMarkerValues();
+    double GetXMarkerValue();
+    // In percent (density for PDF(Lin)).
+    double GetYMarkerDisplayValue();
+    // Slot's curve value at the X marker (display units) and X of the Y
+    // marker's crossing; false when not valid.
+    bool GetXMarkerReading(int slot, double& value);
+    bool GetYMarkerReading(int slot, double& x);
+    void MoveDownMarker(const wxMouseEvent& event);
+    void MoveSideMarker(const wxMouseEvent& event);
+
+    // --- Pictures ---
+    // The diagram drawn at scale x size (millimetres at 3.78 pixels each,
+    // or pixels when the scale is 1 and pixels is set). No bitmap (IsOk
+    // false) unless the main window's active window is a measurement window
+    // of the numeric kinds.
+    wxBitmap RenderToBitmap(double scale, const wxSize& size);
+    // The diagram in the print colours, 800 x 600, onto the clipboard; the
+    // screen colours return whatever happens.
+    bool CopyToClipboard();
+    // Asks the window to reload its colours (the clipboard copy switches
+    // schemes); the window sets it.
+    void SetColourReloader(std::function<void()> reload) { m_reloadColours = std::move(reload); }
+
+    // --- Read-outs for tests and the window ---
+    int GetStoredPointCount(int slot);
+    double GetStoredPoint(int slot, int index);
+    int GetReferencePointCount();
+    bool IsReferenceReady();
+    // The reference curve's point in percent (density for PDF(Lin)).
+    double GetReferencePoint(int index);
+    double GetXStart() const { return m_xStart; }
+    double GetXEnd() const { return m_xEnd; }
+    // The Y pixel (graph coordinates) a value is drawn at: -1 for minus
+    // infinity and not-a-number.
+    int CurvePixelY(double value) const;
+    // A slot's drawn points (graph pixels) as the last paint built them.
+    std::vector<wxPoint> BuildCurvePoints(const double* values, int count) const;
+    wxCriticalSection* GetLock() const { return m_lock; }
+
+protected:
+    void DrawGraphOnCanvas(wxDC& dc) override;
+    // The marker value box, over the graph.
+    void DrawOutsideGraph(wxDC& dc) override;
+    bool OnCanvasMouseMotion(CCanvasMouseEvent& event) override;
+    bool OnCanvasButtonPress(CCanvasMouseEvent& event) override;
+    bool OnCanvasButtonRelease(CCanvasMouseEvent& event) override;
+    wxString FormatXValue(double value) override;
+    wxString FormatYValue(double value) override;
+    void OnPanned(int axis) override;
+    void OnReferencePositionChanged(int axis) override;
+    void OnZoomedIn(int axis) override;
+    void OnZoomedOut(int axis) override;
+    void OnScaleChanged(int axis) override;
+    wxString GetToolTipText(CCanvasMouseEvent& event) override;
+
+private:
+    int DistFunc() const;
+    bool IsSlotShown(int slot) const;
+    void SetupAxes();
+    void ComputeRanges();
+    void ReallocateReference(int points);
+    void ComputeMarkerValues(int slot, int count);
+    void ComputeReferenceCurve();
+    void Notify(int id);
+    void RequestRepaint();
+    bool IsNearXMarker(const wxPoint& client) const;
+    bool IsNearYMarker(const wxPoint& client) const;
+    void DrawCurve(wxDC& dc, const double* values, int count);
+    void DrawMarkers(wxDC& dc);
+    void DrawMarkerBox(wxDC& dc);
+    void DrawMarkerCell(wxDC& dc, int cellEnd, int y, bool valid, double first, double second, bool percent);
+    wxString AveragePowerToolTip();
+    void OnDisplaySizeEvent(wxSizeEvent& event);
+
+    CUIStatisticEntity* const m_entity;
+    wxEvtHandler* m_notificationTarget = nullptr;
+    wxCriticalSection* m_lock = nullptr;
+
+    bool m_xDrag = false;
+    bool m_yDrag = false;
+    double m_xMarker = 0.0;
+    double m_xMarkerValues[StatisticChannelCount] = {};
+    double m_xAtYMarker[StatisticChannelCount] = {};
+    double m_yMarker = 0.0;
+    bool m_xValid[StatisticChannelCount] = {};
+    bool m_yValid[StatisticChannelCount] = {};
+    std::vector<double> m_curves[StatisticChannelCount];
+    bool m_refEnabled = false;
+    double m_yBottom = 0.0;
+    double m_yTop = 0.0;
+    int m_refPoints = 0;
+    std::vector<double> m_refDistribution;
+    std::vector<double> m_refDensity;
+    double m_xStart = 0.0;
+    double m_xEnd = 0.0;
+    bool m_searchFromLeft = false;
+    CImgRect m_picture;
+    bool m_dataAvailable[StatisticChannelCount] = {};
+    int m_points[StatisticChannelCount] = {};
+    wxCursor m_handCursor;
+    wxCursor m_horizontalCursor;
+    wxCursor m_verticalCursor;
+    wxPoint m_lastMouse = NO_POINT;
+    bool m_refReady = false;
+    bool m_hover = false;
+
+    CDensePolyline m_polyline;
+    std::vector<wxPoint> m_pointBuffer;
+    std::atomic<bool> m_repaintQueued{false};
+    std::function<void()> m_reloadColours;
+
+    wxDECLARE_EVENT_TABLE();
+};
+} // namespace HvZOR

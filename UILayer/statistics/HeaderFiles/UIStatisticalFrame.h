@@ -1,0 +1,282 @@
+// The statistics window (kind 6): the distribution of the signal power of
+// up to four channels as CCDF, CDF or PDF curves against the AWGN reference,
+// with markers, a channel bar above the diagram and a control strip on the
+// right. The whole configuration is one CUIStatisticEntity.
+//
+// Each channel's range is kept centred on its average power: the
+// acquisition threads report the average power (result client ->
+// UpdateExtraData -> TrackAveragePower), which queues a re-scale (6249) when
+// it moved by 20 % of the reference's dBm value; a 1 s timer re-scales
+// channels that drifted by more than a pixel.
+//
+// Threads and locks: the data thread (UpdateMeasurementData) and the
+// acquisition threads (UpdateExtraData) take lock 20, then the display's
+// lock 19; they touch no window (the display queues one repaint, re-scales
+// are queued events). The GUI thread writes what they read under lock 20 and
+// makes no channel-manager call while it holds it.
+#pragma once
+
+#include "AxisSpread.h"
+#include "ConfigEntities.h"
+#include "FocusEventHandler.h"
+#include "MeasurementStartConfig.h"
+#include "StatisticWindowEntities.h"
+#include "StatisticsDisplayConfig.h"
+#include "StatisticsRangeTracking.h"
+#include "StatisticsScaleLimits.h"
+#include "UINumericalMeasurementFrame.h"
+
+#include <wx/timer.h>
+
+#include <atomic>
+#include <memory>
+
+class CUIVerticalSplitterWindow;
+class CUIStaticLineText;
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxPanel;
+class wxScrolledWindow;
+class wxSpinButton;
+class wxStaticText;
+class wxTextCtrl;
+struct SMeasWindowParams;
+
+namespace HvZOR
+{
+class CChannelDescriptionBar;
+class CChannelDescriptionEntry;
+class CChannelStatusMessage;
+class CMessageStorage;
+class CUIStatisticalDisplay;
+
+// Ids of the window's controls, menu items and notifications.
+enum EStatisticalFrameId
+{
+    ID_STAT_DISPLAY = 11749,
+    ID_STAT_DIAGRAM_BUTTON = 11751,
+    ID_STAT_MEAS_BUTTON = 11752,
+    ID_STAT_MARKER_BUTTON = 11753,
+    ID_STAT_CONFIG_LINE = 11754,
+    ID_STAT_SCALE_LINE = 11755,
+    ID_STAT_MOVEZOOM_LINE = 11756,
+    ID_STAT_GATE_LINE = 11757,
+    ID_STAT_DISTFUNC_LINE = 11758,
+    ID_STAT_AWGN_LINE = 11759,
+    ID_STAT_DIV_TEXT = 11760,
+    ID_STAT_PROB_SPIN_BUTTON = 11763,
+    ID_STAT_POWER_SPIN_BUTTON = 11764,
+    ID_STAT_AUTO_BUTTON = 11765,
+    ID_STAT_GATE_SPIN_BUTTON = 11767,
+    ID_STAT_DISTFUNC = 11768,
+    ID_STAT_AWGN_SHOW = 11769,
+    ID_STAT_YSTART = 11770,
+    ID_STAT_YSTART_TEXT = 11771,
+    ID_STAT_MOVEZOOM = 11772,
+    ID_STAT_ZOOMOUT_BUTTON = 11773,
+    ID_STAT_PROB_FIELD = 11774,
+    ID_STAT_POWER_FIELD = 11775,
+    ID_STAT_MENU_MEAS = 11776,
+    ID_STAT_MENU_DIAGRAM = 11777,
+    ID_STAT_MENU_MARKER = 11778,
+    ID_STAT_MENU_MARKERS_TO_VIEW = 11779,
+    ID_STAT_MENU_NOTHING = 11780,
+    ID_STAT_MENU_ZOOM_OUT = 11781,
+    ID_STAT_MENU_AUTO = 11782,
+    ID_STAT_MENU_MOVE_VERTICALLY = 11783,
+    ID_STAT_MENU_ZOOM_IN = 11784,
+    ID_STAT_MENU_FIXED = 11785,
+    ID_STAT_GATE_FIELD = 11788,
+    ID_STAT_MENU_PRINT = 5010,
+    ID_STAT_MENU_COPY = 5032,
+    ID_STAT_RESCALE_CHANNEL = 6249
+};
+
+// The move/zoom texts of "m_pMoveZoom" (mode 0..2; any other mode: empty).
+wxString MoveZoomModeText(int mode);
+// "Move Vert. Only" 0, "Zoom In" 1, any other text 2.
+int MoveZoomModeFromText(const wxString& text);
+
+class CUIStatisticalFrame : public CUINumericalMeasurementFrame
+{
+public:
+    static constexpr int CONTROL_STRIP_WIDTH = 145;
+    static constexpr int MOVE_ZOOM_VERTICAL = 0;
+    static constexpr int MOVE_ZOOM_ZOOM_IN = 1;
+    static constexpr int MOVE_ZOOM_FIXED = 2;
+
+    CUIStatisticalFrame(CUIMainFrame* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                        const wxSize& size, long style);
+    ~CUIStatisticalFrame() override;
+
+    // --- The configuration (GUI thread; the data threads read it under
+    // GetConfigLock) ---
+    CUIStatisticEntity& GetStatisticEntity() { return m_entity; }
+    wxCriticalSection* GetConfigLock() const { return m_lock; }
+    CUIStatisticalDisplay* GetDisplay() const { return m_display; }
+    CChannelDescriptionBar* GetChannelBar() const { return m_channelBar; }
+    CUIVerticalSplitterWindow* GetSplitter() const { return m_splitter; }
+    int GetMoveZoomMode() const { return m_moveZoomMode; }
+    // The display re-reads the entity and redraws its markers.
+    void UpdateDisplayOnConfigChanges();
+    // Slot i has its view switch and assigned flag set and a channel name
+    // that is neither empty nor "None".
+    bool IsMeasurementActive(int slot) const;
+    // The active Y axis record of the current distribution function.
+    CUIStatisticYAxes& GetActiveYAxis();
+    // 2 with gate number 0 (treated like a continuous-average window by the
+    // trigger settings), -1 otherwise.
+    int GetTriggerModeKind() const;
+    // The codes of all messages of the sensor in the store, in its order.
+    CChannelStatusMessage GetSensorInfoItems(CMessageStorage& store, int sensorId);
+
+    // --- Start and re-scale ---
+    SStatisticsXRange GetChannelXRange(int slot);
+    bool HasAveragePowerMoved(int slot);
+    void OnRescaleChannel(wxCommandEvent& event);
+    void ResetAxesToDefaults();
+    void FillMoveZoomChoices();
+    void SelectMoveZoomChoice(int mode);
+    // Reference power of the slot (W): the average power its range was last
+    // sent for.
+    double GetReferencePower(int slot) const;
+    int GetLastPointsSent() const { return m_lastPointsSent; }
+    int GetLastDistributionSent() const { return m_lastDistributionSent; }
+
+    // --- Sending to the sensors (GUI thread; only while measuring) ---
+    void SendStatisticsTiming(int slot);
+    void SendStatisticsTimingAll();
+    void SendDistributionFunction(int slot);
+    void SendDistributionFunctionIfKindChanged();
+    void SendScaleRange(int slot);
+    void SendScaleRangeAll();
+
+    // --- Results (data and acquisition threads) ---
+    void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override;
+    void UpdateExtraData(const double* values, int count, int index, int reserved) override;
+    void TrackAveragePower(int slot, double watt);
+    bool IsUpdatePending() override { return false; }
+    bool IsMathOperand(int) override { return false; }
+
+    // --- Exchange and refresh ---
+    bool UpdateConfigEntities(IConfigProvider& provider) override;
+    // The display settings with a set-up; always false.
+    bool ApplyConfig(IStatisticsDisplayConfigProvider& provider);
+    void CopyConfigFrom(INumericConfigWindow& other) override;
+    void UpdateControlsFromEntities();
+    void RefreshAfterEntityChange();
+    void RefreshAfterScaleChange();
+    void UpdateChannelBar();
+    void UpdateChannelInfoLines();
+    void UpdateAllChannelStatusIcons();
+    void UpdateChannelStatusIcons(CChannelDescriptionEntry& entry);
+    void ReloadColours() override;
+    void SetPanelsBackground(const wxColour& colour);
+
+    // --- Base-class answers ---
+    CUIBaseConfigDlgEntity* GetMeasEntity(int index) override;
+    CUIBaseMathDlgEntity* GetMathEntity(int index) override;
+    CMeasurementStartConfig* GetMeasTimingSettings() override { return &m_startConfig; }
+    wxSize GetCanvasSize() override;
+    void DrawOnDC(wxDC& dc) override;
+    wxString GetFirstActiveUnit() override;
+
+protected:
+    // The channel manager the window sends to and looks sensors up in.
+    virtual CLLChannelManager* GetSensorManager() const { return GetChannelManager(); }
+    // Whether settings go to the sensors now (the main window measures).
+    virtual bool IsSendingToSensors() const { return IsMainFrameMeasuring(); }
+    // Marks the main window's task modified.
+    virtual void MarkTaskModified();
+    StatisticsLimitLookup GetLimitLookup() const { return MakeChannelManagerLookup(GetSensorManager()); }
+
+    void StartMeasurement(int index) override;
+    void EndStopAll() override;
+    IMeasurementResultClient* GetResultClient() override { return m_resultClient.get(); }
+    void ResetMeasurements(const std::vector<int>& indexes) override;
+    void PostEntitiesUpdated() override;
+
+    // Handlers.
+    void OnEntitiesUpdated(wxCommandEvent& event);
+    void OnAwgnShowClicked(wxCommandEvent& event);
+    void OnZoomChanged(wxCommandEvent& event);
+    void OnZoomOut(wxCommandEvent& event);
+    void OnMoveZoomMenu(wxCommandEvent& event);
+    void OnToggleChannelMarkers(wxCommandEvent& event);
+    void OnCopyToClipboard(wxCommandEvent& event);
+    void OnRefreshTimer(wxTimerEvent& event);
+    void OnSensorErrorNotified(wxCommandEvent& event);
+    void OnSensorStateNotified(wxCommandEvent& event);
+    void OnFrequencyChanged(wxCommandEvent& event);
+    void OnHideControlPanel(wxCommandEvent& event);
+    void OnMarkerPositionChanged(wxCommandEvent& event);
+    void OnDisplayRightUp(wxMouseEvent& event);
+    void OnDisplaySize(wxSizeEvent& event);
+
+public:
+    // Where the context menu opens for a right click at (x, y) of a display
+    // of the given size.
+    static wxPoint ContextMenuPosition(const wxPoint& click, const wxSize& display);
+    // The context menu as built for the current state (the caller owns it).
+    wxMenu* BuildContextMenu();
+
+private:
+    void BuildWindowLayout();
+    void BuildDiagramPanel();
+    void CreateControlCanvas();
+    void SetDistFuncText(int dist);
+    int SlotCount() const { return StatisticChannelCount; }
+    // Narrow channel name of an active slot; false when it has none.
+    bool SlotChannel(int slot, std::string& name) const;
+    // Moves both markers and redraws.
+    void MoveMarkersTo(double x, double y);
+
+    CUIBaseMathDlgEntity m_mathEntity;
+    CUIStatisticalDisplay* m_display = nullptr;
+    int m_lastDistributionSent = 0;
+    CUIStatisticEntity m_entity;
+    CAxisSpread m_axisSpread;
+    CMeasurementStartConfig m_startConfig;
+    // The container the channel starts read (a copy made at each start).
+    CUIStatisticMeasEntityContainer m_startContainer;
+    wxTimer m_refreshTimer;
+    std::atomic<double> m_referencePower[StatisticChannelCount];
+    int m_lastPointsSent = 0;
+    int m_moveZoomMode = MOVE_ZOOM_FIXED;
+    CFocusEventHandler m_focusHandler;
+    std::unique_ptr<IMeasurementResultClient> m_resultClient;
+    wxScrolledWindow* m_controlCanvas = nullptr;
+    CUIVerticalSplitterWindow* m_splitter = nullptr;
+    CChannelDescriptionBar* m_channelBar = nullptr;
+    wxPanel* m_diagramPanel = nullptr;
+    wxPanel* m_barPanel = nullptr;
+    wxCriticalSection* m_lock = nullptr;
+
+    // The control strip.
+    wxButton* m_pMeasConfigBtn = nullptr;
+    wxButton* m_pTraceDiagramBtn = nullptr;
+    wxButton* m_pForceBtn = nullptr;
+    wxStaticText* m_pYStartText = nullptr;
+    wxTextCtrl* m_pYStart = nullptr;
+    wxStaticText* m_pProbDivText = nullptr;
+    wxTextCtrl* m_pProbSpin = nullptr;
+    wxSpinButton* m_pProbSpinButton = nullptr;
+    wxButton* m_pAutoBtn = nullptr;
+    wxStaticText* m_pPowerDivText = nullptr;
+    wxTextCtrl* m_pPowerSpin = nullptr;
+    wxSpinButton* m_pPowerSpinButton = nullptr;
+    wxComboBox* m_pMoveZoom = nullptr;
+    wxButton* m_pZoomOutBtn = nullptr;
+    wxTextCtrl* m_pGateSpin = nullptr;
+    wxSpinButton* m_pGateSpinButton = nullptr;
+    wxComboBox* m_pDistFunc = nullptr;
+    wxCheckBox* m_pAWGNShow = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The factory's creator of kind 6.
+IMeasWindow* CreateStatisticalWindow(const SMeasWindowParams& params);
+} // namespace HvZOR
