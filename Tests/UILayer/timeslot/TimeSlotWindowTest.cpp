@@ -13,14 +13,13 @@
 #include "UITimeSlotCanvas.h"
 #include "UITimeSlotFrame.h"
 
-#include "RecordingMessageBoxes.h"
-
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <sstream>
 
 using namespace HvTest;
@@ -121,6 +120,17 @@ protected:
                 commands += line + "\n";
         return commands;
     }
+    // A measured cell: two decimals, the unit, and the value within the
+    // simulated sensor's noise of the expected one.
+    static testing::AssertionResult ShowsReading(const wxString& text, double expected, const wxString& unit)
+    {
+        const wxString number = text.BeforeLast(' ');
+        double value = 0.0;
+        if (text.AfterLast(' ') != unit || number.AfterLast('.').length() != 2 || !number.ToCDouble(&value) ||
+            std::fabs(value - expected) > 0.02)
+            return testing::AssertionFailure() << "\"" << text << "\"";
+        return testing::AssertionSuccess();
+    }
     static wxString Cell(CUITimeSlotFrame* window, int row, int column)
     {
         return window->GetTable()->GetCellValue(wxSheetCoords(row, column));
@@ -158,8 +168,8 @@ TEST_F(TimeSlotWindowTest, FramedSignalShowsSlotPowersInBarsTableAndAutoRange)
     EXPECT_EQ(window->GetTable()->GetCellValue(wxSheetCoords(-1, 0)), wxS("M1(#1)"));
     EXPECT_EQ(window->GetTable()->GetCellValue(wxSheetCoords(-1, 3)), wxS("M4(#4)"));
     EXPECT_EQ(window->GetTable()->GetCellValue(wxSheetCoords(0, -1)), wxS("Aav"));
-    EXPECT_EQ(Cell(window, 0, 0), wxS("0.00 dBm"));
-    EXPECT_EQ(Cell(window, 0, 3), wxS("-2.97 dBm"));
+    EXPECT_TRUE(ShowsReading(Cell(window, 0, 0), 0.0, wxS("dBm")));
+    EXPECT_TRUE(ShowsReading(Cell(window, 0, 3), -2.97, wxS("dBm")));
 
     wxCommandEvent autoScale(wxEVT_BUTTON, CUITimeSlotFrame::ID_AUTO);
     window->GetEventHandler()->ProcessEvent(autoScale);
@@ -193,7 +203,7 @@ TEST_F(TimeSlotWindowTest, FramedSignalShowsSlotPowersInBarsTableAndAutoRange)
             return Cell(window, 0, 3).EndsWith(wxS(" dB")) && !Cell(window, 0, 3).EndsWith(wxS("dBm"));
         },
         std::chrono::seconds(20)));
-    EXPECT_EQ(Cell(window, 0, 3), wxS("-2.97 dB"));
+    EXPECT_TRUE(ShowsReading(Cell(window, 0, 3), -2.97, wxS("dB")));
     dialog->Destroy();
     DispatchPendingEvents();
     EXPECT_EQ(window->GetMeasDialog(), nullptr);
@@ -387,22 +397,23 @@ TEST_F(TimeSlotWindowTest, NominalWidthOutsideTheSensorsRangeShowsTheErrorBox)
 {
     CUITimeSlotFrame* window = OpenTimeSlot();
     ASSERT_NE(window, nullptr);
-    HvTest::CRecordingMessageBoxes boxes;
+    // The fixture records every box the program asks for.
     CTimeslotParams& params = m_frame->GetGlobalConfig()->m_timeslotParams;
     const double saved = params.NominalWidth;
     wxCommandEvent changed(wxEVT_BUTTON, 6160);
 
+    const size_t before = m_boxes.Boxes().size();
     params.NominalWidth = 1e-3;
     window->GetEventHandler()->ProcessEvent(changed);
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(m_boxes.Boxes().size(), before);
 
     params.NominalWidth = 1.0;
     window->GetEventHandler()->ProcessEvent(changed);
     params.NominalWidth = saved;
-    const std::vector<HvTest::SRecordedBox> shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, wxS("Error [H&V MEVA]"));
-    EXPECT_TRUE(shown[0].text.EndsWith(wxS(" Range : 10.000 us - 100.000 ms."))) << shown[0].text;
+    const std::vector<HvTest::SRecordedBox> shown = m_boxes.Boxes();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back().caption, wxS("Error [H&V MEVA]"));
+    EXPECT_TRUE(shown.back().text.EndsWith(wxS(" Range : 10.000 us - 100.000 ms."))) << shown.back().text;
 }
 
 TEST_F(TimeSlotWindowTest, DiagramDialogKeepsTheRangeValidAndHandsItToTheWindow)
