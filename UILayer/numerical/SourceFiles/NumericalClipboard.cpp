@@ -43,6 +43,10 @@ void CUIContinuousNumericalDisplay::CopyToClipboard()
         }
         dc.SelectObject(wxNullBitmap);
     }
+    // Rendering laid the panels out for the picture; the screen gets its own
+    // layout back with the next paint.
+    for (CUIContinuousNumericDisplayDCPanel* panel : shown)
+        panel->Refresh(false);
     if (!wxTheClipboard->Open())
         return;
     wxTheClipboard->SetData(new wxBitmapDataObject(picture));

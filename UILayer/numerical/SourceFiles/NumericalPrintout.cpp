@@ -201,6 +201,10 @@ void CUIContinuousNumericalDisplay::Print()
         AddFooter(report, fonts);
         WriteBody(report);
     }
+    // Rendering laid the panels out for the pictures; the screen gets its
+    // own layout back with the next paint.
+    for (CUIContinuousNumericDisplayDCPanel* panel : shown)
+        panel->Refresh(false);
     CUIMainFrame* mainFrame = m_window->GetWindowMainFrame();
     PresentReport(report, mainFrame ? static_cast<wxWindow*>(mainFrame) : static_cast<wxWindow*>(m_window));
 }
