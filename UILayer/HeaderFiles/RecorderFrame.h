@@ -12,7 +12,7 @@
 #pragma once
 
 #include <wx/datetime.h>
-#include <wx/dialog.h>
+#include <wx/frame.h>
 
 #include <atomic>
 #include <memory>
@@ -41,7 +41,7 @@ enum
     ID_RECORDER_SAVE_DATA = 29880
 };
 
-class CRecorderFrame : public wxDialog
+class CRecorderFrame : public wxFrame
 {
 public:
     static constexpr int PANEL_COUNT = 4;

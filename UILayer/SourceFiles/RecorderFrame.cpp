@@ -47,7 +47,7 @@ void SetRecorderClock(RecorderClock clock)
 
 CRecorderFrame::CRecorderFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                                const wxSize& size, long style, const wxString& recordFolder)
-    : wxDialog(parent, id, title, position, size, style)
+    : wxFrame(parent, id, title, position, size, style)
 {
     CreateControls();
     const wxString folder =
