@@ -395,6 +395,8 @@ private:
     void OnChannelSettings(wxCommandEvent& event);
     void OnChannelAssignment(wxCommandEvent& event);
     void OnFrequencyDialog(wxCommandEvent& event);
+    // The measurement settings dialogs and zeroing (UIMainFrameSettingsDialogs.cpp).
+    void BindMeasurementSettingsCommands();
     // Shows the dialog modally while the frame keeps it as its open dialog of
     // the kind, then deletes it; returns the dialog's result.
     int RunSettingsDialog(ESettingsDialog which, wxDialog* dialog);
