@@ -7,6 +7,7 @@
 #include "MainFrameIds.h"
 #include "UIBurstAverageDlg.h"
 #include "UIContinuousAverageDlg.h"
+#include "UITriggerDlg.h"
 #include "UIZeroFrame.h"
 
 #include <wx/menu.h>
@@ -29,6 +30,14 @@ void CUIMainFrame::BindMeasurementSettingsCommands()
                                                                            wxDefaultPosition, wxDefaultSize, style));
         },
         ID_MENU_BURST_AVERAGE_DIALOG);
+    for (int id : {ID_MENU_TRIGGER_SETTINGS, ID_TOOL_TRIGGER})
+        Bind(
+            wxEVT_MENU,
+            [this, style](wxCommandEvent&) {
+                RunSettingsDialog(DIALOG_TRIGGER, new CUITriggerDlg(this, 1, wxS("Trigger"), wxDefaultPosition,
+                                                                    wxDefaultSize, style));
+            },
+            id);
 
     // Zeroing: a running measurement is stopped while the sensors zero and
     // started again afterwards.
