@@ -7,6 +7,7 @@
 #include "MainFrameIds.h"
 #include "UIBurstAverageDlg.h"
 #include "UIContinuousAverageDlg.h"
+#include "UIGatesDlg.h"
 #include "UITriggerDlg.h"
 #include "UIZeroFrame.h"
 
@@ -30,6 +31,13 @@ void CUIMainFrame::BindMeasurementSettingsCommands()
                                                                            wxDefaultPosition, wxDefaultSize, style));
         },
         ID_MENU_BURST_AVERAGE_DIALOG);
+    Bind(
+        wxEVT_MENU,
+        [this, style](wxCommandEvent&) {
+            RunSettingsDialog(DIALOG_GATES,
+                              new CUIGatesDlg(this, 1, wxS("Gates"), wxDefaultPosition, wxDefaultSize, style));
+        },
+        ID_MENU_GATES_DIALOG);
     for (int id : {ID_MENU_TRIGGER_SETTINGS, ID_TOOL_TRIGGER})
         Bind(
             wxEVT_MENU,
