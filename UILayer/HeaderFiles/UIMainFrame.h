@@ -278,6 +278,9 @@ public:
     // The trigger master channel's name kept in the global configuration.
     wxString GetMasterTriggerChannel() const { return m_globalConfig.GetText(); }
     void SetMasterTriggerChannel(const wxString& name) { m_globalConfig.SetText(name); }
+    // The last connected master-capable channel with master set becomes the
+    // master-trigger channel ("None" without one); the sensors are told.
+    void ApplyMasterTrigger();
 
     // Stores every open window's set-up into the node at the window's position.
     void FillChannelMeasConfigFromAvailableMeasWindows(CChannelNode* node);

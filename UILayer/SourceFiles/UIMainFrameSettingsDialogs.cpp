@@ -7,6 +7,9 @@
 #include "MainFrameIds.h"
 #include "UIBurstAverageDlg.h"
 #include "UIContinuousAverageDlg.h"
+#include "ChannelNode.h"
+#include "LLChannelManager.h"
+#include "TriggerMasterSlaveDlg.h"
 #include "UIGatesDlg.h"
 #include "UITriggerDlg.h"
 #include "UIZeroFrame.h"
@@ -38,6 +41,20 @@ void CUIMainFrame::BindMeasurementSettingsCommands()
                               new CUIGatesDlg(this, 1, wxS("Gates"), wxDefaultPosition, wxDefaultSize, style));
         },
         ID_MENU_GATES_DIALOG);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            auto* dialog =
+                new CTriggerMasterSlaveDlg(this, GetChannelManager(), wxS("MASTER-Trigger & SYNC Configuration"));
+            const int result = dialog->ShowModal();
+            dialog->Destroy();
+            if (result != wxID_OK)
+                return;
+            ApplyMasterTrigger();
+            GetChannelManager()->SetTriggerSync();
+            SetTaskModified(true);
+        },
+        ID_MENU_TRIGGER_MASTER_SYNC);
     for (int id : {ID_MENU_TRIGGER_SETTINGS, ID_TOOL_TRIGGER})
         Bind(
             wxEVT_MENU,
@@ -71,4 +88,15 @@ void CUIMainFrame::BindMeasurementSettingsCommands()
                 zero(name);
         },
         ID_MENU_ZERO_CHANNEL_FIRST, ID_MENU_ZERO_CHANNEL_LAST);
+}
+
+void CUIMainFrame::ApplyMasterTrigger()
+{
+    CLLChannelManager* manager = GetChannelManager();
+    wxString master = wxS("None");
+    for (CChannelNode* node = manager->GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+        if (node->ParamTable.IsSupported(9, 17) && node->Settings.Trigger.TriggerMaster)
+            master = node->GetName();
+    SetMasterTriggerChannel(master);
+    manager->SetTriggerSourceAndMaster(master != wxS("None"));
 }
