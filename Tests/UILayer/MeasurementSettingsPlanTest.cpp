@@ -39,7 +39,7 @@ TEST(GateCommitTest, EachCommitCorrectsTheGatesFieldsAsTheRulesSay)
     };
     const SCase cases[] = {
         {"above 999.999 s", 1, GATE_FIELD_LENGTH, Page("0s", "1000", "0s", "0s"),
-         {"0.000 s", "999.999 s", "0s", "0s"}},
+         {"0s", "999.999 s", "0s", "0s"}},
         {"999.999 s itself", 1, GATE_FIELD_START, Page("999.999", "10u", "0s", "0s"),
          {"999.999 s", "10u", "0s", "0s"}},
         {"negative fence length", 1, GATE_FIELD_FENCE_LENGTH, Page("0s", "10u", "0s", "-1u"),
@@ -47,7 +47,7 @@ TEST(GateCommitTest, EachCommitCorrectsTheGatesFieldsAsTheRulesSay)
         {"negative gate length", 1, GATE_FIELD_LENGTH, Page("0s", "-1u", "0s", "0s"),
          {"0s", "0.000 s", "0s", "0s"}},
         {"fence longer than the room", 1, GATE_FIELD_FENCE_LENGTH, Page("0s", "10u", "4u", "8u"),
-         {"0s", "10u", "4.000 us", "6.000 us"}},
+         {"0s", "10u", "4u", "6.000 us"}},
         {"fence start beyond, no length", 1, GATE_FIELD_FENCE_START, Page("0s", "10u", "12u", "0s"),
          {"0s", "10u", "10.000 us", "0s"}},
         {"fence start beyond with length", 1, GATE_FIELD_FENCE_START, Page("0s", "10u", "12u", "5u"),
