@@ -22,6 +22,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/log.h>
+#include <wx/imagpng.h>
 #include <wx/mstream.h>
 
 namespace HvZOR
@@ -353,8 +354,11 @@ std::vector<unsigned char> HeaderPicture()
     wxImage image(10, 10);
     image.SetRGB(wxRect(0, 0, 10, 10), 0, 70, 140);
     image.SetRGB(wxRect(2, 2, 6, 6), 255, 255, 255);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     wxMemoryOutputStream stream;
-    image.SaveFile(stream, wxBITMAP_TYPE_PNG);
+    if (!image.SaveFile(stream, wxBITMAP_TYPE_PNG) || stream.GetSize() == 0)
+        return {};
     std::vector<unsigned char> bytes(stream.GetSize());
     stream.CopyTo(bytes.data(), bytes.size());
     return bytes;
@@ -382,7 +386,8 @@ void CUIStatisticalFrame::Printout()
     {
         auto picture = std::make_unique<CReportObject>(5, -7, 10, 10);
         const std::vector<unsigned char> png = HeaderPicture();
-        picture->SetImageData(png.data(), png.size());
+        if (!png.empty())
+            picture->SetImageData(png.data(), png.size());
         report.AddHeaderObject(std::move(picture));
     }
     report.AddHeaderObject(TextElement(16, 0, 70, 12, wxS("Statistic Printout"), title));
