@@ -164,7 +164,10 @@ private:
     // Limit warning text and icons that come from the display's own state.
     void ApplyLimitStatus(CUIContinuousNumericDisplayDCPanel* panel);
     // Aux slots from the statistics (display lock held).
-    void WriteAuxTexts(int display, CUIContinuousNumericDisplayDCPanel* panel, const wxString& unit);
+    // With recordNames, the label and number of every available aux value
+    // are given back for recording (empty names for the others).
+    void WriteAuxTexts(int display, CUIContinuousNumericDisplayDCPanel* panel, const wxString& unit,
+                       wxString* recordNames = nullptr, double* recordValues = nullptr);
     // Data thread: repaint of the panel requested of the GUI thread.
     void RequestPanelRefresh(int panel);
     void RunPanelRefresh(int panel);
