@@ -46,7 +46,6 @@ constexpr int TITLE_X = 119;
 constexpr int PAGE_FIELD_X = 82;
 constexpr int PAGE_BOX_X = 112;
 constexpr int FIELD_WIDTH = 72;
-constexpr int SPIN_WIDTH = 17;
 
 wxChoice* NewChoice(wxWindow* parent, int id, int x, int y, std::initializer_list<const wxChar*> items)
 {
@@ -225,10 +224,17 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
         const int fieldX = PAGE_FIELD_X + dx;
         const int boxX = PAGE_BOX_X + dx;
         column.autoBox = NewBox(averaging, ID_AUTO - i, boxX, 12);
-        column.count = new wxTextCtrl(averaging, ID_COUNT - i, wxS("0"), GridPoint(fieldX, 40),
-                                      GridSize(FIELD_WIDTH - SPIN_WIDTH, 20), wxTE_PROCESS_ENTER);
-        column.countSpin = new wxSpinButton(averaging, wxID_ANY, GridPoint(fieldX + FIELD_WIDTH - SPIN_WIDTH, 40),
-                                            GridSize(SPIN_WIDTH, 20), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+        // A text field with arrows beside it: the arrows only report a
+        // step, the dialog decides the new count. GTK lays the two arrows
+        // side by side, so the spin button takes its own width.
+        column.countSpin = new wxSpinButton(averaging, wxID_ANY, wxDefaultPosition, wxSize(-1, GridPixels(20)),
+                                            wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
+        const int spinWidth = column.countSpin->GetBestSize().x;
+        const wxPoint fieldAt = GridPoint(fieldX, 40);
+        const wxSize fieldSize = GridSize(FIELD_WIDTH, 20);
+        column.count = new wxTextCtrl(averaging, ID_COUNT - i, wxS("0"), fieldAt,
+                                      wxSize(fieldSize.x - spinWidth - 2, fieldSize.y), wxTE_PROCESS_ENTER);
+        column.countSpin->SetSize(fieldAt.x + fieldSize.x - spinWidth, fieldAt.y, spinWidth, fieldSize.y);
         column.countSpin->SetRange(-1000000, 1000000);
         column.countSpin->SetValue(0);
         column.absUnit = NewChoice(unit, ID_ABS_UNIT - i, fieldX, 12, {UNIT_WATT, UNIT_DBM, UNIT_DBUV});
