@@ -213,3 +213,24 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
         EXPECT_EQ(Feed(dialog, Dlg::ID_FEED1 - j)->GetValue(), wxS("None")) << j;
     }
 }
+
+TEST_F(MathConfigDialogTest, ThePanelMenuOpensBothDialogsAndTheyGoWithTheirWindow)
+{
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    for (int id : {CUIContinuousNumericDisplayDCPanel::ID_MENU_MEAS_CONFIG,
+                   CUIContinuousNumericDisplayDCPanel::ID_MENU_MATH_CONFIG})
+    {
+        wxCommandEvent item(wxEVT_MENU, id);
+        window->GetEventHandler()->ProcessEvent(item);
+        DispatchPendingEvents();
+    }
+    ASSERT_NE(window->GetMeasConfigDialog(), nullptr);
+    ASSERT_NE(window->GetMathConfigDialog(), nullptr);
+    EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MEAS_BUTTON)->IsEnabled());
+    EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MATH_BUTTON)->IsEnabled());
+    // Closing the window with both dialogs open touches nothing gone.
+    window->Close();
+    DispatchPendingEvents();
+    EXPECT_EQ(m_frame->GetMeasWindowCount(), 0u);
+}
