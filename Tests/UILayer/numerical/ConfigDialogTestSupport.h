@@ -68,7 +68,10 @@ protected:
         ASSERT_TRUE(list->SetStringSelection(text)) << text;
         Send(list, wxEVT_CHOICE, list->GetSelection());
     }
-    static wxString Chosen(wxWindow* dialog, int id) { return Control<wxChoice>(dialog, id)->GetStringSelection(); }
+    static wxString Chosen(wxWindow* dialog, int id)
+    {
+        return Control<wxChoice>(dialog, id)->GetStringSelection();
+    }
     static wxArrayString Entries(wxItemContainerImmutable* list)
     {
         wxArrayString texts;
@@ -117,8 +120,8 @@ protected:
         for (size_t a = 0; a < controls.size(); ++a)
             for (size_t b = a + 1; b < controls.size(); ++b)
                 EXPECT_FALSE(controls[a]->GetRect().Intersects(controls[b]->GetRect()))
-                    << "controls " << controls[a]->GetId() << " and " << controls[b]->GetId() << " overlap in "
-                    << container->GetId();
+                    << "controls " << controls[a]->GetId() << " and " << controls[b]->GetId()
+                    << " overlap in " << container->GetId();
     }
     static void ExpectNoOverlapOnAnyPage(wxWindow* dialog, int panelId, wxNotebook* notebook)
     {

@@ -18,7 +18,8 @@ protected:
     static wxComboBox* Feed(wxWindow* dialog, int id) { return Control<wxComboBox>(dialog, id); }
     static bool IsOpen(CUIContinuousNumericalFrame* window)
     {
-        return window->GetMathConfigDialog() && !wxTheApp->IsScheduledForDestruction(window->GetMathConfigDialog());
+        return window->GetMathConfigDialog() &&
+               !wxTheApp->IsScheduledForDestruction(window->GetMathConfigDialog());
     }
     static wxArrayString Texts(std::initializer_list<const wxChar*> items)
     {
@@ -52,7 +53,7 @@ TEST_F(MathConfigDialogTest, OpensWithTheBoundMeasurementsAsFeedsAndTheColumnSta
     EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MATH_BUTTON)->IsEnabled());
     EXPECT_EQ(dialog->GetTitle(),
               wxS("Math Configuration [") + window->GetEntitySet()->DisplayEntity.WindowName + wxS("]"));
-    EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(wxID_CANCEL));
+    EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(wxID_CANCEL); }));
     EXPECT_FALSE(IsEnabled(dialog, wxID_APPLY));
     for (int i = 0; i < 4; ++i)
         for (int id : {Dlg::ID_FEED1 - i, Dlg::ID_FEED2 - i})
@@ -109,10 +110,12 @@ TEST_F(MathConfigDialogTest, FeedsUnitsReferencesLimitsAndAuxChoicesFollowTheirR
     TypeFeed(dialog, Dlg::ID_FEED1 - 1, wxS("Meas 1"));
     TypeFeed(dialog, Dlg::ID_FEED2 - 1, wxS("Meas 2"));
     Choose(dialog, Dlg::ID_OPERATION - 1, wxS("Diff"));
-    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_ABS_UNIT - 1)), Texts({wxS("W"), wxS("dBm"), wxS("dBuV")}));
+    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_ABS_UNIT - 1)),
+              Texts({wxS("W"), wxS("dBm"), wxS("dBuV")}));
     EXPECT_EQ(Chosen(dialog, Dlg::ID_ABS_UNIT - 1), wxS("dBm"));
     Choose(dialog, Dlg::ID_OPERATION - 1, wxS("Ratio"));
-    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_ABS_UNIT - 1)), Texts({wxS("1"), wxS("dB"), L"\u0394%"}));
+    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_ABS_UNIT - 1)),
+              Texts({wxS("1"), wxS("dB"), L"\u0394%"}));
     EXPECT_EQ(Chosen(dialog, Dlg::ID_ABS_UNIT - 1), wxS("dB"));
     Choose(dialog, Dlg::ID_OPERATION - 1, wxS("Diff"));
 
@@ -174,7 +177,8 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
     Command(ID_MENU_START);
     const int k = window->GetDisplay()->PanelIndexOfDisplay(4);
     ASSERT_GE(k, 0);
-    EXPECT_TRUE(WaitUntil([&] { return std::fabs(ShownNumber(window, k) - 3.01) < 0.05; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::fabs(ShownNumber(window, k) - 3.01) < 0.05; }, std::chrono::seconds(10)))
         << ValueText(window, k);
     Command(ID_MENU_STOP);
 
@@ -203,8 +207,8 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
 
     // Measurement 2's sensor goes: every math result fed by it is reset.
     ASSERT_EQ(KylSimUnplug("100002"), KYL_SUCCESS);
-    EXPECT_TRUE(WaitUntil(
-        [&] { return window->GetNumericMeasEntity(1).SelectedChannel == wxS("None"); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(WaitUntil([&] { return window->GetNumericMeasEntity(1).SelectedChannel == wxS("None"); },
+                          std::chrono::seconds(20)));
     for (int j = 0; j < 3; ++j)
     {
         EXPECT_EQ(window->GetNumericMathEntity(j).Feed2, wxS("None")) << j;
@@ -227,6 +231,12 @@ TEST_F(MathConfigDialogTest, ThePanelMenuOpensBothDialogsAndTheyGoWithTheirWindo
     }
     ASSERT_NE(window->GetMeasConfigDialog(), nullptr);
     ASSERT_NE(window->GetMathConfigDialog(), nullptr);
+    // A new window name reaches both titles.
+    CUIContinuousNumericalDisplayDlgEntity display = window->GetEntitySet()->DisplayEntity;
+    display.WindowName = wxS("Bench");
+    window->GetEntitySet()->ApplyDisplayEntity(display);
+    EXPECT_EQ(window->GetMeasConfigDialog()->GetTitle(), wxS("Configuration [Bench]"));
+    EXPECT_EQ(window->GetMathConfigDialog()->GetTitle(), wxS("Math Configuration [Bench]"));
     EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MEAS_BUTTON)->IsEnabled());
     EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MATH_BUTTON)->IsEnabled());
     // Closing the window with both dialogs open touches nothing gone.

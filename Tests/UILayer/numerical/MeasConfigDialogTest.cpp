@@ -28,7 +28,8 @@ protected:
     }
     static bool IsOpen(CUIContinuousNumericalFrame* window)
     {
-        return window->GetMeasConfigDialog() && !wxTheApp->IsScheduledForDestruction(window->GetMeasConfigDialog());
+        return window->GetMeasConfigDialog() &&
+               !wxTheApp->IsScheduledForDestruction(window->GetMeasConfigDialog());
     }
 };
 } // namespace
@@ -39,7 +40,8 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
     {
         int menu;
         size_t pages;
-    } kinds[] = {{ID_MENU_CONTINUOUS_WINDOW, 6}, {ID_MENU_BURST_AVERAGE_WINDOW, 5}, {ID_MENU_GATED_WINDOW, 5}};
+    } kinds[] = {
+        {ID_MENU_CONTINUOUS_WINDOW, 6}, {ID_MENU_BURST_AVERAGE_WINDOW, 5}, {ID_MENU_GATED_WINDOW, 5}};
     for (const auto& kind : kinds)
     {
         CUIContinuousNumericalFrame* window = OpenFromMenu(kind.menu);
@@ -56,7 +58,7 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
         EXPECT_EQ(dialog->GetTitle(),
                   wxS("Configuration [") + window->GetEntitySet()->DisplayEntity.WindowName + wxS("]"));
         EXPECT_FALSE(IsEnabled(dialog, wxID_APPLY));
-        EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(wxID_CANCEL));
+        EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(wxID_CANCEL); }));
 
         // Measurement 3 has no channel: only its channel list is enabled.
         EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_CHANNEL - 2));
@@ -64,9 +66,10 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
         EXPECT_FALSE(Control<wxCheckBox>(dialog, Dlg::ID_VIEW - 2)->GetValue());
         EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_VIEW - 2));
         EXPECT_EQ(Chosen(dialog, Dlg::ID_MEASURAND - 2), wxS("Average"));
-        for (int id : {Dlg::ID_MEASURAND, Dlg::ID_AUTO, Dlg::ID_COUNT, Dlg::ID_ABS_UNIT, Dlg::ID_REL_UNIT,
-                       Dlg::ID_RESOLUTION, Dlg::ID_RELATIVE, Dlg::ID_RESET, Dlg::ID_REFERENCE, Dlg::ID_AUX1,
-                       Dlg::ID_AUX_RESET, Dlg::ID_CORRECTION, Dlg::ID_DUTY_CYCLE, Dlg::ID_UPPER, Dlg::ID_BEEP})
+        for (int id :
+             {Dlg::ID_MEASURAND, Dlg::ID_AUTO, Dlg::ID_COUNT, Dlg::ID_ABS_UNIT, Dlg::ID_REL_UNIT,
+              Dlg::ID_RESOLUTION, Dlg::ID_RELATIVE, Dlg::ID_RESET, Dlg::ID_REFERENCE, Dlg::ID_AUX1,
+              Dlg::ID_AUX_RESET, Dlg::ID_CORRECTION, Dlg::ID_DUTY_CYCLE, Dlg::ID_UPPER, Dlg::ID_BEEP})
             EXPECT_FALSE(IsEnabled(dialog, id - 2)) << id;
         EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_UPPER_VALUE + 2));
         EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_LOWER_VALUE + 2));

@@ -19,12 +19,19 @@ TEST(NumericalConfigRulesTest, TypedCountsAreClampedAndRoundedToAPowerOfTwo)
         int minimum, maximum;
         int expected;
     } cases[] = {
-        {6, 1, 65536, 8},     {5, 1, 65536, 4},    {3, 1, 65536, 4},       {0, 1, 65536, 1},
-        {-7, 1, 65536, 1},    {70000, 1, 65536, 65536},
+        {6, 1, 65536, 8},
+        {5, 1, 65536, 4},
+        {3, 1, 65536, 4},
+        {0, 1, 65536, 1},
+        {-7, 1, 65536, 1},
+        {70000, 1, 65536, 65536},
         // Unknown range (unbound or not connected): 1..65536, still rounded.
-        {6, 0, 0, 8},         {0, 0, 0, 1},        {1000000, 0, 0, 65536},
+        {6, 0, 0, 8},
+        {0, 0, 0, 1},
+        {1000000, 0, 0, 65536},
         // Rounding up never passes the channel's maximum.
-        {49999, 1, 50000, 50000}, {40000, 1, 50000, 32768},
+        {49999, 1, 50000, 50000},
+        {40000, 1, 50000, 32768},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EnteredAveragingCount(c.typed, c.minimum, c.maximum), c.expected)
@@ -37,9 +44,16 @@ TEST(NumericalConfigRulesTest, ArrowsDoubleAndHalveTheCountWithinTheRange)
     {
         int previous, stepped, minimum, maximum, expected;
     } cases[] = {
-        {4, 5, 1, 65536, 8},       {1, 2, 1, 65536, 2},     {8, 7, 1, 65536, 4},    {2, 1, 1, 65536, 1},
-        {32768, 32769, 1, 50000, 50000}, {65536, 65537, 1, 65536, 65536}, {1, 0, 1, 65536, 1},
-        {16, 16, 1, 65536, 16},    {4, 5, 0, 0, 8},         {2, 1, 0, 0, 1},
+        {4, 5, 1, 65536, 8},
+        {1, 2, 1, 65536, 2},
+        {8, 7, 1, 65536, 4},
+        {2, 1, 1, 65536, 1},
+        {32768, 32769, 1, 50000, 50000},
+        {65536, 65537, 1, 65536, 65536},
+        {1, 0, 1, 65536, 1},
+        {16, 16, 1, 65536, 16},
+        {4, 5, 0, 0, 8},
+        {2, 1, 0, 0, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SteppedAveragingCount(c.previous, c.stepped, c.minimum, c.maximum), c.expected)
@@ -55,8 +69,9 @@ TEST(NumericalConfigRulesTest, ReferenceAndLimitRangesClampPerUnit)
         double reference;
         double mathLimit;
     } cases[] = {
-        {UNIT_DBM, 150.0, 140.0, 90.0},     {UNIT_DBM, -150.0, -150.0, -120.0}, {UNIT_DBUV, 300.0, 247.0, 196.99},
-        {UNIT_WATT, 0.0, 0.0, 1e-15},       {UNIT_WATT, 2e12, 1e9, 9.99999e11}, {UNIT_DELTA_PERCENT, -150.0, -100.0, -100.0},
+        {UNIT_DBM, 150.0, 140.0, 90.0},     {UNIT_DBM, -150.0, -150.0, -120.0},
+        {UNIT_DBUV, 300.0, 247.0, 196.99},  {UNIT_WATT, 0.0, 0.0, 1e-15},
+        {UNIT_WATT, 2e12, 1e9, 9.99999e11}, {UNIT_DELTA_PERCENT, -150.0, -100.0, -100.0},
         {UNIT_DB, 250.0, 200.0, 200.0},     {UNIT_LINEAR, 1e30, 1e20, 1e20},
     };
     for (const auto& c : cases)
@@ -120,11 +135,16 @@ TEST(MathFeedRulesTest, FeedPairsAndConstantsGiveTheirCodes)
         const wxChar* y;
         int code;
     } cases[] = {
-        {wxS("Meas 1"), wxS("Meas 1"), FEED_PAIR_SAME},         {wxS("1"), wxS("2"), FEED_PAIR_TWO_CONSTANTS},
-        {wxS("Meas 1"), wxS("None"), FEED_PAIR_SECOND_NONE},    {wxS("Meas 1"), wxS("abc"), FEED_PAIR_UNREADABLE},
-        {wxS("Meas 1"), wxS("2000"), FEED_PAIR_CONSTANT_RANGE}, {wxS("Meas 1"), wxS("0"), FEED_PAIR_CONSTANT_RANGE},
-        {wxS("Meas 1"), wxS("Meas 3"), FEED_PAIR_USABLE},       {wxS("Meas 1"), wxS("0.5"), FEED_PAIR_USABLE},
-        {wxS("None"), wxS("Meas 1"), FEED_PAIR_USABLE},         {wxS("None"), wxS("None"), FEED_PAIR_BOTH_NONE},
+        {wxS("Meas 1"), wxS("Meas 1"), FEED_PAIR_SAME},
+        {wxS("1"), wxS("2"), FEED_PAIR_TWO_CONSTANTS},
+        {wxS("Meas 1"), wxS("None"), FEED_PAIR_SECOND_NONE},
+        {wxS("Meas 1"), wxS("abc"), FEED_PAIR_UNREADABLE},
+        {wxS("Meas 1"), wxS("2000"), FEED_PAIR_CONSTANT_RANGE},
+        {wxS("Meas 1"), wxS("0"), FEED_PAIR_CONSTANT_RANGE},
+        {wxS("Meas 1"), wxS("Meas 3"), FEED_PAIR_USABLE},
+        {wxS("Meas 1"), wxS("0.5"), FEED_PAIR_USABLE},
+        {wxS("None"), wxS("Meas 1"), FEED_PAIR_USABLE},
+        {wxS("None"), wxS("None"), FEED_PAIR_BOTH_NONE},
         // A measurement that lost its channel counts as an unreadable constant.
         {wxS("Meas 1"), wxS("Meas 2"), FEED_PAIR_UNREADABLE},
     };

@@ -15,7 +15,7 @@ class CUIValueFormatter;
 namespace NumericalConfigRules
 {
 // The dialogs' messages and their caption.
-extern const wxChar* const TooManyViewedText;    // "Maximum number of viewable channels are 4"
+extern const wxChar* const TooManyViewedText;     // "Maximum number of viewable channels are 4"
 extern const wxChar* const DuplicateChannelsText; // "Duplicate Channels Cannot Be Selected"
 extern const wxChar* const MessageCaption;        // the product title
 // Shows a message of the dialogs (one OK button).

@@ -93,7 +93,8 @@ public:
     static constexpr int ID_BEEP = 11423;
 
     CUIContinuousNumericalMathDlg(CUIContinuousNumericalFrame* window, wxWindowID id, const wxString& title,
-                                  const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                                  const wxPoint& position = wxDefaultPosition,
+                                  const wxSize& size = wxDefaultSize,
                                   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     ~CUIContinuousNumericalMathDlg() override;
 

@@ -65,7 +65,7 @@ public:
     static constexpr int ID_BEEP = 11423;
 
     CUIContinuousNumericalMeasurementConfigDlg(CUIContinuousNumericalFrame* window, bool continuousAverage,
-                                              const wxString& title);
+                                               const wxString& title);
     ~CUIContinuousNumericalMeasurementConfigDlg() override;
 
     // --- What the window calls while the dialog is open ---
@@ -153,7 +153,7 @@ private:
     bool TooManyViewed() const;
     bool ResolveDuplicates();
     bool ValidateSelection();
-    void EnableApply() const;
+    void EnableApply();
 
     void OnView(int i);
     void OnChannel(int i);

@@ -12,8 +12,8 @@ const wxChar* const CONSTANT_MODE = wxS("Watt, 1");
 
 wxString CMathFeedRules::StoredFeedText(const wxString& text)
 {
-    if (text == NoneText || IsFeedName(text) || (text.StartsWith(MeasPrefixText()) && text.length() == 6 &&
-                                                 text[5] >= '1' && text[5] <= '4'))
+    if (text == NoneText || IsFeedName(text) ||
+        (text.StartsWith(MeasPrefixText()) && text.length() == 6 && text[5] >= '1' && text[5] <= '4'))
         return text;
     double value = 0.0;
     if (m_power.ParsePower(CONSTANT_MODE, text, value) || !std::isfinite(value))

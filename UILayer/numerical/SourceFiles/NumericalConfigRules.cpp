@@ -30,11 +30,11 @@ struct SRange
 };
 
 const SRange REFERENCE_RANGES[] = {{UNIT_WATT, -1e9, 1e9},     {UNIT_DBM, -160.0, 140.0},
-                                   {UNIT_DBUV, -53.0, 247.0},   {UNIT_DB, -200.0, 200.0},
+                                   {UNIT_DBUV, -53.0, 247.0},  {UNIT_DB, -200.0, 200.0},
                                    {UNIT_LINEAR, -1e20, 1e20}, {UNIT_DELTA_PERCENT, -100.0, 999.999}};
-const SRange MATH_LIMIT_RANGES[] = {{UNIT_WATT, 1e-15, 9.99999e11},  {UNIT_DBM, -120.0, 90.0},
-                                    {UNIT_DBUV, -13.01, 196.99},     {UNIT_DB, -200.0, 200.0},
-                                    {UNIT_LINEAR, -1e20, 1e20},      {UNIT_DELTA_PERCENT, -100.0, 999.999}};
+const SRange MATH_LIMIT_RANGES[] = {{UNIT_WATT, 1e-15, 9.99999e11}, {UNIT_DBM, -120.0, 90.0},
+                                    {UNIT_DBUV, -13.01, 196.99},    {UNIT_DB, -200.0, 200.0},
+                                    {UNIT_LINEAR, -1e20, 1e20},     {UNIT_DELTA_PERCENT, -100.0, 999.999}};
 
 template <size_t N> bool Clamp(const SRange (&table)[N], const wxString& unit, double& value)
 {

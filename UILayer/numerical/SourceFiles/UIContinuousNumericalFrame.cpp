@@ -535,6 +535,10 @@ void CUIContinuousNumericalFrame::RunTitleUpdate()
         if (CUIMainFrame* frame = GetWindowMainFrame())
             frame->UpdateWindowMenu();
     }
+    if (m_measDialog)
+        m_measDialog->SetWindowName(name);
+    if (m_mathDialog)
+        m_mathDialog->SetWindowName(name);
 }
 
 void CUIContinuousNumericalFrame::OnEntitiesUpdated(wxCommandEvent&)

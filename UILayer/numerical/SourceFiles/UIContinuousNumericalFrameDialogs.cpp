@@ -24,13 +24,17 @@ std::string NarrowChannelName(const wxString& name)
 
 void CUIContinuousNumericalFrame::BindConfigDialogOpeners()
 {
-    m_controlCanvas->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenMeasConfigDialog(); }, ID_MEAS_BUTTON);
-    m_controlCanvas->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenMathConfigDialog(); }, ID_MATH_BUTTON);
+    m_controlCanvas->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OpenMeasConfigDialog(); }, ID_MEAS_BUTTON);
+    m_controlCanvas->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OpenMathConfigDialog(); }, ID_MATH_BUTTON);
     // The result panels forward their menu items 8 and 11.
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenMeasConfigDialog(); },
-         CUIContinuousNumericDisplayDCPanel::ID_MENU_MEAS_CONFIG);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenMathConfigDialog(); },
-         CUIContinuousNumericDisplayDCPanel::ID_MENU_MATH_CONFIG);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OpenMeasConfigDialog(); },
+        CUIContinuousNumericDisplayDCPanel::ID_MENU_MEAS_CONFIG);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OpenMathConfigDialog(); },
+        CUIContinuousNumericDisplayDCPanel::ID_MENU_MATH_CONFIG);
 }
 
 void CUIContinuousNumericalFrame::OpenMeasConfigDialog()
@@ -78,8 +82,8 @@ void CUIContinuousNumericalFrame::MathConfigDialogClosed()
         button->Enable();
 }
 
-void CUIContinuousNumericalFrame::SendAveragingSettings(const wxString& channelName, bool autoAverage, int count,
-                                                        int resolution)
+void CUIContinuousNumericalFrame::SendAveragingSettings(const wxString& channelName, bool autoAverage,
+                                                        int count, int resolution)
 {
     CLLChannelManager* manager = GetChannelManager();
     if (!manager)
@@ -92,7 +96,8 @@ void CUIContinuousNumericalFrame::SendAveragingSettings(const wxString& channelN
         manager->SetAverageCountAutoResolution(narrow.c_str(), resolution);
 }
 
-void CUIContinuousNumericalFrame::SendDutyCycleSettings(const wxString& channelName, bool on, double dutyCycle)
+void CUIContinuousNumericalFrame::SendDutyCycleSettings(const wxString& channelName, bool on,
+                                                        double dutyCycle)
 {
     CLLChannelManager* manager = GetChannelManager();
     if (!manager)

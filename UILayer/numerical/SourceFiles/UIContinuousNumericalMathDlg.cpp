@@ -5,6 +5,7 @@
 #include "ContinuousNumericalDisplay.h"
 #include "HelpTopic.h"
 #include "NumericalConfigRules.h"
+#include "NumericalDialogControls.h"
 #include "NumericalEntitySet.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIMainFrame.h"
@@ -22,11 +23,11 @@
 #include <wx/valtext.h>
 #include <wx/wupdlock.h>
 
-#include <array>
 #include <cmath>
 #include <functional>
 
 using namespace NumericalConfigRules;
+using namespace NumericalDialogControls;
 
 namespace
 {
@@ -39,31 +40,6 @@ constexpr int MAX_VALUE_LENGTH = 13;
 constexpr int COLUMN_STEP = 97;
 constexpr int FIELD_X = 86;
 constexpr int BOX_X = 128;
-
-void SelectText(wxChoice* choice, const wxString& text)
-{
-    const int at = choice->FindString(text, true);
-    if (at != wxNOT_FOUND)
-        choice->SetSelection(at);
-}
-
-wxChoice* NewChoice(wxWindow* parent, int id, int x, int y, std::initializer_list<const wxChar*> items)
-{
-    wxArrayString texts;
-    for (const wxChar* item : items)
-        texts.Add(item);
-    return new wxChoice(parent, id, GridPoint(x, y), GridSize(94, 20), texts);
-}
-
-wxCheckBox* NewBox(wxWindow* parent, int id, int x, int y)
-{
-    return new wxCheckBox(parent, id, wxString(), GridPoint(x, y), GridSize(15, 17));
-}
-
-void NewLabel(wxWindow* parent, int id, const wxString& text, int x, int y, int right)
-{
-    new wxStaticText(parent, id, text, GridPoint(x, y + 2), GridSize(right - x - 2, 17));
-}
 
 double* ReferenceOfUnit(CUIContinuousNumericalMathDlgEntity& entity, const wxString& unit)
 {
@@ -102,7 +78,8 @@ int RelativeUnitIndex(const wxString& unit, int previous)
     return previous;
 }
 
-void CopyLoadedFields(CUIContinuousNumericalMathDlgEntity& to, const CUIContinuousNumericalMathDlgEntity& from)
+void CopyLoadedFields(CUIContinuousNumericalMathDlgEntity& to,
+                      const CUIContinuousNumericalMathDlgEntity& from)
 {
     // Everything but the custom colours.
     wxColour custom[CustomColourCount];
@@ -113,9 +90,10 @@ void CopyLoadedFields(CUIContinuousNumericalMathDlgEntity& to, const CUIContinuo
 }
 } // namespace
 
-CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumericalFrame* window, wxWindowID id,
-                                                             const wxString& title, const wxPoint& position,
-                                                             const wxSize& size, long style)
+CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumericalFrame* window,
+                                                             wxWindowID id, const wxString& title,
+                                                             const wxPoint& position, const wxSize& size,
+                                                             long style)
     : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_window(window)
 {
     CreateControls();
@@ -163,32 +141,36 @@ CUIContinuousNumericalMathDlg::~CUIContinuousNumericalMathDlg()
 void CUIContinuousNumericalMathDlg::CreateControls()
 {
     CColourScheme* scheme = CColourScheme::GetScheme();
-    auto applyFont = [scheme](wxWindow* control) {
+    auto applyFont = [scheme](wxWindow* control)
+    {
         if (scheme)
             control->SetFont(scheme->GetFont(1));
     };
-    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(490, 340), wxTAB_TRAVERSAL | wxNO_BORDER,
-                              wxS("panel"));
+    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(490, 340),
+                              wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
     applyFont(panel);
     applyFont(new wxStaticBox(panel, 8129, wxString(), GridPoint(2, 2), GridSize(486, 302)));
     new wxStaticBox(panel, 11521, wxString(), GridPoint(6, 49), GridSize(476, 89));
-    NewLabel(panel, 11533, wxS("Math"), 9, 12, FIELD_X);
-    NewLabel(panel, 11528, wxS("View"), 9, 32, FIELD_X);
-    NewLabel(panel, 11520, wxS("Feed 1"), 13, 61, FIELD_X);
-    NewLabel(panel, 11515, wxS("Operation"), 13, 86, FIELD_X);
-    NewLabel(panel, 11510, wxS("Feed 2"), 13, 112, FIELD_X);
+    NewGridLabel(panel, 11533, wxS("Math"), 9, 12, FIELD_X);
+    NewGridLabel(panel, 11528, wxS("View"), 9, 32, FIELD_X);
+    NewGridLabel(panel, 11520, wxS("Feed 1"), 13, 61, FIELD_X);
+    NewGridLabel(panel, 11515, wxS("Operation"), 13, 86, FIELD_X);
+    NewGridLabel(panel, 11510, wxS("Feed 2"), 13, 112, FIELD_X);
     for (int i = 0; i < COLUMNS; ++i)
     {
         SColumn& column = m_columns[i];
         const int dx = COLUMN_STEP * i;
-        applyFont(new wxStaticText(panel, 11532 - i, wxString::Format(wxS("M%d"), i + 1), GridPoint(BOX_X + dx, 12),
-                                   GridSize(30, 17)));
-        column.view = NewBox(panel, ID_VIEW - i, BOX_X + dx, 32);
+        applyFont(new wxStaticText(panel, 11532 - i, wxString::Format(wxS("M%d"), i + 1),
+                                   GridPoint(BOX_X + dx, 12), GridSize(30, 17)));
+        column.view = NewGridBox(panel, ID_VIEW - i, BOX_X + dx, 32);
         applyFont(column.view);
-        column.feed1 = new wxComboBox(panel, ID_FEED1 - i, wxString(), GridPoint(FIELD_X + dx, 61), GridSize(94, 20));
-        column.operation = NewChoice(panel, ID_OPERATION - i, FIELD_X + dx, 86, {wxS("Ratio"), wxS("Diff"), wxS("SWR")});
+        column.feed1 =
+            new wxComboBox(panel, ID_FEED1 - i, wxString(), GridPoint(FIELD_X + dx, 61), GridSize(94, 20));
+        column.operation = NewGridChoice(panel, ID_OPERATION - i, FIELD_X + dx, 86, 94,
+                                         {wxS("Ratio"), wxS("Diff"), wxS("SWR")});
         column.operation->SetSelection(0);
-        column.feed2 = new wxComboBox(panel, ID_FEED2 - i, wxString(), GridPoint(FIELD_X + dx, 112), GridSize(94, 20));
+        column.feed2 =
+            new wxComboBox(panel, ID_FEED2 - i, wxString(), GridPoint(FIELD_X + dx, 112), GridSize(94, 20));
     }
 
     m_notebook = new wxNotebook(panel, ID_NOTEBOOK, GridPoint(4, 140), GridSize(481, 154));
@@ -196,36 +178,39 @@ void CUIContinuousNumericalMathDlg::CreateControls()
     auto* relative = new wxPanel(m_notebook, 11419);
     auto* aux = new wxPanel(m_notebook, 11478);
     auto* limits = new wxPanel(m_notebook, 11446);
-    NewLabel(unit, 11493, wxS("Absolute"), 6, 12, FIELD_X);
-    NewLabel(unit, 11488, wxS("Relative"), 6, 44, FIELD_X);
-    NewLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, FIELD_X);
-    NewLabel(relative, 11505, wxS("Relative"), 5, 10, FIELD_X);
-    NewLabel(relative, 11450, wxS("Reset"), 5, 32, FIELD_X);
-    NewLabel(relative, 11500, wxS("Ref. Value"), 5, 62, FIELD_X);
-    NewLabel(aux, 11476, wxS("1st"), 8, 11, FIELD_X);
-    NewLabel(aux, 11471, wxS("2nd"), 8, 37, FIELD_X);
-    NewLabel(aux, 11466, wxS("3rd"), 8, 63, FIELD_X);
-    NewLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, FIELD_X);
-    NewLabel(limits, 11444, wxS("Upper"), 6, 12, FIELD_X);
-    NewLabel(limits, 11439, wxS("Upper Value"), 6, 34, FIELD_X);
-    NewLabel(limits, 11434, wxS("Lower"), 6, 59, FIELD_X);
-    NewLabel(limits, 11429, wxS("Lower Value"), 6, 80, FIELD_X);
-    NewLabel(limits, 11424, wxS("Warning Beep"), 6, 104, FIELD_X);
+    NewGridLabel(unit, 11493, wxS("Absolute"), 6, 12, FIELD_X);
+    NewGridLabel(unit, 11488, wxS("Relative"), 6, 44, FIELD_X);
+    NewGridLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, FIELD_X);
+    NewGridLabel(relative, 11505, wxS("Relative"), 5, 10, FIELD_X);
+    NewGridLabel(relative, 11450, wxS("Reset"), 5, 32, FIELD_X);
+    NewGridLabel(relative, 11500, wxS("Ref. Value"), 5, 62, FIELD_X);
+    NewGridLabel(aux, 11476, wxS("1st"), 8, 11, FIELD_X);
+    NewGridLabel(aux, 11471, wxS("2nd"), 8, 37, FIELD_X);
+    NewGridLabel(aux, 11466, wxS("3rd"), 8, 63, FIELD_X);
+    NewGridLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, FIELD_X);
+    NewGridLabel(limits, 11444, wxS("Upper"), 6, 12, FIELD_X);
+    NewGridLabel(limits, 11439, wxS("Upper Value"), 6, 34, FIELD_X);
+    NewGridLabel(limits, 11434, wxS("Lower"), 6, 59, FIELD_X);
+    NewGridLabel(limits, 11429, wxS("Lower Value"), 6, 80, FIELD_X);
+    NewGridLabel(limits, 11424, wxS("Warning Beep"), 6, 104, FIELD_X);
     for (int i = 0; i < COLUMNS; ++i)
     {
         SColumn& column = m_columns[i];
         const int dx = COLUMN_STEP * i;
         const int fieldX = FIELD_X + dx;
         const int boxX = BOX_X + dx;
-        column.absUnit = NewChoice(unit, ID_ABS_UNIT - i, fieldX, 12, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        column.absUnit =
+            NewGridChoice(unit, ID_ABS_UNIT - i, fieldX, 12, 94, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
         column.absUnit->SetSelection(1);
-        column.relUnit = NewChoice(unit, ID_REL_UNIT - i, fieldX, 44, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        column.relUnit =
+            NewGridChoice(unit, ID_REL_UNIT - i, fieldX, 44, 94, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
         column.relUnit->SetSelection(1);
-        column.resolution =
-            NewChoice(unit, ID_RESOLUTION - i, fieldX, 77, {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
+        column.resolution = NewGridChoice(unit, ID_RESOLUTION - i, fieldX, 77, 94,
+                                          {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
         column.resolution->SetSelection(2);
-        column.relative = NewBox(relative, ID_RELATIVE - i, boxX, 10);
-        column.reset = new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32), GridSize(94, 20));
+        column.relative = NewGridBox(relative, ID_RELATIVE - i, boxX, 10);
+        column.reset =
+            new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32), GridSize(94, 20));
         applyFont(column.reset);
         column.reference = new wxTextCtrl(relative, ID_REFERENCE - i, wxString(), GridPoint(fieldX, 62),
                                           GridSize(94, 20), wxTE_PROCESS_ENTER);
@@ -239,19 +224,20 @@ void CUIContinuousNumericalMathDlg::CreateControls()
                 texts.Add(choice);
             column.aux[k] =
                 new wxChoice(aux, auxIds[k] - i, GridPoint(fieldX, 11 + 26 * k), GridSize(94, 20), texts);
-            SelectText(column.aux[k], initial[k]);
+            SelectChoiceText(column.aux[k], initial[k]);
         }
-        column.auxReset = new wxButton(aux, ID_AUX_RESET - i, wxString(), GridPoint(fieldX, 89), GridSize(94, 20));
+        column.auxReset =
+            new wxButton(aux, ID_AUX_RESET - i, wxString(), GridPoint(fieldX, 89), GridSize(94, 20));
         applyFont(column.auxReset);
-        column.upper = NewBox(limits, ID_UPPER - i, boxX, 12);
+        column.upper = NewGridBox(limits, ID_UPPER - i, boxX, 12);
         column.upperValue = new wxTextCtrl(limits, ID_UPPER_VALUE + i, wxString(), GridPoint(fieldX, 34),
                                            GridSize(94, 20), wxTE_PROCESS_ENTER);
         column.upperValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.lower = NewBox(limits, ID_LOWER - i, boxX, 59);
+        column.lower = NewGridBox(limits, ID_LOWER - i, boxX, 59);
         column.lowerValue = new wxTextCtrl(limits, ID_LOWER_VALUE + i, wxString(), GridPoint(fieldX, 80),
                                            GridSize(94, 20), wxTE_PROCESS_ENTER);
         column.lowerValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.beep = NewBox(limits, ID_BEEP - i, boxX, 104);
+        column.beep = NewGridBox(limits, ID_BEEP - i, boxX, 104);
         for (wxWindow* box : {column.upper, column.lower, column.beep})
             applyFont(box);
     }
@@ -265,7 +251,8 @@ void CUIContinuousNumericalMathDlg::CreateControls()
         int id;
         const wxChar* label;
         int x;
-    } buttons[] = {{wxID_OK, wxS("OK"), 246}, {wxID_CANCEL, wxS("Cancel"), 326}, {wxID_APPLY, wxS("Apply"), 406}};
+    } buttons[] = {
+        {wxID_OK, wxS("OK"), 246}, {wxID_CANCEL, wxS("Cancel"), 326}, {wxID_APPLY, wxS("Apply"), 406}};
     for (const auto& b : buttons)
         applyFont(new wxButton(panel, b.id, b.label, GridPoint(b.x, 309), GridSize(68, 22)));
     SetEscapeId(wxID_CANCEL);
@@ -275,14 +262,19 @@ void CUIContinuousNumericalMathDlg::CreateControls()
 
 void CUIContinuousNumericalMathDlg::BindHandlers()
 {
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_APPLY);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_APPLY);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
     Bind(wxEVT_HELP, &CUIContinuousNumericalMathDlg::OnHelp, this);
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CUIContinuousNumericalMathDlg::OnPageChanged, this, ID_NOTEBOOK);
-    auto onEntry = [this](int id, std::function<void()> handler) {
-        auto run = [this, handler](wxCommandEvent&) {
+    auto onEntry = [this](int id, std::function<void()> handler)
+    {
+        auto run = [this, handler](wxCommandEvent&)
+        {
             handler();
             EnableApply();
         };
@@ -291,46 +283,64 @@ void CUIContinuousNumericalMathDlg::BindHandlers()
     };
     for (int i = 0; i < COLUMNS; ++i)
     {
-        Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
         for (int id : {ID_FEED1 - i, ID_FEED2 - i})
         {
-            Bind(wxEVT_COMBOBOX, [this, i](wxCommandEvent&) { OnFeed(i); }, id);
-            Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { OnFeed(i); }, id);
+            Bind(
+                wxEVT_COMBOBOX, [this, i](wxCommandEvent&) { OnFeed(i); }, id);
+            Bind(
+                wxEVT_TEXT, [this, i](wxCommandEvent&) { OnFeed(i); }, id);
         }
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnOperation(i); }, ID_OPERATION - i);
-        Bind(wxEVT_CHOICE,
-             [this, i](wxCommandEvent&) {
-                 ShowReference(i);
-                 ShowLimits(i);
-                 EnableApply();
-             },
-             ID_ABS_UNIT - i);
-        Bind(wxEVT_CHOICE,
-             [this, i](wxCommandEvent&) {
-                 m_copies[i].RelMathUnit = m_columns[i].relUnit->GetStringSelection();
-                 ShowLimits(i);
-                 EnableApply();
-             },
-             ID_REL_UNIT - i);
-        Bind(wxEVT_CHOICE,
-             [this, i](wxCommandEvent&) {
-                 m_copies[i].MathResolution = m_columns[i].resolution->GetSelection() + 1;
-                 EnableApply();
-             },
-             ID_RESOLUTION - i);
-        Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
-        Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnOperation(i); }, ID_OPERATION - i);
+        Bind(
+            wxEVT_CHOICE,
+            [this, i](wxCommandEvent&)
+            {
+                ShowReference(i);
+                ShowLimits(i);
+                EnableApply();
+            },
+            ID_ABS_UNIT - i);
+        Bind(
+            wxEVT_CHOICE,
+            [this, i](wxCommandEvent&)
+            {
+                m_copies[i].RelMathUnit = m_columns[i].relUnit->GetStringSelection();
+                ShowLimits(i);
+                EnableApply();
+            },
+            ID_REL_UNIT - i);
+        Bind(
+            wxEVT_CHOICE,
+            [this, i](wxCommandEvent&)
+            {
+                m_copies[i].MathResolution = m_columns[i].resolution->GetSelection() + 1;
+                EnableApply();
+            },
+            ID_RESOLUTION - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
         onEntry(ID_REFERENCE - i, [this, i] { ReadReferenceEntry(i); });
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
-        Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
         for (int id : {ID_UPPER - i, ID_LOWER - i, ID_BEEP - i})
-            Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
+            Bind(
+                wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
         onEntry(ID_UPPER_VALUE + i, [this, i] { ReadLimitEntry(i, true); });
         onEntry(ID_LOWER_VALUE + i, [this, i] { ReadLimitEntry(i, false); });
         for (int id : {ID_REFERENCE - i, ID_UPPER_VALUE + i, ID_LOWER_VALUE + i})
-            Bind(wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
+            Bind(
+                wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
     }
 }
 
@@ -399,11 +409,11 @@ void CUIContinuousNumericalMathDlg::FillColumn(int i)
     WriteField(column.reference, text);
     column.resolution->SetSelection(std::min(std::max(copy.MathResolution - 1, 0), 3));
     column.relative->SetValue(copy.RelativeChecked);
-    SelectText(column.aux[0], copy.FirstAux);
-    SelectText(column.aux[1], copy.SecondAux);
-    SelectText(column.aux[2], copy.ThirdAux);
-    SelectText(column.absUnit, copy.AbsMathUnit);
-    SelectText(column.relUnit, copy.RelMathUnit);
+    SelectChoiceText(column.aux[0], copy.FirstAux);
+    SelectChoiceText(column.aux[1], copy.SecondAux);
+    SelectChoiceText(column.aux[2], copy.ThirdAux);
+    SelectChoiceText(column.absUnit, copy.AbsMathUnit);
+    SelectChoiceText(column.relUnit, copy.RelMathUnit);
     column.reset->Enable(copy.RelativeChecked);
     SetColumnUsable(i, copy.Enabled);
 }
@@ -412,8 +422,8 @@ void CUIContinuousNumericalMathDlg::FillUnitChoices()
 {
     for (int i = 0; i < COLUMNS; ++i)
     {
-        SelectText(m_columns[i].absUnit, m_copies[i].AbsMathUnit);
-        SelectText(m_columns[i].relUnit, m_copies[i].RelMathUnit);
+        SelectChoiceText(m_columns[i].absUnit, m_copies[i].AbsMathUnit);
+        SelectChoiceText(m_columns[i].relUnit, m_copies[i].RelMathUnit);
         SetUnitChoicesForOperation(i);
     }
     for (int i = 0; i < COLUMNS; ++i)
@@ -497,21 +507,20 @@ void CUIContinuousNumericalMathDlg::SetUnitChoicesForOperation(int i)
 {
     SColumn& column = m_columns[i];
     CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
-    if (copy.Operation == CUIBaseMathDlgEntity::OPERATION_RATIO || copy.Operation == CUIBaseMathDlgEntity::OPERATION_DIFF)
+    if (copy.Operation == CUIBaseMathDlgEntity::OPERATION_RATIO ||
+        copy.Operation == CUIBaseMathDlgEntity::OPERATION_DIFF)
     {
         const bool ratio = copy.Operation == CUIBaseMathDlgEntity::OPERATION_RATIO;
-        column.absUnit->Clear();
         if (ratio)
-            column.absUnit->Append(wxArrayString(3, std::array<wxString, 3>{UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT}.data()));
+            SetChoiceEntries(column.absUnit, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
         else
-            column.absUnit->Append(wxArrayString(3, std::array<wxString, 3>{UNIT_WATT, UNIT_DBM, UNIT_DBUV}.data()));
-        SelectText(column.absUnit, copy.AbsMathUnit);
+            SetChoiceEntries(column.absUnit, {UNIT_WATT, UNIT_DBM, UNIT_DBUV});
+        SelectChoiceText(column.absUnit, copy.AbsMathUnit);
         if (column.absUnit->GetSelection() == wxNOT_FOUND)
-            SelectText(column.absUnit, ratio ? UNIT_DB : UNIT_DBM);
-        SelectText(column.absUnit, copy.AppliedUnit);
-        column.relUnit->Clear();
-        column.relUnit->Append(wxArrayString(3, std::array<wxString, 3>{UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT}.data()));
-        SelectText(column.relUnit, copy.RelMathUnit);
+            SelectChoiceText(column.absUnit, ratio ? UNIT_DB : UNIT_DBM);
+        SelectChoiceText(column.absUnit, copy.AppliedUnit);
+        SetChoiceEntries(column.relUnit, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        SelectChoiceText(column.relUnit, copy.RelMathUnit);
         copy.AbsMathUnit = column.absUnit->GetStringSelection();
         for (int j = 0; j < COLUMNS; ++j)
             ShowReference(j);
@@ -519,11 +528,9 @@ void CUIContinuousNumericalMathDlg::SetUnitChoicesForOperation(int i)
     }
     else
     {
-        column.absUnit->Clear();
-        column.absUnit->Append(UNIT_LINEAR);
+        SetChoiceEntries(column.absUnit, {UNIT_LINEAR});
         column.absUnit->SetSelection(0);
-        column.relUnit->Clear();
-        column.relUnit->Append(wxString());
+        SetChoiceEntries(column.relUnit, {wxS("")});
         column.relUnit->SetSelection(0);
     }
     copy.AbsMathUnit = column.absUnit->GetStringSelection();
@@ -624,7 +631,8 @@ bool CUIContinuousNumericalMathDlg::ValidateAllFeeds()
         }
         if (m_columns[i].feed1->GetValue() == NoneText || m_columns[i].feed2->GetValue() == NoneText)
             SwitchColumnOff(i);
-        if (m_rules.CheckConstantDivisor(m_columns[i].feed2->GetValue(), IsRatio(i)) == FEED_PAIR_ZERO_DIVISOR)
+        if (m_rules.CheckConstantDivisor(m_columns[i].feed2->GetValue(), IsRatio(i)) ==
+            FEED_PAIR_ZERO_DIVISOR)
             ResetFeedBox(m_columns[i].feed2);
     }
     return errors;
@@ -668,9 +676,10 @@ bool CUIContinuousNumericalMathDlg::TooManyViewed() const
     int viewed = 0;
     for (const auto& copy : m_copies)
         viewed += copy.View ? 1 : 0;
-    const int measurements = m_window && m_window->GetEntitySet()
-                                 ? CUIContinuousNumericalMeasDlgEntity::CountActiveFeeds(*m_window->GetEntitySet())
-                                 : 0;
+    const int measurements =
+        m_window && m_window->GetEntitySet()
+            ? CUIContinuousNumericalMeasDlgEntity::CountActiveFeeds(*m_window->GetEntitySet())
+            : 0;
     return NumericalConfigRules::TooManyViewed(measurements, viewed);
 }
 

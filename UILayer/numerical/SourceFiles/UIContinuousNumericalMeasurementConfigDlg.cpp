@@ -7,6 +7,7 @@
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
 #include "NumericalConfigRules.h"
+#include "NumericalDialogControls.h"
 #include "NumericalEntitySet.h"
 #include "PowerOfTwo.h"
 #include "UIContinuousNumericalFrame.h"
@@ -28,6 +29,7 @@
 #include <functional>
 
 using namespace NumericalConfigRules;
+using namespace NumericalDialogControls;
 
 namespace
 {
@@ -46,24 +48,6 @@ constexpr int TITLE_X = 119;
 constexpr int PAGE_FIELD_X = 82;
 constexpr int PAGE_BOX_X = 112;
 constexpr int FIELD_WIDTH = 72;
-
-wxChoice* NewChoice(wxWindow* parent, int id, int x, int y, std::initializer_list<const wxChar*> items)
-{
-    wxArrayString texts;
-    for (const wxChar* item : items)
-        texts.Add(item);
-    return new wxChoice(parent, id, GridPoint(x, y), GridSize(FIELD_WIDTH, 20), texts);
-}
-
-wxCheckBox* NewBox(wxWindow* parent, int id, int x, int y)
-{
-    return new wxCheckBox(parent, id, wxString(), GridPoint(x, y), GridSize(15, 17));
-}
-
-void NewLabel(wxWindow* parent, int id, const wxString& text, int x, int y, int right)
-{
-    new wxStaticText(parent, id, text, GridPoint(x, y + 2), GridSize(right - x - 2, 17));
-}
 
 int UnitIndexOfAbsolute(const wxString& unit, int previous)
 {
@@ -98,12 +82,6 @@ double* ReferenceOfUnit(CUIContinuousNumericalMeasDlgEntity& entity, const wxStr
     return nullptr;
 }
 
-void SelectText(wxChoice* choice, const wxString& text)
-{
-    const int at = choice->FindString(text, true);
-    if (at != wxNOT_FOUND)
-        choice->SetSelection(at);
-}
 } // namespace
 
 CUIContinuousNumericalMeasurementConfigDlg::CUIContinuousNumericalMeasurementConfigDlg(
@@ -123,9 +101,10 @@ CUIContinuousNumericalMeasurementConfigDlg::CUIContinuousNumericalMeasurementCon
         m_notebook->ChangeSelection(page);
     m_currentPage = m_notebook->GetSelection();
     for (SColumn& column : m_columns)
-        for (wxWindow* field : {static_cast<wxWindow*>(column.count), static_cast<wxWindow*>(column.reference),
-                                static_cast<wxWindow*>(column.dutyCycle), static_cast<wxWindow*>(column.upperValue),
-                                static_cast<wxWindow*>(column.lowerValue)})
+        for (wxWindow* field :
+             {static_cast<wxWindow*>(column.count), static_cast<wxWindow*>(column.reference),
+              static_cast<wxWindow*>(column.dutyCycle), static_cast<wxWindow*>(column.upperValue),
+              static_cast<wxWindow*>(column.lowerValue)})
             m_focusHandler.Attach(field);
     wxTextValidator valueFilter(wxFILTER_INCLUDE_CHAR_LIST);
     valueFilter.SetIncludes(m_formatter.GetAcceptedCharacters());
@@ -147,9 +126,10 @@ CUIContinuousNumericalMeasurementConfigDlg::~CUIContinuousNumericalMeasurementCo
 {
     m_refreshTimer.Stop();
     for (SColumn& column : m_columns)
-        for (wxWindow* field : {static_cast<wxWindow*>(column.count), static_cast<wxWindow*>(column.reference),
-                                static_cast<wxWindow*>(column.dutyCycle), static_cast<wxWindow*>(column.upperValue),
-                                static_cast<wxWindow*>(column.lowerValue)})
+        for (wxWindow* field :
+             {static_cast<wxWindow*>(column.count), static_cast<wxWindow*>(column.reference),
+              static_cast<wxWindow*>(column.dutyCycle), static_cast<wxWindow*>(column.upperValue),
+              static_cast<wxWindow*>(column.lowerValue)})
             m_focusHandler.Detach(field);
     // A closing window is left alone: its controls may be gone already.
     if (m_window && !m_window->IsClosing())
@@ -161,31 +141,34 @@ CUIContinuousNumericalMeasurementConfigDlg::~CUIContinuousNumericalMeasurementCo
 void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
 {
     CColourScheme* scheme = CColourScheme::GetScheme();
-    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(421, 345), wxTAB_TRAVERSAL | wxNO_BORDER,
-                              wxS("panel"));
+    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(421, 345),
+                              wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
     if (scheme)
         panel->SetFont(scheme->GetFont(1));
     new wxStaticBox(panel, 8129, wxString(), GridPoint(2, 2), GridSize(417, 110));
     new wxStaticBox(panel, 11451, wxString(), GridPoint(5, 52), GridSize(411, 57));
-    NewLabel(panel, 11572, wxS("Measurement"), 9, 12, HEADER_LIST_X);
-    NewLabel(panel, 11528, wxS("View"), 9, 32, HEADER_LIST_X);
-    NewLabel(panel, 11565, wxS("Channel"), 9, 58, HEADER_LIST_X);
-    NewLabel(panel, 11564, wxS("Measurand"), 9, 85, HEADER_LIST_X);
+    NewGridLabel(panel, 11572, wxS("Measurement"), 9, 12, HEADER_LIST_X);
+    NewGridLabel(panel, 11528, wxS("View"), 9, 32, HEADER_LIST_X);
+    NewGridLabel(panel, 11565, wxS("Channel"), 9, 58, HEADER_LIST_X);
+    NewGridLabel(panel, 11564, wxS("Measurand"), 9, 85, HEADER_LIST_X);
     for (int i = 0; i < COLUMNS; ++i)
     {
         SColumn& column = m_columns[i];
         const int dx = COLUMN_STEP * i;
         new wxStaticText(panel, 11532 - i, wxString::Format(wxS("%d"), i + 1), GridPoint(TITLE_X + dx, 12),
                          GridSize(30, 17));
-        column.view = NewBox(panel, ID_VIEW - i, HEADER_BOX_X + dx, 32);
-        column.channel = NewChoice(panel, ID_CHANNEL - i, HEADER_LIST_X + dx, 58, {NoneText});
+        column.view = NewGridBox(panel, ID_VIEW - i, HEADER_BOX_X + dx, 32);
+        column.channel =
+            NewGridChoice(panel, ID_CHANNEL - i, HEADER_LIST_X + dx, 58, FIELD_WIDTH, {NoneText});
         column.channel->SetSelection(0);
-        column.measurand = NewChoice(panel, ID_MEASURAND - i, HEADER_LIST_X + dx, 85, {AverageText, PeakText});
+        column.measurand = NewGridChoice(panel, ID_MEASURAND - i, HEADER_LIST_X + dx, 85, FIELD_WIDTH,
+                                         {AverageText, PeakText});
         column.measurand->SetSelection(0);
     }
 
     m_notebook = new wxNotebook(panel, ID_NOTEBOOK, GridPoint(6, 116), GridSize(410, 160));
-    auto newPage = [this](int id, int frameId) {
+    auto newPage = [this](int id, int frameId)
+    {
         auto* page = new wxPanel(m_notebook, id);
         new wxStaticBox(page, frameId, wxString(), GridPoint(2, 0), GridSize(402, 130));
         return page;
@@ -197,25 +180,25 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
     m_dutyCyclePage = newPage(11555, 11554);
     wxPanel* limits = newPage(11446, 11445);
 
-    NewLabel(averaging, wxID_ANY, wxS("Auto"), 6, 12, PAGE_FIELD_X);
-    NewLabel(averaging, 11548, wxS("Count"), 6, 40, PAGE_FIELD_X);
-    NewLabel(unit, 11493, wxS("Absolute"), 6, 12, PAGE_FIELD_X);
-    NewLabel(unit, 11488, wxS("Relative"), 6, 44, PAGE_FIELD_X);
-    NewLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, PAGE_FIELD_X);
-    NewLabel(relative, 11505, wxS("Relative"), 5, 10, PAGE_FIELD_X);
-    NewLabel(relative, 11450, wxS("Reset"), 5, 32, PAGE_FIELD_X);
-    NewLabel(relative, 11500, wxS("Ref. Value"), 5, 62, PAGE_FIELD_X);
-    NewLabel(aux, 11476, wxS("1st"), 8, 11, PAGE_FIELD_X);
-    NewLabel(aux, 11471, wxS("2nd"), 8, 37, PAGE_FIELD_X);
-    NewLabel(aux, 11466, wxS("3rd"), 8, 63, PAGE_FIELD_X);
-    NewLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, PAGE_FIELD_X);
-    NewLabel(m_dutyCyclePage, 11543, wxS("Correction"), 6, 12, PAGE_FIELD_X);
-    NewLabel(m_dutyCyclePage, 11538, wxS("DutyCycle (%)"), 6, 40, PAGE_FIELD_X);
-    NewLabel(limits, 11444, wxS("Upper"), 6, 12, PAGE_FIELD_X);
-    NewLabel(limits, 11439, wxS("Upper Value"), 6, 34, PAGE_FIELD_X);
-    NewLabel(limits, 11434, wxS("Lower"), 6, 59, PAGE_FIELD_X);
-    NewLabel(limits, 11429, wxS("Lower Value"), 6, 80, PAGE_FIELD_X);
-    NewLabel(limits, 11424, wxS("Warning Beep"), 6, 104, PAGE_FIELD_X);
+    NewGridLabel(averaging, wxID_ANY, wxS("Auto"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(averaging, 11548, wxS("Count"), 6, 40, PAGE_FIELD_X);
+    NewGridLabel(unit, 11493, wxS("Absolute"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(unit, 11488, wxS("Relative"), 6, 44, PAGE_FIELD_X);
+    NewGridLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, PAGE_FIELD_X);
+    NewGridLabel(relative, 11505, wxS("Relative"), 5, 10, PAGE_FIELD_X);
+    NewGridLabel(relative, 11450, wxS("Reset"), 5, 32, PAGE_FIELD_X);
+    NewGridLabel(relative, 11500, wxS("Ref. Value"), 5, 62, PAGE_FIELD_X);
+    NewGridLabel(aux, 11476, wxS("1st"), 8, 11, PAGE_FIELD_X);
+    NewGridLabel(aux, 11471, wxS("2nd"), 8, 37, PAGE_FIELD_X);
+    NewGridLabel(aux, 11466, wxS("3rd"), 8, 63, PAGE_FIELD_X);
+    NewGridLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, PAGE_FIELD_X);
+    NewGridLabel(m_dutyCyclePage, 11543, wxS("Correction"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(m_dutyCyclePage, 11538, wxS("DutyCycle (%)"), 6, 40, PAGE_FIELD_X);
+    NewGridLabel(limits, 11444, wxS("Upper"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(limits, 11439, wxS("Upper Value"), 6, 34, PAGE_FIELD_X);
+    NewGridLabel(limits, 11434, wxS("Lower"), 6, 59, PAGE_FIELD_X);
+    NewGridLabel(limits, 11429, wxS("Lower Value"), 6, 80, PAGE_FIELD_X);
+    NewGridLabel(limits, 11424, wxS("Warning Beep"), 6, 104, PAGE_FIELD_X);
 
     for (int i = 0; i < COLUMNS; ++i)
     {
@@ -223,12 +206,12 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
         const int dx = COLUMN_STEP * i;
         const int fieldX = PAGE_FIELD_X + dx;
         const int boxX = PAGE_BOX_X + dx;
-        column.autoBox = NewBox(averaging, ID_AUTO - i, boxX, 12);
+        column.autoBox = NewGridBox(averaging, ID_AUTO - i, boxX, 12);
         // A text field with arrows beside it: the arrows only report a
         // step, the dialog decides the new count. GTK lays the two arrows
         // side by side, so the spin button takes its own width.
-        column.countSpin = new wxSpinButton(averaging, wxID_ANY, wxDefaultPosition, wxSize(-1, GridPixels(20)),
-                                            wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
+        column.countSpin = new wxSpinButton(averaging, wxID_ANY, wxDefaultPosition,
+                                            wxSize(-1, GridPixels(20)), wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
         const int spinWidth = column.countSpin->GetBestSize().x;
         const wxPoint fieldAt = GridPoint(fieldX, 40);
         const wxSize fieldSize = GridSize(FIELD_WIDTH, 20);
@@ -237,15 +220,18 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
         column.countSpin->SetSize(fieldAt.x + fieldSize.x - spinWidth, fieldAt.y, spinWidth, fieldSize.y);
         column.countSpin->SetRange(-1000000, 1000000);
         column.countSpin->SetValue(0);
-        column.absUnit = NewChoice(unit, ID_ABS_UNIT - i, fieldX, 12, {UNIT_WATT, UNIT_DBM, UNIT_DBUV});
+        column.absUnit =
+            NewGridChoice(unit, ID_ABS_UNIT - i, fieldX, 12, FIELD_WIDTH, {UNIT_WATT, UNIT_DBM, UNIT_DBUV});
         column.absUnit->SetSelection(1);
-        column.relUnit = NewChoice(unit, ID_REL_UNIT - i, fieldX, 44, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        column.relUnit = NewGridChoice(unit, ID_REL_UNIT - i, fieldX, 44, FIELD_WIDTH,
+                                       {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
         column.relUnit->SetSelection(1);
-        column.resolution =
-            NewChoice(unit, ID_RESOLUTION - i, fieldX, 77, {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
+        column.resolution = NewGridChoice(unit, ID_RESOLUTION - i, fieldX, 77, FIELD_WIDTH,
+                                          {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
         column.resolution->SetSelection(2);
-        column.relative = NewBox(relative, ID_RELATIVE - i, boxX, 10);
-        column.reset = new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32), GridSize(FIELD_WIDTH, 20));
+        column.relative = NewGridBox(relative, ID_RELATIVE - i, boxX, 10);
+        column.reset = new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32),
+                                    GridSize(FIELD_WIDTH, 20));
         column.reference = new wxTextCtrl(relative, ID_REFERENCE - i, wxString(), GridPoint(fieldX, 62),
                                           GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
         column.reference->SetMaxLength(MAX_VALUE_LENGTH);
@@ -256,25 +242,26 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
             wxArrayString texts;
             for (const wxChar* choice : AUX_CHOICES)
                 texts.Add(choice);
-            column.aux[k] = new wxChoice(aux, auxIds[k] - i, GridPoint(fieldX, 11 + 26 * k), GridSize(FIELD_WIDTH, 20),
-                                         texts);
-            SelectText(column.aux[k], auxInitial[k]);
+            column.aux[k] = new wxChoice(aux, auxIds[k] - i, GridPoint(fieldX, 11 + 26 * k),
+                                         GridSize(FIELD_WIDTH, 20), texts);
+            SelectChoiceText(column.aux[k], auxInitial[k]);
         }
         column.auxReset =
             new wxButton(aux, ID_AUX_RESET - i, wxString(), GridPoint(fieldX, 89), GridSize(FIELD_WIDTH, 20));
-        column.correction = NewBox(m_dutyCyclePage, ID_CORRECTION - i, boxX, 12);
-        column.dutyCycle = new wxTextCtrl(m_dutyCyclePage, ID_DUTY_CYCLE - i, wxString(), GridPoint(fieldX, 40),
-                                          GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
+        column.correction = NewGridBox(m_dutyCyclePage, ID_CORRECTION - i, boxX, 12);
+        column.dutyCycle =
+            new wxTextCtrl(m_dutyCyclePage, ID_DUTY_CYCLE - i, wxString(), GridPoint(fieldX, 40),
+                           GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
         column.dutyCycle->SetMaxLength(MAX_DUTY_CYCLE_LENGTH);
-        column.upper = NewBox(limits, ID_UPPER - i, boxX, 12);
+        column.upper = NewGridBox(limits, ID_UPPER - i, boxX, 12);
         column.upperValue = new wxTextCtrl(limits, ID_UPPER_VALUE + i, wxString(), GridPoint(fieldX, 34),
                                            GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
         column.upperValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.lower = NewBox(limits, ID_LOWER - i, boxX, 59);
+        column.lower = NewGridBox(limits, ID_LOWER - i, boxX, 59);
         column.lowerValue = new wxTextCtrl(limits, ID_LOWER_VALUE + i, wxString(), GridPoint(fieldX, 80),
                                            GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
         column.lowerValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.beep = NewBox(limits, ID_BEEP - i, boxX, 104);
+        column.beep = NewGridBox(limits, ID_BEEP - i, boxX, 104);
     }
 
     m_notebook->AddPage(averaging, wxS("Averaging"));
@@ -295,7 +282,8 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
         int id;
         const wxChar* label;
         int x;
-    } buttons[] = {{wxID_OK, wxS("OK"), 196}, {wxID_CANCEL, wxS("Cancel"), 271}, {wxID_APPLY, wxS("Apply"), 346}};
+    } buttons[] = {
+        {wxID_OK, wxS("OK"), 196}, {wxID_CANCEL, wxS("Cancel"), 271}, {wxID_APPLY, wxS("Apply"), 346}};
     for (const auto& b : buttons)
     {
         auto* button = new wxButton(panel, b.id, b.label, GridPoint(b.x, 288), GridSize(68, 22));
@@ -315,61 +303,87 @@ void CUIContinuousNumericalMeasurementConfigDlg::BindHandlers()
     Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnApply, this, wxID_APPLY);
-    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CUIContinuousNumericalMeasurementConfigDlg::OnPageChanged, this, ID_NOTEBOOK);
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CUIContinuousNumericalMeasurementConfigDlg::OnPageChanged, this,
+         ID_NOTEBOOK);
     Bind(wxEVT_TIMER, &CUIContinuousNumericalMeasurementConfigDlg::OnTimer, this, ID_REFRESH_TIMER);
     Bind(wxEVT_CLOSE_WINDOW, &CUIContinuousNumericalMeasurementConfigDlg::OnClose, this);
     Bind(wxEVT_HELP, &CUIContinuousNumericalMeasurementConfigDlg::OnHelp, this);
-    auto onEntry = [this](int id, std::function<void()> handler) {
+    auto onEntry = [this](int id, std::function<void()> handler)
+    {
         auto run = [handler](wxCommandEvent&) { handler(); };
         Bind(wxEVT_TEXT_ENTER, run, id);
         Bind(wxEVT_COMMAND_KILL_FOCUS, run, id);
     };
     for (int i = 0; i < COLUMNS; ++i)
     {
-        Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnChannel(i); }, ID_CHANNEL - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnMeasurand(i); }, ID_MEASURAND - i);
-        Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnAuto(i); }, ID_AUTO - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnChannel(i); }, ID_CHANNEL - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnMeasurand(i); }, ID_MEASURAND - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnAuto(i); }, ID_AUTO - i);
         onEntry(ID_COUNT - i, [this, i] { OnCountEntry(i); });
         m_columns[i].countSpin->Bind(wxEVT_SPIN_UP, [this, i](wxSpinEvent& e) { OnCountStep(i, 1, e); });
         m_columns[i].countSpin->Bind(wxEVT_SPIN_DOWN, [this, i](wxSpinEvent& e) { OnCountStep(i, -1, e); });
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAbsUnit(i); }, ID_ABS_UNIT - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnRelUnit(i); }, ID_REL_UNIT - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnResolution(i); }, ID_RESOLUTION - i);
-        Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
-        Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
-        onEntry(ID_REFERENCE - i, [this, i] {
-            ReadReferenceEntry(i);
-            EnableApply();
-        });
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
-        Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
-        Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
-        Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnCorrection(i); }, ID_CORRECTION - i);
-        onEntry(ID_DUTY_CYCLE - i, [this, i] {
-            ReadDutyCycle(i);
-            PushToSharedChannel(SHARE_DUTY_CYCLE, i);
-            EnableApply();
-        });
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAbsUnit(i); }, ID_ABS_UNIT - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnRelUnit(i); }, ID_REL_UNIT - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnResolution(i); }, ID_RESOLUTION - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
+        onEntry(ID_REFERENCE - i,
+                [this, i]
+                {
+                    ReadReferenceEntry(i);
+                    EnableApply();
+                });
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnCorrection(i); }, ID_CORRECTION - i);
+        onEntry(ID_DUTY_CYCLE - i,
+                [this, i]
+                {
+                    ReadDutyCycle(i);
+                    PushToSharedChannel(SHARE_DUTY_CYCLE, i);
+                    EnableApply();
+                });
         for (int id : {ID_UPPER - i, ID_LOWER - i, ID_BEEP - i})
-            Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
-        onEntry(ID_UPPER_VALUE + i, [this, i] {
-            ReadLimitEntry(i, true);
-            EnableApply();
-        });
-        onEntry(ID_LOWER_VALUE + i, [this, i] {
-            ReadLimitEntry(i, false);
-            EnableApply();
-        });
+            Bind(
+                wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
+        onEntry(ID_UPPER_VALUE + i,
+                [this, i]
+                {
+                    ReadLimitEntry(i, true);
+                    EnableApply();
+                });
+        onEntry(ID_LOWER_VALUE + i,
+                [this, i]
+                {
+                    ReadLimitEntry(i, false);
+                    EnableApply();
+                });
         for (int id : {ID_REFERENCE - i, ID_DUTY_CYCLE - i, ID_UPPER_VALUE + i, ID_LOWER_VALUE + i})
-            Bind(wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
+            Bind(
+                wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
     }
 }
 
-void CUIContinuousNumericalMeasurementConfigDlg::EnableApply() const
+void CUIContinuousNumericalMeasurementConfigDlg::EnableApply()
 {
-    EnableDialogControl(const_cast<CUIContinuousNumericalMeasurementConfigDlg*>(this), wxID_APPLY, true);
+    EnableDialogControl(this, wxID_APPLY, true);
 }
 
 void CUIContinuousNumericalMeasurementConfigDlg::WriteField(wxTextCtrl* field, const wxString& text)
@@ -421,12 +435,12 @@ void CUIContinuousNumericalMeasurementConfigDlg::FillControls()
         SColumn& column = m_columns[i];
         const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
         column.autoBox->SetValue(copy.AveragingEnabled);
-        SelectText(column.absUnit, copy.AbsUnit);
-        SelectText(column.relUnit, copy.RelUnit);
+        SelectChoiceText(column.absUnit, copy.AbsUnit);
+        SelectChoiceText(column.relUnit, copy.RelUnit);
         ShowReference(i);
-        SelectText(column.aux[0], copy.FirstAux);
-        SelectText(column.aux[1], copy.SecondAux);
-        SelectText(column.aux[2], copy.ThirdAux);
+        SelectChoiceText(column.aux[0], copy.FirstAux);
+        SelectChoiceText(column.aux[1], copy.SecondAux);
+        SelectChoiceText(column.aux[2], copy.ThirdAux);
         UpdateMeasurandChoice(i);
         column.relative->SetValue(copy.RelativeChecked);
         column.count->Enable(!copy.AveragingEnabled);
@@ -509,13 +523,13 @@ void CUIContinuousNumericalMeasurementConfigDlg::FillColumn(int i)
     SColumn& column = m_columns[i];
     const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
     column.relative->SetValue(copy.RelativeChecked);
-    SelectText(column.aux[0], copy.FirstAux);
-    SelectText(column.aux[1], copy.SecondAux);
-    SelectText(column.aux[2], copy.ThirdAux);
-    SelectText(column.absUnit, copy.AbsUnit);
-    SelectText(column.relUnit, copy.RelUnit);
+    SelectChoiceText(column.aux[0], copy.FirstAux);
+    SelectChoiceText(column.aux[1], copy.SecondAux);
+    SelectChoiceText(column.aux[2], copy.ThirdAux);
+    SelectChoiceText(column.absUnit, copy.AbsUnit);
+    SelectChoiceText(column.relUnit, copy.RelUnit);
     if (column.measurand->IsEnabled())
-        SelectText(column.measurand, copy.Measurand);
+        SelectChoiceText(column.measurand, copy.Measurand);
     column.correction->SetValue(copy.DutyCycleEnabled);
     WriteField(column.dutyCycle, FormatThreeDecimals(copy.DutyCycle));
     column.resolution->SetSelection(std::min(std::max(copy.Resolution - 1, 0), 3));
@@ -557,7 +571,7 @@ void CUIContinuousNumericalMeasurementConfigDlg::UpdateMeasurandChoice(int i)
     wxChoice* list = m_columns[i].measurand;
     if (!IsBound(i))
     {
-        SelectText(list, AverageText);
+        SelectChoiceText(list, AverageText);
         list->Disable();
         return;
     }
@@ -566,12 +580,12 @@ void CUIContinuousNumericalMeasurementConfigDlg::UpdateMeasurandChoice(int i)
                            m_window->GetWindowType() != MEAS_WINDOW_BURST;
     if (choosable)
     {
-        SelectText(list, m_copies[i].Measurand);
+        SelectChoiceText(list, m_copies[i].Measurand);
         list->Enable();
     }
     else
     {
-        SelectText(list, AverageText);
+        SelectChoiceText(list, AverageText);
         list->Disable();
     }
 }
@@ -889,7 +903,8 @@ void CUIContinuousNumericalMeasurementConfigDlg::OnAuto(int i)
 
 void CUIContinuousNumericalMeasurementConfigDlg::OnCountEntry(int i)
 {
-    m_copies[i].AveragingCount = EnteredAveragingCount(CountFieldValue(i), m_countMinimum[i], m_countMaximum[i]);
+    m_copies[i].AveragingCount =
+        EnteredAveragingCount(CountFieldValue(i), m_countMinimum[i], m_countMaximum[i]);
     ShowCount(i, m_copies[i].AveragingCount);
     PushToSharedChannel(SHARE_AVERAGING, i);
     ApplyAveragingNow(i);
@@ -1053,7 +1068,7 @@ bool CUIContinuousNumericalMeasurementConfigDlg::ResolveDuplicates()
                 continue;
             found = true;
             SColumn& column = m_columns[j];
-            SelectText(column.channel, NoneText);
+            SelectChoiceText(column.channel, NoneText);
             channels[j] = NoneText;
             column.view->SetValue(false);
             column.view->Disable();
@@ -1170,7 +1185,8 @@ bool CUIContinuousNumericalMeasurementConfigDlg::ApplyChanges()
             m_window->StartMeasurementChannel(i);
             continue;
         }
-        m_window->SendAveragingSettings(chosen[i], copy.AveragingEnabled, copy.AveragingCount, copy.Resolution);
+        m_window->SendAveragingSettings(chosen[i], copy.AveragingEnabled, copy.AveragingCount,
+                                        copy.Resolution);
         m_window->SendDutyCycleSettings(chosen[i], copy.DutyCycleEnabled, copy.DutyCycle);
     }
     return false;
