@@ -135,6 +135,12 @@ public:
     // Background, "No sensor" when no panel is shown and, with panels, the
     // shown panels' read-outs.
     void DrawContentsOnDC(wxDC& dc, bool withPanels = true);
+    // The shown panels as one picture on the clipboard (nothing without a
+    // shown panel, or when the clipboard cannot be opened).
+    void CopyToClipboard();
+    // The numerical printout in the report preview; its file goes when the
+    // preview closes.
+    void Print();
 
     // --- Channel helpers (GUI thread) ---
     double GetChannelFrequency(const wxString& name);

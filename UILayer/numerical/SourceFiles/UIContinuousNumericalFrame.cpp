@@ -89,6 +89,15 @@ CUIContinuousNumericalFrame::CUIContinuousNumericalFrame(CUIMainFrame* parent, w
     CreateAndRunDataThread();
     m_displayCanvas->Bind(wxEVT_SIZE, &CUIContinuousNumericalFrame::OnDisplayCanvasSize, this);
     m_displayCanvas->Bind(wxEVT_PAINT, &CUIContinuousNumericalFrame::OnDisplayCanvasPaint, this);
+    // Print and copy of the read-outs (a result panel's menu offers them).
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (m_display)
+            m_display->Print();
+    }, wxID_PRINT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (m_display)
+            m_display->CopyToClipboard();
+    }, wxID_COPY);
 }
 
 CUIContinuousNumericalFrame::~CUIContinuousNumericalFrame()
