@@ -17,6 +17,8 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include <dlfcn.h>
+
 namespace HvTest
 {
 class CConfigDialogTest : public CNumericalWindowTest
@@ -100,6 +102,19 @@ protected:
         event.SetEventObject(spin);
         spin->ProcessWindowEvent(event);
         DispatchPendingEvents();
+    }
+    // The control that has the focus within the dialog, whether or not the
+    // dialog is the active window of the (shared) display.
+    // The tests share one display, so the active window (and with it the
+    // toolkit's FindFocus) may belong to another test: GTK's focus widget of
+    // the dialog is asked instead (looked up in the loaded toolkit, whose
+    // headers the tests do not include).
+    static bool HasFocusWithin(wxWindow* dialog, int id)
+    {
+        using GetFocus = void* (*)(void*);
+        static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+        wxWindow* control = dialog->FindWindow(id);
+        return getFocus && control && getFocus(dialog->GetHandle()) == control->GetHandle();
     }
     static bool IsEnabled(wxWindow* dialog, int id) { return dialog->FindWindow(id)->IsEnabled(); }
     int CountMessages(const wxString& text) const

@@ -53,7 +53,7 @@ TEST_F(MathConfigDialogTest, OpensWithTheBoundMeasurementsAsFeedsAndTheColumnSta
     EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MATH_BUTTON)->IsEnabled());
     EXPECT_EQ(dialog->GetTitle(),
               wxS("Math Configuration [") + window->GetEntitySet()->DisplayEntity.WindowName + wxS("]"));
-    EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(wxID_CANCEL); }));
+    EXPECT_TRUE(HasFocusWithin(dialog, wxID_CANCEL));
     EXPECT_FALSE(IsEnabled(dialog, wxID_APPLY));
     for (int i = 0; i < 4; ++i)
         for (int id : {Dlg::ID_FEED1 - i, Dlg::ID_FEED2 - i})
@@ -164,6 +164,8 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
     SetCarrier("100002", 0.5e-3);
     CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
     ASSERT_NE(window, nullptr);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitForValues(window, 1, 1));
     Dlg* dialog = OpenMathDialog(window);
     ASSERT_NE(dialog, nullptr);
     TypeFeed(dialog, Dlg::ID_FEED1, wxS("Meas 1"));
@@ -174,7 +176,6 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
     EXPECT_EQ(window->GetMathConfigDialog(), nullptr);
     EXPECT_TRUE(m_frame->IsTaskModified());
 
-    Command(ID_MENU_START);
     const int k = window->GetDisplay()->PanelIndexOfDisplay(4);
     ASSERT_GE(k, 0);
     EXPECT_TRUE(

@@ -58,7 +58,7 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
         EXPECT_EQ(dialog->GetTitle(),
                   wxS("Configuration [") + window->GetEntitySet()->DisplayEntity.WindowName + wxS("]"));
         EXPECT_FALSE(IsEnabled(dialog, wxID_APPLY));
-        EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(wxID_CANCEL); }));
+        EXPECT_TRUE(HasFocusWithin(dialog, wxID_CANCEL));
 
         // Measurement 3 has no channel: only its channel list is enabled.
         EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_CHANNEL - 2));

@@ -145,6 +145,9 @@ TEST(MathFeedRulesTest, FeedPairsAndConstantsGiveTheirCodes)
         {wxS("Meas 1"), wxS("0.5"), FEED_PAIR_USABLE},
         {wxS("None"), wxS("Meas 1"), FEED_PAIR_USABLE},
         {wxS("None"), wxS("None"), FEED_PAIR_BOTH_NONE},
+        // Constants that are no finite number are refused.
+        {wxS("Meas 1"), wxS("1e999"), FEED_PAIR_UNREADABLE},
+        {wxS("Meas 1"), wxS("nan"), FEED_PAIR_UNREADABLE},
         // A measurement that lost its channel counts as an unreadable constant.
         {wxS("Meas 1"), wxS("Meas 2"), FEED_PAIR_UNREADABLE},
     };
@@ -160,6 +163,7 @@ TEST(MathFeedRulesTest, FeedPairsAndConstantsGiveTheirCodes)
     EXPECT_EQ(rules.StoredFeedText(wxS("0.5")), wxS("0.5"));
     EXPECT_EQ(rules.StoredFeedText(wxS("Meas 3")), wxS("Meas 3"));
     EXPECT_EQ(rules.StoredFeedText(wxS("abc")), wxS("0"));
+    EXPECT_EQ(rules.StoredFeedText(wxS("1e999")), wxS("0"));
     // The shown form of a constant reads back as the same stored text, and a
     // ratio may divide by it.
     const wxString shown = rules.DisplayedFeedText(wxS("0.5"));
