@@ -170,9 +170,11 @@ TEST_F(NumericalPrintoutTest, PrintOfAMeasuringWindowShowsOnePageWithPanelsAndSe
     ASSERT_TRUE(WaitForValues(window, 0, 2));
     ASSERT_TRUE(WaitForValues(window, 1, 2));
 
-    // The window's print command, as a result panel's menu sends it.
+    // The window's print command, as a result panel's menu sends it: the
+    // panel hands it on to its window through the event queue.
     wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
     Panel(window, 0)->GetEventHandler()->ProcessEvent(print);
+    ASSERT_TRUE(WaitUntil([] { return FindPreview() != nullptr; }));
     wxPreviewFrame* preview = FindPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTitle(), wxS("Print Preview"));
