@@ -164,6 +164,7 @@ public:
     bool UpdateConfigEntities(IConfigProvider& provider) override;
     // The display settings with a set-up; always false.
     bool ApplyConfig(IStatisticsDisplayConfigProvider& provider);
+    bool ApplyConfig(IDisplayConfigProvider& provider) override;
     void CopyConfigFrom(INumericConfigWindow& other) override;
     void UpdateControlsFromEntities();
     void RefreshAfterEntityChange();
