@@ -94,11 +94,13 @@ void CContAvgTaskFilePara::WriteWindow(int index, TiXmlElement& block, TiXmlElem
 
 void CContAvgTaskFilePara::WriteWindowPosition(CUINumericalMeasurementFrame& window, TiXmlElement& windowPara) const
 {
-    // A minimised or maximised window keeps the rectangle it had before.
+    // A minimised or maximised window keeps the rectangle it had before
+    // (its current one when it never had another).
     const bool minimized = window.IsIconized();
-    const bool normal = !minimized && !window.IsMaximized();
-    const wxPoint position = normal ? window.GetPosition() : window.GetNormalPosition();
-    const wxSize size = normal ? window.GetSize() : window.GetNormalSize();
+    const bool kept = (minimized || window.IsMaximized()) && window.GetNormalSize().GetWidth() > 0 &&
+                      window.GetNormalSize().GetHeight() > 0;
+    const wxPoint position = kept ? window.GetNormalPosition() : window.GetPosition();
+    const wxSize size = kept ? window.GetNormalSize() : window.GetSize();
     WriteBoolElement(&windowPara, "WindowMinimizedFlag", minimized);
     WriteIntElement(&windowPara, "TopPos", position.y);
     WriteIntElement(&windowPara, "LeftPos", position.x);
