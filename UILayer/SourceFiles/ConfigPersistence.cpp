@@ -6,6 +6,7 @@
 #include "MeasWindowKinds.h"
 #include "SensorText.h"
 #include "TaskFileValues.h"
+#include "TimeSlotList.h"
 
 #include <tinyxml.h>
 
@@ -347,6 +348,44 @@ void ReadStatisticChannel(const TiXmlElement* element, CUIStatisticChannelEntity
     entity.XMarkerEnabled = ReadBoolElement(element, "XMarkerEnabled", false);
     entity.YMarkerEnabled = ReadBoolElement(element, "YMarkerEnabled", false);
 }
+// --- Time-slot extras, after the measurement elements of the same element ---
+
+void WriteTimeslotExtra(TiXmlElement* element, const CUITimeslotMeasConfigEntity& entity)
+{
+    WriteColourPlus16(element, "Color", entity.AvColor, entity.AvCustomColours);
+    WriteColourPlus16(element, "PkColor", entity.PkColor, entity.PkCustomColours);
+    WriteIntElement(element, "AvgRefTS", entity.AvgRefTS);
+    WriteIntElement(element, "RelRefTS", entity.RelRefTS);
+    WriteTextElement(element, "ActiveTS", entity.ActiveTS);
+}
+
+// The element holds two "Color" children: the measurement's, then the
+// average bars'.
+void ReadTimeslotExtra(const TiXmlElement* element, CUITimeslotMeasConfigEntity& entity)
+{
+    if (!element)
+        return;
+    const TiXmlElement* measurementColour = element->FirstChildElement("Color");
+    const TiXmlElement* barColour = measurementColour ? measurementColour->NextSiblingElement("Color") : nullptr;
+    if (barColour)
+    {
+        // Read as the only "Color" of a scratch parent.
+        TiXmlElement scratch("Extra");
+        scratch.InsertEndChild(*barColour);
+        ReadNamedColourPlus16(&scratch, "Color", wxS("black"), entity.AvColor, entity.AvCustomColours);
+    }
+    ReadNamedColourPlus16(element, "PkColor", wxS("black"), entity.PkColor, entity.PkCustomColours);
+    entity.AvgRefTS = ReadIntElement(element, "AvgRefTS", 1);
+    entity.RelRefTS = ReadIntElement(element, "RelRefTS", 1);
+    // Lists of other programs separate their slots with ",".
+    wxString slots = ReadShortText(element, "ActiveTS", wxS("1-8"), 256);
+    slots.Replace(wxS(","), wxS(";"));
+    wxString normal;
+    int count = 0;
+    FormatTimeSlotList(slots, &count, normal);
+    if (count > 0)
+        entity.ActiveTS = normal;
+}
 } // namespace
 
 CConfigPersistence::CConfigPersistence(const TiXmlElement& measurementPara, const TiXmlElement* mathDialogPara,
@@ -440,10 +479,13 @@ bool CConfigPersistence::ExchangeTimeslotConfig(CUITimeslotMeasConfigEntity& ent
         const CUITimeslotMeasConfigEntity copy = entity;
         TiXmlElement* element = AppendElement(*m_measOut, "MeasTimeSlot0");
         WriteMeasEntity(element, copy, m_channels);
+        WriteTimeslotExtra(element, copy);
         return false;
     }
     const std::vector<const TiXmlElement*> children = FirstChildren(m_measNode, 1);
-    ReadMeasEntity(children.empty() ? nullptr : children.front(), entity, m_channels);
+    const TiXmlElement* element = children.empty() ? nullptr : children.front();
+    ReadMeasEntity(element, entity, m_channels);
+    ReadTimeslotExtra(element, entity);
     return true;
 }
 

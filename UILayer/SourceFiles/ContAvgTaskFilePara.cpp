@@ -5,10 +5,13 @@
 #include "LLChannelManager.h"
 #include "MeasWindowEvents.h"
 #include "MeasWindowList.h"
+#include "RecordingTrack.h"
+#include "SynchronizedSheet.h"
 #include "TaskFile.h"
 #include "TaskFileValues.h"
 #include "UIMainFrame.h"
 #include "UINumericalMeasurementFrame.h"
+#include "UITimeSlotFrame.h"
 
 #include <tinyxml.h>
 
@@ -29,6 +32,26 @@ TiXmlElement* AppendElement(TiXmlElement& parent, const char* name)
 bool IsNumericWindowKind(int kind)
 {
     return kind >= MEAS_WINDOW_CONTINUOUS && kind <= MEAS_WINDOW_STATISTICS;
+}
+
+// The slot table whose floating cells a time-slot window's block keeps.
+wxSynchronizedSheet* SlotTableOf(CUINumericalMeasurementFrame& window)
+{
+    auto* timeslot = dynamic_cast<CUITimeSlotFrame*>(&window);
+    return timeslot ? timeslot->GetTable() : nullptr;
+}
+
+const char* const SlotTableName = "Timeslots";
+
+// The floating cells of a "WindowPara": its first "SheetFloat", when that
+// names the slot table by its first attribute.
+std::unique_ptr<CFloatingCellPara> ReadSlotTableCells(const TiXmlElement& windowPara)
+{
+    const TiXmlElement* sheetFloat = windowPara.FirstChildElement("SheetFloat");
+    const TiXmlAttribute* sheet = sheetFloat ? sheetFloat->FirstAttribute() : nullptr;
+    if (!sheet || std::strcmp(sheet->Name(), "sheet") != 0 || std::strcmp(sheet->Value(), SlotTableName) != 0)
+        return nullptr;
+    return CTaskFilePara::ReadFloatingCells(sheetFloat);
 }
 } // namespace
 
@@ -79,6 +102,8 @@ void CContAvgTaskFilePara::WriteWindow(int index, TiXmlElement& block, TiXmlElem
     WriteIntElement(&windowPara, "TypeOfMeas", window->GetWindowType());
     WriteWindowPosition(*window, windowPara);
     WriteBoolElement(&windowPara, "IsMaximized", window->IsMaximized());
+    if (wxSynchronizedSheet* table = SlotTableOf(*window))
+        windowPara.LinkEndChild(WriteFloatingCells(wxString::FromAscii(SlotTableName), table->GetFloatingCells()).release());
 
     TiXmlElement* measurementPara = AppendElement(block, "MeasurementPara");
     TiXmlElement* mathDialogPara = AppendElement(block, "MathDialogPara");
@@ -110,6 +135,17 @@ void CContAvgTaskFilePara::WriteWindowPosition(CUINumericalMeasurementFrame& win
 
 void CContAvgTaskFilePara::WriteRecorderTracks(CUINumericalMeasurementFrame& window, TiXmlElement& recorderPara) const
 {
+    for (int index = 0; index < CUINumericalMeasurementFrame::MAX_MEASUREMENTS; ++index)
+    {
+        const CRecordingTrack* track = window.GetRecordingTrack(index);
+        if (!track)
+            continue;
+        TiXmlElement* element = AppendElement(recorderPara, "RecorderTrack");
+        WriteTextElement(element, "SourceName", track->GetName());
+        WriteTextElement(element, "SourceUnit", track->GetUnit());
+        WriteIntElement(element, "SourcePanel", track->GetMeasIndex());
+        WriteIntElement(element, "RecPanel", track->GetPanelIndex());
+    }
 }
 
 // --- Reading ---
@@ -139,6 +175,8 @@ CUINumericalMeasurementFrame* CContAvgTaskFilePara::ReadWindowPara(const TiXmlEl
     // its own block).
     if (!IsNumericWindowKind(kind))
         return nullptr;
+    const std::unique_ptr<CFloatingCellPara> cells =
+        kind == MEAS_WINDOW_TIMESLOT ? ReadSlotTableCells(windowPara) : nullptr;
 
     const CMeasWindowData* created = m_frame.NewMeasurementFrame(static_cast<unsigned>(kind));
     auto* window = created ? dynamic_cast<CUINumericalMeasurementFrame*>(created->GetWindow()) : nullptr;
@@ -150,6 +188,8 @@ CUINumericalMeasurementFrame* CContAvgTaskFilePara::ReadWindowPara(const TiXmlEl
         FitIntoClientArea(wxRect(left, top, width, height), client ? client->GetClientSize() : m_frame.GetClientSize());
     window->SetSize(rect.GetSize());
     window->Move(rect.GetPosition());
+    if (wxSynchronizedSheet* table = cells ? SlotTableOf(*window) : nullptr)
+        table->RestoreFloatingCells(cells.get());
     if (minimized)
         window->Iconize(true);
     return window;

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "TaskFileValues.h"
+#include "TimeslotDiagConfigEntity.h"
 
 #include <tinyxml.h>
 
@@ -134,6 +135,57 @@ void ReadNumericDisplay(const TiXmlElement* display, const TiXmlElement* window,
     }
 }
 
+// --- Time-slot windows ---
+
+void WriteTimeslotDisplay(TiXmlElement* display, TiXmlElement* window, const CUITimeslotDiagConfigEntity& diagram,
+                          const TimeslotWindowState& state)
+{
+    WriteColourPlus16(display, "BkgndColor", diagram.BkgndColor, diagram.BkgndCustomColours);
+    WriteColourPlus16(display, "GridColor", diagram.GridColor, diagram.GridCustomColours);
+    WriteBoolElement(display, "GridViewable", diagram.GridViewable);
+    WriteBoolElement(display, "MaxPowEnabled", diagram.MaxPowEnabled);
+    WriteDoubleElement(display, "FocusPower", diagram.FocusPower);
+    WriteDoubleElement(display, "MaxPower", diagram.MaxPower);
+    WriteDoubleElement(display, "PowerDiv", diagram.PowerDiv);
+    WriteTextElement(display, "TSWinName", diagram.TSWinName);
+
+    WriteBoolElement(window, "ShowHideControls", state.ControlsHidden);
+    WriteBoolElement(window, "ShowHideMarkerPanel", state.MarkerPanelHidden);
+    for (int i = 0; i < TimeslotWindowState::MarkerCount; ++i)
+    {
+        const std::string name = NumberedName("Marker", i + 1);
+        WriteIntElement(window, name.c_str(), state.Markers[i].Slot);
+        window->LastChild()->ToElement()->SetAttribute("StrUnit", state.Markers[i].Flags);
+    }
+}
+
+void ReadTimeslotDisplay(const TiXmlElement* display, const TiXmlElement* window, CUITimeslotDiagConfigEntity& diagram,
+                         TimeslotWindowState& state)
+{
+    ReadColourPlus16(display, "BkgndColor", wxS("black"), diagram.BkgndColor, diagram.BkgndCustomColours);
+    ReadColourPlus16(display, "GridColor", wxS("black"), diagram.GridColor, diagram.GridCustomColours);
+    diagram.GridViewable = ReadBoolElement(display, "GridViewable", false);
+    diagram.MaxPowEnabled = ReadBoolElement(display, "MaxPowEnabled", false);
+    diagram.FocusPower = ReadDoubleElement(display, "FocusPower", 0.0);
+    diagram.MaxPower = ReadDoubleElement(display, "MaxPower", 1.0);
+    diagram.PowerDiv = ReadDoubleElement(display, "PowerDiv", 10.0);
+    diagram.TSWinName = ReadCappedText(display, "TSWinName", wxS("Window"), MaxWindowNameLength);
+
+    state.ControlsHidden = ReadBoolElement(window, "ShowHideControls", false);
+    state.MarkerPanelHidden = ReadBoolElement(window, "ShowHideMarkerPanel", false);
+    for (int i = 0; i < TimeslotWindowState::MarkerCount; ++i)
+    {
+        const TiXmlElement* element = window->FirstChildElement(NumberedName("Marker", i + 1).c_str());
+        if (!element)
+            continue;
+        TimeslotWindowMarker& marker = state.Markers[i];
+        marker.Slot = element->GetText() ? ParseTaskInt(element->GetText(), -1) : -1;
+        // An element without its attribute keeps the marker's flags.
+        if (const char* flags = FirstAttributeValue(*element))
+            marker.Flags = ParseTaskInt(flags, marker.Flags);
+    }
+}
+
 // --- Statistics windows ---
 
 void WriteStatisticsDisplay(TiXmlElement* display, TiXmlElement* window, const CUIStatisticalDiagramEntity& diagram,
@@ -229,5 +281,9 @@ bool CDisplayConfigPersistence::ExchangeStatisticsDisplayConfig(CUIStatisticalDi
 bool CDisplayConfigPersistence::ExchangeTimeslotDisplayConfig(CUITimeslotDiagConfigEntity& diagram,
                                                               TimeslotWindowState& state)
 {
+    if (m_load)
+        ReadTimeslotDisplay(m_displayNode, m_windowNode, diagram, state);
+    else
+        WriteTimeslotDisplay(m_displayOut, m_windowOut, diagram, state);
     return m_load;
 }

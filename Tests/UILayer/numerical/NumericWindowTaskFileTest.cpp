@@ -2,15 +2,11 @@
 // window with the simulated sensors "A" (100001) and "B" (100002).
 #include "NumericalWindowFixture.h"
 
-#include "MainFrameIds.h"
-#include "RecordingFileChoosers.h"
-#include "TaskFile.h"
-#include "GlobalFrequencyGuard.h"
-#include "TempFolder.h"
+#include "MeasWindowEvents.h"
+#include "RecordingTrack.h"
+#include "../TaskFileWindowsSupport.h"
 #include "UISplitterWindows.h"
 
-#include <tinyxml.h>
-#include <wx/file.h>
 #include <wx/spinctrl.h>
 
 using namespace HvTest;
@@ -23,51 +19,17 @@ protected:
     void SetUp() override
     {
         CNumericalWindowTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
+        ASSERT_TRUE(m_files.IsValid());
     }
-
-    wxString SaveAs(const std::string& name)
-    {
-        const wxString path = m_folder.FileName(name);
-        m_choosers.QueueAnswer(path);
-        Command(ID_MENU_SAVE_TASK_AS);
-        DispatchPendingEvents();
-        return path;
-    }
-    void Load(const wxString& path)
-    {
-        m_frame->SetTaskModified(false);
-        m_frame->LoadTaskFile(path, false);
-        DispatchPendingEvents();
-    }
+    wxString SaveAs(const std::string& name) { return m_files.SaveAs(*m_frame, name); }
+    void Load(const wxString& path) { CTaskFileWindows::Load(*m_frame, path); }
     CUIContinuousNumericalFrame* WindowAt(size_t position) const
     {
-        const CMeasWindowData* record = m_frame->GetMeasWindowRecord(position);
-        return record ? dynamic_cast<CUIContinuousNumericalFrame*>(record->GetWindow()) : nullptr;
+        return CTaskFileWindows::WindowAt<CUIContinuousNumericalFrame>(*m_frame, position);
     }
-    // The window blocks of a saved file, each printed.
-    static std::vector<std::string> Blocks(const wxString& path)
-    {
-        wxString text;
-        wxFile file(path);
-        EXPECT_TRUE(file.IsOpened() && file.ReadAll(&text, wxConvUTF8));
-        TiXmlDocument document;
-        document.Parse(text.utf8_str().data());
-        std::vector<std::string> blocks;
-        const TiXmlElement* node = document.FirstChildElement("MeasurementWindowNode");
-        for (const TiXmlElement* block = node ? node->FirstChildElement() : nullptr; block;
-             block = block->NextSiblingElement())
-        {
-            TiXmlPrinter printer;
-            block->Accept(&printer);
-            blocks.push_back(printer.CStr());
-        }
-        return blocks;
-    }
+    static std::vector<std::string> Blocks(const wxString& path) { return CTaskFileWindows::Blocks(path); }
 
-    CRecordingFileChoosers m_choosers;
-    CTempFolder m_folder;
-    CGlobalFrequencyGuard m_frequency;
+    CTaskFileWindows m_files;
 };
 } // namespace
 
@@ -103,7 +65,18 @@ TEST_F(NumericWindowTaskFileTest, ContinuousAndMaximisedGatedWindowComeBackAsLef
     display.BkgndColor = wxColour(0, 0, 80);
     continuous->GetEntitySet()->ApplyDisplayEntity(display);
     continuous->GetDisplay()->SetPanelRange(0, -40.0, 10.0, wxS("dBm"));
+    // Recording of measurement 2's value, as its panel menu asks for it.
+    wxString recordName;
+    wxString recordUnit;
+    {
+        CUIContinuousNumericDisplayDCPanel* panel = Panel(continuous, 1);
+        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "test", __LINE__);
+        recordName = panel->GetRecordName(CUIContinuousNumericDisplayDCPanel::ID_MENU_RECORD_FIRST);
+        recordUnit = panel->GetRecordUnit(CUIContinuousNumericDisplayDCPanel::ID_MENU_RECORD_FIRST);
+    }
+    continuous->ToggleRecording(recordName + wxS("|") + recordUnit, 1);
     DispatchPendingEvents();
+    ASSERT_NE(nullptr, continuous->GetRecordingTrack(0));
 
     CUIContinuousNumericalFrame* gated = OpenFromMenu(ID_MENU_GATED_WINDOW);
     ASSERT_NE(gated, nullptr);
@@ -150,6 +123,12 @@ TEST_F(NumericWindowTaskFileTest, ContinuousAndMaximisedGatedWindowComeBackAsLef
     EXPECT_EQ(2, math.MathResolution);
     EXPECT_EQ(wxS("Bench"), continuousBack->GetEntitySet()->DisplayEntity.WindowName);
     EXPECT_TRUE(continuousBack->GetTitle().StartsWith(wxS("Bench")));
+    const CRecordingTrack* track = continuousBack->GetRecordingTrack(0);
+    ASSERT_NE(nullptr, track);
+    EXPECT_EQ(recordName, track->GetName());
+    EXPECT_EQ(recordUnit, track->GetUnit());
+    EXPECT_EQ(1, track->GetMeasIndex());
+    EXPECT_EQ(nullptr, continuousBack->GetRecordingTrack(1));
     double low = 0.0;
     double high = 0.0;
     wxString unit;
@@ -172,8 +151,8 @@ TEST_F(NumericWindowTaskFileTest, HandEditedBlocksLoadWhatTheyCanAndNothingElse)
         "<MeasContAvg0><View>1</View><SelectedChannel>100002,KYL-18P</SelectedChannel><IsSelected>1</IsSelected>"
         "<Resolution>7</Resolution><SecondAux>Standard Deviation</SecondAux><FirstAux>None</FirstAux>"
         "<Color CustomColor00=\"red\" CustomColor01=\"blue\" CustomColor02=\"lime\">black</Color></MeasContAvg0>";
-    const std::string xml =
-        "<Version>0.61</Version>\n<MeasurementWindowNode>"
+    const wxString path = m_files.WriteFile(
+        "edited.tsk",
         "<MeasWindow1><WindowPara><TypeOfWindow>4</TypeOfWindow><TypeOfMeas>1</TypeOfMeas></WindowPara>"
         "<MeasurementPara/></MeasWindow1>"
         "<MeasWindow2><WindowPara><TypeOfWindow>4</TypeOfWindow><TypeOfMeas>7</TypeOfMeas></WindowPara>"
@@ -182,22 +161,16 @@ TEST_F(NumericWindowTaskFileTest, HandEditedBlocksLoadWhatTheyCanAndNothingElse)
         "<MeasWindow4><WindowPara><TypeOfWindow>4</TypeOfWindow><TypeOfMeas>2</TypeOfMeas>"
         "<TopPos>-500</TopPos><LeftPos>99999</LeftPos><Height>5</Height><Width>100000</Width></WindowPara>"
         "<MeasurementPara>" +
-        measurement + measurement +
-        "</MeasurementPara><MathDialogPara><M><View>1</View><SecondAux>Freq</SecondAux>"
-        "<ThirdAux>Avg Count</ThirdAux></M></MathDialogPara>"
-        "<DisplayConfigPara><WindowName>" +
-        std::string(5000, 'w') +
-        "</WindowName></DisplayConfigPara>"
-        "<RecorderPara><RecorderTrack><SourceName>a|b</SourceName><SourcePanel>0</SourcePanel></RecorderTrack>"
-        "<RecorderTrack><SourceName>x</SourceName><SourcePanel>9</SourcePanel></RecorderTrack></RecorderPara>"
-        "<GateNumber>9</GateNumber><LeftRightPara2 StrUnit=\"W\">0.5,2</LeftRightPara2>"
-        "<LeftRightPara3>abc,5</LeftRightPara3><Marker3/></MeasWindow4>"
-        "</MeasurementWindowNode>\n<CRC>0</CRC>\n";
-    const wxString path = m_folder.FileName("edited.tsk");
-    {
-        wxFile file(path, wxFile::write);
-        ASSERT_TRUE(file.IsOpened() && file.Write(xml.data(), xml.size()) == xml.size());
-    }
+            measurement + measurement +
+            "</MeasurementPara><MathDialogPara><M><View>1</View><SecondAux>Freq</SecondAux>"
+            "<ThirdAux>Avg Count</ThirdAux></M></MathDialogPara>"
+            "<DisplayConfigPara><WindowName>" +
+            std::string(5000, 'w') +
+            "</WindowName></DisplayConfigPara>"
+            "<RecorderPara><RecorderTrack><SourceName>a|b</SourceName><SourcePanel>0</SourcePanel></RecorderTrack>"
+            "<RecorderTrack><SourceName>x</SourceName><SourcePanel>9</SourcePanel></RecorderTrack></RecorderPara>"
+            "<GateNumber>9</GateNumber><LeftRightPara2 StrUnit=\"dBm\">-30,0.5</LeftRightPara2>"
+            "<LeftRightPara3>abc,5</LeftRightPara3><Marker3/></MeasWindow4>");
     Load(path);
 
     ASSERT_EQ(1u, m_frame->GetMeasWindowCount());
@@ -221,14 +194,16 @@ TEST_F(NumericWindowTaskFileTest, HandEditedBlocksLoadWhatTheyCanAndNothingElse)
     EXPECT_EQ(wxS("Count"), window->GetNumericMathEntity(0).ThirdAux);
     EXPECT_FALSE(window->GetNumericMathEntity(1).View);
     EXPECT_LE(window->GetEntitySet()->DisplayEntity.WindowName.length(), 127u);
+    // Neither track is one the window can record.
+    EXPECT_EQ(nullptr, window->GetRecordingTrack(0));
 
     double low = 0.0;
     double high = 0.0;
     wxString unit;
     window->GetDisplay()->GetPanelRange(1, low, high, unit);
-    EXPECT_DOUBLE_EQ(0.5, low);
-    EXPECT_DOUBLE_EQ(2.0, high);
-    EXPECT_EQ(wxS("W"), unit);
+    EXPECT_DOUBLE_EQ(-30.0, low);
+    EXPECT_DOUBLE_EQ(0.5, high);
+    EXPECT_EQ(wxS("dBm"), unit);
     // The window lies inside the client area.
     const wxSize area = m_frame->GetClientWindow()->GetClientSize();
     EXPECT_LE(window->GetSize().GetWidth(), std::max(area.GetWidth(), 100));
