@@ -296,6 +296,9 @@ protected:
     {
         window->GetFrame()->Activate();
         DispatchPendingEvents();
+        // The toolkit's activation may travel through the display server:
+        // the window counts as the active one once it arrived.
+        WaitUntil([&] { return m_frame->GetActiveChild() == window->GetFrame(); }, std::chrono::seconds(30));
     }
     static bool IsPending(IMeasWindow* window)
     {
