@@ -3,13 +3,16 @@
 // into elements and loaded into fresh ones, bound to the channels of a
 // stand-in main window.
 #include "ConfigPersistence.h"
+#include "ContAvgTaskFilePara.h"
 #include "DisplayConfigPersistence.h"
+#include "TimeslotDiagConfigEntity.h"
 
 #include "TaskFileTestHost.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <climits>
 #include <string>
 
 namespace
@@ -509,4 +512,175 @@ TEST_F(CWindowBlockPersistenceTest, StatisticsDefaultsAndTheFocusPointCutToAnInt
     EXPECT_EQ(500, diagram.Plot.HorResolution);
     EXPECT_EQ(wxColour(wxS("yellow")), diagram.Plot.PrimaryColor);
     EXPECT_FALSE(state.ControlsHidden);
+}
+
+TEST_F(CWindowBlockPersistenceTest, TimeslotExtrasComeBackFromTheMeasurementElement)
+{
+    CUITimeslotMeasConfigEntity saved;
+    saved.View = true;
+    saved.IsSelected = true;
+    saved.SelectedChannel = wxS("A");
+    saved.Color = wxColour(1, 2, 3);
+    saved.AvColor = wxColour(4, 5, 6);
+    saved.AvCustomColours[7] = wxColour(7, 7, 7);
+    saved.PkColor = wxColour(8, 9, 10);
+    saved.AvgRefTS = 3;
+    saved.RelRefTS = 5;
+    saved.ActiveTS = wxS("1-4;7");
+    TiXmlElement measurementPara("MeasurementPara");
+    TiXmlElement mathDialogPara("MathDialogPara");
+    CConfigPersistence(measurementPara, mathDialogPara, &m_host.channels).ExchangeTimeslotConfig(saved);
+    const TiXmlElement* element = measurementPara.FirstChildElement("MeasTimeSlot0");
+    ASSERT_TRUE(element);
+    ASSERT_TRUE(element->FirstChildElement("Color")->NextSiblingElement("Color"));
+
+    CUITimeslotMeasConfigEntity loaded;
+    EXPECT_TRUE(CConfigPersistence(measurementPara, nullptr, &m_host.channels).ExchangeTimeslotConfig(loaded));
+    EXPECT_EQ(wxS("A"), loaded.SelectedChannel);
+    EXPECT_EQ(wxColour(1, 2, 3), loaded.Color);
+    EXPECT_EQ(wxColour(4, 5, 6), loaded.AvColor);
+    EXPECT_EQ(wxColour(7, 7, 7), loaded.AvCustomColours[7]);
+    EXPECT_EQ(wxColour(8, 9, 10), loaded.PkColor);
+    EXPECT_EQ(3, loaded.AvgRefTS);
+    EXPECT_EQ(5, loaded.RelRefTS);
+    EXPECT_EQ(wxS("1-4;7"), loaded.ActiveTS);
+}
+
+TEST_F(CWindowBlockPersistenceTest, TimeslotSlotListsAreNormalisedAndUnreadableOnesKept)
+{
+    struct SCase
+    {
+        const char* Xml;
+        const char* ActiveTS;
+        bool BarColourRead;
+    };
+    const SCase cases[] = {
+        {"<ActiveTS>1-4,7</ActiveTS><Color>red</Color><Color>blue</Color>", "1-4;7", true},
+        {"<ActiveTS>3;1;2</ActiveTS>", "1-3", false},
+        {"<ActiveTS>abc</ActiveTS><Color>red</Color>", "5", false},
+        {"", "1-8", false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.Xml);
+        const TiXmlElement* measurementPara =
+            Parse(std::string("<MeasurementPara><MeasTimeSlot0>") + c.Xml + "</MeasTimeSlot0></MeasurementPara>");
+        CUITimeslotMeasConfigEntity entity;
+        entity.ActiveTS = wxS("5");
+        entity.AvColor = *wxGREEN;
+        CConfigPersistence(*measurementPara, nullptr, &m_host.channels).ExchangeTimeslotConfig(entity);
+        EXPECT_EQ(wxString(c.ActiveTS), entity.ActiveTS);
+        EXPECT_EQ(c.BarColourRead ? *wxBLUE : *wxGREEN, entity.AvColor);
+    }
+}
+
+TEST_F(CWindowBlockPersistenceTest, TimeslotDisplayAndMarkersComeBack)
+{
+    CUITimeslotDiagConfigEntity diagram;
+    diagram.BkgndColor = wxColour(1, 2, 3);
+    diagram.GridCustomColours[4] = wxColour(4, 4, 4);
+    diagram.GridViewable = false;
+    diagram.MaxPowEnabled = true;
+    diagram.FocusPower = -40.0;
+    diagram.MaxPower = 5.0;
+    diagram.PowerDiv = 4.5;
+    diagram.TSWinName = wxS("Slots");
+    TimeslotWindowState state;
+    state.ControlsHidden = true;
+    state.Markers[1] = {6, TimeslotWindowMarker::FLAG_SHOWN | TimeslotWindowMarker::FLAG_UNPLACED};
+    TiXmlElement block("MeasWindow1");
+    TiXmlElement* displayPara = new TiXmlElement("DisplayConfigPara");
+    block.LinkEndChild(displayPara);
+    CDisplayConfigPersistence(*displayPara, block).ExchangeTimeslotDisplayConfig(diagram, state);
+    EXPECT_STREQ("3", block.FirstChildElement("Marker2")->Attribute("StrUnit"));
+
+    CUITimeslotDiagConfigEntity back;
+    TimeslotWindowState stateBack;
+    EXPECT_TRUE(CDisplayConfigPersistence(static_cast<const TiXmlElement&>(*displayPara),
+                                          static_cast<const TiXmlElement&>(block))
+                    .ExchangeTimeslotDisplayConfig(back, stateBack));
+    EXPECT_EQ(wxColour(1, 2, 3), back.BkgndColor);
+    EXPECT_EQ(wxColour(4, 4, 4), back.GridCustomColours[4]);
+    EXPECT_FALSE(back.GridViewable);
+    EXPECT_TRUE(back.MaxPowEnabled);
+    EXPECT_DOUBLE_EQ(-40.0, back.FocusPower);
+    EXPECT_DOUBLE_EQ(5.0, back.MaxPower);
+    EXPECT_DOUBLE_EQ(4.5, back.PowerDiv);
+    EXPECT_EQ(wxS("Slots"), back.TSWinName);
+    EXPECT_TRUE(stateBack.ControlsHidden);
+    EXPECT_FALSE(stateBack.MarkerPanelHidden);
+    EXPECT_EQ(6, stateBack.Markers[1].Slot);
+    EXPECT_EQ(3, stateBack.Markers[1].Flags);
+}
+
+TEST_F(CWindowBlockPersistenceTest, HandEditedTimeslotMarkersChangeOnlyWhatTheyHold)
+{
+    const TiXmlElement* block = Parse(
+        "<MeasWindow1><DisplayConfigPara/><Marker2>4</Marker2><Marker3 StrUnit=\"2\"/></MeasWindow1>");
+    CUITimeslotDiagConfigEntity diagram;
+    TimeslotWindowState state;
+    for (TimeslotWindowMarker& marker : state.Markers)
+        marker = {5, TimeslotWindowMarker::FLAG_SHOWN};
+    CDisplayConfigPersistence(*block->FirstChildElement("DisplayConfigPara"), *block)
+        .ExchangeTimeslotDisplayConfig(diagram, state);
+    EXPECT_EQ(5, state.Markers[0].Slot); // missing: unchanged
+    EXPECT_EQ(4, state.Markers[1].Slot);
+    EXPECT_EQ(TimeslotWindowMarker::FLAG_SHOWN, state.Markers[1].Flags); // no attribute: flags kept
+    EXPECT_EQ(-1, state.Markers[2].Slot); // no text
+    EXPECT_EQ(TimeslotWindowMarker::FLAG_UNPLACED, state.Markers[2].Flags);
+    EXPECT_EQ(wxS("Window"), diagram.TSWinName);
+    EXPECT_FALSE(state.ControlsHidden);
+}
+
+TEST_F(CWindowBlockPersistenceTest, OnlyTheSlotTablesOwnElementRestoresFloatingCells)
+{
+    struct SCase
+    {
+        const char* Xml;
+        int Cells;
+    };
+    const SCase cases[] = {
+        {"<SheetFloat sheet=\"Timeslots\"><SheetFloatDlg row=\"r\" col=\"c\"/></SheetFloat>", 1},
+        {"<SheetFloat sheet=\"Gates\"><SheetFloatDlg row=\"r\" col=\"c\"/></SheetFloat>", 0},
+        {"<SheetFloat x=\"1\" sheet=\"Timeslots\"><SheetFloatDlg row=\"r\" col=\"c\"/></SheetFloat>", 0},
+        {"<SheetFloat sheet=\"timeslots\"><SheetFloatDlg row=\"r\" col=\"c\"/></SheetFloat>", 0},
+        // Only the first "SheetFloat" counts.
+        {"<SheetFloat/><SheetFloat sheet=\"Timeslots\"><SheetFloatDlg row=\"r\" col=\"c\"/></SheetFloat>", 0},
+        {"<SheetFloat sheet=\"Timeslots\"/>", 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.Xml);
+        const TiXmlElement* windowPara = Parse(std::string("<WindowPara>") + c.Xml + "</WindowPara>");
+        int count = 0;
+        const std::unique_ptr<CFloatingCellPara> cells = CContAvgTaskFilePara::ReadSlotTableCells(*windowPara);
+        for (const CFloatingCellPara* cell = cells.get(); cell; cell = cell->GetNext())
+            ++count;
+        EXPECT_EQ(c.Cells, count);
+    }
+}
+
+TEST(ContAvgTaskFileParaTest, PlacementsAreFittedIntoTheClientArea)
+{
+    struct SCase
+    {
+        wxRect Stored;
+        wxRect Expected;
+    };
+    const wxSize area(1000, 700);
+    const SCase cases[] = {
+        {{10, 20, 400, 300}, {10, 20, 400, 300}},
+        {{-50, -10, 400, 300}, {0, 0, 400, 300}},
+        {{900, 600, 400, 300}, {600, 400, 400, 300}},
+        {{5, 5, 5000, 0}, {0, 5, 1000, 100}},
+        {{INT_MAX, INT_MIN, INT_MIN, INT_MAX}, {900, 0, 100, 700}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Stored.x << "," << c.Stored.y << " " << c.Stored.width << "x"
+                                        << c.Stored.height);
+        EXPECT_EQ(c.Expected, CContAvgTaskFilePara::FitIntoClientArea(c.Stored, area));
+    }
+    // A client area below the minimum still gives the minimum size.
+    EXPECT_EQ(wxRect(0, 0, 100, 100), CContAvgTaskFilePara::FitIntoClientArea(wxRect(3, 3, 50, 50), wxSize(0, 0)));
 }

@@ -39,6 +39,10 @@ public:
     // The stored rectangle made to fit the client area: at least the
     // minimum size, at most the area, and moved into it.
     static wxRect FitIntoClientArea(const wxRect& stored, const wxSize& clientArea);
+    // The slot table's floating cells of a "WindowPara": from its first
+    // "SheetFloat", when that names the table ("Timeslots") by its first
+    // attribute "sheet"; null otherwise.
+    static std::unique_ptr<CFloatingCellPara> ReadSlotTableCells(const TiXmlElement& windowPara);
 
 private:
     CUINumericalMeasurementFrame* WindowAt(int index) const;

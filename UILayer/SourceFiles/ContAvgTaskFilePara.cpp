@@ -42,10 +42,9 @@ wxSynchronizedSheet* SlotTableOf(CUINumericalMeasurementFrame& window)
 }
 
 const char* const SlotTableName = "Timeslots";
+} // namespace
 
-// The floating cells of a "WindowPara": its first "SheetFloat", when that
-// names the slot table by its first attribute.
-std::unique_ptr<CFloatingCellPara> ReadSlotTableCells(const TiXmlElement& windowPara)
+std::unique_ptr<CFloatingCellPara> CContAvgTaskFilePara::ReadSlotTableCells(const TiXmlElement& windowPara)
 {
     const TiXmlElement* sheetFloat = windowPara.FirstChildElement("SheetFloat");
     const TiXmlAttribute* sheet = sheetFloat ? sheetFloat->FirstAttribute() : nullptr;
@@ -53,7 +52,6 @@ std::unique_ptr<CFloatingCellPara> ReadSlotTableCells(const TiXmlElement& window
         return nullptr;
     return CTaskFilePara::ReadFloatingCells(sheetFloat);
 }
-} // namespace
 
 wxRect CContAvgTaskFilePara::FitIntoClientArea(const wxRect& stored, const wxSize& clientArea)
 {
