@@ -6,6 +6,9 @@
 // replay test.
 #pragma once
 
+#include "ConfigPersistence.h"
+#include "ContAvgTaskFilePara.h"
+#include "DisplayConfigPersistence.h"
 #include "MessageBoxes.h"
 #include "TaskFile.h"
 #include "TaskFileTestHost.h"
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -116,6 +120,45 @@ inline void AddKnownSensor(HvTest::CTaskFileTestHost& host)
     host.AddConnectedSensor("KYL-18P", "100001", "A");
 }
 
+// The numerical windows' readers over every window block of a file the
+// task file accepted, into records of their own: whatever the block holds,
+// the records keep only values their fields admit.
+inline void ReadNumericBlocks(const uint8_t* data, size_t size, HvTest::CTaskFileTestHost& host)
+{
+    TiXmlDocument document;
+    document.Parse(std::string(reinterpret_cast<const char*>(data), size).c_str());
+    for (const TiXmlElement* node = document.FirstChildElement(); node; node = node->NextSiblingElement())
+    {
+        if (strcasecmp(node->Value(), "MeasurementWindowNode") != 0)
+            continue;
+        for (const TiXmlElement* block = node->FirstChildElement(); block; block = block->NextSiblingElement())
+        {
+            const TiXmlElement* measurementPara = block->FirstChildElement("MeasurementPara");
+            if (const TiXmlElement* windowPara = block->FirstChildElement("WindowPara"))
+                CContAvgTaskFilePara::ReadSlotTableCells(*windowPara);
+            if (!measurementPara)
+                continue;
+            CUIContinuousNumericalEntitySet entities;
+            CConfigPersistence(*measurementPara, block->FirstChildElement("MathDialogPara"), &host.channels)
+                .ExchangeNumericConfig(entities, 0);
+            for (int i = 0; i < NumericFeedCount; ++i)
+            {
+                const CUIContinuousNumericalMeasDlgEntity& meas = entities.MeasEntities[i];
+                Require(meas.Resolution >= 1 && meas.Resolution <= 4 && meas.AveragingCount >= 1 &&
+                        meas.AveragingCountUser >= 1 && meas.MeasurandType >= 0 && meas.MeasurandType <= 2);
+                Require(entities.MathEntities[i].MathResolution >= 1 && entities.MathEntities[i].MathResolution <= 4);
+            }
+            CUIContinuousNumericalDisplayDlgEntity display;
+            NumericWindowState state;
+            if (const TiXmlElement* displayPara = block->FirstChildElement("DisplayConfigPara"))
+                CDisplayConfigPersistence(*displayPara, *block).ExchangeNumericDisplayConfig(display, state);
+            Require(state.GateNumber >= 1 && state.GateNumber <= 4);
+            for (const NumericDisplayRange& range : state.Ranges)
+                Require(std::isfinite(range.Lower) && std::isfinite(range.Upper));
+        }
+    }
+}
+
 inline void RunTaskFileInput(const uint8_t* data, size_t size)
 {
     // A lower channel limit keeps every input quick; every node holds a
@@ -139,6 +182,7 @@ inline void RunTaskFileInput(const uint8_t* data, size_t size)
     if (loaded != TASK_FILE_OK)
         return;
     CheckLoadedSetUp(host, maxChannels);
+    ReadNumericBlocks(data, size, host);
 
     // What was loaded is saved, checks and loads again to the same set-up.
     const std::string first = CTaskFile().Print(host);

@@ -66,6 +66,7 @@ class CRecorderFrame;
 class CRecordingTrack;
 class CUIDataVisManager;
 class CUIMainFrame;
+class IDisplayConfigProvider;
 class IMeasurementResultClient;
 class wxDC;
 
@@ -210,6 +211,9 @@ public:
     // The record handed to every channel start.
     virtual CMeasurementStartConfig* GetMeasTimingSettings() = 0;
     virtual wxSize GetCanvasSize() = 0;
+    // Exchanges the display entity and window state with the provider and
+    // applies both when it filled them; answers the provider's answer.
+    virtual bool ApplyConfig(IDisplayConfigProvider& provider) { return false; }
     // Draws the result display onto the device context.
     virtual void DrawOnDC(wxDC& dc) = 0;
 

@@ -4,6 +4,7 @@
 // dialog commands.
 #include "UIMainFrame.h"
 
+#include "ContAvgTaskFilePara.h"
 #include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "HelpTopic.h"
@@ -96,6 +97,7 @@ void CUIMainFrame::InitMeasWindowSupport()
     Bind(wxEVT_BUTTON, &CUIMainFrame::OnChildActivated, this, NOTIFY_FRAME_WINDOW_ACTIVATED);
 
     RegisterMeasWindowKinds(m_measWindowFactory);
+    GetTaskWindowBlocks().Register(MEAS_WINDOW_GROUP_OTHER, std::make_unique<CContAvgTaskFilePara>(*this));
     ResetWindowCounts();
     SetGlobalGateTable(&m_globalConfig);
 }

@@ -132,6 +132,7 @@ public:
     wxSize GetCanvasSize() override;
     void DrawOnDC(wxDC& dc) override;
     bool UpdateConfigEntities(IConfigProvider& provider) override;
+    bool ApplyConfig(IDisplayConfigProvider& provider) override;
     void CopyConfigFrom(INumericConfigWindow& other) override;
     void ReloadColours() override;
     void TakeSensorParameter(const wxString& text) override { SyncChannelParameter(text); }

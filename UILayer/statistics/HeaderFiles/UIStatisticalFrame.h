@@ -184,6 +184,7 @@ public:
     bool UpdateConfigEntities(IConfigProvider& provider) override;
     // The display settings with a set-up; always false.
     bool ApplyConfig(IStatisticsDisplayConfigProvider& provider);
+    bool ApplyConfig(IDisplayConfigProvider& provider) override;
     void CopyConfigFrom(INumericConfigWindow& other) override;
     // CopyConfigFrom with its answer: false (nothing changed) for a window
     // that is not a statistics window.

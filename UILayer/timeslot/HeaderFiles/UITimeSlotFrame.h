@@ -94,6 +94,7 @@ public:
 
     // Display configuration exchange (task files).
     bool ApplyConfig(const std::function<bool(CUITimeslotDiagConfigEntity&, SMarkerSet&)>& exchange);
+    bool ApplyConfig(IDisplayConfigProvider& provider) override;
     void OnSensorRenamed(const wxString& channelName);
     // The diagram drawn into a bitmap in the print colours; invalid when the
     // main window's active child is no measurement window.

@@ -1,0 +1,130 @@
+// The time-slot window saved into a task file and opened again in the real
+// main window with the simulated sensors: bar colours, reference and shown
+// slots, markers and diagram. (The slot table's floating cells are read and
+// written by the block whether or not the table lets cells float; see the
+// window-block persistence tests.)
+#include "../MeasWindowTestSupport.h"
+#include "../TaskFileWindowsSupport.h"
+
+#include "SynchronizedSheet.h"
+#include "UITimeSlotFrame.h"
+
+#include <regex>
+
+using namespace HvTest;
+
+namespace
+{
+class TimeSlotWindowTaskFileTest : public CMeasWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        CMeasWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        ASSERT_TRUE(m_files.IsValid());
+    }
+    CUITimeSlotFrame* OpenTimeSlot()
+    {
+        CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_TIMESLOT);
+        DispatchPendingEvents();
+        return record ? dynamic_cast<CUITimeSlotFrame*>(record->GetWindow()) : nullptr;
+    }
+    CUITimeSlotFrame* LoadedWindow()
+    {
+        return m_frame->GetMeasWindowCount() == 1 ? CTaskFileWindows::WindowAt<CUITimeSlotFrame>(*m_frame, 0)
+                                                  : nullptr;
+    }
+    // A saved file edited by hand: each pattern replaced, the check value
+    // dropped.
+    wxString EditFile(const wxString& path, const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& edits)
+    {
+        wxString text;
+        wxFile file(path);
+        EXPECT_TRUE(file.IsOpened() && file.ReadAll(&text, wxConvUTF8));
+        std::string xml = text.utf8_str().data();
+        for (const auto& edit : edits)
+            xml = std::regex_replace(xml, std::regex(edit.first), edit.second);
+        const size_t begin = xml.find("<MeasurementWindowNode>") + std::string("<MeasurementWindowNode>").size();
+        const size_t end = xml.find("</MeasurementWindowNode>");
+        return m_files.WriteFile(name, xml.substr(begin, end - begin));
+    }
+    CTaskFileWindows m_files;
+};
+
+} // namespace
+
+TEST_F(TimeSlotWindowTaskFileTest, BarsSlotsMarkersAndDiagramSurviveSaveAndLoad)
+{
+    CUITimeSlotFrame* window = OpenTimeSlot();
+    ASSERT_NE(window, nullptr);
+    CUITimeslotMeasConfigEntity& meas = window->GetMeasConfig();
+    meas.AvColor = wxColour(10, 20, 30);
+    meas.AvCustomColours[1] = wxColour(1, 1, 1);
+    meas.PkColor = wxColour(200, 0, 100);
+    meas.PkCustomColours[15] = wxColour(2, 2, 2);
+    meas.AvgRefTS = 3;
+    meas.RelRefTS = 2;
+    meas.ActiveTS = wxS("1-4;7");
+    CUITimeslotDiagConfigEntity& diagram = window->GetDiagramConfig();
+    diagram.TSWinName = wxS("Frame slots");
+    diagram.GridViewable = false;
+    diagram.FocusPower = -50.0;
+    diagram.MaxPower = 10.0;
+    window->GetDataManager().SetMarkerSlot(0, 2);
+    window->GetDataManager().SetMarkerFlags(0, STimeSlotMarker::FLAG_SHOWN);
+    window->GetDataManager().SetMarkerSlot(2, 7);
+    window->GetDataManager().SetMarkerFlags(2, 0);
+
+    const wxString path = m_files.SaveAs(*m_frame, "slots.tsk");
+    // The slot table's element is written also when no cell floats.
+    const std::vector<std::string> blocks = CTaskFileWindows::Blocks(path);
+    ASSERT_EQ(2u, blocks.size());
+    EXPECT_NE(std::string::npos, blocks[1].find("<SheetFloat sheet=\"Timeslots\""));
+    CTaskFileWindows::Load(*m_frame, path);
+
+    CUITimeSlotFrame* back = LoadedWindow();
+    ASSERT_NE(back, nullptr);
+    const CUITimeslotMeasConfigEntity& measBack = back->GetMeasConfig();
+    EXPECT_EQ(wxColour(10, 20, 30), measBack.AvColor);
+    EXPECT_EQ(wxColour(1, 1, 1), measBack.AvCustomColours[1]);
+    EXPECT_EQ(wxColour(200, 0, 100), measBack.PkColor);
+    EXPECT_EQ(wxColour(2, 2, 2), measBack.PkCustomColours[15]);
+    EXPECT_EQ(3, measBack.AvgRefTS);
+    EXPECT_EQ(2, measBack.RelRefTS);
+    EXPECT_EQ(wxS("1-4;7"), measBack.ActiveTS);
+    EXPECT_EQ(wxS("Frame slots"), back->GetDiagramConfig().TSWinName);
+    EXPECT_FALSE(back->GetDiagramConfig().GridViewable);
+    EXPECT_DOUBLE_EQ(-50.0, back->GetDiagramConfig().FocusPower);
+    EXPECT_DOUBLE_EQ(10.0, back->GetDiagramConfig().MaxPower);
+    EXPECT_EQ(2, back->GetDataManager().GetMarker(0).Slot);
+    EXPECT_EQ(STimeSlotMarker::FLAG_SHOWN, back->GetDataManager().GetMarker(0).Flags);
+    EXPECT_EQ(7, back->GetDataManager().GetMarker(2).Slot);
+    EXPECT_EQ(0, back->GetDataManager().GetMarker(2).Flags);
+}
+
+TEST_F(TimeSlotWindowTaskFileTest, HandEditedSlotListsAndMarkers)
+{
+    CUITimeSlotFrame* window = OpenTimeSlot();
+    ASSERT_NE(window, nullptr);
+    window->GetDataManager().SetMarkerSlot(2, 4);
+    window->GetDataManager().SetMarkerFlags(2, STimeSlotMarker::FLAG_SHOWN);
+    window->GetDataManager().SetMarkerSlot(3, 5);
+    const wxString path = m_files.SaveAs(*m_frame, "slots.tsk");
+
+    // Another program's slot list, marker 3 without its slot, marker 4 on a
+    // slot that does not exist.
+    CTaskFileWindows::Load(*m_frame, EditFile(path, "edited.tsk",
+                                              {{"<ActiveTS>[^<]*</ActiveTS>", "<ActiveTS>1-4,7</ActiveTS>"},
+                                               {"<Marker3 StrUnit=\"1\">4</Marker3>", "<Marker3 StrUnit=\"1\" />"},
+                                               {"<Marker4 ([^>]*)>5</Marker4>", "<Marker4 $1>99</Marker4>"}}));
+    CUITimeSlotFrame* back = LoadedWindow();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(wxS("1-4;7"), back->GetMeasConfig().ActiveTS);
+    EXPECT_EQ(-1, back->GetDataManager().GetMarker(2).Slot);
+    EXPECT_EQ(STimeSlotMarker::FLAG_SHOWN, back->GetDataManager().GetMarker(2).Flags);
+    EXPECT_EQ(-1, back->GetDataManager().GetMarker(3).Slot);
+}
