@@ -443,6 +443,8 @@ private:
     void OnFrequencyDialog(wxCommandEvent& event);
     // The measurement settings dialogs and zeroing (UIMainFrameSettingsDialogs.cpp).
     void BindMeasurementSettingsCommands();
+    // The time-slot, pulse, statistics and signal-template dialogs (UIMainFrameSignalDialogs.cpp).
+    void BindSignalSettingsCommands();
     // Shows the dialog modally while the frame keeps it as its open dialog of
     // the kind, then deletes it; returns the dialog's result.
     int RunSettingsDialog(ESettingsDialog which, wxDialog* dialog);
