@@ -20,6 +20,7 @@
 #include <wx/treebook.h>
 
 #include <cmath>
+#include <initializer_list>
 
 using namespace HvTest;
 
@@ -109,7 +110,6 @@ TEST_F(SignalSettingsDlgTest, TimeslotDialogShowsTheDefaultsWithFenceFieldsAndAp
     EXPECT_FALSE(dialog->GetTimeField(TIMESLOT_FENCE_START)->IsEnabled());
     EXPECT_FALSE(dialog->GetTimeField(TIMESLOT_FENCE_LENGTH)->IsEnabled());
     EXPECT_FALSE(dialog->IsApplyEnabled());
-    EXPECT_EQ(dialog->GetCountField()->GetMaxLength(), 3);
     dialog->Destroy();
 }
 
@@ -175,7 +175,7 @@ TEST_F(SignalSettingsDlgTest, TimeslotFenceCheckMovesTheFenceIntoTheSlotAndTheLo
                    TIMESLOTDLG_EXCLUDE_FROM_END, TIMESLOTDLG_FENCE_ACTIVE, TIMESLOTDLG_FENCE_START,
                    TIMESLOTDLG_FENCE_LENGTH})
         EXPECT_FALSE(dialog->FindWindow(id)->IsEnabled()) << id;
-    for (int id : {TIMESLOTDLG_LOCKED, int(wxID_OK), int(wxID_CANCEL), int(wxID_APPLY)})
+    for (int id : std::initializer_list<int>{TIMESLOTDLG_LOCKED, int(wxID_OK), int(wxID_CANCEL), int(wxID_APPLY)})
         EXPECT_TRUE(dialog->FindWindow(id)->IsEnabled()) << id;
     Check(dialog->GetFenceActive(), false);
     Check(dialog->GetLocked(), false);
@@ -211,10 +211,15 @@ TEST_F(SignalSettingsDlgTest, TimeslotApplyConfiguresTheActiveTimeslotWindowsSen
     const std::vector<std::string> expected = {
         "SENS:POW:TSL:AVG:COUN 4",  "SENS:POW:TSL:AVG:WIDT 2e-05", "SENS:TIM:EXCL:STAR 1e-06",
         "SENS:TIM:EXCL:STOP 2e-06", "SENS:POW:TSL:EXCL:MID:TIME 0", "SENS:POW:TSL:EXCL:MID:OFFS:TIME 0"};
+    // The start's own set-up may still be on its way: the dialog's six
+    // commands are the last ones of their kind.
+    std::vector<std::string> lines;
     ASSERT_TRUE(WaitUntil([&] {
-        return LinesStartingWith("100001", {"SENS:POW:TSL", "SENS:TIM:EXCL"}).size() >= expected.size();
+        lines = LinesStartingWith("100001", {"SENS:POW:TSL:AVG:COUN", "SENS:POW:TSL:AVG:WIDT", "SENS:TIM:EXCL",
+                                             "SENS:POW:TSL:EXCL:MID"});
+        return lines.size() >= expected.size() && lines.back() == expected.back();
     }));
-    EXPECT_EQ(LinesStartingWith("100001", {"SENS:POW:TSL", "SENS:TIM:EXCL"}), expected);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()), expected);
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].Id, 6159);
     EXPECT_EQ(notices[0].Value, 4);

@@ -4,6 +4,9 @@
 #include "UIMainFrame.h"
 
 #include "MainFrameIds.h"
+#include "MessageBoxes.h"
+#include "SignalTemplates.h"
+#include "UILoadSingalTemplateDlg.h"
 #include "UIPulseMeasDlg.h"
 #include "UIStatisticsDlg.h"
 #include "UITimeslotDlg.h"
@@ -26,4 +29,26 @@ void CUIMainFrame::BindSignalSettingsCommands()
             RunSettingsDialog(DIALOG_STATISTICS, new CUIStatisticsDlg(this, 1, wxS("Statistics")));
         },
         ID_MENU_STATISTICS_DIALOG);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CSignalTemplateFile file;
+            if (!file.LoadFile(CUILoadSingalTemplateDlg::GetTemplateFilePath()))
+            {
+                ShowErrorMessage(SIGNAL_TEMPLATE_FILE_MESSAGE, this, PRODUCT_TITLE);
+                return;
+            }
+            RunSettingsDialog(DIALOG_SIGNAL_TEMPLATE,
+                              new CUILoadSingalTemplateDlg(this, 1, wxS("Load Signal Templates")));
+            // A running measurement takes the new settings by a restart,
+            // whether a template was activated or not.
+            if (IsMeasuring())
+            {
+                wxCommandEvent stop;
+                StopActiveWindow(stop);
+                wxCommandEvent start;
+                StartActiveWindow(start);
+            }
+        },
+        ID_MENU_LOAD_TEMPLATE);
 }

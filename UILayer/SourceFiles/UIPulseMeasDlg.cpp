@@ -25,6 +25,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <new>
 
@@ -161,7 +162,7 @@ void CUIPulseMeasDlg::InitControls()
     m_mesial = dynamic_cast<wxTextCtrl*>(FindWindow(PULSEDLG_MESIAL));
     m_proximal = dynamic_cast<wxTextCtrl*>(FindWindow(PULSEDLG_PROXIMAL));
     if (CColourScheme* scheme = CColourScheme::GetScheme())
-        for (int id : {PULSEDLG_ALGORITHM_LABEL, PULSEDLG_ALGORITHM, PULSEDLG_DISTAL_LABEL, PULSEDLG_PROXIMAL_LABEL,
+        for (int id : std::initializer_list<int>{PULSEDLG_ALGORITHM_LABEL, PULSEDLG_ALGORITHM, PULSEDLG_DISTAL_LABEL, PULSEDLG_PROXIMAL_LABEL,
                        PULSEDLG_MESIAL_LABEL, PULSEDLG_DISTAL, PULSEDLG_DISTAL_UNIT, PULSEDLG_MESIAL,
                        PULSEDLG_MESIAL_UNIT, PULSEDLG_PROXIMAL, PULSEDLG_PROXIMAL_UNIT, int(wxID_OK),
                        int(wxID_CANCEL), int(wxID_APPLY), PULSEDLG_EQUIVALENT_SAMPLING,
