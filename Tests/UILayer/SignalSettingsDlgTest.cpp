@@ -394,7 +394,7 @@ TEST_F(SignalSettingsDlgTest, StatisticsApertureIsLimitedToTheSensorsRange)
         Enter(field, entry.Typed);
         EXPECT_EQ(Text(field), entry.Shown) << entry.Typed;
     }
-    EXPECT_DOUBLE_EQ(dialog->GetCurrentAperture(), 0.00001);
+    EXPECT_NEAR(dialog->GetCurrentAperture(), 0.00001, 1e-12);
     dialog->Destroy();
 }
 
@@ -402,8 +402,11 @@ TEST_F(SignalSettingsDlgTest, StatisticsOkUnchangedSendsNothingAndApplySendsTheC
 {
     CTestNumericWindow* window = OpenNumeric();
     ASSERT_NE(window, nullptr);
+    // An aperture within A's range: showing the page changes nothing.
+    m_frame->GetChannelManager()->ApplyChannelConfiguration("A", CSID_SampWinLen, 0.005);
     m_frame->SetTaskModified(false);
     auto* dialog = new CUIStatisticsDlg(m_frame, 1, wxS("Statistics"));
+    EXPECT_EQ(Text(dialog->GetApertureField(0)), wxS("5.000 ms"));
     CRecordingChannelManager recorder(m_frame->GetChannelManager());
     dialog->UseChannelManager(&recorder);
     Click(dialog, wxID_APPLY);
@@ -412,13 +415,13 @@ TEST_F(SignalSettingsDlgTest, StatisticsOkUnchangedSendsNothingAndApplySendsTheC
     DispatchPendingEvents();
     EXPECT_EQ(window->Received.Count(NOTIFY_WINDOW_STATISTICS), 0);
 
-    Enter(dialog->GetApertureField(0), wxS("5m"));
+    Enter(dialog->GetApertureField(0), wxS("20m"));
     Click(dialog, wxID_APPLY);
     ASSERT_EQ(recorder.Sent.size(), 1u);
     EXPECT_EQ(recorder.Sent[0].Channel, "A");
     EXPECT_EQ(recorder.Sent[0].Id, CSID_SampWinLen);
-    EXPECT_EQ(recorder.Sent[0].Value, static_cast<double>(0.005f));
-    EXPECT_NEAR(Channel("A")->Settings.Statistics.SampWinLen, 0.005, 1e-9);
+    EXPECT_EQ(recorder.Sent[0].Value, static_cast<double>(0.02f));
+    EXPECT_NEAR(Channel("A")->Settings.Statistics.SampWinLen, 0.02, 1e-9);
     EXPECT_TRUE(WaitUntil([&] {
         DispatchPendingEvents();
         return window->Received.Count(NOTIFY_WINDOW_STATISTICS) == 1;

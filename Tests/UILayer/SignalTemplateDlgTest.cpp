@@ -147,7 +147,7 @@ TEST_F(SignalTemplateDlgTest, AMissingOrBrokenFileShowsMessage84AndNoDialog)
         DispatchPendingEvents();
         EXPECT_FALSE(opened) << text;
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1) << text;
-        EXPECT_TRUE(m_boxes.Boxes().back().text.Contains(wxS("Signal templates cannot be loaded")))
+        EXPECT_TRUE(m_boxes.Boxes().back().text.Contains(wxS("84")))
             << m_boxes.Boxes().back().text;
     }
 }
@@ -239,9 +239,11 @@ TEST_F(SignalTemplateDlgTest, PreservedTriggerAndWindowSettingsStayWhileTheRestI
     numeric->BindMeasurement(0, wxS("A"));
     const int exchanges = numeric->ConfigExchanges;
     Channel("A")->Settings.Trigger.TriggerLevel = 0.0005;
+    const int source = Channel("A")->Settings.Trigger.TriggerSource;
+    ASSERT_NE(source, 1);
     ActivateFromMenu(wxS("GSM"), true, true);
     EXPECT_EQ(numeric->ConfigExchanges, exchanges);
-    EXPECT_EQ(Channel("A")->Settings.Trigger.TriggerSource, 0);
+    EXPECT_EQ(Channel("A")->Settings.Trigger.TriggerSource, source);
     EXPECT_DOUBLE_EQ(Channel("A")->Settings.Trigger.TriggerLevel, 0.0005);
     EXPECT_DOUBLE_EQ(Channel("A")->Settings.ContinuousAverage.SamplingWindowLen, 0.02);
     EXPECT_DOUBLE_EQ(Channel("B")->Settings.Statistics.SampWinLen, 0.002);

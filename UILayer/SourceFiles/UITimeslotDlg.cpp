@@ -296,11 +296,14 @@ void CUITimeslotDlg::ApplySettings()
         {
             wxCommandEvent countChanged(wxEVT_BUTTON, NOTIFY_TIMESLOT_COUNT);
             countChanged.SetInt(static_cast<int>(count));
+            // For the window alone: a window of another kind ignores it.
+            countChanged.StopPropagation();
             window->GetEventHandler()->ProcessEvent(countChanged);
             if (std::fabs(values[TIMESLOT_NOMINAL_WIDTH] - oldWidth) > 1e-15)
             {
                 wxCommandEvent widthChanged(wxEVT_BUTTON, NOTIFY_TIMESLOT_WIDTH);
                 widthChanged.SetString(m_pWxEditNominalWidth->GetValue());
+                widthChanged.StopPropagation();
                 window->GetEventHandler()->ProcessEvent(widthChanged);
             }
         }
