@@ -28,7 +28,8 @@ const TiXmlElement* ChildAt(const TiXmlElement* parent, int position)
     if (!parent)
         return nullptr;
     int at = 1;
-    for (const TiXmlElement* child = parent->FirstChildElement(); child; child = child->NextSiblingElement(), ++at)
+    for (const TiXmlElement* child = parent->FirstChildElement(); child;
+         child = child->NextSiblingElement(), ++at)
         if (at == position)
             return child;
     return nullptr;

@@ -16,7 +16,8 @@ std::string TemplateXml(const std::string& name, const std::string (&blocks)[10]
 {
     std::string xml = "<" + name + ">";
     for (int block = 0; block < 10; ++block)
-        xml += "<B" + std::to_string(block + 1) + ">" + blocks[block] + "</B" + std::to_string(block + 1) + ">";
+        xml +=
+            "<B" + std::to_string(block + 1) + ">" + blocks[block] + "</B" + std::to_string(block + 1) + ">";
     return xml + "</" + name + ">";
 }
 
@@ -48,8 +49,8 @@ const std::string FullBlocks[10] = {
     Values({"0.002"}),
     Values({"5", "0", "1e-6", "2e-3", "1.5", "1e-7"}) + "<v Auto=\"0\">0.0002</v>" + Values({"1"}),
     "<n>" + Values({"0", "7.9", "1", "12,5"}) + "</n><x/><t>" + Values({"0", "8", "3"}) + "</t><y/><r>" +
-        Values({"-1e-5", "0.001", "16"}) + "</r><s>" + Values({"5000", "", "CDF(Log)", "-10", "30", "5", "50"}) +
-        "</s><z/>",
+        Values({"-1e-5", "0.001", "16"}) + "</r><s>" +
+        Values({"5000", "", "CDF(Log)", "-10", "30", "5", "50"}) + "</s><z/>",
 };
 } // namespace
 
@@ -64,7 +65,10 @@ TEST(SignalTemplatesTest, NamesComeFromTheChildrenOfTheFirstElementInFileOrder)
         // A declaration or a comment before the root does not hide the templates.
         {"<?xml version=\"1.0\"?><!-- standards --><Templates><LTE/><!-- x --><DECT/></Templates>",
          {wxS("LTE"), wxS("DECT")}},
-        {"\xEF\xBB\xBF<R><\xC3\x9C" "ber/></R>", {wxString::FromUTF8("\xC3\x9C" "ber")}},
+        {"\xEF\xBB\xBF<R><\xC3\x9C"
+         "ber/></R>",
+         {wxString::FromUTF8("\xC3\x9C"
+                             "ber")}},
         {"<Empty/>", {}},
     };
     for (const auto& entry : cases)
@@ -218,8 +222,9 @@ TEST(SignalTemplatesTest, ValuesOutsideWhatTheDialogsAdmitAreLimitedOrTakeTheDef
 
 TEST(SignalTemplatesTest, TheShippedFileListsItsStandardsWithUsableValues)
 {
-    const std::filesystem::path shipped = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                                          "Resources" / "SignalTemplate" / "SignalTemplates.xml";
+    const std::filesystem::path shipped =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "Resources" /
+        "SignalTemplate" / "SignalTemplates.xml";
     CSignalTemplateFile file;
     ASSERT_TRUE(file.LoadFile(wxString(shipped.string())));
     const std::vector<wxString> names = file.GetNames();

@@ -22,14 +22,29 @@ inline void Require(bool condition)
 
 inline void CheckValues(const SSignalTemplate& values)
 {
-    const double finite[] = {values.Aperture,          values.BurstExcludeStart, values.BurstExcludeEnd,
-                             values.BurstDropout,      values.NominalWidth,      values.ExcludeFromStart,
-                             values.ExcludeFromEnd,    values.FenceStart,        values.FenceLength,
-                             values.StatisticsAperture, values.TriggerDelay,     values.TriggerHoldoff,
-                             values.TriggerHysteresis, values.TriggerDropout,    values.TriggerLevel,
-                             values.DutyCycle,         values.TraceTimeOffset,   values.TraceTimeSpan,
-                             values.TotalSamples,      values.XValueA,           values.XValueB,
-                             values.YValueA,           values.YValueB};
+    const double finite[] = {values.Aperture,
+                             values.BurstExcludeStart,
+                             values.BurstExcludeEnd,
+                             values.BurstDropout,
+                             values.NominalWidth,
+                             values.ExcludeFromStart,
+                             values.ExcludeFromEnd,
+                             values.FenceStart,
+                             values.FenceLength,
+                             values.StatisticsAperture,
+                             values.TriggerDelay,
+                             values.TriggerHoldoff,
+                             values.TriggerHysteresis,
+                             values.TriggerDropout,
+                             values.TriggerLevel,
+                             values.DutyCycle,
+                             values.TraceTimeOffset,
+                             values.TraceTimeSpan,
+                             values.TotalSamples,
+                             values.XValueA,
+                             values.XValueB,
+                             values.YValueA,
+                             values.YValueB};
     for (double value : finite)
         Require(std::isfinite(value));
     Require(values.NumOfTimeslots >= 1 && values.NumOfTimeslots <= 16);
@@ -42,7 +57,8 @@ inline void CheckValues(const SSignalTemplate& values)
             Require(std::isfinite(time) && time >= 0.0);
     Require(values.TriggerSource == 0 || values.TriggerSource == 1 || values.TriggerSource == 2 ||
             values.TriggerSource == 5);
-    for (int count : {values.NumericAveragingCount, values.TimeslotAveragingCount, values.TraceAveragingCount})
+    for (int count :
+         {values.NumericAveragingCount, values.TimeslotAveragingCount, values.TraceAveragingCount})
         Require(count >= 1);
     Require(values.AvgRefTS >= 1 && values.AvgRefTS <= 16);
     Require(values.TotalSamples >= 1.0);

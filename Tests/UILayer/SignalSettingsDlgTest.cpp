@@ -50,7 +50,8 @@ protected:
         if (window)
         {
             Activate(window);
-            WaitUntil([&] { return m_frame->GetActiveMeasWindowEntry() == static_cast<IMeasWindow*>(window); },
+            WaitUntil([&]
+                      { return m_frame->GetActiveMeasWindowEntry() == static_cast<IMeasWindow*>(window); },
                       std::chrono::seconds(30));
         }
         return window;
@@ -61,7 +62,8 @@ protected:
         for (int id : {6159, 6160})
             window->Bind(
                 wxEVT_BUTTON,
-                [&into](wxCommandEvent& event) {
+                [&into](wxCommandEvent& event)
+                {
                     into.push_back({event.GetId(), event.GetString(), 0, event.GetInt()});
                     event.Skip();
                 },
@@ -76,7 +78,8 @@ protected:
         box->GetEventHandler()->ProcessEvent(clicked);
     }
     // The lines of the log that begin with one of the prefixes, in order.
-    static std::vector<std::string> LinesStartingWith(const char* serial, const std::vector<std::string>& prefixes)
+    static std::vector<std::string> LinesStartingWith(const char* serial,
+                                                      const std::vector<std::string>& prefixes)
     {
         std::vector<std::string> lines;
         const std::string log = CommandLog(serial);
@@ -102,8 +105,8 @@ TEST_F(SignalSettingsDlgTest, TimeslotDialogShowsTheDefaultsWithFenceFieldsAndAp
     EXPECT_EQ(dialog->GetTitle(), wxS("Timeslots"));
     EXPECT_EQ(Text(dialog->GetCountField()), wxS("8"));
     EXPECT_EQ(Text(dialog->GetTimeField(TIMESLOT_NOMINAL_WIDTH)), wxS("10.000 us"));
-    for (ETimeslotTimeField field : {TIMESLOT_EXCLUDE_FROM_START, TIMESLOT_EXCLUDE_FROM_END, TIMESLOT_FENCE_START,
-                                     TIMESLOT_FENCE_LENGTH})
+    for (ETimeslotTimeField field : {TIMESLOT_EXCLUDE_FROM_START, TIMESLOT_EXCLUDE_FROM_END,
+                                     TIMESLOT_FENCE_START, TIMESLOT_FENCE_LENGTH})
         EXPECT_EQ(Text(dialog->GetTimeField(field)), wxS("0.000 s")) << field;
     EXPECT_FALSE(dialog->GetFenceActive()->GetValue());
     EXPECT_FALSE(dialog->GetLocked()->GetValue());
@@ -175,7 +178,8 @@ TEST_F(SignalSettingsDlgTest, TimeslotFenceCheckMovesTheFenceIntoTheSlotAndTheLo
                    TIMESLOTDLG_EXCLUDE_FROM_END, TIMESLOTDLG_FENCE_ACTIVE, TIMESLOTDLG_FENCE_START,
                    TIMESLOTDLG_FENCE_LENGTH})
         EXPECT_FALSE(dialog->FindWindow(id)->IsEnabled()) << id;
-    for (int id : std::initializer_list<int>{TIMESLOTDLG_LOCKED, int(wxID_OK), int(wxID_CANCEL), int(wxID_APPLY)})
+    for (int id :
+         std::initializer_list<int>{TIMESLOTDLG_LOCKED, int(wxID_OK), int(wxID_CANCEL), int(wxID_APPLY)})
         EXPECT_TRUE(dialog->FindWindow(id)->IsEnabled()) << id;
     Check(dialog->GetFenceActive(), false);
     Check(dialog->GetLocked(), false);
@@ -209,17 +213,20 @@ TEST_F(SignalSettingsDlgTest, TimeslotApplyConfiguresTheActiveTimeslotWindowsSen
     EXPECT_EQ(record.NumOfTimeslots, 4);
     EXPECT_DOUBLE_EQ(record.NominalWidth, 20e-6);
     const std::vector<std::string> expected = {
-        "SENS:POW:TSL:AVG:COUN 4",  "SENS:POW:TSL:AVG:WIDT 2e-05", "SENS:TIM:EXCL:STAR 1e-06",
+        "SENS:POW:TSL:AVG:COUN 4",  "SENS:POW:TSL:AVG:WIDT 2e-05",  "SENS:TIM:EXCL:STAR 1e-06",
         "SENS:TIM:EXCL:STOP 2e-06", "SENS:POW:TSL:EXCL:MID:TIME 0", "SENS:POW:TSL:EXCL:MID:OFFS:TIME 0"};
     // The start's own set-up may still be on its way: the dialog's six
     // commands are the last ones of their kind.
     std::vector<std::string> lines;
-    ASSERT_TRUE(WaitUntil([&] {
-        lines = LinesStartingWith("100001", {"SENS:POW:TSL:AVG:COUN", "SENS:POW:TSL:AVG:WIDT", "SENS:TIM:EXCL",
-                                             "SENS:POW:TSL:EXCL:MID"});
-        return lines.size() >= expected.size() && lines.back() == expected.back();
-    }));
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()), expected);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            lines = LinesStartingWith("100001", {"SENS:POW:TSL:AVG:COUN", "SENS:POW:TSL:AVG:WIDT",
+                                                 "SENS:TIM:EXCL", "SENS:POW:TSL:EXCL:MID"});
+            return lines.size() >= expected.size() && lines.back() == expected.back();
+        }));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
+              expected);
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].Id, 6159);
     EXPECT_EQ(notices[0].Value, 4);
@@ -247,12 +254,15 @@ TEST_F(SignalSettingsDlgTest, TimeslotOkFromTheMenuWithATraceWindowSendsNoSensor
     std::vector<SReceived> notices;
     RecordSlotNotices(trace, notices);
     KylSimClearCommandLog("100001");
-    m_frame->CallAfter([this] {
-        auto* dialog = dynamic_cast<CUITimeslotDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_TIMESLOTS));
-        ASSERT_NE(dialog, nullptr);
-        Enter(dialog->GetCountField(), wxS("3"));
-        Click(dialog, wxID_OK);
-    });
+    m_frame->CallAfter(
+        [this]
+        {
+            auto* dialog =
+                dynamic_cast<CUITimeslotDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_TIMESLOTS));
+            ASSERT_NE(dialog, nullptr);
+            Enter(dialog->GetCountField(), wxS("3"));
+            Click(dialog, wxID_OK);
+        });
     Command(ID_MENU_TIMESLOT_DIALOG);
     EXPECT_EQ(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_TIMESLOTS), nullptr);
     EXPECT_EQ(m_frame->GetGlobalConfig()->m_timeslotParams.NumOfTimeslots, 3);
@@ -272,7 +282,8 @@ TEST_F(SignalSettingsDlgTest, PulseDialogShowsTheLevelsAsPowerOrVoltagePercent)
     EXPECT_EQ(dialog->GetAlgorithm()->GetStringSelection(), wxS("Histogram"));
     EXPECT_TRUE(dialog->GetEquivalentSampling()->GetValue());
     EXPECT_TRUE(dialog->GetPowerRelated()->GetValue());
-    const auto levels = [dialog] {
+    const auto levels = [dialog]
+    {
         return Text(dialog->GetDistal()) + wxS("|") + Text(dialog->GetMesial()) + wxS("|") +
                Text(dialog->GetProximal());
     };
@@ -422,10 +433,12 @@ TEST_F(SignalSettingsDlgTest, StatisticsOkUnchangedSendsNothingAndApplySendsTheC
     EXPECT_EQ(recorder.Sent[0].Id, CSID_SampWinLen);
     EXPECT_EQ(recorder.Sent[0].Value, static_cast<double>(0.02f));
     EXPECT_NEAR(Channel("A")->Settings.Statistics.SampWinLen, 0.02, 1e-9);
-    EXPECT_TRUE(WaitUntil([&] {
-        DispatchPendingEvents();
-        return window->Received.Count(NOTIFY_WINDOW_STATISTICS) == 1;
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            DispatchPendingEvents();
+            return window->Received.Count(NOTIFY_WINDOW_STATISTICS) == 1;
+        }));
     EXPECT_EQ(window->Received.Texts(NOTIFY_WINDOW_STATISTICS)[0], wxS("A"));
     dialog->Destroy();
 }

@@ -43,8 +43,9 @@ std::string FullTemplate(const std::string& name, const char* slotCount = "4")
            Values({"1e-5", "2e-4"}) + "</g><f>" + Values({"2e-5", "3e-5"}) + "</f></g1><g2/><g3/><g4/><s>" +
            Values({"0.002"}) + "</s><t>" + Values({"1", "0", "1e-6", "2e-3", "1.5", "1e-7"}) +
            "<v Manual=\"1\">0.0002</v>" + Values({"0"}) + "</t><w><n>" + Values({"0", "7", "1", "12.5"}) +
-           "</n><x/><ts>" + Values({"0", "8", "3"}) + "</ts><y/><r>" + Values({"-1e-5", "0.001", "16"}) + "</r><st>" +
-           Values({"5000", "", "CDF(Log)", "0", "30", "5", "50"}) + "</st><z/></w></" + name + ">";
+           "</n><x/><ts>" + Values({"0", "8", "3"}) + "</ts><y/><r>" + Values({"-1e-5", "0.001", "16"}) +
+           "</r><st>" + Values({"5000", "", "CDF(Log)", "0", "30", "5", "50"}) + "</st><z/></w></" + name +
+           ">";
 }
 
 class SignalTemplateDlgTest : public CChannelDialogsTest
@@ -88,16 +89,18 @@ protected:
     void ActivateFromMenu(const wxString& entry, bool preserveWindows = false, bool preserveTrigger = false)
     {
         bool opened = false;
-        m_frame->CallAfter([&] {
-            auto* dialog = dynamic_cast<CUILoadSingalTemplateDlg*>(
-                m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_SIGNAL_TEMPLATE));
-            ASSERT_NE(dialog, nullptr);
-            opened = true;
-            dialog->GetList()->SetStringSelection(entry);
-            dialog->GetPreserveWindows()->SetValue(preserveWindows);
-            dialog->GetPreserveTrigger()->SetValue(preserveTrigger);
-            Click(dialog, wxID_OK);
-        });
+        m_frame->CallAfter(
+            [&]
+            {
+                auto* dialog = dynamic_cast<CUILoadSingalTemplateDlg*>(
+                    m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_SIGNAL_TEMPLATE));
+                ASSERT_NE(dialog, nullptr);
+                opened = true;
+                dialog->GetList()->SetStringSelection(entry);
+                dialog->GetPreserveWindows()->SetValue(preserveWindows);
+                dialog->GetPreserveTrigger()->SetValue(preserveTrigger);
+                Click(dialog, wxID_OK);
+            });
         Command(ID_MENU_LOAD_TEMPLATE);
         EXPECT_TRUE(opened);
         EXPECT_EQ(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_SIGNAL_TEMPLATE), nullptr);
@@ -140,15 +143,13 @@ TEST_F(SignalTemplateDlgTest, AMissingOrBrokenFileShowsMessage84AndNoDialog)
             WriteTemplates(text);
         const size_t before = m_boxes.Boxes().size();
         bool opened = false;
-        m_frame->CallAfter([&] {
-            opened = m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_SIGNAL_TEMPLATE) != nullptr;
-        });
+        m_frame->CallAfter(
+            [&] { opened = m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_SIGNAL_TEMPLATE) != nullptr; });
         Command(ID_MENU_LOAD_TEMPLATE);
         DispatchPendingEvents();
         EXPECT_FALSE(opened) << text;
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1) << text;
-        EXPECT_TRUE(m_boxes.Boxes().back().text.Contains(wxS("84")))
-            << m_boxes.Boxes().back().text;
+        EXPECT_TRUE(m_boxes.Boxes().back().text.Contains(wxS("84"))) << m_boxes.Boxes().back().text;
     }
 }
 
@@ -206,7 +207,8 @@ TEST_F(SignalTemplateDlgTest, ActivatingWritesChannelsGlobalsAndWindowsOfEveryKi
         EXPECT_TRUE(entity.DutyCycleEnabled) << index;
         EXPECT_DOUBLE_EQ(entity.DutyCycle, 12.5) << index;
     }
-    EXPECT_EQ(numeric->Entities.MeasEntities[1].AveragingCount, CUIContinuousNumericalMeasDlgEntity().AveragingCount);
+    EXPECT_EQ(numeric->Entities.MeasEntities[1].AveragingCount,
+              CUIContinuousNumericalMeasDlgEntity().AveragingCount);
     EXPECT_FALSE(numeric->Entities.MeasEntities[1].DutyCycleEnabled);
     // Time slots.
     EXPECT_EQ(timeslot->GetMeasConfig().AveragingCount, 8);
@@ -224,10 +226,13 @@ TEST_F(SignalTemplateDlgTest, ActivatingWritesChannelsGlobalsAndWindowsOfEveryKi
     EXPECT_DOUBLE_EQ(stat.Diagram.Axes.CDFLinYAxes.Minimum, cdfLinMinimum);
     EXPECT_DOUBLE_EQ(stat.Diagram.Axes.PDFYAxes.ValuePerDiv, pdfPerDiv);
     // Every window heard of the new gates and time slots.
-    EXPECT_TRUE(WaitUntil([&] {
-        DispatchPendingEvents();
-        return numeric->Received.Count(NOTIFY_WINDOW_GATES) == 1 && numeric->Received.Count(NOTIFY_WINDOW_TIMESLOTS) == 1;
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            DispatchPendingEvents();
+            return numeric->Received.Count(NOTIFY_WINDOW_GATES) == 1 &&
+                   numeric->Received.Count(NOTIFY_WINDOW_TIMESLOTS) == 1;
+        }));
 }
 
 TEST_F(SignalTemplateDlgTest, PreservedTriggerAndWindowSettingsStayWhileTheRestIsWritten)
@@ -267,10 +272,13 @@ TEST_F(SignalTemplateDlgTest, TheDefaultEntryChangesNothingButIsRememberedAndARu
     EXPECT_EQ(m_frame->GetSignalTemplateName(), wxS("--Default--"));
     EXPECT_DOUBLE_EQ(Channel("A")->Settings.ContinuousAverage.SamplingWindowLen, aperture);
     EXPECT_EQ(m_frame->GetGlobalConfig()->m_timeslotParams.NumOfTimeslots, 8);
-    EXPECT_TRUE(WaitUntil([&] {
-        DispatchPendingEvents();
-        return trace->Received.Count(NOTIFY_WINDOW_GATES) == 1 && trace->Received.Count(NOTIFY_WINDOW_TIMESLOTS) == 1;
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            DispatchPendingEvents();
+            return trace->Received.Count(NOTIFY_WINDOW_GATES) == 1 &&
+                   trace->Received.Count(NOTIFY_WINDOW_TIMESLOTS) == 1;
+        }));
     EXPECT_TRUE(m_frame->IsMeasuring());
     EXPECT_GT(trace->Starts, starts);
 }

@@ -21,8 +21,12 @@ public:
     // 0..4); set by CDutyCycleConfigProvider::ExchangeStatisticsConfig.
     void SetDistributionFunction(int index) { m_distributionFunction = index; }
 
-    bool ExchangeStatisticsDisplayConfig(CUIStatisticalDiagramEntity& diagram, StatisticsWindowState& state) override;
-    bool ExchangeTimeslotDisplayConfig(CUITimeslotDiagConfigEntity&, TimeslotWindowState&) override { return true; }
+    bool ExchangeStatisticsDisplayConfig(CUIStatisticalDiagramEntity& diagram,
+                                         StatisticsWindowState& state) override;
+    bool ExchangeTimeslotDisplayConfig(CUITimeslotDiagConfigEntity&, TimeslotWindowState&) override
+    {
+        return true;
+    }
     bool ExchangeNumericDisplayConfig(CUIContinuousNumericalDisplayDlgEntity&, NumericWindowState&) override
     {
         return true;

@@ -23,8 +23,8 @@ constexpr int TimeslotMaxCount = 16;
 // first to the lower bound, then to the upper one; the nominal width is
 // tested against its upper limit first, and a value above it skips the
 // lower test.
-double LimitTimeslotField(ETimeslotTimeField field, double value, const double (&values)[TIMESLOT_TIME_FIELD_COUNT],
-                          bool fenceOn);
+double LimitTimeslotField(ETimeslotTimeField field, double value,
+                          const double (&values)[TIMESLOT_TIME_FIELD_COUNT], bool fenceOn);
 
 // The slot count of an entered number: above 16 gives 16, 0 or below 1,
 // else the number truncated.

@@ -1,7 +1,7 @@
 #include "TimeslotSettingsPlan.h"
 
-double LimitTimeslotField(ETimeslotTimeField field, double value, const double (&values)[TIMESLOT_TIME_FIELD_COUNT],
-                          bool fenceOn)
+double LimitTimeslotField(ETimeslotTimeField field, double value,
+                          const double (&values)[TIMESLOT_TIME_FIELD_COUNT], bool fenceOn)
 {
     const double width = values[TIMESLOT_NOMINAL_WIDTH];
     const double excludeStart = values[TIMESLOT_EXCLUDE_FROM_START];

@@ -106,16 +106,20 @@ void CUILoadSingalTemplateDlg::UseProgramFolder(const wxString& folder)
 void CUILoadSingalTemplateDlg::CreateControls()
 {
     SetTitle(wxS("Load Template"));
-    new wxStaticBox(this, TEMPLATEDLG_GROUP, wxEmptyString, wxPoint(4, 0), wxSize(396, 69), 0, wxS("groupBox"));
-    new wxStaticText(this, TEMPLATEDLG_LABEL, wxS("Communication Standard"), wxPoint(24, 14), wxDefaultSize, 0,
-                     wxS("WxStaticText1"));
-    m_list = new wxComboBox(this, TEMPLATEDLG_LIST, wxEmptyString, wxPoint(22, 32), wxSize(144, 21), 0, nullptr,
-                            wxCB_READONLY, wxDefaultValidator, wxS("WxComboBox1"));
-    m_preserveWindows = new wxCheckBox(this, TEMPLATEDLG_PRESERVE_WINDOWS, wxS("Preserve Window Settings"),
-                                       wxPoint(230, 18), wxDefaultSize, 0, wxDefaultValidator, wxS("WxCheckBox1"));
-    m_preserveTrigger = new wxCheckBox(this, TEMPLATEDLG_PRESERVE_TRIGGER, wxS("Preserve Trigger Settings"),
-                                       wxPoint(230, 45), wxDefaultSize, 0, wxDefaultValidator, wxS("WxCheckBox2"));
-    new wxButton(this, wxID_OK, wxS("Activate Selected Communication Standard"), wxPoint(21, 75), wxSize(260, 25));
+    new wxStaticBox(this, TEMPLATEDLG_GROUP, wxEmptyString, wxPoint(4, 0), wxSize(396, 69), 0,
+                    wxS("groupBox"));
+    new wxStaticText(this, TEMPLATEDLG_LABEL, wxS("Communication Standard"), wxPoint(24, 14), wxDefaultSize,
+                     0, wxS("WxStaticText1"));
+    m_list = new wxComboBox(this, TEMPLATEDLG_LIST, wxEmptyString, wxPoint(22, 32), wxSize(144, 21), 0,
+                            nullptr, wxCB_READONLY, wxDefaultValidator, wxS("WxComboBox1"));
+    m_preserveWindows =
+        new wxCheckBox(this, TEMPLATEDLG_PRESERVE_WINDOWS, wxS("Preserve Window Settings"), wxPoint(230, 18),
+                       wxDefaultSize, 0, wxDefaultValidator, wxS("WxCheckBox1"));
+    m_preserveTrigger =
+        new wxCheckBox(this, TEMPLATEDLG_PRESERVE_TRIGGER, wxS("Preserve Trigger Settings"), wxPoint(230, 45),
+                       wxDefaultSize, 0, wxDefaultValidator, wxS("WxCheckBox2"));
+    new wxButton(this, wxID_OK, wxS("Activate Selected Communication Standard"), wxPoint(21, 75),
+                 wxSize(260, 25));
     new wxButton(this, wxID_CANCEL, wxS("Cancel"), wxPoint(338, 75), wxSize(60, 25));
     if (CColourScheme* scheme = CColourScheme::GetScheme())
         for (wxWindow* child : GetChildren())
@@ -132,10 +136,12 @@ void CUILoadSingalTemplateDlg::FillTemplateList()
     {
         ShowErrorMessage(SIGNAL_TEMPLATE_FILE_MESSAGE, this, PRODUCT_TITLE);
         // The file went between the main window's check and this one.
-        CallAfter([this] {
-            if (IsModal())
-                EndModal(wxID_CANCEL);
-        });
+        CallAfter(
+            [this]
+            {
+                if (IsModal())
+                    EndModal(wxID_CANCEL);
+            });
         m_list->SetSelection(0);
         return;
     }

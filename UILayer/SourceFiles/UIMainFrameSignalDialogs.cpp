@@ -15,23 +15,25 @@ void CUIMainFrame::BindSignalSettingsCommands()
 {
     Bind(
         wxEVT_MENU,
-        [this](wxCommandEvent&) { RunSettingsDialog(DIALOG_TIMESLOTS, new CUITimeslotDlg(this, 1, wxS("Timeslots"))); },
+        [this](wxCommandEvent&)
+        { RunSettingsDialog(DIALOG_TIMESLOTS, new CUITimeslotDlg(this, 1, wxS("Timeslots"))); },
         ID_MENU_TIMESLOT_DIALOG);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
-            RunSettingsDialog(DIALOG_PULSE_MEASUREMENT, new CUIPulseMeasDlg(this, 1, wxS("Pulse Measurement")));
+            RunSettingsDialog(DIALOG_PULSE_MEASUREMENT,
+                              new CUIPulseMeasDlg(this, 1, wxS("Pulse Measurement")));
         },
         ID_MENU_PULSE_DIALOG);
     Bind(
         wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            RunSettingsDialog(DIALOG_STATISTICS, new CUIStatisticsDlg(this, 1, wxS("Statistics")));
-        },
+        [this](wxCommandEvent&)
+        { RunSettingsDialog(DIALOG_STATISTICS, new CUIStatisticsDlg(this, 1, wxS("Statistics"))); },
         ID_MENU_STATISTICS_DIALOG);
     Bind(
         wxEVT_MENU,
-        [this](wxCommandEvent&) {
+        [this](wxCommandEvent&)
+        {
             CSignalTemplateFile file;
             if (!file.LoadFile(CUILoadSingalTemplateDlg::GetTemplateFilePath()))
             {

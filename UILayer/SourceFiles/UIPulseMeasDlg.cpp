@@ -25,8 +25,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 const wxPoint CUIPulseMeasDlg::DistalPopupPoint(200, 80);
@@ -55,12 +55,14 @@ wxSizer* PulseMeasDlgFunc(wxWindow* parent, bool fit, bool setSizer)
                                        wxSize(160, -1)),
                       0, wxALIGN_CENTER | wxALL, border);
     const wxString algorithms[] = {wxS("Histogram"), wxS("Integration")};
-    algorithmRow->Add(new wxChoice(parent, PULSEDLG_ALGORITHM, wxDefaultPosition, wxSize(92, -1), 2, algorithms), 0,
-                      wxALIGN_CENTER | wxALL, border);
+    algorithmRow->Add(
+        new wxChoice(parent, PULSEDLG_ALGORITHM, wxDefaultPosition, wxSize(92, -1), 2, algorithms), 0,
+        wxALIGN_CENTER | wxALL, border);
     general->Add(algorithmRow, 0, wxLEFT | wxRIGHT, border);
     auto* samplingRow = new wxBoxSizer(wxHORIZONTAL);
-    samplingRow->Add(new wxStaticText(parent, PULSEDLG_EQUIVALENT_SAMPLING_LABEL, wxS("Auto Equivalent-Time Sampling"),
-                                      wxDefaultPosition, wxSize(160, -1)),
+    samplingRow->Add(new wxStaticText(parent, PULSEDLG_EQUIVALENT_SAMPLING_LABEL,
+                                      wxS("Auto Equivalent-Time Sampling"), wxDefaultPosition,
+                                      wxSize(160, -1)),
                      0, wxALIGN_CENTER | wxALL, border);
     auto* sampling = new wxCheckBox(parent, PULSEDLG_EQUIVALENT_SAMPLING, wxEmptyString);
     sampling->SetToolTip(wxS("High Resolution Pulse Measurement"));
@@ -70,8 +72,9 @@ wxSizer* PulseMeasDlgFunc(wxWindow* parent, bool fit, bool setSizer)
 
     auto* thresholds = new wxStaticBoxSizer(new wxStaticBox(parent, wxID_ANY, wxS("Thresholds")), wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
-    grid->Add(new wxStaticText(parent, wxID_ANY, wxS("Threshold Values Are"), wxDefaultPosition, wxSize(160, -1)), 0,
-              wxALIGN_CENTER_VERTICAL | wxALL, border);
+    grid->Add(
+        new wxStaticText(parent, wxID_ANY, wxS("Threshold Values Are"), wxDefaultPosition, wxSize(160, -1)),
+        0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     grid->Add(new wxRadioButton(parent, PULSEDLG_VOLTAGE_RELATED, wxS("Voltage Related"), wxDefaultPosition,
                                 wxDefaultSize, wxRB_GROUP),
               0, wxALIGN_CENTER_VERTICAL | wxALL, border);
@@ -84,10 +87,11 @@ wxSizer* PulseMeasDlgFunc(wxWindow* parent, bool fit, bool setSizer)
         const wxChar* Label;
         int FieldId;
         int UnitId;
-    } levels[] = {{PULSEDLG_DISTAL_LABEL, wxS("High Ref Level (Distal)"), PULSEDLG_DISTAL, PULSEDLG_DISTAL_UNIT},
-                  {PULSEDLG_MESIAL_LABEL, wxS("Mid Ref Level (Mesial)"), PULSEDLG_MESIAL, PULSEDLG_MESIAL_UNIT},
-                  {PULSEDLG_PROXIMAL_LABEL, wxS("Low Ref Level (Proximal)"), PULSEDLG_PROXIMAL,
-                   PULSEDLG_PROXIMAL_UNIT}};
+    } levels[] = {
+        {PULSEDLG_DISTAL_LABEL, wxS("High Ref Level (Distal)"), PULSEDLG_DISTAL, PULSEDLG_DISTAL_UNIT},
+        {PULSEDLG_MESIAL_LABEL, wxS("Mid Ref Level (Mesial)"), PULSEDLG_MESIAL, PULSEDLG_MESIAL_UNIT},
+        {PULSEDLG_PROXIMAL_LABEL, wxS("Low Ref Level (Proximal)"), PULSEDLG_PROXIMAL,
+         PULSEDLG_PROXIMAL_UNIT}};
     for (const auto& level : levels)
     {
         grid->Add(new wxStaticText(parent, level.LabelId, level.Label, wxDefaultPosition, wxSize(160, -1)), 0,
@@ -121,8 +125,8 @@ wxSizer* PulseMeasDlgFunc(wxWindow* parent, bool fit, bool setSizer)
     return top;
 }
 
-CUIPulseMeasDlg::CUIPulseMeasDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                                 const wxSize& size, long style)
+CUIPulseMeasDlg::CUIPulseMeasDlg(wxWindow* parent, wxWindowID id, const wxString& title,
+                                 const wxPoint& position, const wxSize& size, long style)
     : CUISettingsDialog(parent, id, title, position, size, style, HELP_TOPIC_PULSE_MEASUREMENT)
 {
     try
@@ -162,11 +166,12 @@ void CUIPulseMeasDlg::InitControls()
     m_mesial = dynamic_cast<wxTextCtrl*>(FindWindow(PULSEDLG_MESIAL));
     m_proximal = dynamic_cast<wxTextCtrl*>(FindWindow(PULSEDLG_PROXIMAL));
     if (CColourScheme* scheme = CColourScheme::GetScheme())
-        for (int id : std::initializer_list<int>{PULSEDLG_ALGORITHM_LABEL, PULSEDLG_ALGORITHM, PULSEDLG_DISTAL_LABEL, PULSEDLG_PROXIMAL_LABEL,
-                       PULSEDLG_MESIAL_LABEL, PULSEDLG_DISTAL, PULSEDLG_DISTAL_UNIT, PULSEDLG_MESIAL,
-                       PULSEDLG_MESIAL_UNIT, PULSEDLG_PROXIMAL, PULSEDLG_PROXIMAL_UNIT, int(wxID_OK),
-                       int(wxID_CANCEL), int(wxID_APPLY), PULSEDLG_EQUIVALENT_SAMPLING,
-                       PULSEDLG_EQUIVALENT_SAMPLING_LABEL})
+        for (int id : std::initializer_list<int>{
+                 PULSEDLG_ALGORITHM_LABEL, PULSEDLG_ALGORITHM, PULSEDLG_DISTAL_LABEL, PULSEDLG_PROXIMAL_LABEL,
+                 PULSEDLG_MESIAL_LABEL, PULSEDLG_DISTAL, PULSEDLG_DISTAL_UNIT, PULSEDLG_MESIAL,
+                 PULSEDLG_MESIAL_UNIT, PULSEDLG_PROXIMAL, PULSEDLG_PROXIMAL_UNIT, int(wxID_OK),
+                 int(wxID_CANCEL), int(wxID_APPLY), PULSEDLG_EQUIVALENT_SAMPLING,
+                 PULSEDLG_EQUIVALENT_SAMPLING_LABEL})
             if (wxWindow* control = FindWindow(id))
                 control->SetFont(scheme->GetFont(1));
     SetTitle(wxS("Pulse Measurement"));
@@ -261,8 +266,8 @@ void CUIPulseMeasDlg::OnDistalEnter(wxCommandEvent&)
 
 void CUIPulseMeasDlg::OnMesialEnter(wxCommandEvent&)
 {
-    CheckLevels(wxS("The mesial value must be less than distal value and "), wxS("greater than proximal value"),
-                MesialPopupPoint);
+    CheckLevels(wxS("The mesial value must be less than distal value and "),
+                wxS("greater than proximal value"), MesialPopupPoint);
 }
 
 void CUIPulseMeasDlg::OnProximalEnter(wxCommandEvent&)

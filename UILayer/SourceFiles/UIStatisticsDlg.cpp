@@ -21,8 +21,8 @@
 #include <cmath>
 #include <new>
 
-CUIStatisticsDlg::CUIStatisticsDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                                   const wxSize& size, long style)
+CUIStatisticsDlg::CUIStatisticsDlg(wxWindow* parent, wxWindowID id, const wxString& title,
+                                   const wxPoint& position, const wxSize& size, long style)
     : CUISettingsDialog(parent, id, title, position, size, style, HELP_TOPIC_STATISTICS_SETTINGS)
 {
     try
@@ -73,13 +73,16 @@ void CUIStatisticsDlg::CreateControls()
 
 void CUIStatisticsDlg::CreateChannelPage(CChannelNode* node)
 {
-    auto* page = new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    auto* page =
+        new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    pageSizer->Add(new wxStaticBox(page, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(249, 100)), 1, wxEXPAND);
+    pageSizer->Add(new wxStaticBox(page, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(249, 100)), 1,
+                   wxEXPAND);
     page->SetSizer(pageSizer);
     auto* label = new wxStaticText(page, wxID_ANY, wxS("Aperture"), wxPoint(10, 45), wxSize(100, 30));
-    auto* field = new wxTextCtrl(page, STATISTICSDLG_APERTURE, wxEmptyString, wxPoint(114, 40), wxSize(80, 20),
-                                 wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("m_pFrequencyText"));
+    auto* field =
+        new wxTextCtrl(page, STATISTICSDLG_APERTURE, wxEmptyString, wxPoint(114, 40), wxSize(80, 20),
+                       wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("m_pFrequencyText"));
     if (CColourScheme* scheme = CColourScheme::GetScheme())
     {
         label->SetFont(scheme->GetFont(1));
@@ -193,7 +196,8 @@ void CUIStatisticsDlg::OnSensorsChanged()
 {
     RefreshChannelPages(
         m_book, GetFirstChannelNode(), [](size_t) {},
-        [this](CChannelNode* node) {
+        [this](CChannelNode* node)
+        {
             if (!GetChannelManager()->GetConnectedChannelNode(node->GetName()))
                 return;
             // Pages added later get no character filter.

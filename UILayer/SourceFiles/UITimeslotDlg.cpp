@@ -26,14 +26,14 @@ namespace
 const int NOTIFY_TIMESLOT_COUNT = 6159;
 const int NOTIFY_TIMESLOT_WIDTH = 6160;
 
-const int TIME_FIELD_IDS[TIMESLOT_TIME_FIELD_COUNT] = {TIMESLOTDLG_NOMINAL_WIDTH, TIMESLOTDLG_EXCLUDE_FROM_START,
-                                                       TIMESLOTDLG_EXCLUDE_FROM_END, TIMESLOTDLG_FENCE_START,
-                                                       TIMESLOTDLG_FENCE_LENGTH};
+const int TIME_FIELD_IDS[TIMESLOT_TIME_FIELD_COUNT] = {
+    TIMESLOTDLG_NOMINAL_WIDTH, TIMESLOTDLG_EXCLUDE_FROM_START, TIMESLOTDLG_EXCLUDE_FROM_END,
+    TIMESLOTDLG_FENCE_START, TIMESLOTDLG_FENCE_LENGTH};
 } // namespace
 
 CUITimeslotDlg::CUITimeslotDlg(wxWindow* parent, wxWindowID id, const wxString& title)
-    : CUISettingsDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
-                        HELP_TOPIC_TIMESLOT_SETTINGS)
+    : CUISettingsDialog(parent, id, title, wxDefaultPosition, wxDefaultSize,
+                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, HELP_TOPIC_TIMESLOT_SETTINGS)
 {
     try
     {
@@ -65,12 +65,10 @@ void CUITimeslotDlg::CreateControls()
     SetTitle(wxS("Timeslots"));
     SetSize(8, 8, 232, 365);
     Centre(wxBOTH);
-    const auto label = [this](int id, const wxChar* text, int x, int y) {
-        return new wxStaticText(this, id, text, wxPoint(x, y));
-    };
-    const auto field = [this](int id, int x, int y) {
-        return new wxTextCtrl(this, id, wxEmptyString, wxPoint(x, y), wxSize(78, 19), wxTE_PROCESS_ENTER);
-    };
+    const auto label = [this](int id, const wxChar* text, int x, int y)
+    { return new wxStaticText(this, id, text, wxPoint(x, y)); };
+    const auto field = [this](int id, int x, int y)
+    { return new wxTextCtrl(this, id, wxEmptyString, wxPoint(x, y), wxSize(78, 19), wxTE_PROCESS_ENTER); };
     new wxStaticBox(this, 11387, wxEmptyString, wxPoint(2, -2), wxSize(218, 294));
     label(11386, wxS("Number Of Timeslots"), 16, 15);
     m_pWxEditNumberOfTimeslots = field(TIMESLOTDLG_COUNT, 129, 12);
@@ -83,7 +81,8 @@ void CUITimeslotDlg::CreateControls()
     m_pWxEditExcludeFromEnd = field(TIMESLOTDLG_EXCLUDE_FROM_END, 129, 118);
     new wxStaticBox(this, 11369, wxS("Fence"), wxPoint(7, 154), wxSize(207, 105));
     label(11378, wxS("Active"), 16, 177);
-    m_fenceActive = new wxCheckBox(this, TIMESLOTDLG_FENCE_ACTIVE, wxEmptyString, wxPoint(129, 174), wxSize(18, 17));
+    m_fenceActive =
+        new wxCheckBox(this, TIMESLOTDLG_FENCE_ACTIVE, wxEmptyString, wxPoint(129, 174), wxSize(18, 17));
     label(11376, wxS("Start Of Fence"), 17, 201);
     m_pWxEditStartOfFence = field(TIMESLOTDLG_FENCE_START, 130, 200);
     label(11374, wxS("Length Of Fence"), 16, 231);
@@ -111,7 +110,8 @@ void CUITimeslotDlg::FillControls()
     const CTimeslotParams& record = frame ? frame->GetGlobalConfig()->m_timeslotParams : defaults;
     m_pWxEditNumberOfTimeslots->ChangeValue(FormatString(wxS("%d"), record.NumOfTimeslots));
     const double times[TIMESLOT_TIME_FIELD_COUNT] = {record.NominalWidth, record.ExcludeFromStart,
-                                                     record.ExcludeFromEnd, record.FenceStart, record.FenceLength};
+                                                     record.ExcludeFromEnd, record.FenceStart,
+                                                     record.FenceLength};
     for (int field = 0; field < TIMESLOT_TIME_FIELD_COUNT; ++field)
     {
         wxString text;
@@ -164,10 +164,10 @@ void CUITimeslotDlg::ShowTime(ETimeslotTimeField field, double seconds)
 void CUITimeslotDlg::UpdateEnabledFields()
 {
     const bool locked = m_locked->GetValue();
-    for (wxWindow* control : {static_cast<wxWindow*>(m_pWxEditNumberOfTimeslots),
-                              static_cast<wxWindow*>(m_pWxEditNominalWidth),
-                              static_cast<wxWindow*>(m_pWxEditExcludeFromStart),
-                              static_cast<wxWindow*>(m_pWxEditExcludeFromEnd), static_cast<wxWindow*>(m_fenceActive)})
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(m_pWxEditNumberOfTimeslots), static_cast<wxWindow*>(m_pWxEditNominalWidth),
+          static_cast<wxWindow*>(m_pWxEditExcludeFromStart), static_cast<wxWindow*>(m_pWxEditExcludeFromEnd),
+          static_cast<wxWindow*>(m_fenceActive)})
         control->Enable(!locked);
     const bool fence = !locked && m_fenceActive->GetValue();
     m_pWxEditStartOfFence->Enable(fence);
@@ -217,7 +217,8 @@ void CUITimeslotDlg::OnFenceActiveClick(wxCommandEvent&)
     const double excludeEnd = values[TIMESLOT_EXCLUDE_FROM_END];
     double& fenceStart = values[TIMESLOT_FENCE_START];
     double& fenceLength = values[TIMESLOT_FENCE_LENGTH];
-    const auto store = [this](ETimeslotTimeField field, double value) {
+    const auto store = [this](ETimeslotTimeField field, double value)
+    {
         ShowTime(field, value);
         WorkingTime(field) = value;
     };
