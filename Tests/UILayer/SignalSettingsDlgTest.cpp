@@ -442,3 +442,32 @@ TEST_F(SignalSettingsDlgTest, StatisticsOkUnchangedSendsNothingAndApplySendsTheC
     EXPECT_EQ(window->Received.Texts(NOTIFY_WINDOW_STATISTICS)[0], wxS("A"));
     dialog->Destroy();
 }
+
+TEST_F(SignalSettingsDlgTest, StatisticsPagesFollowTheSensorsWhileTheDialogIsOpen)
+{
+    bool removed = false;
+    bool added = false;
+    wxString keptEdit;
+    m_frame->CallAfter(
+        [&]
+        {
+            auto* dialog =
+                dynamic_cast<CUIStatisticsDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_STATISTICS));
+            ASSERT_NE(dialog, nullptr);
+            dialog->GetApertureField(0)->ChangeValue(wxS("7m"));
+            KylSimUnplug("100002");
+            removed = WaitUntil([dialog] { return dialog->GetBook()->GetPageCount() == 1; },
+                                std::chrono::seconds(30));
+            KylSimPlug("KYL-18P", "100003");
+            added = WaitUntil([dialog] { return dialog->GetBook()->GetPageCount() == 2; },
+                              std::chrono::seconds(30));
+            keptEdit = Text(dialog->GetApertureField(0));
+            Click(dialog, wxID_CANCEL);
+        });
+    Command(ID_MENU_STATISTICS_DIALOG);
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(added);
+    // The page that stayed keeps what was typed; Cancel sent nothing.
+    EXPECT_TRUE(keptEdit == wxS("7m") || keptEdit == wxS("7.000 ms")) << keptEdit;
+    EXPECT_NE(Channel("A")->Settings.Statistics.SampWinLen.Get(), 0.007);
+}
