@@ -114,6 +114,9 @@ public:
     bool GetUseAlpha() const { return m_useAlpha; }
     void SetUseAlpha(bool useAlpha) { m_useAlpha = useAlpha; }
     bool IsTaskModified() const { return m_taskModified; }
+    // The list entry last activated in the signal-template dialog.
+    const wxString& GetSignalTemplateName() const { return m_signalTemplateName; }
+    void SetSignalTemplateName(const wxString& name) { m_signalTemplateName = name; }
 
     HvZOR::CMessageStorage& GetMessageStore(int store) { return *m_messageStores[store]; }
     CDLSensorComm* GetSensorComm() override { return m_sensorComm.get(); }
@@ -443,6 +446,8 @@ private:
     void OnFrequencyDialog(wxCommandEvent& event);
     // The measurement settings dialogs and zeroing (UIMainFrameSettingsDialogs.cpp).
     void BindMeasurementSettingsCommands();
+    // The time-slot, pulse, statistics and signal-template dialogs (UIMainFrameSignalDialogs.cpp).
+    void BindSignalSettingsCommands();
     // Shows the dialog modally while the frame keeps it as its open dialog of
     // the kind, then deletes it; returns the dialog's result.
     int RunSettingsDialog(ESettingsDialog which, wxDialog* dialog);
@@ -504,6 +509,7 @@ private:
     int m_windowSizeX = 0;
     int m_windowSizeY = 0;
     wxString m_defaultTaskFolder;
+    wxString m_signalTemplateName;
     wxString m_lastTaskFile;
     wxArrayString m_recentTaskFiles;
     int m_startupMode = STARTUP_MODE_LAST_ACTIVE;
