@@ -107,6 +107,8 @@ protected:
             m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_STATISTICS, [](const SMeasWindowParams& params) {
                 return static_cast<IMeasWindow*>(new Window(params));
             });
+        else
+            m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_STATISTICS, &HvZOR::CreateStatisticalWindow);
         CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_STATISTICS);
         DispatchPendingEvents();
         Window* window = record ? dynamic_cast<Window*>(record->GetWindow()) : nullptr;
