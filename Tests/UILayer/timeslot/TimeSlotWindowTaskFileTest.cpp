@@ -1,14 +1,14 @@
 // The time-slot window saved into a task file and opened again in the real
 // main window with the simulated sensors: bar colours, reference and shown
-// slots, markers and diagram. (The slot table's floating cells are read and
-// written by the block whether or not the table lets cells float; see the
-// window-block persistence tests.)
+// slots, markers, diagram and the slot table's floating cells.
 #include "../MeasWindowTestSupport.h"
 #include "../TaskFileWindowsSupport.h"
 
+#include "FloatingCellPara.h"
 #include "SynchronizedSheet.h"
 #include "UITimeSlotFrame.h"
 
+#include <map>
 #include <regex>
 
 using namespace HvTest;
@@ -78,6 +78,24 @@ TEST_F(TimeSlotWindowTaskFileTest, BarsSlotsMarkersAndDiagramSurviveSaveAndLoad)
     window->GetDataManager().SetMarkerFlags(0, STimeSlotMarker::FLAG_SHOWN);
     window->GetDataManager().SetMarkerSlot(2, 7);
     window->GetDataManager().SetMarkerFlags(2, 0);
+    // Two cells of the slot table float at places of their own.
+    const std::map<wxString, wxRect> floating{{wxS("Avg|TS 1"), wxRect(200, 150, 120, 70)},
+                                              {wxS("Peak|TS 3"), wxRect(400, 250, 110, 60)}};
+    CFloatingCellPara cells;
+    CFloatingCellPara* cell = &cells;
+    for (const auto& [key, rect] : floating)
+    {
+        if (cell != &cells || !cells.m_row.empty())
+            cell = cell->SetNext(std::make_unique<CFloatingCellPara>());
+        cell->m_row = key.BeforeFirst('|');
+        cell->m_col = key.AfterFirst('|');
+        cell->m_left = rect.x;
+        cell->m_top = rect.y;
+        cell->m_width = rect.width;
+        cell->m_height = rect.height;
+    }
+    window->GetTable()->RestoreFloatingCells(&cells);
+    ASSERT_EQ(2u, window->GetTable()->GetFloatingCellCount());
 
     const wxString path = m_files.SaveAs(*m_frame, "slots.tsk");
     // The slot table's element is written also when no cell floats.
@@ -104,6 +122,12 @@ TEST_F(TimeSlotWindowTaskFileTest, BarsSlotsMarkersAndDiagramSurviveSaveAndLoad)
     EXPECT_EQ(STimeSlotMarker::FLAG_SHOWN, back->GetDataManager().GetMarker(0).Flags);
     EXPECT_EQ(7, back->GetDataManager().GetMarker(2).Slot);
     EXPECT_EQ(0, back->GetDataManager().GetMarker(2).Flags);
+    std::map<wxString, wxRect> floatingBack;
+    const std::unique_ptr<CFloatingCellPara> cells = back->GetTable()->GetFloatingCells();
+    for (const CFloatingCellPara* cell = cells.get(); cell; cell = cell->GetNext())
+        floatingBack[cell->GetRow() + wxS("|") + cell->GetCol()] =
+            wxRect(cell->m_left, cell->m_top, cell->m_width, cell->m_height);
+    EXPECT_EQ(floating, floatingBack);
 }
 
 TEST_F(TimeSlotWindowTaskFileTest, HandEditedSlotListsAndMarkers)

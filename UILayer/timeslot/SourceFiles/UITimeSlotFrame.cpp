@@ -209,8 +209,6 @@ void CUITimeSlotFrame::CreateControls()
     // The sheet's own events stop here.
     m_table->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [](wxGridEvent&) {});
 
-    wxTextValidator* yValidator = nullptr;
-    (void)yValidator;
     m_canvas->Bind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnDiagramRightUp, this);
     m_outerPanel->Bind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnPanelRightUp, this);
 }
@@ -218,7 +216,7 @@ void CUITimeSlotFrame::CreateControls()
 void CUITimeSlotFrame::CreateResultTable()
 {
     m_table = new wxSynchronizedSheet(m_borderPanel, ID_TABLE, wxPoint(14, 410), wxSize(486, 88), wxBORDER_SIMPLE,
-                                      wxS("wxSheet"), false, 0);
+                                      wxS("wxSheet"), true, 0);
     m_table->CreateGrid(0, 0);
     m_table->SetRowLabelSize(90);
     m_table->SetColLabelSize(22);
