@@ -11,6 +11,7 @@
 #include "MEVAHelp.h"
 #include "MainFrameIds.h"
 #include "MeasWindowEvents.h"
+#include "TraceTaskFilePara.h"
 #include "VisaLibrary.h"
 
 #include <wx/aui/tabmdi.h>
@@ -95,6 +96,7 @@ void CUIMainFrame::InitMeasWindowSupport()
     Bind(wxEVT_BUTTON, &CUIMainFrame::OnChildActivated, this, NOTIFY_FRAME_WINDOW_ACTIVATED);
 
     RegisterMeasWindowKinds(m_measWindowFactory);
+    RegisterTraceTaskBlocks(*this);
     ResetWindowCounts();
     SetGlobalGateTable(&m_globalConfig);
 }

@@ -5,6 +5,7 @@
 // table. The window builds its sheets from these and writes what they give.
 #pragma once
 
+#include "StoredMeasConfigs.h"
 #include "TraceEntities.h"
 
 #include <wx/string.h>
@@ -25,8 +26,6 @@ double ResultResolution(int index);
 
 // "Trace n" (n 1..4) gives n - 1, anything else -1.
 int TraceFeedIndex(const wxString& feed);
-// A feed that starts with a digit is a constant power in W.
-bool IsConstantFeed(const wxString& feed);
 // The measurand abbreviation of a bound trace ("av", "pk", "rd"); an empty
 // text for an unbound one.
 wxString TraceMeasurandAbbreviation(const CUITraceConfigDlgEntity& trace);

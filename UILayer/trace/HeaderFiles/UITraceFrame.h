@@ -322,6 +322,13 @@ public:
     void OnPrint(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnCopyToClipboard(wxCommandEvent& event);
+    // The position and size the window has when it is neither minimised
+    // nor maximised (what task files keep).
+    wxRect GetNormalGeometry() const { return wxRect(m_framePos, m_frameSize); }
+    void SetNormalGeometry(const wxRect& rect);
+    // A tab of the main window keeps its own maximised state.
+    void Maximize(bool maximize = true) override { m_maximized = maximize; }
+    bool IsMaximized() const override { return m_maximized; }
     // The CSV export into an open path; false when the file could not be
     // written (an "Error" box names it unless quiet).
     bool ExportTraceData(const wxString& path, bool quiet = false);
@@ -644,6 +651,7 @@ private:
     int m_timeslotColCount = 0;
     int m_timeslotRowCount = 0;
     std::vector<std::pair<int, int>> m_markerValueCells;
+    bool m_maximized = false;
 
     wxDECLARE_EVENT_TABLE();
 };

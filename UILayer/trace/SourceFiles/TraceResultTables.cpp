@@ -133,11 +133,6 @@ int TraceFeedIndex(const wxString& feed)
     return -1;
 }
 
-bool IsConstantFeed(const wxString& feed)
-{
-    return !feed.empty() && feed[0] >= wxS('0') && feed[0] <= wxS('9');
-}
-
 wxString TraceMeasurandAbbreviation(const CUITraceConfigDlgEntity& trace)
 {
     if (!IsBoundName(trace.SelectedChannel))

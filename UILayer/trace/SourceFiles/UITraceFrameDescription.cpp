@@ -20,6 +20,7 @@
 #include <cmath>
 
 using HvZOR::CChannelDescriptionEntry;
+using HvZOR::CChannelStatusMessage;
 
 namespace
 {

@@ -17,6 +17,7 @@
 #include <wx/dataobj.h>
 #include <wx/dir.h>
 #include <wx/file.h>
+#include <wx/image.h>
 #include <wx/log.h>
 
 #include <memory>
@@ -84,9 +85,20 @@ void CUITraceFrame::OnCopyToClipboard(wxCommandEvent&)
     std::unique_ptr<wxBitmap> bitmap(m_pDisplay->RenderToBitmap(1.0, wxSize(800, 600)));
     if (!bitmap || !bitmap->IsOk())
         return;
+    // The clipboard hands bitmaps on as PNG.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     if (wxTheClipboard->Open())
     {
         wxTheClipboard->SetData(new wxBitmapDataObject(*bitmap));
         wxTheClipboard->Close();
     }
+}
+
+void CUITraceFrame::SetNormalGeometry(const wxRect& rect)
+{
+    m_frameSize = rect.GetSize();
+    m_framePos = rect.GetPosition();
+    SetSize(m_frameSize);
+    Move(m_framePos);
 }
