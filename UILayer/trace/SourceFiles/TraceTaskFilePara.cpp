@@ -358,7 +358,7 @@ bool CTraceTaskFilePara::ReadWindowPara(CUITraceFrame& window, const TiXmlElemen
     if (HvZOR::CUITraceDisplay* display = window.GetTraceDisplay())
         display->GetTimeSlotOverlay().m_start = static_cast<float>(slotPosition);
     if (window.GetNotebook())
-        window.GetNotebook()->SetSelection(static_cast<size_t>(page));
+        window.GetNotebook()->ChangeSelection(static_cast<size_t>(page));
     window.SetNormalGeometry(wxRect(left, top, width, height));
     if (window.GetHorizontalSplitter())
         window.GetHorizontalSplitter()->SetSashPosition(sash);
