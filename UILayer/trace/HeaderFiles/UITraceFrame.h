@@ -29,6 +29,7 @@
 #include "TraceDisplayWindow.h"
 #include "TraceEntities.h"
 #include "TraceGateResults.h"
+#include "TracePrintout.h"
 #include "PulseParams.h"
 
 #include <wx/aui/tabmdi.h>
@@ -318,6 +319,8 @@ public:
     int FindGateRow(const wxString& label) override;
     void UpdateGatesValues(int row, int gate, double value, int status, const wxChar* kindText, int trace) override;
     void UpdateTSValue(int row, int column, double value, int status, int trace) override;
+    // What the printout shows besides the diagram.
+    STracePrintout BuildPrintoutContent();
     // Context-menu commands of the display.
     void OnPrint(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
