@@ -12,6 +12,7 @@
 #include "MEVAHelp.h"
 #include "MainFrameIds.h"
 #include "MeasWindowEvents.h"
+#include "TraceTaskFilePara.h"
 #include "VisaLibrary.h"
 
 #include <wx/aui/tabmdi.h>
@@ -99,6 +100,7 @@ void CUIMainFrame::InitMeasWindowSupport()
 
     RegisterMeasWindowKinds(m_measWindowFactory);
     GetTaskWindowBlocks().Register(MEAS_WINDOW_GROUP_OTHER, std::make_unique<CContAvgTaskFilePara>(*this));
+    RegisterTraceTaskBlocks(*this);
     ResetWindowCounts();
     SetGlobalGateTable(&m_globalConfig);
 }

@@ -95,6 +95,18 @@ void wxSheetTable::SetColLabelValue(int col, const wxString& value)
     SetCellValue(wxSheetCoords(-1, col), value);
 }
 
+wxString wxSheetTable::GetCornerLabelValue() const
+{
+    std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_mutex));
+    return m_cornerLabel;
+}
+
+void wxSheetTable::SetCornerLabelValue(const wxString& value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cornerLabel = value;
+}
+
 void wxSheetTable::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -257,7 +257,8 @@ TEST(TraceGateResults, TimeSlotRowsAndWhoWritesThem)
     const bool gates[4] = {};
     CTraceResultPlan plan;
     plan.Build(traces, maths, labels, gates, TRACE_UNIT_WATT, true);
-    const int expectedRows[8] = {0, -1, 1, -1, 2, -1, -1, 3};
+    // A's two traces share the one row the table has for A.
+    const int expectedRows[8] = {0, -1, 0, -1, 1, -1, -1, 2};
     for (int channel = 0; channel < 8; ++channel)
         EXPECT_EQ(plan.GetTimeSlotRow(channel), expectedRows[channel]) << channel;
 
@@ -279,13 +280,13 @@ TEST(TraceGateResults, TimeSlotRowsAndWhoWritesThem)
     EXPECT_EQ(writer.slotWrites[0].trace, 0);
     EXPECT_EQ(writer.slotWrites[1].column, 1);
     EXPECT_DOUBLE_EQ(writer.slotWrites[1].value, 5.5); // slot 3: samples 4 and 5
-    EXPECT_EQ(writer.slotWrites[2].row, 1);
+    EXPECT_EQ(writer.slotWrites[2].row, 0);
     EXPECT_EQ(writer.slotWrites[2].trace, 2);
     // A math channel writes only from its own block.
     writer.slotWrites.clear();
     UpdateTimeSlotValues(plan, writer, 7, -1, wxS("M"), Block(ramp), slots, displayed, 1);
     ASSERT_EQ(writer.slotWrites.size(), 1u);
-    EXPECT_EQ(writer.slotWrites[0].row, 3);
+    EXPECT_EQ(writer.slotWrites[0].row, 2);
     EXPECT_EQ(writer.slotWrites[0].trace, 7);
     writer.slotWrites.clear();
     UpdateTimeSlotValues(plan, writer, 5, -1, wxS("M"), Block(ramp), slots, displayed, 1);

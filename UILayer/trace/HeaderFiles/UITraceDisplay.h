@@ -281,6 +281,11 @@ protected:
     void OnZoomedOut(int axis) override;
     void OnScaleChanged(int axis) override;
     wxString GetToolTipText(CCanvasMouseEvent& event) override;
+    // The left-button hooks: grabbing and dragging marks, markers, time-slot
+    // handles and gates (UITraceDisplayMouse.cpp).
+    bool OnCanvasButtonPress(CCanvasMouseEvent& event) override;
+    bool OnCanvasMouseMotion(CCanvasMouseEvent& event) override;
+    bool OnCanvasButtonRelease(CCanvasMouseEvent& event) override;
 
     void OnRedrawTimer(wxTimerEvent& event);
     // The canvas's repaint, then its record for the diagnostics.
@@ -317,6 +322,29 @@ protected:
     double PulsePowerInYUnit(double watt) const;
 
 private:
+    // --- Grabbing and dragging (UITraceDisplayMouse.cpp) ---
+    void ClearDragFlags();
+    bool GrabTriggerDelayMark();
+    bool GrabTriggerPointMark();
+    bool GrabTriggerLevelMark();
+    bool GrabMarker();
+    // True on a handle hit; locked is set when the slots are locked.
+    bool GrabTimeSlotHandle(bool& locked);
+    bool GrabGate();
+    void CatchOffScaleTriggerLevel();
+    bool HoverFeedback();
+    void DragTriggerPointMark();
+    void DragTriggerDelayMark(int trace);
+    void DragTriggerLevelMark(int trace);
+    bool DragMarker();
+    bool DragTimeSlotHandles();
+    bool DragGates();
+    double TimeAtClientX(int x) const { return XPixelToValue(x - m_graphRect.x); }
+    double LevelAtClientY(int y) const { return YPixelToValue(m_graphRect.y + m_graphRect.height - y); }
+    int ClampToGraphX(int x) const;
+    // A tooltip a press set; the next tooltip request shows it once.
+    wxString m_pressToolTip;
+
     void StoreTraceData(double* data, int n, int trace, bool mergeMaxHold);
     void DrawTraces(wxDC& dc);
     void DrawMarkersInGraph(wxDC& dc);

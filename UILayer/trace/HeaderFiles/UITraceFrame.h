@@ -29,6 +29,7 @@
 #include "TraceDisplayWindow.h"
 #include "TraceEntities.h"
 #include "TraceGateResults.h"
+#include "TracePrintout.h"
 #include "PulseParams.h"
 
 #include <wx/aui/tabmdi.h>
@@ -38,9 +39,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBuffers;
+class CPulseTreeNode;
 class CChannelNode;
 class CTraceWindowPara;
 class CUIMainFrame;
@@ -64,6 +67,10 @@ class wxSpinEvent;
 class wxSynchronizedSheet;
 class wxTextCtrl;
 struct SMeasWindowParams;
+namespace HvZOR
+{
+class CChannelDescriptionEntry;
+}
 
 // The window's configuration: the diagram, four trace and four math records.
 class TraceEntitySet
@@ -95,7 +102,8 @@ class CUITraceFrame : public wxAuiMDIChildFrame,
                       public ITraceConfigWindow,
                       public ITraceDisplayWindow,
                       public ITraceDiagramOwner,
-                      public ITraceHintSink
+                      public ITraceHintSink,
+                      public ITraceResultWriter
 {
 public:
     // Control ids of the control panel and the result area.
@@ -262,22 +270,71 @@ public:
     void ApplyGlobalGates();
     void ApplyGlobalTimeSlots();
 
-    // --- Tables and description bar (filled by the result tables' code) ---
-    void AppendGatesRow() {}
-    void AppendTimeslotRow() {}
-    void InitTimeslotColumnsUI() {}
-    void AppendPulseColumns() {}
-    void AppendPulseRows() {}
-    void ClearPulseTable() {}
-    void RebuildMarkerTable() {}
-    void CheckDisplayTimeslots() {}
-    void SetPulseSheetFonts() {}
-    void UpdateMathSelList() {}
-    void UpdateMathSWRFlag() {}
-    void UpdateDescriptionStatuses() {}
-    void UpdateDescriptionInfoLines() {}
-    void UpdatePulseResults(const wxString& channelName) {}
-    void MarkSensorError(int sensorHandle) {}
+    // --- Result tables, description bar, math bookkeeping, printout and
+    // export (UITraceFrameResults.cpp, UITraceFrameDescription.cpp,
+    // UITraceFrameExport.cpp) ---
+    // First setup of the four result sheets and the display's commands.
+    void SetupResultSheets();
+    void AppendGatesRow();
+    void AppendTimeslotRow();
+    void InitTimeslotColumnsUI();
+    void ClearTimeslotColumns();
+    void AppendTimeslotColumns(int count);
+    void AppendPulseColumns();
+    void AppendPulseRows();
+    void AppendPulseRowsOfNode(const CPulseTreeNode& node);
+    void ClearPulseTable();
+    void RebuildMarkerTable();
+    void CollectMarkerValueCells();
+    bool IsMarkerValueCell(int row, int col);
+    void CheckDisplayTimeslots();
+    void ParseDisplayTimeslots(const wxString& text);
+    double GetResolution() const;
+    void SetPulseSheetFonts();
+    void UpdateMathSelList();
+    void UpdateMathSWRFlag();
+    void UpdateDescriptionStatuses() { UpdateAllEntryStatuses(); }
+    void UpdateDescriptionInfoLines() { UpdateInfoLines(); }
+    void RebuildTraceEntries();
+    void AddMathEntries();
+    void UpdateInfoLines();
+    void UpdateEntryStatus(HvZOR::CChannelDescriptionEntry& entry);
+    void UpdateAllEntryStatuses();
+    // "Gate %d is short" for each viewed, active gate that is too short.
+    wxString ShortGateText() const;
+    void UpdatePulseResults(const wxString& channelName);
+    void MarkSensorError(int sensorHandle) { UpdateAllEntryStatuses(); }
+    void UpdateMarkerResults();
+    // The result label of math channel 0..3 ("A / B", "SWR(A, B)").
+    wxString GetMathTraceLabel(int math) const;
+    // "av", "pk", "rd" of trace 0..3, or " " when it is not viewed.
+    wxString GetMeasurendName(int trace) const;
+    // The first trace of each bound sensor, in order.
+    std::vector<int> GetDistinctSensorTraces() const;
+    // Every trace bound to trace i's sensor.
+    std::vector<int> GetSelectedAbsoluteChannelIndexes(int trace) const;
+    int FindViewedTraceByChannel(const wxString& name) const;
+    bool HasTimeSlotTrace(const wxString& name) const;
+    // ITraceResultWriter (data thread, under the configuration lock).
+    int FindGateRow(const wxString& label) override;
+    void UpdateGatesValues(int row, int gate, double value, int status, const wxChar* kindText, int trace) override;
+    void UpdateTSValue(int row, int column, double value, int status, int trace) override;
+    // What the printout shows besides the diagram.
+    STracePrintout BuildPrintoutContent();
+    // Context-menu commands of the display.
+    void OnPrint(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnCopyToClipboard(wxCommandEvent& event);
+    // The position and size the window has when it is neither minimised
+    // nor maximised (what task files keep).
+    wxRect GetNormalGeometry() const { return wxRect(m_framePos, m_frameSize); }
+    void SetNormalGeometry(const wxRect& rect);
+    // A tab of the main window keeps its own maximised state.
+    void Maximize(bool maximize = true) override { m_maximized = maximize; }
+    bool IsMaximized() const override { return m_maximized; }
+    // The CSV export into an open path; false when the file could not be
+    // written (an "Error" box names it unless quiet).
+    bool ExportTraceData(const wxString& path, bool quiet = false);
 
     // --- The controls, for callers that drive them ---
     wxTextCtrl* GetRefPowerField() const { return m_pFocusPowerTextCtrl; }
@@ -330,7 +387,7 @@ public:
     const wxString& GetTraceSensorName(int trace) override;
     const wxString& GetMathFeedValue(int math, int feed) override;
     const CTraceResultPlan& GetResultPlan() override { return m_resultPlan; }
-    ITraceResultWriter* GetResultWriter() override { return nullptr; }
+    ITraceResultWriter* GetResultWriter() override;
     CLLChannelManager* GetChannelManager() override;
     bool IsActiveMeasurementWindow() override;
     bool IsActiveWindowTraceWindow() override;
@@ -339,11 +396,11 @@ public:
     bool UseAlpha() override;
     double GetMesialReferencePercent() override;
     const CPulseParamEntity& GetPulseParams(int trace) override;
-    void RepaintResultTables() override {}
-    void OnMarkersEvaluated() override {}
+    void RepaintResultTables() override;
+    void OnMarkersEvaluated() override { UpdateMarkerResults(); }
     void SetDisplayPanelsBackground(const wxColour& colour) override;
     HvZOR::CChannelDescriptionBar* GetDescriptionBar() override { return m_pDescriptionBar; }
-    void RebuildDescriptionEntries() override {}
+    void RebuildDescriptionEntries() override;
     void ReloadRecordColours() override;
     void ShareFeedDataOfChannel(const wxString& sensorName) override;
     void PauseTraces() override;
@@ -589,6 +646,15 @@ private:
     wxCheckBox* m_pShowLevelCheckBox = nullptr;
     wxButton* m_pBtnTriggerSettings = nullptr;
     wxButton* m_pHoldResetBtn = nullptr;
+
+    // Result tables (under the configuration lock; the data thread's
+    // writers read these, never the grids).
+    std::vector<wxString> m_gateRowLabels;
+    int m_gatesRowCount = 0;
+    int m_timeslotColCount = 0;
+    int m_timeslotRowCount = 0;
+    std::vector<std::pair<int, int>> m_markerValueCells;
+    bool m_maximized = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -241,7 +241,16 @@ void CTraceResultPlan::Build(const CUITraceConfigDlgEntity (&traces)[4],
         for (const CUITraceConfigDlgEntity& other : traces)
             if (other.TimeSlot && other.SelectedChannel == trace.SelectedChannel)
                 sensorHasSlots = true;
-        m_timeSlotRows[k] = bound && sensorHasSlots ? ++row : -1;
+        // One row per sensor: a later trace of the same sensor writes the
+        // first trace's row.
+        int earlier = -1;
+        for (int e = 0; e < k && earlier < 0; ++e)
+            if (traces[e].SelectedChannel == trace.SelectedChannel)
+                earlier = e;
+        if (bound && sensorHasSlots)
+            m_timeSlotRows[k] = earlier >= 0 ? m_timeSlotRows[earlier] : ++row;
+        else
+            m_timeSlotRows[k] = -1;
     }
     for (int m = 0; m < 4; ++m)
     {

@@ -119,6 +119,11 @@ wxString CUITraceDisplay::GetToolTipText(CCanvasMouseEvent& event)
     const wxPoint point = event.GetPosition();
     m_mousePos = point;
     wxString text;
+    if (!m_pressToolTip.empty())
+    {
+        text.swap(m_pressToolTip);
+        return text;
+    }
     if (IsPointNearXReference(point))
     {
         m_timeValidation.FormatTime(m_xAxis.m_referenceValue, text);

@@ -214,6 +214,7 @@ CUITraceFrame::CUITraceFrame(CUIMainFrame* parent, wxWindowID id, const wxString
     m_pTraceWindowPara->PrepareTimingEvent(m_mainFrame, static_cast<wxWindow*>(GetFrame()));
 
     CreateControls();
+    SetupResultSheets();
     BindEntryFocusLoss();
     InitScaleFields();
     StartDataThread();

@@ -96,9 +96,10 @@ void CUITraceFrame::OnRebuildTables(wxCommandEvent&)
     WakeDataThread();
 }
 
-void CUITraceFrame::OnNotebookPageChanged(wxBookCtrlEvent& event)
+void CUITraceFrame::OnNotebookPageChanged(wxBookCtrlEvent&)
 {
-    event.Skip();
+    // The event ends here: passed on, the tabbed main window would hand it
+    // to its active child, another trace window, and back again.
     if (!m_pNotebook || !m_pEntitySet)
         return;
     AppendGatesRow();

@@ -40,6 +40,8 @@ public:
     wxString GetColLabelValue(int col) override;
     void SetRowLabelValue(int row, const wxString& value) override;
     void SetColLabelValue(int col, const wxString& value) override;
+    wxString GetCornerLabelValue() const override;
+    void SetCornerLabelValue(const wxString& value) override;
 
 private:
     // Call with the lock held.
@@ -54,4 +56,5 @@ private:
     std::vector<wxString> m_cells;
     std::vector<wxString> m_rowLabels;
     std::vector<wxString> m_colLabels;
+    wxString m_cornerLabel;
 };

@@ -1,0 +1,217 @@
+// The trace window's result tables, value writers, description bar, data
+// export and clipboard image, in the real window with the simulated sensors.
+#include "TraceWindowFixture.h"
+
+#include "ChannelDescriptionBar.h"
+#include "GlobalConfig.h"
+#include "SynchronizedSheet.h"
+#include "TraceGateResults.h"
+#include "UITraceMarkerEntity.h"
+
+#include <wx/file.h>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filename.h>
+
+using namespace HvTest;
+using namespace std::chrono_literals;
+
+namespace
+{
+std::vector<wxString> RowLabels(wxSynchronizedSheet* sheet)
+{
+    std::vector<wxString> labels;
+    for (int row = 0; row < sheet->GetNumberRows(); ++row)
+        labels.push_back(sheet->GetRowLabelValue(row));
+    return labels;
+}
+
+std::vector<wxString> ColLabels(wxSynchronizedSheet* sheet)
+{
+    std::vector<wxString> labels;
+    for (int col = 0; col < sheet->GetNumberCols(); ++col)
+        labels.push_back(sheet->GetColLabelValue(col));
+    return labels;
+}
+} // namespace
+
+TEST_F(TraceWindowTest, GateAndTimeSlotTablesFollowTheRecords)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    wxSynchronizedSheet* gates = window->GetSheet(CUITraceFrame::ID_GATES_SHEET);
+    wxSynchronizedSheet* slots = window->GetSheet(CUITraceFrame::ID_TIMESLOT_SHEET);
+    ASSERT_NE(gates, nullptr);
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(gates->GetNumberCols(), 4);
+    EXPECT_EQ(gates->GetCornerLabelValue(), wxS("Trace | Math"));
+
+    CUITraceEntityBlock& entities = window->GetTraceEntities();
+    for (int i : {0, 1})
+    {
+        entities.TraceEntities[i].SelectedChannel = wxS("A");
+        entities.TraceEntities[i].SetMeasurand(wxS("Peak"));
+        entities.TraceEntities[i].GatedAvg = entities.TraceEntities[i].GatedPeak = true;
+        entities.TraceEntities[i].GatedPeakAvg = true;
+        entities.TraceEntities[i].TimeSlot = i == 1;
+    }
+    CUITraceDiagDlgEntity& diagram = window->GetDiagramRecord();
+    for (bool& active : diagram.GateActive)
+        active = false;
+    window->AppendGatesRow();
+    EXPECT_EQ(gates->GetNumberRows(), 0);
+
+    diagram.GateActive[1] = true;
+    window->AppendGatesRow();
+    const std::vector<wxString> expected = {wxS("Apk (av)"), wxS("Apk (pk)"), wxS("Apk (pk/av)")};
+    EXPECT_EQ(RowLabels(gates), expected);
+    EXPECT_EQ(window->FindGateRow(wxS("Apk (pk)")), 1);
+    EXPECT_EQ(window->GetResultPlan().GetGateRowLabel(1, GATE_KIND_PEAK_TO_AVERAGE), wxS("Apk (pk/av)"));
+
+    // Values: no value shows "---"; the label row and column and cells
+    // beyond the table are never written.
+    window->UpdateGatesValues(0, 2, 1.0, GATE_NO_RESULT, wxS("av"), 0);
+    EXPECT_EQ(gates->GetCellValue(wxSheetCoords(0, 2)), wxS("---"));
+    window->UpdateGatesValues(-1, 0, 1.0, GATE_NO_RESULT, wxS("av"), 0);
+    window->UpdateGatesValues(0, -1, 1.0, GATE_NO_RESULT, wxS("av"), 0);
+    window->UpdateGatesValues(3, 0, 1.0, GATE_NO_RESULT, wxS("av"), 0);
+    EXPECT_EQ(gates->GetColLabelValue(0), wxS("1"));
+    EXPECT_EQ(gates->GetRowLabelValue(0), wxS("Apk (av)"));
+    window->UpdateGatesValues(2, 0, 3.0, TRACE_RESULT_PRESENT, wxS("pk/av"), 0);
+    EXPECT_TRUE(gates->GetCellValue(wxSheetCoords(2, 0)).EndsWith(wxS(" dB   ")));
+
+    // Two traces of A, only the second with time slots: one row for A.
+    window->AppendTimeslotRow();
+    EXPECT_EQ(RowLabels(slots), std::vector<wxString>{wxS("A")});
+
+    // "1-8" with four global slots becomes "1-4": four columns.
+    m_frame->GetGlobalConfig()->m_timeslotParams.NumOfTimeslots = 4;
+    diagram.ActiveTimeSlots = wxS("1-8");
+    window->CheckDisplayTimeslots();
+    window->InitTimeslotColumnsUI();
+    EXPECT_EQ(diagram.ActiveTimeSlots, wxS("1-4"));
+    EXPECT_EQ(ColLabels(slots), (std::vector<wxString>{wxS("1"), wxS("2"), wxS("3"), wxS("4")}));
+    // Single slots come before the slots of ranges.
+    m_frame->GetGlobalConfig()->m_timeslotParams.NumOfTimeslots = 8;
+    diagram.ActiveTimeSlots = wxS("5;1-3");
+    window->CheckDisplayTimeslots();
+    window->InitTimeslotColumnsUI();
+    EXPECT_EQ(ColLabels(slots), (std::vector<wxString>{wxS("5"), wxS("1"), wxS("2"), wxS("3")}));
+    window->UpdateTSValue(0, 3, 1.0, TIME_SLOT_NO_RESULT, 1);
+    EXPECT_EQ(slots->GetCellValue(wxSheetCoords(0, 3)), wxS("---"));
+    window->UpdateTSValue(0, 4, 1.0, TIME_SLOT_NO_RESULT, 1);
+    window->UpdateTSValue(1, 0, 1.0, TIME_SLOT_NO_RESULT, 1);
+    EXPECT_EQ(slots->GetNumberCols(), 4);
+}
+
+TEST_F(TraceWindowTest, MarkerTableHasAGroupPerShownMarker)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    CUITraceMarkerList& markers = window->GetMarkerList();
+    markers.Clear();
+    CUITraceMarker* first = markers.AddMarker(wxS("M1"));
+    first->SetType(0);
+    first->SetTraceIndex(0);
+    CUITraceMarker* hidden = markers.AddMarker(wxS("M2"));
+    hidden->SetVisible(false);
+    CUITraceMarker* second = markers.AddMarker(wxS("M3"));
+    second->SetType(1);
+    second->SetTraceIndex(1);
+    second->SetReferenceName(wxS("M1"));
+    window->RebuildMarkerTable();
+    wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_MARKER_SHEET);
+    ASSERT_EQ(sheet->GetNumberRows(), 8);
+    ASSERT_EQ(sheet->GetNumberCols(), 6);
+    EXPECT_EQ(sheet->GetColLabelValue(1), wxS("M1"));
+    EXPECT_EQ(sheet->GetColLabelValue(4), wxS("M3"));
+    EXPECT_EQ(sheet->GetCellValue(wxSheetCoords(0, 2)), wxS("Trace 1"));
+    EXPECT_EQ(sheet->GetCellValue(wxSheetCoords(2, 1)), wxS("   Time"));
+    EXPECT_EQ(sheet->GetCellValue(wxSheetCoords(3, 4)), wxS("Ref. Marker"));
+    EXPECT_TRUE(window->IsMarkerValueCell(2, 2));
+    EXPECT_TRUE(window->IsMarkerValueCell(4, 5)); // M3's relative power
+    EXPECT_FALSE(window->IsMarkerValueCell(0, 2));
+
+    // Invalid markers show "---" in their value cells.
+    first->SetValid(false);
+    window->UpdateMarkerResults();
+    EXPECT_EQ(sheet->GetCellValue(wxSheetCoords(2, 2)), wxS("---"));
+    EXPECT_EQ(sheet->GetCellValue(wxSheetCoords(3, 2)), wxS("---"));
+    first->SetValid(true);
+    first->SetTimePosition(1e-3);
+    window->UpdateMarkerResults();
+    EXPECT_EQ(sheet->GetCellValue(wxSheetCoords(2, 2)), wxS("1.000 ms"));
+}
+
+TEST_F(TraceWindowTest, DescriptionBarShowsViewedTracesAndNotices)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    HvZOR::CChannelDescriptionBar* bar = window->GetDescriptionBar();
+    ASSERT_NE(bar, nullptr);
+    CUITraceEntityBlock& entities = window->GetTraceEntities();
+    for (CUITraceConfigDlgEntity& trace : entities.TraceEntities)
+        trace.View = false;
+    window->RebuildDescriptionEntries();
+    ASSERT_EQ(bar->GetChannelEntryCount(), 1u);
+    EXPECT_EQ(bar->GetChannelEntry(0)->m_primaryLabel.m_mainText, wxS("No visible channel"));
+
+    // The reference-time notice alone makes the global entry.
+    window->SetRefTimeLimitNotice(true);
+    window->RebuildDescriptionEntries();
+    ASSERT_EQ(bar->GetChannelEntryCount(), 2u);
+    EXPECT_EQ(bar->GetChannelEntry(0)->m_channelIndex, -1);
+    EXPECT_TRUE(bar->GetChannelEntry(0)->HasStatusCode(10));
+    window->SetRefTimeLimitNotice(false);
+
+    entities.TraceEntities[0].View = entities.TraceEntities[0].IsSelected = true;
+    entities.TraceEntities[0].SetMeasurand(wxS("Peak"));
+    window->RebuildDescriptionEntries();
+    ASSERT_EQ(bar->GetChannelEntryCount(), 1u);
+    EXPECT_EQ(bar->GetChannelEntry(0)->m_primaryLabel.m_mainText, wxS(" A"));
+    EXPECT_EQ(bar->GetChannelEntry(0)->m_primaryLabel.m_subscriptText, wxS("pk"));
+}
+
+TEST_F(TraceWindowTest, DataExportWritesTheStoredTracesOrReportsTheFile)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetDiagramRecord().SetHorResolution(4);
+    const wxString folder = wxFileName::CreateTempFileName(wxS("traceexport"));
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const wxString path = folder + wxS("/data.csv");
+    ASSERT_TRUE(window->ExportTraceData(path));
+    wxFile file(path);
+    wxString text;
+    ASSERT_TRUE(file.ReadAll(&text));
+    // Nothing measured yet: four lines of zeros.
+    EXPECT_TRUE(text.StartsWith(wxS("0.0000e+00,0,0,0,0,0,0,0,0\n"))) << text;
+    EXPECT_EQ(text.Freq(wxS('\n')), 4u);
+    wxRemoveFile(path);
+    wxRmdir(folder);
+
+    // A path that cannot be written: an "Error" box names it.
+    const wxString bad = folder + wxS("/missing/data.csv");
+    EXPECT_FALSE(window->ExportTraceData(bad));
+    const auto boxes = m_boxes.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, wxS("Error"));
+    EXPECT_NE(boxes.back().text.Find(bad), wxNOT_FOUND);
+}
+
+TEST_F(TraceWindowTest, CopyToClipboardPutsTheDisplaysImage)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    window->GetTraceDisplay()->GetEventHandler()->ProcessEvent(copy);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(data.GetBitmap().GetWidth(), 800);
+    EXPECT_EQ(data.GetBitmap().GetHeight(), 600);
+}

@@ -1,0 +1,62 @@
+// The task file's handler of window group 1: writes a trace window into its
+// block ("WindowPara" with position, layout and the result tables' floating
+// cells; "MeasurementPara" with the four feeds; "DisplayConfigPara" with the
+// diagram; "MathDialogPara" with the math channels; then the trigger marks,
+// axis references, marker list, trigger mode, trigger bars, display flags
+// directly in the block) and rebuilds a window from such a block.
+//
+// Feeds are bound by the serial number and type of their sensor, not by
+// channel name. GUI thread only.
+#pragma once
+
+#include "FloatingCellPara.h"
+#include "TaskWindowBlocks.h"
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <memory>
+
+class CLLChannelManager;
+class CUIMainFrame;
+class CUITraceFrame;
+class TiXmlElement;
+class TiXmlNode;
+
+class CTraceTaskFilePara : public ITaskWindowBlockHandler
+{
+public:
+    // The names of the four result tables in "SheetFloat", in writing order.
+    static const wxChar* const SheetNames[4];
+
+    explicit CTraceTaskFilePara(CUIMainFrame& frame) : m_frame(frame) {}
+
+    void WriteWindow(int index, TiXmlElement& block, TiXmlElement& windowPara) override;
+    int ReadWindow(const STaskWindowBlock& block, CTaskFile& taskFile) override;
+    void FinishWindowLoad(int index) override;
+    void MarkWindowPending(int index) override;
+
+    // The block of a window; windowPara already holds "TypeOfWindow".
+    static void WriteBlock(CUITraceFrame& window, CLLChannelManager* manager, TiXmlElement& block,
+                           TiXmlElement& windowPara);
+    // The window-level layout of "WindowPara" on a new window; returns the
+    // "IsMaximized" flag.
+    static bool ReadWindowPara(CUITraceFrame& window, const TiXmlElement& windowPara, const wxSize& clientArea);
+    // The feeds, diagram, math channels and the elements directly in the
+    // block (read from "MathDialogPara"'s parent, or from the block itself
+    // when that element is missing).
+    static void ReadWindowConfig(CUITraceFrame& window, CLLChannelManager* manager, const STaskWindowBlock& block);
+
+private:
+    CUITraceFrame* WindowAt(int index) const;
+
+    CUIMainFrame& m_frame;
+};
+
+// "SheetFloat" for a table's floating cells (null list: none), and back; the
+// same form the other windows' blocks use.
+std::unique_ptr<TiXmlElement> WriteSheetFloat(const wxString& sheetName, std::unique_ptr<CFloatingCellPara> list);
+std::unique_ptr<CFloatingCellPara> ReadSheetFloat(const TiXmlElement* sheetFloat);
+
+// Makes the handler known to the main window's task files.
+void RegisterTraceTaskBlocks(CUIMainFrame& frame);

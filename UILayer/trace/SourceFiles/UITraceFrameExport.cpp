@@ -1,0 +1,104 @@
+// What the trace window hands to the outside from its display's context
+// menu: the stored traces as a CSV file and an image of the display on the
+// clipboard. GUI thread only.
+#include "UITraceFrame.h"
+
+#include "CSRepository.h"
+#include "FileChooser.h"
+#include "LocaleNumberText.h"
+#include "MessageBoxes.h"
+#include "TraceCsvExport.h"
+#include "UIMainFrameApp.h"
+#include "UITraceDiagDlgEntity.h"
+#include "UITraceDisplay.h"
+
+#include <wx/bitmap.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <memory>
+
+void CUITraceFrame::OnSaveAs(wxCommandEvent&)
+{
+    const wxString folder = CUIMainFrameApp::GetUserDataSubdirectory(wxS("Recording"));
+    if (!wxDir::Exists(folder))
+        return;
+    SFileChooserRequest request;
+    request.Title = wxS("Data export");
+    request.Folder = folder;
+    request.Wildcard = wxS("Data Files (*.csv)|*.csv");
+    request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    const wxString path = ChooseFile(request, m_pDisplay ? static_cast<wxWindow*>(m_pDisplay) : this);
+    if (path.empty())
+        return;
+    ExportTraceData(path);
+}
+
+bool CUITraceFrame::ExportTraceData(const wxString& path, bool quiet)
+{
+    if (!m_pDisplay)
+        return false;
+    bool ok = false;
+    {
+        wxLogNull noLog;
+        wxFile file;
+        if (file.Create(path, true, 0666) && file.IsOpened())
+        {
+            STraceCsvSource source;
+            for (int i = 0; i < TraceFeedCount; ++i)
+                source.awaitNewTrace[i] = m_flags.AwaitNewTrace[i].load();
+            source.triggerMode = m_triggerMode;
+            source.points = m_pEntitySet->Diagram->GetHorResolution();
+            CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_pDisplay->GetDataLock(), "HvZOR::CUITraceDisplay::OnSaveAs",
+                         __LINE__);
+            const CTraceScale& scale = m_pDisplay->GetScaleRecord();
+            source.timeStart = scale.m_timeStart;
+            source.timeStop = scale.m_timeStop;
+            for (int j = 0; j < TraceDisplayTraceCount; ++j)
+            {
+                source.samples[j] = m_pDisplay->GetSamples(j);
+                source.shown[j] = m_pDisplay->IsTraceShown(j);
+                source.valid[j] = m_pDisplay->IsTraceValid(j);
+            }
+            LocaleNumberText numbers;
+            ok = WriteTraceCsv(source, numbers, [&file](const std::string& text) {
+                return file.Write(text.data(), text.size()) == text.size();
+            });
+            ok = file.Close() && ok;
+        }
+    }
+    // A file that could not be written is reported, not left as it is.
+    if (!ok && !quiet)
+        ShowMessageBoxEx(wxString::Format(wxS("The data could not be written to \"%s\"."), path), wxS("Error"),
+                         wxOK | wxICON_ERROR, this);
+    return ok;
+}
+
+void CUITraceFrame::OnCopyToClipboard(wxCommandEvent&)
+{
+    if (!m_pDisplay)
+        return;
+    std::unique_ptr<wxBitmap> bitmap(m_pDisplay->RenderToBitmap(1.0, wxSize(800, 600)));
+    if (!bitmap || !bitmap->IsOk())
+        return;
+    // The clipboard hands bitmaps on as PNG.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (wxTheClipboard->Open())
+    {
+        wxTheClipboard->SetData(new wxBitmapDataObject(*bitmap));
+        wxTheClipboard->Close();
+    }
+}
+
+void CUITraceFrame::SetNormalGeometry(const wxRect& rect)
+{
+    m_frameSize = rect.GetSize();
+    m_framePos = rect.GetPosition();
+    SetSize(m_frameSize);
+    Move(m_framePos);
+}

@@ -1,0 +1,674 @@
+// The trace window's result tables: how the time-slot, gates, pulse and
+// marker sheets are set up and built from the window's records, and how
+// measured values are written into them.
+//
+// The builders run on the GUI thread under the configuration lock. The gate
+// and time-slot writers run on the data thread under the same lock: they
+// find rows and check bounds in the counts and labels kept here, never in
+// the grid, and only write the sheet's locked cell model. Repainting stays
+// with the GUI thread.
+#include "UITraceFrame.h"
+
+#include "CSRepository.h"
+#include "ColourScheme.h"
+#include "LLChannelManager.h"
+#include "ChannelNode.h"
+#include "SynchronizedSheet.h"
+#include "TimeSlotList.h"
+#include "TraceResultTables.h"
+#include "UIMainFrame.h"
+#include "UITimeValidation.h"
+#include "UITraceDiagDlgEntity.h"
+#include "UITraceDisplay.h"
+#include "UITraceMarkerEntity.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int FONT_LABEL = 15;
+constexpr int FONT_CELL = 14;
+constexpr int SLOT_COLUMN_WIDTH = 100;
+constexpr int GATE_COLUMNS = 4;
+
+const wxFont& SchemeFont(int index)
+{
+    return CColourScheme::GetScheme()->GetFont(index);
+}
+
+void SetupSheet(wxSynchronizedSheet* sheet, const wxString& corner)
+{
+    if (!sheet->GetSheetTable())
+        sheet->CreateGrid(0, 0);
+    sheet->EnableEditing(false);
+    sheet->EnableDragRowSize(false);
+    sheet->EnableDragColSize(false);
+    sheet->SetCornerLabelValue(corner);
+    sheet->SetCornerLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    sheet->SetLabelFont(SchemeFont(FONT_LABEL));
+    sheet->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+}
+
+void DeleteAllRows(wxSynchronizedSheet* sheet)
+{
+    if (sheet->GetNumberRows() > 0)
+        sheet->DeleteRows(0, sheet->GetNumberRows());
+}
+
+void DeleteAllCols(wxSynchronizedSheet* sheet)
+{
+    if (sheet->GetNumberCols() > 0)
+        sheet->DeleteCols(0, sheet->GetNumberCols());
+}
+
+void UpdateSheet(wxSynchronizedSheet* sheet)
+{
+    sheet->UpdateCells();
+    sheet->ForceRefresh();
+}
+
+void SetCellLook(wxSynchronizedSheet* sheet, int row, int col, int horizontal)
+{
+    sheet->SetCellFont(row, col, SchemeFont(FONT_CELL));
+    sheet->SetCellAlignment(row, col, horizontal, wxALIGN_CENTRE);
+}
+} // namespace
+
+void CUITraceFrame::SetupResultSheets()
+{
+    if (m_pTimeslotSheet)
+    {
+        SetupSheet(m_pTimeslotSheet, wxS("Trace | Math"));
+        m_pTimeslotSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+        m_pTimeslotSheet->SetColLabelSize(wxGRID_AUTOSIZE);
+    }
+    if (m_pGatesSheet)
+    {
+        SetupSheet(m_pGatesSheet, wxS("Trace | Math"));
+        if (m_pGatesSheet->GetNumberCols() == 0)
+            m_pGatesSheet->AppendCols(GATE_COLUMNS);
+        for (int col = 0; col < GATE_COLUMNS; ++col)
+        {
+            m_pGatesSheet->SetColLabelValue(col, wxString::Format(wxS("%d"), col + 1));
+            m_pGatesSheet->SetColSize(col, SLOT_COLUMN_WIDTH);
+        }
+        m_pGatesSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+        m_pGatesSheet->SetColLabelSize(wxGRID_AUTOSIZE);
+    }
+    if (m_pPulseSheet)
+    {
+        SetupSheet(m_pPulseSheet, wxS("Channel"));
+        m_pPulseSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+        m_pPulseSheet->SetColLabelSize(wxGRID_AUTOSIZE);
+    }
+    if (m_pMarkerSheet)
+    {
+        SetupSheet(m_pMarkerSheet, wxString());
+        m_pMarkerSheet->SetRowLabelSize(1);
+        m_pMarkerSheet->SetFloatFilter(this, &CUITraceFrame::IsMarkerValueCell);
+    }
+    if (m_pDisplay)
+    {
+        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnPrint, this, wxID_PRINT);
+        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnSaveAs, this, wxID_SAVEAS);
+        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnCopyToClipboard, this, wxID_COPY);
+    }
+}
+
+ITraceResultWriter* CUITraceFrame::GetResultWriter()
+{
+    return m_closing || !m_pGatesSheet || !m_pTimeslotSheet ? nullptr : this;
+}
+
+void CUITraceFrame::RepaintResultTables()
+{
+    // The sheets repaint the cells the writers changed themselves; floating
+    // cells follow with them.
+}
+
+double CUITraceFrame::GetResolution() const
+{
+    return ResultResolution(m_pEntitySet->Diagram->Resolution);
+}
+
+wxString CUITraceFrame::GetMathTraceLabel(int math) const
+{
+    if (math < 0 || math >= TraceFeedCount)
+        return wxString();
+    return MathResultLabel(m_pEntitySet->Entities.MathEntities[math], m_pEntitySet->Entities.TraceEntities);
+}
+
+// --- Displayed time slots ---
+
+void CUITraceFrame::CheckDisplayTimeslots()
+{
+    CUITraceDiagDlgEntity& diagram = *m_pEntitySet->Diagram;
+    CUIMainFrame* main = MainFrame();
+    const int global = main ? main->GetGlobalTimeslotCount() : GetGlobalTimeSlotCount();
+    diagram.ActiveTimeSlots = FormatSlotList(diagram.ActiveTimeSlots, static_cast<unsigned long>(std::max(global, 0)),
+                                             nullptr);
+    ParseDisplayTimeslots(diagram.ActiveTimeSlots);
+}
+
+void CUITraceFrame::ParseDisplayTimeslots(const wxString& text)
+{
+    if (!m_pDisplay)
+        return;
+    int slots[TraceMaxDisplayedSlots];
+    const int current = m_pDisplay->GetSelectedTimeSlotCount();
+    std::fill(std::begin(slots), std::end(slots), 0);
+    if (const int* kept = m_pDisplay->GetSelectedTimeSlots())
+        std::copy(kept, kept + std::min(current, TraceMaxDisplayedSlots), slots);
+    const int count = ::ParseDisplayTimeslots(text, slots, TraceMaxDisplayedSlots);
+    m_pDisplay->SetSelectedTimeSlots(slots, count);
+}
+
+// --- Time-slot table ---
+
+void CUITraceFrame::InitTimeslotColumnsUI()
+{
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::InitTimeslotColumnsUI", __LINE__);
+    ClearTimeslotColumns();
+    if (m_pDisplay)
+        AppendTimeslotColumns(m_pDisplay->GetSelectedTimeSlotCount());
+}
+
+void CUITraceFrame::ClearTimeslotColumns()
+{
+    if (!m_pTimeslotSheet)
+        return;
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::ClearTimeslotColumns", __LINE__);
+    DeleteAllCols(m_pTimeslotSheet);
+    m_timeslotColCount = 0;
+    UpdateSheet(m_pTimeslotSheet);
+}
+
+void CUITraceFrame::AppendTimeslotColumns(int count)
+{
+    if (!m_pTimeslotSheet || !m_pDisplay || count <= 0)
+        return;
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::AppendTimeslotColumns", __LINE__);
+    count = std::min(count, std::min(m_pDisplay->GetSelectedTimeSlotCount(), TraceMaxDisplayedSlots));
+    const int* slots = m_pDisplay->GetSelectedTimeSlots();
+    m_pTimeslotSheet->AppendCols(count);
+    for (int k = 0; k < count; ++k)
+    {
+        const int col = m_timeslotColCount;
+        m_pTimeslotSheet->SetColLabelValue(col, wxString::Format(wxS("%ld"), static_cast<long>(slots[k])));
+        for (int row = 0; row < m_timeslotRowCount; ++row)
+            SetCellLook(m_pTimeslotSheet, row, col, wxALIGN_RIGHT);
+        m_pTimeslotSheet->SetColSize(col, SLOT_COLUMN_WIDTH);
+        ++m_timeslotColCount;
+    }
+    UpdateSheet(m_pTimeslotSheet);
+}
+
+void CUITraceFrame::AppendTimeslotRow()
+{
+    if (!m_pTimeslotSheet)
+        return;
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::AppendTimeslotRow", __LINE__);
+    m_pTimeslotSheet->Show();
+    DeleteAllRows(m_pTimeslotSheet);
+    m_timeslotRowCount = 0;
+    if (m_pDisplay)
+    {
+        wxString mathLabels[TraceFeedCount];
+        for (int m = 0; m < TraceFeedCount; ++m)
+            mathLabels[m] = GetMathTraceLabel(m);
+        const std::vector<wxString> rows = BuildTimeslotRowLabels(m_pEntitySet->Entities, mathLabels);
+        if (!rows.empty())
+            m_pTimeslotSheet->AppendRows(static_cast<int>(rows.size()));
+        for (const wxString& label : rows)
+        {
+            const int row = m_timeslotRowCount++;
+            m_pTimeslotSheet->SetRowLabelValue(row, label);
+            for (int col = 0; col < m_timeslotColCount; ++col)
+                SetCellLook(m_pTimeslotSheet, row, col, wxALIGN_RIGHT);
+            m_pTimeslotSheet->AutoSizeRow(row);
+        }
+    }
+    m_pTimeslotSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+    UpdateSheet(m_pTimeslotSheet);
+}
+
+// --- Gates table ---
+
+void CUITraceFrame::AppendGatesRow()
+{
+    if (!m_pGatesSheet)
+        return;
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::AppendGatesRow", __LINE__);
+    DeleteAllRows(m_pGatesSheet);
+    m_gatesRowCount = 0;
+    m_gateRowLabels.clear();
+
+    wxString mathLabels[TraceFeedCount];
+    for (int m = 0; m < TraceFeedCount; ++m)
+        mathLabels[m] = GetMathTraceLabel(m);
+    bool active[TraceGateCount];
+    for (int g = 0; g < TraceGateCount; ++g)
+        active[g] = m_pEntitySet->Diagram->GateActive[g];
+    m_gateRowLabels = BuildGateRowLabels(m_pEntitySet->Entities, mathLabels, active);
+    if (!m_gateRowLabels.empty())
+        m_pGatesSheet->AppendRows(static_cast<int>(m_gateRowLabels.size()));
+    for (const wxString& label : m_gateRowLabels)
+    {
+        const int row = m_gatesRowCount++;
+        m_pGatesSheet->SetRowLabelValue(row, label);
+        for (int col = 0; col < GATE_COLUMNS; ++col)
+            SetCellLook(m_pGatesSheet, row, col, wxALIGN_RIGHT);
+        m_pGatesSheet->AutoSizeRow(row);
+    }
+    m_pGatesSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+
+    // The results follow the rows just built.
+    m_resultPlan.Build(m_pEntitySet->Entities.TraceEntities, m_pEntitySet->Entities.MathEntities, mathLabels, active,
+                       m_flags.UnitMode.load(), m_pEntitySet->Diagram->YAxis.GetUnit() == DiagramUnitWatt);
+    UpdateSheet(m_pGatesSheet);
+}
+
+int CUITraceFrame::FindGateRow(const wxString& label)
+{
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::FindGateRow", __LINE__);
+    const auto found = std::find(m_gateRowLabels.begin(), m_gateRowLabels.end(), label);
+    return found == m_gateRowLabels.end() ? -1 : static_cast<int>(found - m_gateRowLabels.begin());
+}
+
+void CUITraceFrame::UpdateGatesValues(int row, int gate, double value, int status, const wxChar* kindText, int trace)
+{
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UpdateGatesValues", __LINE__);
+    // Value cells only: the label row and column are never written.
+    if (!m_pGatesSheet || row < 0 || row >= m_gatesRowCount || gate < 0 || gate >= GATE_COLUMNS)
+        return;
+    const int operation = trace >= 4 && trace < 8 ? m_pEntitySet->Entities.MathEntities[trace - 4].OperationCode : -1;
+    const wxString text = FormatGateResultText(value, status, kindText ? wxString(kindText) : wxString(), trace,
+                                               operation, m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
+    m_pGatesSheet->SetCellValue(wxSheetCoords(row, gate), text);
+}
+
+void CUITraceFrame::UpdateTSValue(int row, int column, double value, int status, int trace)
+{
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UpdateTSValue", __LINE__);
+    if (!m_pTimeslotSheet || row < 0 || row >= m_timeslotRowCount || column < 0 || column >= m_timeslotColCount)
+        return;
+    const int operation = trace >= 4 && trace < 8 ? m_pEntitySet->Entities.MathEntities[trace - 4].OperationCode : -1;
+    const wxString text = FormatTimeSlotResultText(value, status, trace, operation,
+                                                   m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
+    m_pTimeslotSheet->SetCellValue(wxSheetCoords(row, column), text);
+}
+
+// --- Pulse table ---
+
+void CUITraceFrame::ClearPulseTable()
+{
+    if (!m_pPulseSheet)
+        return;
+    DeleteAllRows(m_pPulseSheet);
+    DeleteAllCols(m_pPulseSheet);
+    InvalidatePulseValues();
+    UpdateSheet(m_pPulseSheet);
+}
+
+void CUITraceFrame::AppendPulseColumns()
+{
+    if (!m_pPulseSheet)
+        return;
+    const CPulseTreeNode& root = m_pEntitySet->Diagram->PulseTree;
+    const bool rootOn = root.GetState() == CPulseTreeNode::STATE_CHECKED || root.GetState() == CPulseTreeNode::STATE_MARKED;
+    for (int trace : GetDistinctSensorTraces())
+    {
+        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
+        if (!entity.Pulse || !rootOn)
+            continue;
+        const int col = m_pPulseSheet->GetNumberCols();
+        m_pPulseSheet->AppendCols(1);
+        m_pPulseSheet->SetColLabelValue(col, entity.SelectedChannel);
+        m_pPulseSheet->SetColSize(col, SLOT_COLUMN_WIDTH);
+    }
+    UpdateSheet(m_pPulseSheet);
+}
+
+void CUITraceFrame::AppendPulseRows()
+{
+    if (!m_pPulseSheet)
+        return;
+    const auto& traces = m_pEntitySet->Entities.TraceEntities;
+    const bool any = std::any_of(std::begin(traces), std::end(traces),
+                                 [](const CUITraceConfigDlgEntity& t) { return t.IsSelected && t.Pulse; });
+    if (!any)
+    {
+        m_pPulseSheet->ForceRefresh();
+        return;
+    }
+    AppendPulseRowsOfNode(m_pEntitySet->Diagram->PulseTree);
+    UpdateSheet(m_pPulseSheet);
+}
+
+void CUITraceFrame::AppendPulseRowsOfNode(const CPulseTreeNode& node)
+{
+    const int state = node.GetState();
+    if (!node.IsBranch() && (state == CPulseTreeNode::STATE_CHECKED || state == CPulseTreeNode::STATE_MARKED) &&
+        m_pEntitySet->Diagram->PulseMeasurementOn)
+    {
+        wxString label = node.GetName();
+        if (node.GetParamNumber() == 17)
+            label += wxS(" (Rising Edge)");
+        else if (node.GetParamNumber() == 14)
+            label += wxS(" (Falling Edge)");
+        const int row = m_pPulseSheet->GetNumberRows();
+        m_pPulseSheet->AppendRows(1);
+        m_pPulseSheet->SetRowLabelValue(row, label);
+        m_pPulseSheet->AutoSizeRow(row);
+        m_pPulseSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+    }
+    for (const auto& child : node.GetChildren())
+        AppendPulseRowsOfNode(*child);
+}
+
+void CUITraceFrame::SetPulseSheetFonts()
+{
+    if (!m_pPulseSheet)
+        return;
+    for (int row = 0; row < m_pPulseSheet->GetNumberRows(); ++row)
+        for (int col = 0; col < m_pPulseSheet->GetNumberCols(); ++col)
+            SetCellLook(m_pPulseSheet, row, col, wxALIGN_RIGHT);
+}
+
+namespace
+{
+// Depth first: every shown parameter takes the next row.
+void WritePulseNode(const CPulseTreeNode& node, CChannelNode& channel, const std::vector<int>& sharing,
+                    CPulseParamEntity* params, wxSynchronizedSheet* sheet, int column, int& row,
+                    const wxString& yUnit, double resolution)
+{
+    const int state = node.GetState();
+    if (!node.IsBranch() && (state == CPulseTreeNode::STATE_CHECKED || state == CPulseTreeNode::STATE_MARKED))
+    {
+        const double value = channel.ParamTable.GetEntry(node.GetParamGroup(), node.GetParamNumber()).m_currentValue;
+        const int number = node.GetParamNumber();
+        if (number >= 1 && number <= CPulseParamEntity::VALUE_COUNT)
+            for (int trace : sharing)
+            {
+                params[trace].m_values[number - 1] = value;
+                params[trace].m_valid = true;
+            }
+        sheet->SetCellValue(wxSheetCoords(row, column), FormatPulseValueText(node, value, yUnit, resolution));
+        ++row;
+    }
+    for (const auto& child : node.GetChildren())
+        WritePulseNode(*child, channel, sharing, params, sheet, column, row, yUnit, resolution);
+}
+} // namespace
+
+void CUITraceFrame::UpdatePulseResults(const wxString& channelName)
+{
+    if (!m_pPulseSheet)
+        return;
+    int column = -1;
+    for (int trace : GetDistinctSensorTraces())
+    {
+        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
+        if (!entity.Pulse)
+            continue;
+        ++column;
+        if (entity.SelectedChannel != channelName)
+            continue;
+        CChannelNode* node = ConnectedNode(channelName);
+        if (!node)
+            return;
+        std::vector<int> sharing;
+        {
+            CCSLock lock(CS_CATEGORY_TRACE_SELECTION, s_pSelectedChannelsLock,
+                         "CUITraceFrame::UpdatePulseResults", __LINE__);
+            sharing = GetSelectedAbsoluteChannelIndexes(trace);
+        }
+        int row = 0;
+        WritePulseNode(m_pEntitySet->Diagram->PulseTree, *node, sharing, m_pulseParams, m_pPulseSheet, column, row,
+                       m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
+        return;
+    }
+}
+
+// --- Marker table ---
+
+void CUITraceFrame::RebuildMarkerTable()
+{
+    if (!m_pMarkerSheet)
+        return;
+    DeleteAllRows(m_pMarkerSheet);
+    DeleteAllCols(m_pMarkerSheet);
+    m_pMarkerSheet->AppendRows(8);
+    const wxColour labelBackground = m_pMarkerSheet->GetLabelBackgroundColour();
+    const wxColour cellBackground = m_pMarkerSheet->GetDefaultCellBackgroundColour();
+    const wxColour textBackground((labelBackground.Red() + cellBackground.Red()) / 2,
+                                  (labelBackground.Green() + cellBackground.Green()) / 2,
+                                  (labelBackground.Blue() + cellBackground.Blue()) / 2);
+    int c = 0;
+    for (const CUITraceMarker* marker : *m_pMarkerList)
+    {
+        if (!marker || !marker->IsVisible())
+            continue;
+        m_pMarkerSheet->AppendCols(3);
+        m_pMarkerSheet->SetColSize(c, 3);
+        m_pMarkerSheet->SetColSize(c + 1, 90);
+        m_pMarkerSheet->SetColSize(c + 2, 80);
+        m_pMarkerSheet->SetColLabelValue(c, wxString());
+        m_pMarkerSheet->SetColLabelValue(c + 1, marker->GetName());
+        m_pMarkerSheet->SetColLabelValue(c + 2, wxString());
+        m_pMarkerSheet->SetCellSize(0, c, 8, 1);
+        for (int row = 0; row < 8; ++row)
+        {
+            m_pMarkerSheet->SetCellBackgroundColour(row, c, labelBackground);
+            m_pMarkerSheet->SetCellBackgroundColour(row, c + 1, labelBackground);
+            m_pMarkerSheet->SetCellBackgroundColour(row, c + 2, cellBackground);
+        }
+        const std::vector<SMarkerTableRow> rows = BuildMarkerGroupRows(*marker);
+        for (size_t r = 0; r < rows.size() && r < 8; ++r)
+        {
+            const int row = static_cast<int>(r);
+            m_pMarkerSheet->SetCellValue(wxSheetCoords(row, c + 1), rows[r].label);
+            m_pMarkerSheet->SetCellValue(wxSheetCoords(row, c + 2), rows[r].value);
+            const bool text = rows[r].kind == MARKER_ROW_TEXT;
+            SetCellLook(m_pMarkerSheet, row, c + 2, text ? wxALIGN_CENTRE : wxALIGN_RIGHT);
+            if (text)
+                m_pMarkerSheet->SetCellBackgroundColour(row, c + 2, textBackground);
+        }
+        c += 3;
+    }
+    CollectMarkerValueCells();
+    UpdateSheet(m_pMarkerSheet);
+}
+
+void CUITraceFrame::CollectMarkerValueCells()
+{
+    m_markerValueCells.clear();
+    if (!m_pMarkerSheet)
+        return;
+    const int columns = m_pMarkerSheet->GetNumberCols();
+    int c = 0;
+    for (const CUITraceMarker* marker : *m_pMarkerList)
+    {
+        if (!marker || !marker->IsVisible())
+            continue;
+        if (c + 2 >= columns)
+            break;
+        const std::vector<SMarkerTableRow> rows = BuildMarkerGroupRows(*marker);
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].kind != MARKER_ROW_TEXT)
+                m_markerValueCells.emplace_back(static_cast<int>(r), c + 2);
+        c += 3;
+    }
+}
+
+bool CUITraceFrame::IsMarkerValueCell(int row, int col)
+{
+    return std::find(m_markerValueCells.begin(), m_markerValueCells.end(), std::make_pair(row, col)) !=
+           m_markerValueCells.end();
+}
+
+void CUITraceFrame::UpdateMarkerResults()
+{
+    if (!m_pMarkerSheet || m_pMarkerSheet->GetNumberRows() == 0 || m_pMarkerSheet->GetNumberCols() == 0)
+        return;
+    const int groups = m_pMarkerSheet->GetNumberCols() / 3;
+    const wxString yUnit = m_pEntitySet->Diagram->YAxis.GetUnit();
+    const wxString deltaUnit = yUnit == DiagramUnitWatt ? wxS("W") : wxS("dB");
+    CUITimeValidation times;
+    int written = 0;
+    for (const CUITraceMarker* marker : *m_pMarkerList)
+    {
+        if (!marker || !marker->IsVisible())
+            continue;
+        if (written >= groups)
+            break;
+        const int col = 2 + 3 * written++;
+        wxString time = wxS("---");
+        wxString power = wxS("---");
+        wxString deltaTime = wxS("---");
+        wxString deltaPower = wxS("---");
+        const wxString calcRef = MarkerCalcReference(*marker);
+        if (marker->IsValid())
+        {
+            times.FormatTime(marker->GetTimePosition(), time);
+            power = marker->GetPowerLevelText(yUnit);
+            if (calcRef != wxS("None") && marker->IsDeltaValid())
+            {
+                times.FormatTime(marker->GetDeltaTime(), deltaTime);
+                deltaPower = marker->GetDeltaPowerText(deltaUnit);
+            }
+        }
+        for (const auto& [row, kind] : [&] {
+                 std::vector<std::pair<int, int>> cells;
+                 const std::vector<SMarkerTableRow> rows = BuildMarkerGroupRows(*marker);
+                 for (size_t r = 0; r < rows.size(); ++r)
+                     cells.emplace_back(static_cast<int>(r), rows[r].kind);
+                 return cells;
+             }())
+        {
+            const wxString* text = nullptr;
+            switch (kind)
+            {
+            case MARKER_ROW_TIME:
+                text = &time;
+                break;
+            case MARKER_ROW_POWER:
+                text = &power;
+                break;
+            case MARKER_ROW_REL_TIME:
+                text = &deltaTime;
+                break;
+            case MARKER_ROW_REL_POWER:
+                text = &deltaPower;
+                break;
+            default:
+                break;
+            }
+            if (text && row < m_pMarkerSheet->GetNumberRows())
+                m_pMarkerSheet->SetCellValue(wxSheetCoords(row, col), *text);
+        }
+    }
+}
+
+// --- Trace lists ---
+
+std::vector<int> CUITraceFrame::GetDistinctSensorTraces() const
+{
+    std::vector<int> traces;
+    for (int i = 0; i < TraceFeedCount; ++i)
+        if (IsFirstTraceOfSensor(m_pEntitySet->Entities.TraceEntities, i))
+            traces.push_back(i);
+    return traces;
+}
+
+std::vector<int> CUITraceFrame::GetSelectedAbsoluteChannelIndexes(int trace) const
+{
+    std::vector<int> traces;
+    if (trace < 0 || trace >= TraceFeedCount)
+        return traces;
+    const wxString& name = m_pEntitySet->Entities.TraceEntities[trace].SelectedChannel;
+    for (int i = 0; i < TraceFeedCount; ++i)
+        if (m_pEntitySet->Entities.TraceEntities[i].SelectedChannel == name)
+            traces.push_back(i);
+    return traces;
+}
+
+int CUITraceFrame::FindViewedTraceByChannel(const wxString& name) const
+{
+    for (int i = 0; i < TraceFeedCount; ++i)
+    {
+        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[i];
+        if (entity.View && entity.SelectedChannel == name)
+            return i;
+    }
+    return -1;
+}
+
+bool CUITraceFrame::HasTimeSlotTrace(const wxString& name) const
+{
+    if (name.empty() || name == wxS("None"))
+        return false;
+    for (const CUITraceConfigDlgEntity& entity : m_pEntitySet->Entities.TraceEntities)
+        if (entity.SelectedChannel == name && entity.TimeSlot)
+            return true;
+    return false;
+}
+
+wxString CUITraceFrame::GetMeasurendName(int trace) const
+{
+    if (trace < 0 || trace >= TraceFeedCount)
+        return wxS(" ");
+    const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
+    if (!entity.View || !entity.IsSelected)
+        return wxS(" ");
+    return entity.GetMeasurandAbbreviation();
+}
+
+// --- Math bookkeeping ---
+
+void CUITraceFrame::UpdateMathSelList()
+{
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UpdateMathSelList", __LINE__);
+    int uses[TraceFeedCount] = {};
+    for (int j = 0; j < TraceFeedCount; ++j)
+    {
+        const CUITraceMathDlgEntity& math = m_pEntitySet->Entities.MathEntities[j];
+        const wxString* feeds[2] = {&math.Feed1, &math.Feed2};
+        for (int f = 0; f < 2; ++f)
+        {
+            wxString value = wxS("None");
+            if (math.Enabled)
+            {
+                const int trace = TraceFeedIndex(*feeds[f]);
+                if (IsConstantFeed(*feeds[f]))
+                    value = *feeds[f];
+                else if (trace >= 0)
+                {
+                    value = m_pEntitySet->Entities.TraceEntities[trace].SelectedChannel;
+                    ++uses[trace];
+                }
+            }
+            m_mathFeedValues[j][f] = value;
+        }
+    }
+    for (int i = 0; i < TraceFeedCount; ++i)
+        m_flags.MathUseCount[i] = uses[i];
+}
+
+void CUITraceFrame::UpdateMathSWRFlag()
+{
+    int state = 0;
+    {
+        CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UpdateMathSWRFlag", __LINE__);
+        for (const CUITraceMathDlgEntity& math : m_pEntitySet->Entities.MathEntities)
+        {
+            if (!math.Enabled || !math.View)
+                continue;
+            state = std::max(state, 1);
+            if (math.OperationCode == CUIBaseMathDlgEntity::OPERATION_SWR)
+                state = 2;
+        }
+    }
+    if (state != GetMathState())
+        SetMathState(state);
+}
