@@ -53,10 +53,5 @@ private:
     CUIMainFrame& m_frame;
 };
 
-// "SheetFloat" for a table's floating cells (null list: none), and back; the
-// same form the other windows' blocks use.
-std::unique_ptr<TiXmlElement> WriteSheetFloat(const wxString& sheetName, std::unique_ptr<CFloatingCellPara> list);
-std::unique_ptr<CFloatingCellPara> ReadSheetFloat(const TiXmlElement* sheetFloat);
-
 // Makes the handler known to the main window's task files.
 void RegisterTraceTaskBlocks(CUIMainFrame& frame);

@@ -1,5 +1,7 @@
 #include "TraceTaskFilePara.h"
 
+#include "TaskFilePara.h"
+
 #include "CSRepository.h"
 #include "ChannelList.h"
 #include "ChannelNode.h"
@@ -33,7 +35,6 @@ namespace
 {
 constexpr int SHEET_IDS[4] = {CUITraceFrame::ID_TIMESLOT_SHEET, CUITraceFrame::ID_GATES_SHEET,
                               CUITraceFrame::ID_PULSE_SHEET, CUITraceFrame::ID_MARKER_SHEET};
-constexpr int MAX_SHEET_FLOAT_CELLS = 256;
 constexpr int NOTEBOOK_PAGES = 4;
 
 struct SAxisName
@@ -200,60 +201,6 @@ bool IsBound(const wxString& name)
 }
 } // namespace
 
-std::unique_ptr<TiXmlElement> WriteSheetFloat(const wxString& sheetName, std::unique_ptr<CFloatingCellPara> list)
-{
-    auto element = std::make_unique<TiXmlElement>("SheetFloat");
-    element->SetAttribute("sheet", sheetName.utf8_str().data());
-    for (const CFloatingCellPara* cell = list.get(); cell; cell = cell->GetNext())
-    {
-        auto* dlg = new TiXmlElement("SheetFloatDlg");
-        dlg->SetAttribute("row", cell->m_row.utf8_str().data());
-        dlg->SetAttribute("col", cell->m_col.utf8_str().data());
-        dlg->SetAttribute("top", cell->m_top);
-        dlg->SetAttribute("left", cell->m_left);
-        dlg->SetAttribute("height", cell->m_height);
-        dlg->SetAttribute("width", cell->m_width);
-        element->LinkEndChild(dlg);
-    }
-    return element;
-}
-
-std::unique_ptr<CFloatingCellPara> ReadSheetFloat(const TiXmlElement* sheetFloat)
-{
-    if (!sheetFloat)
-        return nullptr;
-    std::unique_ptr<CFloatingCellPara> head;
-    CFloatingCellPara* last = nullptr;
-    // A record lacking a number takes the previous record's.
-    int top = 0, left = 0, height = 0, width = 0;
-    int count = 0;
-    for (const TiXmlElement* dlg = sheetFloat->FirstChildElement("SheetFloatDlg");
-         dlg && count < MAX_SHEET_FLOAT_CELLS; dlg = dlg->NextSiblingElement("SheetFloatDlg"), ++count)
-    {
-        auto cell = std::make_unique<CFloatingCellPara>();
-        const char* row = dlg->Attribute("row");
-        const char* col = dlg->Attribute("col");
-        cell->m_row = row ? wxString::FromUTF8(row).Left(256) : wxString();
-        cell->m_col = col ? wxString::FromUTF8(col).Left(256) : wxString();
-        dlg->QueryIntAttribute("top", &top);
-        dlg->QueryIntAttribute("left", &left);
-        dlg->QueryIntAttribute("height", &height);
-        dlg->QueryIntAttribute("width", &width);
-        cell->m_top = top;
-        cell->m_left = left;
-        cell->m_height = height;
-        cell->m_width = width;
-        if (!last)
-        {
-            head = std::move(cell);
-            last = head.get();
-        }
-        else
-            last = last->SetNext(std::move(cell));
-    }
-    return head;
-}
-
 // --- Writing ---
 
 void CTraceTaskFilePara::WriteBlock(CUITraceFrame& window, CLLChannelManager* manager, TiXmlElement& block,
@@ -277,7 +224,7 @@ void CTraceTaskFilePara::WriteBlock(CUITraceFrame& window, CLLChannelManager* ma
     {
         wxSynchronizedSheet* sheet = window.GetSheet(SHEET_IDS[s]);
         windowPara.LinkEndChild(
-            WriteSheetFloat(SheetNames[s], sheet ? sheet->GetFloatingCells() : nullptr).release());
+            CTaskFilePara::WriteFloatingCells(SheetNames[s], sheet ? sheet->GetFloatingCells() : nullptr).release());
     }
 
     WriteFeeds(window, manager, *Append(block, "MeasurementPara"));
@@ -337,7 +284,7 @@ bool CTraceTaskFilePara::ReadWindowPara(CUITraceFrame& window, const TiXmlElemen
         const wxString name = wxString::FromUTF8(first->Value());
         for (int s = 0; s < 4; ++s)
             if (name == SheetNames[s])
-                cells[s] = ReadSheetFloat(e);
+                cells[s] = CTaskFilePara::ReadFloatingCells(e);
     }
 
     // The window keeps inside the main window's client area.
