@@ -184,6 +184,10 @@ public:
     void RemoveAllDataChannels();
     CDataChannelRecord* ResetChannelBuffers(const char* channelName);
     void ClearDataBuffer(CDataChannelRecord* record);
+    // Diagnostics (any thread): blocks the processing thread of the
+    // channel's data channel has handed on since it started; 0 when the
+    // channel has none.
+    uint64_t GetProcessedBlockCount(const char* channelName);
     // The process-wide data-channel mutex (recursive).
     static wxMutex& GetDataChannelMutex();
 

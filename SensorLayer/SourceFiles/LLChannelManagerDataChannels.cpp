@@ -10,6 +10,7 @@
 #include "CSRepository.h"
 #include "ChannelNode.h"
 #include "DataChannelRecord.h"
+#include "LLDataProcessing.h"
 #include "USBDataManager.h"
 
 #include <wx/thread.h>
@@ -125,6 +126,13 @@ CDataChannelRecord* CLLChannelManager::ResetChannelBuffers(const char* channelNa
     if (record)
         ClearChannelBuffers(record, GetConnectedChannelNode(channelName));
     return record;
+}
+
+uint64_t CLLChannelManager::GetProcessedBlockCount(const char* channelName)
+{
+    wxMutexLocker lock(GetDataChannelMutex());
+    const CDataChannelRecord* record = FindDataChannel(channelName);
+    return record && record->ProcessingThread ? record->ProcessingThread->GetProcessedBlockCount() : 0;
 }
 
 void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)

@@ -5,11 +5,13 @@
 #include "MeasWindowKinds.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIStatisticalFrame.h"
+#include "UITraceFrame.h"
 
 void RegisterMeasWindowKinds(CMeasWindowFactory& factory)
 {
     factory.Register(MEAS_WINDOW_CONTINUOUS, &CUIContinuousNumericalFrame::Create);
     factory.Register(MEAS_WINDOW_BURST, &CUIContinuousNumericalFrame::Create);
     factory.Register(MEAS_WINDOW_GATED, &CUIContinuousNumericalFrame::Create);
+    factory.Register(MEAS_WINDOW_TRACE, &CUITraceFrame::Create);
     factory.Register(MEAS_WINDOW_STATISTICS, &HvZOR::CreateStatisticalWindow);
 }

@@ -29,6 +29,8 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
 class CChannelNode;
@@ -201,6 +203,20 @@ public:
     // The level of a marker as its tooltip shows it, in the diagram's Y unit.
     wxString MarkerLevelText(const CUITraceMarker& marker) const;
 
+    // --- Data-path diagnostics (any thread; read under lock 7) ---
+    // Blocks the intake took for display trace 0..7 since the display was
+    // built.
+    std::uint64_t GetIntakeBlockCount(int trace) const;
+    // The last repaint: how many repaints there were, when it ended, and the
+    // intake count of each trace it drew (0 for a trace it left out).
+    struct SPaintRecord
+    {
+        std::uint64_t paints = 0;
+        std::chrono::steady_clock::time_point end{};
+        std::uint64_t drawnBlocks[TraceDisplayTraceCount] = {};
+    };
+    SPaintRecord GetLastPaint() const;
+
     // ITraceDisplayData (callers hold lock 7).
     int GetPointCount() const override;
     const double* GetSamples(int trace) const override;
@@ -267,6 +283,8 @@ protected:
     wxString GetToolTipText(CCanvasMouseEvent& event) override;
 
     void OnRedrawTimer(wxTimerEvent& event);
+    // The canvas's repaint, then its record for the diagnostics.
+    void OnPaintTraces(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnContextMenu(wxMouseEvent& event);
     void OnMenuTraceConfig(wxCommandEvent& event);
@@ -330,6 +348,11 @@ private:
     std::unique_ptr<double[]> m_traceData;
     bool m_traceValid[TraceDisplayTraceCount] = {};
     wxCriticalSection* m_lock = nullptr;
+    // Diagnostics, under lock 7: blocks taken per trace, the counts the
+    // repaint in progress draws, the last finished repaint.
+    std::uint64_t m_intakeBlocks[TraceDisplayTraceCount] = {};
+    std::uint64_t m_drawingBlocks[TraceDisplayTraceCount] = {};
+    SPaintRecord m_lastPaint;
     bool m_zoomInMode = false;
     wxPoint m_mousePos;
     double m_lastPos = 0.0;

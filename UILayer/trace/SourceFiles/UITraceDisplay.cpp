@@ -57,6 +57,7 @@ wxBEGIN_EVENT_TABLE(CUITraceDisplay, CUIPlotCanvas)
     EVT_MENU_RANGE(CUITraceDisplay::ID_MENU_MOVE_FREELY, CUITraceDisplay::ID_MENU_FIXED_TRACE,
                    CUITraceDisplay::OnMenuMoveZoom)
     EVT_TIMER(CUITraceDisplay::ID_REDRAW_TIMER, CUITraceDisplay::OnRedrawTimer)
+    EVT_PAINT(CUITraceDisplay::OnPaintTraces)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -135,6 +136,29 @@ void CUITraceDisplay::OnRedrawTimer(wxTimerEvent&)
     Refresh(true);
     if (m_frame)
         m_frame->RepaintResultTables();
+}
+
+void CUITraceDisplay::OnPaintTraces(wxPaintEvent& event)
+{
+    CUIPlotCanvas::OnPaint(event);
+    CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_lock, "HvZOR::CUITraceDisplay::OnPaintTraces", __LINE__);
+    ++m_lastPaint.paints;
+    m_lastPaint.end = std::chrono::steady_clock::now();
+    std::copy(m_drawingBlocks, m_drawingBlocks + TraceDisplayTraceCount, m_lastPaint.drawnBlocks);
+}
+
+std::uint64_t CUITraceDisplay::GetIntakeBlockCount(int trace) const
+{
+    if (trace < 0 || trace >= TraceDisplayTraceCount)
+        return 0;
+    CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_lock, "HvZOR::CUITraceDisplay::GetIntakeBlockCount", __LINE__);
+    return m_intakeBlocks[trace];
+}
+
+CUITraceDisplay::SPaintRecord CUITraceDisplay::GetLastPaint() const
+{
+    CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_lock, "HvZOR::CUITraceDisplay::GetLastPaint", __LINE__);
+    return m_lastPaint;
 }
 
 void CUITraceDisplay::OnSize(wxSizeEvent& event)

@@ -141,11 +141,13 @@ void CUITraceDisplay::DrawTraces(wxDC& dc)
     const bool autoTrigger = flags.TriggerMode.load() == 0;
     for (int i = 0; i < TraceDisplayTraceCount; ++i)
     {
+        m_drawingBlocks[i] = 0;
         if (!m_traceShown[i] || !m_traceValid[i])
             continue;
         if (i < TraceFirstMathTrace && autoTrigger && flags.AwaitNewTrace[i].load())
             continue;
         m_traces[i]->Draw(dc, xFirst, xLast, yBottom, pixelsPerUnit, GetSamples(i), i);
+        m_drawingBlocks[i] = m_intakeBlocks[i];
     }
 }
 

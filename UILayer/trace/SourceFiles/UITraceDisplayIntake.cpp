@@ -76,6 +76,7 @@ void CUITraceDisplay::UpdateGraphData(double* data, int n, int traceIndex, int s
                 flags.AwaitNewTrace[traceIndex].store(false);
             m_traces[traceIndex]->m_xOffset = 0.0;
             m_traceValid[traceIndex] = true;
+            ++m_intakeBlocks[traceIndex];
         }
         // The spans the results are computed for, as they are now.
         for (int g = 0; g < GATE_COUNT; ++g)

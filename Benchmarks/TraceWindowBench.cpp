@@ -1,0 +1,503 @@
+// bench_trace_window: an open trace window fed by four simulated sensors on
+// the program's real data path. The main window is built as the program
+// builds it, a trace window is opened from the Measure menu with its four
+// traces on sensors A to D at 8192 points and 10 ms per trace, and the
+// measurement is started; each sensor then delivers about 100 traces per
+// second through its acquisition and processing threads, the window's data
+// thread and the display's intake, and the display repaints on its own
+// timer. The GUI thread runs its ordinary event loop meanwhile.
+//
+// Figures over the measuring time:
+// - lost: blocks a sensor's processing thread handed on that never reached
+//   the display's intake (repaints that skip blocks are by design: a repaint
+//   shows the newest block of each trace);
+// - display lag: from the processing thread's append of the newest block a
+//   repaint draws to the end of that repaint (append times are sampled every
+//   0.25 ms), p50 and p99 over every trace a repaint drew anew;
+// - GUI CPU: CPU time of the GUI thread over wall time.
+// The last line is "worst: lost <n>, display lag p99 <x> ms, gui cpu <y>% of
+// one core". Needs a display (run under xvfb-run).
+//
+//   bench_trace_window [seconds]      (default 10)
+#include "CSRepository.h"
+#include "ChannelNode.h"
+#include "ConfigEntities.h"
+#include "LLChannelManager.h"
+#include "MainFrameIds.h"
+#include "MessageBoxes.h"
+#include "MeasWindowList.h"
+#include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
+#include "UITraceDiagDlgEntity.h"
+#include "UITraceDisplay.h"
+#include "UITraceFrame.h"
+#include "cxThread.h"
+
+#include <KylSimControl.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr int SENSORS = 4;
+constexpr int POINTS = 8192;
+constexpr double TRACES_PER_SECOND = 100.0;
+// Blocks per trace the append-time record can hold (100/s for minutes).
+constexpr size_t MAX_BLOCKS = 100000;
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[at];
+}
+
+// Message boxes are answered at once and written to standard error: a
+// benchmark must not stop at a modal box.
+class CLoggedBoxes : public IMessageBoxPresenter
+{
+public:
+    int Present(const wxString& text, const wxString& caption, long, wxWindow*) override
+    {
+        std::fprintf(stderr, "message box: %s: %s\n", static_cast<const char*>(caption.utf8_str()),
+                     static_cast<const char*>(text.utf8_str()));
+        return wxOK;
+    }
+};
+
+// Serves GUI events until the condition holds or the time runs out.
+bool ServeUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    while (!condition())
+    {
+        if (Clock::now() >= deadline)
+            return false;
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Samples each sensor's processed-block count and records when each block
+// was first seen: the append time of block k of sensor s.
+class CAppendSampler
+{
+public:
+    CAppendSampler(CLLChannelManager& manager, const std::array<std::string, SENSORS>& names)
+        : m_manager(manager), m_names(names)
+    {
+        for (auto& times : m_appendTimes)
+            times.assign(MAX_BLOCKS, Clock::time_point{});
+    }
+    void Start()
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    void Stop()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    // Appended blocks of sensor s so far.
+    uint64_t Count(int s) const { return m_counts[s].load(std::memory_order_acquire); }
+    // When block k (1-based) of sensor s was seen appended.
+    bool AppendTime(int s, uint64_t k, Clock::time_point& time) const
+    {
+        if (k == 0 || k > Count(s) || k > MAX_BLOCKS)
+            return false;
+        time = m_appendTimes[s][k - 1];
+        return true;
+    }
+
+private:
+    void Run()
+    {
+        while (!m_stop.load())
+        {
+            for (int s = 0; s < SENSORS; ++s)
+            {
+                const uint64_t now = m_manager.GetProcessedBlockCount(m_names[s].c_str());
+                const uint64_t before = m_counts[s].load(std::memory_order_relaxed);
+                if (now <= before)
+                    continue;
+                const Clock::time_point seen = Clock::now();
+                for (uint64_t k = before; k < now && k < MAX_BLOCKS; ++k)
+                    m_appendTimes[s][k] = seen;
+                m_counts[s].store(now, std::memory_order_release);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+        }
+    }
+
+    CLLChannelManager& m_manager;
+    const std::array<std::string, SENSORS> m_names;
+    std::array<std::vector<Clock::time_point>, SENSORS> m_appendTimes;
+    std::array<std::atomic<uint64_t>, SENSORS> m_counts{};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Watches the display's repaints on the GUI thread (every 5 ms, far more
+// often than the display repaints) and takes the lag of each trace a repaint
+// drew anew. It also follows each sensor's gap between blocks appended and
+// blocks taken by the intake: blocks in flight make it move, a lost block
+// keeps it up for good, so the smallest gap of a whole second is the number
+// of blocks that never arrived. Blocks the start drops on purpose (those of
+// the settings before the start's last one) make the gap of the warm-up: it
+// is the offset between the two counts, and what the gap grows beyond it
+// while measuring is lost.
+class CPaintWatch : public wxTimer
+{
+public:
+    CPaintWatch(HvZOR::CUITraceDisplay& display, const CAppendSampler& sampler, CLLChannelManager& manager,
+                const std::array<std::string, SENSORS>& names)
+        : m_display(display), m_sampler(sampler), m_manager(manager), m_names(names)
+    {
+        m_last = m_display.GetLastPaint();
+        m_recentGap.fill(UINT64_MAX);
+        m_settledGap.fill(UINT64_MAX);
+    }
+    // The warm-up's gap becomes the offset; lags count from now on.
+    bool BeginMeasuring()
+    {
+        for (int s = 0; s < SENSORS; ++s)
+        {
+            if (m_settledGap[s] == UINT64_MAX)
+                return false;
+            m_offset[s] = m_settledGap[s];
+        }
+        m_measuring = true;
+        return true;
+    }
+    void Notify() override
+    {
+        FollowGaps();
+        const HvZOR::CUITraceDisplay::SPaintRecord paint = m_display.GetLastPaint();
+        if (paint.paints == m_last.paints)
+            return;
+        if (m_measuring)
+        {
+            ++m_paints;
+            for (int s = 0; s < SENSORS; ++s)
+            {
+                const uint64_t drawn = paint.drawnBlocks[s];
+                Clock::time_point appended;
+                if (drawn > m_last.drawnBlocks[s] && m_sampler.AppendTime(s, drawn + m_offset[s], appended))
+                    m_lagsMs.push_back(std::chrono::duration<double, std::milli>(paint.end - appended).count());
+            }
+        }
+        m_last = paint;
+    }
+    const std::vector<double>& LagsMs() const { return m_lagsMs; }
+    uint64_t Paints() const { return m_paints; }
+    // Blocks of sensor s lost while measuring.
+    uint64_t Lost(int s) const
+    {
+        return m_settledGap[s] != UINT64_MAX && m_settledGap[s] > m_offset[s] ? m_settledGap[s] - m_offset[s] : 0;
+    }
+
+private:
+    void FollowGaps()
+    {
+        const Clock::time_point now = Clock::now();
+        const bool secondOver = now - m_gapSince >= std::chrono::seconds(1);
+        for (int s = 0; s < SENSORS; ++s)
+        {
+            // Taken first: a block appended in between only makes this
+            // look's gap larger.
+            const uint64_t taken = m_display.GetIntakeBlockCount(s);
+            const uint64_t appended = m_manager.GetProcessedBlockCount(m_names[s].c_str());
+            const uint64_t gap = appended > taken ? appended - taken : 0;
+            if (secondOver)
+            {
+                m_settledGap[s] = m_recentGap[s];
+                m_recentGap[s] = gap;
+            }
+            else
+                m_recentGap[s] = std::min(m_recentGap[s], gap);
+        }
+        if (secondOver)
+            m_gapSince = now;
+    }
+
+    HvZOR::CUITraceDisplay& m_display;
+    const CAppendSampler& m_sampler;
+    CLLChannelManager& m_manager;
+    const std::array<std::string, SENSORS> m_names;
+    HvZOR::CUITraceDisplay::SPaintRecord m_last;
+    std::vector<double> m_lagsMs;
+    uint64_t m_paints = 0;
+    bool m_measuring = false;
+    Clock::time_point m_gapSince = Clock::now();
+    std::array<uint64_t, SENSORS> m_recentGap{};
+    std::array<uint64_t, SENSORS> m_settledGap{};
+    std::array<uint64_t, SENSORS> m_offset{};
+};
+
+// The program lets a sensor deliver at most one result per result update
+// time (0.1 s and more, adapted to the program's load); the simulated
+// sensors' time runs faster by as much as brings each to TRACES_PER_SECOND
+// at the update time in force.
+class CRatePacer : public wxTimer
+{
+public:
+    explicit CRatePacer(CUIMainFrame& frame) : m_frame(frame) {}
+    void Notify() override
+    {
+        CChannelNode* node = m_frame.GetFirstChannelNode();
+        const double updateTime = node ? static_cast<double>(node->RunState.ResultUpdateTime) : 0.0;
+        if (updateTime > 0.0 && updateTime != m_updateTime)
+        {
+            m_updateTime = updateTime;
+            KylSimSetSpeedUp(TRACES_PER_SECOND * updateTime);
+        }
+    }
+
+private:
+    CUIMainFrame& m_frame;
+    double m_updateTime = 0.0;
+};
+
+// Ends the event loop after the measuring time.
+class CStopTimer : public wxTimer
+{
+public:
+    explicit CStopTimer(wxEventLoopBase& loop) : m_loop(loop) {}
+    void Notify() override { m_loop.Exit(0); }
+
+private:
+    wxEventLoopBase& m_loop;
+};
+
+std::string SensorBench()
+{
+    // 10 ms traces of a 1 kHz pulse that triggers them.
+    std::string bench;
+    for (int i = 0; i < SENSORS; ++i)
+        bench += "KYL-18P:" + std::to_string(700001 + i) + " pulse=0 off=-40 noise=-60 period=0.001 duty=0.25\n";
+    return bench;
+}
+
+bool Settled(CUIMainFrame& frame, int channels)
+{
+    CLLChannelManager* manager = frame.GetChannelManager();
+    if (frame.GetMergerThread() || manager->IsMergerRunning() || frame.GetPendingDeviceChangeCount() != 0 ||
+        manager->GetChannelCount() != channels)
+        return false;
+    for (CChannelNode* node = frame.GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+        if (!node->HasSettings())
+            return false;
+    return true;
+}
+
+void Command(CUIMainFrame& frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame.GetEventHandler()->ProcessEvent(event);
+}
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "bench_trace_window: %s\n", what);
+    return 1;
+}
+
+int Run(double seconds)
+{
+    CLoggedBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+    if (KylSimReset(SensorBench().c_str()) != KYL_SUCCESS)
+        return Fail("simulator configuration refused");
+    CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
+    auto* frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1280, 960),
+                                   wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    if (!ServeUntil([&] { return Settled(*frame, SENSORS); }, std::chrono::seconds(60)))
+        return Fail("the four simulated sensors did not settle");
+    ServeUntil([] { return false; }, std::chrono::seconds(1));
+
+    // Whatever the start-up opened goes: the trace window is the only one.
+    if (frame->GetMeasWindowCount() != 0)
+    {
+        Command(*frame, ID_MENU_WINDOW_CLOSE_ALL);
+        if (!ServeUntil([&] { return frame->GetMeasWindowCount() == 0; }, std::chrono::seconds(30)))
+            return Fail("the start-up's windows did not close");
+    }
+    if (frame->IsMeasuring())
+        Command(*frame, ID_MENU_STOP);
+    CRatePacer pacer(*frame);
+    pacer.Start(20);
+
+    // Measure > "&Trace...": the first trace window takes the sensors in
+    // list order, one per trace.
+    const size_t before = frame->GetMeasWindowCount();
+    Command(*frame, ID_MENU_TRACE_WINDOW);
+    if (frame->GetMeasWindowCount() != before + 1)
+        return Fail("no trace window opened");
+    auto* window = dynamic_cast<CUITraceFrame*>(frame->GetMeasWindowRecord(before)->GetWindow());
+    if (!window || !window->GetTraceDisplay())
+        return Fail("the new window is no trace window");
+    window->Activate();
+    ServeUntil([] { return false; }, std::chrono::seconds(1));
+    std::array<std::string, SENSORS> names;
+    for (int s = 0; s < SENSORS; ++s)
+    {
+        const wxString name = window->GetTraceSensorName(s);
+        if (IsFreeFeed(name))
+            return Fail("a trace of the window has no sensor");
+        names[s] = std::string(name.utf8_str());
+    }
+    {
+        CCSLock lock(CS_CATEGORY_TRACE_FRAME, window->GetConfigLock(), "bench_trace_window", __LINE__);
+        window->GetDiagramRecord().SetHorResolution(POINTS);
+    }
+    window->ApplyDiagramConfig();
+    ServeUntil([] { return false; }, std::chrono::seconds(1));
+
+    HvZOR::CUITraceDisplay& display = *window->GetTraceDisplay();
+    CAppendSampler sampler(*frame->GetChannelManager(), names);
+    sampler.Start();
+    Command(*frame, ID_MENU_START);
+    // Until every trace has taken a block.
+    if (!ServeUntil(
+            [&] {
+                for (int s = 0; s < SENSORS; ++s)
+                    if (display.GetIntakeBlockCount(s) == 0)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(60)))
+    {
+        sampler.Stop();
+        return Fail("not every trace received data");
+    }
+    // Warm-up: two whole seconds of the gaps before measuring.
+    CPaintWatch watch(display, sampler, *frame->GetChannelManager(), names);
+    watch.Start(5);
+    ServeUntil([] { return false; }, std::chrono::milliseconds(2100));
+    if (!watch.BeginMeasuring())
+    {
+        sampler.Stop();
+        return Fail("the warm-up saw no whole second");
+    }
+
+    // Measuring: the GUI thread runs its ordinary loop.
+    std::array<uint64_t, SENSORS> appendedAtStart{};
+    for (int s = 0; s < SENSORS; ++s)
+        appendedAtStart[s] = sampler.Count(s);
+    wxGUIEventLoop loop;
+    CStopTimer stop(loop);
+    stop.StartOnce(static_cast<int>(seconds * 1000.0));
+    const auto wallStart = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    loop.Run();
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    watch.Stop();
+    Command(*frame, ID_MENU_STOP);
+    sampler.Stop();
+
+
+
+    uint64_t lost = 0;
+    uint64_t total = 0;
+    std::printf("%-8s %12s %12s %8s %10s\n", "sensor", "appended", "taken", "lost", "traces/s");
+    for (int s = 0; s < SENSORS; ++s)
+    {
+        const uint64_t appended = sampler.Count(s);
+        lost += watch.Lost(s);
+        total += appended;
+        std::printf("%-8s %12llu %12llu %8llu %10.1f\n", names[s].c_str(), static_cast<unsigned long long>(appended),
+                    static_cast<unsigned long long>(display.GetIntakeBlockCount(s)),
+                    static_cast<unsigned long long>(watch.Lost(s)),
+                    static_cast<double>(appended - appendedAtStart[s]) / wall);
+    }
+    const double p50 = Percentile(watch.LagsMs(), 0.50);
+    const double p99 = Percentile(watch.LagsMs(), 0.99);
+    const double cpuPercent = 100.0 * cpu / wall;
+    std::printf("%.1f s, %llu blocks, %llu repaints, lag p50 %.2f ms, p99 %.2f ms (%zu lags), gui cpu %.1f%%\n",
+                wall, static_cast<unsigned long long>(total), static_cast<unsigned long long>(watch.Paints()), p50,
+                p99, watch.LagsMs().size(), cpuPercent);
+
+    frame->Close(true);
+    ServeUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(30));
+    SetMessageBoxPresenter(nullptr);
+    std::printf("worst: lost %llu, display lag p99 %.2f ms, gui cpu %.1f%% of one core\n",
+                static_cast<unsigned long long>(lost), p99, cpuPercent);
+    std::fflush(stdout);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
+    if (!std::getenv("DISPLAY"))
+    {
+        std::fprintf(stderr, "bench_trace_window needs a display (run it under xvfb-run)\n");
+        return 1;
+    }
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GTK_A11Y", "none", 0);
+    // The user's settings and data stay untouched: the program's folders
+    // live in a fresh temporary home for the run.
+    char pattern[] = "/tmp/bench-trace-window-XXXXXX";
+    const char* home = mkdtemp(pattern);
+    if (!home)
+        return Fail("no temporary folder");
+    const std::string root = home;
+    setenv("HOME", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+        return Fail("the GUI toolkit could not start");
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    const int result = Run(seconds);
+    cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
+    KylSimReset(nullptr);
+    wxFileName::Rmdir(wxString::FromUTF8(root), wxPATH_RMDIR_RECURSIVE);
+    std::fflush(nullptr);
+    // Detached toolkit threads may still hold the toolkit's static locks.
+    _exit(result);
+}

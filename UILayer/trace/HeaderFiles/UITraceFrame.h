@@ -1,0 +1,594 @@
+// The trace window, measurement window kind 1: a tabbed child of the main
+// window that shows the envelope power of up to four sensor traces over
+// time, four math channels computed from them, markers, gates and time
+// slots, with result tables below the diagram and a control panel at the
+// right.
+//
+// The window owns its configuration (TraceEntitySet), its markers, its
+// acquisition record, its data thread and its display. Only the main
+// window's active window measures: the window starts, triggers and stops the
+// traces of its sensors through the channel manager; the sensors' processing
+// threads post its data semaphore, its data thread hands the blocks to the
+// display, and the display repaints on its own 100 ms timer.
+//
+// Threads: everything runs on the GUI thread except StartAcquisition, which
+// any thread may call (it then queues event type 6569 to the window), and
+// the data thread's reads of the records under the configuration lock
+// (category 5; see TraceDisplayWindow.h).
+//
+// The result tables and the description bar's entries, and the four
+// configuration dialogs, are filled by their own code: the operations that
+// call them are here and do nothing until then (marked "tables" and
+// "dialogs" below).
+#pragma once
+
+#include "MeasConfigWindows.h"
+#include "MeasWindow.h"
+#include "TraceAutoScale.h"
+#include "TraceDiagramOwner.h"
+#include "TraceDisplayWindow.h"
+#include "TraceEntities.h"
+#include "TraceGateResults.h"
+#include "PulseParams.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBuffers;
+class CChannelNode;
+class CTraceWindowPara;
+class CUIMainFrame;
+class CUIHorizontalSplitterWindow;
+class CUIPowerValidation;
+class CUITimeValidation;
+class CUITraceDataVisManager;
+class CUITraceDiagDlgEntity;
+class CUITraceFrame;
+class CUITraceMarkerList;
+class CUIStaticLineText;
+class CUIVerticalSplitterWindow;
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxNotebook;
+class wxPanel;
+class wxScrolledWindow;
+class wxSpinButton;
+class wxSpinEvent;
+class wxSynchronizedSheet;
+class wxTextCtrl;
+struct SMeasWindowParams;
+
+// The window's configuration: the diagram, four trace and four math records.
+class TraceEntitySet
+{
+public:
+    explicit TraceEntitySet(CUITraceFrame* window);
+    ~TraceEntitySet();
+
+    TraceEntitySet(const TraceEntitySet&) = delete;
+    TraceEntitySet& operator=(const TraceEntitySet&) = delete;
+
+    // True for trace 0..3 bound to a sensor name that is neither empty nor
+    // "None" nor the name of an earlier trace.
+    bool IsTraceAssigned(int trace) const;
+    // Scheme colours into the records: traces, math channels, diagram.
+    void ReloadColours();
+    // The configuration dialogs hand their records back here; the window is
+    // told by a queued 6749 (traces) or 6729 (math).
+    void AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)[TraceFeedCount]);
+    void AssignMathEntities(const CUITraceMathDlgEntity (&maths)[TraceFeedCount]);
+
+    std::unique_ptr<CUITraceDiagDlgEntity> Diagram;
+    CUITraceEntityBlock Entities;
+    CUITraceFrame* Window;
+};
+
+class CUITraceFrame : public wxAuiMDIChildFrame,
+                      public IMeasWindow,
+                      public ITraceConfigWindow,
+                      public ITraceDisplayWindow,
+                      public ITraceDiagramOwner,
+                      public ITraceHintSink
+{
+public:
+    // Control ids of the control panel and the result area.
+    enum EControlId
+    {
+        ID_CONFIG_CAPTION = 12120, // also the "Measurements" caption
+        ID_TRACE_BUTTON = 11752,
+        ID_MATH_BUTTON = 12079,
+        ID_DIAGRAM_BUTTON = 11751,
+        ID_MARKER_BUTTON = 11753,
+        ID_POWER_SCALE_CAPTION = 12117,
+        ID_REF_POWER_LABEL = 12116,
+        ID_REF_POWER_TEXT = 12115,
+        ID_REF_POWER_SPIN = 12093,
+        ID_POWER_PER_DIV_LABEL = 11405,
+        ID_POWER_PER_DIV_TEXT = 12113,
+        ID_POWER_PER_DIV_ZOOMED = 12114,
+        ID_POWER_PER_DIV_SPIN = 12083,
+        ID_AUTO_BUTTON = 12112,
+        ID_MOVE_ZOOM_CAPTION = 12110,
+        ID_MOVE_ZOOM_COMBO = 12109,
+        ID_ZOOM_OUT_BUTTON = 12101,
+        ID_TIME_SCALE_CAPTION = 11402,
+        ID_REF_TIME_LABEL = 12107,
+        ID_REF_TIME_TEXT = 12106,
+        ID_REF_TIME_SPIN = 12092,
+        ID_RESET_TIME_BUTTON = 12102,
+        ID_TIME_PER_DIV_LABEL = 12105,
+        ID_TIME_PER_DIV_TEXT = 12103,
+        ID_TIME_PER_DIV_ZOOMED = 12104,
+        ID_TIME_PER_DIV_SPIN = 12075,
+        ID_TRIGGER_CAPTION = 12099,
+        ID_TRIGGER_COMBO = 12098,
+        ID_ONE_TRIGGER_BUTTON = 12097,
+        ID_SHOW_LEVEL_CHECK = 12096,
+        ID_TRIGGER_SETTINGS_BUTTON = 12091,
+        ID_OTHER_CAPTION = 11395,
+        ID_HOLD_RESET_BUTTON = 12094,
+        ID_NOTEBOOK = 12070,
+        ID_TIMESLOT_PAGE = 12068,
+        ID_GATES_PAGE = 12067,
+        ID_PULSE_PAGE = 12066,
+        ID_MARKER_PAGE = 12069,
+        ID_TIMESLOT_SHEET = 12085,
+        ID_GATES_SHEET = 12086,
+        ID_PULSE_SHEET = 12065,
+        ID_MARKER_SHEET = 12064
+    };
+    // Notifications the window sends itself.
+    enum ENotification
+    {
+        ID_REBUILD_TABLES = 6729,
+        ID_APPLY_DIAGRAM = 9000,
+        // Menu command of the main window: the trigger settings dialog.
+        ID_MAIN_TRIGGER_SETTINGS = 8295
+    };
+    static constexpr int MAX_PRESENT_SENSORS = 128;
+    // Spin steps of Time/Div and Reference Time closer than this are dropped.
+    static constexpr int SPIN_THROTTLE_MS = 250;
+    static constexpr int REF_TIME_NOTICE_MS = 5000;
+    static constexpr int CONTROL_PANEL_WIDTH = 210;
+
+    // Creates the window as a tab of the parent's client area and builds it
+    // whole (configuration, data thread, display, control panel, tables).
+    CUITraceFrame(CUIMainFrame* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                  const wxSize& size, long style = wxDEFAULT_FRAME_STYLE);
+    ~CUITraceFrame() override;
+
+    CUITraceFrame(const CUITraceFrame&) = delete;
+    CUITraceFrame& operator=(const CUITraceFrame&) = delete;
+
+    // The factory's creator of kind 1.
+    static IMeasWindow* Create(const SMeasWindowParams& params);
+
+    // --- Frame ---
+    void ApplyDiagramConfig() override;
+    void OnApplyDiagramConfig(wxCommandEvent& event) { ApplyDiagramConfig(); }
+    void DrawDisplay(wxDC& dc);
+    TraceEntitySet& GetEntitySet() { return *m_pEntitySet; }
+    CUITraceMarkerList& GetMarkerList() { return *m_pMarkerList; }
+    CTraceWindowPara& GetTraceWindowPara() { return *m_pTraceWindowPara; }
+    bool IsClosing() const { return m_closing; }
+    int GetTriggerMode() const { return m_triggerMode; }
+    int GetMoveZoomModeValue() const { return m_moveZoomMode; }
+    int GetUnitMode() const { return m_flags.UnitMode.load(); }
+    int GetMathState() const { return m_flags.MathState.load(); }
+    // Sets the math/SWR state (0, 1, 2); the math bookkeeping sets it.
+    void SetMathState(int state);
+    bool IsPending() const;
+    bool IsRefTimeLimited() const { return m_refTimeLimited; }
+    const wxTimer& GetRefTimeTimer() const { return m_timer; }
+    int GetPresentSensorCount() const { return m_presentSensorCount; }
+    const wxString& GetPresentSensorName(int index) const { return m_presentSensorNames[index]; }
+    void SetTraceSensorName(int trace, const wxString& name);
+    bool IsPowerTraceShown() const { return m_powerTracesShown != 0; }
+
+    // --- Acquisition ---
+    void StartAcquisition() override;
+    void OnStartAcquisitionEvent(wxCommandEvent& event);
+    void StartTraceAcquisition(int trace);
+    void StopTraceAcquisition(int trace, bool abort);
+    void StopAcquisition(const wxString& channelName) override;
+    void SetPending(bool active);
+    void SetTriggerModeAuto();
+    void SetTriggerModeNormal();
+    void SetTriggerModeSingle();
+    void FillTraceWindowPara(int trace);
+    void SendTracePointsToSensors();
+    void SendTraceAveragingToSensor(bool on, int count, const wxString& sensorName);
+    int GetTracePointsUpperLimit() override;
+    int GetTracePointsLowerLimit() override;
+    void CheckTracePoints();
+    double GetMinTimePerDiv();
+    double GetMaxTimePerDiv();
+    // 1 raised to the minimum, 2 lowered to the maximum, 0 unchanged.
+    int ClampTimePerDiv(double& value);
+    double GetMinOffsetTime();
+    double GetMaxOffsetTime();
+    // 4 raised, 5 lowered, 0 unchanged.
+    int ClampOffsetTime(double& value);
+    void ApplySensorTimeUpdate(wxCommandEvent& event) override;
+    void SetRefTimeLimitNotice(bool on);
+    void HideUnshownTraces();
+    void HideUnshownMathTraces();
+    // The processed buffer of trace 0..3's started sensor (null: unbound).
+    void BindTraceBuffer(CBuffers* buffer, wxCriticalSection* lock, int trace);
+
+    // --- Scales ---
+    void SetReferencePower(double value);
+    void ApplyPowerPerDiv(double value);
+    void SetPowerPerDivKeepRef(double perDivision, const wxString& unit);
+    void StepPowerPerDivUp();
+    void StepPowerPerDivDown();
+    void SetReferenceTime(double seconds);
+    void SetTimePerDiv(double perDivision);
+    void ApplyTimePerDivText();
+    void InitScaleFields();
+    void InitScaleValidators();
+    // old: its current Y axis is stored for its unit; new: its current Y axis
+    // takes its unit's stored scale. Either may be null.
+    void StorePowerAxisPerUnit(CUITraceDiagDlgEntity* oldEntity, CUITraceDiagDlgEntity* newEntity);
+    void SetMoveZoomMode(int mode);
+    void UpdateAutoScaleTooltip();
+    // The reference value the power field, its spin button and the wheel may
+    // set, limited for the current unit (the caller writes it).
+    void ApplyReferencePower(double& value);
+    // The unit's checks with the window's SWR state.
+    int CheckPowerPerDiv(double value, const wxString& unit);
+
+    // --- Notifications and sensor-driven updates ---
+    void RebuildSensorNames();
+    void UnbindVanishedSensors();
+    void UpdateTraceButtons();
+    void IsAnyTraceShown();
+    void ResetMathOnUnselectedFeeds();
+    void InvalidatePulseValues();
+    void UpdateTriggerMarks();
+    void SetTriggerDelayMarkFromChannel(int trace, const wxString& sensorName);
+    void SetTriggerLevelMarkFromChannel(int trace, const wxString& sensorName);
+    void UpdateTriggerMarkFlags(int trace, const wxString& sensorName);
+    void UpdateTriggerSourceFlag(int trace, const wxString& sensorName);
+    void UpdateTraceFromChannel(int trace, const wxString& sensorName);
+    void UpdateFromSensors();
+    void ApplyGlobalGates();
+    void ApplyGlobalTimeSlots();
+
+    // --- Tables and description bar (filled by the result tables' code) ---
+    void AppendGatesRow() {}
+    void AppendTimeslotRow() {}
+    void InitTimeslotColumnsUI() {}
+    void AppendPulseColumns() {}
+    void AppendPulseRows() {}
+    void ClearPulseTable() {}
+    void RebuildMarkerTable() {}
+    void CheckDisplayTimeslots() {}
+    void SetPulseSheetFonts() {}
+    void UpdateMathSelList() {}
+    void UpdateMathSWRFlag() {}
+    void UpdateDescriptionStatuses() {}
+    void UpdateDescriptionInfoLines() {}
+    void UpdatePulseResults(const wxString& channelName) {}
+    void MarkSensorError(int sensorHandle) {}
+
+    // --- The controls, for callers that drive them ---
+    wxTextCtrl* GetRefPowerField() const { return m_pFocusPowerTextCtrl; }
+    wxTextCtrl* GetPowerPerDivField() const { return m_pPowerperDivTextCtrl; }
+    wxTextCtrl* GetRefTimeField() const { return m_pFocusTimeTextCtrl; }
+    wxTextCtrl* GetTimePerDivField() const { return m_pTimeperDivTextCtrl; }
+    wxComboBox* GetTriggerCombo() const { return m_pTriggerComboBox; }
+    wxComboBox* GetMoveZoomCombo() const { return m_pZoomMoveComboBox; }
+    wxScrolledWindow* GetControlPanel() const { return m_pControlPanel; }
+    wxNotebook* GetNotebook() const { return m_pNotebook; }
+    CUIVerticalSplitterWindow* GetVerticalSplitter() const { return m_pVerticalSplitter; }
+    CUIHorizontalSplitterWindow* GetHorizontalSplitter() const { return m_pHorizontalSplitter; }
+    wxSynchronizedSheet* GetSheet(int sheetId) const;
+
+    // --- IMeasWindow ---
+    wxAuiMDIChildFrame* GetFrame() override { return this; }
+    int GetWindowType() const override { return MEAS_WINDOW_TRACE; }
+    IMeasConfigWindow* GetConfigWindow() override { return static_cast<ITraceConfigWindow*>(this); }
+    bool UsesChannel(const IMeasConfigChannel* node) const override;
+    void PrepareMeasurementStop() override;
+    void SetMeasurementActive(bool active) override { SetPending(active); }
+    void ShutDown() override;
+    void CloseConfigDialogs() override;
+    void LoadSetupFromChannels(IMeasConfigChannelList& channels) override;
+    void CopySetupFrom(IMeasWindow& source) override;
+    void StoreSetupInChannels(IMeasConfigChannelList& channels, int position) override;
+    void StoreSetupInChannel(IMeasConfigChannel& node, int position) override;
+    void SetRenameTable(int count, const wxString* oldNames, const wxString* newNames) override;
+    // The scheme's colours into the records and onto the display.
+    void ReloadColours() override;
+
+    // --- ITraceConfigWindow ---
+    CUITraceEntityBlock& GetTraceEntities() override { return m_pEntitySet->Entities; }
+    wxString GetFeedName(int feed) const override;
+    void SetFeedName(int feed, const wxString& channelName) override;
+    int GetDisplayMode() const override { return GetMathState(); }
+    void SetFeedTriggerDelay(int feed, double delay, double negatedDelay) override;
+    ITraceConfigDialogRows* GetOpenTraceConfigDialog() override { return nullptr; }
+    void ShareFeedDataByChannel() override;
+    wxEvtHandler* GetConfigEventHandler() override { return GetEventHandler(); }
+
+    // --- ITraceDisplayWindow ---
+    wxWindow* GetWindow() override { return this; }
+    HvZOR::CUITraceDisplay* GetTraceDisplay() override { return m_pDisplay; }
+    STraceWindowFlags& GetFlags() override { return m_flags; }
+    wxCriticalSection* GetConfigLock() override { return m_configLock; }
+    CUITraceConfigDlgEntity& GetTraceRecord(int trace) override;
+    CUITraceMathDlgEntity& GetMathRecord(int math) override;
+    CUITraceDiagDlgEntity& GetDiagramRecord() override { return *m_pEntitySet->Diagram; }
+    const wxString& GetTraceSensorName(int trace) override;
+    const wxString& GetMathFeedValue(int math, int feed) override;
+    const CTraceResultPlan& GetResultPlan() override { return m_resultPlan; }
+    ITraceResultWriter* GetResultWriter() override { return nullptr; }
+    CLLChannelManager* GetChannelManager() override;
+    bool IsActiveMeasurementWindow() override;
+    bool IsActiveWindowTraceWindow() override;
+    bool IsMeasuring() override;
+    void SetTaskModified(bool modified) override;
+    bool UseAlpha() override;
+    double GetMesialReferencePercent() override;
+    const CPulseParamEntity& GetPulseParams(int trace) override;
+    void RepaintResultTables() override {}
+    void OnMarkersEvaluated() override {}
+    void SetDisplayPanelsBackground(const wxColour& colour) override;
+    HvZOR::CChannelDescriptionBar* GetDescriptionBar() override { return m_pDescriptionBar; }
+    void RebuildDescriptionEntries() override {}
+    void ReloadRecordColours() override;
+    void ShareFeedDataOfChannel(const wxString& sensorName) override;
+    void PauseTraces() override;
+    void ResumeTraces() override;
+    bool IsPaused() override { return m_paused; }
+    void SendTraceTimeToSensors() override;
+    void SendTraceOffsetTimeToSensors(bool await) override;
+    void SetTimeAxis(double referenceValue, int referencePosition, double perDivision) override;
+    void UpdateTimeScaleFields() override;
+    void SetPowerAxis(double referenceValue, int referencePosition, double perDivision,
+                      const wxString& unit) override;
+    void UpdatePowerScaleFields() override;
+    int CheckLowerPowerValue(double value, const wxString& unit) override;
+    int CheckUpperPowerValue(double value, const wxString& unit) override;
+    void EnableScaleControls(bool zoomed) override;
+    void FollowDisplayTimePerDiv() override;
+    void FollowDisplayPowerPerDiv() override;
+    void OnResetTimeAxis(wxCommandEvent& event) override;
+    void OnYAutoScale(wxCommandEvent& event) override;
+    void OnMarkerConfig(wxCommandEvent& event) override;
+    bool IsTraceConfigDialogOpen() override { return m_pTraceConfigDlg != nullptr; }
+    bool IsMathDialogOpen() override { return m_pMathDlg != nullptr; }
+    bool IsDiagramDialogOpen() override { return m_pDiagramDlg != nullptr; }
+    void OpenTraceConfigDialog() override;
+    void OpenMathDialog() override;
+    void OpenDiagramDialog() override;
+    int GetMoveZoomMode() override { return m_moveZoomMode; }
+    void SelectMoveZoomMode(int mode) override;
+    bool IsShowTriggerLevel() override { return m_showTriggerLevel; }
+    void SetShowTriggerLevel(bool show) override;
+    void OnShowFocusValuesChanged(bool show) override {}
+    void SendTriggerDelayToSensor(int trace) override;
+    void SendTriggerLevelToSensor(int trace) override;
+    void PublishTriggerDelay(int trace) override;
+    void PublishTriggerLevel(int trace) override;
+    void PublishTimeSlotSettings() override;
+    void PublishGateOverlays() override;
+    double GetTriggerDelayMin(int trace) override;
+    double GetTriggerDelayMax(int trace) override;
+    double GetTriggerLevelMin(int trace, const wxString& unit) override;
+    double GetTriggerLevelMax(int trace, const wxString& unit) override;
+    void OnMarkerChanged(CUITraceMarker* marker) override;
+
+    // --- ITraceDiagramOwner ---
+    const CUITraceDiagDlgEntity* GetDiagramEntity() const override;
+    const CUITraceConfigDlgEntity& GetTraceEntity(int trace) const override;
+    void SetPulseAnalysis(bool on) override;
+
+    // --- ITraceHintSink ---
+    void PostHint(const wxString& text) override;
+
+    // --- Event handlers ---
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    virtual void OnMove(wxMoveEvent& event);
+    void OnMaximize(wxMaximizeEvent& event) { event.Skip(); }
+    void OnTimePerDivSpinUp(wxSpinEvent& event);
+    void OnTimePerDivSpinDown(wxSpinEvent& event);
+    void OnTimePerDivEnter(wxCommandEvent& event);
+    void OnPowerPerDivEnter(wxCommandEvent& event);
+    void OnPowerPerDivSpinUp(wxSpinEvent& event);
+    void OnPowerPerDivSpinDown(wxSpinEvent& event);
+    void OnShowLevel(wxCommandEvent& event);
+    void ApplyShowTriggerLevel();
+    void OnTriggerModeSelected(wxCommandEvent& event);
+    void OnTraceConfig(wxCommandEvent& event);
+    void TraceConfigUpdated(wxCommandEvent& event);
+    void OnDiagramConfig(wxCommandEvent& event);
+    void OnOneTrigger(wxCommandEvent& event);
+    void OnTriggerSettings(wxCommandEvent& event);
+    void OnMathConfig(wxCommandEvent& event);
+    void OnRebuildTables(wxCommandEvent& event);
+    void OnHoldReset(wxCommandEvent& event);
+    void OnZoomOut(wxCommandEvent& event);
+    void OnSensorListChanged(wxCommandEvent& event);
+    void OnChannelNamesChange(wxCommandEvent& event);
+    void OnSensorTriggerChanged(wxCommandEvent& event);
+    void OnSensorTriggerLimitsChanged(wxCommandEvent& event);
+    void OnGlobalTimeslotsChanged(wxCommandEvent& event);
+    void OnGlobalGatesChanged(wxCommandEvent& event);
+    void OnSensorSettingsChanged(wxCommandEvent& event);
+    void OnSensorStateChanged(wxCommandEvent& event);
+    void OnPulseResults(wxCommandEvent& event);
+    void OnCollapsePanels(wxCommandEvent& event);
+    void OnSensorErrorNotice(wxCommandEvent& event);
+    void OnTimePerDivWheel(wxMouseEvent& event);
+    void OnPowerPerDivWheel(wxMouseEvent& event);
+    void OnRefTimeWheel(wxMouseEvent& event);
+    void OnRefPowerWheel(wxMouseEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnNotebookPageChanged(wxBookCtrlEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnMoveZoomModeSelected(wxCommandEvent& event);
+    void OnRefPowerSpinUp(wxSpinEvent& event);
+    void OnRefPowerSpinDown(wxSpinEvent& event);
+    void OnRefTimeSpinUp(wxSpinEvent& event);
+    void OnRefTimeSpinDown(wxSpinEvent& event);
+    void OnRefTimeEnter(wxCommandEvent& event);
+    void OnRefPowerEnter(wxCommandEvent& event);
+    void OnSheetCellsUpdated(wxCommandEvent& event) {}
+    void RebuildLabelsAndRefresh(wxCommandEvent& event);
+    void OnHelp(wxHelpEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnDisplaySize(wxSizeEvent& event);
+
+    // The steady clock the spin throttles read (ms); tests replace it.
+    void SetSpinClock(std::int64_t (*clock)()) { m_spinClock = clock; }
+
+private:
+    // --- Layout ---
+    void CreateControls();
+    void CreateLayout();
+    wxPanel* CreateDisplayArea(wxWindow* parent);
+    void CreateDisplay(wxPanel* parent);
+    wxPanel* CreateResultNotebook(wxWindow* parent);
+    wxSynchronizedSheet* CreateSheetPage(const wxString& label, int pageId, int sheetId, bool labelKeyed);
+    void CreateControlPanel(wxWindow* parent);
+    void SetCaptionPrefixes();
+    void BindEntryFocusLoss();
+    void UnbindEntryFocusLoss();
+    void BindEntryWheels(bool bind);
+    void StartDataThread();
+    void StopDataThread();
+
+    // --- Helpers ---
+    // A channel name as the channel manager takes it: 8-bit, every character
+    // that is not 7-bit ASCII replaced by '_'.
+    static std::string ChannelText(const wxString& name);
+    CUIMainFrame* MainFrame() const;
+    bool IsLoadingTask() const;
+    // The connected channel of the name, or null.
+    CChannelNode* ConnectedNode(const wxString& sensorName);
+    // Whether the trace's sensor is connected (and so may be addressed).
+    bool IsTraceSelected(int trace) const;
+    bool IsRelative() const { return m_flags.MathState.load() == 2; }
+    const wxString& YUnit() const;
+    void WriteField(wxTextCtrl* field, const wxString& text);
+    wxString FormatReferencePower(double value);
+    wxString FormatPowerPerDiv(double value);
+    wxString FormatTime(double seconds);
+    bool SpinAccepted(std::int64_t& lastStep);
+    void StepReferencePower(bool up);
+    void StepReferenceTime(bool up);
+    void StepTimePerDiv(bool up);
+    void OnEntryFocusLost(wxFocusEvent& event);
+    void SetTimeAxisToDisplay();
+    void RefreshDisplay();
+    void PostToSelf(int id);
+    void WakeDataThread();
+    void StopAllStartedChannels();
+    void UnbindTrace(int trace);
+    int StartedTraceOfSensor(const wxString& sensorName) const;
+
+    CUIMainFrame* const m_mainFrame;
+    std::unique_ptr<TraceEntitySet> m_pEntitySet;
+    std::unique_ptr<CTraceWindowPara> m_pTraceWindowPara;
+    std::unique_ptr<CUITraceMarkerList> m_pMarkerList;
+    std::unique_ptr<CUITimeValidation> m_pTimeValidation;
+    std::unique_ptr<CUIPowerValidation> m_pPowerValidation;
+    std::unique_ptr<CTraceAutoScale> m_pAutoScale;
+    CTraceResultPlan m_resultPlan;
+    CPulseParamEntity m_pulseParams[4];
+
+    STraceWindowFlags m_flags;
+    wxSemaphore m_dataSemaphore;
+    wxSemaphore m_dataThreadExitSemaphore;
+    // Not owned once running: the detached thread deletes itself.
+    CUITraceDataVisManager* m_pDataThread = nullptr;
+    wxCriticalSection* m_configLock = nullptr;
+    static wxCriticalSection* s_pSelectedChannelsLock;
+
+    wxString m_traceSensorNames[4];
+    wxString m_mathFeedValues[4][2];
+    wxString m_presentSensorNames[MAX_PRESENT_SENSORS];
+    int m_presentSensorCount = 0;
+    wxString m_renameOld[MEAS_WINDOW_RENAME_ROWS];
+    wxString m_renameNew[MEAS_WINDOW_RENAME_ROWS];
+    int m_renameCount = 0;
+    // Channels this window started and has not stopped yet (narrow names,
+    // with the handle, so a channel whose sensor left still goes).
+    struct SStartedChannel
+    {
+        std::string Name;
+        std::int32_t SensorHandle = 0;
+    };
+    std::vector<SStartedChannel> m_startedChannels;
+
+    int m_triggerMode = 0;
+    int m_moveZoomMode = 0;
+    int m_powerTracesShown = 0;
+    bool m_showTriggerLevel = false;
+    bool m_paused = false;
+    bool m_iconized = false;
+    bool m_configApplied = false;
+    bool m_closing = false;
+    bool m_shutDown = false;
+    bool m_refTimeLimited = false;
+    bool m_writingField = false;
+    std::int64_t m_lastTimePerDivSpin = 0;
+    std::int64_t m_lastRefTimeSpin = 0;
+    std::int64_t (*m_spinClock)() = nullptr;
+    wxPoint m_framePos;
+    wxSize m_frameSize;
+    wxRect m_markerPanelRect;
+    wxTimer m_timer;
+
+    // Configuration windows (their code comes with the dialogs).
+    wxWindow* m_pTraceConfigDlg = nullptr;
+    wxWindow* m_pMathDlg = nullptr;
+    wxWindow* m_pDiagramDlg = nullptr;
+    wxWindow* m_pMarkerPanel = nullptr;
+
+    // Windows (destroyed with the frame, except the display).
+    HvZOR::CUITraceDisplay* m_pDisplay = nullptr;
+    HvZOR::CChannelDescriptionBar* m_pDescriptionBar = nullptr;
+    CUIVerticalSplitterWindow* m_pVerticalSplitter = nullptr;
+    CUIHorizontalSplitterWindow* m_pHorizontalSplitter = nullptr;
+    wxPanel* m_pDisplayArea = nullptr;
+    wxPanel* m_pDisplayPanel = nullptr;
+    wxPanel* m_pResultPanel = nullptr;
+    wxNotebook* m_pNotebook = nullptr;
+    wxSynchronizedSheet* m_pTimeslotSheet = nullptr;
+    wxSynchronizedSheet* m_pGatesSheet = nullptr;
+    wxSynchronizedSheet* m_pPulseSheet = nullptr;
+    wxSynchronizedSheet* m_pMarkerSheet = nullptr;
+    wxScrolledWindow* m_pControlPanel = nullptr;
+    wxButton* m_pTraceConfigBtn = nullptr;
+    wxButton* m_pMathBtn = nullptr;
+    wxButton* m_pTraceDiagramBtn = nullptr;
+    wxButton* m_pMarkerBtn = nullptr;
+    wxTextCtrl* m_pFocusPowerTextCtrl = nullptr;
+    wxTextCtrl* m_pPowerperDivTextCtrl = nullptr;
+    wxTextCtrl* m_pPowerPerDivZoomed = nullptr;
+    wxButton* m_pAutoBtn = nullptr;
+    wxComboBox* m_pZoomMoveComboBox = nullptr;
+    wxButton* m_pZoomBtn = nullptr;
+    wxTextCtrl* m_pFocusTimeTextCtrl = nullptr;
+    wxTextCtrl* m_pTimeperDivTextCtrl = nullptr;
+    wxTextCtrl* m_pTimePerDivZoomed = nullptr;
+    wxComboBox* m_pTriggerComboBox = nullptr;
+    wxButton* m_pOneTrigBtn = nullptr;
+    wxCheckBox* m_pShowLevelCheckBox = nullptr;
+    wxButton* m_pBtnTriggerSettings = nullptr;
+    wxButton* m_pHoldResetBtn = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
