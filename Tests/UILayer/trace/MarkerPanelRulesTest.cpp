@@ -74,16 +74,18 @@ TEST(MarkerPanelRules, FunctionChoicesFollowChannelAndReference)
     CUITraceMarker* line = list.AddMarker(wxS("L"));
     CUITraceMarker* onTrace = list.AddMarker(wxS("T"));
     onTrace->SetTraceIndex(0);
-    EXPECT_EQ(Labels(MarkerFunctionChoices(*line, list)), (std::vector<wxString>{wxS("Fixed Time"), wxS("Fixed Power")}));
-    EXPECT_EQ(Labels(MarkerFunctionChoices(*onTrace, list)), (std::vector<wxString>{wxS("Fixed Time"), wxS("Auto Peak")}));
+    EXPECT_EQ(Labels(MarkerFunctionChoices(*line, list)),
+              (std::vector<wxString>{wxS("Fixed Time"), wxS("Fixed Power")}));
+    EXPECT_EQ(Labels(MarkerFunctionChoices(*onTrace, list)),
+              (std::vector<wxString>{wxS("Fixed Time"), wxS("Auto Peak")}));
 
     CUITraceMarker* relative = list.AddMarker(wxS("R"));
     relative->SetTraceIndex(1);
     relative->SetReferenceName(wxS("T"));
     relative->SetType(4);
     EXPECT_EQ(Labels(MarkerFunctionChoices(*relative, list)),
-              (std::vector<wxString>{wxS("Rel. Time"), wxS("Rel. Power <-"), wxS("Rel. Power ->"), wxS("Next Peak <-"),
-                                     wxS("Next Peak ->")}));
+              (std::vector<wxString>{wxS("Rel. Time"), wxS("Rel. Power <-"), wxS("Rel. Power ->"),
+                                     wxS("Next Peak <-"), wxS("Next Peak ->")}));
     // On a time line reference; then on a power line (nothing for a trace).
     relative->SetReferenceName(wxS("L"));
     EXPECT_EQ(Labels(MarkerFunctionChoices(*relative, list)),
@@ -94,7 +96,8 @@ TEST(MarkerPanelRules, FunctionChoicesFollowChannelAndReference)
     relative->SetType(5);
     EXPECT_EQ(Labels(MarkerFunctionChoices(*relative, list)), (std::vector<wxString>{wxS("Rel. Power")}));
     relative->SetReferenceName(wxS("T"));
-    EXPECT_EQ(Labels(MarkerFunctionChoices(*relative, list)), (std::vector<wxString>{wxS("Rel. Time"), wxS("Rel. Power")}));
+    EXPECT_EQ(Labels(MarkerFunctionChoices(*relative, list)),
+              (std::vector<wxString>{wxS("Rel. Time"), wxS("Rel. Power")}));
 }
 
 TEST(MarkerPanelRules, ResultChoices)
@@ -157,10 +160,12 @@ TEST(MarkerPanelRules, ValuesWithUnits)
         const wxChar* unit;
     };
     const SCase cases[] = {
-        {wxS("3"), 3.0, wxS("")},          {wxS("-3 dBm"), -3.0, wxS("dBm")}, {wxS("2 mW"), 0.002, wxS("W")},
-        {wxS("abc"), 0.0, wxS("")},        {wxS("4 dBuV"), 4.0, wxS("dBuV")}, {wxS("1 dbw"), 1.0, wxS("dBW")},
-        {wxS("6 dB"), 6.0, wxS("dB")},     {wxS("50 %"), 50.0, wxS("%")},     {wxS("2 watt"), 2.0, wxS("W")},
-        {wxS("3 kW"), 3000.0, wxS("W")},   {wxS("5 us"), 5e-6, wxS("s")},     {wxS("7 furlongs"), 7e-15, wxS("s")},
+        {wxS("3"), 3.0, wxS("")},          {wxS("-3 dBm"), -3.0, wxS("dBm")},
+        {wxS("2 mW"), 0.002, wxS("W")},    {wxS("abc"), 0.0, wxS("")},
+        {wxS("4 dBuV"), 4.0, wxS("dBuV")}, {wxS("1 dbw"), 1.0, wxS("dBW")},
+        {wxS("6 dB"), 6.0, wxS("dB")},     {wxS("50 %"), 50.0, wxS("%")},
+        {wxS("2 watt"), 2.0, wxS("W")},    {wxS("3 kW"), 3000.0, wxS("W")},
+        {wxS("5 us"), 5e-6, wxS("s")},     {wxS("7 furlongs"), 7e-15, wxS("s")},
         {wxS("8 V"), 8.0, wxS("")},        {wxS("2 MW"), 2e6, wxS("W")},
     };
     for (const SCase& c : cases)

@@ -142,7 +142,8 @@ TEST_F(TraceDialogsTest, MathDialogChecksRowsAndWritesTheRecords)
     CUIMathDlg* dialog = OpenMath(window);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(window->FindWindow(CUITraceFrame::ID_MATH_BUTTON)->IsEnabled());
-    EXPECT_EQ(dialog->GetTitle(), wxS("Math Configuration [") + window->GetDiagramRecord().WindowName + wxS("]"));
+    EXPECT_EQ(dialog->GetTitle(),
+              wxS("Math Configuration [") + window->GetDiagramRecord().WindowName + wxS("]"));
     auto* feed1 = Control<wxComboBox>(dialog, CUIMathDlg::FeedOneIds[0]);
     auto* feed2 = Control<wxComboBox>(dialog, CUIMathDlg::FeedTwoIds[0]);
     auto* view = Control<wxCheckBox>(dialog, CUIMathDlg::ViewIds[0]);
@@ -241,11 +242,11 @@ TEST_F(TraceDialogsTest, TraceDialogOffersOnlyWhatTheTracesAllow)
     for (int t = 0; t < 4; ++t)
     {
         EXPECT_TRUE(dialog->FindWindow(CUITraceConfigDlg::ChannelIds[t])->IsEnabled());
-        for (const int* ids : {CUITraceConfigDlg::MeasurandIds, CUITraceConfigDlg::MaxHoldIds,
-                               CUITraceConfigDlg::ViewIds, CUITraceConfigDlg::AveragingIds,
-                               CUITraceConfigDlg::AvgCountIds, CUITraceConfigDlg::PulseIds,
-                               CUITraceConfigDlg::GateAvgIds, CUITraceConfigDlg::GatePeakIds,
-                               CUITraceConfigDlg::GatePeakAvgIds, CUITraceConfigDlg::TimeslotIds})
+        for (const int* ids :
+             {CUITraceConfigDlg::MeasurandIds, CUITraceConfigDlg::MaxHoldIds, CUITraceConfigDlg::ViewIds,
+              CUITraceConfigDlg::AveragingIds, CUITraceConfigDlg::AvgCountIds, CUITraceConfigDlg::PulseIds,
+              CUITraceConfigDlg::GateAvgIds, CUITraceConfigDlg::GatePeakIds,
+              CUITraceConfigDlg::GatePeakAvgIds, CUITraceConfigDlg::TimeslotIds})
             EXPECT_FALSE(dialog->FindWindow(ids[t])->IsEnabled()) << ids[t];
     }
     EXPECT_TRUE(dialog->FindWindow(wxID_OK)->IsEnabled());
@@ -423,7 +424,8 @@ TEST_F(TraceDialogsTest, DiagramDialogPulseTreeAndUnitChange)
     // can be, the others stay checked; a second click unchecks the group.
     wxTreeCtrl* tree = dialog->GetPulseTree();
     wxTreeItemId group;
-    std::function<void(const wxTreeItemId&)> find = [&](const wxTreeItemId& item) {
+    std::function<void(const wxTreeItemId&)> find = [&](const wxTreeItemId& item)
+    {
         if (tree->GetItemText(item) == wxS("Pulse Times"))
             group = item;
         wxTreeItemIdValue cookie;

@@ -19,16 +19,11 @@ TEST(TraceMathDlgRules, FeedPairCodesAndRatioConstant)
         bool validForRatio;
     };
     const SCase cases[] = {
-        {wxS("Trace 1"), wxS("None"), 1, false, false},
-        {wxS("None"), wxS("Trace 1"), 1, false, false},
-        {wxS("Trace 1"), wxS("Trace 1"), 2, false, false},
-        {wxS("0.5"), wxS("0.25"), 3, false, false},
-        {wxS("Trace 2"), wxS("2000"), 7, false, false},
-        {wxS("Trace 2"), wxS("1e-16"), 7, false, false},
-        {wxS("Trace 2"), wxS("1 mW"), 0, true, false},
-        {wxS("Trace 2"), wxS("0.001"), 0, true, true},
-        {wxS("Trace 2"), wxS("1000"), 0, true, true},
-        {wxS("0,5"), wxS("Trace 3"), 0, true, true},
+        {wxS("Trace 1"), wxS("None"), 1, false, false},    {wxS("None"), wxS("Trace 1"), 1, false, false},
+        {wxS("Trace 1"), wxS("Trace 1"), 2, false, false}, {wxS("0.5"), wxS("0.25"), 3, false, false},
+        {wxS("Trace 2"), wxS("2000"), 7, false, false},    {wxS("Trace 2"), wxS("1e-16"), 7, false, false},
+        {wxS("Trace 2"), wxS("1 mW"), 0, true, false},     {wxS("Trace 2"), wxS("0.001"), 0, true, true},
+        {wxS("Trace 2"), wxS("1000"), 0, true, true},      {wxS("0,5"), wxS("Trace 3"), 0, true, true},
         {wxS("Trace 2"), wxS("Trace 1"), 0, true, true},
     };
     for (const SCase& c : cases)
@@ -115,11 +110,12 @@ TEST(TraceConfigDlgRules, CountsStepAndRoundToPowersOfTwoInsideTheSensorRange)
         int max;
         int expected;
     };
-    const STyped typed[] = {{5, 1, 65536, 4}, {6, 1, 65536, 8}, {3, 1, 65536, 4}, {0, 1, 65536, 1},
-                            {900, 1, 1000, 512}, {5000, 1, 1000, 512}, {100000, 1, 65536, 65536},
-                            {3, 3, 3, 3}, {7, 5, 6, 5}};
+    const STyped typed[] = {{5, 1, 65536, 4},          {6, 1, 65536, 8},    {3, 1, 65536, 4},
+                            {0, 1, 65536, 1},          {900, 1, 1000, 512}, {5000, 1, 1000, 512},
+                            {100000, 1, 65536, 65536}, {3, 3, 3, 3},        {7, 5, 6, 5}};
     for (const STyped& t : typed)
-        EXPECT_EQ(ClampAvgCount(t.value, t.min, t.max), t.expected) << t.value << " in " << t.min << ".." << t.max;
+        EXPECT_EQ(ClampAvgCount(t.value, t.min, t.max), t.expected)
+            << t.value << " in " << t.min << ".." << t.max;
 }
 
 TEST(TraceConfigDlgRules, DuplicateChannelNeedsTheSameMeasurand)
@@ -212,7 +208,8 @@ TEST(TraceDiagramDlgRules, PulseTreeClicks)
     // A heading that can be marked, a child that can, one that cannot.
     N group(1, wxS("Pulse Times"), N::STATE_CHECKED, true, -1, -1, N::VALUE_NONE, true);
     group.AddChildren(N(2, wxS("Pulse Width"), N::STATE_CHECKED, false, 16, 1, N::VALUE_TIME, true), 1);
-    group.AddChildren(N(3, wxS("Duty Cycle"), N::STATE_CHECKED, false, 16, 2, N::VALUE_RATIO_PERCENT, false), 1);
+    group.AddChildren(N(3, wxS("Duty Cycle"), N::STATE_CHECKED, false, 16, 2, N::VALUE_RATIO_PERCENT, false),
+                      1);
     int changed = 0;
     ApplyPulseState(group, NextPulseState(group.GetState(), group.GetDiagramFlag()),
                     [&](const N&) { ++changed; });

@@ -30,7 +30,8 @@ double ClampDiagramReferencePower(double value, int position, double perDivision
 double GetMaxPowerPerDiv(double value, int position, const SDiagramPowerLimits& limits);
 // An entered value per division: raised to the smallest, or lowered to
 // GetMaxPowerPerDiv when the range would leave the limits.
-double ClampDiagramPowerPerDiv(double perDivision, double value, int position, const SDiagramPowerLimits& limits);
+double ClampDiagramPowerPerDiv(double perDivision, double value, int position,
+                               const SDiagramPowerLimits& limits);
 // Whether moving the reference v to position p keeps the range inside.
 bool IsYReferencePositionAllowed(double value, double perDivision, int position,
                                  const SDiagramPowerLimits& limits);

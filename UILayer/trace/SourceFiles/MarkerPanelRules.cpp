@@ -44,7 +44,8 @@ SMarkerChoiceRow MarkerTraceChoices(const CUITraceMarker& marker, const bool (&a
     {
         if (!activeTraces[i] && marker.GetTraceIndex() != i)
             continue;
-        const wxString label = i < 4 ? wxString::Format(wxS("Trace %d"), i + 1) : wxString::Format(wxS("Math %d"), i - 3);
+        const wxString label =
+            i < 4 ? wxString::Format(wxS("Trace %d"), i + 1) : wxString::Format(wxS("Math %d"), i - 3);
         row.Choices.push_back({label, i, !activeTraces[i]});
     }
     row.Value = marker.GetTraceIndex();
@@ -54,10 +55,12 @@ SMarkerChoiceRow MarkerTraceChoices(const CUITraceMarker& marker, const bool (&a
 int MarkerPosition(const CUITraceMarkerList& list, const wxString& name)
 {
     int found = -1;
-    ForEachMarker(list, [&](const CUITraceMarker& candidate, int position) {
-        if (found < 0 && candidate.GetName() == name)
-            found = position;
-    });
+    ForEachMarker(list,
+                  [&](const CUITraceMarker& candidate, int position)
+                  {
+                      if (found < 0 && candidate.GetName() == name)
+                          found = position;
+                  });
     return found;
 }
 
@@ -82,12 +85,14 @@ SMarkerChoiceRow MarkerReferenceChoices(const CUITraceMarker& marker, const CUIT
     SMarkerChoiceRow row;
     row.Choices.push_back({NoneText, -1, false});
     const int budget = static_cast<int>(list.GetCount());
-    ForEachMarker(list, [&](const CUITraceMarker& candidate, int position) {
-        const bool valid = IsValidReference(list, &marker, &candidate, budget);
-        const bool current = candidate.GetName() == marker.GetReferenceName();
-        if (valid || current)
-            row.Choices.push_back({candidate.GetName(), position, !valid});
-    });
+    ForEachMarker(list,
+                  [&](const CUITraceMarker& candidate, int position)
+                  {
+                      const bool valid = IsValidReference(list, &marker, &candidate, budget);
+                      const bool current = candidate.GetName() == marker.GetReferenceName();
+                      if (valid || current)
+                          row.Choices.push_back({candidate.GetName(), position, !valid});
+                  });
     row.Value = MarkerPosition(list, marker.GetReferenceName());
     return row;
 }
@@ -95,7 +100,8 @@ SMarkerChoiceRow MarkerReferenceChoices(const CUITraceMarker& marker, const CUIT
 SMarkerChoiceRow MarkerFunctionChoices(const CUITraceMarker& marker, const CUITraceMarkerList& list)
 {
     SMarkerChoiceRow row;
-    auto offer = [&](std::initializer_list<int> types) {
+    auto offer = [&](std::initializer_list<int> types)
+    {
         for (int type : types)
             row.Choices.push_back({CUITraceMarker::GetTypeName(type), type, false});
     };
@@ -142,10 +148,12 @@ SMarkerChoiceRow MarkerResultChoices(const CUITraceMarker& marker, const CUITrac
     SMarkerChoiceRow row;
     row.Choices.push_back({wxS("Ref. Marker"), -2, false});
     row.Choices.push_back({NoneText, -1, false});
-    ForEachMarker(list, [&](const CUITraceMarker& other, int position) {
-        if (other.GetName() != marker.GetName())
-            row.Choices.push_back({other.GetName(), position, false});
-    });
+    ForEachMarker(list,
+                  [&](const CUITraceMarker& other, int position)
+                  {
+                      if (other.GetName() != marker.GetName())
+                          row.Choices.push_back({other.GetName(), position, false});
+                  });
     const wxString& calc = marker.GetCalcReferenceName();
     row.Value = calc.empty() ? -2 : MarkerPosition(list, calc);
     return row;
@@ -214,7 +222,8 @@ void ParseValueWithUnit(const wxString& text, double& value, wxString& unit)
     if (rest.empty())
         return;
     const wxString upper = rest.Upper();
-    auto scaled = [&](const char* letters, const double* factors, size_t count) {
+    auto scaled = [&](const char* letters, const double* factors, size_t count)
+    {
         for (size_t i = 0; i < count; ++i)
             if (rest[0] == wxUniChar(letters[i]))
             {

@@ -44,7 +44,8 @@ double GetMaxPowerPerDiv(double value, int position, const SDiagramPowerLimits& 
     return hasUpper ? upper : lower;
 }
 
-double ClampDiagramPowerPerDiv(double perDivision, double value, int position, const SDiagramPowerLimits& limits)
+double ClampDiagramPowerPerDiv(double perDivision, double value, int position,
+                               const SDiagramPowerLimits& limits)
 {
     if (perDivision < limits.SmallestPerDiv)
         return limits.SmallestPerDiv;
@@ -78,7 +79,8 @@ int NextPulseState(int state, bool diagramFlag)
     }
 }
 
-void ApplyPulseState(CPulseTreeNode& node, int newState, const std::function<void(const CPulseTreeNode&)>& changed)
+void ApplyPulseState(CPulseTreeNode& node, int newState,
+                     const std::function<void(const CPulseTreeNode&)>& changed)
 {
     const int state = node.GetState();
     int target = state;

@@ -91,10 +91,11 @@ wxBEGIN_EVENT_TABLE(CUIMarkerPanel, wxDialog)
     EVT_PG_CHANGED(CUIMarkerPanel::ID_GRID, CUIMarkerPanel::OnPropertyChanged)
     EVT_TEXT(CUIMarkerPanel::ID_NAME, CUIMarkerPanel::OnNameText)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-CUIMarkerPanel::CUIMarkerPanel(CUITraceMarkerList* windowMarkers, wxWindow* parent, wxWindowID id,
-                               const wxString& title, const wxPoint& position, const wxSize& size, long style)
+    CUIMarkerPanel::CUIMarkerPanel(CUITraceMarkerList* windowMarkers, wxWindow* parent, wxWindowID id,
+                                   const wxString& title, const wxPoint& position, const wxSize& size,
+                                   long style)
     : wxDialog(parent, id, title, position, size, style, wxS("dialog")), m_pMarkers(new CUITraceMarkerList()),
       m_pWindowMarkers(windowMarkers)
 {
@@ -114,7 +115,8 @@ void CUIMarkerPanel::CreateControls()
     SetMinSize(wxSize(340, 340));
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_pGrid = new wxPropertyGrid(this, ID_GRID, wxDefaultPosition, wxDefaultSize,
-                                 wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS | wxPG_DEFAULT_STYLE, wxS("wxPropertyGrid"));
+                                 wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS | wxPG_DEFAULT_STYLE,
+                                 wxS("wxPropertyGrid"));
     top->Add(m_pGrid, 1, wxEXPAND | wxALL, 1);
 
     auto* markerRow = new wxBoxSizer(wxHORIZONTAL);
@@ -122,8 +124,9 @@ void CUIMarkerPanel::CreateControls()
     m_pAddButton = new wxBitmapButton(this, ID_ADD, SignBitmap(wxColour(0, 100, 0), true), wxDefaultPosition,
                                       wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("button"));
     m_pAddButton->SetToolTip(wxS("Add Marker"));
-    m_pRemoveButton = new wxBitmapButton(this, ID_REMOVE, SignBitmap(wxColour(139, 0, 0), false), wxDefaultPosition,
-                                         wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("button"));
+    m_pRemoveButton =
+        new wxBitmapButton(this, ID_REMOVE, SignBitmap(wxColour(139, 0, 0), false), wxDefaultPosition,
+                           wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("button"));
     m_pRemoveButton->SetToolTip(wxS("Remove Marker"));
     markerRow->Add(m_pAddButton, 0, wxALL, 5);
     markerRow->Add(m_pRemoveButton, 0, wxALL, 5);
@@ -133,7 +136,8 @@ void CUIMarkerPanel::CreateControls()
     m_pShowNamesCheck->SetToolTip(wxS("Show Marker Names in Diagram"));
     markerRow->Add(m_pShowNamesCheck, 0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     top->Add(markerRow, 0, wxEXPAND);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, wxS("staticLine")),
+    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL,
+                              wxS("staticLine")),
              0, wxEXPAND | wxALL, 5);
 
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
@@ -153,7 +157,8 @@ void CUIMarkerPanel::CreateControls()
     nameRow->Add(m_pSaveButton, 0, wxALL, 5);
     nameRow->Add(m_pLoadButton, 0, wxALL, 5);
     top->Add(nameRow, 0, wxEXPAND);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, wxS("staticLine")),
+    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL,
+                              wxS("staticLine")),
              0, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -191,7 +196,8 @@ wxPGProperty* CUIMarkerPanel::FindRow(const wxString& marker, const wxString& ro
     return m_pGrid->GetPropertyByName(RowKey(marker, row));
 }
 
-wxPGProperty* CUIMarkerPanel::MakeChoiceRow(const wxString& label, const wxString& name, const SMarkerChoiceRow& row)
+wxPGProperty* CUIMarkerPanel::MakeChoiceRow(const wxString& label, const wxString& name,
+                                            const SMarkerChoiceRow& row)
 {
     wxPGChoices choices = MakeChoices(row);
     return new wxEnumProperty(label, name, choices, row.Value);
@@ -260,28 +266,37 @@ void CUIMarkerPanel::AppendMarkerRows(const CUITraceMarker& marker)
     wxPGProperty* category = m_pGrid->Append(new wxPropertyCategory(name, name));
     m_pGrid->AppendIn(category, new wxStringProperty(RowName, RowKey(name, RowName), name));
     m_pGrid->AppendIn(category, new wxBoolProperty(RowView, RowKey(name, RowView), marker.IsVisible()));
-    wxPGProperty* channel = m_pGrid->AppendIn(
-        category, MakeChoiceRow(RowChannel, RowKey(name, RowChannel), MarkerTraceChoices(marker, m_activeTraces)));
-    channel->SetHelpString(wxS("Select a Trace or Math operation.\r\nSelect Line if a level or time line is requested."));
-    wxPGProperty* reference = m_pGrid->AppendIn(
-        category, MakeChoiceRow(RowReference, RowKey(name, RowReference), MarkerReferenceChoices(marker, *m_pMarkers)));
-    reference->SetHelpString(wxS("Select a marker as reference marker.\r\nMarker function depends on reference "
-                                 "marker.\r\nMarker is reference marker when none is selected."));
-    wxPGProperty* function = m_pGrid->AppendIn(
-        category, MakeChoiceRow(RowFunction, RowKey(name, RowFunction), MarkerFunctionChoices(marker, *m_pMarkers)));
-    function->SetHelpString(wxS("Select a marker function.\r\nThe marker function determines marker position.\r\n"
-                                "Please configure below if possible."));
+    wxPGProperty* channel =
+        m_pGrid->AppendIn(category, MakeChoiceRow(RowChannel, RowKey(name, RowChannel),
+                                                  MarkerTraceChoices(marker, m_activeTraces)));
+    channel->SetHelpString(
+        wxS("Select a Trace or Math operation.\r\nSelect Line if a level or time line is requested."));
+    wxPGProperty* reference =
+        m_pGrid->AppendIn(category, MakeChoiceRow(RowReference, RowKey(name, RowReference),
+                                                  MarkerReferenceChoices(marker, *m_pMarkers)));
+    reference->SetHelpString(
+        wxS("Select a marker as reference marker.\r\nMarker function depends on reference "
+            "marker.\r\nMarker is reference marker when none is selected."));
+    wxPGProperty* function =
+        m_pGrid->AppendIn(category, MakeChoiceRow(RowFunction, RowKey(name, RowFunction),
+                                                  MarkerFunctionChoices(marker, *m_pMarkers)));
+    function->SetHelpString(
+        wxS("Select a marker function.\r\nThe marker function determines marker position.\r\n"
+            "Please configure below if possible."));
     if (marker.GetValueClass() != 0)
         m_pGrid->AppendIn(category, MakeValueRow(marker));
-    wxPGProperty* result = m_pGrid->AppendIn(
-        category, MakeChoiceRow(RowResult, RowKey(name, RowResult), MarkerResultChoices(marker, *m_pMarkers)));
-    result->SetHelpString(wxS("Select a marker as calculation reference.\r\nThe difference of time and power values "
-                              "is calculated.\r\nThere is no calculation when none is selected."));
+    wxPGProperty* result =
+        m_pGrid->AppendIn(category, MakeChoiceRow(RowResult, RowKey(name, RowResult),
+                                                  MarkerResultChoices(marker, *m_pMarkers)));
+    result->SetHelpString(
+        wxS("Select a marker as calculation reference.\r\nThe difference of time and power values "
+            "is calculated.\r\nThere is no calculation when none is selected."));
     m_pGrid->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
     m_pGrid->Refresh();
 }
 
-void CUIMarkerPanel::RefreshChoiceRow(const wxString& marker, const wxString& row, const SMarkerChoiceRow& choices)
+void CUIMarkerPanel::RefreshChoiceRow(const wxString& marker, const wxString& row,
+                                      const SMarkerChoiceRow& choices)
 {
     wxPGProperty* property = FindRow(marker, row);
     if (!property)
@@ -543,8 +558,9 @@ void CUIMarkerPanel::OnPropertyChanged(wxPropertyGridEvent& event)
             CUITraceMarker& other = *node->GetData();
             if (&other == marker)
                 continue;
-            const bool resultsOnIt = other.GetCalcReferenceName() == markerName ||
-                                     (other.GetCalcReferenceName().empty() && other.GetReferenceName() == markerName);
+            const bool resultsOnIt =
+                other.GetCalcReferenceName() == markerName ||
+                (other.GetCalcReferenceName().empty() && other.GetReferenceName() == markerName);
             if (resultsOnIt)
                 RefreshResultRow(other);
             if (other.GetReferenceName() == markerName)
@@ -646,8 +662,8 @@ void CUIMarkerPanel::OnSaveTemplate(wxCommandEvent&)
         return;
     wxString error;
     if (!SaveMarkerTemplate(path, *m_pMarkers, error))
-        ShowMessageBoxEx(wxS("The marker template \"") + path + wxS("\" could not be saved: ") + error, wxS("Error"),
-                         wxOK | wxCENTRE, nullptr);
+        ShowMessageBoxEx(wxS("The marker template \"") + path + wxS("\" could not be saved: ") + error,
+                         wxS("Error"), wxOK | wxCENTRE, nullptr);
 }
 
 void CUIMarkerPanel::OnLoadTemplate(wxCommandEvent&)

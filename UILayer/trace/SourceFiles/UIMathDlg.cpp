@@ -15,8 +15,8 @@
 #include <wx/combobox.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
-#include <wx/wupdlock.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 
 const int CUIMathDlg::FeedOneIds[4] = {11905, 11904, 11899, 11898};
 const int CUIMathDlg::OperationIds[4] = {11906, 11903, 11900, 11897};
@@ -77,9 +77,9 @@ wxBEGIN_EVENT_TABLE(CUIMathDlg, wxDialog)
     EVT_BUTTON(wxID_APPLY, CUIMathDlg::OnApply)
     EVT_HELP(wxID_ANY, CUIMathDlg::OnHelp)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-CUIMathDlg::CUIMathDlg(CUITraceFrame* window)
+    CUIMathDlg::CUIMathDlg(CUITraceFrame* window)
     : wxDialog(window, 1, wxS("CUIMathDlg"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_pWindow(window)
@@ -128,14 +128,15 @@ void CUIMathDlg::CreateControls()
     const wxArrayString operations(3, Operations);
     for (int m = 0; m < 4; ++m)
     {
-        m_pFeedOne[m] = new wxComboBox(inner, FeedOneIds[m], wxEmptyString, wxPoint(ComboX[m], 38), ComboSize);
-        m_pOperation[m] = new wxComboBox(inner, OperationIds[m], wxS("Diff"), wxPoint(ComboX[m], 66), ComboSize,
-                                         operations, wxCB_READONLY);
+        m_pFeedOne[m] =
+            new wxComboBox(inner, FeedOneIds[m], wxEmptyString, wxPoint(ComboX[m], 38), ComboSize);
+        m_pOperation[m] = new wxComboBox(inner, OperationIds[m], wxS("Diff"), wxPoint(ComboX[m], 66),
+                                         ComboSize, operations, wxCB_READONLY);
         m_pOperation[m]->SetSelection(1);
-        m_pFeedTwo[m] = new wxComboBox(inner, FeedTwoIds[m], wxEmptyString, wxPoint(ComboX[m], 94), ComboSize);
-        auto check = [&](int id, int y) {
-            return new wxCheckBox(inner, id, wxEmptyString, wxPoint(CheckX[m], y), CheckSize);
-        };
+        m_pFeedTwo[m] =
+            new wxComboBox(inner, FeedTwoIds[m], wxEmptyString, wxPoint(ComboX[m], 94), ComboSize);
+        auto check = [&](int id, int y)
+        { return new wxCheckBox(inner, id, wxEmptyString, wxPoint(CheckX[m], y), CheckSize); };
         m_pView[m] = check(ViewIds[m], 124);
         m_pMaxHold[m] = check(MaxHoldIds[m], 144);
         m_pPulse[m] = check(PulseIds[m], 186);
@@ -295,7 +296,8 @@ bool CUIMathDlg::UpdateEntity()
         EnableRowControls(m, valid[m]);
     }
     {
-        CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_pWindow->GetConfigLock(), "CUIMathDlg::UpdateEntity", __LINE__);
+        CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_pWindow->GetConfigLock(), "CUIMathDlg::UpdateEntity",
+                     __LINE__);
         for (int m = 0; m < 4; ++m)
         {
             CUITraceMathDlgEntity& entity = entities.MathEntities[m];

@@ -61,10 +61,10 @@ wxBEGIN_EVENT_TABLE(CUITraceConfigDlg, wxDialog)
 wxEND_EVENT_TABLE()
 #undef SPIN_AND_ENTER
 #undef TRACE_IDS
-// clang-format on
+    // clang-format on
 
-CUITraceConfigDlg::CUITraceConfigDlg(CUITraceFrame* window, wxWindowID id, const wxString& title,
-                                     const wxPoint& position, const wxSize& size, long style)
+    CUITraceConfigDlg::CUITraceConfigDlg(CUITraceFrame* window, wxWindowID id, const wxString& title,
+                                         const wxPoint& position, const wxSize& size, long style)
     : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_pTraceWindow(window)
 {
     CreateControls();
@@ -107,25 +107,29 @@ void CUITraceConfigDlg::CreateControls()
                     0, wxALL, 5);
     outer->Add(header, 0, wxEXPAND);
 
-    auto grid = [&](wxSizer* box) {
+    auto grid = [&](wxSizer* box)
+    {
         auto* sizer = new wxFlexGridSizer(5, 0, 0);
         box->Add(sizer, 0, wxEXPAND);
         return sizer;
     };
-    auto label = [&](wxWindow* box, wxFlexGridSizer* sizer, const wxString& text, bool natural = false) {
+    auto label = [&](wxWindow* box, wxFlexGridSizer* sizer, const wxString& text, bool natural = false)
+    {
         sizer->Add(new wxStaticText(box, wxID_ANY, text, wxDefaultPosition,
                                     natural ? wxDefaultSize : wxSize(ColumnWidth, -1)),
                    0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     };
-    auto checks = [&](wxWindow* box, wxFlexGridSizer* sizer, const int (&ids)[4], wxCheckBox* (&boxes)[4]) {
+    auto checks = [&](wxWindow* box, wxFlexGridSizer* sizer, const int(&ids)[4], wxCheckBox*(&boxes)[4])
+    {
         for (int t = 0; t < 4; ++t)
         {
             boxes[t] = new wxCheckBox(box, ids[t], wxEmptyString, wxDefaultPosition, wxSize(30, -1));
             sizer->Add(boxes[t], 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT, 30);
         }
     };
-    auto combos = [&](wxWindow* box, wxFlexGridSizer* sizer, const int (&ids)[4], wxComboBox* (&lists)[4],
-                      const wxArrayString& items) {
+    auto combos = [&](wxWindow* box, wxFlexGridSizer* sizer, const int(&ids)[4], wxComboBox*(&lists)[4],
+                      const wxArrayString& items)
+    {
         for (int t = 0; t < 4; ++t)
         {
             lists[t] = new wxComboBox(box, ids[t], items.empty() ? wxString() : items[0], wxDefaultPosition,
@@ -157,9 +161,9 @@ void CUITraceConfigDlg::CreateControls()
     label(averagingParent, averagingGrid, wxS("Avg. Count"));
     for (int t = 0; t < 4; ++t)
     {
-        m_pAvgCountSpin[t] = new wxSpinCtrl(averagingParent, AvgCountIds[t], wxS("1"), wxDefaultPosition,
-                                            wxSize(ColumnWidth, -1), wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER, 1,
-                                            1000000, 1);
+        m_pAvgCountSpin[t] =
+            new wxSpinCtrl(averagingParent, AvgCountIds[t], wxS("1"), wxDefaultPosition,
+                           wxSize(ColumnWidth, -1), wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER, 1, 1000000, 1);
         averagingGrid->Add(m_pAvgCountSpin[t], 0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     }
     outer->Add(averagingBox, 0, wxEXPAND | wxALL, 5);
@@ -289,7 +293,8 @@ void CUITraceConfigDlg::UpdateMeasurandControls()
         {
             m_pMeasurandCombo[t]->SetStringSelection(m_pEntities[t]->Measurand);
             m_pMeasurandCombo[t]->Enable(
-                m_pTraceWindow && m_pTraceWindow->GetTraceSensorCaps(m_pEntities[t]->SelectedChannel).MultiResult);
+                m_pTraceWindow &&
+                m_pTraceWindow->GetTraceSensorCaps(m_pEntities[t]->SelectedChannel).MultiResult);
         }
         else
         {
@@ -328,8 +333,8 @@ void CUITraceConfigDlg::UpdateMeasurementChecks()
         m_pGatePeakCheck[t]->SetValue(bound && entity.GatedPeak);
         m_pGatePeakAvgCheck[t]->SetValue(bound && entity.GatedPeakAvg);
         m_pTimeslotCheck[t]->SetValue(bound && entity.TimeSlot);
-        for (wxCheckBox* box : {m_pPulseCheck[t], m_pGateAvgCheck[t], m_pGatePeakCheck[t], m_pGatePeakAvgCheck[t],
-                                m_pTimeslotCheck[t]})
+        for (wxCheckBox* box : {m_pPulseCheck[t], m_pGateAvgCheck[t], m_pGatePeakCheck[t],
+                                m_pGatePeakAvgCheck[t], m_pTimeslotCheck[t]})
             box->Enable(bound && entity.View);
     }
 }
@@ -413,9 +418,9 @@ void CUITraceConfigDlg::ClearTraceColumn(int trace)
     m_pViewCheck[trace]->Disable();
     m_pMeasurandCombo[trace]->SetStringSelection(AverageText);
     m_pMeasurandCombo[trace]->Disable();
-    for (wxCheckBox* box : {m_pMaxHoldCheck[trace], m_pAveragingCheck[trace], m_pPulseCheck[trace],
-                            m_pGateAvgCheck[trace], m_pGatePeakCheck[trace], m_pGatePeakAvgCheck[trace],
-                            m_pTimeslotCheck[trace]})
+    for (wxCheckBox* box :
+         {m_pMaxHoldCheck[trace], m_pAveragingCheck[trace], m_pPulseCheck[trace], m_pGateAvgCheck[trace],
+          m_pGatePeakCheck[trace], m_pGatePeakAvgCheck[trace], m_pTimeslotCheck[trace]})
     {
         box->SetValue(false);
         box->Disable();
@@ -563,8 +568,8 @@ void CUITraceConfigDlg::ApplyAveragingToWindow(int trace)
     m_pTraceWindow->ApplyTraceAveraging(channel, entity.AveragingEnabled, entity.AveragingCount,
                                         entity.AveragingCountUser);
     if (m_pTraceWindow->IsChannelAcquiring(channel))
-        m_pTraceWindow->SendTraceAveragingToSensor(m_pAveragingCheck[trace]->GetValue(), entity.AveragingCount,
-                                                   channel);
+        m_pTraceWindow->SendTraceAveragingToSensor(m_pAveragingCheck[trace]->GetValue(),
+                                                   entity.AveragingCount, channel);
 }
 
 void CUITraceConfigDlg::OnAveragingCheck(wxCommandEvent& event)
@@ -708,8 +713,8 @@ int CUITraceConfigDlg::ApplyChannelSelection()
         m_pTraceWindow->EnableMainWindow(true);
         return 1;
     }
-    const CUITraceConfigDlgEntity* working[4] = {m_pEntities[0].get(), m_pEntities[1].get(), m_pEntities[2].get(),
-                                                 m_pEntities[3].get()};
+    const CUITraceConfigDlgEntity* working[4] = {m_pEntities[0].get(), m_pEntities[1].get(),
+                                                 m_pEntities[2].get(), m_pEntities[3].get()};
     m_pTraceWindow->ApplyChannelChange(names, working);
     return 0;
 }

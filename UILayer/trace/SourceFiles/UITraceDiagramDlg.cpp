@@ -133,10 +133,10 @@ wxBEGIN_EVENT_TABLE(CUITraceDiagramDlg, wxDialog)
     EVT_CLOSE(CUITraceDiagramDlg::OnClose)
     EVT_HELP(wxID_ANY, CUITraceDiagramDlg::OnHelp)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-CUITraceDiagramDlg::CUITraceDiagramDlg(CUITraceFrame* window, wxWindowID id, const wxString& title,
-                                       const wxPoint& position, const wxSize& size, long style)
+    CUITraceDiagramDlg::CUITraceDiagramDlg(CUITraceFrame* window, wxWindowID id, const wxString& title,
+                                           const wxPoint& position, const wxSize& size, long style)
     : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_pWindow(window)
 {
     m_pCopy.reset(new CUITraceDiagDlgEntity(window));
@@ -152,16 +152,20 @@ CUITraceDiagramDlg::CUITraceDiagramDlg(CUITraceFrame* window, wxWindowID id, con
 
     EnableApply(false);
     InitControls();
-    for (wxTextCtrl* field :
-         {m_pTimePerDiv, m_pPowerPerDiv, m_pActiveTimeslots, m_pHorResolution, m_pWindowName, m_pRefTime, m_pRefPower})
+    for (wxTextCtrl* field : {m_pTimePerDiv, m_pPowerPerDiv, m_pActiveTimeslots, m_pHorResolution,
+                              m_pWindowName, m_pRefTime, m_pRefPower})
         m_focusForwarder.Attach(field);
     for (int id : {ID_TIME_PER_DIV, ID_POWER_PER_DIV, ID_ACTIVE_TIMESLOTS, ID_HOR_RESOLUTION, ID_WINDOW_NAME,
                    ID_REF_TIME, ID_REF_POWER})
-        Bind(wxEVT_COMMAND_KILL_FOCUS, [this](wxCommandEvent& event) {
-            wxCommandEvent enter(wxEVT_TEXT_ENTER, event.GetId());
-            enter.SetEventObject(event.GetEventObject());
-            ProcessWindowEvent(enter);
-        }, id);
+        Bind(
+            wxEVT_COMMAND_KILL_FOCUS,
+            [this](wxCommandEvent& event)
+            {
+                wxCommandEvent enter(wxEVT_TEXT_ENTER, event.GetId());
+                enter.SetEventObject(event.GetEventObject());
+                ProcessWindowEvent(enter);
+            },
+            id);
     m_pPulseTree->Bind(wxEVT_LEFT_DOWN, &CUITraceDiagramDlg::OnTreeMouse, this);
     m_pPulseTree->Bind(wxEVT_LEFT_UP, [](wxMouseEvent& event) { event.Skip(); });
     const int page = window->GetDiagramDlgPage();
@@ -174,8 +178,8 @@ CUITraceDiagramDlg::CUITraceDiagramDlg(CUITraceFrame* window, wxWindowID id, con
 
 CUITraceDiagramDlg::~CUITraceDiagramDlg()
 {
-    for (wxTextCtrl* field :
-         {m_pTimePerDiv, m_pPowerPerDiv, m_pActiveTimeslots, m_pHorResolution, m_pWindowName, m_pRefTime, m_pRefPower})
+    for (wxTextCtrl* field : {m_pTimePerDiv, m_pPowerPerDiv, m_pActiveTimeslots, m_pHorResolution,
+                              m_pWindowName, m_pRefTime, m_pRefPower})
         m_focusForwarder.Detach(field);
     if (m_pWindow)
         m_pWindow->ConfigDialogClosed(this);
@@ -207,8 +211,8 @@ wxWindow* CUITraceDiagramDlg::CreateUnitPage(wxWindow* book)
     m_pUnitChoice = new wxComboBox(page, ID_UNIT_CHOICE, Units[0], wxPoint(160, 23), FieldSize,
                                    wxArrayString(3, Units), wxCB_READONLY);
     new wxStaticText(page, wxID_ANY, wxS("Resolution(Table)"), wxPoint(9, 51));
-    m_pTableResolution = new wxComboBox(page, ID_TABLE_RESOLUTION, Resolutions[0], wxPoint(160, 51), FieldSize,
-                                        wxArrayString(4, Resolutions), wxCB_READONLY);
+    m_pTableResolution = new wxComboBox(page, ID_TABLE_RESOLUTION, Resolutions[0], wxPoint(160, 51),
+                                        FieldSize, wxArrayString(4, Resolutions), wxCB_READONLY);
     return page;
 }
 
@@ -220,7 +224,8 @@ wxWindow* CUITraceDiagramDlg::CreateAxesPage(wxWindow* book)
     for (const wxChar* volt : {wxS("V"), wxS("v")})
         if (powerCharacters.Index(volt) != wxNOT_FOUND)
             powerCharacters.Remove(volt);
-    auto field = [&](int id, const wxPoint& at, const wxArrayString& characters, unsigned long length) {
+    auto field = [&](int id, const wxPoint& at, const wxArrayString& characters, unsigned long length)
+    {
         auto* text = new wxTextCtrl(page, id, wxEmptyString, at, FieldSize, wxTE_PROCESS_ENTER,
                                     CharacterValidator(characters));
         text->SetMaxLength(length);
@@ -230,16 +235,16 @@ wxWindow* CUITraceDiagramDlg::CreateAxesPage(wxWindow* book)
     new wxStaticText(page, 12057, wxS("Reference Time"), wxPoint(11, 23));
     m_pRefTime = field(ID_REF_TIME, wxPoint(160, 23), m_timeEntry.GetAcceptedCharacters(), 16);
     new wxStaticText(page, 12056, wxS("Reference Position"), wxPoint(11, 51));
-    m_pXRefPosition = new wxComboBox(page, ID_X_REF_POSITION, wxS("0"), wxPoint(160, 51), FieldSize, positions,
-                                     wxCB_READONLY);
+    m_pXRefPosition = new wxComboBox(page, ID_X_REF_POSITION, wxS("0"), wxPoint(160, 51), FieldSize,
+                                     positions, wxCB_READONLY);
     new wxStaticText(page, 11829, wxS("Time/Div"), wxPoint(11, 78));
     m_pTimePerDiv = field(ID_TIME_PER_DIV, wxPoint(160, 78), m_timeEntry.GetAcceptedCharacters(), 20);
     new wxStaticBox(page, 11707, wxS("Y Axis"), wxPoint(0, 115), wxSize(248, 110));
     new wxStaticText(page, 12053, wxS("Reference Power"), wxPoint(11, 136));
     m_pRefPower = field(ID_REF_POWER, wxPoint(160, 136), powerCharacters, 16);
     new wxStaticText(page, 12021, wxS("Reference Position"), wxPoint(11, 164));
-    m_pYRefPosition = new wxComboBox(page, ID_Y_REF_POSITION, wxS("0"), wxPoint(160, 164), FieldSize, positions,
-                                     wxCB_READONLY);
+    m_pYRefPosition = new wxComboBox(page, ID_Y_REF_POSITION, wxS("0"), wxPoint(160, 164), FieldSize,
+                                     positions, wxCB_READONLY);
     new wxStaticText(page, 11823, wxS("Power/Div"), wxPoint(11, 192));
     m_pPowerPerDiv = field(ID_POWER_PER_DIV, wxPoint(160, 192), powerCharacters, 20);
     new wxStaticBox(page, wxID_ANY, wxEmptyString, wxPoint(0, 230), wxSize(248, 40));
@@ -268,8 +273,9 @@ wxWindow* CUITraceDiagramDlg::CreateGatesPage(wxWindow* book)
     m_pViewTimeslots = new wxCheckBox(page, ID_VIEW_TIMESLOTS, wxEmptyString, wxPoint(90, 120));
     new wxStaticText(page, 11828, wxS("Measure"), wxPoint(11, 143));
     // The list's characters: digits, "-" and ";".
-    m_pActiveTimeslots = new wxTextCtrl(page, ID_ACTIVE_TIMESLOTS, wxEmptyString, wxPoint(90, 143), FieldSize,
-                                        wxTE_PROCESS_ENTER, CharacterValidator(MakeCharacterList(wxS("0123456789-;"))));
+    m_pActiveTimeslots =
+        new wxTextCtrl(page, ID_ACTIVE_TIMESLOTS, wxEmptyString, wxPoint(90, 143), FieldSize,
+                       wxTE_PROCESS_ENTER, CharacterValidator(MakeCharacterList(wxS("0123456789-;"))));
     m_pActiveTimeslots->SetMaxLength(20);
     return page;
 }
@@ -292,8 +298,8 @@ wxWindow* CUITraceDiagramDlg::CreatePlotPage(wxWindow* book)
     auto* page = new wxPanel(book, ID_PLOT_PAGE);
     new wxStaticBox(page, 12028, wxEmptyString, wxPoint(2, 8), wxSize(246, 172));
     new wxStaticText(page, 12023, wxS("Horiz. Resolution"), wxPoint(10, 29));
-    m_pHorResolution = new wxTextCtrl(page, ID_HOR_RESOLUTION, wxEmptyString, wxPoint(160, 25), wxSize(78, 19),
-                                      wxTE_PROCESS_ENTER,
+    m_pHorResolution = new wxTextCtrl(page, ID_HOR_RESOLUTION, wxEmptyString, wxPoint(160, 25),
+                                      wxSize(78, 19), wxTE_PROCESS_ENTER,
                                       CharacterValidator(m_unitlessEntry.GetUnsignedIntegerCharacters()));
     m_pHorResolution->SetMaxLength(4);
     new wxStaticText(page, 11818, wxS("Grid Lines"), wxPoint(10, 52));
@@ -324,8 +330,8 @@ void CUITraceDiagramDlg::AppendPulseChildren(const wxTreeItemId& parent, const C
     for (const auto& child : node.GetChildren())
     {
         const int image = ImageOfState(child->GetState());
-        const wxTreeItemId item =
-            m_pPulseTree->AppendItem(parent, child->GetName(), image, image, new CPulseTreeItemData(child->GetId()));
+        const wxTreeItemId item = m_pPulseTree->AppendItem(parent, child->GetName(), image, image,
+                                                           new CPulseTreeItemData(child->GetId()));
         AppendPulseChildren(item, *child);
     }
 }
@@ -470,7 +476,8 @@ void CUITraceDiagramDlg::UpdateHorResolution()
     if (!m_pWindow)
         return;
     m_pCopy->SetHorResolution(m_pWindow->GetDiagramRecord().GetHorResolution());
-    WriteEntry(m_pHorResolution, wxString::Format(wxS("%ld"), static_cast<long>(m_pCopy->GetHorResolution())));
+    WriteEntry(m_pHorResolution,
+               wxString::Format(wxS("%ld"), static_cast<long>(m_pCopy->GetHorResolution())));
 }
 
 void CUITraceDiagramDlg::EnableApply(bool enable)
@@ -521,8 +528,8 @@ void CUITraceDiagramDlg::OnReferencePower(wxCommandEvent&)
     if (!m_powerEntry.ParsePower(unit, m_pRefPower->GetValue(), value) &&
         GetDiagramPowerLimits(unit, IsSwrShown(), limits))
     {
-        value = ClampDiagramReferencePower(value, m_pCopy->YAxis.GetFocusPointPos(), m_pCopy->YAxis.GetValPerDiv(),
-                                           limits);
+        value = ClampDiagramReferencePower(value, m_pCopy->YAxis.GetFocusPointPos(),
+                                           m_pCopy->YAxis.GetValPerDiv(), limits);
         m_pCopy->YAxis.SetFocusPoint(m_pCopy->YAxis.GetFocusPointPos(), value);
     }
     WriteEntry(m_pRefPower, FormatPowerValue(m_pCopy->YAxis.GetFocusPointValue()));
@@ -560,7 +567,8 @@ void CUITraceDiagramDlg::OnHorResolution(wxCommandEvent&)
     else
     {
         m_pCopy->SetHorResolution(static_cast<int>(std::max(-1L, std::min(points, 1000000L))));
-        WriteEntry(m_pHorResolution, wxString::Format(wxS("%ld"), static_cast<long>(m_pCopy->GetHorResolution())));
+        WriteEntry(m_pHorResolution,
+                   wxString::Format(wxS("%ld"), static_cast<long>(m_pCopy->GetHorResolution())));
     }
     m_focusForwarder.Attach(m_pHorResolution);
 }

@@ -16,8 +16,8 @@
 #include "UIMarkerPanel.h"
 #include "UIMathDlg.h"
 #include "UITraceConfigDlg.h"
-#include "UITraceDiagramDlg.h"
 #include "UITraceDiagDlgEntity.h"
+#include "UITraceDiagramDlg.h"
 #include "UITraceDisplay.h"
 
 #include <wx/button.h>
@@ -179,7 +179,8 @@ CUITraceFrame::STraceSensorCaps CUITraceFrame::GetTraceSensorCaps(const wxString
         const CSensorParamEntry entry = node->ParamTable.GetEntry(3, 1);
         caps.MinCount = TruncatedCount(entry.m_minimum, caps.MinCount);
         caps.MaxCount = std::max(caps.MinCount, TruncatedCount(entry.m_maximum, caps.MaxCount));
-        caps.DefaultCount = std::min(caps.MaxCount, std::max(caps.MinCount, TruncatedCount(entry.m_default, 2)));
+        caps.DefaultCount =
+            std::min(caps.MaxCount, std::max(caps.MinCount, TruncatedCount(entry.m_default, 2)));
     }
     return caps;
 }
@@ -233,7 +234,8 @@ void CUITraceFrame::StartMainMeasurement()
     }
 }
 
-void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4], const CUITraceConfigDlgEntity* const (&working)[4])
+void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4],
+                                       const CUITraceConfigDlgEntity* const (&working)[4])
 {
     wxString old[4];
     for (int t = 0; t < 4; ++t)
@@ -258,7 +260,7 @@ void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4], const CUITrac
             const CUITriggerMark& delay = m_pDisplay->GetTriggerDelayMark(k);
             const CUITriggerLevelMark& level = m_pDisplay->GetTriggerLevelMark(k);
             saved[k] = {delay.m_delay, delay.m_position, delay.m_locked,
-                        level.m_level, level.m_locked, level.m_internalSource};
+                        level.m_level, level.m_locked,   level.m_internalSource};
         }
     }
     for (int k : plan.Stop)
@@ -270,7 +272,8 @@ void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4], const CUITrac
             continue;
         m_pDisplay->SetTriggerDelayMark(saved[from].Delay, saved[from].Position, i);
         m_pDisplay->SetTriggerDelayMarkLocked(i, saved[from].DelayLocked);
-        m_pDisplay->SetTriggerLevelMark(i, saved[from].Level, saved[from].LevelLocked, saved[from].InternalSource);
+        m_pDisplay->SetTriggerLevelMark(i, saved[from].Level, saved[from].LevelLocked,
+                                        saved[from].InternalSource);
     }
 
     for (int i = 0; i < 4; ++i)
@@ -287,9 +290,11 @@ void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4], const CUITrac
         if (plan.ShownBefore[i])
         {
             if (m_triggerMode == NormalMode)
-                SendTraceAveragingToSensor(working[i]->AveragingEnabled, working[i]->AveragingCount, names[i]);
+                SendTraceAveragingToSensor(working[i]->AveragingEnabled, working[i]->AveragingCount,
+                                           names[i]);
             else
-                SendTraceAveragingToSensor(m_pEntitySet->Entities.TraceEntities[i].AveragingEnabled, 2, names[i]);
+                SendTraceAveragingToSensor(m_pEntitySet->Entities.TraceEntities[i].AveragingEnabled, 2,
+                                           names[i]);
         }
     }
     for (int i : plan.Start)
