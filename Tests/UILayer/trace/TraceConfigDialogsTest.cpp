@@ -404,6 +404,18 @@ TEST_F(TraceDialogsTest, DiagramDialogKeepsThePowerAxisInsideItsLimits)
     EXPECT_EQ(y.GetFocusPointPos(), 0);
     EXPECT_EQ(Control<wxComboBox>(dialog, CUITraceDiagramDlg::ID_Y_REF_POSITION)->GetSelection(), 0);
 
+    // An accepted slot list reaches the display with its count; a refused
+    // one changes neither.
+    auto* slots = Control<wxTextCtrl>(dialog, CUITraceDiagramDlg::ID_ACTIVE_TIMESLOTS);
+    Enter(slots, wxS("3;1-2"));
+    EXPECT_EQ(dialog->GetCopy().ActiveTimeSlots, wxS("1-3"));
+    HvZOR::CUITraceDisplay* display = window->GetTraceDisplay();
+    ASSERT_EQ(display->GetSelectedTimeSlotCount(), 3);
+    EXPECT_EQ(display->GetSelectedTimeSlots()[2], 3);
+    Enter(slots, wxS("0;9999"));
+    EXPECT_EQ(slots->GetValue(), wxS("1-3"));
+    EXPECT_EQ(display->GetSelectedTimeSlotCount(), 3);
+
     // Apply hands the copy over.
     Click(dialog, wxID_APPLY);
     EXPECT_DOUBLE_EQ(window->GetDiagramRecord().YAxis.GetFocusPointValue(), -100.0);

@@ -438,10 +438,15 @@ public:
         DIALOG_NOTICE_TRACE_UNBOUND,
         DIALOG_NOTICE_TRACE_RENAMED,
         DIALOG_NOTICE_CHANNEL_SETTINGS,
-        DIALOG_NOTICE_DIAGRAM_APPLIED
+        DIALOG_NOTICE_DIAGRAM_APPLIED,
+        DIALOG_NOTICE_TIME_AXIS,
+        DIALOG_NOTICE_POWER_AXIS,
+        DIALOG_NOTICE_TRACE_POINTS
     };
     void NotifyConfigDialogs(EDialogNotice notice, int trace = -1);
     void OnMarkerPanelChanged(wxCommandEvent& event);
+    // A marker the user moved in the display: the open panel follows.
+    void ForwardMovedMarker(const CUITraceMarker* marker);
     // The channels markers may sit on: traces 1-4, then math 1-4.
     void ActiveMarkerChannels(bool (&active)[8]) const;
     // The close request of the marker panel (source): its place is kept for

@@ -687,6 +687,7 @@ void CUITraceFrame::CheckTracePoints()
     }
     if (!kept)
         PostToSelf(ID_APPLY_DIAGRAM);
+    NotifyConfigDialogs(DIALOG_NOTICE_TRACE_POINTS);
 }
 
 // --- The timing hand-shake ---

@@ -108,6 +108,14 @@ void CUITraceFrame::NotifyConfigDialogs(EDialogNotice notice, int trace)
 {
     auto* traceDialog = dynamic_cast<CUITraceConfigDlg*>(m_pTraceConfigDlg);
     auto* mathDialog = dynamic_cast<CUIMathDlg*>(m_pMathDlg);
+    auto* diagramDialog = dynamic_cast<CUITraceDiagramDlg*>(m_pDiagramDlg);
+    auto* markerPanel = dynamic_cast<CUIMarkerPanel*>(m_pMarkerPanel);
+    if (markerPanel && (notice == DIALOG_NOTICE_TRACES_APPLIED || notice == DIALOG_NOTICE_TABLES_REBUILT))
+    {
+        bool active[8];
+        ActiveMarkerChannels(active);
+        markerPanel->SetActiveTraces(active);
+    }
     switch (notice)
     {
     case DIALOG_NOTICE_TRACES_APPLIED:
@@ -120,6 +128,18 @@ void CUITraceFrame::NotifyConfigDialogs(EDialogNotice notice, int trace)
             mathDialog->FillFeedChoices();
             mathDialog->UpdateAllControls();
         }
+        break;
+    case DIALOG_NOTICE_TIME_AXIS:
+        if (diagramDialog)
+            diagramDialog->UpdateAxisValues();
+        break;
+    case DIALOG_NOTICE_POWER_AXIS:
+        if (diagramDialog)
+            diagramDialog->UpdateYAxisFromFrame();
+        break;
+    case DIALOG_NOTICE_TRACE_POINTS:
+        if (diagramDialog)
+            diagramDialog->UpdateHorResolution();
         break;
     case DIALOG_NOTICE_TRIGGER_MODE:
         if (traceDialog)
@@ -155,6 +175,11 @@ void CUITraceFrame::NotifyConfigDialogs(EDialogNotice notice, int trace)
             traceDialog->SetWindowName(name);
         if (mathDialog)
             mathDialog->SetWindowName(name);
+        if (markerPanel)
+        {
+            markerPanel->SetWindowName(name);
+            markerPanel->SetPowerUnit(m_pEntitySet->Diagram->YAxis.GetUnit());
+        }
         break;
     }
     }
@@ -448,6 +473,12 @@ bool CUITraceFrame::CloseMarkerPanel(wxObject* source)
     if (m_pMarkerBtn)
         m_pMarkerBtn->Enable();
     return true;
+}
+
+void CUITraceFrame::ForwardMovedMarker(const CUITraceMarker* marker)
+{
+    if (auto* panel = dynamic_cast<CUIMarkerPanel*>(m_pMarkerPanel))
+        panel->UpdateMarker(marker);
 }
 
 void CUITraceFrame::OnMarkerPanelChanged(wxCommandEvent& event)

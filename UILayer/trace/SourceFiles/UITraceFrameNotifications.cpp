@@ -562,9 +562,10 @@ void CUITraceFrame::OnCollapsePanels(wxCommandEvent&)
     m_pHorizontalSplitter->SetPanelShown(false);
 }
 
-void CUITraceFrame::OnMarkerChanged(CUITraceMarker*)
+void CUITraceFrame::OnMarkerChanged(CUITraceMarker* marker)
 {
     SetTaskModified(true);
+    ForwardMovedMarker(marker);
 }
 
 void CUITraceFrame::RebuildLabelsAndRefresh(wxCommandEvent&)
