@@ -26,4 +26,4 @@ target_include_directories(hvmeva_core PUBLIC ${HVMEVA_INCLUDE_DIRS})
 # The sensor-driver library is linked by name (libKylControl2.so), as the
 # program links the maker's library; the grid kit (libHvSheet.so) likewise.
 target_link_libraries(hvmeva_core PUBLIC ${wxWidgets_LIBRARIES}
-                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads ${CMAKE_DL_LIBS} KylControl2 Sheet)
+                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads ${CMAKE_DL_LIBS} KylControl2 Sheet PlotCtrl)

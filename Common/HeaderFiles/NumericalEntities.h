@@ -171,17 +171,39 @@ public:
     wxString WindowName;
 };
 
-// Measurement record of the time-slot window. The window's own defaults
-// (slot list, colours) are set by the time-slot window.
+// Measurement record of the time-slot window: the numerical record plus the
+// displayed slot list, the auto-averaging and reference slots and the bar
+// colours. A plain value: the window and its dialog keep the values in range.
 class CUITimeslotMeasConfigEntity : public CUIContinuousNumericalMeasDlgEntity
 {
 public:
+    CUITimeslotMeasConfigEntity() { SetDefaults(); }
+    // The base's channel and measurand reset, then the own fields to their
+    // defaults (colours from the active colour scheme).
+    void SetDefaults();
+    // For a record taken over from elsewhere (task file, another window, a
+    // channel's store): AvgRefTS and RelRefTS into 1..slotCount, a
+    // Resolution outside 1..4 to 3.
+    void ClampToSlotCount(int slotCount);
+
     wxString ActiveTS;
-    wxColour Color2;
+    // Slot (1-based) automatic averaging follows.
+    int AvgRefTS = 1;
+    // Slot (1-based) whose value the reset button takes as the reference.
+    int RelRefTS = 1;
+    // Average bars; stored under the key "Color" (the base has its own).
+    wxColour AvColor;
     wxColour PkColor;
-    wxColour CustomColours2[CustomColourCount];
+    wxColour AvCustomColours[CustomColourCount];
     wxColour PkCustomColours[CustomColourCount];
 };
+
+// Unit codes shared by the time-slot records and their conversions:
+// 0 W, 1 dB, 2 dBm, 3 dBuV, 4 linear ratio, 5 percent deviation.
+// "W" 0, "dBm" 2, "dBuV" 3, any other text 0.
+int AbsUnitToIndex(const wxString& unit);
+// "dB" 1, "1" 4, "%" and "Δ%" 5, any other text 1.
+int RelUnitToIndex(const wxString& unit);
 
 // What the numerical window keeps while it applies a new configuration.
 class CNumericApplyRecord

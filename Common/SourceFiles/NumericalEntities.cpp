@@ -1,5 +1,8 @@
 #include "NumericalEntities.h"
 
+#include "ColourScheme.h"
+#include "UnitTexts.h"
+
 namespace
 {
 const wxColour DefaultEntityColour(255, 0, 0);
@@ -90,4 +93,46 @@ int CUIContinuousNumericalEntitySet::CountActiveEntries() const
 {
     return CUIContinuousNumericalMeasDlgEntity::CountActiveFeeds(*this) +
            CUIContinuousNumericalMathDlgEntity::CountActiveFeeds(*this);
+}
+
+void CUITimeslotMeasConfigEntity::SetDefaults()
+{
+    CUIBaseConfigDlgEntity::Reset();
+    ActiveTS = wxS("1-8");
+    AvgRefTS = 1;
+    RelRefTS = 1;
+    const CColourScheme* scheme = CColourScheme::GetScheme();
+    AvColor = scheme->GetColour(ZORCOL_TSLOTAV);
+    PkColor = scheme->GetColour(ZORCOL_TSLOTPK);
+    for (wxColour& colour : AvCustomColours)
+        colour = AvColor;
+    for (wxColour& colour : PkCustomColours)
+        colour = PkColor;
+}
+
+void CUITimeslotMeasConfigEntity::ClampToSlotCount(int slotCount)
+{
+    const int highest = slotCount > 0 ? slotCount : 1;
+    AvgRefTS = AvgRefTS < 1 ? 1 : (AvgRefTS > highest ? highest : AvgRefTS);
+    RelRefTS = RelRefTS < 1 ? 1 : (RelRefTS > highest ? highest : RelRefTS);
+    if (Resolution < 1 || Resolution > 4)
+        Resolution = 3;
+}
+
+int AbsUnitToIndex(const wxString& unit)
+{
+    if (unit == wxS("dBm"))
+        return 2;
+    if (unit == wxS("dBuV"))
+        return 3;
+    return 0;
+}
+
+int RelUnitToIndex(const wxString& unit)
+{
+    if (unit == wxS("1"))
+        return 4;
+    if (unit == wxS("%") || unit == wxString::FromUTF8("\xce\x94%"))
+        return 5;
+    return 1;
 }

@@ -43,6 +43,9 @@ public:
     void SendSensorCommand(int32_t sensorHandle, const char* command,
                            const wxEvent* completionEvent) override;
     void OnCommandAccepted(int32_t sensorHandle, uint32_t value);
+    // The driver's error report of the item's sensor (any thread): a failed
+    // zeroing is noted for the zeroing command that waits for its acceptance.
+    void OnSensorError(int32_t sensorHandle, uint32_t errorCode);
     void OnDataAvailable(int32_t sensorHandle, int32_t value);
 
     // Binding; the wrapper calls these under its lock 27.
@@ -72,6 +75,8 @@ private:
     CSendCommandThread* m_sendThread = nullptr;
     wxCriticalSection* m_sendLock = nullptr;
     CAcceptanceSignal m_acceptance;
+    // Set by a failed-zeroing report while a zeroing command is under way.
+    std::atomic<bool> m_zeroingFailed{false};
     ISensorDataAvailableEventHandler* m_dataHandler = nullptr;
 };
 

@@ -263,6 +263,12 @@ void CDLSensorComm::DataAvailableCB(int32_t sensorHandle, int32_t value, void* c
 void CDLSensorComm::ErrorOccurredCB(int32_t sensorHandle, uint32_t errorCode, void* context)
 {
     CDLSensorComm* self = static_cast<CDLSensorComm*>(context);
+    if (self)
+    {
+        CCSLock lock(CS_CATEGORY_DRIVER_WRAPPER, self->m_lock, "CDLSensorComm::ErrorOccurredCB", __LINE__);
+        if (CSensorCommItem* item = self->m_items.FindByHandle(sensorHandle))
+            item->OnSensorError(sensorHandle, errorCode);
+    }
     ISensorEventHandler* handler = self ? self->m_eventHandler.load() : nullptr;
     if (handler)
         handler->OnSensorError(sensorHandle, errorCode);

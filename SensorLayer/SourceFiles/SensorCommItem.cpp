@@ -3,6 +3,7 @@
 #include "CSRepository.h"
 #include "KylControl2.h"
 #include "SendCommandThread.h"
+#include "SensorZeroingEvent.h"
 #include "SensorDataAvailableEventHandler.h"
 
 #include <cstring>
@@ -51,20 +52,37 @@ void CSensorCommItem::SendSensorCommand(int32_t sensorHandle, const char* comman
     // Read before the send, so that a rebinding or close in between ends the
     // wait at once instead of after the time-out.
     const uint64_t generation = m_acceptance.GetGeneration();
-    if (KylSendCommand(sensorHandle, command, 0) == KYL_SUCCESS)
-        m_acceptance.Wait(generation, AcceptanceTimeout);
+    const bool zeroing = completionEvent && completionEvent->GetEventType() == EVT_SENSOR_ZEROING;
+    if (zeroing)
+        m_zeroingFailed = false;
+    const bool accepted = KylSendCommand(sensorHandle, command, 0) == KYL_SUCCESS &&
+                          m_acceptance.Wait(generation, AcceptanceTimeout);
 
     if (completionEvent)
     {
         wxEvtHandler* target = wxDynamicCast(completionEvent->GetEventObject(), wxEvtHandler);
         if (target)
-            target->QueueEvent(completionEvent->Clone());
+        {
+            wxEvent* answer = completionEvent->Clone();
+            // The driver reports a failed zeroing before it accepts the
+            // command; the answer carries it, so that the outcome does not
+            // depend on when the error report reaches the error store.
+            if (zeroing && (!accepted || m_zeroingFailed))
+                MarkZeroingFailed(*answer);
+            target->QueueEvent(answer);
+        }
     }
 }
 
 void CSensorCommItem::OnCommandAccepted(int32_t, uint32_t)
 {
     m_acceptance.Post();
+}
+
+void CSensorCommItem::OnSensorError(int32_t, uint32_t errorCode)
+{
+    if (errorCode == static_cast<uint32_t>(SENSOR_MESSAGE_ZEROING_FAILED))
+        m_zeroingFailed = true;
 }
 
 void CSensorCommItem::OnDataAvailable(int32_t sensorHandle, int32_t value)

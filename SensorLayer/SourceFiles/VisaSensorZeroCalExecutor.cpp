@@ -132,6 +132,8 @@ wxThread::ExitCode CVisaSensorZeroCalExecutor::Entry()
     // The sensor is free for others before the dialog learns the outcome.
     m_mark.reset();
     // The outcome reaches the dialog on the GUI thread through its queue.
+    if (failed)
+        MarkZeroingFailed(*m_completionEvent);
     if (wxEvtHandler* target = wxDynamicCast(m_completionEvent->GetEventObject(), wxEvtHandler))
         wxQueueEvent(target, m_completionEvent.release());
     return 0;

@@ -193,6 +193,31 @@ private:
     std::vector<SResult> m_results;
 };
 
+// What a measurement window holds for a channel it starts through the
+// channel manager, with reads of the channel's buffers under its lock.
+struct SChannelConsumer
+{
+    wxSemaphore Wake{0};
+    wxCriticalSection* ProcessedLock = nullptr;
+    std::atomic<unsigned char> NewData{0};
+    std::atomic<int> UnitMode{0};
+    CBuffers* Processed = nullptr;
+
+    uint32_t Count(CBuffers* buffer)
+    {
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedLock, "SChannelConsumer::Count", __LINE__);
+        return buffer->GetCount();
+    }
+    std::vector<double> Take(CBuffers* buffer, uint32_t count)
+    {
+        std::vector<double> values(count);
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedLock, "SChannelConsumer::Take", __LINE__);
+        if (!buffer->Read(values.data(), count))
+            values.clear();
+        return values;
+    }
+};
+
 // The buffers, locks and signals of one started channel, and the consumer's
 // fields, as the channel manager and the window would hold them.
 struct SChannelBuffers
@@ -240,7 +265,6 @@ struct SChannelBuffers
     std::atomic<unsigned char> NewData{0};
 };
 
-// Threads of this process, as the system lists them.
 // The ids of this process's threads, as the system lists them. Tests compare
 // snapshots rather than counts: a thread of the toolkit or the system may end
 // or begin meanwhile, but one of ours must not outlive its stop.

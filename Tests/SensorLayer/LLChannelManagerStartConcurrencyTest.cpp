@@ -26,29 +26,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-// What a measurement window holds for its channel.
-struct SConsumer
-{
-    wxSemaphore Wake{0};
-    wxCriticalSection* ProcessedLock = nullptr;
-    std::atomic<unsigned char> NewData{0};
-    std::atomic<int> UnitMode{0};
-    CBuffers* Processed = nullptr;
-
-    uint32_t Count(CBuffers* buffer)
-    {
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedLock, "SConsumer::Count", __LINE__);
-        return buffer->GetCount();
-    }
-    std::vector<double> Take(CBuffers* buffer, uint32_t count)
-    {
-        std::vector<double> values(count);
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedLock, "SConsumer::Take", __LINE__);
-        if (!buffer->Read(values.data(), count))
-            values.clear();
-        return values;
-    }
-};
+using SConsumer = HvTest::SChannelConsumer;
 
 class ChannelStartTest : public ::testing::Test
 {

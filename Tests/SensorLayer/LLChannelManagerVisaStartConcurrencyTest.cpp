@@ -52,23 +52,17 @@ TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsTh
     const HvTest::ThreadIds baselineThreads = HvTest::ProcessThreadIds();
 
     CMeasurementStartConfig start;
-    wxSemaphore wake(0);
-    wxCriticalSection* processedLock = nullptr;
-    std::atomic<unsigned char> newData{0};
-    std::atomic<int> unitMode{0};
-    CBuffers* processed = manager.StartChannel("V", 2, &start, &wake, &processedLock, &newData, &unitMode, 1);
+    HvTest::SChannelConsumer consumer;
+    CBuffers* processed = manager.StartChannel("V", 2, &start, &consumer.Wake, &consumer.ProcessedLock,
+                                               &consumer.NewData, &consumer.UnitMode, 1);
     ASSERT_NE(processed, nullptr);
     EXPECT_EQ(HvTest::ThreadsStartedSince(baselineThreads), 2);
 
-    auto count = [&](CBuffers* buffer)
-    {
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, processedLock, "VisaChannelStartTest", __LINE__);
-        return buffer->GetCount();
-    };
     ASSERT_TRUE(HvTest::WaitUntil(
-        [&] { return count(processed) >= 1 && count(node->VisualizationBuffer) >= 1; }, 10s));
+        [&] { return consumer.Count(processed) >= 1 && consumer.Count(node->VisualizationBuffer) >= 1; },
+        10s));
     {
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, processedLock, "VisaChannelStartTest", __LINE__);
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, consumer.ProcessedLock, "VisaChannelStartTest", __LINE__);
         double value = 0.0;
         ASSERT_TRUE(processed->Read(&value, 1));
         EXPECT_FLOAT_EQ(static_cast<float>(value), 0.001f);

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
+#include <dlfcn.h>
 #include <thread>
 
 namespace HvTest
@@ -32,5 +33,18 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+void SettleDisplay()
+{
+    // The display calls are looked up at run time: the tests are not built
+    // against the toolkit's native headers.
+    using DefaultDisplay = void* (*)();
+    using Sync = void (*)(void*);
+    static const auto display = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (display && sync && display())
+        sync(display());
+    DispatchPendingEvents();
 }
 } // namespace HvTest

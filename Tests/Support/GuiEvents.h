@@ -14,4 +14,10 @@ void DispatchPendingEvents();
 // returns the condition's last value.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// Lets the display server's answers to what the toolkit asked so far (a
+// frame's map or position among them) arrive and be served. Otherwise the
+// map of a frame just shown can come after it is hidden again, and the
+// toolkit takes it as shown once more.
+void SettleDisplay();
 } // namespace HvTest

@@ -4,6 +4,7 @@
 
 #include "GuiEvents.h"
 #include "MainFrameIds.h"
+#include "MeasWindowFactory.h"
 #include "RecordingMessageBoxes.h"
 #include "TempUserFolders.h"
 #include "TestDisplay.h"
@@ -43,6 +44,12 @@ protected:
     {
         m_frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, size,
                                    wxDEFAULT_FRAME_STYLE);
+        // The start-up step queued by the first device scan would open a
+        // measuring default window at a moment of its own; with no window
+        // kind known it opens none. A test registers the kinds it uses
+        // (RegisterMeasWindowKinds for the program's own windows).
+        for (unsigned kind = MEAS_WINDOW_TRACE; kind <= MEAS_WINDOW_STATISTICS; ++kind)
+            m_frame->GetMeasWindowFactory().Register(kind, MeasWindowCreator());
     }
 
     CTempUserFolders m_folders;

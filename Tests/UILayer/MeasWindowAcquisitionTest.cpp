@@ -45,6 +45,8 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
     Command(ID_MENU_START);
     EXPECT_TRUE(Running("A"));
     EXPECT_FALSE(Running("B"));
+    // The driver's commands reach the sensor through its communication thread.
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", CONTINUOUS_START) >= 1; }));
     EXPECT_EQ(CountInLog("100001", CONTINUOUS_START), 1);
     EXPECT_EQ(CountInLog("100002", CONTINUOUS_START), 0);
     EXPECT_TRUE(shared->IsMeasuring(0));
@@ -60,6 +62,7 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
     EXPECT_TRUE(Running("B"));
     EXPECT_FALSE(shared->IsMeasuring(0));
     EXPECT_FALSE(shared->IsMeasuring(1));
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100002", CONTINUOUS_START) >= 1; }));
     EXPECT_EQ(CountInLog("100002", CONTINUOUS_START), 1);
     EXPECT_TRUE(WaitUntil([&] { return other->ResultCount(0) >= 1; }, std::chrono::seconds(20)));
 

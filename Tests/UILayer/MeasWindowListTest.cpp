@@ -14,6 +14,7 @@
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
+
 using namespace HvTest;
 
 namespace
@@ -364,6 +365,7 @@ TEST_F(MeasWindowListTest, HintHelpAndRecorderCommands)
     CRecorderFrame* recorder = numeric->GetRecorderWindow();
     Command(ID_TOOL_RECORDER);
     EXPECT_TRUE(WaitUntil([recorder] { return recorder->IsShown(); }));
+    SettleDisplay();
     Command(ID_MENU_RECORDER);
     EXPECT_TRUE(WaitUntil([recorder] { return !recorder->IsShown(); }));
     OpenTrace();

@@ -241,10 +241,6 @@ protected:
         CMainFrameTest::SetUp();
         ASSERT_EQ(KylSimReset(SensorBench()), KYL_SUCCESS);
         BuildFrame(wxSize(1000, 700));
-        // The start-up task's step (queued by the first scan) passes while
-        // no window kind is known: it opens no default window.
-        for (unsigned kind = MEAS_WINDOW_TRACE; kind <= MEAS_WINDOW_STATISTICS; ++kind)
-            m_frame->GetMeasWindowFactory().Register(kind, MeasWindowCreator());
         m_frame->Show();
         ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()); }, std::chrono::seconds(30)));
         DispatchPendingEvents();
@@ -300,6 +296,9 @@ protected:
     {
         window->GetFrame()->Activate();
         DispatchPendingEvents();
+        // The toolkit's activation may travel through the display server:
+        // the window counts as the active one once it arrived.
+        WaitUntil([&] { return m_frame->GetActiveChild() == window->GetFrame(); }, std::chrono::seconds(30));
     }
     static bool IsPending(IMeasWindow* window)
     {

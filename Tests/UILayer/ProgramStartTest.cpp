@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -48,6 +49,25 @@ bool WaitForFolder(const wxString& folder, std::chrono::seconds timeout)
     }
     return false;
 }
+
+// Waits until the process catches the signal (its "SigCgt" mask in /proc):
+// the program takes SIGTERM over once its window is up, after the splash.
+bool WaitForCaughtSignal(pid_t process, int signal, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string statusFile = "/proc/" + std::to_string(process) + "/status";
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::ifstream status(statusFile);
+        for (std::string line; std::getline(status, line);)
+        {
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
 } // namespace
 
 TEST(ProgramStartTest, ProgramComesUpAndClosesCleanlyKeepingItsSettings)
@@ -78,11 +98,11 @@ TEST(ProgramStartTest, ProgramComesUpAndClosesCleanlyKeepingItsSettings)
     ASSERT_EQ(0, posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()));
 
     // The main window makes the task-file folder while it is built; then the
-    // splash screen stands for 2 s before the window is shown.
+    // splash screen stands for 2 s before the window is shown and the
+    // program takes SIGTERM over.
     const bool built =
-        WaitForFolder(folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles"), std::chrono::seconds(60));
-    if (built)
-        std::this_thread::sleep_for(std::chrono::seconds(6));
+        WaitForFolder(folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles"), std::chrono::seconds(60)) &&
+        WaitForCaughtSignal(child, SIGTERM, std::chrono::seconds(60));
     int status = 0;
     const bool stillRunning = waitpid(child, &status, WNOHANG) == 0;
 

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -126,15 +127,23 @@ TEST_F(SensorSymbolInfoTest, ASymbolWithoutInformationIgnoresDoubleClicks)
     EXPECT_TRUE(m_symbol->GetInfoText().empty());
 }
 
-TEST_F(SensorSymbolInfoTest, ARealDoubleClickOnTheSymbolOpensTheDialog)
+// Real pointer input goes to whatever window lies under the pointer on the
+// shared test display: suites named *RealInputTest run alone.
+using SensorSymbolRealInputTest = SensorSymbolInfoTest;
+
+TEST_F(SensorSymbolRealInputTest, ARealDoubleClickOnTheSymbolOpensTheDialog)
 {
     m_symbol->SetInfoText(wxS("SW Build:3.5.12"));
     ASSERT_TRUE(HvTest::WaitUntil([this] { return m_symbol->IsShownOnScreen(); }));
+    m_frame->Raise();
+    HvTest::SettleDisplay();
     SShownDialog shown;
     CInfoDialogCloser closer(shown);
     wxUIActionSimulator mouse;
-    mouse.MouseMove(m_symbol->GetScreenRect().GetPosition() + wxPoint(20, 6));
-    HvTest::DispatchPendingEvents();
+    const wxPoint target = m_symbol->GetScreenRect().GetPosition() + wxPoint(20, 6);
+    mouse.MouseMove(target);
+    ASSERT_TRUE(HvTest::WaitUntil([&target] { return wxGetMousePosition() == target; }));
+    HvTest::SettleDisplay();
     mouse.MouseDblClick();
     EXPECT_TRUE(HvTest::WaitUntil([&shown] { return shown.Count == 1; }));
     EXPECT_EQ(shown.Text, wxS("SW Build:3.5.12"));

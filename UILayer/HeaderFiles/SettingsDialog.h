@@ -86,6 +86,9 @@ protected:
 
     // OK and Apply. CanApply may refuse (it has told the user why).
     virtual bool CanApply() { return true; }
+    // OK applies only when this answers true (after the focused field was
+    // committed); otherwise it just ends the dialog with 5100.
+    virtual bool AppliesOnOK() const { return true; }
     virtual void ApplySettings() = 0;
     // Notification 6719: the sensor set changed.
     virtual void OnSensorsChanged() {}

@@ -13,6 +13,9 @@
 // 0..255 are left out (a range adds only its numbers inside 0..255).
 void ParseSlotList(const wxString& text, wxArrayInt& slots);
 
+// Same count and the same number at every position.
+bool SlotListsEqual(const wxArrayInt& first, const wxArrayInt& second);
+
 // The normal form of a list: the slots from 0 to maxSlot (at most 255) in
 // ascending order without repetition, ";"-separated, each run of
 // consecutive slots as "first-last". count, when given, receives the number

@@ -306,6 +306,9 @@ public:
     // The trigger master channel's name kept in the global configuration.
     wxString GetMasterTriggerChannel() const { return m_globalConfig.GetText(); }
     void SetMasterTriggerChannel(const wxString& name) { m_globalConfig.SetText(name); }
+    // The last connected master-capable channel with master set becomes the
+    // master-trigger channel ("None" without one); the sensors are told.
+    void ApplyMasterTrigger();
 
     // Stores every open window's set-up into the node at the window's position.
     void FillChannelMeasConfigFromAvailableMeasWindows(CChannelNode* node);
@@ -438,6 +441,8 @@ private:
     void OnChannelSettings(wxCommandEvent& event);
     void OnChannelAssignment(wxCommandEvent& event);
     void OnFrequencyDialog(wxCommandEvent& event);
+    // The measurement settings dialogs and zeroing (UIMainFrameSettingsDialogs.cpp).
+    void BindMeasurementSettingsCommands();
     // Shows the dialog modally while the frame keeps it as its open dialog of
     // the kind, then deletes it; returns the dialog's result.
     int RunSettingsDialog(ESettingsDialog which, wxDialog* dialog);

@@ -125,6 +125,12 @@ void CUISettingsDialog::OnFieldFocus(wxFocusEvent& event)
 void CUISettingsDialog::OnOKOrApply(wxCommandEvent& event)
 {
     CommitFocusedField();
+    if (event.GetId() == wxID_OK && !AppliesOnOK())
+    {
+        if (IsModal())
+            EndModal(wxID_OK);
+        return;
+    }
     if (!CanApply())
         return;
     if (CUIMainFrame* frame = GetMainFrame())

@@ -82,6 +82,16 @@ void ParseSlotList(const wxString& text, wxArrayInt& slots)
     slots.Sort([](int* a, int* b) { return *a < *b ? -1 : (*a > *b ? 1 : 0); });
 }
 
+bool SlotListsEqual(const wxArrayInt& first, const wxArrayInt& second)
+{
+    if (first.size() != second.size())
+        return false;
+    for (size_t index = 0; index < first.size(); ++index)
+        if (first[index] != second[index])
+            return false;
+    return true;
+}
+
 wxString FormatSlotList(const wxString& text, unsigned long maxSlot, int* count)
 {
     wxArrayInt slots;

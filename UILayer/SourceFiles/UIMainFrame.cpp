@@ -1,4 +1,5 @@
 #include "UIMainFrame.h"
+#include "MainFrameElapsedTime.h"
 
 #include "MainFrameSensorConfigureHost.h"
 #include "MainFrameTaskFileHost.h"
@@ -41,6 +42,9 @@ bool g_alarmPlaying = false;
 constexpr int LOCK_CATEGORY_WINDOW_LIST = 11;
 constexpr int LOCK_CATEGORY_SENSOR_EVENTS = 12;
 constexpr int LOCK_CATEGORY_RESERVED = 28;
+
+// The start tick of the latest main window, for GetMainFrameElapsedMilliseconds.
+std::atomic<unsigned long> g_mainFrameStartTick{0};
 
 unsigned long MillisecondTicks()
 {
@@ -106,6 +110,7 @@ wxEND_EVENT_TABLE()
 
     m_refreshTimer.SetOwner(this, ID_TIMER_REFRESH);
     m_startTick = MillisecondTicks();
+    g_mainFrameStartTick.store(m_startTick);
     m_secondTimer.SetOwner(this, ID_TIMER_SECOND);
 
     g_mainFrame = this;
@@ -323,4 +328,9 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)
 {
     wxLaunchDefaultApplication(CUIMainFrameApp::GetUserDataDirectory());
+}
+
+unsigned long GetMainFrameElapsedMilliseconds()
+{
+    return MillisecondTicks() - g_mainFrameStartTick.load();
 }

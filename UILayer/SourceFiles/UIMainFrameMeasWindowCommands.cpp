@@ -78,6 +78,7 @@ void CUIMainFrame::InitMeasWindowSupport()
     Bind(wxEVT_HELP, &CUIMainFrame::OnHelpEvent, this);
     Bind(wxEVT_MENU, &CUIMainFrame::OnVisaSensorConfiguration, this, ID_MENU_VISA_SENSORS);
     BindChannelDialogCommands();
+    BindMeasurementSettingsCommands();
 
     Bind(wxEVT_UPDATE_UI, &CUIMainFrame::OnUpdateStartStop, this, ID_MENU_START, ID_MENU_STOP);
     Bind(wxEVT_UPDATE_UI, &CUIMainFrame::OnUpdateStartStop, this, ID_TOOL_STOP, ID_TOOL_START);

@@ -67,9 +67,12 @@ void CUINumericalMeasurementFrame::ShutDown()
         cxStopWorker(m_dataThread, &m_exitSignal);
     if (m_recorder)
     {
+        // Ends the recording thread, which takes the tracks with it.
         m_recorder->DestroyWindow();
         m_recorder = nullptr;
     }
+    for (auto& track : m_recordingTracks)
+        track = nullptr;
 }
 
 int CUINumericalMeasurementFrame::GetMeasurementType() const

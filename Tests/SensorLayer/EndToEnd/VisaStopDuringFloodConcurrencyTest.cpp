@@ -42,11 +42,10 @@ TEST(VisaStopDuringFloodTest, AChannelStopReturnsWhileTheSensorFloodsItsSession)
     const HvTest::ThreadIds baselineThreads = HvTest::ProcessThreadIds();
 
     CMeasurementStartConfig start;
-    wxSemaphore wake(0);
-    wxCriticalSection* processedLock = nullptr;
-    std::atomic<unsigned char> newData{0};
-    std::atomic<int> unitMode{0};
-    ASSERT_NE(manager.StartChannel("V", 2, &start, &wake, &processedLock, &newData, &unitMode, 1), nullptr);
+    HvTest::SChannelConsumer consumer;
+    ASSERT_NE(manager.StartChannel("V", 2, &start, &consumer.Wake, &consumer.ProcessedLock, &consumer.NewData,
+                                   &consumer.UnitMode, 1),
+              nullptr);
     // Once woken (a queued event), the acquisition thread waits for a
     // measurement and reads the flood.
     const std::uint64_t flooded = peer.FloodedMessages();

@@ -17,15 +17,35 @@
 
 #include <wx/panel.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 class wxButton;
+class wxMenu;
 class wxTextCtrl;
 
 namespace HvZOR
 {
 class CMessageStorage;
+class IMessageClock;
 }
+
+// A status popup on its way from a result panel to itself (event
+// EVT_RESULT_PANEL_STATUS_POPUP): the sensor whose messages it lists, the
+// store to read them from (may be null), an extra line and the position in
+// panel coordinates. The handler deletes it.
+class NFClientData : public wxClientData
+{
+public:
+    int SensorId = 0;
+    HvZOR::CMessageStorage* Store = nullptr;
+    wxString Hint;
+    int X = 0;
+    int Y = 0;
+};
+wxDECLARE_EVENT(EVT_RESULT_PANEL_STATUS_POPUP, wxCommandEvent);
 
 class CUIContinuousNumericDisplayDCPanel : public wxPanel
 {
@@ -137,11 +157,54 @@ public:
     // size x factor.
     wxBitmap RenderToBitmap(double factor, const wxSize& size);
 
+    // --- Interaction (GUI thread) ---
+    static constexpr int ID_MENU_PRINT = 5010;
+    static constexpr int ID_MENU_COPY = 5032;
+    static constexpr int ID_MENU_MEAS_CONFIG = 8;
+    static constexpr int ID_MENU_DISPLAY_CONFIG = 9;
+    static constexpr int ID_MENU_MATH_CONFIG = 11;
+    static constexpr int ID_MENU_RECORD_FIRST = 12124;
+    static constexpr int ID_MENU_RECORD_LAST = 12127;
+    // The right-click menu: print, copy, the "Record..." choices of the
+    // caption and the three aux values, the configuration dialogs.
+    std::unique_ptr<wxMenu> BuildContextMenu();
+    // Name and recorded unit of a "Record..." choice (empty for other ids).
+    wxString GetRecordName(int id) const;
+    wxString GetRecordUnit(int id) const;
+    // A typed limit in the scale unit; false when it cannot be read.
+    bool ParseScaleText(const wxString& text, double* value);
+    // Both boxes and the remembered texts.
+    void SetScaleTexts(const wxString& lower, const wxString& upper);
+    // Both boxes get the remembered texts back.
+    void RestoreScaleTexts();
+    const wxString& GetRememberedScaleText(int index) const { return m_rememberedScale[index == 0 ? 0 : 1]; }
+
+    // --- Status popups ---
+    // Any thread: queues a popup to the panel itself.
+    void PostStatusPopup(int sensorId, HvZOR::CMessageStorage* store, const wxString& hint, int x, int y);
+    // The clock of the 3-second rule (tests inject one).
+    void SetPopupClock(std::shared_ptr<const HvZOR::IMessageClock> clock);
+    // Popups queued so far (tests).
+    int GetPostedPopupCount() const { return m_postedPopups.load(); }
+
     // Runs at the end of every paint (GUI thread); for measuring display lag.
     void SetPaintListener(std::function<void()> listener) { m_paintListener = std::move(listener); }
 
 private:
     void SetUpWidgets(const wxSize& size);
+    void BindInteraction();
+    void OnScaleEntry(wxCommandEvent& event);
+    void OnAutoScale(wxCommandEvent& event);
+    void OnContextMenu(wxMouseEvent& event);
+    void OnRecordMenu(wxCommandEvent& event);
+    void OnForwardMenu(wxCommandEvent& event);
+    void OnDisplayConfigMenu(wxCommandEvent& event);
+    void OnStatusPopup(wxCommandEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    // An icon that was just shown posts a popup when the last one is at
+    // least 3 seconds old.
+    void PostIconPopupIfDue(const HvZOR::CMeasWidget& icon);
+    void PostIconPopup(const HvZOR::CMeasWidget& icon);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
 
@@ -178,4 +241,7 @@ private:
     CUIValueFormatter m_formatter;
     CFocusEventHandler m_focusHandler;
     std::function<void()> m_paintListener;
+    std::shared_ptr<const HvZOR::IMessageClock> m_popupClock;
+    std::atomic<int64_t> m_lastPopupTime{0};
+    std::atomic<int> m_postedPopups{0};
 };

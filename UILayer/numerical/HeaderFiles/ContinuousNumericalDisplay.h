@@ -135,6 +135,12 @@ public:
     // Background, "No sensor" when no panel is shown and, with panels, the
     // shown panels' read-outs.
     void DrawContentsOnDC(wxDC& dc, bool withPanels = true);
+    // The shown panels as one picture on the clipboard (nothing without a
+    // shown panel, or when the clipboard cannot be opened).
+    void CopyToClipboard();
+    // The numerical printout in the report preview; its file goes when the
+    // preview closes.
+    void Print();
 
     // --- Channel helpers (GUI thread) ---
     double GetChannelFrequency(const wxString& name);
@@ -164,7 +170,10 @@ private:
     // Limit warning text and icons that come from the display's own state.
     void ApplyLimitStatus(CUIContinuousNumericDisplayDCPanel* panel);
     // Aux slots from the statistics (display lock held).
-    void WriteAuxTexts(int display, CUIContinuousNumericDisplayDCPanel* panel, const wxString& unit);
+    // With recordNames, the label and number of every available aux value
+    // are given back for recording (empty names for the others).
+    void WriteAuxTexts(int display, CUIContinuousNumericDisplayDCPanel* panel, const wxString& unit,
+                       wxString* recordNames = nullptr, double* recordValues = nullptr);
     // Data thread: repaint of the panel requested of the GUI thread.
     void RequestPanelRefresh(int panel);
     void RunPanelRefresh(int panel);

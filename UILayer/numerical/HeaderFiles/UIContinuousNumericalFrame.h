@@ -28,10 +28,15 @@
 #include "NumericalEntitySet.h"
 #include "UINumericalMeasurementFrame.h"
 
+#include <wx/timer.h>
+
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CUIContinuousNumericalDisplay;
+class CUIContinuousNumericalDisplayConfigDlg;
+class wxButton;
 class CUIVerticalSplitterWindow;
 class CUICanvas;
 class wxSpinCtrl;
@@ -149,6 +154,40 @@ public:
     // Data thread: notification 6611 requested (one pending at a time).
     void RequestRecordingTracksUpdate();
 
+    // --- Control panel, snapshots and recording ---
+    static constexpr int ID_MEAS_BUTTON = 11576;
+    static constexpr int ID_MATH_BUTTON = 11577;
+    static constexpr int ID_DISPLAY_BUTTON = 11578;
+    static constexpr int ID_SNAP_BUTTON = 11580;
+    static constexpr int ID_COPY_SNAPSHOT_PATH = 11581;
+    static constexpr int ID_OPEN_SNAPSHOT_FOLDER = 11582;
+    // The window type's file in the user's "Snapshots" folder.
+    wxString GetSnapshotFilePath() const;
+    // Appends the current results to the snapshot file.
+    void TakeSnapshot();
+    wxButton* GetSnapButton() const { return m_snapButton; }
+    // Starts recording the result of the panel (name and unit), or stops it
+    // when it is recorded; at most four results.
+    void ToggleRecording(const wxString& nameAndUnit, int panelIndex);
+    // Whether the result of that name is recorded from the panel.
+    bool IsRecordingResult(int panelIndex, const wxString& name);
+    // Any thread: whether any result is recorded (cheap).
+    bool IsAnyResultRecorded() const { return m_recordedCount.load() > 0; }
+    // Data thread: the panel's main value and aux values (by label) go to
+    // the tracks that record them.
+    void RecordPanelValues(int panelIndex, const wxString& mainName, double mainValue, const wxString* auxNames,
+                           const double* auxValues, int auxCount);
+    // None of the four measurements and four math results is viewed: the
+    // result pane says "No visible channel".
+    bool ShowsNoVisibleChannel();
+    void PaintNoChannel(wxDC& dc);
+    // Opens the display configuration dialog (once).
+    void OpenDisplayConfigDialog(wxWindowID id = 1);
+    CUIContinuousNumericalDisplayConfigDlg* GetDisplayConfigDialog() const { return m_displayDialog; }
+    bool IsDisplayDialogOpen() const { return m_displayDialogOpen; }
+    // Called by the dialog when it goes.
+    void DisplayDialogClosed();
+
     // --- Used by the display ---
     CLLChannelManager* GetWindowChannelManager() const { return GetChannelManager(); }
     CUIMainFrame* GetWindowMainFrame() const;
@@ -163,8 +202,22 @@ protected:
     void RefreshFromEntities(const wxArrayString& channelNames) override;
     void RenameMeasurementChannelInfo(int index, const wxString& newName) override;
     void PostEntitiesUpdated() override;
+    void StartRecording(wxCommandEvent& event) override;
+    void UpdateRecordingTracks() override;
 
 private:
+    void CreateControlPanel(int snapshotY);
+    // Ends recording of slot 0..3: its recorder panel is cleared and the
+    // track removed.
+    void StopRecordingSlot(int slot);
+    void RecordValue(CRecordingTrack* track, double value);
+    void OnDisplayButton(wxCommandEvent& event);
+    void OnSnap(wxCommandEvent& event);
+    void OnSnapRightUp(wxMouseEvent& event);
+    void OnCopySnapshotPath(wxCommandEvent& event);
+    void OnOpenSnapshotFolder(wxCommandEvent& event);
+    void OnSnapLabelTimer(wxTimerEvent& event);
+
     // Record of the channel: the first with that name or free; -1 none.
     int FindRecord(const wxString& channelName) const;
     // The measurement's entry in the record of its channel; null none.
@@ -205,6 +258,14 @@ private:
     CUICanvas* m_controlCanvas = nullptr;
     wxSpinCtrl* m_gateSpin = nullptr;
     std::atomic<bool> m_tracksUpdatePending{false};
+    wxButton* m_snapButton = nullptr;
+    wxString m_snapLabel;
+    wxTimer m_snapLabelTimer;
+    // Guards the track slots, which the data thread reads to record values.
+    std::mutex m_tracksLock;
+    std::atomic<int> m_recordedCount{0};
+    CUIContinuousNumericalDisplayConfigDlg* m_displayDialog = nullptr;
+    bool m_displayDialogOpen = false;
     // The math configuration the operator message was shown for.
     std::atomic<bool> m_operatorMessagePending{false};
     std::atomic<int> m_mathGeneration{0};

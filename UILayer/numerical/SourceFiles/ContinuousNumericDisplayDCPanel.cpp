@@ -78,6 +78,7 @@ CUIContinuousNumericDisplayDCPanel::CUIContinuousNumericDisplayDCPanel(wxWindow*
 
     Bind(wxEVT_PAINT, &CUIContinuousNumericDisplayDCPanel::OnPaint, this);
     Bind(wxEVT_SIZE, &CUIContinuousNumericDisplayDCPanel::OnSize, this);
+    BindInteraction();
 }
 
 CUIContinuousNumericDisplayDCPanel::~CUIContinuousNumericDisplayDCPanel()
@@ -439,6 +440,8 @@ void CUIContinuousNumericDisplayDCPanel::ShowErrorIcon(bool show, int sensorId, 
     CMeasWidget& widget = m_widgets[W_ERROR];
     widget.Show(show);
     widget.SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(sensorId)), store);
+    if (show)
+        PostIconPopupIfDue(widget);
 }
 
 void CUIContinuousNumericDisplayDCPanel::ShowWarningIcon(bool show, int sensorId, HvZOR::CMessageStorage* store,
@@ -448,6 +451,8 @@ void CUIContinuousNumericDisplayDCPanel::ShowWarningIcon(bool show, int sensorId
     widget.Show(show);
     widget.SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(sensorId)), store);
     widget.Hint = hint;
+    if (show)
+        PostIconPopupIfDue(widget);
 }
 
 // --- GUI thread ---
@@ -483,15 +488,6 @@ wxString CUIContinuousNumericDisplayDCPanel::GetUpperScaleText() const
     return m_upperScale ? m_upperScale->GetValue() : m_rememberedScale[1];
 }
 
-void CUIContinuousNumericDisplayDCPanel::SetScaleRange(double minimum, double maximum)
-{
-    m_rememberedScale[0] = wxString::Format(wxS("%g %s"), minimum, m_scaleUnit).Trim();
-    m_rememberedScale[1] = wxString::Format(wxS("%g %s"), maximum, m_scaleUnit).Trim();
-    if (m_lowerScale)
-        m_lowerScale->ChangeValue(m_rememberedScale[0]);
-    if (m_upperScale)
-        m_upperScale->ChangeValue(m_rememberedScale[1]);
-}
 
 void CUIContinuousNumericDisplayDCPanel::SetPanelSize(int width, int height)
 {

@@ -568,6 +568,9 @@ bool CUIContinuousNumericalDisplay::UpdateContNumDisplay(int d)
     NumericalEntitySet* set = m_window->GetEntitySet();
     bool beep = false;
     wxString unit;
+    const bool recording = m_window->IsAnyResultRecorded();
+    double shownValue = 0.0;
+    wxString recordName;
     {
         CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(),
                            "CUIContinuousNumericalDisplay::UpdateContNumDisplay", __LINE__);
@@ -579,15 +582,24 @@ bool CUIContinuousNumericalDisplay::UpdateContNumDisplay(int d)
         beep = CheckLimits(shown, d, k);
         if (d >= 4 && set->MathEntities[d - 4].Operation == CUIBaseMathDlgEntity::OPERATION_SWR && shown > 100.0)
             panel->SetValue(std::numeric_limits<double>::quiet_NaN());
+        if (recording)
+        {
+            shownValue = shown;
+            recordName = panel->GetWidget(CUIContinuousNumericDisplayDCPanel::W_CHAN_NAME).GetText();
+        }
     }
-    WriteAuxTexts(d, panel, unit);
+    wxString auxNames[3];
+    double auxValues[3] = {};
+    WriteAuxTexts(d, panel, unit, recording ? auxNames : nullptr, auxValues);
+    if (recording)
+        m_window->RecordPanelValues(k, recordName, shownValue, auxNames, auxValues, 3);
     RequestPanelRefresh(k);
     m_window->RequestRecordingTracksUpdate();
     return beep;
 }
 
 void CUIContinuousNumericalDisplay::WriteAuxTexts(int d, CUIContinuousNumericDisplayDCPanel* panel,
-                                                  const wxString& unit)
+                                                  const wxString& unit, wxString* recordNames, double* recordValues)
 {
     SAuxText texts[3];
     int kinds[3];
@@ -603,6 +615,12 @@ void CUIContinuousNumericalDisplay::WriteAuxTexts(int d, CUIContinuousNumericDis
                        __LINE__);
     for (int slot = 0; slot < 3; ++slot)
     {
+        // Values that are not available are not recorded (empty name).
+        if (recordNames && kinds[slot] > 0 && texts[slot].Text != NotAvailable)
+        {
+            recordNames[slot] = panel->GetAuxLabel(slot);
+            recordValues[slot] = texts[slot].Number;
+        }
         if (texts[slot].Text == NotAvailable)
         {
             panel->SetAuxValue(slot, NotAvailable);

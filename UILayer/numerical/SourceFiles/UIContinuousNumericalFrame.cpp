@@ -16,6 +16,7 @@
 #include "MessageBoxes.h"
 #include "ProgramPictures.h"
 #include "UICanvas.h"
+#include "UIContinuousNumericalDisplayConfigDlg.h"
 #include "UIMainFrame.h"
 #include "UISplitterWindows.h"
 #include "UIStaticLineText.h"
@@ -86,10 +87,23 @@ CUIContinuousNumericalFrame::CUIContinuousNumericalFrame(CUIMainFrame* parent, w
     CreateAndRunDataThread();
     m_displayCanvas->Bind(wxEVT_SIZE, &CUIContinuousNumericalFrame::OnDisplayCanvasSize, this);
     m_displayCanvas->Bind(wxEVT_PAINT, &CUIContinuousNumericalFrame::OnDisplayCanvasPaint, this);
+    // Print and copy of the read-outs (a result panel's menu offers them).
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (m_display)
+            m_display->Print();
+    }, wxID_PRINT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (m_display)
+            m_display->CopyToClipboard();
+    }, wxID_COPY);
 }
 
 CUIContinuousNumericalFrame::~CUIContinuousNumericalFrame()
 {
+    // A dialog still open goes with the window (its child) and must not
+    // give the window's button back.
+    if (m_displayDialog)
+        m_displayDialog->ForgetWindow();
     if (m_displayCanvas)
     {
         m_displayCanvas->Unbind(wxEVT_SIZE, &CUIContinuousNumericalFrame::OnDisplayCanvasSize, this);
@@ -141,6 +155,7 @@ void CUIContinuousNumericalFrame::BuildLayout()
     }
     // The snapshot caption follows the gate control (or takes its place).
     const int snapshotY = gated ? 156 : 104;
+    CreateControlPanel(snapshotY);
     m_controlCanvas->SetVirtualSize(CONTROL_CANVAS_WIDTH, snapshotY + 50);
     m_controlCanvas->SetScrollRate(0, 10);
 
@@ -200,6 +215,7 @@ void CUIContinuousNumericalFrame::OnDisplayCanvasPaint(wxPaintEvent&)
     wxPaintDC dc(m_displayCanvas);
     if (m_display && CheckGuiThread("CUIContinuousNumericalFrame::OnDisplayCanvasPaint"))
         m_display->DrawContentsOnDC(dc, false);
+    PaintNoChannel(dc);
 }
 
 void CUIContinuousNumericalFrame::OnDisplayCanvasSize(wxSizeEvent& event)

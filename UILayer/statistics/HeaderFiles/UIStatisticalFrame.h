@@ -27,6 +27,7 @@
 #include "UINumericalMeasurementFrame.h"
 
 #include <wx/timer.h>
+#include <wx/spinbutt.h>
 
 #include <atomic>
 #include <memory>
@@ -43,6 +44,8 @@ class wxSpinButton;
 class wxStaticText;
 class wxTextCtrl;
 struct SMeasWindowParams;
+class wxReportCreator;
+class wxHelpEvent;
 
 namespace HvZOR
 {
@@ -93,6 +96,23 @@ enum EStatisticalFrameId
     ID_STAT_MENU_COPY = 5032,
     ID_STAT_RESCALE_CHANNEL = 6249
 };
+
+// Notifications of the window's dialogs, processed at once by the window.
+enum EStatisticalDialogNotification
+{
+    ID_STAT_MEAS_DIALOG_APPLY = 6199,
+    ID_STAT_DIAGRAM_DIALOG_APPLY = 6229,
+    ID_STAT_DIAGRAM_DIALOG_CLOSED = 6259,
+    ID_STAT_MEAS_DIALOG_CLOSED = 6269,
+    ID_STAT_MARKER_DIALOG_APPLY = 6289,
+    ID_STAT_MARKERS_TO_VIEW = 6299,
+    ID_STAT_CHECK_FOCUS_POINT = 6589,
+    ID_STAT_CHECK_POWER_PER_DIV = 6599
+};
+
+class CUIStatisticalConfigDlg;
+class CUIStatisticalDiagramDlg;
+class CUIStatisticalMarkerDlg;
 
 // The move/zoom texts of "m_pMoveZoom" (mode 0..2; any other mode: empty).
 wxString MoveZoomModeText(int mode);
@@ -165,6 +185,9 @@ public:
     // The display settings with a set-up; always false.
     bool ApplyConfig(IStatisticsDisplayConfigProvider& provider);
     void CopyConfigFrom(INumericConfigWindow& other) override;
+    // CopyConfigFrom with its answer: false (nothing changed) for a window
+    // that is not a statistics window.
+    bool CopyStatisticsConfigFrom(INumericConfigWindow& other);
     void UpdateControlsFromEntities();
     void RefreshAfterEntityChange();
     void RefreshAfterScaleChange();
@@ -174,6 +197,44 @@ public:
     void UpdateChannelStatusIcons(CChannelDescriptionEntry& entry);
     void ReloadColours() override;
     void SetPanelsBackground(const wxColour& colour);
+
+    // Marks the main window's task modified (the dialogs ask for it too).
+    virtual void MarkTaskModified();
+
+    // --- Scale rules over the connected sensors ---
+    void GetXPerDivLimits(double& lower, double& upper) const;
+    double GetMaxSensorResolution() const;
+    bool FitXPowerPerDiv(double& value, const CUIStatisticalDiagramEntity& diagram) const;
+    bool ClampXPowerPerDiv(double x, int points, double& adapted) const;
+
+    // --- The control strip ---
+    void SetYStart(double value);
+    void SetXPowerPerDiv(double value);
+    void StepProbPerDivUp();
+    void StepProbPerDivDown();
+    void ApplyProbPerDiv();
+    void StepPowerPerDivUp();
+    void StepPowerPerDivDown();
+    void StepGateUp();
+    void StepGateDown();
+    int GateFromText() const;
+    void MoveMarkersToView();
+
+    // --- Dialogs ---
+    CUIStatisticalConfigDlg* GetMeasDialog() const { return m_measDialog; }
+    CUIStatisticalDiagramDlg* GetDiagramDialog() const { return m_diagramDialog; }
+    CUIStatisticalMarkerDlg* GetMarkerDialog() const { return m_markerDialog; }
+    bool IsMeasConfigDlgOpen() const { return m_measDialogOpen; }
+    void UpdateMeasDlgChannels(const CUIStatisticMeasEntityContainer& container);
+    void FillMarkerDlgValues(const CUIMarkerEntity& marker);
+    void RestartChangedChannels(const CUIStatisticMeasEntityContainer& current,
+                                const CUIStatisticMeasEntityContainer& other, bool stop);
+    // Runs the modal marker dialog; a test replaces it to drive the dialog.
+    virtual int ShowMarkerDialog(CUIStatisticalMarkerDlg& dialog);
+
+    // --- Printout ---
+    // Builds the report of the diagram and shows it in the print preview.
+    void Printout();
 
     // --- Base-class answers ---
     CUIBaseConfigDlgEntity* GetMeasEntity(int index) override;
@@ -188,9 +249,8 @@ protected:
     virtual CLLChannelManager* GetSensorManager() const { return GetChannelManager(); }
     // Whether settings go to the sensors now (the main window measures).
     virtual bool IsSendingToSensors() const { return IsMainFrameMeasuring(); }
-    // Marks the main window's task modified.
-    virtual void MarkTaskModified();
-    StatisticsLimitLookup GetLimitLookup() const { return MakeChannelManagerLookup(GetSensorManager()); }
+    // The sensors' limits by channel name.
+    virtual StatisticsLimitLookup GetLimitLookup() const { return MakeChannelManagerLookup(GetSensorManager()); }
 
     void StartMeasurement(int index) override;
     void EndStopAll() override;
@@ -198,8 +258,44 @@ protected:
     void ResetMeasurements(const std::vector<int>& indexes) override;
     void PostEntitiesUpdated() override;
 
+    // Shows the finished report; a test replaces it to read the report.
+    virtual void PresentPrintout(wxReportCreator& report);
+
     // Handlers.
     void OnEntitiesUpdated(wxCommandEvent& event);
+    void OnYStartEntered(wxCommandEvent& event);
+    void OnFuncPerDivEntered(wxCommandEvent& event);
+    void OnProbSpinUp(wxSpinEvent& event);
+    void OnProbSpinDown(wxSpinEvent& event);
+    void OnPowerPerDivEntered(wxCommandEvent& event);
+    void OnPowerSpinUp(wxSpinEvent& event);
+    void OnPowerSpinDown(wxSpinEvent& event);
+    void OnGateEntered(wxCommandEvent& event);
+    void OnGateSpinUp(wxSpinEvent& event);
+    void OnGateSpinDown(wxSpinEvent& event);
+    void OnFieldMouseWheel(wxMouseEvent& event);
+    void OnMoveZoomSelected(wxCommandEvent& event);
+    void OnDistributionFunctionSelected(wxCommandEvent& event);
+    void OnAutoScaleButtonClick(wxCommandEvent& event);
+    void OnDisplayUpdateForEntities(wxCommandEvent& event);
+    void OnDisplayScaleChanged(wxCommandEvent& event);
+    void OnDisplayPanned(wxCommandEvent& event);
+    void OnMoveMarkersToView(wxCommandEvent& event);
+    void OnMeasConfigButtonClick(wxCommandEvent& event);
+    void OnDiagramConfigButtonClick(wxCommandEvent& event);
+    void OnMarkerConfigButtonClick(wxCommandEvent& event);
+    void UpdateMeasConfigGlobalEntity(wxCommandEvent& event);
+    void UpdateDiagConfigGlobalEntity(wxCommandEvent& event);
+    void OnDiagramDialogClosed(wxCommandEvent& event);
+    void OnMeasDialogClosed(wxCommandEvent& event);
+    void OnMarkerValuesApplied(wxCommandEvent& event);
+    void OnCheckFocusPoint(wxCommandEvent& event);
+    void OnCheckPowerPerDiv(wxCommandEvent& event);
+    void OnVideoBandwidthChanged(wxCommandEvent& event);
+    void OnStatisticsSettingsChanged(wxCommandEvent& event);
+    void OnGatesChanged(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnHelp(wxHelpEvent& event);
     void OnAwgnShowClicked(wxCommandEvent& event);
     void OnZoomChanged(wxCommandEvent& event);
     void OnZoomOut(wxCommandEvent& event);
@@ -232,6 +328,12 @@ private:
     bool SlotChannel(int slot, std::string& name) const;
     // Moves both markers and redraws.
     void MoveMarkersTo(double x, double y);
+    void SetTextValidators();
+    // The sample count limited anew for the sensors, then sent and shown.
+    void ClampSamplesAndSend(bool updateInfoLines);
+    void ApplyGate(int gate);
+    // The field's number (decimal commas read as points).
+    static double ParseFieldValue(const wxTextCtrl* field);
 
     CUIBaseMathDlgEntity m_mathEntity;
     CUIStatisticalDisplay* m_display = nullptr;
@@ -246,6 +348,14 @@ private:
     int m_lastPointsSent = 0;
     int m_moveZoomMode = MOVE_ZOOM_FIXED;
     CFocusEventHandler m_focusHandler;
+    // The value per division the Prob/Div steps store.
+    double m_probPerDiv = 10.0;
+    CUIStatisticalConfigDlg* m_measDialog = nullptr;
+    CUIStatisticalDiagramDlg* m_diagramDialog = nullptr;
+    CUIStatisticalMarkerDlg* m_markerDialog = nullptr;
+    bool m_measDialogOpen = false;
+    bool m_diagramDialogOpen = false;
+    int m_diagramDialogPage = 0;
     std::unique_ptr<IMeasurementResultClient> m_resultClient;
     wxScrolledWindow* m_controlCanvas = nullptr;
     CUIVerticalSplitterWindow* m_splitter = nullptr;

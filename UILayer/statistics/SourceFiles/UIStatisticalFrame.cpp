@@ -15,6 +15,8 @@
 #include "UISplitterWindows.h"
 #include "UIStaticLineText.h"
 #include "UIStatisticalDisplay.h"
+#include "UIStatisticalConfigDlg.h"
+#include "UIStatisticalDiagramDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -47,6 +49,47 @@ wxBEGIN_EVENT_TABLE(CUIStatisticalFrame, CUINumericalMeasurementFrame)
     EVT_MENU(ID_STAT_MENU_FIXED, CUIStatisticalFrame::OnMoveZoomMenu)
     EVT_MENU_RANGE(0, 3, CUIStatisticalFrame::OnToggleChannelMarkers)
     EVT_TIMER(wxID_ANY, CUIStatisticalFrame::OnRefreshTimer)
+    EVT_TEXT_ENTER(ID_STAT_YSTART, CUIStatisticalFrame::OnYStartEntered)
+    EVT_COMMAND_KILL_FOCUS(ID_STAT_YSTART, CUIStatisticalFrame::OnYStartEntered)
+    EVT_TEXT_ENTER(ID_STAT_PROB_FIELD, CUIStatisticalFrame::OnFuncPerDivEntered)
+    EVT_COMMAND_KILL_FOCUS(ID_STAT_PROB_FIELD, CUIStatisticalFrame::OnFuncPerDivEntered)
+    EVT_SPIN_UP(ID_STAT_PROB_SPIN_BUTTON, CUIStatisticalFrame::OnProbSpinUp)
+    EVT_SPIN_DOWN(ID_STAT_PROB_SPIN_BUTTON, CUIStatisticalFrame::OnProbSpinDown)
+    EVT_TEXT_ENTER(ID_STAT_POWER_FIELD, CUIStatisticalFrame::OnPowerPerDivEntered)
+    EVT_COMMAND_KILL_FOCUS(ID_STAT_POWER_FIELD, CUIStatisticalFrame::OnPowerPerDivEntered)
+    EVT_SPIN_UP(ID_STAT_POWER_SPIN_BUTTON, CUIStatisticalFrame::OnPowerSpinUp)
+    EVT_SPIN_DOWN(ID_STAT_POWER_SPIN_BUTTON, CUIStatisticalFrame::OnPowerSpinDown)
+    EVT_TEXT_ENTER(ID_STAT_GATE_FIELD, CUIStatisticalFrame::OnGateEntered)
+    EVT_COMMAND_KILL_FOCUS(ID_STAT_GATE_FIELD, CUIStatisticalFrame::OnGateEntered)
+    EVT_SPIN_UP(ID_STAT_GATE_SPIN_BUTTON, CUIStatisticalFrame::OnGateSpinUp)
+    EVT_SPIN_DOWN(ID_STAT_GATE_SPIN_BUTTON, CUIStatisticalFrame::OnGateSpinDown)
+    EVT_COMBOBOX(ID_STAT_MOVEZOOM, CUIStatisticalFrame::OnMoveZoomSelected)
+    EVT_COMBOBOX(ID_STAT_DISTFUNC, CUIStatisticalFrame::OnDistributionFunctionSelected)
+    EVT_BUTTON(ID_STAT_AUTO_BUTTON, CUIStatisticalFrame::OnAutoScaleButtonClick)
+    EVT_MENU(ID_STAT_MENU_AUTO, CUIStatisticalFrame::OnAutoScaleButtonClick)
+    EVT_BUTTON(ID_STATDISPLAY_VIEW_CHANGED, CUIStatisticalFrame::OnDisplayUpdateForEntities)
+    EVT_BUTTON(ID_STATDISPLAY_Y_SCALE_CHANGED, CUIStatisticalFrame::OnDisplayScaleChanged)
+    EVT_BUTTON(ID_STATDISPLAY_PANNED, CUIStatisticalFrame::OnDisplayPanned)
+    EVT_BUTTON(ID_STAT_MARKERS_TO_VIEW, CUIStatisticalFrame::OnMoveMarkersToView)
+    EVT_MENU(ID_STAT_MENU_MARKERS_TO_VIEW, CUIStatisticalFrame::OnMoveMarkersToView)
+    EVT_BUTTON(ID_STAT_MEAS_BUTTON, CUIStatisticalFrame::OnMeasConfigButtonClick)
+    EVT_MENU(ID_STAT_MENU_MEAS, CUIStatisticalFrame::OnMeasConfigButtonClick)
+    EVT_BUTTON(ID_STAT_DIAGRAM_BUTTON, CUIStatisticalFrame::OnDiagramConfigButtonClick)
+    EVT_MENU(ID_STAT_MENU_DIAGRAM, CUIStatisticalFrame::OnDiagramConfigButtonClick)
+    EVT_BUTTON(ID_STAT_MARKER_BUTTON, CUIStatisticalFrame::OnMarkerConfigButtonClick)
+    EVT_MENU(ID_STAT_MENU_MARKER, CUIStatisticalFrame::OnMarkerConfigButtonClick)
+    EVT_BUTTON(ID_STAT_MEAS_DIALOG_APPLY, CUIStatisticalFrame::UpdateMeasConfigGlobalEntity)
+    EVT_BUTTON(ID_STAT_DIAGRAM_DIALOG_APPLY, CUIStatisticalFrame::UpdateDiagConfigGlobalEntity)
+    EVT_BUTTON(ID_STAT_DIAGRAM_DIALOG_CLOSED, CUIStatisticalFrame::OnDiagramDialogClosed)
+    EVT_BUTTON(ID_STAT_MEAS_DIALOG_CLOSED, CUIStatisticalFrame::OnMeasDialogClosed)
+    EVT_BUTTON(ID_STAT_MARKER_DIALOG_APPLY, CUIStatisticalFrame::OnMarkerValuesApplied)
+    EVT_BUTTON(ID_STAT_CHECK_FOCUS_POINT, CUIStatisticalFrame::OnCheckFocusPoint)
+    EVT_BUTTON(ID_STAT_CHECK_POWER_PER_DIV, CUIStatisticalFrame::OnCheckPowerPerDiv)
+    EVT_BUTTON(NOTIFY_WINDOW_VIDEO_BANDWIDTH, CUIStatisticalFrame::OnVideoBandwidthChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_STATISTICS, CUIStatisticalFrame::OnStatisticsSettingsChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_GATES, CUIStatisticalFrame::OnGatesChanged)
+    EVT_MENU(ID_STAT_MENU_PRINT, CUIStatisticalFrame::OnPrint)
+    EVT_HELP(wxID_ANY, CUIStatisticalFrame::OnHelp)
 wxEND_EVENT_TABLE()
 
 namespace
@@ -111,7 +154,11 @@ CUIStatisticalFrame::CUIStatisticalFrame(CUIMainFrame* parent, wxWindowID id, co
         thread->SetDataBlockSize(m_entity.Diagram.Plot.HorResolution);
     for (wxWindow* field : {static_cast<wxWindow*>(m_pProbSpin), static_cast<wxWindow*>(m_pYStart),
                             static_cast<wxWindow*>(m_pGateSpin), static_cast<wxWindow*>(m_pPowerSpin)})
+    {
         m_focusHandler.Attach(field);
+        field->Bind(wxEVT_MOUSEWHEEL, &CUIStatisticalFrame::OnFieldMouseWheel, this);
+    }
+    SetTextValidators();
     m_entity.Diagram.Plot.WindowName = title;
     UpdateChannelBar();
 }
@@ -123,7 +170,14 @@ CUIStatisticalFrame::~CUIStatisticalFrame()
         m_display->Unbind(wxEVT_RIGHT_UP, &CUIStatisticalFrame::OnDisplayRightUp, this);
     for (wxWindow* field : {static_cast<wxWindow*>(m_pProbSpin), static_cast<wxWindow*>(m_pYStart),
                             static_cast<wxWindow*>(m_pGateSpin), static_cast<wxWindow*>(m_pPowerSpin)})
+    {
         m_focusHandler.Detach(field);
+        field->Unbind(wxEVT_MOUSEWHEEL, &CUIStatisticalFrame::OnFieldMouseWheel, this);
+    }
+    // Open dialogs go first, while the window can still take their closing
+    // notifications (a pending Destroy is taken back by the delete).
+    delete m_measDialog;
+    delete m_diagramDialog;
     // The channels and the data thread end before anything they use goes.
     ShutDown();
     m_resultClient.reset();

@@ -20,6 +20,8 @@
 #include "UIMainFrame.h"
 #include "UISplitterWindows.h"
 #include "UIStatisticalDisplay.h"
+#include "UIStatisticalConfigDlg.h"
+#include "UIStatisticalDiagramDlg.h"
 #include "VideoBandwidth.h"
 
 #include <wx/checkbox.h>
@@ -250,29 +252,6 @@ bool CUIStatisticalFrame::ApplyConfig(IStatisticsDisplayConfigProvider& provider
     return false;
 }
 
-void CUIStatisticalFrame::CopyConfigFrom(INumericConfigWindow& other)
-{
-    auto* source = dynamic_cast<CUIStatisticalFrame*>(&other);
-    if (!source || source == this)
-        return;
-    {
-        CCSLock lock(CS_CATEGORY_STATISTICS_FRAME, m_lock, "HvZOR::CUIStatisticalFrame::CopyConfigFrom", __LINE__);
-        m_entity = source->m_entity;
-        KeepStatisticsRanges(m_entity);
-        FillMoveZoomChoices();
-        m_moveZoomMode = source->m_moveZoomMode;
-        m_display->SetInteractionMode(m_moveZoomMode);
-        SelectMoveZoomChoice(m_moveZoomMode);
-        m_entity.Diagram.Plot.WindowName = GetTitle();
-    }
-    SendDistributionFunctionIfKindChanged();
-    SendStatisticsTimingAll();
-    RefreshAfterEntityChange();
-    SendScaleRangeAll();
-    RefreshAfterScaleChange();
-    UpdateDisplayOnConfigChanges();
-}
-
 void CUIStatisticalFrame::ResetMeasurements(const std::vector<int>& indexes)
 {
     const CUIStatisticChannelEntity fresh;
@@ -290,6 +269,8 @@ void CUIStatisticalFrame::ResetMeasurements(const std::vector<int>& indexes)
     UpdateControlsFromEntities();
     UpdateChannelBar();
     UpdateDisplayOnConfigChanges();
+    if (m_measDialogOpen)
+        UpdateMeasDlgChannels(m_entity.Meas);
 }
 
 void CUIStatisticalFrame::PostEntitiesUpdated()
@@ -333,6 +314,8 @@ void CUIStatisticalFrame::UpdateControlsFromEntities()
     m_pYStart->Enable(!log);
     m_pProbSpin->Enable(!log);
     m_pProbSpinButton->Enable(!log);
+    if (m_diagramDialog)
+        m_diagramDialog->EnableYAxisFields(dist == DIST_CCDF_LIN || dist == DIST_CDF_LIN, dist == DIST_PDF_LIN);
     m_pProbDivText->SetLabel(DivisionCaption(dist));
     const int gate = params.Aquisition.GateNumber;
     m_pGateSpin->ChangeValue(wxString::Format(wxS("%d"), gate != 0 ? gate : 1));
@@ -347,6 +330,8 @@ void CUIStatisticalFrame::RefreshAfterEntityChange()
     UpdateControlsFromEntities();
     UpdateChannelBar();
     UpdateDisplayOnConfigChanges();
+    if (m_measDialogOpen)
+        UpdateMeasDlgChannels(m_entity.Meas);
 }
 
 void CUIStatisticalFrame::RefreshAfterScaleChange()
@@ -357,9 +342,19 @@ void CUIStatisticalFrame::RefreshAfterScaleChange()
         thread->SetDataBlockSize(m_entity.Diagram.Plot.HorResolution);
     m_display->ChangeXSpreadValue();
     SetPanelsBackground(m_entity.Diagram.Plot.BkgndColor);
+    if (m_diagramDialogOpen && m_diagramDialog)
+    {
+        double lower = 0.0;
+        double upper = 0.0;
+        GetXPerDivLimits(lower, upper);
+        m_diagramDialog->SetDiagramEntity(m_entity.Diagram, StatisticsDivisions, static_cast<float>(lower),
+                                          static_cast<float>(upper), 10000.0f);
+    }
     if (m_channelBar)
         m_channelBar->SetForegroundColour(m_entity.Diagram.Plot.GridColor);
     SetTitle(m_entity.Diagram.Plot.WindowName);
+    if (m_measDialog)
+        m_measDialog->SetWindowName(m_entity.Diagram.Plot.WindowName);
 }
 
 // --- Channel bar ---
@@ -553,6 +548,15 @@ void CUIStatisticalFrame::ReloadColours()
     plot.FocusColor = scheme->GetColour(ZORCOL_FOCUS);
     plot.PrimaryColor = scheme->GetColour(ZORCOL_GATES);
     plot.SecondryColor = scheme->GetColour(ZORCOL_FENCEBAR);
+    if (m_diagramDialogOpen && m_diagramDialog)
+    {
+        CUIPlotEntity& dialogPlot = m_diagramDialog->GetEntity().Plot;
+        dialogPlot.BkgndColor = plot.BkgndColor;
+        dialogPlot.GridColor = plot.GridColor;
+        dialogPlot.FocusColor = plot.FocusColor;
+        dialogPlot.PrimaryColor = plot.PrimaryColor;
+        dialogPlot.SecondryColor = plot.SecondryColor;
+    }
     m_display->SetBackgroundColour(plot.BkgndColor);
     SetPanelsBackground(plot.BkgndColor);
     m_entity.Meas.Awgn.Colour = scheme->GetColour(ZORCOL_AWGN);

@@ -1,0 +1,98 @@
+// A 2-D plot panel: curves given as X/Y arrays, drawn over autoscaled axes
+// with a grid, an optional title and axis labels, and point symbols on
+// request. No zoom. GUI thread only.
+//
+// A right-button press over the plot area of a panel that shows at least
+// one curve queues a button command (id PLOT_RIGHT_CLICK_ID) to the panel's
+// parent, with the panel as event object and the position packed into the
+// event's extra number as y * 65536 + x.
+#pragma once
+
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include <vector>
+
+class wxPlotCurve
+{
+public:
+    wxPlotCurve(std::vector<double>&& x, std::vector<double>&& y);
+
+    size_t GetCount() const { return m_x.size(); }
+    double GetX(size_t index) const { return m_x[index]; }
+    double GetY(size_t index) const { return m_y[index]; }
+
+private:
+    std::vector<double> m_x;
+    std::vector<double> m_y;
+};
+
+class wxPlotCtrl : public wxWindow
+{
+public:
+    static constexpr int PLOT_RIGHT_CLICK_ID = 19935;
+
+    wxPlotCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, const wxString& name = wxS("wxPlotCtrl"));
+
+    // Takes the arrays over (the shorter length counts); the new curve is
+    // the selected one. No event. Returns its index.
+    int AddCurve(std::vector<double>&& x, std::vector<double>&& y);
+    // No event; false for an index out of range.
+    bool DeleteCurve(int index);
+    int GetCurveCount() const { return static_cast<int>(m_curves.size()); }
+    // Null for an index out of range.
+    const wxPlotCurve* GetCurve(int index) const;
+    int GetActiveCurveIndex() const { return m_activeCurve; }
+
+    void SetPlotTitle(const wxString& title);
+    void SetXAxisLabel(const wxString& label);
+    void SetYAxisLabel(const wxString& label);
+    wxString GetPlotTitle() const { return m_title; }
+    wxString GetXAxisLabel() const { return m_xLabel; }
+    wxString GetYAxisLabel() const { return m_yLabel; }
+    void SetShowPlotTitle(bool show);
+    void SetShowXAxisLabel(bool show);
+    void SetShowYAxisLabel(bool show);
+    bool GetShowPlotTitle() const { return m_showTitle; }
+
+    // Recomputes where the plot area lies after a label or size change.
+    void UpdateWindowSize();
+    // How often the layout was computed (tests).
+    int GetLayoutCount() const { return m_layoutCount; }
+    wxRect GetPlotArea() const { return m_plotArea; }
+
+    void SetDrawSymbols(bool draw);
+    bool GetDrawSymbols() const { return m_drawSymbols; }
+
+    // Nested batches: the end of the outermost one redraws the panel; inside
+    // a batch no change redraws.
+    void BeginBatch() { ++m_batch; }
+    void EndBatch();
+    bool IsBatched() const { return m_batch > 0; }
+    // How often the panel asked to be redrawn (tests).
+    int GetRedrawCount() const { return m_redrawCount; }
+
+    // The autoscaled ranges of all curves (a unit range without curves).
+    void GetDataRange(double& xMin, double& xMax, double& yMin, double& yMax) const;
+
+private:
+    void Redraw();
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+
+    std::vector<wxPlotCurve> m_curves;
+    int m_activeCurve = -1;
+    wxString m_title;
+    wxString m_xLabel;
+    wxString m_yLabel;
+    bool m_showTitle = false;
+    bool m_showXLabel = false;
+    bool m_showYLabel = false;
+    bool m_drawSymbols = true;
+    int m_batch = 0;
+    int m_layoutCount = 0;
+    int m_redrawCount = 0;
+    wxRect m_plotArea;
+};

@@ -1,0 +1,259 @@
+#include "PlotCtrl/PlotCtrl.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int MARGIN = 6;
+constexpr int TICK_LABEL_WIDTH = 56;
+constexpr int GRID_LINES = 5;
+constexpr int SYMBOL_RADIUS = 3;
+
+// A range that can be drawn: widened when empty or degenerate.
+void WidenRange(double& low, double& high)
+{
+    if (!(low <= high))
+    {
+        low = 0.0;
+        high = 1.0;
+    }
+    if (high - low < 1e-300 * std::max(1.0, std::fabs(low)))
+    {
+        const double pad = low == 0.0 ? 1.0 : std::fabs(low) * 0.1;
+        low -= pad;
+        high += pad;
+    }
+}
+
+wxString TickText(double value)
+{
+    return wxString::Format("%.4g", std::fabs(value) < 1e-300 ? 0.0 : value);
+}
+} // namespace
+
+wxPlotCurve::wxPlotCurve(std::vector<double>&& x, std::vector<double>&& y) : m_x(std::move(x)), m_y(std::move(y))
+{
+    const size_t count = std::min(m_x.size(), m_y.size());
+    m_x.resize(count);
+    m_y.resize(count);
+}
+
+wxPlotCtrl::wxPlotCtrl(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                       const wxString& name)
+    : wxWindow(parent, id, position, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &wxPlotCtrl::OnPaint, this);
+    Bind(wxEVT_SIZE, &wxPlotCtrl::OnSize, this);
+    Bind(wxEVT_RIGHT_DOWN, &wxPlotCtrl::OnRightDown, this);
+    UpdateWindowSize();
+}
+
+int wxPlotCtrl::AddCurve(std::vector<double>&& x, std::vector<double>&& y)
+{
+    m_curves.emplace_back(std::move(x), std::move(y));
+    m_activeCurve = static_cast<int>(m_curves.size()) - 1;
+    Redraw();
+    return m_activeCurve;
+}
+
+bool wxPlotCtrl::DeleteCurve(int index)
+{
+    if (index < 0 || index >= GetCurveCount())
+        return false;
+    m_curves.erase(m_curves.begin() + index);
+    if (m_activeCurve >= GetCurveCount())
+        m_activeCurve = GetCurveCount() - 1;
+    Redraw();
+    return true;
+}
+
+const wxPlotCurve* wxPlotCtrl::GetCurve(int index) const
+{
+    return index >= 0 && index < GetCurveCount() ? &m_curves[index] : nullptr;
+}
+
+void wxPlotCtrl::SetPlotTitle(const wxString& title)
+{
+    m_title = title;
+    Redraw();
+}
+
+void wxPlotCtrl::SetXAxisLabel(const wxString& label)
+{
+    m_xLabel = label;
+    Redraw();
+}
+
+void wxPlotCtrl::SetYAxisLabel(const wxString& label)
+{
+    m_yLabel = label;
+    Redraw();
+}
+
+void wxPlotCtrl::SetShowPlotTitle(bool show)
+{
+    m_showTitle = show;
+    UpdateWindowSize();
+}
+
+void wxPlotCtrl::SetShowXAxisLabel(bool show)
+{
+    m_showXLabel = show;
+    UpdateWindowSize();
+}
+
+void wxPlotCtrl::SetShowYAxisLabel(bool show)
+{
+    m_showYLabel = show;
+    UpdateWindowSize();
+}
+
+void wxPlotCtrl::SetDrawSymbols(bool draw)
+{
+    m_drawSymbols = draw;
+    Redraw();
+}
+
+void wxPlotCtrl::UpdateWindowSize()
+{
+    ++m_layoutCount;
+    const wxSize client = GetClientSize();
+    const int line = GetCharHeight() + 2;
+    int top = MARGIN + (m_showTitle ? line : 0);
+    int left = MARGIN + TICK_LABEL_WIDTH + (m_showYLabel ? line : 0);
+    int bottom = MARGIN + line + (m_showXLabel ? line : 0);
+    m_plotArea = wxRect(left, top, std::max(1, client.x - left - MARGIN), std::max(1, client.y - top - bottom));
+    Redraw();
+}
+
+void wxPlotCtrl::EndBatch()
+{
+    if (m_batch > 0 && --m_batch == 0)
+        Redraw();
+}
+
+void wxPlotCtrl::Redraw()
+{
+    if (m_batch > 0)
+        return;
+    ++m_redrawCount;
+    Refresh(false);
+}
+
+void wxPlotCtrl::GetDataRange(double& xMin, double& xMax, double& yMin, double& yMax) const
+{
+    xMin = yMin = HUGE_VAL;
+    xMax = yMax = -HUGE_VAL;
+    for (const auto& curve : m_curves)
+        for (size_t i = 0; i < curve.GetCount(); ++i)
+        {
+            const double x = curve.GetX(i);
+            const double y = curve.GetY(i);
+            if (std::isfinite(x))
+            {
+                xMin = std::min(xMin, x);
+                xMax = std::max(xMax, x);
+            }
+            if (std::isfinite(y))
+            {
+                yMin = std::min(yMin, y);
+                yMax = std::max(yMax, y);
+            }
+        }
+    WidenRange(xMin, xMax);
+    WidenRange(yMin, yMax);
+}
+
+void wxPlotCtrl::OnSize(wxSizeEvent& event)
+{
+    UpdateWindowSize();
+    event.Skip();
+}
+
+void wxPlotCtrl::OnRightDown(wxMouseEvent& event)
+{
+    const wxPoint position = event.GetPosition();
+    if (m_curves.empty() || !m_plotArea.Contains(position) || !GetParent())
+        return;
+    auto* notice = new wxCommandEvent(wxEVT_BUTTON, PLOT_RIGHT_CLICK_ID);
+    notice->SetEventObject(this);
+    notice->SetExtraLong(static_cast<long>(position.y) * 65536 + position.x);
+    GetParent()->GetEventHandler()->QueueEvent(notice);
+}
+
+void wxPlotCtrl::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    dc.SetTextForeground(text);
+    const wxRect area = m_plotArea;
+    const int line = GetCharHeight() + 2;
+
+    double xMin, xMax, yMin, yMax;
+    GetDataRange(xMin, xMax, yMin, yMax);
+    auto toX = [&](double x) { return area.x + static_cast<int>((x - xMin) / (xMax - xMin) * (area.width - 1)); };
+    auto toY = [&](double y) {
+        return area.y + area.height - 1 - static_cast<int>((y - yMin) / (yMax - yMin) * (area.height - 1));
+    };
+
+    // Grid and tick texts.
+    dc.SetPen(wxPen(wxColour(0xD0, 0xD0, 0xD0), 1, wxPENSTYLE_DOT));
+    for (int i = 0; i <= GRID_LINES; ++i)
+    {
+        const double fx = xMin + (xMax - xMin) * i / GRID_LINES;
+        const double fy = yMin + (yMax - yMin) * i / GRID_LINES;
+        const int px = toX(fx);
+        const int py = toY(fy);
+        dc.DrawLine(px, area.y, px, area.GetBottom());
+        dc.DrawLine(area.x, py, area.GetRight(), py);
+        const wxString xt = TickText(fx);
+        dc.DrawText(xt, px - dc.GetTextExtent(xt).x / 2, area.GetBottom() + 2);
+        const wxString yt = TickText(fy);
+        dc.DrawText(yt, area.x - dc.GetTextExtent(yt).x - 3, py - line / 2);
+    }
+    dc.SetPen(wxPen(text));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(area);
+
+    // Curves, clipped to the plot area.
+    static const wxColour colours[] = {wxColour(0, 0, 0xFF), wxColour(0xD9, 0x36, 0), wxColour(0, 0x80, 0),
+                                       wxColour(0x80, 0, 0x80)};
+    dc.SetClippingRegion(area);
+    for (size_t c = 0; c < m_curves.size(); ++c)
+    {
+        const wxPlotCurve& curve = m_curves[c];
+        dc.SetPen(wxPen(colours[c % 4]));
+        dc.SetBrush(wxBrush(colours[c % 4]));
+        std::vector<wxPoint> points;
+        points.reserve(curve.GetCount());
+        for (size_t i = 0; i < curve.GetCount(); ++i)
+            if (std::isfinite(curve.GetX(i)) && std::isfinite(curve.GetY(i)))
+                points.emplace_back(toX(curve.GetX(i)), toY(curve.GetY(i)));
+        if (points.size() > 1)
+            dc.DrawLines(static_cast<int>(points.size()), points.data());
+        if (m_drawSymbols)
+            for (const wxPoint& p : points)
+                dc.DrawCircle(p, SYMBOL_RADIUS);
+    }
+    dc.DestroyClippingRegion();
+
+    // Title and labels.
+    if (m_showTitle && !m_title.empty())
+        dc.DrawText(m_title, area.x + (area.width - dc.GetTextExtent(m_title).x) / 2, MARGIN);
+    if (m_showXLabel && !m_xLabel.empty())
+        dc.DrawText(m_xLabel, area.x + (area.width - dc.GetTextExtent(m_xLabel).x) / 2, area.GetBottom() + 2 + line);
+    if (m_showYLabel && !m_yLabel.empty())
+        dc.DrawRotatedText(m_yLabel, MARGIN, area.y + (area.height + dc.GetTextExtent(m_yLabel).x) / 2, 90.0);
+
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
+    dc.SetFont(wxNullFont);
+}

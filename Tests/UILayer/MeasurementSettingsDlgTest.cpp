@@ -1,0 +1,173 @@
+// The measurement settings dialogs and zeroing against the simulated
+// sensors "A" (KYL-18P) and "B" (KYL-08C), opened as the main window opens
+// them and driven from inside their modal loops.
+#include "ChannelDialogsTestSupport.h"
+
+#include "ChannelSettingIds.h"
+#include "GlobalConfig.h"
+#include "GlobalGateTimes.h"
+#include "UIBurstAverageDlg.h"
+#include "UIContinuousAverageDlg.h"
+#include "UIGatesDlg.h"
+#include "UIZeroFrame.h"
+
+#include <wx/button.h>
+#include <wx/treebook.h>
+
+using namespace HvTest;
+
+namespace
+{
+class MeasurementSettingsDlgTest : public CChannelDialogsTest
+{
+protected:
+    static CUIZeroFrame* FindZeroFrame()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<CUIZeroFrame*>(window))
+                return frame;
+        return nullptr;
+    }
+    // Runs the zero command; the log is read when "Close" is clicked.
+    wxString RunZeroing(int command, const std::function<void(CUIZeroFrame*)>& whileOpen = {})
+    {
+        wxString log;
+        m_frame->CallAfter([&] {
+            CUIZeroFrame* dialog = FindZeroFrame();
+            ASSERT_NE(dialog, nullptr);
+            dialog->Bind(wxEVT_BUTTON, [&log, dialog](wxCommandEvent& event) {
+                log = dialog->GetLog()->GetValue();
+                event.Skip();
+            });
+            if (whileOpen)
+                whileOpen(dialog);
+        });
+        Command(command);
+        return log;
+    }
+};
+} // namespace
+
+TEST_F(MeasurementSettingsDlgTest, ZeroingAllChannelsEndsByItselfAfterEverySuccess)
+{
+    CTestNumericWindow* window = StartA();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(m_frame->IsMeasuring());
+    const wxString log = RunZeroing(ID_MENU_ZERO_ALL);
+    EXPECT_TRUE(log.StartsWith(wxS("Zeroing A ...\r\nZeroing B ...\r\n"))) << log;
+    EXPECT_TRUE(log.Contains(wxS("Zeroing A succeeded\r\n"))) << log;
+    EXPECT_TRUE(log.Contains(wxS("Zeroing B succeeded\r\n"))) << log;
+    EXPECT_EQ(FindZeroFrame(), nullptr);
+    // The measurement stopped for the zeroing runs again.
+    EXPECT_TRUE(m_frame->IsMeasuring());
+    EXPECT_GE(CountInLog("100001", "CAL:ZERO:AUTO ONCE"), 1);
+}
+
+TEST_F(MeasurementSettingsDlgTest, AFailedZeroingStaysOpenWithCloseEnabledAndIgnoresTheCloseBox)
+{
+    ASSERT_EQ(KylSimFailNextZeroing("100002"), KYL_SUCCESS);
+    const wxString log = RunZeroing(ID_MENU_ZERO_ALL, [](CUIZeroFrame* dialog) {
+        EXPECT_FALSE(dialog->GetCloseButton()->IsEnabled());
+        // The close box changes nothing while the sensors zero.
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
+        close.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(close);
+        EXPECT_TRUE(dialog->IsModal());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->GetRun().GetOutstanding() == 0; }));
+        EXPECT_TRUE(dialog->GetCloseButton()->IsEnabled());
+        // Stays open well past the auto-close pause.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+        WaitUntil([until] { return std::chrono::steady_clock::now() > until; });
+        EXPECT_TRUE(dialog->IsModal());
+        Click(dialog, ZEROFRAME_CLOSE);
+    });
+    EXPECT_TRUE(log.Contains(wxS("Zeroing B failed !\r\nSwitch off signal source !\r\n"))) << log;
+    EXPECT_TRUE(log.Contains(wxS("Zeroing A succeeded\r\n"))) << log;
+}
+
+TEST_F(MeasurementSettingsDlgTest, ZeroingAChannelThatHasGoneFailsAtOnce)
+{
+    auto* dialog = new CUIZeroFrame(m_frame->GetChannelManager(), wxS("Gone"), m_frame);
+    m_frame->CallAfter([dialog] {
+        EXPECT_TRUE(dialog->GetCloseButton()->IsEnabled());
+        EXPECT_EQ(dialog->GetLog()->GetValue(),
+                  wxS("Zeroing Gone ...\r\nZeroing Gone failed !\r\nSwitch off signal source !\r\n"));
+        Click(dialog, ZEROFRAME_CLOSE);
+    });
+    EXPECT_EQ(dialog->ShowModal(), 0);
+    dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, ContinuousApertureCommitsAndApplySendsTheSingleValue)
+{
+    ASSERT_NE(StartA(), nullptr);
+    auto* dialog = new CUIContinuousAverageDlg(m_frame, 1, wxS("Continuous Average"));
+    CRecordingChannelManager recorder(m_frame->GetChannelManager());
+    dialog->UseChannelManager(&recorder);
+    ASSERT_EQ(dialog->GetBook()->GetPageCount(), 2u);
+    EXPECT_FALSE(dialog->IsApplyEnabled());
+    Enter(dialog->GetPageControl(0, CONTAVGDLG_APERTURE), wxS("20m"));
+    EXPECT_EQ(Text(dialog->GetPageControl(0, CONTAVGDLG_APERTURE)), wxS("20.000 ms"));
+    // An unreadable text falls back to the last accepted aperture.
+    Enter(dialog->GetPageControl(0, CONTAVGDLG_APERTURE), wxS("m"));
+    EXPECT_EQ(Text(dialog->GetPageControl(0, CONTAVGDLG_APERTURE)), wxS("20.000 ms"));
+    KylSimClearCommandLog("100001");
+    Click(dialog, wxID_APPLY);
+    ASSERT_FALSE(recorder.Sent.empty());
+    EXPECT_EQ(recorder.Sent[0].Channel, "A");
+    EXPECT_EQ(recorder.Sent[0].Id, CSID_SamplingWindowLen);
+    EXPECT_EQ(recorder.Sent[0].Value, static_cast<double>(0.02f));
+    for (const char* channel : {"A", "B"})
+    {
+        CChannelNode* node = Channel(channel);
+        ASSERT_NE(node, nullptr);
+        std::vector<int> expected = {CSID_SamplingWindowLen};
+        if (node->ParamTable.IsSupportedG3P17())
+            expected.push_back(CSID_SamplingFreq);
+        expected.push_back(CSID_Smoothing);
+        EXPECT_EQ(recorder.IdsFor(channel), expected) << channel;
+    }
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:AVG:APER 0.02") >= 1; }));
+    EXPECT_FALSE(dialog->IsApplyEnabled());
+    dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, BurstDropoutIsLimitedAndApplySendsTheThreeInOrder)
+{
+    auto* dialog = new CUIBurstAverageDlg(m_frame, 1, wxS("Burst Average"));
+    CRecordingChannelManager recorder(m_frame->GetChannelManager());
+    dialog->UseChannelManager(&recorder);
+    Enter(dialog->GetPageField(0, BURSTDLG_DROPOUT), wxS("1"));
+    EXPECT_EQ(Text(dialog->GetPageField(0, BURSTDLG_DROPOUT)), wxS("300.000 ms"));
+    Click(dialog, wxID_APPLY);
+    EXPECT_EQ(recorder.IdsFor("A"), (std::vector<int>{CSID_ExcludeFromStart, CSID_ExcludeFromEnd,
+                                                       CSID_BurstTriggerDropout}));
+    EXPECT_EQ(recorder.IdsFor("B").size(), 3u);
+    dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, GatesOkUnchangedStoresNothingAndApplyStoresSixValuesPerGate)
+{
+    CGlobalConfig* config = m_frame->GetGlobalConfig();
+    config->m_gateParams[0].GateStart = 10e-6;
+    config->m_gateParams[0].FenceStart = 15e-6;
+    m_frame->SetTaskModified(false);
+    m_frame->CallAfter([this] {
+        auto* dialog = dynamic_cast<CUIGatesDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_GATES));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_FENCE_START)), wxS("5.000 us"));
+        Click(dialog, wxID_OK);
+    });
+    Command(ID_MENU_GATES_DIALOG);
+    EXPECT_FALSE(m_frame->IsTaskModified());
+
+    auto* dialog = new CUIGatesDlg(m_frame, 1, wxS("Gates"));
+    Enter(dialog->GetField(0, GATE_FIELD_FENCE_LENGTH), wxS("2u"));
+    Click(dialog, wxID_APPLY);
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    EXPECT_FALSE(dialog->IsApplyEnabled());
+    // Unchanged, the fence start is stored from the trigger again.
+    EXPECT_NEAR(config->m_gateParams[0].FenceStart, 15e-6, 1e-15);
+    EXPECT_NEAR(config->m_gateParams[0].FenceLength, 2e-6, 1e-15);
+    dialog->Destroy();
+}

@@ -1,0 +1,105 @@
+// The recording thread against producers on other threads: samples arrive
+// in order and whole in the files, tracks come and go during a run, and the
+// owner's stop joins the thread.
+#include "DecimalCharacterProbe.h"
+#include "Recorder.h"
+#include "RecordingTrack.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace
+{
+char PointProbe()
+{
+    return '.';
+}
+
+class RecorderConcurrencyTest : public testing::Test
+{
+protected:
+    void SetUp() override { SetDecimalCharacterProbe(&PointProbe); }
+    void TearDown() override
+    {
+        cxStopAndJoinWorker(m_recorder);
+        SetDecimalCharacterProbe(nullptr);
+    }
+    HvTest::CTempFolder m_folder;
+    CRecorder* m_recorder = nullptr;
+};
+} // namespace
+
+TEST_F(RecorderConcurrencyTest, EveryQueuedSampleReachesItsFileInOrder)
+{
+    m_recorder = new CRecorder(m_folder.FileName("Recording"));
+    CRecordingTrack* tracks[4];
+    for (auto& track : tracks)
+    {
+        track = m_recorder->AddTrack(CRecorder::WINDOW_TRACK_CAPACITY);
+        track->SetChannel(0, "Meas", "dBm");
+    }
+    ASSERT_TRUE(cxRunJoinableWorker(m_recorder));
+    m_recorder->ResetTracks();
+    m_recorder->SetRecordFilePrefix("Run_Track");
+
+    constexpr int SAMPLES = 2000;
+    int queued[4] = {};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < 4; ++t)
+        producers.emplace_back([&, t] {
+            for (int i = 0; i < SAMPLES; ++i)
+            {
+                if (m_recorder->AddSample(tracks[t], i))
+                    ++queued[t];
+                else
+                    std::this_thread::yield();
+            }
+        });
+    // Meanwhile the GUI side reads the curves.
+    std::vector<double> times;
+    std::vector<double> values;
+    for (int i = 0; i < 50; ++i)
+        m_recorder->GetPlotPoints(tracks[i % 4], times, values);
+    for (auto& producer : producers)
+        producer.join();
+    m_recorder->SetRecordFilePrefix(wxString());
+
+    for (int t = 0; t < 4; ++t)
+    {
+        std::ifstream in(m_folder.File("Recording/Run_Track" + std::to_string(t + 1) + ".csv"));
+        std::string line;
+        int lines = 0;
+        double last = -1.0;
+        while (std::getline(in, line))
+        {
+            const double value = std::stod(line.substr(line.find(',') + 1));
+            EXPECT_GT(value, last);
+            last = value;
+            ++lines;
+        }
+        EXPECT_EQ(lines, queued[t]) << "track " << t + 1;
+        EXPECT_GT(queued[t], 0);
+    }
+}
+
+TEST_F(RecorderConcurrencyTest, TracksComeAndGoWhileTheThreadRuns)
+{
+    m_recorder = new CRecorder(m_folder.FileName("Recording"));
+    ASSERT_TRUE(cxRunJoinableWorker(m_recorder));
+    for (int round = 0; round < 200; ++round)
+    {
+        CRecordingTrack* track = m_recorder->AddTrack(8);
+        for (int i = 0; i < 8; ++i)
+            m_recorder->AddSample(track, i);
+        if (round % 3 == 0)
+            m_recorder->ResetTracks();
+        m_recorder->RemoveTrack(track);
+    }
+    // The stop wakes the idle thread and joins it; remaining tracks go with it.
+    m_recorder->AddTrack(8);
+    cxStopAndJoinWorker(m_recorder);
+    EXPECT_EQ(m_recorder, nullptr);
+}

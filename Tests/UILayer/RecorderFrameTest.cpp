@@ -1,0 +1,255 @@
+// The recorder window under Xvfb: runs, curves, the panel menu, the data
+// export and the files of successive runs.
+#include "DecimalCharacterProbe.h"
+#include "GuiEvents.h"
+#include "Recorder.h"
+#include "RecorderFrame.h"
+#include "RecordingFileChoosers.h"
+#include "RecordingTrack.h"
+#include "TempFolder.h"
+#include "TestDisplay.h"
+
+#include <PlotCtrl/PlotCtrl.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dir.h>
+#include <wx/menu.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace HvTest;
+
+namespace
+{
+char CommaProbe()
+{
+    return ',';
+}
+char PointProbe()
+{
+    return '.';
+}
+wxDateTime FixedClock()
+{
+    return wxDateTime(25, wxDateTime::Sep, 2017, 13, 56, 44);
+}
+
+std::string ReadAll(const wxString& path)
+{
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class RecorderFrameTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(HasDisplay());
+        SetDecimalCharacterProbe(&PointProbe);
+        m_frame = new CRecorderFrame(nullptr, wxID_ANY, "Recorder", wxDefaultPosition, wxDefaultSize,
+                                     CRecorderFrame::RECORDER_STYLE, m_folder.FileName("Recording"));
+        ASSERT_NE(m_frame->GetRecorder(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->DestroyWindow();
+        DispatchPendingEvents();
+        SetRecorderClock(nullptr);
+        SetDecimalCharacterProbe(nullptr);
+    }
+
+    CRecordingTrack* AddTrack(int panel, const wxString& name, const wxString& unit)
+    {
+        CRecordingTrack* track = m_frame->GetRecorder()->AddTrack(CRecorder::WINDOW_TRACK_CAPACITY);
+        track->SetChannel(panel, name, unit);
+        track->SetPanelIndex(panel);
+        m_frame->SetPanelTitle(panel, name, panel);
+        m_frame->SetPanelXLabel(panel, "sec");
+        m_frame->SetPanelYLabel(panel, unit);
+        return track;
+    }
+    void Click(int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(m_frame->FindWindow(id));
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+    void TickRecordToDisk(bool on)
+    {
+        auto* box = static_cast<wxCheckBox*>(m_frame->FindWindow(ID_RECORDER_RECORD_TO_DISK));
+        box->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, ID_RECORDER_RECORD_TO_DISK);
+        event.SetInt(on ? 1 : 0);
+        event.SetEventObject(box);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+    // Samples straight into the bins, one per 1 ms bin from 0.5 ms on.
+    static void FillBins(CRecordingTrack* track, int bins)
+    {
+        for (int i = 0; i < bins; ++i)
+            track->AddToBins(0.0005 + 0.001 * i, -10.0 - i);
+    }
+    bool WaitForCurve(int panel, size_t points)
+    {
+        return WaitUntil([&] {
+            const wxPlotCurve* curve = m_frame->GetPanel(panel)->GetCurve(0);
+            return curve && curve->GetCount() == points;
+        });
+    }
+
+    CTempFolder m_folder;
+    CRecorderFrame* m_frame = nullptr;
+};
+} // namespace
+
+TEST_F(RecorderFrameTest, StartClearsThePanelsAndCurvesFollowTheBins)
+{
+    CRecordingTrack* track = AddTrack(1, "Meas 2", "dBm");
+    EXPECT_EQ(m_frame->GetPanel(1)->GetPlotTitle(), wxS("Meas 2 (Panel 2)"));
+    EXPECT_EQ(m_frame->GetPanel(1)->GetXAxisLabel(), wxS("sec"));
+    Click(ID_RECORDER_START_STOP);
+    ASSERT_TRUE(m_frame->IsRecording());
+    EXPECT_EQ(static_cast<wxButton*>(m_frame->FindWindow(ID_RECORDER_START_STOP))->GetLabel(), wxS("Stop"));
+    EXPECT_FALSE(m_frame->FindWindow(ID_RECORDER_RECORD_TO_DISK)->IsEnabled());
+
+    FillBins(track, 11);
+    m_frame->RequestPanelUpdate(1, track);
+    // Requests while one waits are folded into it.
+    m_frame->RequestPanelUpdate(1, track);
+    ASSERT_TRUE(WaitForCurve(1, 10));
+    EXPECT_TRUE(m_frame->GetPanel(1)->GetDrawSymbols());
+    EXPECT_DOUBLE_EQ(m_frame->GetPanel(1)->GetCurve(0)->GetY(3), -13.0);
+
+    // A full table: 1999 points (the bin being filled is left out), no symbols.
+    FillBins(track, 2000);
+    m_frame->RequestPanelUpdate(1, track);
+    ASSERT_TRUE(WaitForCurve(1, 1999));
+    EXPECT_FALSE(m_frame->GetPanel(1)->GetDrawSymbols());
+    EXPECT_EQ(m_frame->GetPanel(1)->GetCurveCount(), 1);
+
+    // A notice of another panel, or one for a removed track, changes nothing.
+    m_frame->RequestPanelUpdate(2, track);
+    DispatchPendingEvents();
+    EXPECT_EQ(m_frame->GetPanel(2)->GetCurveCount(), 0);
+
+    Click(ID_RECORDER_START_STOP);
+    EXPECT_FALSE(m_frame->IsRecording());
+    EXPECT_EQ(m_frame->GetPanel(1)->GetCurveCount(), 1);
+    Click(ID_RECORDER_START_STOP);
+    EXPECT_EQ(m_frame->GetPanel(1)->GetCurveCount(), 0);
+    EXPECT_LT(m_frame->GetRecorder()->GetElapsedSeconds(), 1.0);
+    EXPECT_EQ(track->GetLastUsedBin(), 0u);
+
+    m_frame->GetRecorder()->RemoveTrack(track);
+    m_frame->RequestPanelUpdate(1, track);
+    DispatchPendingEvents();
+    EXPECT_EQ(m_frame->GetPanel(1)->GetCurveCount(), 0);
+}
+
+TEST_F(RecorderFrameTest, SameUnitTwiceKeepsTheLayoutAndWattExportsSeventeenDecimals)
+{
+    m_frame->SetPanelYLabel(0, "dBm");
+    const int layouts = m_frame->GetPanel(0)->GetLayoutCount();
+    m_frame->SetPanelYLabel(0, "dBm");
+    EXPECT_EQ(m_frame->GetPanel(0)->GetLayoutCount(), layouts);
+    EXPECT_EQ(m_frame->GetExportPrecision(0), 6);
+    m_frame->QueuePanelUnit(0, "W");
+    DispatchPendingEvents();
+    EXPECT_EQ(m_frame->GetPanel(0)->GetYAxisLabel(), wxS("W"));
+    EXPECT_EQ(m_frame->GetExportPrecision(0), 17);
+    // Out of range panels are ignored.
+    m_frame->SetPanelYLabel(4, "W");
+    m_frame->ClearPanel(-1);
+}
+
+TEST_F(RecorderFrameTest, PanelMenuOnlyWhileIdleOverACurve)
+{
+    wxPlotCtrl* panel = m_frame->GetPanel(2);
+    EXPECT_EQ(m_frame->BuildPanelMenu(panel), nullptr);
+    panel->AddCurve({0.0, 1.0}, {1.0, 2.0});
+    std::unique_ptr<wxMenu> menu = m_frame->BuildPanelMenu(panel);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), ID_RECORDER_SAVE_DATA + 2);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabel(), wxS("&Save Data..."));
+    EXPECT_EQ(m_frame->BuildPanelMenu(m_frame), nullptr);
+    m_frame->StartRecording();
+    panel->AddCurve({0.0, 1.0}, {1.0, 2.0});
+    EXPECT_EQ(m_frame->BuildPanelMenu(panel), nullptr);
+}
+
+TEST_F(RecorderFrameTest, ExportWritesThePanelCurveThroughTheFileDialog)
+{
+    SetDecimalCharacterProbe(&CommaProbe);
+    CRecordingFileChoosers choosers;
+    m_frame->SetPanelTitle(0, "Meas 1", 0);
+    m_frame->SetPanelYLabel(0, "dBm");
+    m_frame->GetPanel(0)->AddCurve({0.0, 0.001}, {-12.34, -12.3});
+    m_frame->SetPanelTitle(1, "A;B \"x\"", -1);
+    m_frame->GetPanel(1)->AddCurve({0.0}, {1.5e-6});
+    m_frame->SetPanelYLabel(1, "W");
+
+    const wxString first = m_folder.FileName("export1.csv");
+    const wxString second = m_folder.FileName("export2.csv");
+    choosers.QueueAnswer(first);
+    choosers.QueueAnswer(second);
+    for (int panel : {0, 1, 3})
+    {
+        wxCommandEvent menu(wxEVT_MENU, ID_RECORDER_SAVE_DATA + panel);
+        m_frame->GetEventHandler()->ProcessEvent(menu);
+    }
+    // Panel 3 has no curve: no dialog.
+    ASSERT_EQ(choosers.Requests().size(), 2u);
+    const SFileChooserRequest& request = choosers.Requests()[0];
+    EXPECT_EQ(request.Title, wxS("Data export"));
+    EXPECT_EQ(request.Wildcard, wxS("Data Files (*.csv)|*.csv"));
+    EXPECT_EQ(request.Style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(request.Folder, m_frame->GetRecorder()->GetRecordFolder());
+    EXPECT_TRUE(request.FileName.empty());
+    EXPECT_TRUE(wxDirExists(request.Folder));
+
+    EXPECT_EQ(ReadAll(first), "0,0;-12,34;;Meas 1 (Panel 1);s;dBm\n0,001;-12,3\n");
+    // A title holding the separator or quotes is one quoted field.
+    EXPECT_EQ(ReadAll(second), "0,0;0,0000015;;\"A;B \"\"x\"\"\";s;W\n");
+}
+
+TEST_F(RecorderFrameTest, EveryRunRecordsToFilesOfItsOwn)
+{
+    SetRecorderClock(&FixedClock);
+    CRecordingTrack* track = AddTrack(0, "Meas 1", "dBm");
+    TickRecordToDisk(true);
+    EXPECT_EQ(m_frame->GetFileNameText(), wxS("-->  Rec_20170925-135644_Track[1-4].csv"));
+
+    for (int run = 0; run < 2; ++run)
+    {
+        Click(ID_RECORDER_START_STOP);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(m_frame->GetRecorder()->AddSample(track, run * 10 + i));
+        Click(ID_RECORDER_START_STOP);
+    }
+    const wxString folder = m_frame->GetRecorder()->GetRecordFolder();
+    const std::string firstRun = ReadAll(folder + "Rec_20170925-135644_Track1.csv");
+    const std::string secondRun = ReadAll(folder + "Rec_20170925-135644_2_Track1.csv");
+    EXPECT_EQ(std::count(firstRun.begin(), firstRun.end(), '\n'), 3) << firstRun;
+    EXPECT_NE(firstRun.find(",2.0\n"), std::string::npos) << firstRun;
+    EXPECT_NE(secondRun.find(",12.0\n"), std::string::npos) << secondRun;
+    EXPECT_EQ(m_frame->GetFileNameText(), wxS("-->  Rec_20170925-135644_2_Track[1-4].csv"));
+
+    // Unticked: the text is empty and a run writes nothing.
+    TickRecordToDisk(false);
+    EXPECT_TRUE(m_frame->GetFileNameText().empty());
+    Click(ID_RECORDER_START_STOP);
+    m_frame->GetRecorder()->AddSample(track, 1.0);
+    Click(ID_RECORDER_START_STOP);
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files);
+    EXPECT_EQ(files.size(), 2u);
+}

@@ -1,0 +1,78 @@
+// What the gates dialog computes without a window: the commit of one of a
+// gate's four time fields (which fields it rewrites and what each field
+// falls back to), the six stores of a gate with their setting ids, and the
+// re-configuration of an active gated window's sensors.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+class CLLChannelManager;
+
+enum EGateField
+{
+    GATE_FIELD_START = 0,
+    GATE_FIELD_LENGTH,
+    GATE_FIELD_FENCE_START,
+    GATE_FIELD_FENCE_LENGTH,
+    GATE_FIELD_COUNT
+};
+
+// One gate's page: the four field texts and the value each field falls back
+// to when its text does not parse (the fence start counted from the
+// trigger, as the table keeps it).
+struct SGatePage
+{
+    wxString Texts[GATE_FIELD_COUNT];
+    double Memory[GATE_FIELD_COUNT] = {0.0, 0.00001, 0.0, 0.0};
+};
+
+// Commits the field of gate 0..3: rewrites the texts and the memory.
+void CommitGateField(int gate, EGateField field, SGatePage& page);
+
+// The setting ids of gate 0..3 in the order they are stored: locked, gate
+// start, gate length, fence start, fence length, fence active.
+enum EGateSetting
+{
+    GATE_SETTING_LOCKED = 0,
+    GATE_SETTING_START,
+    GATE_SETTING_LENGTH,
+    GATE_SETTING_FENCE_START,
+    GATE_SETTING_FENCE_LENGTH,
+    GATE_SETTING_FENCE_ACTIVE,
+    GATE_SETTING_COUNT
+};
+int GateSettingId(int gate, EGateSetting setting);
+
+struct SGateStore
+{
+    int Id;
+    double Value;
+};
+// The six stores of a page in the order they go out: gate start, gate
+// length, fence start (gate start plus the page's fence start), fence
+// length, fence active, locked. Unreadable texts count as 0.
+std::vector<SGateStore> PlanGateStores(int gate, const wxString texts[GATE_FIELD_COUNT], bool fenceActive,
+                                       bool locked);
+
+// A gated measurement window as the gates dialog re-configures it.
+class IGateConfiguredWindow
+{
+public:
+    static constexpr int MeasurementCount = 4;
+    virtual ~IGateConfiguredWindow() = default;
+    // The window's gate, 1 to 4.
+    virtual int GetGateNumber() const = 0;
+    // Checks (and reports) whether the gate exceeds the ranges of the
+    // measurement's channel; force: check even an unchanged gate.
+    virtual bool CheckGateRange(int measurement, bool force) = 0;
+    virtual bool IsGateRangeExceeded(int measurement) const = 0;
+    // The measurement's channel name; "None" when unbound.
+    virtual wxString GetMeasurementChannel(int measurement) const = 0;
+};
+
+// Sends the window's gate of the global table to the sensors of its bound
+// measurements whose ranges the gate keeps to: one slot ending at the gate's
+// end, the time before the gate start and the fence excluded.
+void ReconfigureGatedWindow(CLLChannelManager& manager, IGateConfiguredWindow& window);

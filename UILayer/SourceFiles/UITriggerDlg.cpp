@@ -1,0 +1,517 @@
+#include "UITriggerDlg.h"
+
+#include "ChannelNode.h"
+#include "ChannelPages.h"
+#include "ChannelSettingIds.h"
+#include "ChannelSettingsPlan.h"
+#include "FatalError.h"
+#include "LLChannelManager.h"
+#include "MEVAHelp.h"
+#include "MeasWindow.h"
+#include "MeasWindowKinds.h"
+#include "MeasWindowList.h"
+#include "MeasWindowEvents.h"
+#include "NumberText.h"
+#include "UIMainFrame.h"
+#include "UnitConversion.h"
+
+#include <wx/checkbox.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treebook.h>
+
+#include <cmath>
+#include <new>
+
+namespace
+{
+const int VALUE_FIELDS[] = {TRIGDLG_LEVEL, TRIGDLG_DELAY, TRIGDLG_DROPOUT, TRIGDLG_HYSTERESIS, TRIGDLG_HOLDOFF};
+
+wxString OneDecimal(double value)
+{
+    wxString text;
+    NumberText().FormatFixed(text, value, 0, 1);
+    return text;
+}
+
+template <class T> T* Find(wxWindow* page, int id)
+{
+    return page ? dynamic_cast<T*>(page->FindWindow(id)) : nullptr;
+}
+
+bool Ticked(wxWindow* page, int id)
+{
+    auto* radio = Find<wxRadioButton>(page, id);
+    return radio && radio->GetValue();
+}
+
+void ShowControl(wxWindow* page, int id, bool show)
+{
+    if (wxWindow* control = page->FindWindow(id))
+        control->Show(show);
+}
+
+void EnableControl(wxWindow* page, int id, bool enable)
+{
+    if (wxWindow* control = page->FindWindow(id))
+        control->Enable(enable);
+}
+} // namespace
+
+CUITriggerDlg::CUITriggerDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                             const wxSize& size, long style)
+    : CUISettingsDialog(parent, id, title, position, size, style, HELP_TOPIC_TRIGGER)
+{
+    try
+    {
+        CreateControls();
+    }
+    catch (const std::bad_alloc&)
+    {
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+    }
+    m_book->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, &CUITriggerDlg::OnPageChanged, this);
+    for (int field : VALUE_FIELDS)
+        BindCommit(field, &CUITriggerDlg::OnFieldEnter);
+    Bind(wxEVT_CHECKBOX, &CUITriggerDlg::OnEdited, this, TRIGDLG_AUTO);
+    Bind(wxEVT_CHECKBOX, &CUITriggerDlg::OnLocked, this, TRIGDLG_LOCKED);
+    Bind(wxEVT_RADIOBUTTON, &CUITriggerDlg::OnSourceChosen, this, TRIGDLG_INTERNAL, TRIGDLG_EXTERNAL2);
+    Bind(wxEVT_RADIOBUTTON, &CUITriggerDlg::OnEdited, this, TRIGDLG_POSITIVE);
+    Bind(wxEVT_RADIOBUTTON, &CUITriggerDlg::OnEdited, this, TRIGDLG_NEGATIVE);
+    Bind(wxEVT_BUTTON, &CUITriggerDlg::OnTriggerLevelChanged, this, NOTIFY_WINDOW_TRIGGER_LEVEL);
+    RecheckSelectedPage();
+    FinishFrame();
+}
+
+void CUITriggerDlg::CreateControls()
+{
+    SetTitle(wxS("Trigger"));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_book = new wxTreebook(this, TRIGDLG_BOOK);
+    top->Add(m_book, 1, wxEXPAND | wxALL, 5);
+    top->Add(new wxStaticLine(this), 0, wxEXPAND);
+    top->Add(CreateButtonRow(), 0, wxEXPAND);
+    for (CChannelNode* node : ChannelsWithSettings(GetFirstChannelNode()))
+        AddChannelPage(node);
+    if (m_book->GetPageCount() > 0)
+        m_book->ChangeSelection(0);
+    SetSizerAndFit(top);
+    Centre();
+}
+
+void CUITriggerDlg::AddChannelPage(CChannelNode* node)
+{
+    if (!node)
+        return;
+    auto* page = new wxPanel(m_book, wxID_ANY);
+    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+    auto* settings = new wxPanel(page, TRIGDLG_SETTINGS_PANEL, wxDefaultPosition, wxSize(330, 215));
+    pageSizer->Add(settings, 0, wxEXPAND);
+    pageSizer->Add(new wxCheckBox(page, TRIGDLG_LOCKED, wxS("Locked")), 0, wxALL, 5);
+    pageSizer->Add(330, 0);
+    page->SetSizer(pageSizer);
+
+    const auto caption = [settings](int id, const wxChar* text, int y) {
+        new wxStaticText(settings, id, text, wxPoint(10, y));
+    };
+    const auto field = [this, settings](int id, int y, const wxArrayString& characters) {
+        auto* text = new wxTextCtrl(settings, id, wxEmptyString, wxPoint(90, y - 3), wxSize(77, 21),
+                                    wxTE_PROCESS_ENTER);
+        SetupValueField(text, characters, 16);
+    };
+    caption(TRIGDLG_SOURCE_LABEL, wxS("Trigger source"), 7);
+    new wxRadioButton(settings, TRIGDLG_INTERNAL, wxS("Internal"), wxPoint(90, 7), wxDefaultSize, wxRB_GROUP);
+    new wxRadioButton(settings, TRIGDLG_EXTERNAL, wxS("External"), wxPoint(170, 7));
+    if (node->ParamTable.IsTriggerSourceExt2Supported())
+        new wxRadioButton(settings, TRIGDLG_EXTERNAL2, wxS("External2"), wxPoint(250, 7));
+    new wxStaticText(settings, TRIGDLG_SOURCE_TEXT, wxS("Immediate"), wxPoint(90, 7));
+    caption(TRIGDLG_SLOPE_LABEL, wxS("Trigger slope"), 37);
+    new wxRadioButton(settings, TRIGDLG_POSITIVE, wxS("Positive"), wxPoint(90, 37), wxDefaultSize, wxRB_GROUP);
+    new wxRadioButton(settings, TRIGDLG_NEGATIVE, wxS("Negative"), wxPoint(170, 37));
+    new wxStaticText(settings, TRIGDLG_SLOPE_TEXT, TRIGGER_FIELD_UNUSED, wxPoint(90, 37));
+    caption(TRIGDLG_LEVEL_LABEL, wxS("Trigger level"), 67);
+    field(TRIGDLG_LEVEL, 67, m_numberEntry.GetSignedDecimalCharacters());
+    auto* dbm = new wxStaticText(settings, TRIGDLG_DBM_LABEL, wxS("dBm"), wxPoint(170, 67));
+    new wxCheckBox(settings, TRIGDLG_AUTO, wxS("Auto"), wxPoint(170 + dbm->GetSize().GetWidth() + 10, 67));
+    caption(TRIGDLG_DELAY_LABEL, wxS("Trigger delay"), 97);
+    field(TRIGDLG_DELAY, 97, m_timeEntry.GetAcceptedCharacters());
+    caption(TRIGDLG_DROPOUT_LABEL, wxS("Dropout"), 127);
+    field(TRIGDLG_DROPOUT, 127, m_timeEntry.GetAcceptedCharacters());
+    caption(TRIGDLG_HYSTERESIS_LABEL, wxS("Hysteresis"), 157);
+    field(TRIGDLG_HYSTERESIS, 157, m_numberEntry.GetSignedDecimalCharacters());
+    new wxStaticText(settings, TRIGDLG_DB_LABEL, wxS("dB"), wxPoint(170, 157));
+    caption(TRIGDLG_HOLDOFF_LABEL, wxS("Holdoff"), 187);
+    field(TRIGDLG_HOLDOFF, 187, m_timeEntry.GetAcceptedCharacters());
+
+    FillChannelPage(page, node);
+    m_book->AddPage(page, node->GetName(), false);
+}
+
+wxWindow* CUITriggerDlg::GetPageControl(size_t page, int id) const
+{
+    if (!m_book || page >= m_book->GetPageCount())
+        return nullptr;
+    return m_book->GetPage(page)->FindWindow(id);
+}
+
+STriggerWindowTests CUITriggerDlg::GetWindowTests(CChannelNode* node) const
+{
+    bool capable = false;
+    for (int function = MEAS_FUNCTION_TIME_SLOT; node && function < MEAS_FUNCTION_COUNT; ++function)
+        capable = capable || node->MeasFunctionFlags[function];
+    int kind = MEAS_WINDOW_NONE;
+    bool withoutGate = false;
+    if (CUIMainFrame* frame = GetMainFrame())
+        if (IMeasWindow* active = frame->GetActiveMeasWindowEntry())
+        {
+            kind = GetMeasWindowKind(active);
+            withoutGate = kind == MEAS_WINDOW_STATISTICS && !active->AllowsTriggerSettings();
+        }
+    return EvaluateTriggerWindowTests(capable, kind, withoutGate);
+}
+
+void CUITriggerDlg::FillChannelPage(wxWindow* page, CChannelNode* node)
+{
+    const STriggerWindowTests tests = GetWindowTests(node);
+    const bool fixed = tests.Burst || tests.Immediate;
+    const CTriggerParams& trigger = node->Settings.Trigger;
+    const CSensorParamTable& table = node->ParamTable;
+    const int source = trigger.TriggerSource;
+
+    for (int id : {TRIGDLG_INTERNAL, TRIGDLG_EXTERNAL, TRIGDLG_EXTERNAL2})
+        if (auto* radio = Find<wxRadioButton>(page, id))
+        {
+            radio->SetValue((id == TRIGDLG_INTERNAL && source == 0) || (id == TRIGDLG_EXTERNAL && source == 1) ||
+                            (id == TRIGDLG_EXTERNAL2 && source == 5));
+            radio->Show(!fixed);
+        }
+    if (auto* text = Find<wxStaticText>(page, TRIGDLG_SOURCE_TEXT))
+    {
+        text->SetLabel(tests.Burst ? wxS("Internal") : wxS("Immediate"));
+        text->Show(fixed);
+    }
+    Find<wxRadioButton>(page, TRIGDLG_POSITIVE)->SetValue(trigger.TriggerSlope);
+    Find<wxRadioButton>(page, TRIGDLG_NEGATIVE)->SetValue(!trigger.TriggerSlope);
+    ShowControl(page, TRIGDLG_POSITIVE, !fixed);
+    ShowControl(page, TRIGDLG_NEGATIVE, !fixed);
+    if (auto* text = Find<wxStaticText>(page, TRIGDLG_SLOPE_TEXT))
+    {
+        text->SetLabel(tests.Burst ? wxS("Positive") : TRIGGER_FIELD_UNUSED);
+        text->Show(fixed);
+    }
+
+    const bool levelEditable = source == 0 || tests.Burst;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    auto* level = Find<wxTextCtrl>(page, TRIGDLG_LEVEL);
+    if (!tests.Immediate && table.GetLevelRangeG9P12(minimum, maximum))
+    {
+        const double watt = trigger.TriggerLevel;
+        WriteField(level, std::isnan(watt) ? wxString(TRIGGER_FIELD_UNUSED) : OneDecimal(ConvertWattToDbm(watt)));
+        level->Enable(levelEditable);
+        EnableControl(page, TRIGDLG_DBM_LABEL, levelEditable);
+    }
+    else
+    {
+        WriteField(level, TRIGGER_FIELD_UNUSED);
+        level->Disable();
+        EnableControl(page, TRIGDLG_DBM_LABEL, false);
+    }
+
+    auto* autoBox = Find<wxCheckBox>(page, TRIGDLG_AUTO);
+    const bool autoShown = !tests.Burst && !tests.Timeslot && !tests.Immediate && table.IsSupportedG9P18();
+    autoBox->Show(autoShown);
+    autoBox->SetValue(autoShown && !trigger.TriggerMode);
+    autoBox->Enable(autoShown && source == 0);
+
+    const auto timeField = [&](int id, bool offered, double value) {
+        auto* field = Find<wxTextCtrl>(page, id);
+        wxString text = TRIGGER_FIELD_UNUSED;
+        if (offered)
+            m_timeEntry.FormatTime(value, text);
+        WriteField(field, text);
+        field->Enable(offered);
+    };
+    timeField(TRIGDLG_DELAY, !fixed && table.GetRangeG9P8(minimum, maximum), trigger.TriggerDelay);
+    timeField(TRIGDLG_DROPOUT, !tests.Immediate && table.GetRangeG9P16(minimum, maximum), trigger.TriggerDropout);
+    auto* hysteresis = Find<wxTextCtrl>(page, TRIGDLG_HYSTERESIS);
+    if (!tests.Immediate && table.GetRangeG9P15(minimum, maximum))
+    {
+        WriteField(hysteresis, OneDecimal(trigger.TriggerHysteresis));
+        hysteresis->Enable(levelEditable);
+        EnableControl(page, TRIGDLG_DB_LABEL, levelEditable);
+    }
+    else
+    {
+        WriteField(hysteresis, TRIGGER_FIELD_UNUSED);
+        hysteresis->Disable();
+        EnableControl(page, TRIGDLG_DB_LABEL, false);
+    }
+    timeField(TRIGDLG_HOLDOFF, !tests.Immediate && table.GetRangeG9P10(minimum, maximum), trigger.TriggerHoldoff);
+
+    auto* locked = Find<wxCheckBox>(page, TRIGDLG_LOCKED);
+    if (!fixed)
+    {
+        locked->SetValue(trigger.TriggerLock);
+        locked->Enable();
+        EnableControl(page, TRIGDLG_SETTINGS_PANEL, !trigger.TriggerLock);
+    }
+    else
+    {
+        locked->SetValue(false);
+        locked->Disable();
+        EnableControl(page, TRIGDLG_SETTINGS_PANEL, true);
+    }
+    page->Layout();
+}
+
+void CUITriggerDlg::GetFieldRange(CChannelNode* node, int id, double& minimum, double& maximum) const
+{
+    minimum = 0.0;
+    maximum = 0.0;
+    if (!node)
+        return;
+    const CSensorParamTable& table = node->ParamTable;
+    switch (id)
+    {
+    case TRIGDLG_LEVEL:
+        table.GetLevelRangeG9P12(minimum, maximum);
+        break;
+    case TRIGDLG_DELAY:
+        table.GetRangeG9P8(minimum, maximum);
+        break;
+    case TRIGDLG_DROPOUT:
+        table.GetRangeG9P16(minimum, maximum);
+        break;
+    case TRIGDLG_HYSTERESIS:
+        table.GetRangeG9P15(minimum, maximum);
+        break;
+    case TRIGDLG_HOLDOFF:
+        table.GetRangeG9P10(minimum, maximum);
+        break;
+    default:
+        break;
+    }
+}
+
+double& CUITriggerDlg::LastValue(int id)
+{
+    switch (id)
+    {
+    case TRIGDLG_LEVEL:
+        return m_lastLevel;
+    case TRIGDLG_DELAY:
+        return m_lastDelay;
+    case TRIGDLG_DROPOUT:
+        return m_lastDropout;
+    case TRIGDLG_HYSTERESIS:
+        return m_lastHysteresis;
+    default:
+        return m_lastHoldoff;
+    }
+}
+
+bool CUITriggerDlg::ReadField(int id, const wxString& text, double& value)
+{
+    if (id == TRIGDLG_LEVEL || id == TRIGDLG_HYSTERESIS)
+        return !m_numberEntry.GetDoubleValue(text, value);
+    return !m_timeEntry.ParseTime(text, value);
+}
+
+void CUITriggerDlg::FormatField(int id, double value, wxString& text)
+{
+    if (id == TRIGDLG_LEVEL || id == TRIGDLG_HYSTERESIS)
+        text = OneDecimal(value);
+    else
+        m_timeEntry.FormatTime(value, text);
+}
+
+void CUITriggerDlg::CheckField(int id)
+{
+    wxWindow* page = m_book->GetCurrentPage();
+    auto* field = Find<wxTextCtrl>(page, id);
+    if (!field)
+        return;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    GetFieldRange(FindPageChannel(GetChannelManager(), m_book, m_book->GetSelection()), id, minimum, maximum);
+    double value = 0.0;
+    const bool readable = ReadField(id, field->GetValue(), value);
+    value = CommittedEntryValue(readable, value, LastValue(id), minimum, maximum);
+    LastValue(id) = value;
+    wxString text;
+    FormatField(id, value, text);
+    WriteField(field, text);
+}
+
+void CUITriggerDlg::RecheckSelectedPage()
+{
+    const int selection = m_book->GetSelection();
+    wxWindow* page = m_book->GetCurrentPage();
+    CChannelNode* node = FindPageChannel(GetChannelManager(), m_book, selection);
+    if (!page || !node)
+        return;
+    const STriggerWindowTests tests = GetWindowTests(node);
+    if (!tests.Burst && !tests.Immediate)
+    {
+        const int source = node->Settings.Trigger.TriggerSource;
+        for (int id : {TRIGDLG_INTERNAL, TRIGDLG_EXTERNAL, TRIGDLG_EXTERNAL2})
+            if (auto* radio = Find<wxRadioButton>(page, id))
+                if ((id == TRIGDLG_INTERNAL && source == 0) || (id == TRIGDLG_EXTERNAL && source == 1) ||
+                    (id == TRIGDLG_EXTERNAL2 && source == 5))
+                    radio->SetValue(true);
+    }
+    if (tests.Immediate)
+        return;
+    for (int id : VALUE_FIELDS)
+    {
+        if (id == TRIGDLG_DELAY && tests.Burst)
+            continue;
+        auto* field = Find<wxTextCtrl>(page, id);
+        // A field without its parameter keeps showing "---".
+        if (!field || field->GetValue() == TRIGGER_FIELD_UNUSED)
+            continue;
+        double value = 0.0;
+        if (id == TRIGDLG_LEVEL || id == TRIGDLG_HYSTERESIS)
+        {
+            if (!TextToDouble(field->GetValue(), &value))
+                value = 0.0;
+        }
+        else if (m_timeEntry.ParseTime(field->GetValue(), value))
+        {
+            value = 0.0;
+        }
+        double minimum = 0.0;
+        double maximum = 0.0;
+        GetFieldRange(node, id, minimum, maximum);
+        value = LimitToRange(value, minimum, maximum);
+        LastValue(id) = value;
+        wxString text;
+        FormatField(id, value, text);
+        WriteField(field, text);
+    }
+}
+
+void CUITriggerDlg::OnPageChanged(wxBookCtrlEvent& event)
+{
+    RecheckSelectedPage();
+    event.Skip();
+}
+
+void CUITriggerDlg::OnFieldEnter(wxCommandEvent& event)
+{
+    CheckField(event.GetId());
+}
+
+void CUITriggerDlg::OnEdited(wxCommandEvent&)
+{
+    EnableApply(true);
+}
+
+void CUITriggerDlg::OnSourceChosen(wxCommandEvent& event)
+{
+    EnableApply(true);
+    auto* radio = dynamic_cast<wxRadioButton*>(event.GetEventObject());
+    wxWindow* page = radio ? radio->GetGrandParent() : nullptr;
+    if (!radio || !radio->GetValue() || !page)
+        return;
+    const bool internal = event.GetId() == TRIGDLG_INTERNAL;
+    if (internal)
+    {
+        const int index = m_book->FindPage(page);
+        if (index == wxNOT_FOUND || !FindPageChannel(GetChannelManager(), m_book, index))
+            return;
+    }
+    for (int id : {TRIGDLG_LEVEL, TRIGDLG_HYSTERESIS, TRIGDLG_AUTO, TRIGDLG_DBM_LABEL, TRIGDLG_DB_LABEL})
+        EnableControl(page, id, internal);
+}
+
+void CUITriggerDlg::OnLocked(wxCommandEvent& event)
+{
+    EnableApply(true);
+    auto* box = dynamic_cast<wxCheckBox*>(event.GetEventObject());
+    if (wxWindow* page = box ? box->GetParent() : nullptr)
+        EnableControl(page, TRIGDLG_SETTINGS_PANEL, !box->GetValue());
+}
+
+void CUITriggerDlg::ApplySettings()
+{
+    CLLChannelManager* manager = GetChannelManager();
+    CUIMainFrame* frame = GetMainFrame();
+    if (!manager)
+        return;
+    std::vector<wxString> changed;
+    for (size_t index = 0; index < m_book->GetPageCount(); ++index)
+    {
+        CChannelNode* node = FindPageChannel(manager, m_book, static_cast<int>(index));
+        if (!node)
+            continue;
+        wxWindow* page = m_book->GetPage(index);
+        STriggerPageState state;
+        state.Internal = Ticked(page, TRIGDLG_INTERNAL);
+        state.External = Ticked(page, TRIGDLG_EXTERNAL);
+        state.External2 = Ticked(page, TRIGDLG_EXTERNAL2);
+        state.SlopePositive = Ticked(page, TRIGDLG_POSITIVE);
+        state.SlopeNegative = Ticked(page, TRIGDLG_NEGATIVE);
+        state.Level = Find<wxTextCtrl>(page, TRIGDLG_LEVEL)->GetValue();
+        auto* autoBox = Find<wxCheckBox>(page, TRIGDLG_AUTO);
+        state.AutoShown = autoBox->IsShown();
+        state.AutoTicked = autoBox->GetValue();
+        state.Delay = Find<wxTextCtrl>(page, TRIGDLG_DELAY)->GetValue();
+        state.Dropout = Find<wxTextCtrl>(page, TRIGDLG_DROPOUT)->GetValue();
+        state.Hysteresis = Find<wxTextCtrl>(page, TRIGDLG_HYSTERESIS)->GetValue();
+        state.Holdoff = Find<wxTextCtrl>(page, TRIGDLG_HOLDOFF)->GetValue();
+        state.Locked = Find<wxCheckBox>(page, TRIGDLG_LOCKED)->GetValue();
+
+        const wxString name = m_book->GetPageText(index);
+        const std::string narrow = NarrowChannelName(name);
+        const STriggerApplyPlan plan = PlanTriggerApply(GetWindowTests(node), state, node->Settings.Trigger);
+        for (const STriggerSend& send : plan.Sends)
+        {
+            manager->ApplyChannelConfiguration(narrow.c_str(), send.Id, send.Value);
+            if (send.Id == CSID_TriggerSlope && frame)
+                frame->NotifyOnTriggerSettingsChange(name);
+        }
+        if (plan.Changed)
+            changed.push_back(name);
+    }
+    if (!changed.empty() && frame)
+        frame->NotifyOnTriggerLevelChange(static_cast<int>(changed.size()), changed.data());
+}
+
+void CUITriggerDlg::OnSensorsChanged()
+{
+    const int selection = m_book->GetSelection();
+    const wxString remembered = selection == wxNOT_FOUND ? wxString() : m_book->GetPageText(selection);
+    RefreshChannelPages(m_book, GetFirstChannelNode(), [](size_t) {},
+                        [this](CChannelNode* node) { AddChannelPage(node); });
+    if (m_book->GetPageCount() == 0)
+        return;
+    size_t page = 0;
+    for (size_t index = 0; index < m_book->GetPageCount(); ++index)
+        if (m_book->GetPageText(index) == remembered)
+            page = index;
+    m_book->ChangeSelection(page);
+    RecheckSelectedPage();
+}
+
+void CUITriggerDlg::OnTriggerLevelChanged(wxCommandEvent& event)
+{
+    const wxString name = event.GetString();
+    for (size_t index = 0; index < m_book->GetPageCount(); ++index)
+    {
+        if (m_book->GetPageText(index) != name)
+            continue;
+        CChannelNode* node = FindPageChannel(GetChannelManager(), m_book, static_cast<int>(index));
+        if (!node)
+            continue;
+        const double dbm = ConvertWattToDbm(node->Settings.Trigger.TriggerLevel);
+        WriteField(Find<wxTextCtrl>(m_book->GetPage(index), TRIGDLG_LEVEL), OneDecimal(dbm));
+        if (static_cast<int>(index) == m_book->GetSelection())
+            m_lastLevel = dbm;
+    }
+}

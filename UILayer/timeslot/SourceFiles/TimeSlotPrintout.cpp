@@ -1,0 +1,176 @@
+// The time-slot window's printout: logo, title, channel box, the diagram as
+// a picture, the sensor and nominal-width lines and the result table in the
+// page header; product, page number and date in the footer.
+#include "UITimeSlotFrame.h"
+
+#include "ChannelNode.h"
+#include "ColourScheme.h"
+#include "ReportCreator.h"
+#include "ReportPicture.h"
+#include "ReportPresenter.h"
+#include "ReportWorkFolder.h"
+#include "SynchronizedSheet.h"
+#include "UIMainFrame.h"
+#include "UITimeValidation.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+namespace
+{
+CUITimeSlotFrame::ReportSink& Sink()
+{
+    static CUITimeSlotFrame::ReportSink sink;
+    return sink;
+}
+
+wxFont ReportFont(int size, wxFontStyle style, wxFontWeight weight, bool underlined)
+{
+    wxFont font(size, wxFONTFAMILY_SWISS, style, weight, underlined);
+    return font;
+}
+
+std::unique_ptr<CReportObject> Text(double x, double y, double width, double height, const wxString& text,
+                                    const wxFont& font)
+{
+    auto element = std::make_unique<CReportObject>(x, y, width, height);
+    element->SetTextString(text);
+    element->SetFont(font);
+    return element;
+}
+
+// A small logo: the program's time-slot picture, encoded as the report
+// writer encodes every bitmap (no image handler needs to be registered).
+std::vector<unsigned char> LogoBytes()
+{
+    wxImage image(32, 32);
+    image.SetRGB(wxRect(0, 0, 32, 32), 255, 255, 255);
+    const int heights[] = {24, 24, 12, 6, 6, 6};
+    for (int bar = 0; bar < 6; ++bar)
+        image.SetRGB(wxRect(2 + bar * 5, 30 - heights[bar], 4, heights[bar]), 0, 70, 160);
+    return EncodeReportBitmap(wxBitmap(image));
+}
+} // namespace
+
+void CUITimeSlotFrame::SetReportSink(ReportSink sink)
+{
+    Sink() = std::move(sink);
+}
+
+void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
+{
+    const wxFont titleFont = ReportFont(10, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, true);
+    const wxFont footerFont = ReportFont(6, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+    const wxFont labelFont = ReportFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false);
+    const wxFont valueFont = ReportFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+    report.SetWorkDirectory(GetReportWorkFolder());
+
+    const std::vector<unsigned char> bytes = LogoBytes();
+    if (!bytes.empty())
+    {
+        auto logo = std::make_unique<CReportObject>(5, -7, 10, 10);
+        logo->SetImageData(bytes.data(), bytes.size());
+        report.AddHeaderObject(std::move(logo));
+    }
+    report.AddHeaderObject(Text(16, 0, 70, 12, wxS("Timeslot Printout"), titleFont));
+
+    CColourScheme::SetAlternativeScheme(true);
+    if (m_measEntity.SelectedChannel != NoneText)
+    {
+        const wxColour background = CColourScheme::GetScheme()->GetColour(
+            m_measEntity.GetMeasurandIndex() == 2 ? ZORCOL_TRC2 : ZORCOL_TRC1);
+        auto box = std::make_unique<CReportObject>(85, 0, 15, 8);
+        box->SetStyledText(labelFont, *wxWHITE, background, 15, 8,
+                           m_measEntity.SelectedChannel + wxS(" ") + m_measEntity.GetMeasurandAbbreviation());
+        report.AddHeaderObject(std::move(box));
+    }
+    CColourScheme::SetAlternativeScheme(false);
+
+    auto diagram = std::make_unique<CReportObject>(0, 3, 180, 110);
+    const wxBitmap bitmap = RenderToBitmap(diagram->GetScale(), wxSize(180, 110));
+    if (bitmap.IsOk())
+    {
+        diagram->SetBitmap(bitmap);
+        report.AddHeaderObject(std::move(diagram));
+    }
+
+    double y = 123.0;
+    if (CChannelNode* node = GetChannelNode())
+    {
+        wxString description = node->GetSensorDescription(false);
+        description.Replace(wxS(",USB"), wxEmptyString);
+        description.Replace(wxS("H&V "), wxEmptyString);
+        auto label = Text(10, 123, 22, 5, wxS("Sensor:"), labelFont);
+        label->SetRightAligned(true);
+        report.AddHeaderObject(std::move(label));
+        report.AddHeaderObject(Text(33, 123, 100, 5, m_measEntity.SelectedChannel + wxS(" -- ") + description, valueFont));
+        auto widthLabel = Text(10, 130.5, 22, 5, wxS("Nominal Width:"), labelFont);
+        widthLabel->SetRightAligned(true);
+        report.AddHeaderObject(std::move(widthLabel));
+        CUITimeValidation times;
+        wxString width;
+        CUIMainFrame* frame = GetMainFrame();
+        times.FormatTime(frame ? frame->GetGlobalConfig()->m_timeslotParams.NominalWidth : 0.0, width);
+        report.AddHeaderObject(Text(33, 130.5, 100, 5, width, valueFont));
+        y = 138.0;
+    }
+
+    const int rows = m_table->GetNumberRows();
+    const int columns = m_table->GetNumberCols();
+    for (int row = -1; row < rows; ++row)
+    {
+        for (int column = -1; column < columns; ++column)
+        {
+            const wxString text = row == -1 && column == -1 ? m_cornerText
+                                                            : m_table->GetCellValue(wxSheetCoords(row, column));
+            auto cell = Text((column + 1) * 30 + 10, y, 30, 5, text, row == -1 || column == -1 ? labelFont : valueFont);
+            cell->SetCentred();
+            report.AddHeaderObject(std::move(cell));
+        }
+        y += 5;
+    }
+
+    auto spacer = std::make_unique<CReportObject>(0, 12, 190, 0);
+    spacer->SetSpacer(0, 0);
+    report.AddFooterObject(std::move(spacer));
+    report.AddFooterObject(Text(0, 7, 110, 4, wxS("Halvik MEVA"), footerFont));
+    auto page = std::make_unique<CReportObject>(120, 7, 50, 4);
+    page->SetPageNumberField(wxS("Page"));
+    page->SetFont(footerFont);
+    page->SetRightAligned(true);
+    report.AddFooterObject(std::move(page));
+    auto date = std::make_unique<CReportObject>(60, 7, 60, 4);
+    date->SetDateField();
+    date->SetFont(footerFont);
+    date->SetRightAligned(true);
+    report.AddFooterObject(std::move(date));
+
+    report.SetDateFormat(wxS("%d.%m.%Y  %H:%M:%S"));
+    report.SetReportDate(wxDateTime::Now());
+    report.SetProgramName(wxS("MEVA"));
+    report.SetReportTitle(wxS("Trace Report"));
+
+    static const wchar_t empty[] = L"";
+    report.BeginSection();
+    auto data = std::make_unique<CReportObject>(0, 0, 0, 0);
+    data->SetCharSource(empty, REPORT_KIND_CHAR_TEXT);
+    data->SetAdvance(0, 0);
+    data->SetRightAligned(true);
+    report.AddObject(std::move(data));
+    report.WriteSectionDefinition();
+    report.WriteSectionData();
+    report.WriteSectionEnd();
+    report.EndSection();
+    report.CloseFile();
+}
+
+void CUITimeSlotFrame::OnPrint(wxCommandEvent&)
+{
+    wxLogNull noLog;
+    wxReportCreator report;
+    BuildPrintout(report);
+    if (Sink())
+        Sink()(report, this);
+    else
+        PresentReport(report, this);
+}

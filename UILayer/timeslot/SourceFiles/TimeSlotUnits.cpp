@@ -1,0 +1,100 @@
+#include "TimeSlotUnits.h"
+
+#include "NumericalEntities.h"
+#include "UIValueFormatter.h"
+#include "UnitConversion.h"
+#include "UnitTexts.h"
+
+#include <cmath>
+
+double LinearToUnitIndex(double x, int unitIndex)
+{
+    switch (unitIndex)
+    {
+    case 1:
+        return ConvertLinearToDb(x);
+    case 2:
+        return ConvertWattToDbm(x);
+    case 3:
+        return ConvertWattToDbuv(x);
+    default:
+        return x;
+    }
+}
+
+double UnitIndexToLinear(double x, int unitIndex)
+{
+    switch (unitIndex)
+    {
+    case 1:
+        return ConvertDbToLinear(x);
+    case 2:
+        return ConvertDbmToWatt(x);
+    case 3:
+        return ConvertDbuvToWatt(x);
+    default:
+        return x;
+    }
+}
+
+double GetReferenceInWatt(const CUITimeslotMeasConfigEntity& record)
+{
+    switch (record.AbsUnitIndex)
+    {
+    case 0:
+        return record.AbsChRef;
+    case 2:
+        return ConvertDbmToWatt(record.AbsDBMChRef);
+    case 3:
+        return ConvertDbuvToWatt(record.AbsDBUVChRef);
+    default:
+        return 0.0;
+    }
+}
+
+wxString GetDisplayUnit(const CUITimeslotMeasConfigEntity& record)
+{
+    return record.RelativeChecked ? record.RelUnit : record.AbsUnit;
+}
+
+int GetDisplayUnitCode(const CUITimeslotMeasConfigEntity& record)
+{
+    return record.RelativeChecked ? record.RelUnitIndex : record.AbsUnitIndex;
+}
+
+double ResolutionStep(int resolution)
+{
+    switch (resolution)
+    {
+    case 1:
+        return 1.0;
+    case 2:
+        return 0.1;
+    case 4:
+        return 0.001;
+    default:
+        return 0.01;
+    }
+}
+
+wxString RatioUnitOf(const wxString& displayUnit)
+{
+    if (displayUnit == UNIT_WATT || displayUnit == UNIT_LINEAR || displayUnit == UNIT_DELTA_PERCENT)
+        return UNIT_LINEAR;
+    if (displayUnit == UNIT_DBM || displayUnit == UNIT_DBUV || displayUnit == UNIT_DB)
+        return UNIT_DB;
+    return wxString();
+}
+
+wxString FormatSlotCell(const wxString& unit, double value, double step)
+{
+    if (!std::isfinite(value))
+        return wxS("--");
+    const bool logarithmic = unit == wxS("dB") || unit == wxS("dBm") || unit == wxS("dBuV");
+    if (logarithmic && std::fabs(value) < step / 2)
+        value = 0.0;
+    CUIValueFormatter formatter;
+    wxString text;
+    formatter.FormatValueResolution(unit, value, text, step);
+    return text;
+}

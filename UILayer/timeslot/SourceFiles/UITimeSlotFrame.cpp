@@ -1,0 +1,448 @@
+// The time-slot window: construction, layout, menus and the event table.
+#include "UITimeSlotFrame.h"
+
+#include "CSRepository.h"
+#include "ColourScheme.h"
+#include "HelpTopic.h"
+#include "MeasWindowEvents.h"
+#include "SynchronizedSheet.h"
+#include "TimeSlotList.h"
+#include "TimeslotDiagConfigDlg.h"
+#include "TimeslotDialogIds.h"
+#include "TimeslotMeasConfigDlg.h"
+#include "UIMainFrame.h"
+#include "UITimeSlotCanvas.h"
+#include "UIValueFormatter.h"
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dcbuffer.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+namespace
+{
+// The bordered panel in the middle of the window.
+class CPanelWithBorder : public wxPanel
+{
+public:
+    CPanelWithBorder(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
+        : wxPanel(parent, id, position, size, wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxBORDER_SIMPLE, wxS("panel"))
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &CPanelWithBorder::OnPaint, this);
+    }
+
+private:
+    void OnPaint(wxPaintEvent&)
+    {
+        wxAutoBufferedPaintDC dc(this);
+        const wxSize size = GetSize();
+        const wxColour background = CColourScheme::GetScheme()->GetColour(ZORCOL_TSLOTBG);
+        dc.SetBrush(wxBrush(background));
+        dc.SetPen(wxPen(background, 1));
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), 1));
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        dc.SetBrush(wxNullBrush);
+        dc.SetPen(wxNullPen);
+    }
+};
+
+const wxFont& SchemeFont(int index)
+{
+    return CColourScheme::GetScheme()->GetFont(index);
+}
+
+void MarkTaskModified()
+{
+    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
+        frame->SetTaskModified(true);
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CUITimeSlotFrame, CUINumericalMeasurementFrame)
+    EVT_BUTTON(TIMESLOT_MEAS_DIALOG_CLOSED, CUITimeSlotFrame::OnMeasDialogClosed)
+    EVT_BUTTON(TIMESLOT_DIAG_DIALOG_CLOSED, CUITimeSlotFrame::OnDiagramDialogClosed)
+    EVT_BUTTON(TIMESLOT_MEAS_DIALOG_APPLY, CUITimeSlotFrame::OnMeasDialogApply)
+    EVT_BUTTON(TIMESLOT_DIAG_DIALOG_APPLY, CUITimeSlotFrame::OnDiagramDialogApply)
+    EVT_BUTTON(TIMESLOT_MEAS_AVERAGING_CHANGED, CUITimeSlotFrame::OnMeasDialogAveragingChanged)
+    EVT_BUTTON(TIMESLOT_COUNT_CHANGED, CUITimeSlotFrame::OnTimeslotCountChanged)
+    EVT_BUTTON(TIMESLOT_NOMINAL_WIDTH_CHANGED, CUITimeSlotFrame::OnNominalWidthChanged)
+    EVT_BUTTON(TIMESLOT_MEAS_RESET_REFERENCE, CUITimeSlotFrame::OnMeasResetButtonClick)
+    EVT_BUTTON(TIMESLOT_NOTIFY_MARKER_MOVED, CUITimeSlotFrame::OnMarkerTimeSlotChanged)
+    EVT_BUTTON(TIMESLOT_NOTIFY_TRIGGER_MOVED, CUITimeSlotFrame::OnTriggerLevelMoved)
+    EVT_BUTTON(NOTIFY_WINDOW_SENSOR_ERROR, CUITimeSlotFrame::OnChannelStateChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_CHANNEL_STATE, CUITimeSlotFrame::OnChannelStateChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_TRIGGER_LEVEL, CUITimeSlotFrame::OnTriggerLevelChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_TIMESLOTS, CUITimeSlotFrame::OnTimeslotSettingsChanged)
+    EVT_BUTTON(TIMESLOT_ENTITIES_UPDATED, CUITimeSlotFrame::OnEntitiesUpdated)
+    EVT_BUTTON(TIMESLOT_AUTO_SCALE, CUITimeSlotFrame::OnAutoScaleButtonClick)
+    EVT_BUTTON(CUITimeSlotFrame::ID_MEAS_BUTTON, CUITimeSlotFrame::OnMeasConfigButtonClick)
+    EVT_BUTTON(CUITimeSlotFrame::ID_DIAGRAM_BUTTON, CUITimeSlotFrame::OnDiagramConfigButtonClick)
+    EVT_TEXT_ENTER(CUITimeSlotFrame::ID_Y_MAX, CUITimeSlotFrame::OnYRangeTextEnter)
+    EVT_TEXT_ENTER(CUITimeSlotFrame::ID_Y_MIN, CUITimeSlotFrame::OnYRangeTextEnter)
+    EVT_COMMAND(CUITimeSlotFrame::ID_Y_MAX, wxEVT_COMMAND_KILL_FOCUS, CUITimeSlotFrame::OnYRangeTextEnter)
+    EVT_COMMAND(CUITimeSlotFrame::ID_Y_MIN, wxEVT_COMMAND_KILL_FOCUS, CUITimeSlotFrame::OnYRangeTextEnter)
+    EVT_SIZE(CUITimeSlotFrame::OnFrameSize)
+    EVT_MENU(CUITimeSlotFrame::ID_MENU_PRINT, CUITimeSlotFrame::OnPrint)
+    EVT_MENU(CUITimeSlotFrame::ID_MENU_COPY, CUITimeSlotFrame::OnCopyToClipboard)
+    EVT_MENU(CUITimeSlotFrame::ID_MENU_MEAS_CONFIG, CUITimeSlotFrame::OnMeasConfigButtonClick)
+    EVT_MENU(CUITimeSlotFrame::ID_MENU_DIAGRAM_CONFIG, CUITimeSlotFrame::OnDiagramConfigButtonClick)
+    EVT_MENU(CUITimeSlotFrame::ID_MENU_TOGGLE_CONTROLS, CUITimeSlotFrame::OnToggleControlPanel)
+    EVT_MENU(CUITimeSlotFrame::ID_MENU_TOGGLE_TABLE, CUITimeSlotFrame::OnToggleResultTable)
+    EVT_HELP(wxID_ANY, CUITimeSlotFrame::OnHelp)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+IMeasWindow* CreateTimeSlotWindow(const SMeasWindowParams& params)
+{
+    return new CUITimeSlotFrame(params.Parent, params.Id, params.Title, params.Position, params.Size,
+                                wxDEFAULT_FRAME_STYLE);
+}
+
+CUITimeSlotFrame::CUITimeSlotFrame(CUIMainFrame* parent, wxWindowID id, const wxString& title,
+                                   const wxPoint& position, const wxSize& size, long style)
+    : CUINumericalMeasurementFrame(parent, id, title, position, size, style | wxCLIP_CHILDREN, MEAS_WINDOW_TIMESLOT),
+      m_dataMgr(nullptr, &m_measEntity)
+{
+    m_dataMgr.SetFrame(GetEventHandler());
+    if (CCSRepository* repository = CCSRepository::GetInstance())
+        m_lock = repository->CreateLock(CS_CATEGORY_TIMESLOT_FRAME);
+    CreateControls();
+    UpdateCanvasStatus();
+    m_canvas->SetMargins(5, 5, 8, 5);
+    m_canvas->SetTriggerLevelShown(false);
+    m_canvas->SetProvider(&m_dataMgr);
+    m_diagEntity.SetUnit(m_measEntity.AbsUnit);
+    m_canvas->SetUnitText(m_diagEntity.GetUnit());
+    m_supportedMeasurands = 0;
+    CreateAndRunDataThread();
+    m_diagEntity.TSWinName = title;
+
+    const int slots = GetGlobalTimeSlotCount();
+    wxCommandEvent countChanged(wxEVT_BUTTON, TIMESLOT_COUNT_CHANGED);
+    countChanged.SetInt(slots);
+    GetEventHandler()->ProcessEvent(countChanged);
+    RefreshAll();
+    {
+        CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::CUITimeSlotFrame", __LINE__);
+        ApplyDiagramEntity();
+    }
+    if (CheckNominalWidth(false))
+        UpdateNominalWidthLabel();
+    const wxSize client = GetClientSize();
+    DoLayout(client.x, client.y);
+    m_focus.Attach(m_yMax);
+    m_focus.Attach(m_yMin);
+}
+
+CUITimeSlotFrame::~CUITimeSlotFrame()
+{
+    ShutDown();
+    CloseConfigDialogs();
+    if (m_outerPanel)
+        m_outerPanel->Unbind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnPanelRightUp, this);
+    if (m_canvas)
+        m_canvas->Unbind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnDiagramRightUp, this);
+    m_focus.Detach(m_yMax);
+    m_focus.Detach(m_yMin);
+    m_canvas->SetProvider(nullptr);
+    m_dataMgr.SetFrame(nullptr);
+    if (CCSRepository* repository = CCSRepository::GetInstance())
+        repository->ReleaseLock(CS_CATEGORY_TIMESLOT_FRAME, m_lock);
+    m_lock = nullptr;
+}
+
+void CUITimeSlotFrame::CloseConfigDialogs()
+{
+    if (m_measDialogOpen && m_measDialog)
+        m_measDialog->Destroy();
+    if (m_diagDialogOpen && m_diagDialog)
+        m_diagDialog->Destroy();
+}
+
+void CUITimeSlotFrame::CreateControls()
+{
+    const wxColour slotBackground = CColourScheme::GetScheme()->GetColour(ZORCOL_TSLOTBG);
+    m_outerPanel = new wxPanel(this, ID_OUTER_PANEL, wxPoint(0, 0), wxSize(745, 635),
+                               wxTAB_TRAVERSAL | wxCLIP_CHILDREN, wxS("panel"));
+    m_outerPanel->SetFont(SchemeFont(1));
+    m_measButton = new wxButton(m_outerPanel, ID_MEAS_BUTTON, wxS("Meas..."), wxPoint(654, 10), wxSize(78, 26), 0,
+                                wxDefaultValidator, wxS("m_pTraceConfigBtn"));
+    m_diagramButton = new wxButton(m_outerPanel, ID_DIAGRAM_BUTTON, wxS("Diagram..."), wxPoint(654, 40),
+                                   wxSize(78, 26), 0, wxDefaultValidator, wxS("m_pTraceMathBtn"));
+    m_borderPanel = new CPanelWithBorder(m_outerPanel, ID_BORDER_PANEL, wxPoint(10, 10), wxSize(637, 585));
+
+    CUIValueFormatter formatter;
+    wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
+    validator.SetIncludes(formatter.GetAcceptedCharacters());
+    m_yMax = new wxTextCtrl(m_borderPanel, ID_Y_MAX, wxS("30.000 dBm"), wxPoint(11, 37), wxSize(73, 22),
+                            wxTE_CENTRE | wxTE_PROCESS_ENTER, validator, wxS("text"));
+    m_autoButton = new wxButton(m_borderPanel, ID_AUTO, wxS("Auto"), wxPoint(11, 198), wxSize(74, 24), 0,
+                                wxDefaultValidator, wxS("button"));
+    m_yMin = new wxTextCtrl(m_borderPanel, ID_Y_MIN, wxS("-70.000 dBm"), wxPoint(11, 368), wxSize(73, 22),
+                            wxTE_CENTRE | wxTE_PROCESS_ENTER, validator, wxS("text"));
+    for (wxTextCtrl* field : {m_yMax, m_yMin})
+    {
+        field->SetFont(SchemeFont(1));
+        field->SetMaxLength(14);
+    }
+    m_autoButton->SetFont(SchemeFont(1));
+    m_hint = new wxStaticText(m_borderPanel, wxID_ANY, wxS("Hint: Markers can be moved to different Timeslots"),
+                              wxPoint(1, 1), wxDefaultSize, 0, wxS("staticText"));
+    m_hint->SetBackgroundColour(slotBackground);
+    m_nominalWidth = new wxStaticText(m_borderPanel, ID_NOMINAL_WIDTH, wxS("Nominal Width"), wxPoint(460, 394),
+                                      wxDefaultSize, 0, wxS("staticText"));
+    m_nominalWidth->SetBackgroundColour(slotBackground);
+    m_channelLabel = new wxStaticText(m_borderPanel, ID_CHANNEL_LABEL, wxS("GSM"), wxPoint(11, 98), wxSize(52, 22),
+                                      0, wxS("staticText"));
+    m_channelLabel->SetFont(SchemeFont(8));
+    m_channelLabel->SetBackgroundColour(slotBackground);
+    CreateResultTable();
+    m_canvas = new CUITimeSlotCanvas(m_borderPanel, ID_CANVAS, wxPoint(88, 13), wxSize(536, 377));
+    // The sheet's own events stop here.
+    m_table->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [](wxGridEvent&) {});
+
+    wxTextValidator* yValidator = nullptr;
+    (void)yValidator;
+    m_canvas->Bind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnDiagramRightUp, this);
+    m_outerPanel->Bind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnPanelRightUp, this);
+}
+
+void CUITimeSlotFrame::CreateResultTable()
+{
+    m_table = new wxSynchronizedSheet(m_borderPanel, ID_TABLE, wxPoint(14, 410), wxSize(486, 88), wxBORDER_SIMPLE,
+                                      wxS("wxSheet"), false, 0);
+    m_table->CreateGrid(0, 0);
+    m_table->SetRowLabelSize(90);
+    m_table->SetColLabelSize(22);
+    m_table->EnableEditing(false);
+    m_table->EnableGridLines(true);
+    m_table->EnableDragGridSize(false);
+    RebuildResultTable();
+    m_table->SetCaptionPrefix(GetTitle() + wxS(": "));
+}
+
+wxSize CUITimeSlotFrame::GetCanvasSize()
+{
+    return m_canvas ? m_canvas->GetSize() : wxSize();
+}
+
+void CUITimeSlotFrame::DrawOnDC(wxDC& dc)
+{
+    if (m_canvas)
+        m_canvas->DrawDiagram(dc);
+}
+
+void CUITimeSlotFrame::DoLayout()
+{
+    const wxSize client = GetClientSize();
+    DoLayout(client.x, client.y);
+}
+
+void CUITimeSlotFrame::DoLayout(int w, int h)
+{
+    if (!m_borderPanel)
+        return;
+    m_table->Show(!m_resultTableHidden);
+    m_measButton->Show(!m_controlPanelHidden);
+    m_diagramButton->Show(!m_controlPanelHidden);
+    m_outerPanel->SetSize(0, 0, w, h);
+    const int c = m_controlPanelHidden ? w - 15 : w - 98;
+    m_borderPanel->SetSize(5, 5, c, h - 11);
+    m_hint->Move(101, 1);
+    if (!m_controlPanelHidden)
+    {
+        m_measButton->SetSize(w - 86, 7, 78, 24);
+        m_diagramButton->SetSize(w - 86, 38, 78, 24);
+    }
+    const int tableHeight = m_table->GetSize().y;
+    const int available = m_resultTableHidden ? h - 39 : h - 39 - tableHeight;
+    m_canvas->SetSize(100, 14, c - 110, available - m_nominalWidth->GetSize().y);
+    const wxPoint at = m_canvas->GetPosition();
+    const wxSize canvas = m_canvas->GetSize();
+    m_yMax->SetSize(at.x - 90, at.y, 90, 22);
+    m_yMin->SetSize(at.x - 90, at.y + canvas.y - 22, 90, 22);
+    m_autoButton->SetSize(at.x - 90, (2 * at.y + canvas.y - 22) / 2, 78, 24);
+    m_channelLabel->Move(at.x - 90, 36);
+    m_channelLabel->SetFont(SchemeFont(7));
+    m_nominalWidth->Move(c - m_nominalWidth->GetSize().x - 10, canvas.y + 15);
+    m_table->Move(at.x - 90, h - 11 - tableHeight - (at.x - 90));
+    m_borderPanel->Refresh();
+    Refresh();
+}
+
+void CUITimeSlotFrame::OnFrameSize(wxSizeEvent& event)
+{
+    const wxSize client = GetClientSize();
+    DoLayout(client.x, client.y);
+    if (wxGetMouseState().LeftIsDown())
+        MarkTaskModified();
+    event.Skip();
+}
+
+void CUITimeSlotFrame::OnToggleControlPanel(wxCommandEvent&)
+{
+    MarkTaskModified();
+    m_controlPanelHidden = !m_controlPanelHidden;
+    DoLayout();
+}
+
+void CUITimeSlotFrame::OnToggleResultTable(wxCommandEvent&)
+{
+    MarkTaskModified();
+    m_resultTableHidden = !m_resultTableHidden;
+    DoLayout();
+}
+
+// --- Dialogs
+
+void CUITimeSlotFrame::OnMeasConfigButtonClick(wxCommandEvent&)
+{
+    if (m_measDialogOpen)
+        return;
+    m_measDialog = new CTimeslotMeasConfigDlg(this, 1, wxS("Meas_Config"));
+    m_measDialogOpen = true;
+    UpdateMeasDialog();
+    m_measDialog->SetWindowName(GetTitle());
+    m_measDialog->Show();
+    m_measButton->Enable(false);
+}
+
+void CUITimeSlotFrame::OnDiagramConfigButtonClick(wxCommandEvent&)
+{
+    if (m_diagDialogOpen)
+        return;
+    m_diagDialog = new CTimeslotDiagConfigDlg(this, 1, wxS("Configuration"));
+    m_diagDialogOpen = true;
+    UpdateDiagDialog();
+    m_diagDialog->Show();
+    m_diagramButton->Enable(false);
+}
+
+void CUITimeSlotFrame::OnMeasDialogClosed(wxCommandEvent&)
+{
+    if (m_measDialog)
+        m_measDialogPage = m_measDialog->GetSelectedPage();
+    m_measDialogOpen = false;
+    m_measButton->Enable(true);
+    m_measDialog = nullptr;
+}
+
+void CUITimeSlotFrame::OnDiagramDialogClosed(wxCommandEvent&)
+{
+    if (m_diagDialog)
+        m_diagDialogPage = m_diagDialog->GetSelectedPage();
+    m_diagDialogOpen = false;
+    m_diagramButton->Enable(true);
+    m_diagDialog = nullptr;
+}
+
+// --- Context menus
+
+wxMenu* CUITimeSlotFrame::BuildDiagramMenu()
+{
+    auto* menu = new wxMenu;
+    menu->Append(ID_MENU_PRINT, wxS("&Print..."));
+    menu->Append(ID_MENU_COPY, wxS("&Copy to Clipboard"));
+    menu->AppendSeparator();
+    menu->Append(ID_MENU_MEAS_CONFIG, wxS("&Measurement Configuration..."));
+    menu->Append(ID_MENU_DIAGRAM_CONFIG, wxS("&Diagram Configuration..."));
+    auto* markers = new wxMenu;
+    for (int k = 1; k <= CTimeSlotFrameDataMgr::MARKER_COUNT; ++k)
+    {
+        markers->AppendCheckItem(k, wxString::Format(wxS("Marker %d"), k));
+        markers->Check(k, m_dataMgr.IsMarkerShownAt(k - 1));
+    }
+    menu->AppendSubMenu(markers, wxS("Show/Hide Markers"));
+    menu->Enable(ID_MENU_MEAS_CONFIG, !m_measDialogOpen);
+    menu->Enable(ID_MENU_DIAGRAM_CONFIG, !m_diagDialogOpen);
+    return menu;
+}
+
+void CUITimeSlotFrame::OnDiagramRightUp(wxMouseEvent& event)
+{
+    SetFocus();
+    std::unique_ptr<wxMenu> menu(BuildDiagramMenu());
+    Bind(wxEVT_MENU, &CUITimeSlotFrame::OnShowHideMarker, this, 1, CTimeSlotFrameDataMgr::MARKER_COUNT);
+    // The event carries canvas coordinates; the menu opens where the click was.
+    PopupMenu(menu.get(), ScreenToClient(m_canvas->ClientToScreen(event.GetPosition())));
+    Unbind(wxEVT_MENU, &CUITimeSlotFrame::OnShowHideMarker, this, 1, CTimeSlotFrameDataMgr::MARKER_COUNT);
+}
+
+void CUITimeSlotFrame::OnPanelRightUp(wxMouseEvent& event)
+{
+    SetFocus();
+    wxMenu menu;
+    menu.Append(ID_MENU_TOGGLE_CONTROLS, wxS("&Show/Hide Control Panel"));
+    menu.Append(ID_MENU_TOGGLE_TABLE, wxS("&Show/Hide Meas. Table"));
+    PopupMenu(&menu, ScreenToClient(m_outerPanel->ClientToScreen(event.GetPosition())));
+}
+
+void CUITimeSlotFrame::OnShowHideMarker(wxCommandEvent& event)
+{
+    m_dataMgr.SetMarkerShown(event.GetId() - 1, event.IsChecked());
+    m_canvas->Refresh();
+    {
+        CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::OnMarkerTimeSlotChanged", __LINE__);
+        UpdateMarkerColumns();
+    }
+    MarkTaskModified();
+}
+
+void CUITimeSlotFrame::OnCopyToClipboard(wxCommandEvent&)
+{
+    const wxBitmap bitmap = RenderToBitmap(1.0, wxSize(800, 600));
+    if (!bitmap.IsOk())
+        return;
+    if (wxTheClipboard->Open())
+    {
+        wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
+        wxTheClipboard->Close();
+    }
+}
+
+wxBitmap CUITimeSlotFrame::RenderToBitmap(double scale, const wxSize& size)
+{
+    CUIMainFrame* frame = GetMainFrame();
+    wxWindow* active = frame ? frame->GetActiveChild() : nullptr;
+    if (!active || active->GetId() != MEAS_WINDOW_ID_NUMERIC || !m_canvas)
+        return wxBitmap();
+    wxBitmap bitmap(static_cast<int>(size.x * scale), static_cast<int>(size.y * scale));
+    {
+        wxMemoryDC dc(bitmap);
+        CColourScheme::SetAlternativeScheme(true);
+        ReloadColours();
+        m_canvas->DrawDiagram(dc);
+        dc.SelectObject(wxNullBitmap);
+    }
+    // The screen colours come back whatever happened while drawing.
+    CColourScheme::SetAlternativeScheme(false);
+    ReloadColours();
+    return bitmap;
+}
+
+void CUITimeSlotFrame::ReloadColours()
+{
+    if (!m_canvas)
+        return;
+    const CColourScheme* scheme = CColourScheme::GetScheme();
+    m_canvas->SetSeriesColour(1, scheme->GetColour(ZORCOL_TSLOTAV));
+    m_canvas->SetSeriesColour(2, scheme->GetColour(ZORCOL_TSLOTPK));
+    m_canvas->SetTriggerLevelColour(scheme->GetColour(ZORCOL_TSLOTAV), 103);
+    m_canvas->SetMarkerColour(scheme->GetColour(ZORCOL_TSLOTAV));
+    m_canvas->SetGridColour(scheme->GetColour(ZORCOL_GRID));
+    m_canvas->SetBackgroundColour(scheme->GetColour(ZORCOL_TRCBG));
+    m_canvas->Refresh();
+}
+
+void CUITimeSlotFrame::OnHelp(wxHelpEvent&)
+{
+    ShowHelpTopic(6500);
+}
