@@ -457,7 +457,10 @@ TEST_F(TraceDialogsTest, DiagramDialogPulseTreeAndUnitChange)
         dialog->ClickPulseItem(root);
     EXPECT_EQ(tree->GetItemImage(root), CPulseTreeNode::STATE_UNCHECKED);
 
-    // dBm to W: the levels of the selected traces' marks follow.
+    // dBm to W: the levels of the selected traces' marks follow, and a zoom
+    // taken meanwhile is reset.
+    display->ZoomToRect(10, 10, 100, 100);
+    ASSERT_TRUE(display->IsZoomed());
     SelectText(dialog, CUITraceDiagramDlg::ID_UNIT_CHOICE, wxS("Watt, 1"));
     Click(dialog, wxID_OK);
     DispatchPendingEvents();
@@ -466,6 +469,8 @@ TEST_F(TraceDialogsTest, DiagramDialogPulseTreeAndUnitChange)
     EXPECT_NEAR(display->GetTriggerLevelMark(0).m_level, 1e-4, 1e-9);
     EXPECT_DOUBLE_EQ(display->GetTriggerLevelMark(2).m_level, -10.0) << "trace 3 is not selected";
     EXPECT_FALSE(window->GetDiagramRecord().PulseMeasurementOn);
+    EXPECT_FALSE(display->IsZoomed());
+    EXPECT_FALSE(window->GetDiagramRecord().YUnitChanged);
 }
 
 TEST_F(TraceDialogsTest, DiagramDialogOpenedWhileZoomedLeavesGatesAndPulse)
