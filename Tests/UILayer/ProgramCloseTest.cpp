@@ -2,7 +2,8 @@
 // closed in the states where a close used to pull the main window away
 // under code that still used it: while the device merge's message is shown,
 // and while a modal dialog runs. Every way out (close box, Exit, SIGTERM)
-// must end the program with exit code 0 and no sanitizer report.
+// must end the program with exit code 0 and no sanitizer report. The keys
+// and clicks are real input on the shared display: these suites run alone.
 #include "ProgramProcess.h"
 #include "SettingsStore.h"
 #include "TempUserFolders.h"
@@ -53,7 +54,7 @@ void PrintTo(ECloseWay way, std::ostream* out)
     *out << Describe(way);
 }
 
-class ProgramCloseTest : public testing::Test
+class ProgramCloseRealInputTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -136,12 +137,12 @@ protected:
     unsigned long m_mainWindow = 0;
 };
 
-class ProgramCloseDuringMergeMessageTest : public ProgramCloseTest,
+class ProgramCloseDuringMergeMessageRealInputTest : public ProgramCloseRealInputTest,
                                            public testing::WithParamInterface<ECloseWay>
 {
 };
 
-TEST_P(ProgramCloseDuringMergeMessageTest, EndsCleanly)
+TEST_P(ProgramCloseDuringMergeMessageRealInputTest, EndsCleanly)
 {
     StartProgram(SENSOR_IN_USE);
     m_mainWindow = WaitForWindow(MAIN_WINDOW_TITLE);
@@ -154,12 +155,12 @@ TEST_P(ProgramCloseDuringMergeMessageTest, EndsCleanly)
     EXPECT_EQ(GetParam() != ECloseWay::ExitCommand, StoredGeometry());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseDuringMergeMessageTest,
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseDuringMergeMessageRealInputTest,
                          testing::Values(ECloseWay::CloseBox, ECloseWay::ExitCommand,
                                          ECloseWay::TerminateSignal),
                          [](const testing::TestParamInfo<ECloseWay>& info) { return Describe(info.param); });
 
-TEST_F(ProgramCloseTest, TerminateSignalEndsAnOpenModalDialogFirstAndThenCloses)
+TEST_F(ProgramCloseRealInputTest, TerminateSignalEndsAnOpenModalDialogFirstAndThenCloses)
 {
     StartProgram("KYL-18P:100001");
     m_mainWindow = WaitForWindow(MAIN_WINDOW_TITLE);
@@ -180,7 +181,7 @@ TEST_F(ProgramCloseTest, TerminateSignalEndsAnOpenModalDialogFirstAndThenCloses)
     ExpectCleanEnd();
     EXPECT_TRUE(StoredGeometry());
 }
-TEST_F(ProgramCloseTest, TerminateSignalWhileTheProgramStartsClosesItOnceItIsUp)
+TEST_F(ProgramCloseRealInputTest, TerminateSignalWhileTheProgramStartsClosesItOnceItIsUp)
 {
     StartProgram("KYL-18P:100001");
     // The task-file folder is made while the main window is built, before

@@ -27,6 +27,7 @@ protected:
         CMainFrameTest::SetUp();
         ASSERT_EQ(KylSimReset(""), KYL_SUCCESS);
         BuildFrame(wxSize(1000, 700));
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
         m_frame->Show();
         CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_CONTINUOUS);
         DispatchPendingEvents();

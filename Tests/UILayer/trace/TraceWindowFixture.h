@@ -35,13 +35,6 @@ protected:
         CMeasWindowsTest::SetUp();
         if (HasFatalFailure())
             return;
-        // A window the start-up opened (the default numerical window) goes:
-        // each test counts its own windows.
-        if (m_frame->GetMeasWindowCount() != 0)
-        {
-            Command(ID_MENU_WINDOW_CLOSE_ALL);
-            ASSERT_TRUE(WaitUntil([this] { return m_frame->GetMeasWindowCount() == 0; }));
-        }
         // The real window instead of the framework's stand-in.
         m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_TRACE, &CUITraceFrame::Create);
     }

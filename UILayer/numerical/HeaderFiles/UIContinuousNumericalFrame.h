@@ -36,6 +36,8 @@
 
 class CUIContinuousNumericalDisplay;
 class CUIContinuousNumericalDisplayConfigDlg;
+class CUIContinuousNumericalMathDlg;
+class CUIContinuousNumericalMeasurementConfigDlg;
 class wxButton;
 class CUIVerticalSplitterWindow;
 class CUICanvas;
@@ -188,6 +190,26 @@ public:
     // Called by the dialog when it goes.
     void DisplayDialogClosed();
 
+    // --- Measurement and math configuration dialogs ---
+    // Open the dialog (once; an open one is raised) and disable its button.
+    void OpenMeasConfigDialog();
+    void OpenMathConfigDialog();
+    CUIContinuousNumericalMeasurementConfigDlg* GetMeasConfigDialog() const { return m_measDialog; }
+    CUIContinuousNumericalMathDlg* GetMathConfigDialog() const { return m_mathDialog; }
+    // Called by the dialogs when they go: the button is enabled again.
+    void MeasConfigDialogClosed();
+    void MathConfigDialogClosed();
+    // The notebook page each dialog opens on (the one last used).
+    int GetMeasDialogPage() const { return m_measDialogPage; }
+    void SetMeasDialogPage(int page) { m_measDialogPage = page; }
+    int GetMathDialogPage() const { return m_mathDialogPage; }
+    void SetMathDialogPage(int page) { m_mathDialogPage = page; }
+    // Whether the main window measures.
+    bool IsAcquisitionRunning() const { return IsMainFrameMeasuring(); }
+    // Averaging and duty-cycle settings to a running channel.
+    void SendAveragingSettings(const wxString& channelName, bool autoAverage, int count, int resolution);
+    void SendDutyCycleSettings(const wxString& channelName, bool on, double dutyCycle);
+
     // --- Used by the display ---
     CLLChannelManager* GetWindowChannelManager() const { return GetChannelManager(); }
     CUIMainFrame* GetWindowMainFrame() const;
@@ -212,6 +234,7 @@ private:
     void StopRecordingSlot(int slot);
     void RecordValue(CRecordingTrack* track, double value);
     void OnDisplayButton(wxCommandEvent& event);
+    void BindConfigDialogOpeners();
     void OnSnap(wxCommandEvent& event);
     void OnSnapRightUp(wxMouseEvent& event);
     void OnCopySnapshotPath(wxCommandEvent& event);
@@ -265,6 +288,10 @@ private:
     std::mutex m_tracksLock;
     std::atomic<int> m_recordedCount{0};
     CUIContinuousNumericalDisplayConfigDlg* m_displayDialog = nullptr;
+    CUIContinuousNumericalMeasurementConfigDlg* m_measDialog = nullptr;
+    CUIContinuousNumericalMathDlg* m_mathDialog = nullptr;
+    int m_measDialogPage = 0;
+    int m_mathDialogPage = 0;
     bool m_displayDialogOpen = false;
     // The math configuration the operator message was shown for.
     std::atomic<bool> m_operatorMessagePending{false};

@@ -17,6 +17,8 @@
 #include "ProgramPictures.h"
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
+#include "UIContinuousNumericalMathDlg.h"
+#include "UIContinuousNumericalMeasurementConfigDlg.h"
 #include "UIMainFrame.h"
 #include "UISplitterWindows.h"
 #include "UIStaticLineText.h"
@@ -104,6 +106,10 @@ CUIContinuousNumericalFrame::~CUIContinuousNumericalFrame()
     // give the window's button back.
     if (m_displayDialog)
         m_displayDialog->ForgetWindow();
+    if (m_measDialog)
+        m_measDialog->ForgetWindow();
+    if (m_mathDialog)
+        m_mathDialog->ForgetWindow();
     if (m_displayCanvas)
     {
         m_displayCanvas->Unbind(wxEVT_SIZE, &CUIContinuousNumericalFrame::OnDisplayCanvasSize, this);
@@ -156,6 +162,7 @@ void CUIContinuousNumericalFrame::BuildLayout()
     // The snapshot caption follows the gate control (or takes its place).
     const int snapshotY = gated ? 156 : 104;
     CreateControlPanel(snapshotY);
+    BindConfigDialogOpeners();
     m_controlCanvas->SetVirtualSize(CONTROL_CANVAS_WIDTH, snapshotY + 50);
     m_controlCanvas->SetScrollRate(0, 10);
 
@@ -343,6 +350,15 @@ void CUIContinuousNumericalFrame::ResetMeasurements(const std::vector<int>& inde
             m_bindingDirty = true;
         }
     }
+    for (int index : indexes)
+    {
+        if (index < 0 || index >= NumericFeedCount)
+            continue;
+        if (m_measDialog)
+            m_measDialog->ResetMeasurement(index);
+        if (m_mathDialog)
+            m_mathDialog->ResetMathsUsingMeasurement(index);
+    }
 }
 
 void CUIContinuousNumericalFrame::RefreshFromEntities(const wxArrayString&)
@@ -435,6 +451,11 @@ void CUIContinuousNumericalFrame::RunEntitiesUpdated()
     UpdateChannelMeasurementInfo();
     RecomputeSupportedMeasurands();
     FillChannelTable();
+    if (m_measDialog)
+    {
+        m_measDialog->LoadEntities();
+        m_measDialog->FillChannelChoices();
+    }
     for (int i = 0; i < MAX_MEASUREMENTS; ++i)
     {
         const CUIContinuousNumericalMeasDlgEntity& entity = m_entities->MeasEntities[i];
@@ -476,6 +497,12 @@ void CUIContinuousNumericalFrame::RunMathEntitiesUpdated()
 {
     if (!m_entities || !m_display || IsShutDown())
         return;
+    if (m_mathDialog)
+    {
+        m_mathDialog->FillFeedNames();
+        m_mathDialog->LoadEntities();
+        m_mathDialog->RefreshColumns();
+    }
     {
         CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, GetDisplayLock(),
                       "CUIContinuousNumericalFrame::RunMathEntitiesUpdated", __LINE__);
@@ -517,6 +544,10 @@ void CUIContinuousNumericalFrame::RunTitleUpdate()
         if (CUIMainFrame* frame = GetWindowMainFrame())
             frame->UpdateWindowMenu();
     }
+    if (m_measDialog)
+        m_measDialog->SetWindowName(name);
+    if (m_mathDialog)
+        m_mathDialog->SetWindowName(name);
 }
 
 void CUIContinuousNumericalFrame::OnEntitiesUpdated(wxCommandEvent&)
@@ -620,6 +651,9 @@ void CUIContinuousNumericalFrame::SyncChannelParameter(const wxString& channelNa
                 continue;
             entity.AveragingCount = node->Settings.ContinuousAverage.AverageCount;
             matched = true;
+            if (m_measDialog)
+                m_measDialog->TakeChannelAveragingCount(static_cast<int>(&entity - m_entities->MeasEntities),
+                                                        entity.AveragingCount);
         }
     }
     m_display->UpdateAverageCount(channelName);

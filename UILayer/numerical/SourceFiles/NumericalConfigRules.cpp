@@ -1,0 +1,158 @@
+#include "NumericalConfigRules.h"
+
+#include "MessageBoxes.h"
+#include "NumberText.h"
+#include "PowerOfTwo.h"
+#include "UIValueFormatter.h"
+#include "UnitTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace NumericalConfigRules
+{
+const wxChar* const TooManyViewedText = wxS("Maximum number of viewable channels are 4");
+const wxChar* const DuplicateChannelsText = wxS("Duplicate Channels Cannot Be Selected");
+const wxChar* const MessageCaption = wxS("H&V MEVA");
+
+void ShowConfigMessage(const wxString& text)
+{
+    ShowMessageBox(text, MessageCaption);
+}
+
+namespace
+{
+struct SRange
+{
+    const wxChar* unit;
+    double minimum;
+    double maximum;
+};
+
+const SRange REFERENCE_RANGES[] = {{UNIT_WATT, -1e9, 1e9},     {UNIT_DBM, -160.0, 140.0},
+                                   {UNIT_DBUV, -53.0, 247.0},  {UNIT_DB, -200.0, 200.0},
+                                   {UNIT_LINEAR, -1e20, 1e20}, {UNIT_DELTA_PERCENT, -100.0, 999.999}};
+const SRange MATH_LIMIT_RANGES[] = {{UNIT_WATT, 1e-15, 9.99999e11}, {UNIT_DBM, -120.0, 90.0},
+                                    {UNIT_DBUV, -13.01, 196.99},    {UNIT_DB, -200.0, 200.0},
+                                    {UNIT_LINEAR, -1e20, 1e20},     {UNIT_DELTA_PERCENT, -100.0, 999.999}};
+
+template <size_t N> bool Clamp(const SRange (&table)[N], const wxString& unit, double& value)
+{
+    for (const SRange& range : table)
+    {
+        if (unit != range.unit)
+            continue;
+        value = std::min(std::max(value, range.minimum), range.maximum);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+bool ClampToReferenceRange(const wxString& unit, double& value)
+{
+    return Clamp(REFERENCE_RANGES, unit, value);
+}
+
+bool ClampToMathLimitRange(const wxString& unit, double& value)
+{
+    return Clamp(MATH_LIMIT_RANGES, unit, value);
+}
+
+bool ReadUnitEntry(CUIValueFormatter& formatter, const wxString& unit, const wxString& text, double& value)
+{
+    // The unit written after the number; a prefixed watt unit ("mW") has
+    // been read as watts already.
+    wxString typedUnit;
+    formatter.ParseUnitText(unit, text, typedUnit);
+    wxString wattUnit;
+    if (typedUnit.empty())
+        typedUnit = unit;
+    else if (!formatter.ParseUnitText(UNIT_WATT, text, wattUnit))
+        typedUnit = UNIT_WATT;
+    double number = 0.0;
+    if (formatter.ParseValue(text, number) || !std::isfinite(number))
+        return false;
+    const double converted = CUIValueFormatter::ConvertUnit(unit, typedUnit, number);
+    if (!std::isfinite(converted))
+        return false;
+    value = converted;
+    return true;
+}
+
+bool ReadPlainEntry(CUIValueFormatter& formatter, const wxString& text, double& value)
+{
+    double number = 0.0;
+    if (formatter.ParseValue(text, number) || !std::isfinite(number))
+        return false;
+    value = number;
+    return true;
+}
+
+namespace
+{
+void EffectiveRange(int& minimum, int& maximum)
+{
+    // Unknown range: the counts every sensor takes.
+    if (minimum <= 0 && maximum <= 0)
+    {
+        minimum = 1;
+        maximum = MaxAveragingCount;
+    }
+}
+} // namespace
+
+int EnteredAveragingCount(long typed, int minimum, int maximum)
+{
+    EffectiveRange(minimum, maximum);
+    long clamped = typed;
+    if (typed <= minimum)
+        clamped = minimum;
+    else if (typed >= maximum)
+        clamped = maximum;
+    int count = RoundToPowerOfTwo(static_cast<int32_t>(clamped));
+    // Rounding up must not pass the channel's maximum.
+    if (count > maximum)
+        count = maximum;
+    return count;
+}
+
+int SteppedAveragingCount(int previous, int stepped, int minimum, int maximum)
+{
+    EffectiveRange(minimum, maximum);
+    if (stepped == previous)
+        return previous;
+    int count = 0;
+    if (stepped > previous)
+    {
+        count = stepped == 2 ? 2 : NextPowerOfTwo(stepped);
+        if (count > maximum || count <= 0)
+            count = maximum;
+    }
+    else
+    {
+        count = PreviousPowerOfTwo(stepped);
+        if (count < minimum)
+            count = minimum;
+    }
+    return count;
+}
+
+bool AuxChoiceConflicts(const int selections[3], int changed, int noneIndex)
+{
+    const int chosen = selections[changed];
+    if (chosen == noneIndex)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (k != changed && selections[k] == chosen)
+            return true;
+    return false;
+}
+
+wxString FormatThreeDecimals(double value)
+{
+    wxString text;
+    NumberText().FormatFixed(text, value, -1, 3);
+    return text;
+}
+} // namespace NumericalConfigRules

@@ -1,0 +1,925 @@
+#include "UIContinuousNumericalMathDlg.h"
+
+#include "CSRepository.h"
+#include "ColourScheme.h"
+#include "ContinuousNumericalDisplay.h"
+#include "HelpTopic.h"
+#include "NumericalConfigRules.h"
+#include "NumericalDialogControls.h"
+#include "NumericalEntitySet.h"
+#include "UIContinuousNumericalFrame.h"
+#include "UIMainFrame.h"
+#include "UnitTexts.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+#include <wx/wupdlock.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace NumericalConfigRules;
+using namespace NumericalDialogControls;
+
+namespace
+{
+constexpr int HELP_MATH_CONFIGURATION = 6650;
+const wxChar* const TITLE_TEXT = wxS("Math Configuration");
+const wxChar* const AUX_CHOICES[] = {wxS("Min"),           wxS("Max"),           wxS("Mean"),  wxS("StDev"),
+                                     wxS("Freq (Feed 1)"), wxS("Freq (Feed 2)"), wxS("Count"), wxS("None")};
+constexpr int AUX_NONE_INDEX = 7;
+constexpr int MAX_VALUE_LENGTH = 13;
+constexpr int COLUMN_STEP = 97;
+constexpr int FIELD_X = 86;
+constexpr int BOX_X = 128;
+
+double* ReferenceOfUnit(CUIContinuousNumericalMathDlgEntity& entity, const wxString& unit)
+{
+    if (unit == UNIT_WATT)
+        return &entity.AbsMathChRef;
+    if (unit == UNIT_DBM)
+        return &entity.AbsMathDBMChRef;
+    if (unit == UNIT_DBUV)
+        return &entity.AbsMathDBUVChRef;
+    if (unit == UNIT_DB)
+        return &entity.dBMathChRef;
+    if (unit == UNIT_LINEAR)
+        return &entity.NOUNITMathChRef;
+    if (unit == UNIT_DELTA_PERCENT)
+        return &entity.DELPERMathChRef;
+    return nullptr;
+}
+
+int AbsoluteUnitIndex(const wxString& unit, int previous)
+{
+    const wxChar* const units[] = {UNIT_WATT, UNIT_DB, UNIT_DBM, UNIT_DBUV, UNIT_LINEAR, UNIT_DELTA_PERCENT};
+    for (int k = 0; k < 6; ++k)
+        if (unit == units[k])
+            return k;
+    return previous;
+}
+
+int RelativeUnitIndex(const wxString& unit, int previous)
+{
+    if (unit == UNIT_DB)
+        return 1;
+    if (unit == UNIT_LINEAR)
+        return 4;
+    if (unit == UNIT_DELTA_PERCENT)
+        return 5;
+    return previous;
+}
+
+void CopyLoadedFields(CUIContinuousNumericalMathDlgEntity& to,
+                      const CUIContinuousNumericalMathDlgEntity& from)
+{
+    // Everything but the custom colours.
+    wxColour custom[CustomColourCount];
+    std::copy(std::begin(to.CustomColours), std::end(to.CustomColours), custom);
+    to = from;
+    to.AppliedUnit = from.AbsMathUnit;
+    std::copy(std::begin(custom), std::end(custom), to.CustomColours);
+}
+} // namespace
+
+CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumericalFrame* window,
+                                                             wxWindowID id, const wxString& title,
+                                                             const wxPoint& position, const wxSize& size,
+                                                             long style)
+    : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_window(window)
+{
+    CreateControls();
+    EnableDialogControl(this, wxID_APPLY, false);
+    FillFeedNames();
+    LoadEntities();
+    {
+        wxWindowUpdateLocker frozen(this);
+        for (int i = 0; i < COLUMNS; ++i)
+            FillColumn(i);
+    }
+    FillUnitChoices();
+    FillLimitControls();
+    InitColumnStates();
+    for (SColumn& column : m_columns)
+        for (wxTextCtrl* field : {column.reference, column.upperValue, column.lowerValue})
+            m_focusHandler.Attach(field);
+    wxTextValidator valueFilter(wxFILTER_INCLUDE_CHAR_LIST);
+    valueFilter.SetIncludes(m_formatter.GetAcceptedCharacters());
+    for (SColumn& column : m_columns)
+        for (wxTextCtrl* field : {column.reference, column.upperValue, column.lowerValue})
+            field->SetValidator(valueFilter);
+    if (m_window && m_window->GetEntitySet())
+        SetWindowName(m_window->GetEntitySet()->DisplayEntity.WindowName);
+    const int page = m_window ? m_window->GetMathDialogPage() : 0;
+    if (page >= 0 && page < static_cast<int>(m_notebook->GetPageCount()))
+        m_notebook->ChangeSelection(page);
+    m_page = m_notebook->GetSelection();
+    BindHandlers();
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+        cancel->SetFocus();
+}
+
+CUIContinuousNumericalMathDlg::~CUIContinuousNumericalMathDlg()
+{
+    for (SColumn& column : m_columns)
+        for (wxTextCtrl* field : {column.reference, column.upperValue, column.lowerValue})
+            m_focusHandler.Detach(field);
+    if (m_window && !m_window->IsClosing())
+        m_window->MathConfigDialogClosed();
+}
+
+// --- Controls ---
+
+void CUIContinuousNumericalMathDlg::CreateControls()
+{
+    CColourScheme* scheme = CColourScheme::GetScheme();
+    auto applyFont = [scheme](wxWindow* control)
+    {
+        if (scheme)
+            control->SetFont(scheme->GetFont(1));
+    };
+    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(490, 340),
+                              wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
+    applyFont(panel);
+    applyFont(new wxStaticBox(panel, 8129, wxString(), GridPoint(2, 2), GridSize(486, 302)));
+    new wxStaticBox(panel, 11521, wxString(), GridPoint(6, 49), GridSize(476, 89));
+    NewGridLabel(panel, 11533, wxS("Math"), 9, 12, FIELD_X);
+    NewGridLabel(panel, 11528, wxS("View"), 9, 32, FIELD_X);
+    NewGridLabel(panel, 11520, wxS("Feed 1"), 13, 61, FIELD_X);
+    NewGridLabel(panel, 11515, wxS("Operation"), 13, 86, FIELD_X);
+    NewGridLabel(panel, 11510, wxS("Feed 2"), 13, 112, FIELD_X);
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        const int dx = COLUMN_STEP * i;
+        applyFont(new wxStaticText(panel, 11532 - i, wxString::Format(wxS("M%d"), i + 1),
+                                   GridPoint(BOX_X + dx, 12), GridSize(30, 17)));
+        column.view = NewGridBox(panel, ID_VIEW - i, BOX_X + dx, 32);
+        applyFont(column.view);
+        column.feed1 =
+            new wxComboBox(panel, ID_FEED1 - i, wxString(), GridPoint(FIELD_X + dx, 61), GridSize(94, 20));
+        column.operation = NewGridChoice(panel, ID_OPERATION - i, FIELD_X + dx, 86, 94,
+                                         {wxS("Ratio"), wxS("Diff"), wxS("SWR")});
+        column.operation->SetSelection(0);
+        column.feed2 =
+            new wxComboBox(panel, ID_FEED2 - i, wxString(), GridPoint(FIELD_X + dx, 112), GridSize(94, 20));
+    }
+
+    m_notebook = new wxNotebook(panel, ID_NOTEBOOK, GridPoint(4, 140), GridSize(481, 154));
+    auto* unit = new wxPanel(m_notebook, 11495);
+    auto* relative = new wxPanel(m_notebook, 11419);
+    auto* aux = new wxPanel(m_notebook, 11478);
+    auto* limits = new wxPanel(m_notebook, 11446);
+    NewGridLabel(unit, 11493, wxS("Absolute"), 6, 12, FIELD_X);
+    NewGridLabel(unit, 11488, wxS("Relative"), 6, 44, FIELD_X);
+    NewGridLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, FIELD_X);
+    NewGridLabel(relative, 11505, wxS("Relative"), 5, 10, FIELD_X);
+    NewGridLabel(relative, 11450, wxS("Reset"), 5, 32, FIELD_X);
+    NewGridLabel(relative, 11500, wxS("Ref. Value"), 5, 62, FIELD_X);
+    NewGridLabel(aux, 11476, wxS("1st"), 8, 11, FIELD_X);
+    NewGridLabel(aux, 11471, wxS("2nd"), 8, 37, FIELD_X);
+    NewGridLabel(aux, 11466, wxS("3rd"), 8, 63, FIELD_X);
+    NewGridLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, FIELD_X);
+    NewGridLabel(limits, 11444, wxS("Upper"), 6, 12, FIELD_X);
+    NewGridLabel(limits, 11439, wxS("Upper Value"), 6, 34, FIELD_X);
+    NewGridLabel(limits, 11434, wxS("Lower"), 6, 59, FIELD_X);
+    NewGridLabel(limits, 11429, wxS("Lower Value"), 6, 80, FIELD_X);
+    NewGridLabel(limits, 11424, wxS("Warning Beep"), 6, 104, FIELD_X);
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        const int dx = COLUMN_STEP * i;
+        const int fieldX = FIELD_X + dx;
+        const int boxX = BOX_X + dx;
+        column.absUnit =
+            NewGridChoice(unit, ID_ABS_UNIT - i, fieldX, 12, 94, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        column.absUnit->SetSelection(1);
+        column.relUnit =
+            NewGridChoice(unit, ID_REL_UNIT - i, fieldX, 44, 94, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        column.relUnit->SetSelection(1);
+        column.resolution = NewGridChoice(unit, ID_RESOLUTION - i, fieldX, 77, 94,
+                                          {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
+        column.resolution->SetSelection(2);
+        column.relative = NewGridBox(relative, ID_RELATIVE - i, boxX, 10);
+        column.reset =
+            new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32), GridSize(94, 20));
+        applyFont(column.reset);
+        column.reference = new wxTextCtrl(relative, ID_REFERENCE - i, wxString(), GridPoint(fieldX, 62),
+                                          GridSize(94, 20), wxTE_PROCESS_ENTER);
+        column.reference->SetMaxLength(MAX_VALUE_LENGTH);
+        const int auxIds[3] = {ID_AUX1, ID_AUX2, ID_AUX3};
+        const wxChar* const initial[3] = {wxS("Mean"), wxS("StDev"), wxS("Count")};
+        for (int k = 0; k < 3; ++k)
+        {
+            wxArrayString texts;
+            for (const wxChar* choice : AUX_CHOICES)
+                texts.Add(choice);
+            column.aux[k] =
+                new wxChoice(aux, auxIds[k] - i, GridPoint(fieldX, 11 + 26 * k), GridSize(94, 20), texts);
+            SelectChoiceText(column.aux[k], initial[k]);
+        }
+        column.auxReset =
+            new wxButton(aux, ID_AUX_RESET - i, wxString(), GridPoint(fieldX, 89), GridSize(94, 20));
+        applyFont(column.auxReset);
+        column.upper = NewGridBox(limits, ID_UPPER - i, boxX, 12);
+        column.upperValue = new wxTextCtrl(limits, ID_UPPER_VALUE + i, wxString(), GridPoint(fieldX, 34),
+                                           GridSize(94, 20), wxTE_PROCESS_ENTER);
+        column.upperValue->SetMaxLength(MAX_VALUE_LENGTH);
+        column.lower = NewGridBox(limits, ID_LOWER - i, boxX, 59);
+        column.lowerValue = new wxTextCtrl(limits, ID_LOWER_VALUE + i, wxString(), GridPoint(fieldX, 80),
+                                           GridSize(94, 20), wxTE_PROCESS_ENTER);
+        column.lowerValue->SetMaxLength(MAX_VALUE_LENGTH);
+        column.beep = NewGridBox(limits, ID_BEEP - i, boxX, 104);
+        for (wxWindow* box : {column.upper, column.lower, column.beep})
+            applyFont(box);
+    }
+    m_notebook->AddPage(unit, wxS("Unit"));
+    m_notebook->AddPage(relative, wxS("Relative"));
+    m_notebook->AddPage(aux, wxS("Auxiliaries"));
+    m_notebook->AddPage(limits, wxS("Limits"));
+    m_notebook->SetSelection(0);
+    const struct
+    {
+        int id;
+        const wxChar* label;
+        int x;
+    } buttons[] = {
+        {wxID_OK, wxS("OK"), 246}, {wxID_CANCEL, wxS("Cancel"), 326}, {wxID_APPLY, wxS("Apply"), 406}};
+    for (const auto& b : buttons)
+        applyFont(new wxButton(panel, b.id, b.label, GridPoint(b.x, 309), GridSize(68, 22)));
+    SetEscapeId(wxID_CANCEL);
+    SetClientSize(GridSize(490, 340));
+    Centre();
+}
+
+void CUIContinuousNumericalMathDlg::BindHandlers()
+{
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_APPLY);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+    Bind(wxEVT_HELP, &CUIContinuousNumericalMathDlg::OnHelp, this);
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CUIContinuousNumericalMathDlg::OnPageChanged, this, ID_NOTEBOOK);
+    auto onEntry = [this](int id, std::function<void()> handler)
+    {
+        auto run = [this, handler](wxCommandEvent&)
+        {
+            handler();
+            EnableApply();
+        };
+        Bind(wxEVT_TEXT_ENTER, run, id);
+        Bind(wxEVT_COMMAND_KILL_FOCUS, run, id);
+    };
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
+        for (int id : {ID_FEED1 - i, ID_FEED2 - i})
+        {
+            Bind(
+                wxEVT_COMBOBOX, [this, i](wxCommandEvent&) { OnFeed(i); }, id);
+            Bind(
+                wxEVT_TEXT, [this, i](wxCommandEvent&) { OnFeed(i); }, id);
+        }
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnOperation(i); }, ID_OPERATION - i);
+        Bind(
+            wxEVT_CHOICE,
+            [this, i](wxCommandEvent&)
+            {
+                ShowReference(i);
+                ShowLimits(i);
+                EnableApply();
+            },
+            ID_ABS_UNIT - i);
+        Bind(
+            wxEVT_CHOICE,
+            [this, i](wxCommandEvent&)
+            {
+                m_copies[i].RelMathUnit = m_columns[i].relUnit->GetStringSelection();
+                ShowLimits(i);
+                EnableApply();
+            },
+            ID_REL_UNIT - i);
+        Bind(
+            wxEVT_CHOICE,
+            [this, i](wxCommandEvent&)
+            {
+                m_copies[i].MathResolution = m_columns[i].resolution->GetSelection() + 1;
+                EnableApply();
+            },
+            ID_RESOLUTION - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
+        onEntry(ID_REFERENCE - i, [this, i] { ReadReferenceEntry(i); });
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
+        for (int id : {ID_UPPER - i, ID_LOWER - i, ID_BEEP - i})
+            Bind(
+                wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
+        onEntry(ID_UPPER_VALUE + i, [this, i] { ReadLimitEntry(i, true); });
+        onEntry(ID_LOWER_VALUE + i, [this, i] { ReadLimitEntry(i, false); });
+        for (int id : {ID_REFERENCE - i, ID_UPPER_VALUE + i, ID_LOWER_VALUE + i})
+            Bind(
+                wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
+    }
+}
+
+void CUIContinuousNumericalMathDlg::EnableApply()
+{
+    EnableDialogControl(this, wxID_APPLY, true);
+}
+
+void CUIContinuousNumericalMathDlg::WriteField(wxTextCtrl* field, const wxString& text)
+{
+    m_focusHandler.Detach(field);
+    field->ChangeValue(text);
+    m_focusHandler.Attach(field);
+}
+
+void CUIContinuousNumericalMathDlg::SetFeedText(wxComboBox* box, const wxString& text)
+{
+    // The dialog's own writes are no feed edits.
+    m_fillingFeeds = true;
+    box->ChangeValue(text);
+    m_fillingFeeds = false;
+}
+
+// --- Filling ---
+
+void CUIContinuousNumericalMathDlg::SetWindowName(const wxString& name)
+{
+    SetTitle(wxString(TITLE_TEXT) + wxS(" [") + name + wxS("]"));
+}
+
+void CUIContinuousNumericalMathDlg::FillFeedNames()
+{
+    wxArrayString names;
+    if (m_window && m_window->GetEntitySet())
+        for (int i = 0; i < COLUMNS; ++i)
+            if (m_window->GetEntitySet()->MeasEntities[i].IsSelected)
+                names.Add(wxString::Format(wxS("Meas %d"), i + 1));
+    m_rules.SetFeedNames(names);
+}
+
+void CUIContinuousNumericalMathDlg::LoadEntities()
+{
+    if (!m_window || !m_window->GetEntitySet())
+        return;
+    for (int i = 0; i < COLUMNS; ++i)
+        CopyLoadedFields(m_copies[i], m_window->GetEntitySet()->MathEntities[i]);
+}
+
+void CUIContinuousNumericalMathDlg::RefreshColumns()
+{
+    wxWindowUpdateLocker frozen(this);
+    for (int i = 0; i < COLUMNS; ++i)
+        FillColumn(i);
+}
+
+void CUIContinuousNumericalMathDlg::FillColumn(int i)
+{
+    SColumn& column = m_columns[i];
+    const CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    RefreshFeedChoices();
+    column.view->SetValue(copy.View);
+    column.operation->SetSelection(copy.Operation >= 0 && copy.Operation <= 2 ? copy.Operation : 0);
+    const double* reference = ReferenceOfUnit(m_copies[i], copy.AbsMathUnit);
+    wxString text;
+    m_formatter.FormatValueMilli(copy.AbsMathUnit, reference ? *reference : 0.0, text);
+    WriteField(column.reference, text);
+    column.resolution->SetSelection(std::min(std::max(copy.MathResolution - 1, 0), 3));
+    column.relative->SetValue(copy.RelativeChecked);
+    SelectChoiceText(column.aux[0], copy.FirstAux);
+    SelectChoiceText(column.aux[1], copy.SecondAux);
+    SelectChoiceText(column.aux[2], copy.ThirdAux);
+    SelectChoiceText(column.absUnit, copy.AbsMathUnit);
+    SelectChoiceText(column.relUnit, copy.RelMathUnit);
+    column.reset->Enable(copy.RelativeChecked);
+    SetColumnUsable(i, copy.Enabled);
+}
+
+void CUIContinuousNumericalMathDlg::FillUnitChoices()
+{
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SelectChoiceText(m_columns[i].absUnit, m_copies[i].AbsMathUnit);
+        SelectChoiceText(m_columns[i].relUnit, m_copies[i].RelMathUnit);
+        SetUnitChoicesForOperation(i);
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+        if (m_copies[i].Operation == CUIBaseMathDlgEntity::OPERATION_SWR)
+            ApplySwrRule(i);
+    for (int i = 0; i < COLUMNS; ++i)
+        ShowReference(i);
+}
+
+void CUIContinuousNumericalMathDlg::FillLimitControls()
+{
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        m_columns[i].resolution->SetSelection(std::min(std::max(m_copies[i].MathResolution - 1, 0), 3));
+        m_columns[i].upper->SetValue(m_copies[i].Limits.LimitUpperCheck);
+        m_columns[i].lower->SetValue(m_copies[i].Limits.LimitLowerCheck);
+        m_columns[i].beep->SetValue(m_copies[i].Limits.LimitAudible);
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+        ShowLimits(i);
+}
+
+void CUIContinuousNumericalMathDlg::InitColumnStates()
+{
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        const wxString feed1 = m_rules.DisplayedFeedText(m_copies[i].Feed1);
+        const wxString feed2 = m_rules.DisplayedFeedText(m_copies[i].Feed2);
+        const bool usable = EvaluateFeeds(feed1, feed2, i);
+        EnableColumn(i, usable && !(feed1 == NoneText && feed2 == NoneText));
+    }
+}
+
+bool CUIContinuousNumericalMathDlg::IsRatio(int i) const
+{
+    return m_columns[i].operation->GetStringSelection() == wxS("Ratio");
+}
+
+void CUIContinuousNumericalMathDlg::EnableColumn(int i, bool on)
+{
+    SColumn& column = m_columns[i];
+    column.reset->Enable(m_copies[i].RelativeChecked && m_copies[i].Enabled);
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(column.relative), static_cast<wxWindow*>(column.reference),
+          static_cast<wxWindow*>(column.absUnit), static_cast<wxWindow*>(column.relUnit),
+          static_cast<wxWindow*>(column.auxReset), static_cast<wxWindow*>(column.resolution),
+          static_cast<wxWindow*>(column.aux[0]), static_cast<wxWindow*>(column.aux[1]),
+          static_cast<wxWindow*>(column.aux[2]), static_cast<wxWindow*>(column.upper),
+          static_cast<wxWindow*>(column.lower), static_cast<wxWindow*>(column.upperValue),
+          static_cast<wxWindow*>(column.lowerValue), static_cast<wxWindow*>(column.beep)})
+        control->Enable(on);
+    if (m_copies[i].Operation == CUIBaseMathDlgEntity::OPERATION_SWR)
+        ApplySwrRule(i);
+}
+
+void CUIContinuousNumericalMathDlg::SetColumnUsable(int i, bool on)
+{
+    m_columns[i].view->Enable(on);
+    if (!on)
+        m_columns[i].view->SetValue(false);
+    EnableColumn(i, on);
+}
+
+void CUIContinuousNumericalMathDlg::ApplySwrRule(int i)
+{
+    SColumn& column = m_columns[i];
+    if (!column.view->IsEnabled())
+        return;
+    const bool notSwr = m_copies[i].Operation != CUIBaseMathDlgEntity::OPERATION_SWR;
+    // Only an SWR result loses its relative display.
+    if (!notSwr)
+        m_copies[i].RelativeChecked = false;
+    column.absUnit->Enable(notSwr);
+    column.relative->Enable(notSwr);
+    column.relUnit->Enable(notSwr);
+    column.reference->Enable(notSwr);
+    column.reset->Enable(notSwr && column.relative->GetValue());
+}
+
+void CUIContinuousNumericalMathDlg::SetUnitChoicesForOperation(int i)
+{
+    SColumn& column = m_columns[i];
+    CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    if (copy.Operation == CUIBaseMathDlgEntity::OPERATION_RATIO ||
+        copy.Operation == CUIBaseMathDlgEntity::OPERATION_DIFF)
+    {
+        const bool ratio = copy.Operation == CUIBaseMathDlgEntity::OPERATION_RATIO;
+        if (ratio)
+            SetChoiceEntries(column.absUnit, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        else
+            SetChoiceEntries(column.absUnit, {UNIT_WATT, UNIT_DBM, UNIT_DBUV});
+        SelectChoiceText(column.absUnit, copy.AbsMathUnit);
+        if (column.absUnit->GetSelection() == wxNOT_FOUND)
+            SelectChoiceText(column.absUnit, ratio ? UNIT_DB : UNIT_DBM);
+        SelectChoiceText(column.absUnit, copy.AppliedUnit);
+        SetChoiceEntries(column.relUnit, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        SelectChoiceText(column.relUnit, copy.RelMathUnit);
+        copy.AbsMathUnit = column.absUnit->GetStringSelection();
+        for (int j = 0; j < COLUMNS; ++j)
+            ShowReference(j);
+        copy.RelMathUnit = column.relUnit->GetStringSelection();
+    }
+    else
+    {
+        SetChoiceEntries(column.absUnit, {UNIT_LINEAR});
+        column.absUnit->SetSelection(0);
+        SetChoiceEntries(column.relUnit, {wxS("")});
+        column.relUnit->SetSelection(0);
+    }
+    copy.AbsMathUnit = column.absUnit->GetStringSelection();
+}
+
+void CUIContinuousNumericalMathDlg::ShowReference(int i)
+{
+    CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    copy.AbsMathUnit = m_columns[i].absUnit->GetStringSelection();
+    const double* reference = ReferenceOfUnit(copy, copy.AbsMathUnit);
+    wxString text;
+    if (reference)
+        m_formatter.FormatValueMilli(copy.AbsMathUnit, *reference, text);
+    WriteField(m_columns[i].reference, text);
+}
+
+void CUIContinuousNumericalMathDlg::ShowLimits(int i)
+{
+    const CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    const wxString unit = copy.RelativeChecked ? copy.RelMathUnit : copy.AbsMathUnit;
+    WriteField(m_columns[i].upperValue, copy.Limits.GetUpperLimitText(unit));
+    WriteField(m_columns[i].lowerValue, copy.Limits.GetLowerLimitText(unit));
+}
+
+// --- Feeds ---
+
+void CUIContinuousNumericalMathDlg::RefreshFeedChoices()
+{
+    const wxArrayString& names = m_rules.GetFeedNames();
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        for (wxComboBox* box : {m_columns[i].feed1, m_columns[i].feed2})
+        {
+            m_fillingFeeds = true;
+            box->Clear();
+            for (const wxString& name : names)
+                box->Append(name);
+            box->Append(NoneText);
+            m_fillingFeeds = false;
+        }
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+        SetFeedText(m_columns[i].feed1, m_rules.DisplayedFeedText(m_copies[i].Feed1));
+    for (int i = 0; i < COLUMNS; ++i)
+        SetFeedText(m_columns[i].feed2, m_rules.DisplayedFeedText(m_copies[i].Feed2));
+    ValidateAllFeeds();
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+        cancel->SetFocus();
+}
+
+void CUIContinuousNumericalMathDlg::ResetFeedBox(wxComboBox* box)
+{
+    SetFeedText(box, NoneText);
+    box->SetFocus();
+    box->SelectAll();
+}
+
+void CUIContinuousNumericalMathDlg::SwitchColumnOff(int i)
+{
+    m_columns[i].view->Disable();
+    m_columns[i].view->SetValue(false);
+    EnableColumn(i, false);
+    m_copies[i].Enabled = false;
+    m_columns[i].relative->SetValue(false);
+}
+
+bool CUIContinuousNumericalMathDlg::ValidateAllFeeds()
+{
+    int first[COLUMNS] = {};
+    int second[COLUMNS] = {};
+    bool errors = false;
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        first[i] = m_rules.CheckFeedPair(m_columns[i].feed1->GetValue(), m_columns[i].feed2->GetValue());
+        second[i] = m_rules.CheckFeedPair(m_columns[i].feed2->GetValue(), m_columns[i].feed1->GetValue());
+        if (first[i] != FEED_PAIR_USABLE && first[i] != FEED_PAIR_BOTH_NONE)
+        {
+            ResetFeedBox(m_columns[i].feed2);
+            errors = true;
+        }
+        if (second[i] != FEED_PAIR_USABLE && second[i] != FEED_PAIR_BOTH_NONE)
+        {
+            ResetFeedBox(m_columns[i].feed1);
+            errors = true;
+        }
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        if (first[i] == FEED_PAIR_USABLE && second[i] == FEED_PAIR_USABLE && !errors)
+        {
+            m_columns[i].view->Enable();
+            EnableColumn(i, true);
+            m_copies[i].Enabled = true;
+        }
+        else if (first[i] != FEED_PAIR_USABLE && second[i] != FEED_PAIR_USABLE && errors)
+        {
+            SwitchColumnOff(i);
+        }
+        if (m_columns[i].feed1->GetValue() == NoneText || m_columns[i].feed2->GetValue() == NoneText)
+            SwitchColumnOff(i);
+        if (m_rules.CheckConstantDivisor(m_columns[i].feed2->GetValue(), IsRatio(i)) ==
+            FEED_PAIR_ZERO_DIVISOR)
+            ResetFeedBox(m_columns[i].feed2);
+    }
+    return errors;
+}
+
+bool CUIContinuousNumericalMathDlg::EvaluateFeeds(const wxString& feed1, const wxString& feed2, int i)
+{
+    const bool usable = m_rules.CheckFeedPair(feed1, feed2) == FEED_PAIR_USABLE &&
+                        m_rules.CheckFeedPair(feed2, feed1) == FEED_PAIR_USABLE &&
+                        m_rules.CheckConstantDivisor(feed2, IsRatio(i)) != FEED_PAIR_ZERO_DIVISOR;
+    SetColumnUsable(i, usable);
+    for (int j = 0; j < COLUMNS; ++j)
+        m_copies[j].View = m_columns[j].view->GetValue();
+    return usable;
+}
+
+// --- Handlers ---
+
+void CUIContinuousNumericalMathDlg::OnFeed(int i)
+{
+    if (m_fillingFeeds)
+        return;
+    EvaluateFeeds(m_columns[i].feed1->GetValue(), m_columns[i].feed2->GetValue(), i);
+    EnableApply();
+}
+
+void CUIContinuousNumericalMathDlg::OnView(int i)
+{
+    m_copies[i].View = m_columns[i].view->GetValue();
+    if (TooManyViewed())
+    {
+        ShowConfigMessage(TooManyViewedText);
+        m_columns[i].view->SetValue(false);
+        m_copies[i].View = false;
+    }
+    EnableApply();
+}
+
+bool CUIContinuousNumericalMathDlg::TooManyViewed() const
+{
+    int viewed = 0;
+    for (const auto& copy : m_copies)
+        viewed += copy.View ? 1 : 0;
+    const int measurements =
+        m_window && m_window->GetEntitySet()
+            ? CUIContinuousNumericalMeasDlgEntity::CountActiveFeeds(*m_window->GetEntitySet())
+            : 0;
+    return NumericalConfigRules::TooManyViewed(measurements, viewed);
+}
+
+void CUIContinuousNumericalMathDlg::OnOperation(int i)
+{
+    m_copies[i].Operation = m_columns[i].operation->GetSelection();
+    SetUnitChoicesForOperation(i);
+    ApplySwrRule(i);
+    if (m_copies[i].Operation != CUIBaseMathDlgEntity::OPERATION_SWR)
+        EnableColumn(i, m_columns[i].view->IsEnabled());
+    EnableApply();
+}
+
+void CUIContinuousNumericalMathDlg::OnRelative(int i)
+{
+    m_copies[i].RelativeChecked = m_columns[i].relative->GetValue();
+    ShowLimits(i);
+    for (int j = 0; j < COLUMNS; ++j)
+        m_columns[j].reset->Enable(m_columns[j].relative->GetValue());
+    EnableApply();
+}
+
+bool CUIContinuousNumericalMathDlg::StoreReference(int i, double value)
+{
+    CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    double* reference = ReferenceOfUnit(copy, copy.AbsMathUnit);
+    if (!reference || !std::isfinite(value) || !ClampToReferenceRange(copy.AbsMathUnit, value))
+        return false;
+    *reference = value;
+    return true;
+}
+
+void CUIContinuousNumericalMathDlg::ReadReferenceEntry(int i)
+{
+    double value = 0.0;
+    if (ReadUnitEntry(m_formatter, m_copies[i].AbsMathUnit, m_columns[i].reference->GetValue(), value))
+        StoreReference(i, value);
+    ShowReference(i);
+}
+
+void CUIContinuousNumericalMathDlg::TakeReferenceFromResult(int i)
+{
+    CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    if (!copy.Enabled || !m_window || !m_window->GetDisplay())
+        return;
+    double value = m_window->GetDisplay()->GetCurrentValue(4 + i);
+    if (copy.AbsMathUnit == UNIT_DBM || copy.AbsMathUnit == UNIT_DBUV || copy.AbsMathUnit == UNIT_DB)
+        value = CUIValueFormatter::ConvertUnit(copy.AbsMathUnit, UNIT_WATT, value);
+    if (!StoreReference(i, value))
+        return;
+    ShowReference(i);
+    {
+        CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_window->GetDisplayLock(),
+                      "CUIContinuousNumericalMathDlg::TakeReferenceFromResult", __LINE__);
+        CUIContinuousNumericalMathDlgEntity& target = m_window->GetNumericMathEntity(i);
+        target.AbsMathDBMChRef = copy.AbsMathDBMChRef;
+        target.AbsMathChRef = copy.AbsMathChRef;
+        target.AbsMathDBUVChRef = copy.AbsMathDBUVChRef;
+        target.dBMathChRef = copy.dBMathChRef;
+        target.DELPERMathChRef = copy.DELPERMathChRef;
+        target.NOUNITMathChRef = copy.NOUNITMathChRef;
+    }
+    m_window->Refresh();
+}
+
+void CUIContinuousNumericalMathDlg::OnReset(int i)
+{
+    TakeReferenceFromResult(i);
+    Finish(false);
+}
+
+void CUIContinuousNumericalMathDlg::OnAux(int i, int k)
+{
+    const int selections[3] = {m_columns[i].aux[0]->GetSelection(), m_columns[i].aux[1]->GetSelection(),
+                               m_columns[i].aux[2]->GetSelection()};
+    wxString* names[3] = {&m_copies[i].FirstAux, &m_copies[i].SecondAux, &m_copies[i].ThirdAux};
+    int none = m_columns[i].aux[k]->FindString(wxS("None"), true);
+    if (none == wxNOT_FOUND)
+        none = AUX_NONE_INDEX;
+    if (AuxChoiceConflicts(selections, k, none))
+    {
+        m_columns[i].aux[k]->SetSelection(m_columns[i].aux[k]->FindString(*names[k], true));
+        return;
+    }
+    *names[k] = m_columns[i].aux[k]->GetStringSelection();
+    EnableApply();
+}
+
+void CUIContinuousNumericalMathDlg::OnAuxReset(int i)
+{
+    if (m_copies[i].Enabled && m_window && m_window->GetDisplay())
+        m_window->GetDisplay()->ResetDisplay(4 + i);
+}
+
+void CUIContinuousNumericalMathDlg::OnLimitSwitch(int i)
+{
+    m_copies[i].Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
+    m_copies[i].Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
+    m_copies[i].Limits.SetWarningBeep(m_columns[i].beep->GetValue());
+    EnableApply();
+}
+
+void CUIContinuousNumericalMathDlg::ReadLimitEntry(int i, bool upper)
+{
+    CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    const wxString unit = copy.RelativeChecked ? copy.RelMathUnit : copy.AbsMathUnit;
+    wxTextCtrl* field = upper ? m_columns[i].upperValue : m_columns[i].lowerValue;
+    double value = 0.0;
+    const bool read = copy.RelativeChecked ? ReadPlainEntry(m_formatter, field->GetValue(), value)
+                                           : ReadUnitEntry(m_formatter, unit, field->GetValue(), value);
+    if (read)
+    {
+        ClampToMathLimitRange(unit, value);
+        if (upper)
+            copy.Limits.SetUpperLimit(value, unit);
+        else
+            copy.Limits.SetLowerLimit(value, unit);
+        wxString text;
+        m_formatter.FormatValueMilli(unit, value, text);
+        WriteField(field, text);
+        return;
+    }
+    WriteField(field, upper ? copy.Limits.GetUpperLimitText(unit) : copy.Limits.GetLowerLimitText(unit));
+}
+
+void CUIContinuousNumericalMathDlg::OnPageChanged(wxBookCtrlEvent& event)
+{
+    m_page = event.GetSelection();
+    event.Skip();
+}
+
+void CUIContinuousNumericalMathDlg::OnHelp(wxHelpEvent&)
+{
+    ShowHelpTopic(HELP_MATH_CONFIGURATION);
+}
+
+// --- Apply ---
+
+bool CUIContinuousNumericalMathDlg::ApplyChanges()
+{
+    if (!m_window || m_window->IsClosing() || !m_window->GetEntitySet())
+        return true;
+    ValidateAllFeeds();
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        m_copies[i].View = m_columns[i].view->GetValue();
+        m_copies[i].RelativeChecked = m_columns[i].relative->GetValue();
+    }
+    if (TooManyViewed())
+    {
+        ShowConfigMessage(TooManyViewedText);
+        return true;
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+        copy.FirstAux = column.aux[0]->GetStringSelection();
+        copy.SecondAux = column.aux[1]->GetStringSelection();
+        copy.ThirdAux = column.aux[2]->GetStringSelection();
+        if (copy.Operation != CUIBaseMathDlgEntity::OPERATION_SWR)
+        {
+            copy.AbsMathUnit = column.absUnit->GetStringSelection();
+            copy.RelMathUnit = column.relUnit->GetStringSelection();
+        }
+        copy.MathResolution = column.resolution->GetSelection() + 1;
+        copy.AppliedUnit = column.absUnit->GetStringSelection();
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+        ReadReferenceEntry(i);
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+        copy.AbsUnitIndex = AbsoluteUnitIndex(m_columns[i].absUnit->GetStringSelection(), copy.AbsUnitIndex);
+        copy.RelUnitIndex = RelativeUnitIndex(m_columns[i].relUnit->GetStringSelection(), copy.RelUnitIndex);
+        copy.Feed1 = m_rules.StoredFeedText(m_columns[i].feed1->GetValue());
+        copy.Feed2 = m_rules.StoredFeedText(m_columns[i].feed2->GetValue());
+        copy.Operation = m_columns[i].operation->GetSelection();
+        copy.Enabled = copy.Feed1 != NoneText && copy.Feed2 != NoneText;
+        if (!copy.Enabled)
+        {
+            m_columns[i].view->SetValue(false);
+            copy.View = false;
+        }
+        copy.Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
+        copy.Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
+        copy.Limits.SetWarningBeep(m_columns[i].beep->GetValue());
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+        ReadLimitEntry(i, true);
+    for (int i = 0; i < COLUMNS; ++i)
+        ReadLimitEntry(i, false);
+    const std::vector<CUIContinuousNumericalMathDlgEntity> sources(m_copies, m_copies + COLUMNS);
+    m_window->GetEntitySet()->ApplyMathEntities(sources.data());
+    for (int i = 0; i < COLUMNS; ++i)
+        m_columns[i].reset->Enable(m_copies[i].RelativeChecked);
+    return false;
+}
+
+void CUIContinuousNumericalMathDlg::Finish(bool close)
+{
+    // An apply stopped by the view limit keeps the dialog and its edits.
+    if (ApplyChanges())
+        return;
+    if (m_window)
+        m_window->SetMathDialogPage(m_page);
+    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
+        frame->SetTaskModified(true);
+    if (close)
+        Destroy();
+    else
+        EnableDialogControl(this, wxID_APPLY, false);
+}
+
+void CUIContinuousNumericalMathDlg::ResetMathsUsingMeasurement(int index)
+{
+    const wxString name = wxString::Format(wxS("Meas %d"), index + 1);
+    const CUIContinuousNumericalMathDlgEntity defaults;
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        if (column.feed1->GetValue() != name && column.feed2->GetValue() != name)
+            continue;
+        SetFeedText(column.feed1, NoneText);
+        SetFeedText(column.feed2, NoneText);
+        EvaluateFeeds(NoneText, NoneText, i);
+        const wxColour colour = m_copies[i].Color;
+        m_copies[i] = defaults;
+        m_copies[i].Color = colour;
+        if (m_window && m_window->GetEntitySet())
+        {
+            CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_window->GetDisplayLock(),
+                          "CUIContinuousNumericalMathDlg::ResetMathsUsingMeasurement", __LINE__);
+            CUIContinuousNumericalMathDlgEntity& target = m_window->GetNumericMathEntity(i);
+            const wxColour windowColour = target.Color;
+            target = defaults;
+            target.Color = windowColour;
+        }
+    }
+    FillUnitChoices();
+    FillLimitControls();
+    InitColumnStates();
+}

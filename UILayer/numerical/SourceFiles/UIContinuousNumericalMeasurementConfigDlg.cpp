@@ -1,0 +1,1236 @@
+#include "UIContinuousNumericalMeasurementConfigDlg.h"
+
+#include "CSRepository.h"
+#include "ChannelNode.h"
+#include "ColourScheme.h"
+#include "ContinuousNumericalDisplay.h"
+#include "HelpTopic.h"
+#include "LLChannelManager.h"
+#include "NumericalConfigRules.h"
+#include "NumericalDialogControls.h"
+#include "NumericalEntitySet.h"
+#include "PowerOfTwo.h"
+#include "UIContinuousNumericalFrame.h"
+#include "UIMainFrame.h"
+#include "UnitTexts.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace NumericalConfigRules;
+using namespace NumericalDialogControls;
+
+namespace
+{
+constexpr int HELP_MEAS_CONFIGURATION = 6560;
+const wxChar* const TITLE_TEXT = wxS("Configuration");
+const wxChar* const AUX_CHOICES[] = {wxS("Min"),  wxS("Max"),   wxS("Mean"),      wxS("StDev"),
+                                     wxS("Freq"), wxS("Count"), wxS("Avg Count"), wxS("None")};
+constexpr int AUX_NONE_INDEX = 7;
+constexpr int MAX_VALUE_LENGTH = 13;
+constexpr int MAX_DUTY_CYCLE_LENGTH = 8;
+// Columns: 80 pixels apart on the grid.
+constexpr int COLUMN_STEP = 80;
+constexpr int HEADER_LIST_X = 92;
+constexpr int HEADER_BOX_X = 115;
+constexpr int TITLE_X = 119;
+constexpr int PAGE_FIELD_X = 82;
+constexpr int PAGE_BOX_X = 112;
+constexpr int FIELD_WIDTH = 72;
+
+int UnitIndexOfAbsolute(const wxString& unit, int previous)
+{
+    if (unit == UNIT_WATT)
+        return 0;
+    if (unit == UNIT_DBM)
+        return 2;
+    if (unit == UNIT_DBUV)
+        return 3;
+    return previous;
+}
+
+int UnitIndexOfRelative(const wxString& unit, int previous)
+{
+    if (unit == UNIT_DB)
+        return 1;
+    if (unit == UNIT_LINEAR)
+        return 4;
+    if (unit == UNIT_DELTA_PERCENT)
+        return 5;
+    return previous;
+}
+
+double* ReferenceOfUnit(CUIContinuousNumericalMeasDlgEntity& entity, const wxString& unit)
+{
+    if (unit == UNIT_WATT)
+        return &entity.AbsChRef;
+    if (unit == UNIT_DBM)
+        return &entity.AbsDBMChRef;
+    if (unit == UNIT_DBUV)
+        return &entity.AbsDBUVChRef;
+    return nullptr;
+}
+
+} // namespace
+
+CUIContinuousNumericalMeasurementConfigDlg::CUIContinuousNumericalMeasurementConfigDlg(
+    CUIContinuousNumericalFrame* window, bool continuousAverage, const wxString& title)
+    : wxDialog(window, 1, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+               wxS("dialog")),
+      m_window(window), m_continuousAverage(continuousAverage), m_refreshTimer(this, ID_REFRESH_TIMER)
+{
+    CreateControls();
+    EnableDialogControl(this, wxID_APPLY, false);
+    LoadEntities();
+    FillControls();
+    if (m_window && m_window->GetEntitySet())
+        SetWindowName(m_window->GetEntitySet()->DisplayEntity.WindowName);
+    const int page = m_window ? m_window->GetMeasDialogPage() : 0;
+    if (page >= 0 && page < static_cast<int>(m_notebook->GetPageCount()))
+        m_notebook->ChangeSelection(page);
+    m_currentPage = m_notebook->GetSelection();
+    for (SColumn& column : m_columns)
+        for (wxWindow* field :
+             {static_cast<wxWindow*>(column.count), static_cast<wxWindow*>(column.reference),
+              static_cast<wxWindow*>(column.dutyCycle), static_cast<wxWindow*>(column.upperValue),
+              static_cast<wxWindow*>(column.lowerValue)})
+            m_focusHandler.Attach(field);
+    wxTextValidator valueFilter(wxFILTER_INCLUDE_CHAR_LIST);
+    valueFilter.SetIncludes(m_formatter.GetAcceptedCharacters());
+    wxTextValidator dutyFilter(wxFILTER_INCLUDE_CHAR_LIST);
+    dutyFilter.SetIncludes(m_unitless.GetUnsignedDecimalCharacters());
+    for (SColumn& column : m_columns)
+    {
+        column.reference->SetValidator(valueFilter);
+        column.upperValue->SetValidator(valueFilter);
+        column.lowerValue->SetValidator(valueFilter);
+        column.dutyCycle->SetValidator(dutyFilter);
+    }
+    BindHandlers();
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+        cancel->SetFocus();
+}
+
+CUIContinuousNumericalMeasurementConfigDlg::~CUIContinuousNumericalMeasurementConfigDlg()
+{
+    m_refreshTimer.Stop();
+    for (SColumn& column : m_columns)
+        for (wxWindow* field :
+             {static_cast<wxWindow*>(column.count), static_cast<wxWindow*>(column.reference),
+              static_cast<wxWindow*>(column.dutyCycle), static_cast<wxWindow*>(column.upperValue),
+              static_cast<wxWindow*>(column.lowerValue)})
+            m_focusHandler.Detach(field);
+    // A closing window is left alone: its controls may be gone already.
+    if (m_window && !m_window->IsClosing())
+        m_window->MeasConfigDialogClosed();
+}
+
+// --- Controls ---
+
+void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
+{
+    CColourScheme* scheme = CColourScheme::GetScheme();
+    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(421, 345),
+                              wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
+    if (scheme)
+        panel->SetFont(scheme->GetFont(1));
+    new wxStaticBox(panel, 8129, wxString(), GridPoint(2, 2), GridSize(417, 110));
+    new wxStaticBox(panel, 11451, wxString(), GridPoint(5, 52), GridSize(411, 57));
+    NewGridLabel(panel, 11572, wxS("Measurement"), 9, 12, HEADER_LIST_X);
+    NewGridLabel(panel, 11528, wxS("View"), 9, 32, HEADER_LIST_X);
+    NewGridLabel(panel, 11565, wxS("Channel"), 9, 58, HEADER_LIST_X);
+    NewGridLabel(panel, 11564, wxS("Measurand"), 9, 85, HEADER_LIST_X);
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        const int dx = COLUMN_STEP * i;
+        new wxStaticText(panel, 11532 - i, wxString::Format(wxS("%d"), i + 1), GridPoint(TITLE_X + dx, 12),
+                         GridSize(30, 17));
+        column.view = NewGridBox(panel, ID_VIEW - i, HEADER_BOX_X + dx, 32);
+        column.channel =
+            NewGridChoice(panel, ID_CHANNEL - i, HEADER_LIST_X + dx, 58, FIELD_WIDTH, {NoneText});
+        column.channel->SetSelection(0);
+        column.measurand = NewGridChoice(panel, ID_MEASURAND - i, HEADER_LIST_X + dx, 85, FIELD_WIDTH,
+                                         {AverageText, PeakText});
+        column.measurand->SetSelection(0);
+    }
+
+    m_notebook = new wxNotebook(panel, ID_NOTEBOOK, GridPoint(6, 116), GridSize(410, 160));
+    auto newPage = [this](int id, int frameId)
+    {
+        auto* page = new wxPanel(m_notebook, id);
+        new wxStaticBox(page, frameId, wxString(), GridPoint(2, 0), GridSize(402, 130));
+        return page;
+    };
+    wxPanel* averaging = newPage(11571, 11570);
+    wxPanel* unit = newPage(11495, 11494);
+    wxPanel* relative = newPage(11419, 11449);
+    wxPanel* aux = newPage(11478, 11477);
+    m_dutyCyclePage = newPage(11555, 11554);
+    wxPanel* limits = newPage(11446, 11445);
+
+    NewGridLabel(averaging, wxID_ANY, wxS("Auto"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(averaging, 11548, wxS("Count"), 6, 40, PAGE_FIELD_X);
+    NewGridLabel(unit, 11493, wxS("Absolute"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(unit, 11488, wxS("Relative"), 6, 44, PAGE_FIELD_X);
+    NewGridLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, PAGE_FIELD_X);
+    NewGridLabel(relative, 11505, wxS("Relative"), 5, 10, PAGE_FIELD_X);
+    NewGridLabel(relative, 11450, wxS("Reset"), 5, 32, PAGE_FIELD_X);
+    NewGridLabel(relative, 11500, wxS("Ref. Value"), 5, 62, PAGE_FIELD_X);
+    NewGridLabel(aux, 11476, wxS("1st"), 8, 11, PAGE_FIELD_X);
+    NewGridLabel(aux, 11471, wxS("2nd"), 8, 37, PAGE_FIELD_X);
+    NewGridLabel(aux, 11466, wxS("3rd"), 8, 63, PAGE_FIELD_X);
+    NewGridLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, PAGE_FIELD_X);
+    NewGridLabel(m_dutyCyclePage, 11543, wxS("Correction"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(m_dutyCyclePage, 11538, wxS("DutyCycle (%)"), 6, 40, PAGE_FIELD_X);
+    NewGridLabel(limits, 11444, wxS("Upper"), 6, 12, PAGE_FIELD_X);
+    NewGridLabel(limits, 11439, wxS("Upper Value"), 6, 34, PAGE_FIELD_X);
+    NewGridLabel(limits, 11434, wxS("Lower"), 6, 59, PAGE_FIELD_X);
+    NewGridLabel(limits, 11429, wxS("Lower Value"), 6, 80, PAGE_FIELD_X);
+    NewGridLabel(limits, 11424, wxS("Warning Beep"), 6, 104, PAGE_FIELD_X);
+
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        const int dx = COLUMN_STEP * i;
+        const int fieldX = PAGE_FIELD_X + dx;
+        const int boxX = PAGE_BOX_X + dx;
+        column.autoBox = NewGridBox(averaging, ID_AUTO - i, boxX, 12);
+        // A text field with arrows beside it: the arrows only report a
+        // step, the dialog decides the new count. GTK lays the two arrows
+        // side by side, so the spin button takes its own width.
+        column.countSpin = new wxSpinButton(averaging, wxID_ANY, wxDefaultPosition,
+                                            wxSize(-1, GridPixels(20)), wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
+        const int spinWidth = column.countSpin->GetBestSize().x;
+        const wxPoint fieldAt = GridPoint(fieldX, 40);
+        const wxSize fieldSize = GridSize(FIELD_WIDTH, 20);
+        column.count = new wxTextCtrl(averaging, ID_COUNT - i, wxS("0"), fieldAt,
+                                      wxSize(fieldSize.x - spinWidth - 2, fieldSize.y), wxTE_PROCESS_ENTER);
+        column.countSpin->SetSize(fieldAt.x + fieldSize.x - spinWidth, fieldAt.y, spinWidth, fieldSize.y);
+        column.countSpin->SetRange(-1000000, 1000000);
+        column.countSpin->SetValue(0);
+        column.absUnit =
+            NewGridChoice(unit, ID_ABS_UNIT - i, fieldX, 12, FIELD_WIDTH, {UNIT_WATT, UNIT_DBM, UNIT_DBUV});
+        column.absUnit->SetSelection(1);
+        column.relUnit = NewGridChoice(unit, ID_REL_UNIT - i, fieldX, 44, FIELD_WIDTH,
+                                       {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
+        column.relUnit->SetSelection(1);
+        column.resolution = NewGridChoice(unit, ID_RESOLUTION - i, fieldX, 77, FIELD_WIDTH,
+                                          {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
+        column.resolution->SetSelection(2);
+        column.relative = NewGridBox(relative, ID_RELATIVE - i, boxX, 10);
+        column.reset = new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32),
+                                    GridSize(FIELD_WIDTH, 20));
+        column.reference = new wxTextCtrl(relative, ID_REFERENCE - i, wxString(), GridPoint(fieldX, 62),
+                                          GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
+        column.reference->SetMaxLength(MAX_VALUE_LENGTH);
+        const int auxIds[3] = {ID_AUX1, ID_AUX2, ID_AUX3};
+        const wxChar* const auxInitial[3] = {wxS("Freq"), wxS("StDev"), wxS("Count")};
+        for (int k = 0; k < 3; ++k)
+        {
+            wxArrayString texts;
+            for (const wxChar* choice : AUX_CHOICES)
+                texts.Add(choice);
+            column.aux[k] = new wxChoice(aux, auxIds[k] - i, GridPoint(fieldX, 11 + 26 * k),
+                                         GridSize(FIELD_WIDTH, 20), texts);
+            SelectChoiceText(column.aux[k], auxInitial[k]);
+        }
+        column.auxReset =
+            new wxButton(aux, ID_AUX_RESET - i, wxString(), GridPoint(fieldX, 89), GridSize(FIELD_WIDTH, 20));
+        column.correction = NewGridBox(m_dutyCyclePage, ID_CORRECTION - i, boxX, 12);
+        column.dutyCycle =
+            new wxTextCtrl(m_dutyCyclePage, ID_DUTY_CYCLE - i, wxString(), GridPoint(fieldX, 40),
+                           GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
+        column.dutyCycle->SetMaxLength(MAX_DUTY_CYCLE_LENGTH);
+        column.upper = NewGridBox(limits, ID_UPPER - i, boxX, 12);
+        column.upperValue = new wxTextCtrl(limits, ID_UPPER_VALUE + i, wxString(), GridPoint(fieldX, 34),
+                                           GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
+        column.upperValue->SetMaxLength(MAX_VALUE_LENGTH);
+        column.lower = NewGridBox(limits, ID_LOWER - i, boxX, 59);
+        column.lowerValue = new wxTextCtrl(limits, ID_LOWER_VALUE + i, wxString(), GridPoint(fieldX, 80),
+                                           GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
+        column.lowerValue->SetMaxLength(MAX_VALUE_LENGTH);
+        column.beep = NewGridBox(limits, ID_BEEP - i, boxX, 104);
+    }
+
+    m_notebook->AddPage(averaging, wxS("Averaging"));
+    m_notebook->AddPage(unit, wxS("Unit"));
+    m_notebook->AddPage(relative, wxS("Relative"));
+    m_notebook->AddPage(aux, wxS("Auxiliaries"));
+    // The duty-cycle page exists in every window but only the
+    // continuous-average window shows it.
+    if (m_continuousAverage)
+        m_notebook->AddPage(m_dutyCyclePage, wxS("Duty Cycle"));
+    else
+        m_dutyCyclePage->Hide();
+    m_notebook->AddPage(limits, wxS("Limits"));
+    m_notebook->SetSelection(0);
+
+    const struct
+    {
+        int id;
+        const wxChar* label;
+        int x;
+    } buttons[] = {
+        {wxID_OK, wxS("OK"), 196}, {wxID_CANCEL, wxS("Cancel"), 271}, {wxID_APPLY, wxS("Apply"), 346}};
+    for (const auto& b : buttons)
+    {
+        auto* button = new wxButton(panel, b.id, b.label, GridPoint(b.x, 288), GridSize(68, 22));
+        if (scheme)
+            button->SetFont(scheme->GetFont(1));
+    }
+    SetEscapeId(wxID_CANCEL);
+    SetClientSize(GridSize(421, 345));
+    if (GetParent())
+        CentreOnParent(wxBOTH);
+    else
+        Centre();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::BindHandlers()
+{
+    Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnOk, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnCancel, this, wxID_CANCEL);
+    Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnApply, this, wxID_APPLY);
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CUIContinuousNumericalMeasurementConfigDlg::OnPageChanged, this,
+         ID_NOTEBOOK);
+    Bind(wxEVT_TIMER, &CUIContinuousNumericalMeasurementConfigDlg::OnTimer, this, ID_REFRESH_TIMER);
+    Bind(wxEVT_CLOSE_WINDOW, &CUIContinuousNumericalMeasurementConfigDlg::OnClose, this);
+    Bind(wxEVT_HELP, &CUIContinuousNumericalMeasurementConfigDlg::OnHelp, this);
+    auto onEntry = [this](int id, std::function<void()> handler)
+    {
+        auto run = [handler](wxCommandEvent&) { handler(); };
+        Bind(wxEVT_TEXT_ENTER, run, id);
+        Bind(wxEVT_COMMAND_KILL_FOCUS, run, id);
+    };
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnChannel(i); }, ID_CHANNEL - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnMeasurand(i); }, ID_MEASURAND - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnAuto(i); }, ID_AUTO - i);
+        onEntry(ID_COUNT - i, [this, i] { OnCountEntry(i); });
+        m_columns[i].countSpin->Bind(wxEVT_SPIN_UP, [this, i](wxSpinEvent& e) { OnCountStep(i, 1, e); });
+        m_columns[i].countSpin->Bind(wxEVT_SPIN_DOWN, [this, i](wxSpinEvent& e) { OnCountStep(i, -1, e); });
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAbsUnit(i); }, ID_ABS_UNIT - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnRelUnit(i); }, ID_REL_UNIT - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnResolution(i); }, ID_RESOLUTION - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
+        onEntry(ID_REFERENCE - i,
+                [this, i]
+                {
+                    ReadReferenceEntry(i);
+                    EnableApply();
+                });
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
+        Bind(
+            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
+        Bind(
+            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
+        Bind(
+            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnCorrection(i); }, ID_CORRECTION - i);
+        onEntry(ID_DUTY_CYCLE - i,
+                [this, i]
+                {
+                    ReadDutyCycle(i);
+                    PushToSharedChannel(SHARE_DUTY_CYCLE, i);
+                    EnableApply();
+                });
+        for (int id : {ID_UPPER - i, ID_LOWER - i, ID_BEEP - i})
+            Bind(
+                wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
+        onEntry(ID_UPPER_VALUE + i,
+                [this, i]
+                {
+                    ReadLimitEntry(i, true);
+                    EnableApply();
+                });
+        onEntry(ID_LOWER_VALUE + i,
+                [this, i]
+                {
+                    ReadLimitEntry(i, false);
+                    EnableApply();
+                });
+        for (int id : {ID_REFERENCE - i, ID_DUTY_CYCLE - i, ID_UPPER_VALUE + i, ID_LOWER_VALUE + i})
+            Bind(
+                wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
+    }
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::EnableApply()
+{
+    EnableDialogControl(this, wxID_APPLY, true);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::WriteField(wxTextCtrl* field, const wxString& text)
+{
+    m_focusHandler.Detach(field);
+    field->ChangeValue(text);
+    m_focusHandler.Attach(field);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ShowCount(int i, int count)
+{
+    WriteField(m_columns[i].count, wxString::Format(wxS("%d"), count));
+}
+
+long CUIContinuousNumericalMeasurementConfigDlg::CountFieldValue(int i) const
+{
+    // The integer the field's text starts with; 0 for none.
+    long value = 0;
+    wxString text = m_columns[i].count->GetValue();
+    text.Trim(true).Trim(false);
+    size_t end = 0;
+    while (end < text.size() && (wxIsdigit(text[end]) || (end == 0 && text[end] == '-')))
+        ++end;
+    if (!text.Left(end).ToLong(&value))
+        value = 0;
+    return value;
+}
+
+// --- Filling ---
+
+void CUIContinuousNumericalMeasurementConfigDlg::LoadEntities()
+{
+    if (!m_window)
+        return;
+    for (int i = 0; i < COLUMNS; ++i)
+        m_copies[i] = m_window->GetNumericMeasEntity(i);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::SetWindowName(const wxString& name)
+{
+    SetTitle(wxString(TITLE_TEXT) + wxS(" [") + name + wxS("]"));
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::FillControls()
+{
+    FillChannelChoices();
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+        column.autoBox->SetValue(copy.AveragingEnabled);
+        SelectChoiceText(column.absUnit, copy.AbsUnit);
+        SelectChoiceText(column.relUnit, copy.RelUnit);
+        ShowReference(i);
+        SelectChoiceText(column.aux[0], copy.FirstAux);
+        SelectChoiceText(column.aux[1], copy.SecondAux);
+        SelectChoiceText(column.aux[2], copy.ThirdAux);
+        UpdateMeasurandChoice(i);
+        column.relative->SetValue(copy.RelativeChecked);
+        column.count->Enable(!copy.AveragingEnabled);
+    }
+    SetWindowSpinRanges();
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+        ShowCount(i, copy.AveragingCount);
+        if (m_continuousAverage)
+        {
+            column.correction->SetValue(copy.DutyCycleEnabled);
+            column.dutyCycle->Enable(copy.DutyCycleEnabled);
+            ReadDutyCycle(i);
+        }
+        column.resolution->SetSelection(std::min(std::max(copy.Resolution - 1, 0), 3));
+        column.upper->SetValue(copy.Limits.LimitUpperCheck);
+        column.lower->SetValue(copy.Limits.LimitLowerCheck);
+        column.beep->SetValue(copy.Limits.LimitAudible);
+        ShowLimits(i);
+        column.reset->Enable(column.relative->GetValue());
+        EnableColumn(i, IsBound(i));
+    }
+}
+
+bool CUIContinuousNumericalMeasurementConfigDlg::IsBound(int i) const
+{
+    return m_copies[i].SelectedChannel != NoneText && !m_copies[i].SelectedChannel.empty();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::FillChannelChoices()
+{
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        wxChoice* list = m_columns[i].channel;
+        list->Clear();
+        if (m_window)
+            for (int c = 0; c < m_window->GetChannelCount(); ++c)
+                list->Append(m_window->GetChannelTableEntry(c));
+        list->Append(NoneText);
+        const int at = list->FindString(m_copies[i].SelectedChannel, true);
+        // A channel the window no longer offers shows "None".
+        list->SetSelection(at != wxNOT_FOUND ? at : static_cast<int>(list->GetCount()) - 1);
+        CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+        if (IsBound(i))
+        {
+            copy.IsSelected = true;
+            m_columns[i].view->Enable();
+            m_columns[i].view->SetValue(copy.View);
+        }
+        else
+        {
+            copy.View = false;
+            copy.IsSelected = false;
+            m_columns[i].view->SetValue(false);
+            m_columns[i].view->Disable();
+        }
+    }
+    RefreshColumns();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::RefreshColumns()
+{
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        const bool bound = IsBound(i);
+        if (bound)
+            UpdateResetButton(i, true);
+        EnableColumn(i, bound);
+        for (int j = 0; j < COLUMNS; ++j)
+            ShowLimits(j);
+        FillColumn(i);
+        ShowReference(i);
+    }
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::FillColumn(int i)
+{
+    SColumn& column = m_columns[i];
+    const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    column.relative->SetValue(copy.RelativeChecked);
+    SelectChoiceText(column.aux[0], copy.FirstAux);
+    SelectChoiceText(column.aux[1], copy.SecondAux);
+    SelectChoiceText(column.aux[2], copy.ThirdAux);
+    SelectChoiceText(column.absUnit, copy.AbsUnit);
+    SelectChoiceText(column.relUnit, copy.RelUnit);
+    if (column.measurand->IsEnabled())
+        SelectChoiceText(column.measurand, copy.Measurand);
+    column.correction->SetValue(copy.DutyCycleEnabled);
+    WriteField(column.dutyCycle, FormatThreeDecimals(copy.DutyCycle));
+    column.resolution->SetSelection(std::min(std::max(copy.Resolution - 1, 0), 3));
+    column.autoBox->SetValue(copy.AveragingEnabled);
+    ShowCount(i, copy.AveragingCount);
+    column.lower->SetValue(copy.Limits.LimitLowerCheck);
+    column.upper->SetValue(copy.Limits.LimitUpperCheck);
+    column.beep->SetValue(copy.Limits.LimitAudible);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::UpdateResetButton(int i, bool bound)
+{
+    m_columns[i].reset->Enable(bound && m_columns[i].relative->GetValue());
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::EnableColumn(int i, bool bound)
+{
+    SColumn& column = m_columns[i];
+    UpdateMeasurandChoice(i);
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(column.relative), static_cast<wxWindow*>(column.autoBox),
+          static_cast<wxWindow*>(column.absUnit), static_cast<wxWindow*>(column.relUnit),
+          static_cast<wxWindow*>(column.reference), static_cast<wxWindow*>(column.auxReset),
+          static_cast<wxWindow*>(column.resolution), static_cast<wxWindow*>(column.aux[0]),
+          static_cast<wxWindow*>(column.aux[1]), static_cast<wxWindow*>(column.aux[2]),
+          static_cast<wxWindow*>(column.upper), static_cast<wxWindow*>(column.lower),
+          static_cast<wxWindow*>(column.upperValue), static_cast<wxWindow*>(column.lowerValue),
+          static_cast<wxWindow*>(column.beep)})
+        control->Enable(bound);
+    column.count->Enable(bound && !column.autoBox->GetValue());
+    column.countSpin->Enable(bound && !column.autoBox->GetValue());
+    column.correction->Enable(bound && m_copies[i].MeasurandType == 0);
+    column.dutyCycle->Enable(bound && column.correction->GetValue());
+    UpdateResetButton(i, bound);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::UpdateMeasurandChoice(int i)
+{
+    wxChoice* list = m_columns[i].measurand;
+    if (!IsBound(i))
+    {
+        SelectChoiceText(list, AverageText);
+        list->Disable();
+        return;
+    }
+    CChannelNode* node = ConnectedNode(i);
+    const bool choosable = node && node->ParamTable.IsSupported(3, 30) && m_window &&
+                           m_window->GetWindowType() != MEAS_WINDOW_BURST;
+    if (choosable)
+    {
+        SelectChoiceText(list, m_copies[i].Measurand);
+        list->Enable();
+    }
+    else
+    {
+        SelectChoiceText(list, AverageText);
+        list->Disable();
+    }
+}
+
+CChannelNode* CUIContinuousNumericalMeasurementConfigDlg::ConnectedNode(int i) const
+{
+    CLLChannelManager* manager = m_window ? m_window->GetWindowChannelManager() : nullptr;
+    const wxString name = m_columns[i].channel->GetStringSelection();
+    if (!manager || name.empty() || name == NoneText)
+        return nullptr;
+    return manager->GetConnectedChannelNode(name);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::SetWindowSpinRanges()
+{
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        m_countMinimum[i] = 0;
+        m_countMaximum[i] = 0;
+        CChannelNode* node = IsBound(i) ? ConnectedNode(i) : nullptr;
+        if (!node)
+            continue;
+        const CSensorParamEntry entry = node->ParamTable.GetEntry(3, 1);
+        m_countMinimum[i] = static_cast<int>(entry.m_minimum);
+        m_countMaximum[i] = static_cast<int>(std::min<double>(entry.m_maximum, MaxAveragingCount));
+    }
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ShowReference(int i)
+{
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    copy.AbsUnit = m_columns[i].absUnit->GetStringSelection();
+    const double* reference = ReferenceOfUnit(copy, copy.AbsUnit);
+    if (!reference)
+        return;
+    wxString text;
+    m_formatter.FormatValueMilli(copy.AbsUnit, *reference, text);
+    WriteField(m_columns[i].reference, text);
+    copy.AbsUnitIndex = UnitIndexOfAbsolute(copy.AbsUnit, copy.AbsUnitIndex);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ShowLimits(int i)
+{
+    const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    const wxString unit = copy.RelativeChecked ? copy.RelUnit : copy.AbsUnit;
+    WriteField(m_columns[i].upperValue, copy.Limits.GetUpperLimitText(unit));
+    WriteField(m_columns[i].lowerValue, copy.Limits.GetLowerLimitText(unit));
+}
+
+// --- Channel settings and sharing ---
+
+void CUIContinuousNumericalMeasurementConfigDlg::TakeChannelSettings(CChannelNode* node, int i)
+{
+    SColumn& column = m_columns[i];
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    const CMeasTimingSettings& timing = node->Settings.ContinuousAverage;
+    copy.DutyCycle = timing.DutyCycleVal;
+    copy.AveragingCount = timing.AverageCount;
+    copy.AveragingEnabled = timing.AutoAverage;
+    copy.Resolution = timing.AverageRes;
+    ShowCount(i, copy.AveragingCount);
+    column.autoBox->SetValue(copy.AveragingEnabled);
+    column.count->Enable(!copy.AveragingEnabled);
+    column.countSpin->Enable(!copy.AveragingEnabled);
+    if (m_continuousAverage && node->ParamTable.IsSupported(3, 3))
+    {
+        WriteField(column.dutyCycle, FormatThreeDecimals(copy.DutyCycle));
+    }
+    else
+    {
+        copy.DutyCycleEnabled = false;
+        column.dutyCycle->Disable();
+        column.correction->Disable();
+    }
+    column.resolution->SetSelection(std::min(std::max(copy.Resolution - 1, 0), 3));
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::PullSharedSettings(int i, bool pull)
+{
+    for (int j = 0; j < COLUMNS; ++j)
+    {
+        if (j == i || m_copies[j].SelectedChannel != m_copies[i].SelectedChannel || !IsBound(i))
+            continue;
+        const int source = pull ? j : i;
+        const int target = pull ? i : j;
+        CUIContinuousNumericalMeasDlgEntity& to = m_copies[target];
+        const CUIContinuousNumericalMeasDlgEntity& from = m_copies[source];
+        SColumn& column = m_columns[target];
+        to.AveragingEnabled = from.AveragingEnabled;
+        column.autoBox->SetValue(to.AveragingEnabled);
+        column.count->Enable(!to.AveragingEnabled);
+        column.countSpin->Enable(!to.AveragingEnabled);
+        to.AveragingCount = from.AveragingCount;
+        to.AveragingCountUser = from.AveragingCountUser;
+        WriteField(column.count, wxString::Format(wxS("%ld"), CountFieldValue(source)));
+        if (m_continuousAverage)
+        {
+            to.DutyCycleEnabled = from.DutyCycleEnabled;
+            column.correction->SetValue(to.DutyCycleEnabled);
+            column.dutyCycle->Enable(to.DutyCycleEnabled);
+            to.DutyCycle = from.DutyCycle;
+            WriteField(column.dutyCycle, FormatThreeDecimals(to.DutyCycle));
+        }
+    }
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::PushToSharedChannel(EShareKind kind, int i)
+{
+    for (int j = 0; j < COLUMNS; ++j)
+    {
+        if (j == i || m_copies[j].SelectedChannel != m_copies[i].SelectedChannel || !IsBound(i))
+            continue;
+        if (kind == SHARE_AVERAGING)
+        {
+            m_copies[j].AveragingCount = m_copies[i].AveragingCount;
+            m_copies[j].AveragingCountUser = m_copies[i].AveragingCountUser;
+            WriteField(m_columns[j].count, wxString::Format(wxS("%ld"), CountFieldValue(i)));
+        }
+        else
+        {
+            m_copies[j].DutyCycle = m_copies[i].DutyCycle;
+            WriteField(m_columns[j].dutyCycle, FormatThreeDecimals(m_copies[j].DutyCycle));
+        }
+    }
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ApplyAveragingNow(int i)
+{
+    const wxString channel = m_columns[i].channel->GetStringSelection();
+    CChannelNode* node = ConnectedNode(i);
+    if (!m_window || channel == NoneText || !node)
+        return;
+    const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    {
+        CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_window->GetDisplayLock(),
+                      "CUIContinuousNumericalMeasurementConfigDlg::ApplyAveragingNow", __LINE__);
+        CUIContinuousNumericalMeasDlgEntity& entity = m_window->GetNumericMeasEntity(i);
+        entity.AveragingEnabled = copy.AveragingEnabled;
+        node->Settings.ContinuousAverage.AutoAverage = copy.AveragingEnabled;
+        if (!copy.AveragingEnabled)
+        {
+            entity.AveragingCount = copy.AveragingCount;
+            node->Settings.ContinuousAverage.AverageCount = copy.AveragingCount;
+        }
+    }
+    if (CUIContinuousNumericalDisplay* display = m_window->GetDisplay())
+        display->UpdateAverageCount(channel);
+    m_window->Refresh();
+    if (node->RunState.Running)
+        m_window->SendAveragingSettings(channel, copy.AveragingEnabled, copy.AveragingCount,
+                                        m_columns[i].resolution->GetSelection() + 1);
+}
+
+// --- Entries ---
+
+void CUIContinuousNumericalMeasurementConfigDlg::ReadReferenceEntry(int i)
+{
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    double value = 0.0;
+    if (ReadUnitEntry(m_formatter, copy.AbsUnit, m_columns[i].reference->GetValue(), value))
+    {
+        if (double* reference = ReferenceOfUnit(copy, copy.AbsUnit))
+        {
+            ClampToReferenceRange(copy.AbsUnit, value);
+            *reference = value;
+        }
+    }
+    ShowReference(i);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::TakeReferenceFromResult(int i)
+{
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    if (!copy.IsSelected || !m_window || !m_window->GetDisplay())
+        return;
+    double value = m_window->GetDisplay()->GetCurrentValue(i);
+    if (copy.AbsUnit == UNIT_DBM || copy.AbsUnit == UNIT_DBUV)
+        value = CUIValueFormatter::ConvertUnit(copy.AbsUnit, UNIT_WATT, value);
+    double* reference = ReferenceOfUnit(copy, copy.AbsUnit);
+    if (!reference || !std::isfinite(value))
+        return;
+    ClampToReferenceRange(copy.AbsUnit, value);
+    *reference = value;
+    ShowReference(i);
+    {
+        CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_window->GetDisplayLock(),
+                      "CUIContinuousNumericalMeasurementConfigDlg::TakeReferenceFromResult", __LINE__);
+        if (double* target = ReferenceOfUnit(m_window->GetNumericMeasEntity(i), copy.AbsUnit))
+            *target = value;
+    }
+    m_window->Refresh();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ReadDutyCycle(int i)
+{
+    if (!m_continuousAverage)
+        return;
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    double value = 0.0;
+    if (!m_unitless.GetDoubleValue(m_columns[i].dutyCycle->GetValue(), value) && std::isfinite(value))
+    {
+        CChannelNode* node = IsBound(i) ? ConnectedNode(i) : nullptr;
+        if (node)
+        {
+            const CSensorParamEntry range = node->ParamTable.GetEntry(3, 3);
+            value = std::max(std::min(value, range.m_maximum), range.m_minimum);
+        }
+        copy.DutyCycle = value;
+    }
+    WriteField(m_columns[i].dutyCycle, FormatThreeDecimals(copy.DutyCycle));
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ReadLimitEntry(int i, bool upper)
+{
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    const wxString unit = copy.RelativeChecked ? copy.RelUnit : copy.AbsUnit;
+    wxTextCtrl* field = upper ? m_columns[i].upperValue : m_columns[i].lowerValue;
+    double value = 0.0;
+    const bool read = copy.RelativeChecked ? ReadPlainEntry(m_formatter, field->GetValue(), value)
+                                           : ReadUnitEntry(m_formatter, unit, field->GetValue(), value);
+    if (read)
+    {
+        ClampToReferenceRange(unit, value);
+        if (upper)
+            copy.Limits.SetUpperLimit(value, unit);
+        else
+            copy.Limits.SetLowerLimit(value, unit);
+        wxString text;
+        m_formatter.FormatValueMilli(unit, value, text);
+        WriteField(field, text);
+        return;
+    }
+    WriteField(field, upper ? copy.Limits.GetUpperLimitText(unit) : copy.Limits.GetLowerLimitText(unit));
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ReadMeasurand(int i)
+{
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    copy.SetMeasurand(m_columns[i].measurand->GetStringSelection());
+    copy.MeasurandType = copy.GetMeasurandIndex();
+    PullSharedSettings(i, true);
+}
+
+// --- Handlers ---
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnView(int i)
+{
+    m_copies[i].View = m_columns[i].view->GetValue();
+    if (TooManyViewed())
+    {
+        ShowConfigMessage(TooManyViewedText);
+        m_columns[i].view->SetValue(false);
+        m_copies[i].View = false;
+    }
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnChannel(int i)
+{
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    const wxString old = copy.SelectedChannel;
+    const wxString chosen = m_columns[i].channel->GetStringSelection();
+    if (chosen != NoneText)
+    {
+        copy.SelectedChannel = chosen;
+        copy.IsSelected = true;
+        EnableColumn(i, true);
+        m_columns[i].view->Enable();
+        SetWindowSpinRanges();
+        PullSharedSettings(i, true);
+        ApplyAveragingNow(i);
+        if (CChannelNode* node = ConnectedNode(i))
+            TakeChannelSettings(node, i);
+    }
+    else
+    {
+        copy.View = false;
+        m_columns[i].view->SetValue(false);
+        copy.IsSelected = false;
+        m_columns[i].view->Disable();
+        copy.SelectedChannel = NoneText;
+        EnableColumn(i, false);
+    }
+    if (chosen != old)
+        EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnMeasurand(int i)
+{
+    ReadMeasurand(i);
+    EnableColumn(i, IsBound(i));
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnAuto(int i)
+{
+    SColumn& column = m_columns[i];
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    const bool ticked = column.autoBox->GetValue();
+    if (copy.AveragingEnabled && !ticked)
+    {
+        copy.AveragingCount = copy.AveragingCountUser;
+        ShowCount(i, copy.AveragingCount);
+    }
+    else if (!copy.AveragingEnabled && ticked)
+    {
+        copy.AveragingCountUser = RoundToPowerOfTwo(static_cast<int32_t>(CountFieldValue(i)));
+    }
+    copy.AveragingEnabled = ticked;
+    PullSharedSettings(i, false);
+    column.count->Enable(!ticked);
+    column.countSpin->Enable(!ticked);
+    ApplyAveragingNow(i);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnCountEntry(int i)
+{
+    m_copies[i].AveragingCount =
+        EnteredAveragingCount(CountFieldValue(i), m_countMinimum[i], m_countMaximum[i]);
+    ShowCount(i, m_copies[i].AveragingCount);
+    PushToSharedChannel(SHARE_AVERAGING, i);
+    ApplyAveragingNow(i);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnCountStep(int i, int direction, wxSpinEvent& event)
+{
+    // The spin button only reports the step; the field holds the value.
+    event.Veto();
+    const int previous = m_copies[i].AveragingCount;
+    const int stepped = static_cast<int>(CountFieldValue(i)) + direction;
+    const int count = SteppedAveragingCount(previous, stepped, m_countMinimum[i], m_countMaximum[i]);
+    if (count == previous)
+    {
+        ShowCount(i, previous);
+        return;
+    }
+    m_copies[i].AveragingCount = count;
+    ShowCount(i, count);
+    PushToSharedChannel(SHARE_AVERAGING, i);
+    ApplyAveragingNow(i);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnAbsUnit(int i)
+{
+    ShowReference(i);
+    ShowLimits(i);
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnRelUnit(int i)
+{
+    m_copies[i].RelUnit = m_columns[i].relUnit->GetStringSelection();
+    ShowLimits(i);
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnResolution(int i)
+{
+    m_copies[i].Resolution = m_columns[i].resolution->GetSelection() + 1;
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnRelative(int i)
+{
+    m_copies[i].RelativeChecked = m_columns[i].relative->GetValue();
+    ShowLimits(i);
+    for (int j = 0; j < COLUMNS; ++j)
+        m_columns[j].reset->Enable(m_columns[j].relative->GetValue());
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnReset(int i)
+{
+    TakeReferenceFromResult(i);
+    GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, wxID_APPLY));
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnAux(int i, int k)
+{
+    const int selections[3] = {m_columns[i].aux[0]->GetSelection(), m_columns[i].aux[1]->GetSelection(),
+                               m_columns[i].aux[2]->GetSelection()};
+    wxString* names[3] = {&m_copies[i].FirstAux, &m_copies[i].SecondAux, &m_copies[i].ThirdAux};
+    int none = m_columns[i].aux[k]->FindString(wxS("None"), true);
+    if (none == wxNOT_FOUND)
+        none = AUX_NONE_INDEX;
+    if (AuxChoiceConflicts(selections, k, none))
+    {
+        m_columns[i].aux[k]->SetSelection(m_columns[i].aux[k]->FindString(*names[k], true));
+        return;
+    }
+    *names[k] = m_columns[i].aux[k]->GetStringSelection();
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnAuxReset(int i)
+{
+    if (m_copies[i].IsSelected && m_window && m_window->GetDisplay())
+        m_window->GetDisplay()->ResetDisplay(i);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnCorrection(int i)
+{
+    m_copies[i].DutyCycleEnabled = m_columns[i].correction->GetValue();
+    PullSharedSettings(i, false);
+    m_columns[i].dutyCycle->Enable(m_columns[i].correction->GetValue());
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnLimitSwitch(int i)
+{
+    m_copies[i].Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
+    m_copies[i].Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
+    m_copies[i].Limits.SetWarningBeep(m_columns[i].beep->GetValue());
+    EnableApply();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ShowAveragingCount(int index)
+{
+    if (index < 0 || index >= COLUMNS)
+        return;
+    ShowCount(index, m_copies[index].AveragingCount);
+    m_refreshTimer.Stop();
+    m_refreshTimer.StartOnce(REFRESH_DELAY_MS);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::TakeChannelAveragingCount(int index, int count)
+{
+    if (index < 0 || index >= COLUMNS || m_copies[index].AveragingCount == count)
+        return;
+    m_copies[index].AveragingCount = count;
+    ShowAveragingCount(index);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnTimer(wxTimerEvent&)
+{
+    for (int i = 0; i < COLUMNS; ++i)
+        if (CountFieldValue(i) != m_copies[i].AveragingCount)
+            ShowCount(i, m_copies[i].AveragingCount);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::ResetMeasurement(int index)
+{
+    if (index < 0 || index >= COLUMNS)
+        return;
+    const wxColour colour = m_copies[index].Color;
+    m_copies[index].Reset();
+    m_copies[index].Color = colour;
+    FillChannelChoices();
+}
+
+// --- Validation and apply ---
+
+bool CUIContinuousNumericalMeasurementConfigDlg::TooManyViewed() const
+{
+    int viewed = 0;
+    for (const auto& copy : m_copies)
+        viewed += copy.View ? 1 : 0;
+    const int maths = m_window && m_window->GetEntitySet()
+                          ? CUIContinuousNumericalMathDlgEntity::CountActiveFeeds(*m_window->GetEntitySet())
+                          : 0;
+    return NumericalConfigRules::TooManyViewed(viewed, maths);
+}
+
+bool CUIContinuousNumericalMeasurementConfigDlg::ResolveDuplicates()
+{
+    wxString channels[COLUMNS];
+    wxString measurands[COLUMNS];
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        channels[i] = m_columns[i].channel->GetStringSelection();
+        measurands[i] = m_columns[i].measurand->GetStringSelection();
+    }
+    bool found = false;
+    for (int i = 0; i < COLUMNS - 1; ++i)
+    {
+        for (int j = i + 1; j < COLUMNS; ++j)
+        {
+            if (channels[i].empty() || channels[i] == NoneText || channels[j] == NoneText ||
+                channels[i] != channels[j] || measurands[i] != measurands[j])
+                continue;
+            found = true;
+            SColumn& column = m_columns[j];
+            SelectChoiceText(column.channel, NoneText);
+            channels[j] = NoneText;
+            column.view->SetValue(false);
+            column.view->Disable();
+            column.measurand->Disable();
+            m_copies[j].SelectedChannel = NoneText;
+            m_copies[j].IsSelected = false;
+            m_copies[j].View = false;
+            EnableColumn(j, false);
+        }
+    }
+    if (found)
+        ShowConfigMessage(DuplicateChannelsText);
+    return found;
+}
+
+bool CUIContinuousNumericalMeasurementConfigDlg::ValidateSelection()
+{
+    if (ResolveDuplicates())
+        return true;
+    if (TooManyViewed())
+    {
+        ShowConfigMessage(TooManyViewedText);
+        return true;
+    }
+    return false;
+}
+
+bool CUIContinuousNumericalMeasurementConfigDlg::ApplyChanges()
+{
+    if (!m_window || m_window->IsClosing())
+        return true;
+    wxString chosen[COLUMNS];
+    for (int i = 0; i < COLUMNS; ++i)
+        chosen[i] = m_columns[i].channel->GetStringSelection();
+    if (ValidateSelection())
+        return true;
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        SColumn& column = m_columns[i];
+        CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+        copy.RelativeChecked = column.relative->GetValue();
+        copy.IsAnalogMeter = false;
+        copy.FirstAux = column.aux[0]->GetStringSelection();
+        copy.SecondAux = column.aux[1]->GetStringSelection();
+        copy.ThirdAux = column.aux[2]->GetStringSelection();
+        copy.AbsUnit = column.absUnit->GetStringSelection();
+        copy.RelUnit = column.relUnit->GetStringSelection();
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+        ReadReferenceEntry(i);
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        m_copies[i].Resolution = m_columns[i].resolution->GetSelection() + 1;
+        m_copies[i].AveragingEnabled = m_columns[i].autoBox->GetValue();
+        m_copies[i].AveragingCount = static_cast<int>(CountFieldValue(i));
+    }
+    if (m_continuousAverage)
+    {
+        for (int i = 0; i < COLUMNS; ++i)
+            ReadMeasurand(i);
+        for (int i = 0; i < COLUMNS; ++i)
+        {
+            // No duty-cycle correction of a peak value.
+            if (m_copies[i].MeasurandType == 2)
+                m_columns[i].correction->SetValue(false);
+            m_copies[i].DutyCycleEnabled = m_columns[i].correction->GetValue();
+        }
+        for (int i = 0; i < COLUMNS; ++i)
+            ReadDutyCycle(i);
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        m_copies[i].Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
+        m_copies[i].Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
+        m_copies[i].Limits.SetWarningBeep(m_columns[i].beep->GetValue());
+    }
+    for (int i = 0; i < COLUMNS; ++i)
+        ReadLimitEntry(i, true);
+    for (int i = 0; i < COLUMNS; ++i)
+        ReadLimitEntry(i, false);
+    for (int i = 0; i < COLUMNS; ++i)
+        ReadMeasurand(i);
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+        copy.AbsUnit = m_columns[i].absUnit->GetStringSelection();
+        copy.AbsUnitIndex = UnitIndexOfAbsolute(copy.AbsUnit, copy.AbsUnitIndex);
+        m_window->SetMeasurementOption(i, copy.AbsUnitIndex);
+        copy.RelUnit = m_columns[i].relUnit->GetStringSelection();
+        copy.RelUnitIndex = UnitIndexOfRelative(copy.RelUnit, copy.RelUnitIndex);
+    }
+    wxString old[COLUMNS];
+    for (int i = 0; i < COLUMNS; ++i)
+        old[i] = m_window->GetNumericMeasEntity(i).SelectedChannel;
+    if (m_window->GetWindowType() == MEAS_WINDOW_GATED)
+        for (int i = 0; i < COLUMNS; ++i)
+            m_window->CheckGateRange(i, false);
+    for (int i = 0; i < COLUMNS; ++i)
+        if (chosen[i] != old[i] && old[i] != NoneText)
+            m_window->StopMeasurementChannel(i, true);
+    // The copies go to the window as they are now; the window refills this
+    // dialog from its entities when it takes them.
+    const std::vector<CUIContinuousNumericalMeasDlgEntity> sources(m_copies, m_copies + COLUMNS);
+    m_window->GetEntitySet()->ApplyMeasEntities(sources.data());
+    for (int i = 0; i < COLUMNS; ++i)
+        UpdateResetButton(i, IsBound(i));
+    for (int i = 0; i < COLUMNS; ++i)
+    {
+        const CUIContinuousNumericalMeasDlgEntity& copy = sources[i];
+        if (chosen[i] == NoneText)
+            continue;
+        if (chosen[i] != old[i] && m_window->IsAcquisitionRunning())
+        {
+            m_window->StartMeasurementChannel(i);
+            continue;
+        }
+        m_window->SendAveragingSettings(chosen[i], copy.AveragingEnabled, copy.AveragingCount,
+                                        copy.Resolution);
+        m_window->SendDutyCycleSettings(chosen[i], copy.DutyCycleEnabled, copy.DutyCycle);
+    }
+    return false;
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnOk(wxCommandEvent&)
+{
+    if (ApplyChanges())
+        return;
+    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
+        frame->SetTaskModified(true);
+    if (m_window)
+        m_window->SetMeasDialogPage(m_currentPage);
+    Destroy();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnApply(wxCommandEvent&)
+{
+    if (ApplyChanges())
+        return;
+    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
+        frame->SetTaskModified(true);
+    if (m_window)
+        m_window->SetMeasDialogPage(m_currentPage);
+    EnableDialogControl(this, wxID_APPLY, false);
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnCancel(wxCommandEvent&)
+{
+    Destroy();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnClose(wxCloseEvent&)
+{
+    Destroy();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnPageChanged(wxBookCtrlEvent& event)
+{
+    m_currentPage = event.GetSelection();
+    event.Skip();
+}
+
+void CUIContinuousNumericalMeasurementConfigDlg::OnHelp(wxHelpEvent&)
+{
+    ShowHelpTopic(HELP_MEAS_CONFIGURATION);
+}
