@@ -19,9 +19,8 @@ struct SAvgCountLimits
 };
 SAvgCountLimits UnconnectedAvgCountLimits(bool forArrows);
 
-// The arrows: v above old steps to 2 (for v = 2) or the next power of two
-// above v, capped at max; v below old to the power of two below v, raised
-// to min; v = old gives old.
+// The arrows step as in the numerical windows' count fields
+// (NumericalConfigRules::SteppedAveragingCount).
 int StepAvgCount(int oldCount, int value, int min, int max);
 // A typed count: limited to min..max, then rounded to the nearest power of
 // two (ties up, values up to 2 kept). A rounding above max gives the

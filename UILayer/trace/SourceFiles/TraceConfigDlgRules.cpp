@@ -1,6 +1,7 @@
 #include "TraceConfigDlgRules.h"
 
 #include "ConfigEntities.h"
+#include "NumericalConfigRules.h"
 #include "PowerOfTwo.h"
 
 #include <algorithm>
@@ -22,17 +23,7 @@ SAvgCountLimits UnconnectedAvgCountLimits(bool forArrows)
 
 int StepAvgCount(int oldCount, int value, int min, int max)
 {
-    if (value > oldCount)
-    {
-        const int next = value == 2 ? 2 : NextPowerOfTwo(value);
-        return next <= 0 ? max : std::min(next, max);
-    }
-    if (value < oldCount)
-    {
-        const int previous = PreviousPowerOfTwo(value);
-        return previous <= 0 ? min : std::max(previous, min);
-    }
-    return oldCount;
+    return NumericalConfigRules::SteppedAveragingCount(oldCount, value, min, max);
 }
 
 int ClampAvgCount(int value, int min, int max)
