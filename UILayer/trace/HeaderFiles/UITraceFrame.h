@@ -91,6 +91,9 @@ public:
     // told by a queued 6749 (traces) or 6729 (math).
     void AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)[TraceFeedCount]);
     void AssignMathEntities(const CUITraceMathDlgEntity (&maths)[TraceFeedCount]);
+    // The pulse step of AssignTraceEntities, with the records' pulse flags
+    // before it.
+    void SwitchPulseMeasurements(const bool (&previous)[TraceFeedCount]);
 
     std::unique_ptr<CUITraceDiagDlgEntity> Diagram;
     CUITraceEntityBlock Entities;
@@ -449,6 +452,65 @@ public:
     const CUITraceConfigDlgEntity& GetTraceEntity(int trace) const override;
     void SetPulseAnalysis(bool on) override;
 
+    // --- Configuration dialogs (UITraceFrameDialogs.cpp) ---
+    // What the trace dialog needs of a channel's connected sensor.
+    struct STraceSensorCaps
+    {
+        bool Connected = false;
+        bool MultiResult = false;
+        bool Pulse = false;
+        int DefaultCount = 2;
+        int MinCount = 1;
+        int MaxCount = 65536;
+    };
+    STraceSensorCaps GetTraceSensorCaps(const wxString& channel);
+    // Told by a dialog's destructor: its pointer goes, its button is enabled.
+    void ConfigDialogClosed(wxWindow* dialog);
+    // The open dialogs let go of the window and are destroyed.
+    void DetachConfigDialogs();
+    wxWindow* GetTraceConfigDialog() const { return m_pTraceConfigDlg; }
+    wxWindow* GetMathDialog() const { return m_pMathDlg; }
+    wxWindow* GetDiagramDialog() const { return m_pDiagramDlg; }
+    wxWindow* GetMarkerPanel() const { return m_pMarkerPanel; }
+    void SetPowerTracesShown() { m_powerTracesShown = 1; }
+    // The diagram dialog's notebook page shown last.
+    int GetDiagramDlgPage() const { return m_diagramDlgPage; }
+    void SetDiagramDlgPage(int page) { m_diagramDlgPage = page; }
+    // Every trace on the channel takes the averaging (configuration lock).
+    void ApplyTraceAveraging(const wxString& channel, bool on, int count, int countUser);
+    bool IsChannelAcquiring(const wxString& channel) const;
+    void EnableMainWindow(bool enable);
+    bool IsMainMeasuring();
+    void StopMainMeasurement();
+    void StartMainMeasurement();
+    // The trace dialog's new channels: acquisitions stopped and started,
+    // trigger marks carried, averaging sent, channel slots and feed data.
+    void ApplyChannelChange(const wxString (&names)[4], const CUITraceConfigDlgEntity* const (&working)[4]);
+    // Notices the window passes on to its open dialogs.
+    enum EDialogNotice
+    {
+        DIALOG_NOTICE_TRACES_APPLIED,
+        DIALOG_NOTICE_TABLES_REBUILT,
+        DIALOG_NOTICE_TRIGGER_MODE,
+        DIALOG_NOTICE_TRACE_UNBOUND,
+        DIALOG_NOTICE_TRACE_RENAMED,
+        DIALOG_NOTICE_CHANNEL_SETTINGS,
+        DIALOG_NOTICE_DIAGRAM_APPLIED,
+        DIALOG_NOTICE_TIME_AXIS,
+        DIALOG_NOTICE_POWER_AXIS,
+        DIALOG_NOTICE_TRACE_POINTS
+    };
+    void NotifyConfigDialogs(EDialogNotice notice, int trace = -1);
+    void OnMarkerPanelChanged(wxCommandEvent& event);
+    // A marker the user moved in the display: the open panel follows.
+    void ForwardMovedMarker(const CUITraceMarker* marker);
+    // The channels markers may sit on: traces 1-4, then math 1-4.
+    void ActiveMarkerChannels(bool (&active)[8]) const;
+    // The close request of the marker panel (source): its place is kept for
+    // the next opening, it goes and the "Marker..." button returns. False
+    // for any other source.
+    bool CloseMarkerPanel(wxObject* source);
+
     // --- ITraceHintSink ---
     void PostHint(const wxString& text) override;
 
@@ -613,6 +675,7 @@ private:
     wxWindow* m_pMathDlg = nullptr;
     wxWindow* m_pDiagramDlg = nullptr;
     wxWindow* m_pMarkerPanel = nullptr;
+    int m_diagramDlgPage = 0;
 
     // Windows (destroyed with the frame, except the display).
     HvZOR::CUITraceDisplay* m_pDisplay = nullptr;

@@ -23,6 +23,7 @@
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
 #include "UITraceMarkerEntity.h"
+#include "UIMarkerPanel.h"
 #include "cxSemaphoreWorker.h"
 
 #include <wx/button.h>
@@ -45,6 +46,7 @@ wxCriticalSection* CUITraceFrame::s_pSelectedChannelsLock = nullptr;
 // clang-format off
 wxBEGIN_EVENT_TABLE(CUITraceFrame, wxAuiMDIChildFrame)
     EVT_CLOSE(CUITraceFrame::OnClose)
+    EVT_COMMAND(wxID_ANY, EVT_MARKER_PANEL_CHANGED, CUITraceFrame::OnMarkerPanelChanged)
     EVT_SIZE(CUITraceFrame::OnSize)
     EVT_MOVE(CUITraceFrame::OnMove)
     EVT_MAXIMIZE(CUITraceFrame::OnMaximize)
@@ -147,27 +149,8 @@ void TraceEntitySet::ReloadColours()
     Diagram->FenceBarColour = scheme->GetColour(ZORCOL_FENCEBAR);
 }
 
-void TraceEntitySet::AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)[TraceFeedCount])
-{
-    {
-        CCSLock lock(CS_CATEGORY_TRACE_FRAME, Window->GetConfigLock(), "TraceEntitySet::AssignTraceEntities",
-                     __LINE__);
-        for (int i = 0; i < TraceFeedCount; ++i)
-            Entities.TraceEntities[i] = traces[i];
-    }
-    Window->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, ID_TRACE_CONFIG_UPDATED));
-}
-
-void TraceEntitySet::AssignMathEntities(const CUITraceMathDlgEntity (&maths)[TraceFeedCount])
-{
-    {
-        CCSLock lock(CS_CATEGORY_TRACE_FRAME, Window->GetConfigLock(), "TraceEntitySet::AssignMathEntities",
-                     __LINE__);
-        for (int i = 0; i < TraceFeedCount; ++i)
-            Entities.MathEntities[i] = maths[i];
-    }
-    Window->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, CUITraceFrame::ID_REBUILD_TABLES));
-}
+// The write-back of the trace and math records lives with the dialogs
+// (UITraceFrameDialogs.cpp).
 
 // --- Construction and destruction ---
 
@@ -254,10 +237,7 @@ CUITraceFrame::~CUITraceFrame()
     BindEntryWheels(false);
     UnbindEntryFocusLoss();
     ShutDown();
-    m_pDiagramDlg = nullptr;
-    m_pMathDlg = nullptr;
-    m_pMarkerPanel = nullptr;
-    m_pTraceConfigDlg = nullptr;
+    DetachConfigDialogs();
     m_pGatesSheet = nullptr;
     m_timer.Stop();
     m_pEntitySet.reset();
@@ -541,6 +521,7 @@ void CUITraceFrame::ApplyDiagramConfig()
         if (CUIMainFrame* main = MainFrame())
             main->UpdateWindowMenu();
     }
+    NotifyConfigDialogs(DIALOG_NOTICE_DIAGRAM_APPLIED);
 
     m_configApplied = true;
     diagram.YUnitChanged = false;
@@ -620,12 +601,7 @@ void CUITraceFrame::PrepareMeasurementStop()
 
 void CUITraceFrame::CloseConfigDialogs()
 {
-    for (wxWindow** dialog : {&m_pTraceConfigDlg, &m_pMathDlg, &m_pDiagramDlg, &m_pMarkerPanel})
-    {
-        if (*dialog)
-            (*dialog)->Destroy();
-        *dialog = nullptr;
-    }
+    DetachConfigDialogs();
     for (wxButton* button : {m_pTraceConfigBtn, m_pMathBtn, m_pTraceDiagramBtn, m_pMarkerBtn})
         if (button)
             button->Enable();

@@ -290,6 +290,8 @@ void CUITraceFrame::SetTriggerModeAuto()
     if (m_pDescriptionBar)
         m_pDescriptionBar->Refresh(false);
     RefreshDisplay();
+    if (changed)
+        NotifyConfigDialogs(DIALOG_NOTICE_TRIGGER_MODE);
 }
 
 void CUITraceFrame::SetTriggerModeNormal()
@@ -318,6 +320,8 @@ void CUITraceFrame::SetTriggerModeNormal()
     if (m_pDescriptionBar)
         m_pDescriptionBar->Refresh(false);
     RefreshDisplay();
+    if (changed)
+        NotifyConfigDialogs(DIALOG_NOTICE_TRIGGER_MODE);
 }
 
 void CUITraceFrame::SetTriggerModeSingle()
@@ -338,6 +342,8 @@ void CUITraceFrame::SetTriggerModeSingle()
     if (m_pDescriptionBar)
         m_pDescriptionBar->Refresh(false);
     RefreshDisplay();
+    if (changed)
+        NotifyConfigDialogs(DIALOG_NOTICE_TRIGGER_MODE);
 }
 
 void CUITraceFrame::OnTriggerModeSelected(wxCommandEvent&)
@@ -681,6 +687,7 @@ void CUITraceFrame::CheckTracePoints()
     }
     if (!kept)
         PostToSelf(ID_APPLY_DIAGRAM);
+    NotifyConfigDialogs(DIALOG_NOTICE_TRACE_POINTS);
 }
 
 // --- The timing hand-shake ---

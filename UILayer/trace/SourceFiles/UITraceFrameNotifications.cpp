@@ -76,6 +76,7 @@ void CUITraceFrame::TraceConfigUpdated(wxCommandEvent&)
     WakeDataThread();
     if (m_pTraceConfigDlg)
         RebuildSensorNames();
+    NotifyConfigDialogs(DIALOG_NOTICE_TRACES_APPLIED);
 }
 
 void CUITraceFrame::OnRebuildTables(wxCommandEvent&)
@@ -94,6 +95,7 @@ void CUITraceFrame::OnRebuildTables(wxCommandEvent&)
     UpdateAutoScaleTooltip();
     m_flags.RefreshRequest = true;
     WakeDataThread();
+    NotifyConfigDialogs(DIALOG_NOTICE_TABLES_REBUILT);
 }
 
 void CUITraceFrame::OnNotebookPageChanged(wxBookCtrlEvent&)
@@ -205,6 +207,7 @@ void CUITraceFrame::OnSensorListChanged(wxCommandEvent&)
     m_pBtnTriggerSettings->Enable(m_presentSensorCount > 0);
     UpdateDescriptionStatuses();
     PostToSelf(ID_TRACE_CONFIG_UPDATED);
+    NotifyConfigDialogs(DIALOG_NOTICE_CHANNEL_SETTINGS);
 }
 
 void CUITraceFrame::UnbindVanishedSensors()
@@ -256,6 +259,7 @@ void CUITraceFrame::UnbindTrace(int trace)
     ShareFeedDataByChannel();
     if (m_pDisplay)
         m_pDisplay->ClearTrace(trace);
+    NotifyConfigDialogs(DIALOG_NOTICE_TRACE_UNBOUND, trace);
 }
 
 void CUITraceFrame::OnChannelNamesChange(wxCommandEvent&)
@@ -280,6 +284,8 @@ void CUITraceFrame::OnChannelNamesChange(wxCommandEvent&)
     }
     if (changed)
         PostToSelf(ID_TRACE_CONFIG_UPDATED);
+    for (int trace = 0; trace < 4 && changed; ++trace)
+        NotifyConfigDialogs(DIALOG_NOTICE_TRACE_RENAMED, trace);
 }
 
 // --- Trigger marks ---
@@ -557,9 +563,10 @@ void CUITraceFrame::OnCollapsePanels(wxCommandEvent&)
     m_pHorizontalSplitter->SetPanelShown(false);
 }
 
-void CUITraceFrame::OnMarkerChanged(CUITraceMarker*)
+void CUITraceFrame::OnMarkerChanged(CUITraceMarker* marker)
 {
     SetTaskModified(true);
+    ForwardMovedMarker(marker);
 }
 
 void CUITraceFrame::RebuildLabelsAndRefresh(wxCommandEvent&)
@@ -585,24 +592,12 @@ void CUITraceFrame::OnDiagramConfig(wxCommandEvent&)
     OpenDiagramDialog();
 }
 
-void CUITraceFrame::OnMarkerConfig(wxCommandEvent&)
-{
-    // The marker panel is built by the dialogs' code; nothing opens yet.
-}
-
-void CUITraceFrame::OpenTraceConfigDialog()
-{
-    RebuildSensorNames();
-}
-
-void CUITraceFrame::OpenMathDialog() {}
-
-void CUITraceFrame::OpenDiagramDialog() {}
-
 // --- Window events ---
 
-void CUITraceFrame::OnClose(wxCloseEvent&)
+void CUITraceFrame::OnClose(wxCloseEvent& event)
 {
+    if (CloseMarkerPanel(event.GetEventObject()))
+        return;
     CUIMainFrame* main = MainFrame();
     if (!main)
     {

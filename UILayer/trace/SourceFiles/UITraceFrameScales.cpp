@@ -86,6 +86,9 @@ void CUITraceFrame::WriteField(wxTextCtrl* field, const wxString& text)
     if (field->GetValue() != text)
         field->ChangeValue(text);
     m_writingField = false;
+    if (m_pDiagramDlg)
+        NotifyConfigDialogs(field == m_pFocusTimeTextCtrl || field == m_pTimeperDivTextCtrl ? DIALOG_NOTICE_TIME_AXIS
+                                                                                           : DIALOG_NOTICE_POWER_AXIS);
 }
 
 wxString CUITraceFrame::FormatReferencePower(double value)
