@@ -123,8 +123,8 @@ TEST_F(TimeSlotWindowTaskFileTest, BarsSlotsMarkersAndDiagramSurviveSaveAndLoad)
     EXPECT_EQ(7, back->GetDataManager().GetMarker(2).Slot);
     EXPECT_EQ(0, back->GetDataManager().GetMarker(2).Flags);
     std::map<wxString, wxRect> floatingBack;
-    const std::unique_ptr<CFloatingCellPara> cells = back->GetTable()->GetFloatingCells();
-    for (const CFloatingCellPara* cell = cells.get(); cell; cell = cell->GetNext())
+    const std::unique_ptr<CFloatingCellPara> cellsBack = back->GetTable()->GetFloatingCells();
+    for (const CFloatingCellPara* cell = cellsBack.get(); cell; cell = cell->GetNext())
         floatingBack[cell->GetRow() + wxS("|") + cell->GetCol()] =
             wxRect(cell->m_left, cell->m_top, cell->m_width, cell->m_height);
     EXPECT_EQ(floating, floatingBack);
