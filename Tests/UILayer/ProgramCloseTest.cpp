@@ -25,9 +25,10 @@ namespace
 const char* const MAIN_WINDOW_TITLE = "H&V  MEVA Oskamer";
 const char* const BUSY_WINDOW_TITLE = "Busy";
 const char* const ABOUT_DIALOG_TITLE = "About H&V MEVA";
-// One sensor is held by another program: the first scan reports it in the
-// merge's message.
-const char* const SENSOR_IN_USE = "KYL-18P:100001 inuse=1\nKYL-18P:100002\n";
+// Both sensors are held by another program: the first scan reports them in
+// the merge's message, and no channel means no start-up window whose
+// modified task would bring the save question into the close.
+const char* const SENSOR_IN_USE = "KYL-18P:100001 inuse=1\nKYL-18P:100002 inuse=1\n";
 
 enum class ECloseWay
 {

@@ -278,15 +278,12 @@ bool CUIMainFrame::IsAlarmPlaying()
 
 void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
-    if (!m_measWindows.empty() && AskSaveModifiedTask(event.CanVeto()) == wxCANCEL)
+    // A close that cannot be refused (the session ends) asks nothing: the
+    // set-up is kept as the current task and comes back at the next start.
+    if (event.CanVeto() && !m_measWindows.empty() && AskSaveModifiedTask(true) == wxCANCEL)
     {
-        if (event.CanVeto())
-        {
-            event.Veto();
-            return;
-        }
-        HVLog::Error(wxT("The modified task was not saved; the set-up is kept as %s only"),
-                     CURRENT_TASK_FILE_NAME);
+        event.Veto();
+        return;
     }
     if (wxTheClipboard->IsOpened() || wxTheClipboard->Open())
     {

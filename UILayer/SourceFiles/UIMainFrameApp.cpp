@@ -125,15 +125,16 @@ bool CUIMainFrameApp::OnInit()
         return false;
 
     // From here on SIGTERM (the session ending, a kill) closes the main
-    // window as its close box does; one that comes while the program still
-    // starts closes it once the main loop runs.
+    // window as its close box does, but without a question nobody is left to
+    // answer; one that comes while the program still starts closes it once
+    // the main loop runs.
     m_modalDialogs = std::make_unique<CModalDialogTracker>();
     m_closeRequest = std::make_unique<CCloseRequest>(
         *m_modalDialogs,
         []
         {
             if (wxWindow* top = wxTheApp->GetTopWindow())
-                top->Close(false);
+                top->Close(true);
             else
                 wxTheApp->ExitMainLoop();
         },
