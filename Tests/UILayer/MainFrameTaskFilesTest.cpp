@@ -116,12 +116,14 @@ protected:
             m_frame->GetTaskWindowBlocks().Register(group, std::make_unique<CKindOnlyBlockHandler>(*m_frame));
     }
 
-    // Closes the main window (as its close box does) and builds a fresh one
+    // Closes the main window and builds a fresh one
     // on the same sensors, which goes through its start-up as the program
     // does: with the settings written at the close, it loads the kept set-up.
-    void RebuildFrame()
+    void RebuildFrame(bool byCloseBox = false)
     {
-        m_frame->Close(true);
+        // The close box's close may be refused (and asks the save question);
+        // a forced close, as at the end of a session, asks nothing.
+        m_frame->Close(!byCloseBox);
         ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
         m_frame = nullptr;
         BuildFrame(wxSize(1000, 700));
@@ -502,7 +504,7 @@ TEST_F(MainFrameTaskFilesTest, ClosingKeepsTheSetUpForTheNextStart)
     // The next start restores it, still unnamed and unmodified.
     m_boxes.SetAnswer(wxNO);
     const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
-    RebuildFrame();
+    RebuildFrame(true);
     const size_t boxesBefore = m_boxes.Boxes().size();
     EXPECT_EQ(2u, boxesBefore) << "the close box's question";
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(kept));
