@@ -10,6 +10,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class CUILimitEntity;
 class CUIValueFormatter;
 
 namespace NumericalConfigRules
@@ -44,6 +45,16 @@ bool ClampToMathLimitRange(const wxString& unit, double& value);
 bool ReadUnitEntry(CUIValueFormatter& formatter, const wxString& unit, const wxString& text, double& value);
 // A typed number of a relative unit (no conversion); false as above.
 bool ReadPlainEntry(CUIValueFormatter& formatter, const wxString& text, double& value);
+
+// The range a limit entry is kept within (one of the two Clamp functions).
+using LimitRangeClamp = bool (*)(const wxString& unit, double& value);
+// A typed upper or lower limit of a column in `unit`: a plain number while
+// the column is relative, else a value in the unit. A readable value is
+// kept within `clamp` and stored in `limits`; the text the field shows
+// afterwards is returned (the stored limit again when the text was not
+// readable).
+wxString ReadLimitEntry(CUIValueFormatter& formatter, CUILimitEntity& limits, const wxString& unit, bool relative,
+                        bool upper, const wxString& typed, LimitRangeClamp clamp);
 
 // Averaging counts of the count fields. A channel range of 0..0 means the
 // range is unknown (measurement unbound or channel not connected): the

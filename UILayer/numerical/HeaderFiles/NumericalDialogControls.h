@@ -53,4 +53,25 @@ inline void SelectChoiceText(wxChoice* choice, const wxString& text)
     if (at != wxNOT_FOUND)
         choice->SetSelection(at);
 }
+
+// The aux list `changed` (0..2) of a column took a new selection: its name
+// follows the list, unless that value is already chosen in another list of
+// the column (a value other than "None" is shown once); the list then goes
+// back to the name it had. True when the name was taken.
+inline bool TakeAuxChoice(wxChoice* const lists[3], int changed, wxString* const names[3])
+{
+    // Where a list has no "None", the aux lists' own "None" position.
+    constexpr int AuxNoneIndex = 7;
+    const int selections[3] = {lists[0]->GetSelection(), lists[1]->GetSelection(), lists[2]->GetSelection()};
+    int none = lists[changed]->FindString(wxS("None"), true);
+    if (none == wxNOT_FOUND)
+        none = AuxNoneIndex;
+    if (NumericalConfigRules::AuxChoiceConflicts(selections, changed, none))
+    {
+        lists[changed]->SetSelection(lists[changed]->FindString(*names[changed], true));
+        return false;
+    }
+    *names[changed] = lists[changed]->GetStringSelection();
+    return true;
+}
 } // namespace NumericalDialogControls

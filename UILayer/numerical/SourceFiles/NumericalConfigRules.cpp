@@ -1,6 +1,7 @@
 #include "NumericalConfigRules.h"
 
 #include "MessageBoxes.h"
+#include "NumericalEntities.h"
 #include "NumberText.h"
 #include "PowerOfTwo.h"
 #include "UIValueFormatter.h"
@@ -87,6 +88,24 @@ bool ReadPlainEntry(CUIValueFormatter& formatter, const wxString& text, double& 
         return false;
     value = number;
     return true;
+}
+
+wxString ReadLimitEntry(CUIValueFormatter& formatter, CUILimitEntity& limits, const wxString& unit, bool relative,
+                        bool upper, const wxString& typed, LimitRangeClamp clamp)
+{
+    double value = 0.0;
+    const bool read =
+        relative ? ReadPlainEntry(formatter, typed, value) : ReadUnitEntry(formatter, unit, typed, value);
+    if (!read)
+        return upper ? limits.GetUpperLimitText(unit) : limits.GetLowerLimitText(unit);
+    clamp(unit, value);
+    if (upper)
+        limits.SetUpperLimit(value, unit);
+    else
+        limits.SetLowerLimit(value, unit);
+    wxString text;
+    formatter.FormatValueMilli(unit, value, text);
+    return text;
 }
 
 namespace

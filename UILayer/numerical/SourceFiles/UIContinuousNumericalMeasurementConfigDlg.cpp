@@ -37,7 +37,6 @@ constexpr int HELP_MEAS_CONFIGURATION = 6560;
 const wxChar* const TITLE_TEXT = wxS("Configuration");
 const wxChar* const AUX_CHOICES[] = {wxS("Min"),  wxS("Max"),   wxS("Mean"),      wxS("StDev"),
                                      wxS("Freq"), wxS("Count"), wxS("Avg Count"), wxS("None")};
-constexpr int AUX_NONE_INDEX = 7;
 constexpr int MAX_VALUE_LENGTH = 13;
 constexpr int MAX_DUTY_CYCLE_LENGTH = 8;
 // Columns: 80 pixels apart on the grid.
@@ -803,22 +802,8 @@ void CUIContinuousNumericalMeasurementConfigDlg::ReadLimitEntry(int i, bool uppe
     CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
     const wxString unit = copy.RelativeChecked ? copy.RelUnit : copy.AbsUnit;
     wxTextCtrl* field = upper ? m_columns[i].upperValue : m_columns[i].lowerValue;
-    double value = 0.0;
-    const bool read = copy.RelativeChecked ? ReadPlainEntry(m_formatter, field->GetValue(), value)
-                                           : ReadUnitEntry(m_formatter, unit, field->GetValue(), value);
-    if (read)
-    {
-        ClampToReferenceRange(unit, value);
-        if (upper)
-            copy.Limits.SetUpperLimit(value, unit);
-        else
-            copy.Limits.SetLowerLimit(value, unit);
-        wxString text;
-        m_formatter.FormatValueMilli(unit, value, text);
-        WriteField(field, text);
-        return;
-    }
-    WriteField(field, upper ? copy.Limits.GetUpperLimitText(unit) : copy.Limits.GetLowerLimitText(unit));
+    WriteField(field, NumericalConfigRules::ReadLimitEntry(m_formatter, copy.Limits, unit, copy.RelativeChecked, upper,
+                                                           field->GetValue(), &ClampToReferenceRange));
 }
 
 void CUIContinuousNumericalMeasurementConfigDlg::ReadMeasurand(int i)
@@ -965,19 +950,9 @@ void CUIContinuousNumericalMeasurementConfigDlg::OnReset(int i)
 
 void CUIContinuousNumericalMeasurementConfigDlg::OnAux(int i, int k)
 {
-    const int selections[3] = {m_columns[i].aux[0]->GetSelection(), m_columns[i].aux[1]->GetSelection(),
-                               m_columns[i].aux[2]->GetSelection()};
     wxString* names[3] = {&m_copies[i].FirstAux, &m_copies[i].SecondAux, &m_copies[i].ThirdAux};
-    int none = m_columns[i].aux[k]->FindString(wxS("None"), true);
-    if (none == wxNOT_FOUND)
-        none = AUX_NONE_INDEX;
-    if (AuxChoiceConflicts(selections, k, none))
-    {
-        m_columns[i].aux[k]->SetSelection(m_columns[i].aux[k]->FindString(*names[k], true));
-        return;
-    }
-    *names[k] = m_columns[i].aux[k]->GetStringSelection();
-    EnableApply();
+    if (TakeAuxChoice(m_columns[i].aux, k, names))
+        EnableApply();
 }
 
 void CUIContinuousNumericalMeasurementConfigDlg::OnAuxReset(int i)
