@@ -28,6 +28,7 @@ class CUIMainFrame;
 class wxArrayString;
 class wxSizer;
 class wxTextCtrl;
+class wxTreebook;
 
 class CUISettingsDialog : public wxDialog
 {
@@ -57,6 +58,10 @@ protected:
     // The button row OK, Cancel, Apply (right-aligned, border 5), the
     // buttons' parent being the dialog.
     wxSizer* CreateButtonRow(const wxSize& buttonSize = DefaultButtonSize);
+    // The layout of a dialog of channel pages, put into `top`: a group box
+    // around a panel that holds a tree book, then the button row (buttons of
+    // 60 x 25). Returns the book for the dialog's pages.
+    wxTreebook* CreateChannelBookLayout(wxSizer* top, int groupId, int panelId, int bookId);
     // After the controls are built: the program's icon, Apply disabled,
     // Escape as Cancel, the focus on Cancel.
     void FinishFrame();

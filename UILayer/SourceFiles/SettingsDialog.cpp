@@ -7,8 +7,11 @@
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/treebook.h>
 #include <wx/valtext.h>
 
 const wxSize CUISettingsDialog::DefaultButtonSize = wxDefaultSize;
@@ -50,6 +53,23 @@ bool CUISettingsDialog::IsApplyEnabled() const
 {
     const wxWindow* apply = FindWindow(wxID_APPLY);
     return apply && apply->IsEnabled();
+}
+
+wxTreebook* CUISettingsDialog::CreateChannelBookLayout(wxSizer* top, int groupId, int panelId, int bookId)
+{
+    auto* group =
+        new wxStaticBox(this, groupId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxS("groupBox"));
+    auto* groupSizer = new wxStaticBoxSizer(group, wxHORIZONTAL);
+    auto* panel = new wxPanel(group, panelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
+                              wxS("panel"));
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    auto* book = new wxTreebook(panel, bookId, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString);
+    panelSizer->Add(book, 5, wxEXPAND | wxALL, 5);
+    panel->SetSizer(panelSizer);
+    groupSizer->Add(panel, 1, wxEXPAND);
+    top->Add(groupSizer, 2, wxALIGN_CENTER_HORIZONTAL | wxALL, 1);
+    top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND);
+    return book;
 }
 
 wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)

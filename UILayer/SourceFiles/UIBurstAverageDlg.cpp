@@ -82,19 +82,7 @@ void CUIBurstAverageDlg::CreateControls()
 {
     SetTitle(wxS("Burst Average"));
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* group = new wxStaticBox(this, BURSTDLG_GROUP, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                  wxS("groupBox"));
-    auto* groupSizer = new wxStaticBoxSizer(group, wxHORIZONTAL);
-    auto* panel = new wxPanel(group, BURSTDLG_PANEL, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxBORDER_NONE, wxS("panel"));
-    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    m_book = new wxTreebook(panel, BURSTDLG_BOOK, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString);
-    panelSizer->Add(m_book, 5, wxEXPAND | wxALL, 5);
-    panel->SetSizer(panelSizer);
-    groupSizer->Add(panel, 1, wxEXPAND);
-    top->Add(groupSizer, 2, wxALIGN_CENTER_HORIZONTAL | wxALL, 1);
-    top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND);
-
+    m_book = CreateChannelBookLayout(top, BURSTDLG_GROUP, BURSTDLG_PANEL, BURSTDLG_BOOK);
     for (CChannelNode* node : ChannelsWithSettings(GetFirstChannelNode()))
         AddChannelPage(node);
     if (m_book->GetPageCount() > 0)

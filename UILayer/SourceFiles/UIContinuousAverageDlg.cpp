@@ -44,19 +44,7 @@ void CUIContinuousAverageDlg::CreateControls()
 {
     SetTitle(wxS("Continuous Window"));
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* group = new wxStaticBox(this, CONTAVGDLG_GROUP, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                  wxS("groupBox"));
-    auto* groupSizer = new wxStaticBoxSizer(group, wxHORIZONTAL);
-    auto* panel = new wxPanel(group, CONTAVGDLG_PANEL, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxBORDER_NONE, wxS("panel"));
-    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    m_book = new wxTreebook(panel, CONTAVGDLG_BOOK, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString);
-    panelSizer->Add(m_book, 5, wxEXPAND | wxALL, 5);
-    panel->SetSizer(panelSizer);
-    groupSizer->Add(panel, 1, wxEXPAND);
-    top->Add(groupSizer, 2, wxALIGN_CENTER_HORIZONTAL | wxALL, 1);
-    top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND);
-
+    m_book = CreateChannelBookLayout(top, CONTAVGDLG_GROUP, CONTAVGDLG_PANEL, CONTAVGDLG_BOOK);
     for (CChannelNode* node : ChannelsWithSettings(GetFirstChannelNode()))
         AddChannelPage(node);
     if (m_book->GetPageCount() > 0)

@@ -43,17 +43,7 @@ CUIStatisticsDlg::CUIStatisticsDlg(wxWindow* parent, wxWindowID id, const wxStri
 void CUIStatisticsDlg::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* group = new wxStaticBox(this, wxID_ANY, wxEmptyString, wxPoint(3, 3));
-    auto* groupSizer = new wxStaticBoxSizer(group, wxHORIZONTAL);
-    auto* panel = new wxPanel(group, STATISTICSDLG_PANEL, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxBORDER_NONE);
-    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    m_book = new wxTreebook(panel, STATISTICSDLG_BOOK);
-    panelSizer->Add(m_book, 5, wxEXPAND | wxALL, 5);
-    panel->SetSizer(panelSizer);
-    groupSizer->Add(panel, 1, wxEXPAND);
-    top->Add(groupSizer, 2, wxALIGN_CENTER_HORIZONTAL | wxALL, 1);
-    top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND);
+    m_book = CreateChannelBookLayout(top, wxID_ANY, STATISTICSDLG_PANEL, STATISTICSDLG_BOOK);
     for (CChannelNode* node : ChannelsWithSettings(GetFirstChannelNode()))
         if (GetChannelManager()->GetConnectedChannelNode(node->GetName()))
             CreateChannelPage(node);
