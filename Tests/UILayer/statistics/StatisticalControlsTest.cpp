@@ -2,7 +2,7 @@
 // configuration and the printout, driven through the real main window: the
 // fields are typed into and entered, the dialogs' buttons clicked, and the
 // results read back from the controls and the window's configuration.
-#include "../MeasWindowTestSupport.h"
+#include "StatisticsWindowTestSupport.h"
 
 #include "ColourScheme.h"
 #include "RecordingMessageBoxes.h"
@@ -121,31 +121,9 @@ SStatisticsChannelLimits WideLimits(double widthMin, double widthMax, double res
     return limits;
 }
 
-class StatisticalControlsTest : public CMeasWindowsTest
+class StatisticalControlsTest : public CStatisticsWindowsTest
 {
 protected:
-    template <typename Window>
-    Window* Open()
-    {
-        if constexpr (!std::is_same_v<Window, CUIStatisticalFrame>)
-            m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_STATISTICS, [](const SMeasWindowParams& params) {
-                return static_cast<IMeasWindow*>(new Window(params));
-            });
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_STATISTICS);
-        DispatchPendingEvents();
-        Window* window = record ? dynamic_cast<Window*>(record->GetWindow()) : nullptr;
-        if (window)
-            for (CUIStatisticChannelEntity& channel : window->GetStatisticEntity().Meas.ChannelEntities)
-                channel.Reset();
-        return window;
-    }
-    static void Show(CUIStatisticalFrame& window, int slot, const wxString& channel)
-    {
-        CUIStatisticChannelEntity& entity = window.GetStatisticEntity().Meas.ChannelEntities[slot];
-        entity.SelectedChannel = channel;
-        entity.View = true;
-        entity.IsSelected = true;
-    }
     template <typename Control = wxTextCtrl>
     static Control* Find(wxWindow& parent, const wxString& name)
     {
@@ -243,7 +221,7 @@ TEST(StatisticsFieldRules, LimitsAndTexts)
 
 TEST_F(StatisticalControlsTest, FuncPerDivisionAndYStartKeepTheTopOfTheScale)
 {
-    CControlledStatisticalFrame* window = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(window, nullptr);
     CUIAxesEntity& axes = window->GetStatisticEntity().Diagram.Axes;
     wxTextCtrl* perDivision = Find(*window, wxS("m_pProbSpin"));
@@ -305,7 +283,7 @@ TEST_F(StatisticalControlsTest, FuncPerDivisionAndYStartKeepTheTopOfTheScale)
 
 TEST_F(StatisticalControlsTest, PowerPerDivisionFollowsTheSensorsAndTheGateStaysWithinFour)
 {
-    CControlledStatisticalFrame* window = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(window, nullptr);
     Show(*window, 0, wxS("A"));
     Show(*window, 1, wxS("B"));
@@ -369,7 +347,7 @@ TEST_F(StatisticalControlsTest, PowerPerDivisionFollowsTheSensorsAndTheGateStays
 
 TEST_F(StatisticalControlsTest, DistributionChoiceSendsTheFunctionOnlyBetweenFamilies)
 {
-    CControlledStatisticalFrame* window = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(window, nullptr);
     Show(*window, 0, wxS("A"));
     SetDist(*window, DIST_CCDF_LIN);
@@ -401,7 +379,7 @@ TEST_F(StatisticalControlsTest, DistributionChoiceSendsTheFunctionOnlyBetweenFam
 TEST_F(StatisticalControlsTest, MeasurementDialogHandsOverOneChannelPerSlot)
 {
     CRecordingMessageBoxes boxes;
-    CControlledStatisticalFrame* window = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(window, nullptr);
     {
         CUIStatisticalConfigDlg fresh(window, wxID_ANY, wxS("Configuration"), wxDefaultPosition, wxDefaultSize,
@@ -464,7 +442,7 @@ TEST_F(StatisticalControlsTest, MeasurementDialogHandsOverOneChannelPerSlot)
 
 TEST_F(StatisticalControlsTest, DiagramDialogLimitsItsFieldsAndAsksTheWindow)
 {
-    CControlledStatisticalFrame* window = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(window, nullptr);
     SetDist(*window, DIST_CCDF_LIN);
     Click(*window, ID_STAT_DIAGRAM_BUTTON);
@@ -533,7 +511,7 @@ TEST_F(StatisticalControlsTest, DiagramDialogLimitsItsFieldsAndAsksTheWindow)
 
 TEST_F(StatisticalControlsTest, MarkerDialogLimitsThePositionsAndKeepsWhatWasApplied)
 {
-    CControlledStatisticalFrame* window = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(window, nullptr);
     CUIMarkerEntity& marker = window->GetStatisticEntity().Marker;
     {
@@ -602,9 +580,9 @@ TEST_F(StatisticalControlsTest, MarkerDialogLimitsThePositionsAndKeepsWhatWasApp
 
 TEST_F(StatisticalControlsTest, CopyTakesOnlyAStatisticsWindowsConfiguration)
 {
-    CControlledStatisticalFrame* first = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* first = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(first, nullptr);
-    CControlledStatisticalFrame* second = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* second = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(second, nullptr);
     Show(*first, 0, wxS("A"));
     first->GetStatisticEntity().Diagram.Axes.XAxes.XAxesPowPerDiv = 2;
@@ -627,7 +605,7 @@ TEST_F(StatisticalControlsTest, CopyTakesOnlyAStatisticsWindowsConfiguration)
 
 TEST_F(StatisticalControlsTest, PrintoutListsTheShownChannelsAndTheirSensors)
 {
-    CControlledStatisticalFrame* window = Open<CControlledStatisticalFrame>();
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
     ASSERT_NE(window, nullptr);
     Activate(window);
     Show(*window, 0, wxS("A"));

@@ -2,7 +2,7 @@
 // sensors through a recording channel manager, its context menu and bar,
 // the display settings a set-up restores, and the main road against the
 // simulated sensors.
-#include "../MeasWindowTestSupport.h"
+#include "StatisticsWindowTestSupport.h"
 
 #include "ChannelDescriptionBar.h"
 #include "MeasurementResultClient.h"
@@ -15,7 +15,6 @@
 #include <wx/menu.h>
 
 #include <cmath>
-#include <type_traits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -96,35 +95,9 @@ public:
     }
 };
 
-class StatisticalFrameTest : public CMeasWindowsTest
+class StatisticalFrameTest : public CStatisticsWindowsTest
 {
 protected:
-    // The window as the program registers it, or the test's kind.
-    template <typename Window>
-    Window* OpenStatistics()
-    {
-        if constexpr (!std::is_same_v<Window, CUIStatisticalFrame>)
-            m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_STATISTICS, [](const SMeasWindowParams& params) {
-                return static_cast<IMeasWindow*>(new Window(params));
-            });
-        else
-            m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_STATISTICS, &HvZOR::CreateStatisticalWindow);
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_STATISTICS);
-        DispatchPendingEvents();
-        Window* window = record ? dynamic_cast<Window*>(record->GetWindow()) : nullptr;
-        // A new window takes the channels' stored set-ups; the tests choose their own.
-        if (window)
-            for (CUIStatisticChannelEntity& channel : window->GetStatisticEntity().Meas.ChannelEntities)
-                channel.Reset();
-        return window;
-    }
-    static void Show(CUIStatisticalFrame& window, int slot, const wxString& channel)
-    {
-        CUIStatisticChannelEntity& entity = window.GetStatisticEntity().Meas.ChannelEntities[slot];
-        entity.SelectedChannel = channel;
-        entity.View = true;
-        entity.IsSelected = true;
-    }
     static void Report(CTestStatisticalFrame& window, int slot, double watt)
     {
         const double values[1] = {watt};
