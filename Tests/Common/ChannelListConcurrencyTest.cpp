@@ -10,7 +10,10 @@
 
 TEST(ChannelListConcurrencyTest, NodesAppendedWhileAnotherThreadWalksAreSeenComplete)
 {
-    constexpr int NodeCount = 200;
+    // Each node brings its 2.4 MB visualization ring, which ThreadSanitizer
+    // makes slow to allocate; 48 appends, each raced by whole walks, keep
+    // the test within seconds on a loaded machine.
+    constexpr int NodeCount = 48;
     CChannelList list;
     std::atomic<bool> done{false};
 
