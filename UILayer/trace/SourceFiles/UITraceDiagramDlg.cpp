@@ -468,6 +468,12 @@ void CUITraceDiagramDlg::UpdateYAxisFromFrame()
     const CAxisAttribute& axis = m_pWindow->GetDiagramRecord().YAxis;
     m_pCopy->YAxis.SetUnit(axis.GetUnit());
     m_pCopy->YAxis.SetScale(axis.GetFocusPointPos(), axis.GetFocusPointValue(), axis.GetValPerDiv());
+    // The window may have switched between power and SWR meanwhile.
+    if (m_pUnitChoice)
+    {
+        m_pUnitChoice->SetStringSelection(axis.GetUnit());
+        m_pUnitChoice->Enable(!IsSwrShown());
+    }
     RefreshYAxisFields();
 }
 
@@ -698,19 +704,8 @@ void CUITraceDiagramDlg::OnTextChanged(wxCommandEvent&)
 
 void CUITraceDiagramDlg::ConvertTriggerMarks()
 {
-    HvZOR::CUITraceDisplay* display = m_pWindow->GetTraceDisplay();
-    const wxString from = m_pWindow->GetDiagramRecord().YAxis.GetUnit();
-    const wxString to = m_pCopy->YAxis.GetUnit();
-    if (!display || from == to)
-        return;
-    for (int t = 0; t < 4; ++t)
-    {
-        if (!m_pWindow->GetEntitySet().Entities.TraceEntities[t].IsSelected)
-            continue;
-        const CUITriggerLevelMark& mark = display->GetTriggerLevelMark(t);
-        display->SetTriggerLevelMark(t, ConvertTriggerLevel(mark.m_level, from, to), mark.m_locked,
-                                     mark.m_internalSource);
-    }
+    m_pWindow->ConvertTriggerLevelMarks(m_pWindow->GetDiagramRecord().YAxis.GetUnit(),
+                                        m_pCopy->YAxis.GetUnit());
 }
 
 void CUITraceDiagramDlg::ApplySettings()
