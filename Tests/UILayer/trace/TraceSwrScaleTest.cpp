@@ -150,9 +150,16 @@ TEST_F(TraceWindowTest, DbuvWindowShowsSwrInWattAndComesBackInDbuv)
     EXPECT_EQ(unitChoice->GetValue(), wxS("Watt, 1"));
     EXPECT_FALSE(unitChoice->IsEnabled());
 
-    // A scale typed while the SWR is shown stays with the SWR.
+    // A scale typed while the SWR is shown stays with the SWR; the diagram
+    // dialog, opened before the switch, applied meanwhile keeps the scales
+    // each unit has now.
     Enter(window->GetPowerPerDivField(), wxS("5"));
     ExpectScale(y, 5, 50.0, 5.0);
+    Check(diagramDlg, CUITraceDiagramDlg::ViewGateIds[0], true);
+    Click(diagramDlg, wxID_APPLY);
+    ASSERT_TRUE(diagram.ViewGate[0]);
+    ExpectScale(y, 5, 50.0, 5.0);
+    ExpectScale(diagram.YAxisDbuv, 7, 80.0, 10.0);
 
     Check(mathDlg, CUIMathDlg::ViewIds[0], false);
     Click(mathDlg, wxID_APPLY);

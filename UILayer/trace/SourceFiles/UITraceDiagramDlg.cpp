@@ -465,10 +465,16 @@ void CUITraceDiagramDlg::UpdateYAxisFromFrame()
 {
     if (!m_pWindow)
         return;
-    const CAxisAttribute& axis = m_pWindow->GetDiagramRecord().YAxis;
+    const CUITraceDiagDlgEntity& window = m_pWindow->GetDiagramRecord();
+    const CAxisAttribute& axis = window.YAxis;
     m_pCopy->YAxis.SetUnit(axis.GetUnit());
     m_pCopy->YAxis.SetScale(axis.GetFocusPointPos(), axis.GetFocusPointValue(), axis.GetValPerDiv());
-    // The window may have switched between power and SWR meanwhile.
+    // The window may have switched between power and SWR meanwhile, storing
+    // the scale it left: an Apply hands the stores back as they are now.
+    m_pCopy->YAxisDbm = window.YAxisDbm;
+    m_pCopy->YAxisDbuv = window.YAxisDbuv;
+    m_pCopy->YAxisRatio = window.YAxisRatio;
+    m_pCopy->YAxisWatt = window.YAxisWatt;
     if (m_pUnitChoice)
     {
         m_pUnitChoice->SetStringSelection(axis.GetUnit());

@@ -433,6 +433,9 @@ void CUITraceFrame::ApplyPowerPerDiv(double value)
     SetPowerPerDivKeepRef(value, unit);
     if (m_pDisplay)
         m_pDisplay->ApplyDiagramSettings();
+    // The field was written before the axis took the value.
+    if (m_pDiagramDlg)
+        NotifyConfigDialogs(DIALOG_NOTICE_POWER_AXIS);
 }
 
 void CUITraceFrame::StepPowerPerDivUp()
