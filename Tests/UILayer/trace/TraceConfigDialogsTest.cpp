@@ -7,6 +7,7 @@
 #include "MarkerParamsXml.h"
 #include "PulseParams.h"
 #include "RecordingFileChoosers.h"
+#include "TraceDialogEvents.h"
 #include "TraceDisplayOverlays.h"
 #include "UIMarkerPanel.h"
 #include "UIMathDlg.h"
@@ -28,37 +29,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-template <class T> T* Control(wxWindow* dialog, int id)
-{
-    return dynamic_cast<T*>(dialog->FindWindow(id));
-}
-
-void Check(wxWindow* dialog, int id, bool value)
-{
-    auto* box = Control<wxCheckBox>(dialog, id);
-    ASSERT_NE(box, nullptr) << id;
-    box->SetValue(value);
-    wxCommandEvent event(wxEVT_CHECKBOX, id);
-    event.SetInt(value ? 1 : 0);
-    event.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(event);
-    DispatchPendingEvents();
-}
-
-void SelectText(wxWindow* dialog, int id, const wxString& text)
-{
-    auto* combo = Control<wxComboBox>(dialog, id);
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->FindString(text, true);
-    ASSERT_NE(index, wxNOT_FOUND) << text;
-    combo->SetSelection(index);
-    wxCommandEvent event(wxEVT_COMBOBOX, id);
-    event.SetInt(index);
-    event.SetEventObject(combo);
-    combo->GetEventHandler()->ProcessEvent(event);
-    DispatchPendingEvents();
-}
-
 // A count typed (Enter) or stepped by the arrows to value.
 void TypeCount(wxWindow* dialog, int id, int value)
 {

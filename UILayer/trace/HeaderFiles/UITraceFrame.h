@@ -195,6 +195,8 @@ public:
     int GetMathState() const { return m_flags.MathState.load(); }
     // Sets the math/SWR state (0, 1, 2); the math bookkeeping sets it.
     void SetMathState(int state);
+    // The Y unit the window showed before an SWR took the axis.
+    const wxString& GetSavedYUnit() const { return m_savedYUnit; }
     bool IsPending() const;
     bool IsRefTimeLimited() const { return m_refTimeLimited; }
     const wxTimer& GetRefTimeTimer() const { return m_timer; }
@@ -250,6 +252,13 @@ public:
     void StorePowerAxisPerUnit(CUITraceDiagDlgEntity* oldEntity, CUITraceDiagDlgEntity* newEntity);
     void SetMoveZoomMode(int mode);
     void UpdateAutoScaleTooltip();
+    // Into math state 2 (state 2) or out of it (0, 1): the Y axis changes
+    // between power in the window's unit and SWR in "Watt, 1", each with its
+    // stored scale; the level marks follow the unit; the diagram
+    // configuration is applied again.
+    void SwitchSwrScale(int state);
+    // Every selected trace's trigger-level mark from one Y unit into another.
+    void ConvertTriggerLevelMarks(const wxString& from, const wxString& to);
     // The reference value the power field, its spin button and the wheel may
     // set, limited for the current unit (the caller writes it).
     void ApplyReferencePower(double& value);
@@ -637,6 +646,7 @@ private:
 
     wxString m_traceSensorNames[4];
     wxString m_mathFeedValues[4][2];
+    wxString m_savedYUnit;
     wxString m_presentSensorNames[MAX_PRESENT_SENSORS];
     int m_presentSensorCount = 0;
     wxString m_renameOld[MEAS_WINDOW_RENAME_ROWS];

@@ -465,9 +465,21 @@ void CUITraceDiagramDlg::UpdateYAxisFromFrame()
 {
     if (!m_pWindow)
         return;
-    const CAxisAttribute& axis = m_pWindow->GetDiagramRecord().YAxis;
+    const CUITraceDiagDlgEntity& window = m_pWindow->GetDiagramRecord();
+    const CAxisAttribute& axis = window.YAxis;
     m_pCopy->YAxis.SetUnit(axis.GetUnit());
     m_pCopy->YAxis.SetScale(axis.GetFocusPointPos(), axis.GetFocusPointValue(), axis.GetValPerDiv());
+    // The window may have switched between power and SWR meanwhile, storing
+    // the scale it left: an Apply hands the stores back as they are now.
+    m_pCopy->YAxisDbm = window.YAxisDbm;
+    m_pCopy->YAxisDbuv = window.YAxisDbuv;
+    m_pCopy->YAxisRatio = window.YAxisRatio;
+    m_pCopy->YAxisWatt = window.YAxisWatt;
+    if (m_pUnitChoice)
+    {
+        m_pUnitChoice->SetStringSelection(axis.GetUnit());
+        m_pUnitChoice->Enable(!IsSwrShown());
+    }
     RefreshYAxisFields();
 }
 
@@ -698,19 +710,8 @@ void CUITraceDiagramDlg::OnTextChanged(wxCommandEvent&)
 
 void CUITraceDiagramDlg::ConvertTriggerMarks()
 {
-    HvZOR::CUITraceDisplay* display = m_pWindow->GetTraceDisplay();
-    const wxString from = m_pWindow->GetDiagramRecord().YAxis.GetUnit();
-    const wxString to = m_pCopy->YAxis.GetUnit();
-    if (!display || from == to)
-        return;
-    for (int t = 0; t < 4; ++t)
-    {
-        if (!m_pWindow->GetEntitySet().Entities.TraceEntities[t].IsSelected)
-            continue;
-        const CUITriggerLevelMark& mark = display->GetTriggerLevelMark(t);
-        display->SetTriggerLevelMark(t, ConvertTriggerLevel(mark.m_level, from, to), mark.m_locked,
-                                     mark.m_internalSource);
-    }
+    m_pWindow->ConvertTriggerLevelMarks(m_pWindow->GetDiagramRecord().YAxis.GetUnit(),
+                                        m_pCopy->YAxis.GetUnit());
 }
 
 void CUITraceDiagramDlg::ApplySettings()

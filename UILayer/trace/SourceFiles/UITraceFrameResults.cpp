@@ -15,6 +15,7 @@
 #include "ChannelNode.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotList.h"
+#include "TraceMathState.h"
 #include "TraceResultTables.h"
 #include "UIMainFrame.h"
 #include "UITimeValidation.h"
@@ -657,18 +658,16 @@ void CUITraceFrame::UpdateMathSelList()
 
 void CUITraceFrame::UpdateMathSWRFlag()
 {
-    int state = 0;
+    int state = TRACE_MATH_NONE;
     {
         CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UpdateMathSWRFlag", __LINE__);
-        for (const CUITraceMathDlgEntity& math : m_pEntitySet->Entities.MathEntities)
-        {
-            if (!math.Enabled || !math.View)
-                continue;
-            state = std::max(state, 1);
-            if (math.OperationCode == CUIBaseMathDlgEntity::OPERATION_SWR)
-                state = 2;
-        }
+        state = TraceMathState(m_pEntitySet->Entities.MathEntities);
     }
-    if (state != GetMathState())
+    const int previous = GetMathState();
+    if (state == previous)
+        return;
+    if ((state == TRACE_MATH_SWR) != (previous == TRACE_MATH_SWR))
+        SwitchSwrScale(state);
+    else
         SetMathState(state);
 }

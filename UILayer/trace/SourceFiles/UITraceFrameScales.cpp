@@ -7,6 +7,8 @@
 #include "CSRepository.h"
 #include "ChannelNode.h"
 #include "LLChannelManager.h"
+#include "TraceDiagramDlgRules.h"
+#include "TraceMathState.h"
 #include "TracePowerLimits.h"
 #include "TraceScaleSteps.h"
 #include "UIPowerValidation.h"
@@ -338,14 +340,17 @@ void CUITraceFrame::SetPowerPerDivKeepRef(double perDivision, const wxString& un
 
 void CUITraceFrame::StorePowerAxisPerUnit(CUITraceDiagDlgEntity* oldEntity, CUITraceDiagDlgEntity* newEntity)
 {
-    auto storedAxis = [](CUITraceDiagDlgEntity& entity) -> CAxisAttribute* {
+    // While an SWR is shown, "Watt, 1" scales are SWR scales: they have a
+    // store of their own, so the power scale in W survives them.
+    const bool swr = IsRelative();
+    auto storedAxis = [swr](CUITraceDiagDlgEntity& entity) -> CAxisAttribute* {
         const wxString& unit = entity.YAxis.GetUnit();
         if (unit == DiagramUnitDbm)
             return &entity.YAxisDbm;
         if (unit == DiagramUnitDbuv)
             return &entity.YAxisDbuv;
         if (unit == DiagramUnitWatt)
-            return &entity.YAxisWatt;
+            return swr ? &entity.YAxisRatio : &entity.YAxisWatt;
         return nullptr;
     };
     if (oldEntity)
@@ -356,6 +361,53 @@ void CUITraceFrame::StorePowerAxisPerUnit(CUITraceDiagDlgEntity* oldEntity, CUIT
         if (CAxisAttribute* stored = storedAxis(*newEntity))
             newEntity->YAxis.SetScale(stored->GetFocusPointPos(), stored->GetFocusPointValue(),
                                       stored->GetValPerDiv());
+}
+
+// --- Power or SWR on the Y axis ---
+
+void CUITraceFrame::SwitchSwrScale(int state)
+{
+    CUITraceDiagDlgEntity& diagram = *m_pEntitySet->Diagram;
+    const wxString unit = YUnit();
+    wxString newUnit = unit;
+    {
+        CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::SwitchSwrScale", __LINE__);
+        // The scale shown so far goes to the store of what it showed (an
+        // SWR scale to the SWR store), before the state changes.
+        StorePowerAxisPerUnit(&diagram, nullptr);
+        if (state == TRACE_MATH_SWR)
+        {
+            // An SWR is a plain number: the axis shows it in "Watt, 1".
+            m_savedYUnit = unit;
+            newUnit = DiagramUnitWatt;
+        }
+        else if (!m_savedYUnit.empty())
+        {
+            newUnit = m_savedYUnit;
+        }
+        m_flags.MathState = state;
+        diagram.YAxis.SetUnit(newUnit);
+        StorePowerAxisPerUnit(nullptr, &diagram);
+        // Power and SWR scales have nothing in common: a zoom goes.
+        diagram.YUnitChanged = true;
+    }
+    UpdateAutoScaleTooltip();
+    ConvertTriggerLevelMarks(unit, newUnit);
+    ApplyDiagramConfig();
+}
+
+void CUITraceFrame::ConvertTriggerLevelMarks(const wxString& from, const wxString& to)
+{
+    if (!m_pDisplay || from == to)
+        return;
+    for (int trace = 0; trace < 4; ++trace)
+    {
+        if (!m_pEntitySet->Entities.TraceEntities[trace].IsSelected)
+            continue;
+        const CUITriggerLevelMark& mark = m_pDisplay->GetTriggerLevelMark(trace);
+        m_pDisplay->SetTriggerLevelMark(trace, ConvertTriggerLevel(mark.m_level, from, to), mark.m_locked,
+                                        mark.m_internalSource);
+    }
 }
 
 // --- Power per division ---
@@ -381,6 +433,9 @@ void CUITraceFrame::ApplyPowerPerDiv(double value)
     SetPowerPerDivKeepRef(value, unit);
     if (m_pDisplay)
         m_pDisplay->ApplyDiagramSettings();
+    // The field was written before the axis took the value.
+    if (m_pDiagramDlg)
+        NotifyConfigDialogs(DIALOG_NOTICE_POWER_AXIS);
 }
 
 void CUITraceFrame::StepPowerPerDivUp()
