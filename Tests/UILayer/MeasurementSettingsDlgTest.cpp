@@ -13,6 +13,7 @@
 #include "UIContinuousNumericalFrame.h"
 #include "UIGatesDlg.h"
 #include "UIZeroFrame.h"
+#include "ZeroingTestSupport.h"
 
 #include <wx/button.h>
 #include <wx/treebook.h>
@@ -26,29 +27,10 @@ namespace
 class MeasurementSettingsDlgTest : public CChannelDialogsTest
 {
 protected:
-    static CUIZeroFrame* FindZeroFrame()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* frame = dynamic_cast<CUIZeroFrame*>(window))
-                return frame;
-        return nullptr;
-    }
     // Runs the zero command; the log is read when "Close" is clicked.
     wxString RunZeroing(int command, const std::function<void(CUIZeroFrame*)>& whileOpen = {})
     {
-        wxString log;
-        m_frame->CallAfter([&] {
-            CUIZeroFrame* dialog = FindZeroFrame();
-            ASSERT_NE(dialog, nullptr);
-            dialog->Bind(wxEVT_BUTTON, [&log, dialog](wxCommandEvent& event) {
-                log = dialog->GetLog()->GetValue();
-                event.Skip();
-            });
-            if (whileOpen)
-                whileOpen(dialog);
-        });
-        Command(command);
-        return log;
+        return RunZeroingCommand(m_frame, command, whileOpen);
     }
 };
 } // namespace

@@ -16,6 +16,7 @@
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
 #include "VisaSensorZeroCalExecutor.h"
+#include "../ZeroingTestSupport.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -82,31 +83,9 @@ protected:
         KylSimReset(nullptr);
     }
 
-    static CUIZeroFrame* FindZeroFrame()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* frame = dynamic_cast<CUIZeroFrame*>(window))
-                return frame;
-        return nullptr;
-    }
-    // Runs the menu command; the log is read when the dialog ends.
     wxString RunZeroing(int command, const std::function<void(CUIZeroFrame*)>& whileOpen = {})
     {
-        wxString log;
-        m_frame->CallAfter([&] {
-            CUIZeroFrame* dialog = FindZeroFrame();
-            ASSERT_NE(dialog, nullptr);
-            dialog->Bind(wxEVT_BUTTON, [&log, dialog](wxCommandEvent& event) {
-                log = dialog->GetLog()->GetValue();
-                event.Skip();
-            });
-            if (whileOpen)
-                whileOpen(dialog);
-        });
-        wxCommandEvent event(wxEVT_MENU, command);
-        m_frame->GetEventHandler()->ProcessEvent(event);
-        DispatchPendingEvents();
-        return log;
+        return RunZeroingCommand(m_frame, command, whileOpen);
     }
     // Waits for every answer, then closes the dialog that stayed open.
     static void CloseAfterTheAnswers(CUIZeroFrame* dialog)
