@@ -6,13 +6,19 @@
 #include "ChannelSettingIds.h"
 #include "GlobalConfig.h"
 #include "GlobalGateTimes.h"
+#include "MeasWindowFactory.h"
+#include "MeasWindowKinds.h"
 #include "UIBurstAverageDlg.h"
 #include "UIContinuousAverageDlg.h"
+#include "UIContinuousNumericalFrame.h"
 #include "UIGatesDlg.h"
 #include "UIZeroFrame.h"
+#include "ZeroingTestSupport.h"
 
 #include <wx/button.h>
 #include <wx/treebook.h>
+
+#include <sstream>
 
 using namespace HvTest;
 
@@ -21,29 +27,10 @@ namespace
 class MeasurementSettingsDlgTest : public CChannelDialogsTest
 {
 protected:
-    static CUIZeroFrame* FindZeroFrame()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* frame = dynamic_cast<CUIZeroFrame*>(window))
-                return frame;
-        return nullptr;
-    }
     // Runs the zero command; the log is read when "Close" is clicked.
     wxString RunZeroing(int command, const std::function<void(CUIZeroFrame*)>& whileOpen = {})
     {
-        wxString log;
-        m_frame->CallAfter([&] {
-            CUIZeroFrame* dialog = FindZeroFrame();
-            ASSERT_NE(dialog, nullptr);
-            dialog->Bind(wxEVT_BUTTON, [&log, dialog](wxCommandEvent& event) {
-                log = dialog->GetLog()->GetValue();
-                event.Skip();
-            });
-            if (whileOpen)
-                whileOpen(dialog);
-        });
-        Command(command);
-        return log;
+        return RunZeroingCommand(m_frame, command, whileOpen);
     }
 };
 } // namespace
@@ -170,4 +157,57 @@ TEST_F(MeasurementSettingsDlgTest, GatesOkUnchangedStoresNothingAndApplyStoresSi
     EXPECT_NEAR(config->m_gateParams[0].FenceStart, 15e-6, 1e-15);
     EXPECT_NEAR(config->m_gateParams[0].FenceLength, 2e-6, 1e-15);
     dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, GatesApplySendsTheGateToTheSensorOfTheActiveGatedWindow)
+{
+    RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+    Command(ID_MENU_GATED_WINDOW);
+    auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetWindowType(), MEAS_WINDOW_GATED);
+    ASSERT_EQ(window->GetGateNumber(), 1);
+    // Measurement 1 on A; the others stay on "None" and are passed over.
+    CUIContinuousNumericalMeasDlgEntity onlyA[4];
+    onlyA[0].SelectedChannel = wxS("A");
+    onlyA[0].IsSelected = onlyA[0].View = true;
+    window->GetEntitySet()->ApplyMeasEntities(onlyA);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Channel("A")->RunState.Running);
+    // The start's own slot set-up ends with the fence offset.
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:TSL:EXCL:MID:OFFS:TIME") >= 1; }))
+        << CommandLog("100001");
+    KylSimClearCommandLog("100001");
+    KylSimClearCommandLog("100002");
+
+    m_frame->CallAfter([this] {
+        auto* dialog = dynamic_cast<CUIGatesDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_GATES));
+        ASSERT_NE(dialog, nullptr);
+        // The fence stays inactive: its values go out all the same.
+        Enter(dialog->GetField(0, GATE_FIELD_START), wxS("10u"));
+        Enter(dialog->GetField(0, GATE_FIELD_LENGTH), wxS("20u"));
+        Enter(dialog->GetField(0, GATE_FIELD_FENCE_START), wxS("5u"));
+        Enter(dialog->GetField(0, GATE_FIELD_FENCE_LENGTH), wxS("2u"));
+        Click(dialog, wxID_APPLY);
+        Click(dialog, wxID_CANCEL);
+    });
+    Command(ID_MENU_GATES_DIALOG);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes().front().text;
+    EXPECT_FALSE(window->IsGateRangeExceeded(0));
+    // The table keeps the fence start from the trigger.
+    EXPECT_NEAR(m_frame->GetGlobalConfig()->m_gateParams[0].FenceStart, 15e-6, 1e-15);
+
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:TSL:EXCL:MID:TIME") >= 1; }))
+        << CommandLog("100001");
+    std::vector<std::string> slotCommands;
+    std::istringstream lines(CommandLog("100001"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("SENS:POW:TSL", 0) == 0 || line.rfind("SENS:TIM:EXCL", 0) == 0)
+            slotCommands.push_back(line);
+    EXPECT_EQ(slotCommands, (std::vector<std::string>{"SENS:POW:TSL:AVG:COUN 1", "SENS:TIM:EXCL:STOP 0",
+                                                      "SENS:POW:TSL:AVG:WIDT 3e-05", "SENS:TIM:EXCL:STAR 1e-05",
+                                                      "SENS:POW:TSL:EXCL:MID:OFFS:TIME 1.5e-05",
+                                                      "SENS:POW:TSL:EXCL:MID:TIME 2e-06"}));
+    EXPECT_EQ(CountInLog("100002", "SENS:POW:TSL"), 0);
+    Command(ID_MENU_STOP);
 }

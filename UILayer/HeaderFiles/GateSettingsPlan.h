@@ -72,7 +72,10 @@ public:
     virtual wxString GetMeasurementChannel(int measurement) const = 0;
 };
 
-// Sends the window's gate of the global table to the sensors of its bound
-// measurements whose ranges the gate keeps to: one slot ending at the gate's
-// end, the time before the gate start and the fence excluded.
-void ReconfigureGatedWindow(CLLChannelManager& manager, IGateConfiguredWindow& window);
+// Checks the window's gate of the global table against the ranges of every
+// measurement's channel (reporting a gate that exceeds them) and sends it to
+// the sensors of the bound measurements it keeps to: one slot ending at the
+// gate's end, the time before the gate start and the fence excluded. Without
+// a manager only the ranges are checked. The gated window runs it when its
+// gate changes, the gates dialog when the table changes.
+void ReconfigureGatedWindow(CLLChannelManager* manager, IGateConfiguredWindow& window);

@@ -1,5 +1,6 @@
 #include "GateSettingsPlan.h"
 
+#include "ConfigEntities.h"
 #include "GlobalGateTimes.h"
 #include "LLChannelManager.h"
 #include "NumberText.h"
@@ -132,13 +133,13 @@ std::vector<SGateStore> PlanGateStores(int gate, const wxString texts[GATE_FIELD
             {GateSettingId(gate, GATE_SETTING_LOCKED), locked ? 1.0 : 0.0}};
 }
 
-void ReconfigureGatedWindow(CLLChannelManager& manager, IGateConfiguredWindow& window)
+void ReconfigureGatedWindow(CLLChannelManager* manager, IGateConfiguredWindow& window)
 {
     for (int measurement = 0; measurement < IGateConfiguredWindow::MeasurementCount; ++measurement)
     {
         window.CheckGateRange(measurement, true);
         const wxString channel = window.GetMeasurementChannel(measurement);
-        if (window.IsGateRangeExceeded(measurement) || channel.empty() || channel == wxS("None"))
+        if (!manager || window.IsGateRangeExceeded(measurement) || IsFreeFeed(channel))
             continue;
         double end = 0.0;
         double start = 0.0;
@@ -147,11 +148,11 @@ void ReconfigureGatedWindow(CLLChannelManager& manager, IGateConfiguredWindow& w
         if (!GetGlobalGateTimes(window.GetGateNumber() - 1, end, start, fenceStart, fenceLength))
             continue;
         // The fences go out whether or not they are active.
-        manager.SetTimeslotCount(channel, 1);
-        manager.SetExcludeStop(channel, 0.0);
-        manager.SetTimeslotWidth(channel, end);
-        manager.SetExcludeStart(channel, start);
-        manager.SetTimeslotMidOffset(channel, fenceStart);
-        manager.SetTimeslotMidLength(channel, fenceLength);
+        manager->SetTimeslotCount(channel, 1);
+        manager->SetExcludeStop(channel, 0.0);
+        manager->SetTimeslotWidth(channel, end);
+        manager->SetExcludeStart(channel, start);
+        manager->SetTimeslotMidOffset(channel, fenceStart);
+        manager->SetTimeslotMidLength(channel, fenceLength);
     }
 }

@@ -36,6 +36,33 @@ void Tick(wxRadioButton* button, bool ticked)
     if (button)
         button->SetValue(ticked);
 }
+
+// A radio button that stands alone and can be cleared. GTK never clears a
+// radio button on request, and the toolkit's single-button style does not
+// work around it here: the button heads a group of its own with a hidden
+// partner, and ticking the partner clears it.
+class CSingleRadioButton : public wxRadioButton
+{
+public:
+    CSingleRadioButton(wxWindow* parent, wxWindowID id)
+        : wxRadioButton(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRB_GROUP)
+    {
+        m_partner = new wxRadioButton(parent, wxID_ANY, wxEmptyString);
+        m_partner->Hide();
+        m_partner->SetValue(true);
+    }
+
+    void SetValue(bool ticked) override
+    {
+        if (ticked)
+            wxRadioButton::SetValue(true);
+        else if (GetValue())
+            m_partner->SetValue(true);
+    }
+
+private:
+    wxRadioButton* m_partner;
+};
 } // namespace
 
 CTriggerMasterSlaveDlg::CTriggerMasterSlaveDlg(wxWindow* parent, CLLChannelManager* manager,
@@ -89,8 +116,7 @@ void CTriggerMasterSlaveDlg::CreateControls()
         grid->Add(new wxStaticText(this, entry.Base - 1, entry.Channel), wxGBPosition(row, 1), wxDefaultSpan,
                   wxALIGN_CENTER_VERTICAL);
         const auto button = [&](int place, int column) {
-            auto* radio = new wxRadioButton(this, entry.Base + place - PLACE_MASTER, wxEmptyString,
-                                            wxDefaultPosition, wxDefaultSize, wxRB_SINGLE);
+            auto* radio = new CSingleRadioButton(this, entry.Base + place - PLACE_MASTER);
             grid->Add(radio, wxGBPosition(row, column), wxDefaultSpan, wxALIGN_CENTER);
             return radio;
         };

@@ -201,7 +201,7 @@ void CUIGatesDlg::ApplySettings()
         IMeasWindow* active = frame ? frame->GetActiveMeasWindowEntry() : nullptr;
         if (active && GetMeasWindowKind(active) == MEAS_WINDOW_GATED)
             if (auto* gated = dynamic_cast<IGateConfiguredWindow*>(active))
-                ReconfigureGatedWindow(*manager, *gated);
+                ReconfigureGatedWindow(manager, *gated);
     }
     if (frame)
         frame->NotifyOnGatesChange();

@@ -44,10 +44,9 @@ void CUIMainFrame::BindMeasurementSettingsCommands()
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
-            auto* dialog =
-                new CTriggerMasterSlaveDlg(this, GetChannelManager(), wxS("MASTER-Trigger & SYNC Configuration"));
-            const int result = dialog->ShowModal();
-            dialog->Destroy();
+            const int result = RunSettingsDialog(
+                DIALOG_TRIGGER_MASTER_SYNC,
+                new CTriggerMasterSlaveDlg(this, GetChannelManager(), wxS("MASTER-Trigger & SYNC Configuration")));
             if (result != wxID_OK)
                 return;
             ApplyMasterTrigger();

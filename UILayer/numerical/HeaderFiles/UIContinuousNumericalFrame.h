@@ -24,6 +24,7 @@
 #pragma once
 
 #include "ContinuousNumericalMaths.h"
+#include "GateSettingsPlan.h"
 #include "MeasurementStartConfig.h"
 #include "NumericalEntitySet.h"
 #include "UINumericalMeasurementFrame.h"
@@ -44,7 +45,7 @@ class CUICanvas;
 class wxSpinCtrl;
 struct SMeasWindowParams;
 
-class CUIContinuousNumericalFrame : public CUINumericalMeasurementFrame
+class CUIContinuousNumericalFrame : public CUINumericalMeasurementFrame, public IGateConfiguredWindow
 {
 public:
     static constexpr int ID_GATE_SPIN = 11579;
@@ -117,12 +118,14 @@ public:
     int GetChannelOwnerIndex(int index) override;
     bool IsChannelIdle(const wxString& channelName) override;
 
-    // --- Gated window ---
-    int GetGateNumber() const { return m_gateNumber; }
-    bool IsGateRangeExceeded(int index) const;
+    // --- Gated window (the gates dialog re-configures it through
+    // IGateConfiguredWindow) ---
+    int GetGateNumber() const override { return m_gateNumber; }
+    bool IsGateRangeExceeded(int index) const override;
     // The gate check of measurement `index`; shows the message once per
     // measurement, or every time with showMessage.
-    bool CheckGateRange(int index, bool showMessage);
+    bool CheckGateRange(int index, bool showMessage) override;
+    wxString GetMeasurementChannel(int index) const override;
     // The gate spin control's text changed (also called by tests).
     void ChangeGateNumber(const wxString& text);
     wxSpinCtrl* GetGateControl() const { return m_gateSpin; }
@@ -249,7 +252,6 @@ private:
     void FillChannelTable();
     void RecomputeSupportedMeasurands();
     void ResetDisplaysOfMeasurement(int index);
-    void ConfigureGateOnChannel(const wxString& channelName);
     void ApplyStartSettings(int index);
 
     void OnEntitiesUpdated(wxCommandEvent& event);

@@ -384,21 +384,11 @@ bool CUIContinuousNumericalFrame::CheckGateRange(int index, bool showMessage)
     return exceeded;
 }
 
-void CUIContinuousNumericalFrame::ConfigureGateOnChannel(const wxString& channelName)
+wxString CUIContinuousNumericalFrame::GetMeasurementChannel(int index) const
 {
-    CLLChannelManager* manager = GetChannelManager();
-    double end = 0.0;
-    double start = 0.0;
-    double fenceStart = 0.0;
-    double fenceLength = 0.0;
-    if (!manager || !GetGlobalGateTimes(m_gateNumber - 1, end, start, fenceStart, fenceLength))
-        return;
-    manager->SetTimeslotCount(channelName, 1);
-    manager->SetExcludeStop(channelName, 0.0);
-    manager->SetTimeslotWidth(channelName, end);
-    manager->SetExcludeStart(channelName, start);
-    manager->SetTimeslotMidOffset(channelName, fenceStart);
-    manager->SetTimeslotMidLength(channelName, fenceLength);
+    if (index < 0 || index >= MAX_MEASUREMENTS)
+        return NoneText;
+    return m_entities->MeasEntities[index].SelectedChannel;
 }
 
 void CUIContinuousNumericalFrame::ChangeGateNumber(const wxString& text)
@@ -417,13 +407,7 @@ void CUIContinuousNumericalFrame::ChangeGateNumber(const wxString& text)
     m_gateNumber = static_cast<int>(number);
     if (m_gateSpin && m_gateSpin->GetValue() != m_gateNumber)
         m_gateSpin->SetValue(m_gateNumber);
-    for (int index = 0; index < MAX_MEASUREMENTS; ++index)
-    {
-        const wxString channel = m_entities->MeasEntities[index].SelectedChannel;
-        const bool exceeded = CheckGateRange(index, true);
-        if (!exceeded && !IsFreeFeed(channel))
-            ConfigureGateOnChannel(channel);
-    }
+    ReconfigureGatedWindow(GetChannelManager(), *this);
     if (m_display)
         m_display->RecreatePanels();
     Refresh();
