@@ -4,6 +4,7 @@
 
 #include "MainFrameSensorConfigureHost.h"
 
+#include <wx/dialog.h>
 #include <wx/panel.h>
 
 using HvTest::CMainFrameTest;
@@ -43,4 +44,12 @@ TEST_F(CMainFrameTest, SensorConfigureHostFollowsTheLeftButtonOnAnyWindowAndAnsw
     EXPECT_TRUE(host->IsTriggerDialogOpen());
     frameHost->SetTriggerDialogOpen(false);
     EXPECT_FALSE(host->IsTriggerDialogOpen());
+
+    // The trigger dialog of the main window is known while it is open.
+    wxDialog* dialog = new wxDialog(m_frame, wxID_ANY, wxS("Trigger"));
+    m_frame->SetSettingsDialog(CUIMainFrame::DIALOG_TRIGGER, dialog);
+    EXPECT_TRUE(host->IsTriggerDialogOpen());
+    m_frame->SetSettingsDialog(CUIMainFrame::DIALOG_TRIGGER, nullptr);
+    EXPECT_FALSE(host->IsTriggerDialogOpen());
+    dialog->Destroy();
 }

@@ -211,3 +211,51 @@ TEST_F(MeasurementSettingsDlgTest, GatesApplySendsTheGateToTheSensorOfTheActiveG
     EXPECT_EQ(CountInLog("100002", "SENS:POW:TSL"), 0);
     Command(ID_MENU_STOP);
 }
+
+TEST_F(MeasurementSettingsDlgTest, AGatedWindowStartsItsSensorOnTheWindowsGate)
+{
+    RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+    CGateParams& second = m_frame->GetGlobalConfig()->m_gateParams[1];
+    second.GateStart = 20e-6;
+    second.GateLength = 30e-6;
+    Command(ID_MENU_GATED_WINDOW);
+    auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(window, nullptr);
+    window->ChangeGateNumber(wxS("2"));
+    ASSERT_EQ(window->GetGateNumber(), 2);
+    EXPECT_EQ(m_frame->GetSensorConfigureHost()->GetActiveGatedWindowGate(), 2);
+    CUIContinuousNumericalMeasDlgEntity onlyA[4];
+    onlyA[0].SelectedChannel = wxS("A");
+    onlyA[0].IsSelected = onlyA[0].View = true;
+    window->GetEntitySet()->ApplyMeasEntities(onlyA);
+    KylSimClearCommandLog("100001");
+
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Channel("A")->RunState.Running);
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:TSL:EXCL:MID") >= 1; }))
+        << CommandLog("100001");
+    // Every slot width and gate start the sensor got is gate 2's: one slot
+    // from 20 us to 50 us, never the time-slot set-up's.
+    std::vector<std::string> widths;
+    std::vector<std::string> starts;
+    std::istringstream lines(CommandLog("100001"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("SENS:POW:TSL:AVG:WIDT", 0) == 0)
+            widths.push_back(line);
+        if (line.rfind("SENS:TIM:EXCL:STAR", 0) == 0)
+            starts.push_back(line);
+    }
+    ASSERT_FALSE(widths.empty()) << CommandLog("100001");
+    ASSERT_FALSE(starts.empty()) << CommandLog("100001");
+    for (const std::string& width : widths)
+        EXPECT_EQ(width, "SENS:POW:TSL:AVG:WIDT 5e-05");
+    for (const std::string& start : starts)
+        EXPECT_EQ(start, "SENS:TIM:EXCL:STAR 2e-05");
+    EXPECT_EQ(CountInLog("100001", "SENS:POW:TSL:AVG:COUN 1"), 1);
+    Command(ID_MENU_STOP);
+
+    // Another kind of window asks for no gate.
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    EXPECT_EQ(m_frame->GetSensorConfigureHost()->GetActiveGatedWindowGate(), 0);
+}

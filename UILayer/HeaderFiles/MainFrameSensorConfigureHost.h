@@ -23,8 +23,9 @@ public:
     CMainFrameSensorConfigureHost& operator=(const CMainFrameSensorConfigureHost&) = delete;
 
     const CGlobalConfig* GetGlobalConfig() override;
-    // No measurement window chooses a gate yet.
-    int GetActiveGatedWindowGate() override { return 0; }
+    // The gate of the active window when it is a gated window; asked on the
+    // GUI thread while a window starts its channels (0 on any other thread).
+    int GetActiveGatedWindowGate() override;
     bool IsMeasuring() override;
     bool IsLeftMouseButtonDown() override { return m_leftButtonDown.load(std::memory_order_relaxed); }
     bool IsTriggerDialogOpen() override { return m_triggerDialogOpen.load(std::memory_order_relaxed); }

@@ -1,6 +1,12 @@
 #include "MainFrameSensorConfigureHost.h"
 
+#include "GateSettingsPlan.h"
+#include "MeasWindow.h"
+#include "MeasWindowKinds.h"
+#include "MeasWindowList.h"
 #include "UIMainFrame.h"
+
+#include <wx/thread.h>
 
 CMainFrameSensorConfigureHost::CMainFrameSensorConfigureHost(CUIMainFrame& frame) : m_frame(frame)
 {
@@ -15,6 +21,17 @@ CMainFrameSensorConfigureHost::~CMainFrameSensorConfigureHost()
 const CGlobalConfig* CMainFrameSensorConfigureHost::GetGlobalConfig()
 {
     return m_frame.GetGlobalConfig();
+}
+
+int CMainFrameSensorConfigureHost::GetActiveGatedWindowGate()
+{
+    if (!wxIsMainThread())
+        return 0;
+    IMeasWindow* active = m_frame.GetActiveMeasWindowEntry();
+    if (!active || GetMeasWindowKind(active) != MEAS_WINDOW_GATED)
+        return 0;
+    const auto* gated = dynamic_cast<const IGateConfiguredWindow*>(active);
+    return gated ? gated->GetGateNumber() : 0;
 }
 
 bool CMainFrameSensorConfigureHost::IsMeasuring()

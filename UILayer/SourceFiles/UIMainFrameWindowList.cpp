@@ -11,6 +11,7 @@
 #include "HVLog.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
+#include "MainFrameSensorConfigureHost.h"
 #include "MeasWindowEvents.h"
 #include "MeasWindowPlacement.h"
 
@@ -404,6 +405,10 @@ void CUIMainFrame::SetSettingsDialog(ESettingsDialog which, wxDialog* dialog)
 {
     if (which >= 0 && which < SETTINGS_DIALOG_COUNT)
         m_settingsDialogs[which] = dialog;
+    // While the trigger dialog is open, VISA channels leave the trigger level
+    // the user edits alone.
+    if (which == DIALOG_TRIGGER && m_sensorConfigureHost)
+        m_sensorConfigureHost->SetTriggerDialogOpen(dialog != nullptr);
 }
 
 wxDialog* CUIMainFrame::GetSettingsDialog(ESettingsDialog which) const
