@@ -8,6 +8,7 @@
 #include "GlobalGateTimes.h"
 #include "MeasWindowFactory.h"
 #include "MeasWindowKinds.h"
+#include "SensorConfigureHost.h"
 #include "UIBurstAverageDlg.h"
 #include "UIContinuousAverageDlg.h"
 #include "UIContinuousNumericalFrame.h"
