@@ -78,6 +78,20 @@ int ExpectSameRowsWithinOnePixel(const wxImage& full, const wxImage& reduced)
     return drawnColumns;
 }
 
+// Graph pixels: perColumn noisy points in each of the first columns.
+std::vector<wxPoint> DenseNoise(int columns, int perColumn)
+{
+    std::vector<wxPoint> points;
+    unsigned seed = 777;
+    for (int i = 0; i < columns * perColumn; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const int noise = static_cast<int>((seed >> 16) % 120);
+        points.emplace_back(i / perColumn, 200 + noise + ((i / 300) % 2) * 150);
+    }
+    return points;
+}
+
 // A noisy pulse train of 8192 samples, in dBm.
 std::vector<float> PulseTrace()
 {
@@ -132,20 +146,30 @@ TEST_F(PlotCanvasTest, DenseDrawingCoversTheSameRowsAsTheFullPolylineInEveryColu
     EXPECT_GT(ExpectSameRowsWithinOnePixel(full, reduced), 390);
 }
 
-TEST_F(PlotCanvasTest, SparseTracesAndStepsBackCoverTheSameRowsAsTheirSegments)
+TEST_F(PlotCanvasTest, StepsBackLongLinesAndFarRowsCoverTheSameRowsAsTheSegments)
 {
-    // Graph pixels: steep steps to the next column, lines over many columns,
-    // steps back by one and by two columns, and a run within one column.
-    const std::vector<wxPoint> points = {{0, 100},  {1, 300},   {2, 120},  {9, 400},   {10, 50},
-                                         {10, 250}, {30, 260},  {31, 20},  {29, 200},  {60, 200},
-                                         {61, 201}, {62, 199},  {61, 320}, {63, 150},  {200, 480},
-                                         {201, 10}, {201, 470}, {202, 30}, {202, 300}, {399, 2}};
+    // Graph pixels: ten noisy points per column over the left half, with a
+    // value far below and one far above; then steep steps to the next
+    // column, lines over many columns, steps back by one and by two columns
+    // and a run within one column. Enough points that the path is filled.
+    std::vector<wxPoint> points = DenseNoise(200, 10);
+    points[1500] = wxPoint(150, -static_cast<int>(CDensePolyline::FAR_PIXEL));
+    points[1510] = wxPoint(151, static_cast<int>(CDensePolyline::FAR_PIXEL));
+    const std::vector<wxPoint> sparse = {{200, 100}, {201, 300}, {202, 120}, {209, 400}, {210, 50},
+                                         {210, 250}, {230, 260}, {231, 20},  {229, 200}, {260, 200},
+                                         {261, 201}, {262, 199}, {261, 320}, {263, 150}, {300, 480},
+                                         {301, 10},  {301, 470}, {302, 30},  {302, 300}, {399, 2}};
+    points.insert(points.end(), sparse.begin(), sparse.end());
     CDensePolyline dense;
     const wxSize size(460, 560);
     const wxImage full = DrawTrace(*m_canvas, size, [&](wxDC& dc) { StrokeSegments(dc, points); });
     const wxImage reduced =
         DrawTrace(*m_canvas, size, [&](wxDC& dc) { dense.DrawPoints(dc, points.data(), points.size()); });
     EXPECT_EQ(400, ExpectSameRowsWithinOnePixel(full, reduced));
+    // The far rows reach the graph's edges: client row 529 below, 30 above.
+    const auto rows = CoveredRows(reduced);
+    EXPECT_EQ(529, rows[190].second);
+    EXPECT_EQ(30, rows[191].first);
 }
 
 TEST_F(PlotCanvasTest, DenseDrawingKeepsThePensWidthAndStyle)
@@ -200,19 +224,19 @@ TEST_F(PlotCanvasTest, DenseDrawingLeavesTheDcsPenAndBrushAsTheyWere)
 {
     // What is drawn after a trace (gates, markers) draws with the DC's own
     // pen and brush, not the trace's.
-    const std::vector<float> trace = PulseTrace();
+    const std::vector<wxPoint> trace = DenseNoise(200, 10);
     CDensePolyline dense;
     const wxImage image = DrawTrace(
         *m_canvas, wxSize(460, 560),
         [&](wxDC& dc)
         {
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dense.DrawSamples(dc, *m_canvas, trace.data(), trace.size(), 0.0, 0.05);
+            dense.DrawPoints(dc, trace.data(), trace.size());
             dc.DrawRectangle(300, 300, 50, 50);
         },
         wxPen(*wxRED, 1));
     // The rectangle's left side at client column 340, rows 180 to 229; its
-    // inside stays white; the trace itself lies left of it.
+    // inside stays white; the trace lies left of it.
     EXPECT_TRUE(HvTest::HasColourNear(image, 340, 204, *wxRED));
     EXPECT_TRUE(HvTest::HasColourNear(image, 365, 204, *wxWHITE, 0));
     EXPECT_TRUE(HvTest::HasColourNear(image, 365, 190, *wxWHITE, 0));

@@ -2,9 +2,9 @@
 // into the same pixel column are reduced to the first, the lowest, the
 // highest and the last of them (in the order they came), which covers the
 // same pixels as the full polyline: the way fast oscilloscope displays draw.
-// With a one-pixel solid pen the path is filled as one rectangle of rows
-// per pixel column (CColumnSpans) rather than stroked, which is several
-// times faster and covers the same pixels.
+// With a one-pixel solid pen a dense path is filled as one rectangle of
+// rows per pixel column (CColumnSpans) rather than stroked, which is
+// several times faster and covers the same pixels.
 // The buffers are kept from frame to frame, so drawing allocates nothing
 // once they have grown to the largest trace.
 //
@@ -95,7 +95,9 @@ private:
     static Transform XTransform(const CUIPlotCanvas& canvas);
     static Transform YTransform(const CUIPlotCanvas& canvas);
     void PrepareInput(size_t count);
-    void FillColumns(wxDC& dc, wxGraphicsContext& context, size_t count);
+    // The path's rows per pixel column into m_columns; returns their number.
+    size_t ComputeColumns(wxDC& dc, size_t count);
+    void FillColumns(wxDC& dc, wxGraphicsContext& context);
 
     std::vector<wxPoint> m_input;
     std::vector<wxPoint> m_path;

@@ -79,19 +79,18 @@ void CDensePolyline::DrawPoints(wxDC& dc, const wxPoint* points, size_t count)
     const size_t length = Reduce(points, count);
     wxGraphicsContext* context = dc.GetGraphicsContext();
     const wxPen& pen = dc.GetPen();
-    // Wider or patterned pens are left to the toolkit's stroking.
-    if (context && length >= 2 && pen.IsOk() && pen.GetWidth() <= 1 && pen.GetStyle() == wxPENSTYLE_SOLID)
-        FillColumns(dc, *context, length);
+    // Wider or patterned pens are left to the toolkit's stroking, and so are
+    // sparse paths, whose lines cross more columns than they have points.
+    if (context && length >= 2 && pen.IsOk() && pen.GetWidth() <= 1 && pen.GetStyle() == wxPENSTYLE_SOLID &&
+        ComputeColumns(dc, length) <= length)
+        FillColumns(dc, *context);
     else
         StrokePath(dc, m_path.data(), length);
 }
 
-void CDensePolyline::FillColumns(wxDC& dc, wxGraphicsContext& context, size_t count)
+size_t CDensePolyline::ComputeColumns(wxDC& dc, size_t count)
 {
-    // The path as the rows it covers in each pixel column, one rectangle per
-    // column: filling plain boxes costs a fraction of stroking the lines
-    // they stand for, and covers the pixels a one-pixel line does. Columns
-    // beyond the DC are left out (a line may run to FAR_PIXEL).
+    // Columns beyond the DC are left out (a line may run to FAR_PIXEL).
     const wxSize size = dc.GetSize();
     const int left = dc.DeviceToLogicalX(0);
     const int right = dc.DeviceToLogicalX(size.x);
@@ -101,7 +100,14 @@ void CDensePolyline::FillColumns(wxDC& dc, wxGraphicsContext& context, size_t co
     for (size_t i = 1; i < count; ++i)
         spans.AddLine(path[i - 1], path[i]);
     spans.Finish();
+    return m_columns.size();
+}
 
+void CDensePolyline::FillColumns(wxDC& dc, wxGraphicsContext& context)
+{
+    // One rectangle of rows per pixel column: filling plain boxes costs a
+    // fraction of stroking the lines they stand for, and covers the pixels
+    // a one-pixel line does.
     const wxPen pen = dc.GetPen();
     const wxAntialiasMode smoothing = context.GetAntialiasMode();
     context.SetAntialiasMode(wxANTIALIAS_NONE);
