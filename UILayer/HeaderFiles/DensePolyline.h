@@ -2,6 +2,9 @@
 // into the same pixel column are reduced to the first, the lowest, the
 // highest and the last of them (in the order they came), which covers the
 // same pixels as the full polyline: the way fast oscilloscope displays draw.
+// With a one-pixel solid pen a dense path is filled as one rectangle of
+// rows per pixel column (CColumnSpans) rather than stroked, which is
+// several times faster and covers the same pixels.
 // The buffers are kept from frame to frame, so drawing allocates nothing
 // once they have grown to the largest trace.
 //
@@ -18,6 +21,8 @@
 #include <cstddef>
 #include <vector>
 
+class wxGraphicsContext;
+
 namespace HvZOR
 {
 class CDensePolyline
@@ -31,7 +36,8 @@ public:
     // Room for traces of this many points.
     void Reserve(size_t points);
 
-    // Draws the path through the points (graph pixels) with the DC's pen.
+    // Draws the path through the points (graph pixels) with the DC's pen;
+    // the DC's pen and brush are as they were afterwards.
     void DrawPoints(wxDC& dc, const wxPoint* points, size_t count);
 
     // Evenly spaced samples: sample i lies at x = firstX + i * stepX. Values
@@ -89,8 +95,12 @@ private:
     static Transform XTransform(const CUIPlotCanvas& canvas);
     static Transform YTransform(const CUIPlotCanvas& canvas);
     void PrepareInput(size_t count);
+    // The path's rows per pixel column into m_columns; returns their number.
+    size_t ComputeColumns(wxDC& dc, size_t count);
+    void FillColumns(wxDC& dc, wxGraphicsContext& context);
 
     std::vector<wxPoint> m_input;
     std::vector<wxPoint> m_path;
+    std::vector<wxRect> m_columns;
 };
 } // namespace HvZOR

@@ -1,5 +1,7 @@
 #include "DensePolyline.h"
 
+#include "ColumnSpans.h"
+
 #include <wx/graphics.h>
 
 namespace HvZOR
@@ -75,7 +77,48 @@ size_t CDensePolyline::Reduce(const wxPoint* points, size_t count)
 void CDensePolyline::DrawPoints(wxDC& dc, const wxPoint* points, size_t count)
 {
     const size_t length = Reduce(points, count);
-    StrokePath(dc, m_path.data(), length);
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    const wxPen& pen = dc.GetPen();
+    // Wider or patterned pens are left to the toolkit's stroking, and so are
+    // sparse paths, whose lines cross more columns than they have points.
+    if (context && length >= 2 && pen.IsOk() && pen.GetWidth() <= 1 && pen.GetStyle() == wxPENSTYLE_SOLID &&
+        ComputeColumns(dc, length) <= length)
+        FillColumns(dc, *context);
+    else
+        StrokePath(dc, m_path.data(), length);
+}
+
+size_t CDensePolyline::ComputeColumns(wxDC& dc, size_t count)
+{
+    // Columns beyond the DC are left out (a line may run to FAR_PIXEL).
+    const wxSize size = dc.GetSize();
+    const int left = dc.DeviceToLogicalX(0);
+    const int right = dc.DeviceToLogicalX(size.x);
+    CColumnSpans spans(m_columns, std::min(left, right) - 1, std::max(left, right) + 1);
+    const wxPoint* path = m_path.data();
+    spans.Start(path[0]);
+    for (size_t i = 1; i < count; ++i)
+        spans.AddLine(path[i - 1], path[i]);
+    spans.Finish();
+    return m_columns.size();
+}
+
+void CDensePolyline::FillColumns(wxDC& dc, wxGraphicsContext& context)
+{
+    // One rectangle of rows per pixel column: filling plain boxes costs a
+    // fraction of stroking the lines they stand for, and covers the pixels
+    // a one-pixel line does.
+    const wxPen pen = dc.GetPen();
+    const wxAntialiasMode smoothing = context.GetAntialiasMode();
+    context.SetAntialiasMode(wxANTIALIAS_NONE);
+    context.SetPen(wxNullGraphicsPen);
+    context.SetBrush(wxBrush(pen.GetColour(), wxBRUSHSTYLE_SOLID));
+    for (const wxRect& column : m_columns)
+        context.DrawRectangle(column.x, column.y, column.width, column.height);
+    // Back to what the DC set, for whatever is drawn next.
+    context.SetBrush(dc.GetBrush());
+    context.SetPen(pen);
+    context.SetAntialiasMode(smoothing);
 }
 
 void CDensePolyline::StrokePath(wxDC& dc, const wxPoint* points, size_t count)
