@@ -268,6 +268,9 @@ void CUIContinuousNumericalDisplay::CreatePanel(const wxSize& size)
                                                                  wxSize(width, height), wxCLIP_CHILDREN,
                                                                  wxS("ND_DC_Panel"));
             const int panelIndex = k;
+            // A paint shows every value written so far: from here on, a new
+            // value asks for the next one.
+            m_panels[k]->SetPaintStartListener([this, panelIndex] { m_refreshPending[panelIndex].store(false); });
             m_panels[k]->SetPaintListener([this, panelIndex] {
                 if (!m_paintListener)
                     return;
@@ -591,10 +594,14 @@ bool CUIContinuousNumericalDisplay::UpdateContNumDisplay(int d)
     wxString auxNames[3];
     double auxValues[3] = {};
     WriteAuxTexts(d, panel, unit, recording ? auxNames : nullptr, auxValues);
-    if (recording)
-        m_window->RecordPanelValues(k, recordName, shownValue, auxNames, auxValues, 3);
     RequestPanelRefresh(k);
-    m_window->RequestRecordingTracksUpdate();
+    // The recording tracks follow their panels' units; without a track
+    // there is nothing to follow.
+    if (recording)
+    {
+        m_window->RecordPanelValues(k, recordName, shownValue, auxNames, auxValues, 3);
+        m_window->RequestRecordingTracksUpdate();
+    }
     return beep;
 }
 
@@ -724,6 +731,9 @@ void CUIContinuousNumericalDisplay::ApplyLimitStatus(CUIContinuousNumericDisplay
     }
 }
 
+// A panel's request stays pending until the panel paints (or turns out not
+// to be shown): results that arrive faster than the screen is drawn ask the
+// GUI thread once per paint, not once per result.
 void CUIContinuousNumericalDisplay::RequestPanelRefresh(int k)
 {
     if (k < 0 || k >= PANEL_COUNT || !m_window)
@@ -735,11 +745,15 @@ void CUIContinuousNumericalDisplay::RequestPanelRefresh(int k)
 
 void CUIContinuousNumericalDisplay::RunPanelRefresh(int k)
 {
-    m_refreshPending[k].store(false);
     if (!CheckGuiThread("CUIContinuousNumericalDisplay::RunPanelRefresh"))
+    {
+        m_refreshPending[k].store(false);
         return;
-    if (m_panels[k] && m_panelShown[k])
+    }
+    if (m_panels[k] && m_panelShown[k] && m_panels[k]->IsShownOnScreen())
         UpdatePanelStatus(k);
+    else
+        m_refreshPending[k].store(false);
 }
 
 void CUIContinuousNumericalDisplay::ReadChannelInfo(int d)
