@@ -17,6 +17,7 @@
 #include "UnitTexts.h"
 
 #include <wx/dc.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,22 @@ int64_t NowNanoseconds()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+class CCallbackTimer : public wxTimer
+{
+public:
+    explicit CCallbackTimer(std::function<void()> callback) : m_callback(std::move(callback)) {}
+    void Notify() override { m_callback(); }
+
+private:
+    std::function<void()> m_callback;
+};
 } // namespace
 
 CUIContinuousNumericalDisplay::CUIContinuousNumericalDisplay(wxWindow* canvas, const wxSize& size,
                                                              CUIContinuousNumericalFrame* window)
-    : m_width(size.GetWidth() - 5), m_height(size.GetHeight() - 5), m_canvas(canvas), m_window(window)
+    : m_width(size.GetWidth() - 5), m_height(size.GetHeight() - 5), m_canvas(canvas), m_window(window),
+      m_refreshTimer(std::make_unique<CCallbackTimer>([this] { RunDueRefreshes(); }))
 {
     CCSRepository* repository = CCSRepository::GetInstance();
     m_lock = repository ? repository->CreateLock(CS_CATEGORY_NUMERIC_DISPLAY) : nullptr;
@@ -733,7 +745,9 @@ void CUIContinuousNumericalDisplay::ApplyLimitStatus(CUIContinuousNumericDisplay
 
 // A panel's request stays pending until the panel paints (or turns out not
 // to be shown): results that arrive faster than the screen is drawn ask the
-// GUI thread once per paint, not once per result.
+// GUI thread once per paint, not once per result. The GUI thread refreshes
+// the requesting panels together, at most once per MIN_REPAINT_INTERVAL:
+// one redraw of the window serves all of them.
 void CUIContinuousNumericalDisplay::RequestPanelRefresh(int k)
 {
     if (k < 0 || k >= PANEL_COUNT || !m_window)
@@ -750,10 +764,37 @@ void CUIContinuousNumericalDisplay::RunPanelRefresh(int k)
         m_refreshPending[k].store(false);
         return;
     }
-    if (m_panels[k] && m_panelShown[k] && m_panels[k]->IsShownOnScreen())
-        UpdatePanelStatus(k);
-    else
+    if (!IsPanelOnScreen(k))
+    {
         m_refreshPending[k].store(false);
+        return;
+    }
+    m_refreshDue[k] = true;
+    if (m_refreshTimer->IsRunning())
+        return;
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+        MIN_REPAINT_INTERVAL - (std::chrono::steady_clock::now() - m_lastRefreshes));
+    m_refreshTimer->StartOnce(std::max(1, static_cast<int>(rest.count())));
+}
+
+void CUIContinuousNumericalDisplay::RunDueRefreshes()
+{
+    m_lastRefreshes = std::chrono::steady_clock::now();
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        if (!m_refreshDue[k])
+            continue;
+        m_refreshDue[k] = false;
+        if (IsPanelOnScreen(k))
+            UpdatePanelStatus(k);
+        else
+            m_refreshPending[k].store(false);
+    }
+}
+
+bool CUIContinuousNumericalDisplay::IsPanelOnScreen(int k) const
+{
+    return m_panels[k] && m_panelShown[k] && m_panels[k]->IsShownOnScreen();
 }
 
 void CUIContinuousNumericalDisplay::ReadChannelInfo(int d)
