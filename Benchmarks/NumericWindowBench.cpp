@@ -1,47 +1,73 @@
 // bench_numeric_window: the live read-outs under load. Four simulated
-// sensors deliver continuous-average results at 1,000 results/s each (the
-// simulator's speed-up is calibrated to that rate) through the real data path
-// (driver wrapper, acquisition and processing threads, the window's data
-// thread) into one open continuous window of the real main window, which
-// shows four result panels.
+// sensors deliver continuous-average results at 1,000 results/s each through
+// the program's real data path (driver, acquisition and processing threads,
+// the window's data thread, the display) into one open continuous window of
+// the real main window: the window the program opens at start-up, with its
+// four measurements on sensors A to D and four result panels. The GUI thread
+// runs its ordinary event loop meanwhile.
 //
-// Measures: results lost (results that reached the window but not the
-// display's statistics), the lag from a value's arrival at the display to the
-// paint that shows it (p50, p99), and the GUI thread's CPU time as a share of
-// one core. The last line reads
+// The program's sensors deliver one result per result update time, which
+// the program adapts to its load; the simulated sensors' time runs as much
+// faster as keeps each at 1,000 results/s (followed every 20 ms).
+//
+// Figures over the measuring time:
+// - lost: results the sensors' processing threads handed on that no display
+//   took. The simulated time stands still before and after the measuring
+//   time until nothing is in flight, so both counts are exact;
+// - display lag: from the processing thread's append of a result (sampled
+//   every 0.25 ms) to the end of the panel paint that first showed it or a
+//   newer one; for every paint, the oldest result it was the first to
+//   reflect. p50 and p99 over all paints;
+// - GUI CPU: CPU time of the GUI thread over wall time.
+// The last line reads
 //   worst: lost <n>, display lag p99 <x> ms, gui cpu <y>% of one core
 // Targets: lost 0, p99 under 100 ms, GUI thread under 25 %.
 //
 // Needs a display (run it under xvfb-run).
 //
-//   bench_numeric_window [seconds]      (default 5)
+//   bench_numeric_window [seconds]      (default 10)
+#include "ChannelNode.h"
 #include "ContinuousNumericalDisplay.h"
 #include "KylSimControl.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "MeasWindowFactory.h"
+#include "MeasWindowList.h"
+#include "MessageBoxes.h"
+#include "NumericalEntitySet.h"
+#include "SensorText.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
+#include "cxThread.h"
 
 #include <wx/app.h>
-#include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/init.h>
+#include <wx/log.h>
+#include <wx/timer.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+constexpr int SENSORS = 4;
+constexpr double RESULTS_PER_SECOND = 1000.0;
 
 double ThreadCpuSeconds()
 {
@@ -50,79 +76,326 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-// The window, counting what arrives from its data thread.
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[at];
+}
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "bench_numeric_window: %s\n", what);
+    return 1;
+}
+
+// Message boxes are answered at once and written to standard error: a
+// benchmark must not stop at a modal box.
+class CLoggedBoxes : public IMessageBoxPresenter
+{
+public:
+    int Present(const wxString& text, const wxString& caption, long, wxWindow*) override
+    {
+        std::fprintf(stderr, "message box: %s: %s\n", static_cast<const char*>(caption.utf8_str()),
+                     static_cast<const char*>(text.utf8_str()));
+        return wxOK;
+    }
+};
+
+// Serves GUI events until the condition holds or the time runs out.
+bool ServeUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    while (!condition())
+    {
+        if (Clock::now() >= deadline)
+            return false;
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void Serve(std::chrono::milliseconds time)
+{
+    ServeUntil([] { return false; }, time);
+}
+
+bool Settled(CUIMainFrame& frame, int channels)
+{
+    CLLChannelManager* manager = frame.GetChannelManager();
+    if (frame.GetMergerThread() || manager->IsMergerRunning() || frame.GetPendingDeviceChangeCount() != 0 ||
+        manager->GetChannelCount() != channels)
+        return false;
+    for (CChannelNode* node = frame.GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+        if (!node->HasSettings())
+            return false;
+    return true;
+}
+
+void Command(CUIMainFrame& frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame.GetEventHandler()->ProcessEvent(event);
+}
+
+// The program's continuous window, counting the results its data thread
+// hands to each measurement.
 class CCountingWindow : public CUIContinuousNumericalFrame
 {
 public:
     using CUIContinuousNumericalFrame::CUIContinuousNumericalFrame;
     void UpdateMeasurementData(const double* values, int count, int index, int reserved) override
     {
-        if (index >= 0 && index < 4 && IsMeasurementOn(index))
-            Arrivals.fetch_add(1);
+        if (index >= 0 && index < SENSORS)
+            Arrivals[index].fetch_add(1);
         CUIContinuousNumericalFrame::UpdateMeasurementData(values, count, index, reserved);
     }
-    std::atomic<uint64_t> Arrivals{0};
+    std::array<std::atomic<uint64_t>, SENSORS> Arrivals{};
 };
 
-void ServeEvents(std::chrono::milliseconds period)
+// Samples each sensor's processed-result count and records when each result
+// was first seen: the append time of result k of sensor s.
+class CAppendSampler
 {
-    const auto end = Clock::now() + period;
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (Clock::now() < end)
+public:
+    CAppendSampler(CLLChannelManager& manager, const std::array<std::string, SENSORS>& names, size_t capacity)
+        : m_manager(manager), m_names(names)
     {
-        if (loop)
+        for (auto& times : m_appendTimes)
+            times.assign(capacity, Clock::time_point{});
+    }
+    ~CAppendSampler()
+    {
+        if (m_thread.joinable())
+            Stop();
+    }
+    void Start()
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    void Stop()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    uint64_t Count(int s) const { return m_counts[s].load(std::memory_order_acquire); }
+    // When result k (1-based) of sensor s was seen appended.
+    bool AppendTime(int s, uint64_t k, Clock::time_point& time) const
+    {
+        if (k == 0 || k > Count(s) || k > m_appendTimes[s].size())
+            return false;
+        time = m_appendTimes[s][k - 1];
+        return true;
+    }
+
+private:
+    void Run()
+    {
+        while (!m_stop.load())
         {
-            while (loop->Pending())
-                loop->Dispatch();
-            loop->ProcessIdle();
+            for (int s = 0; s < SENSORS; ++s)
+            {
+                const uint64_t now = m_manager.GetProcessedBlockCount(m_names[s].c_str());
+                const uint64_t before = m_counts[s].load(std::memory_order_relaxed);
+                if (now <= before)
+                    continue;
+                const Clock::time_point seen = Clock::now();
+                for (uint64_t k = before; k < now && k < m_appendTimes[s].size(); ++k)
+                    m_appendTimes[s][k] = seen;
+                m_counts[s].store(now, std::memory_order_release);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
         }
-        if (wxTheApp)
-            wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(1);
     }
-}
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds timeout)
+    CLLChannelManager& m_manager;
+    const std::array<std::string, SENSORS> m_names;
+    std::array<std::vector<Clock::time_point>, SENSORS> m_appendTimes;
+    std::array<std::atomic<uint64_t>, SENSORS> m_counts{};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Keeps the simulated sensors at RESULTS_PER_SECOND: the speed-up follows the
+// result update time in force at once, and the rate measured over each half
+// second corrects what the update time alone does not explain.
+class CRatePacer : public wxTimer
 {
-    const auto end = Clock::now() + timeout;
-    while (Clock::now() < end)
+public:
+    CRatePacer(CUIMainFrame& frame, const CAppendSampler& sampler) : m_frame(frame), m_sampler(sampler) {}
+    void Begin()
     {
-        if (condition())
-            return true;
-        ServeEvents(std::chrono::milliseconds(20));
+        m_windowStart = Clock::now();
+        m_windowCount = Total();
+        Apply(UpdateTime());
+        Start(20);
     }
-    return condition();
-}
+    double SpeedUp() const { return m_speedUp; }
+    void Notify() override
+    {
+        const double updateTime = UpdateTime();
+        if (updateTime > 0.0 && updateTime != m_updateTime)
+            Apply(updateTime);
+        const Clock::time_point now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - m_windowStart).count();
+        if (elapsed < 0.5)
+            return;
+        const uint64_t total = Total();
+        const double rate = static_cast<double>(total - m_windowCount) / elapsed / SENSORS;
+        m_windowStart = now;
+        m_windowCount = total;
+        if (rate > 0.0)
+        {
+            m_correction *= std::clamp(RESULTS_PER_SECOND / rate, 0.8, 1.25);
+            Apply(m_updateTime);
+        }
+    }
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
+private:
+    double UpdateTime() const
+    {
+        for (CChannelNode* node = m_frame.GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+            if (node->RunState.Running)
+                return node->RunState.ResultUpdateTime;
         return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())))];
-}
+    }
+    uint64_t Total() const
+    {
+        uint64_t total = 0;
+        for (int s = 0; s < SENSORS; ++s)
+            total += m_sampler.Count(s);
+        return total;
+    }
+    void Apply(double updateTime)
+    {
+        if (updateTime <= 0.0)
+            return;
+        m_updateTime = updateTime;
+        m_speedUp = RESULTS_PER_SECOND * updateTime * m_correction;
+        KylSimSetSpeedUp(m_speedUp);
+    }
 
-uint64_t DisplayedValues(CUIContinuousNumericalFrame* window)
+    CUIMainFrame& m_frame;
+    const CAppendSampler& m_sampler;
+    double m_updateTime = 0.0;
+    double m_correction = 1.0;
+    double m_speedUp = 1.0;
+    Clock::time_point m_windowStart;
+    uint64_t m_windowCount = 0;
+};
+
+// Takes the lag of every panel paint, on the GUI thread.
+class CPaintWatch
 {
-    uint64_t total = 0;
-    for (int d = 0; d < 4; ++d)
-        total += window->GetDisplay()->GetUpdateCount(d);
-    return total;
+public:
+    CPaintWatch(CUIContinuousNumericalDisplay& display, const CAppendSampler& sampler)
+        : m_display(display), m_sampler(sampler)
+    {
+    }
+    // Counts taken while nothing was in flight: display d's result u is
+    // sensor d's result u + offset.
+    void Begin(const std::array<uint64_t, SENSORS>& produced)
+    {
+        for (int d = 0; d < SENSORS; ++d)
+        {
+            m_painted[d] = m_display.GetUpdateCount(d);
+            m_offset[d] = produced[d] - m_painted[d];
+        }
+        m_display.SetPaintListener([this](int d, std::chrono::nanoseconds intakeLag) { OnPaint(d, intakeLag); });
+    }
+    void End() { m_display.SetPaintListener({}); }
+    const std::vector<double>& LagsMs() const { return m_lagsMs; }
+    const std::vector<double>& IntakeLagsMs() const { return m_intakeLagsMs; }
+    uint64_t Paints() const { return m_paints; }
+
+private:
+    void OnPaint(int d, std::chrono::nanoseconds intakeLag)
+    {
+        if (d < 0 || d >= SENSORS)
+            return;
+        const Clock::time_point end = Clock::now();
+        ++m_paints;
+        const uint64_t taken = m_display.GetUpdateCount(d);
+        if (taken <= m_painted[d])
+            return;
+        Clock::time_point appended;
+        if (m_sampler.AppendTime(d, m_painted[d] + 1 + m_offset[d], appended))
+            m_lagsMs.push_back(std::chrono::duration<double, std::milli>(end - appended).count());
+        if (intakeLag.count() > 0)
+            m_intakeLagsMs.push_back(static_cast<double>(intakeLag.count()) / 1e6);
+        m_painted[d] = taken;
+    }
+
+    CUIContinuousNumericalDisplay& m_display;
+    const CAppendSampler& m_sampler;
+    std::array<uint64_t, SENSORS> m_painted{};
+    std::array<uint64_t, SENSORS> m_offset{};
+    std::vector<double> m_lagsMs;
+    std::vector<double> m_intakeLagsMs;
+    uint64_t m_paints = 0;
+};
+
+// Ends the event loop after the measuring time.
+class CStopTimer : public wxTimer
+{
+public:
+    explicit CStopTimer(wxEventLoopBase& loop) : m_loop(loop) {}
+    void Notify() override { m_loop.Exit(0); }
+
+private:
+    wxEventLoopBase& m_loop;
+};
+
+struct SCounts
+{
+    std::array<uint64_t, SENSORS> Produced{};
+    std::array<uint64_t, SENSORS> Arrived{};
+    std::array<uint64_t, SENSORS> Displayed{};
+};
+
+// Stops the simulated time and serves events until no count has moved for
+// 200 ms: nothing is in flight any more.
+SCounts Freeze(CLLChannelManager& manager, const std::array<std::string, SENSORS>& names, CCountingWindow& window)
+{
+    KylSimSetSpeedUp(1e-9);
+    SCounts counts;
+    SCounts last;
+    auto stableSince = Clock::now();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    for (;;)
+    {
+        for (int s = 0; s < SENSORS; ++s)
+        {
+            counts.Produced[s] = manager.GetProcessedBlockCount(names[s].c_str());
+            counts.Arrived[s] = window.Arrivals[s].load();
+            counts.Displayed[s] = window.GetDisplay()->GetUpdateCount(s);
+        }
+        const bool moved = counts.Produced != last.Produced || counts.Arrived != last.Arrived ||
+                           counts.Displayed != last.Displayed;
+        last = counts;
+        if (moved)
+            stableSince = Clock::now();
+        else if (Clock::now() - stableSince >= std::chrono::milliseconds(200) || Clock::now() > deadline)
+            return counts;
+        Serve(std::chrono::milliseconds(10));
+    }
 }
 
 int Run(double seconds)
 {
-    // Private user folders: the bench never touches the real settings.
-    char pattern[] = "/tmp/bench-numeric-XXXXXX";
-    const std::string root = mkdtemp(pattern);
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    CLoggedBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
     if (KylSimReset("KYL-18P:100001,KYL-18P:100002,KYL-18P:100003,KYL-18P:100004") != KYL_SUCCESS)
-    {
-        std::fprintf(stderr, "simulator configuration refused\n");
-        return 2;
-    }
+        return Fail("simulator configuration refused");
     for (const char* serial : {"100001", "100002", "100003", "100004"})
     {
         KylSimSignal signal{1e-3, 0.0, 0.0, 1e-3, 1.0};
@@ -131,107 +404,148 @@ int Run(double seconds)
     CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
     auto* frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1200, 900),
                                    wxDEFAULT_FRAME_STYLE);
-    frame->Show();
-    if (!WaitFor([frame] { return frame->GetChannelManager()->GetChannelCount() == 4 && !frame->GetMergerThread() &&
-                                  frame->GetPendingDeviceChangeCount() == 0; },
-                 std::chrono::seconds(60)))
-    {
-        std::fprintf(stderr, "the four simulated sensors did not appear\n");
-        return 2;
-    }
-    ServeEvents(std::chrono::milliseconds(500));
+    // Before any event is served: the continuous window the start-up opens is
+    // the counting one.
     frame->GetMeasWindowFactory().Register(MEAS_WINDOW_CONTINUOUS, [](const SMeasWindowParams& params) {
         return static_cast<IMeasWindow*>(new CCountingWindow(params.Parent, params.Id, params.Title,
                                                              params.Position, params.Size, params.Kind));
     });
-    auto* window = dynamic_cast<CCountingWindow*>(frame->NewMeasurementFrame(MEAS_WINDOW_CONTINUOUS)->GetWindow());
+    frame->Show();
+    if (!ServeUntil([&] { return Settled(*frame, SENSORS) && frame->GetMeasWindowCount() > 0; },
+                    std::chrono::seconds(60)))
+        return Fail("the four simulated sensors or the start-up window did not appear");
+    Serve(std::chrono::milliseconds(500));
+    if (frame->GetMeasWindowCount() != 1)
+        return Fail("the start-up opened more than one window");
+    auto* window = dynamic_cast<CCountingWindow*>(frame->GetMeasWindowRecord(0)->GetWindow());
+    if (!window || frame->GetActiveMeasWindowEntry() != window)
+        return Fail("the start-up window is not the active continuous window");
+
+    // One measurement per sensor, each shown, set while nothing measures.
+    if (frame->IsMeasuring())
+        Command(*frame, ID_MENU_STOP);
     CUIContinuousNumericalMeasDlgEntity entities[4];
-    const wchar_t* names[4] = {L"A", L"B", L"C", L"D"};
-    for (int i = 0; i < 4; ++i)
+    const wchar_t* channels[SENSORS] = {L"A", L"B", L"C", L"D"};
+    std::array<std::string, SENSORS> names;
+    for (int s = 0; s < SENSORS; ++s)
     {
-        entities[i].SelectedChannel = names[i];
-        entities[i].View = entities[i].IsSelected = true;
+        entities[s].SelectedChannel = channels[s];
+        entities[s].View = entities[s].IsSelected = true;
+        StringToSensorText(channels[s], names[s]);
+        if (!frame->GetChannelManager()->GetConnectedChannelNode(names[s].c_str()))
+            return Fail("a sensor has no channel of the expected name");
     }
     window->GetEntitySet()->ApplyMeasEntities(entities);
+    Serve(std::chrono::milliseconds(300));
 
-    std::vector<double> lagsMs;
-    window->GetDisplay()->SetPaintListener([&lagsMs](int, std::chrono::nanoseconds lag) {
-        if (lag.count() > 0)
-            lagsMs.push_back(static_cast<double>(lag.count()) / 1e6);
-    });
+    // Up to 60 s of results per sensor at the rate, and the measuring time.
+    CAppendSampler sampler(*frame->GetChannelManager(), names,
+                           static_cast<size_t>((seconds + 60.0) * RESULTS_PER_SECOND * 1.5));
+    CRatePacer pacer(*frame, sampler);
+    Command(*frame, ID_MENU_START);
+    if (!ServeUntil(
+            [&] {
+                for (int s = 0; s < SENSORS; ++s)
+                    if (!window->IsMeasuring(s) || window->GetDisplay()->GetUpdateCount(s) == 0)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(30)))
+        return Fail("no results arrived in every panel");
+    sampler.Start();
+    pacer.Begin();
+    // Warm-up: the pacer finds the rate.
+    Serve(std::chrono::milliseconds(3000));
+    pacer.Stop();
 
-    wxCommandEvent start(wxEVT_MENU, ID_MENU_START);
-    frame->GetEventHandler()->ProcessEvent(start);
-    // Calibrate the simulator to 1,000 results/s per sensor.
-    KylSimSetSpeedUp(1.0);
-    ServeEvents(std::chrono::milliseconds(1000));
-    const uint64_t calibrationStart = window->Arrivals.load();
-    const auto calibrationBegin = Clock::now();
-    ServeEvents(std::chrono::milliseconds(1500));
-    const double baseRate = static_cast<double>(window->Arrivals.load() - calibrationStart) /
-                            std::chrono::duration<double>(Clock::now() - calibrationBegin).count() / 4.0;
-    if (baseRate <= 0.0)
+    const SCounts before = Freeze(*frame->GetChannelManager(), names, *window);
+    CPaintWatch watch(*window->GetDisplay(), sampler);
+    watch.Begin(before.Produced);
+    pacer.Begin();
+    wxGUIEventLoop loop;
+    CStopTimer stop(loop);
+    stop.StartOnce(static_cast<int>(seconds * 1000.0));
+    const auto wallStart = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    loop.Run();
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    pacer.Stop();
+    const SCounts after = Freeze(*frame->GetChannelManager(), names, *window);
+    watch.End();
+    sampler.Stop();
+    Command(*frame, ID_MENU_STOP);
+
+    uint64_t lost = 0;
+    uint64_t total = 0;
+    std::printf("%-8s %10s %10s %10s %8s %10s\n", "sensor", "produced", "arrived", "displayed", "lost",
+                "results/s");
+    for (int s = 0; s < SENSORS; ++s)
     {
-        std::fprintf(stderr, "no results arrived\n");
-        return 2;
+        const uint64_t produced = after.Produced[s] - before.Produced[s];
+        const uint64_t arrived = after.Arrived[s] - before.Arrived[s];
+        const uint64_t displayed = after.Displayed[s] - before.Displayed[s];
+        const uint64_t sensorLost = produced > displayed ? produced - displayed : 0;
+        lost += sensorLost;
+        total += produced;
+        std::printf("%-8s %10llu %10llu %10llu %8llu %10.1f\n", names[s].c_str(),
+                    static_cast<unsigned long long>(produced), static_cast<unsigned long long>(arrived),
+                    static_cast<unsigned long long>(displayed), static_cast<unsigned long long>(sensorLost),
+                    static_cast<double>(produced) / wall);
     }
-    KylSimSetSpeedUp(1000.0 / baseRate);
-    ServeEvents(std::chrono::milliseconds(1000));
+    const double p50 = Percentile(watch.LagsMs(), 0.50);
+    const double p99 = Percentile(watch.LagsMs(), 0.99);
+    const double cpuPercent = 100.0 * cpu / wall;
+    std::printf("%.1f s, %llu results (%.0f/s), speed-up %.1f, %llu paints\n", wall,
+                static_cast<unsigned long long>(total), static_cast<double>(total) / wall, pacer.SpeedUp(),
+                static_cast<unsigned long long>(watch.Paints()));
+    std::printf("display lag from append p50 %.2f ms, p99 %.2f ms (%zu lags); from display intake p50 %.2f ms, "
+                "p99 %.2f ms\n",
+                p50, p99, watch.LagsMs().size(), Percentile(watch.IntakeLagsMs(), 0.5),
+                Percentile(watch.IntakeLagsMs(), 0.99));
 
-    lagsMs.clear();
-    const uint64_t arrivalsBefore = window->Arrivals.load();
-    const uint64_t displayedBefore = DisplayedValues(window);
-    const double cpuBefore = ThreadCpuSeconds();
-    const auto begin = Clock::now();
-    ServeEvents(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
-    const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
-    const double cpu = ThreadCpuSeconds() - cpuBefore;
-    const uint64_t arrivals = window->Arrivals.load() - arrivalsBefore;
-    const uint64_t displayed = DisplayedValues(window) - displayedBefore;
-
-    wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
-    frame->GetEventHandler()->ProcessEvent(stop);
-    window->GetDisplay()->SetPaintListener({});
-    const long lost = static_cast<long>(arrivals) - static_cast<long>(displayed);
-    std::printf("sensors 4, base rate %.1f results/s per sensor, speed-up %.1f\n", baseRate, 1000.0 / baseRate);
-    std::printf("results %llu in %.2f s (%.0f results/s), displayed %llu, paints %zu\n",
-                static_cast<unsigned long long>(arrivals), wall, static_cast<double>(arrivals) / wall,
-                static_cast<unsigned long long>(displayed), lagsMs.size());
-    std::printf("display lag p50 %.2f ms, p99 %.2f ms\n", Percentile(lagsMs, 0.5), Percentile(lagsMs, 0.99));
-    std::printf("worst: lost %ld, display lag p99 %.1f ms, gui cpu %.1f%% of one core\n", lost < 0 ? 0 : lost,
-                Percentile(lagsMs, 0.99), 100.0 * cpu / wall);
     frame->Close(true);
-    WaitFor([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(30));
-    KylSimReset(nullptr);
-    std::string command = "rm -rf '" + root + "'";
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "could not remove %s\n", root.c_str());
+    ServeUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(30));
+    SetMessageBoxPresenter(nullptr);
+    std::printf("worst: lost %llu, display lag p99 %.1f ms, gui cpu %.1f%% of one core\n",
+                static_cast<unsigned long long>(lost), p99, cpuPercent);
+    std::fflush(stdout);
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc > 1 ? std::max(std::atof(argv[1]), 1.0) : 5.0;
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
     if (!std::getenv("DISPLAY"))
     {
         std::fprintf(stderr, "bench_numeric_window needs a display (run it under xvfb-run)\n");
         return 1;
     }
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GTK_A11Y", "none", 0);
+    // The user's settings and data stay untouched: the program's folders
+    // live in a fresh temporary home for the run.
+    char pattern[] = "/tmp/bench-numeric-window-XXXXXX";
+    const char* home = mkdtemp(pattern);
+    if (!home)
+        return Fail("no temporary folder");
+    const std::string root = home;
+    setenv("HOME", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
-    {
-        std::fprintf(stderr, "bench_numeric_window: the GUI toolkit could not start\n");
-        return 1;
-    }
-    wxEventLoopBase* loop = wxTheApp->GetTraits()->CreateEventLoop();
-    wxEventLoopBase::SetActive(loop);
+        return Fail("the GUI toolkit could not start");
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const int result = Run(seconds);
-    wxEventLoopBase::SetActive(nullptr);
-    delete loop;
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
+    KylSimReset(nullptr);
+    wxFileName::Rmdir(wxString::FromUTF8(root), wxPATH_RMDIR_RECURSIVE);
+    std::fflush(nullptr);
+    // Detached toolkit threads may still hold the toolkit's static locks.
+    _exit(result);
 }

@@ -71,6 +71,31 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
     EXPECT_FALSE(m_frame->IsMeasuring());
 }
 
+TEST_F(MeasWindowAcquisitionTest, AWindowOpenedDuringAMeasurementTakesOverItsChannelsWhenActivated)
+{
+    CTestNumericWindow* first = OpenNumeric();
+    ASSERT_NE(first, nullptr);
+    first->UnbindAll();
+    first->BindMeasurement(0, wxS("A"));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(first->IsMeasuring(0));
+
+    // The new window copies the first one's set-up: the same channel, which
+    // the first window still holds while the new one is being built.
+    CTestNumericWindow* second = OpenNumeric();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), second);
+    EXPECT_TRUE(m_frame->IsMeasuring());
+    EXPECT_TRUE(IsPending(first));
+    EXPECT_FALSE(IsPending(second));
+    EXPECT_FALSE(first->IsMeasuring(0));
+    EXPECT_TRUE(second->IsMeasuring(0));
+    EXPECT_TRUE(Running("A"));
+    EXPECT_TRUE(WaitUntil([&] { return second->ResultCount(0) >= 2; }, std::chrono::seconds(20)));
+    Command(ID_MENU_STOP);
+    EXPECT_FALSE(Running("A"));
+}
+
 TEST_F(MeasWindowAcquisitionTest, StoppingOneOfTwoMeasurementsOfAChannelKeepsItRunning)
 {
     CTestNumericWindow* window = OpenNumeric();

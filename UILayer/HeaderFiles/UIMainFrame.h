@@ -418,6 +418,7 @@ private:
     void InitMeasWindowSupport();
     IMeasWindow* CreateMeasWindow(int kind, const wxString& title);
     void InitNewWindowConfig(CMeasWindowData& record, IMeasWindow* previousActive);
+    void AwaitFirstActivation(IMeasWindow& window);
     void DestroyChildFrame(size_t position, bool deleteRecord);
     void OnMeasWindowDestroyed(wxWindowDestroyEvent& event);
     void CountOpenWindow(int kind);

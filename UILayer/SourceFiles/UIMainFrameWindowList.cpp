@@ -169,11 +169,25 @@ CMeasWindowData* CUIMainFrame::NewMeasurementFrame(unsigned kindArgument)
 
     InitNewWindowConfig(*record, previousActive);
     window->GetFrame()->Show();
+    if (m_measuring)
+        AwaitFirstActivation(*window);
 
     UpdateWindowMenu();
     UpdateStartStopControls();
     UpdateRecorderControls();
     return record;
+}
+
+// A window opened while a measurement runs is pending until its activation
+// (queued by the tabbed client) arrives: the activation first stops the
+// window that measured and then starts this one on the channels that frees.
+// Unmarked, the activation would stop the other window and leave this one
+// idle, with Stop the only command offered.
+void CUIMainFrame::AwaitFirstActivation(IMeasWindow& window)
+{
+    wxAuiMDIChildFrame* frame = window.GetFrame();
+    if (frame && !frame->GetTitle().Contains(PENDING_TITLE_SUFFIX))
+        frame->SetTitle(frame->GetTitle() + PENDING_TITLE_SUFFIX);
 }
 
 IMeasWindow* CUIMainFrame::CreateMeasWindow(int kind, const wxString& title)

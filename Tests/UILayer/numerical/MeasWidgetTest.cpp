@@ -3,12 +3,15 @@
 #include "ImgScale.h"
 #include "MeasWidget.h"
 #include "TestDisplay.h"
+#include "TextExtentCache.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using HvZOR::CMeasWidget;
 
@@ -145,6 +148,77 @@ TEST(MeasWidgetTest, DrawingOnAMemoryDcFitsOnceAndKeepsTheFontWhileTheSizeStays)
     widget.SetValue(99.25);
     widget.Draw(dc);
     EXPECT_EQ(widget.GetFont(), fitted);
+    dc.SelectObject(wxNullBitmap);
+}
+
+namespace
+{
+// The widget drawn on a fresh white bitmap, with or without the screen
+// paint's extent cache.
+wxImage DrawnWidget(CMeasWidget& widget, HvZOR::CTextExtentCache* cache)
+{
+    wxBitmap bitmap(300, 100);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    widget.SetExtentCache(cache);
+    widget.Draw(dc);
+    widget.SetExtentCache(nullptr);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+} // namespace
+
+TEST(MeasWidgetTest, TheScreenPaintsCachedMeasuresDrawTheSamePixelsAsMeasuringEachTime)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    CMeasWidget widget;
+    widget.SetRelativePlacement(300, 100, 0, 0, 100, 100);
+    widget.SetPartKind(CMeasWidget::Text, 0);
+    widget.SetPartText(wxS("A"), 0);
+    widget.SetPartKind(CMeasWidget::Lowered, 1);
+    widget.SetPartText(wxS("av"), 1);
+    widget.SetPartKind(CMeasWidget::Value, 2);
+    widget.SetValue(-3.01);
+    widget.SetAlignment(2);
+    HvZOR::CTextExtentCache cache;
+    const wxImage measured = DrawnWidget(widget, nullptr);
+    // Twice: the second paint takes every extent from the cache.
+    DrawnWidget(widget, &cache);
+    const size_t remembered = cache.GetSize();
+    EXPECT_GT(remembered, 0u);
+    const wxImage cached = DrawnWidget(widget, &cache);
+    EXPECT_EQ(cache.GetSize(), remembered);
+    ASSERT_EQ(cached.GetSize(), measured.GetSize());
+    const size_t bytes = static_cast<size_t>(measured.GetWidth()) * static_cast<size_t>(measured.GetHeight()) * 3;
+    EXPECT_EQ(std::memcmp(cached.GetData(), measured.GetData(), bytes), 0);
+    // Something was drawn at all.
+    const unsigned char* data = measured.GetData();
+    EXPECT_TRUE(std::any_of(data, data + bytes, [](unsigned char byte) { return byte != 255; }));
+}
+
+TEST(MeasWidgetTest, TheExtentCacheTellsFontsApartAndStaysBounded)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    HvZOR::CTextExtentCache cache;
+    const wxFont small(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont large(40, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont bold(40, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    for (const wxFont* font : {&small, &large, &bold, &small})
+    {
+        wxCoord w = 0;
+        wxCoord h = 0;
+        dc.GetTextExtent(wxS("-123.456 dBm"), &w, &h, nullptr, nullptr, font);
+        EXPECT_EQ(cache.Measure(dc, wxS("-123.456 dBm"), *font), wxSize(w, h));
+    }
+    EXPECT_EQ(cache.GetSize(), 3u);
+    // Value texts change with every result: the cache starts afresh rather
+    // than grow.
+    for (int n = 0; n < 2000; ++n)
+        cache.Measure(dc, wxString::Format(wxS("%d"), n), small);
+    EXPECT_LE(cache.GetSize(), HvZOR::CTextExtentCache::MAX_ENTRIES);
     dc.SelectObject(wxNullBitmap);
 }
 

@@ -82,3 +82,33 @@ TEST_F(NumericDisplayConcurrencyTest, ValuesFromAWorkerReachThePanelsWhileTheGui
     EXPECT_EQ(GetOffGuiThreadCallCount(), offBefore);
     EXPECT_GT(rounds, 0);
 }
+
+TEST_F(NumericDisplayConcurrencyTest, APanelRepaintedForAWorkersValueAsksAgainForTheNextOne)
+{
+    CUIContinuousNumericalMeasDlgEntity entities[4];
+    entities[0].SelectedChannel = wxS("A");
+    entities[0].View = entities[0].IsSelected = true;
+    m_numeric->GetEntitySet()->ApplyMeasEntities(entities);
+    CUIContinuousNumericalDisplay* display = m_numeric->GetDisplay();
+    DispatchPendingEvents();
+    std::atomic<int> paints{0};
+    display->SetPaintListener([&paints](int d, std::chrono::nanoseconds) {
+        if (d == 0)
+            paints.fetch_add(1);
+    });
+    // Each value from the worker brings one more paint of its panel: a
+    // request pending since the last one never keeps the next value from
+    // the screen, however many values came meanwhile.
+    for (int burst : {1, 500, 1})
+    {
+        const int before = paints.load();
+        std::thread worker([&] {
+            for (int n = 0; n < burst; ++n)
+                display->UpdateContNumData(1e-3 * (1 + n % 3), 0);
+        });
+        worker.join();
+        EXPECT_TRUE(WaitUntil([&] { return paints.load() > before; }, std::chrono::seconds(10)))
+            << "burst of " << burst;
+    }
+    display->SetPaintListener({});
+}

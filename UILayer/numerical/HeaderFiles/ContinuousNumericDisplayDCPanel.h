@@ -12,6 +12,7 @@
 
 #include "FocusEventHandler.h"
 #include "MeasWidget.h"
+#include "TextExtentCache.h"
 #include "NumericResultFormat.h"
 #include "UIValueFormatter.h"
 
@@ -187,6 +188,9 @@ public:
     // Popups queued so far (tests).
     int GetPostedPopupCount() const { return m_postedPopups.load(); }
 
+    // Runs at the start of every paint, before the values are read (GUI
+    // thread).
+    void SetPaintStartListener(std::function<void()> listener) { m_paintStartListener = std::move(listener); }
     // Runs at the end of every paint (GUI thread); for measuring display lag.
     void SetPaintListener(std::function<void()> listener) { m_paintListener = std::move(listener); }
 
@@ -206,6 +210,8 @@ private:
     void PostIconPopupIfDue(const HvZOR::CMeasWidget& icon);
     void PostIconPopup(const HvZOR::CMeasWidget& icon);
     void OnPaint(wxPaintEvent& event);
+    // Draws the panel, measuring texts through the cache when one is given.
+    void DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents);
     void OnSize(wxSizeEvent& event);
 
     int m_panelWidth;
@@ -238,8 +244,11 @@ private:
     HvZOR::CTrippleFontProvider m_auxLabelFonts;
     HvZOR::CTrippleFontProvider m_auxValueFonts;
     HvZOR::CTrippleFontProvider m_resultFonts;
+    // Extents of the texts drawn on screen.
+    HvZOR::CTextExtentCache m_screenExtents;
     CUIValueFormatter m_formatter;
     CFocusEventHandler m_focusHandler;
+    std::function<void()> m_paintStartListener;
     std::function<void()> m_paintListener;
     std::shared_ptr<const HvZOR::IMessageClock> m_popupClock;
     std::atomic<int64_t> m_lastPopupTime{0};

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CUIContinuousNumericDisplayDCPanel;
 class CUIContinuousNumericalFrame;
@@ -36,12 +37,17 @@ class CUIContinuousNumericalMeasDlgEntity;
 class CUIContinuousNumericalMathDlgEntity;
 class wxCriticalSection;
 class wxDC;
+class wxTimer;
 class wxWindow;
 
 class CUIContinuousNumericalDisplay
 {
 public:
     static constexpr int DISPLAY_COUNT = 8;
+    // Shortest time between two repaints that new results ask for: a
+    // read-out changes at most about 33 times a second, whatever the
+    // sensors' rate, and the panels that wait repaint together.
+    static constexpr std::chrono::milliseconds MIN_REPAINT_INTERVAL{30};
     static constexpr int PANEL_COUNT = 4;
     static constexpr int MAX_COUNT = SNumericStatistics::MAX_COUNT;
     // Aux kinds.
@@ -177,6 +183,10 @@ private:
     // Data thread: repaint of the panel requested of the GUI thread.
     void RequestPanelRefresh(int panel);
     void RunPanelRefresh(int panel);
+    // Refreshes the panels whose repaint waited for its turn, together.
+    void RunDueRefreshes();
+    // Whether a requested refresh of the panel can reach the screen.
+    bool IsPanelOnScreen(int panel) const;
     void ResetDisplayLocked(int display);
     void ReadChannelInfo(int display);
     wxString FeedChannel(int display, int feed) const;
@@ -205,6 +215,11 @@ private:
     long m_feedAveragingCount[DISPLAY_COUNT];
     CUIValueFormatter m_formatter;
     std::atomic<bool> m_refreshPending[PANEL_COUNT];
+    // GUI thread: the panels whose repaint waits for its turn, the timer
+    // that refreshes them and when it last did.
+    bool m_refreshDue[PANEL_COUNT] = {};
+    std::unique_ptr<wxTimer> m_refreshTimer;
+    std::chrono::steady_clock::time_point m_lastRefreshes;
     std::atomic<uint64_t> m_updateCount[DISPLAY_COUNT];
     // Steady-clock nanoseconds of the oldest value not yet painted; 0 none.
     std::atomic<int64_t> m_unpaintedSince[DISPLAY_COUNT];

@@ -35,6 +35,8 @@ bool IsNegativeInfinity(double value);
 
 namespace HvZOR
 {
+class CTextExtentCache;
+
 class CMeasWidgetFontProvider
 {
 public:
@@ -164,6 +166,10 @@ public:
     wxString ValueTemplate() const;
     bool IsTextClipped(wxDC& dc);
     void Draw(wxDC& dc);
+    // Set for screen paints: texts are measured through the cache and drawn
+    // without the device context's bounding box. Null (printing, bitmaps)
+    // measures and draws each on the device context.
+    void SetExtentCache(CTextExtentCache* cache) { m_extentCache = cache; }
 
     // The fitted size of a line W wide and H high (reference-font pixels,
     // after the raised and lowered enlargement) in a width x height box.
@@ -174,6 +180,9 @@ private:
     const wxBitmap* SelectPartBitmap(const TextPart& part, int width, int height) const;
     wxFont* DrawingFont();
     int CountShownParts() const;
+    // The text's extent in the font, or in the device context's font when
+    // null.
+    wxSize TextExtent(wxDC& dc, const wxString& text, const wxFont* font);
 
     wxString m_name;
     bool m_loweredSeen = false;
@@ -198,6 +207,7 @@ private:
     std::unique_ptr<wxColour> m_background;
     std::unique_ptr<wxFont> m_ownFont;
     CMeasWidgetFontProvider* m_fontProvider = nullptr;
+    CTextExtentCache* m_extentCache = nullptr;
     int m_fontSize = 0;
     int m_lineWidth = 0;
     int m_totalDigits = 10;

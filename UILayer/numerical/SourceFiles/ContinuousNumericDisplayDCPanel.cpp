@@ -76,6 +76,9 @@ CUIContinuousNumericDisplayDCPanel::CUIContinuousNumericDisplayDCPanel(wxWindow*
     m_focusHandler.Attach(m_lowerScale);
     m_focusHandler.Attach(m_upperScale);
 
+    // Every paint's device context asks the window for its font; without
+    // one of its own the toolkit looks the theme's up each time.
+    SetOwnFont(GetFont());
     Bind(wxEVT_PAINT, &CUIContinuousNumericDisplayDCPanel::OnPaint, this);
     Bind(wxEVT_SIZE, &CUIContinuousNumericDisplayDCPanel::OnSize, this);
     BindInteraction();
@@ -504,8 +507,15 @@ void CUIContinuousNumericDisplayDCPanel::SetPanelSize(int width, int height)
 
 void CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC(wxDC& dc)
 {
+    DrawContents(dc, nullptr);
+}
+
+void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents)
+{
     CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC",
                   __LINE__);
+    for (CMeasWidget& widget : m_widgets)
+        widget.SetExtentCache(extents);
     const wxSize size = dc.GetSize();
     SetPanelSize(size.GetWidth(), size.GetHeight());
     CColourScheme* scheme = CColourScheme::GetScheme();
@@ -525,6 +535,8 @@ void CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC(wxDC& dc)
         m_widgets[index].EnsureFont(dc);
     for (CMeasWidget& widget : m_widgets)
         widget.Draw(dc);
+    for (CMeasWidget& widget : m_widgets)
+        widget.SetExtentCache(nullptr);
     dc.DestroyClippingRegion();
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
@@ -553,8 +565,10 @@ void CUIContinuousNumericDisplayDCPanel::OnPaint(wxPaintEvent&)
 {
     if (!CheckGuiThread("CUIContinuousNumericDisplayDCPanel::OnPaint"))
         return;
+    if (m_paintStartListener)
+        m_paintStartListener();
     wxAutoBufferedPaintDC dc(this);
-    DrawContentsOnDC(dc);
+    DrawContents(dc, &m_screenExtents);
     if (m_paintListener)
         m_paintListener();
 }

@@ -17,6 +17,7 @@
 #include "UnitTexts.h"
 
 #include <wx/dc.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,22 @@ int64_t NowNanoseconds()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+class CCallbackTimer : public wxTimer
+{
+public:
+    explicit CCallbackTimer(std::function<void()> callback) : m_callback(std::move(callback)) {}
+    void Notify() override { m_callback(); }
+
+private:
+    std::function<void()> m_callback;
+};
 } // namespace
 
 CUIContinuousNumericalDisplay::CUIContinuousNumericalDisplay(wxWindow* canvas, const wxSize& size,
                                                              CUIContinuousNumericalFrame* window)
-    : m_width(size.GetWidth() - 5), m_height(size.GetHeight() - 5), m_canvas(canvas), m_window(window)
+    : m_width(size.GetWidth() - 5), m_height(size.GetHeight() - 5), m_canvas(canvas), m_window(window),
+      m_refreshTimer(std::make_unique<CCallbackTimer>([this] { RunDueRefreshes(); }))
 {
     CCSRepository* repository = CCSRepository::GetInstance();
     m_lock = repository ? repository->CreateLock(CS_CATEGORY_NUMERIC_DISPLAY) : nullptr;
@@ -268,6 +280,9 @@ void CUIContinuousNumericalDisplay::CreatePanel(const wxSize& size)
                                                                  wxSize(width, height), wxCLIP_CHILDREN,
                                                                  wxS("ND_DC_Panel"));
             const int panelIndex = k;
+            // A paint shows every value written so far: from here on, a new
+            // value asks for the next one.
+            m_panels[k]->SetPaintStartListener([this, panelIndex] { m_refreshPending[panelIndex].store(false); });
             m_panels[k]->SetPaintListener([this, panelIndex] {
                 if (!m_paintListener)
                     return;
@@ -591,10 +606,14 @@ bool CUIContinuousNumericalDisplay::UpdateContNumDisplay(int d)
     wxString auxNames[3];
     double auxValues[3] = {};
     WriteAuxTexts(d, panel, unit, recording ? auxNames : nullptr, auxValues);
-    if (recording)
-        m_window->RecordPanelValues(k, recordName, shownValue, auxNames, auxValues, 3);
     RequestPanelRefresh(k);
-    m_window->RequestRecordingTracksUpdate();
+    // The recording tracks follow their panels' units; without a track
+    // there is nothing to follow.
+    if (recording)
+    {
+        m_window->RecordPanelValues(k, recordName, shownValue, auxNames, auxValues, 3);
+        m_window->RequestRecordingTracksUpdate();
+    }
     return beep;
 }
 
@@ -724,6 +743,11 @@ void CUIContinuousNumericalDisplay::ApplyLimitStatus(CUIContinuousNumericDisplay
     }
 }
 
+// A panel's request stays pending until the panel paints (or turns out not
+// to be shown): results that arrive faster than the screen is drawn ask the
+// GUI thread once per paint, not once per result. The GUI thread refreshes
+// the requesting panels together, at most once per MIN_REPAINT_INTERVAL:
+// one redraw of the window serves all of them.
 void CUIContinuousNumericalDisplay::RequestPanelRefresh(int k)
 {
     if (k < 0 || k >= PANEL_COUNT || !m_window)
@@ -735,11 +759,42 @@ void CUIContinuousNumericalDisplay::RequestPanelRefresh(int k)
 
 void CUIContinuousNumericalDisplay::RunPanelRefresh(int k)
 {
-    m_refreshPending[k].store(false);
     if (!CheckGuiThread("CUIContinuousNumericalDisplay::RunPanelRefresh"))
+    {
+        m_refreshPending[k].store(false);
         return;
-    if (m_panels[k] && m_panelShown[k])
-        UpdatePanelStatus(k);
+    }
+    if (!IsPanelOnScreen(k))
+    {
+        m_refreshPending[k].store(false);
+        return;
+    }
+    m_refreshDue[k] = true;
+    if (m_refreshTimer->IsRunning())
+        return;
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+        MIN_REPAINT_INTERVAL - (std::chrono::steady_clock::now() - m_lastRefreshes));
+    m_refreshTimer->StartOnce(std::max(1, static_cast<int>(rest.count())));
+}
+
+void CUIContinuousNumericalDisplay::RunDueRefreshes()
+{
+    m_lastRefreshes = std::chrono::steady_clock::now();
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        if (!m_refreshDue[k])
+            continue;
+        m_refreshDue[k] = false;
+        if (IsPanelOnScreen(k))
+            UpdatePanelStatus(k);
+        else
+            m_refreshPending[k].store(false);
+    }
+}
+
+bool CUIContinuousNumericalDisplay::IsPanelOnScreen(int k) const
+{
+    return m_panels[k] && m_panelShown[k] && m_panels[k]->IsShownOnScreen();
 }
 
 void CUIContinuousNumericalDisplay::ReadChannelInfo(int d)

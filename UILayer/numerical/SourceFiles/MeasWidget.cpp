@@ -3,8 +3,10 @@
 #include "FormatString.h"
 #include "ImgScale.h"
 #include "NumberText.h"
+#include "TextExtentCache.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
@@ -36,6 +38,20 @@ namespace HvZOR
 {
 namespace
 {
+// Draws as the device context's DrawText does. On the screen (withoutBounds)
+// a context that draws through a graphics context is spared the extent it
+// would measure for its bounding box, a second text layout per text that no
+// paint uses.
+void DrawTextAt(wxDC& dc, const wxString& text, int x, int y, bool withoutBounds)
+{
+    wxGraphicsContext* context = withoutBounds ? dc.GetGraphicsContext() : nullptr;
+    if (context && !text.empty() && text.find('\n') == wxString::npos &&
+        dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT && dc.GetLogicalFunction() == wxCOPY)
+        context->DrawText(text, x, y);
+    else
+        dc.DrawText(text, x, y);
+}
+
 bool IsSmallKind(int kind)
 {
     return kind == CMeasWidget::Raised || kind == CMeasWidget::Lowered || kind == CMeasWidget::PulseSymbol;
@@ -251,12 +267,7 @@ int CMeasWidget::FontSizeForBox(int width, int height, int lineWidth, int lineHe
 void CMeasWidget::FitFont(wxDC& dc)
 {
     const wxFont reference = MakeSwissFont(REFERENCE_FONT_SIZE);
-    FitFontWith([&dc, &reference](const wxString& text) {
-        wxCoord w = 0;
-        wxCoord h = 0;
-        dc.GetTextExtent(text, &w, &h, nullptr, nullptr, &reference);
-        return wxSize(w, h);
-    });
+    FitFontWith([this, &dc, &reference](const wxString& text) { return TextExtent(dc, text, &reference); });
 }
 
 void CMeasWidget::FitFontWith(const TextMeasure& measure)
@@ -370,11 +381,22 @@ bool CMeasWidget::IsTextClipped(wxDC& dc)
         text += wxS(" ") + m_unit;
     if (text.empty())
         return false;
-    wxFont* font = DrawingFont();
+    const wxSize extent = TextExtent(dc, text, DrawingFont());
+    return extent.GetWidth() >= m_width || extent.GetHeight() >= m_height;
+}
+
+wxSize CMeasWidget::TextExtent(wxDC& dc, const wxString& text, const wxFont* font)
+{
+    if (m_extentCache)
+    {
+        const wxFont current = font ? *font : dc.GetFont();
+        if (current.IsOk())
+            return m_extentCache->Measure(dc, text, current);
+    }
     wxCoord w = 0;
     wxCoord h = 0;
     dc.GetTextExtent(text, &w, &h, nullptr, nullptr, font);
-    return w >= m_width || h >= m_height;
+    return wxSize(w, h);
 }
 
 const wxBitmap* CMeasWidget::SelectPartBitmap(const TextPart& part, int width, int height) const
@@ -440,9 +462,7 @@ void CMeasWidget::Draw(wxDC& dc)
         dc.SetFont(*font);
     const int fontPoints = font ? font->GetPointSize() : m_fontSize;
 
-    wxCoord mWidth = 0;
-    wxCoord mHeight = 0;
-    dc.GetTextExtent(wxS("M"), &mWidth, &mHeight);
+    const int mHeight = TextExtent(dc, wxS("M"), font).GetHeight();
     int y = m_y + (m_height - mHeight) / 2;
     const int shownParts = CountShownParts();
 
@@ -471,9 +491,7 @@ void CMeasWidget::Draw(wxDC& dc)
             for (const TextPart& part : m_parts)
                 if (part.Kind != None)
                     only = &part;
-            wxCoord w = 0;
-            wxCoord h = 0;
-            dc.GetTextExtent(lineText(*only), &w, &h);
+            const int w = TextExtent(dc, lineText(*only), font).GetWidth();
             x = m_alignment == 2 ? m_x + m_width - w : m_x + static_cast<int>((m_width - w) * 0.5);
         }
         else
@@ -506,12 +524,9 @@ void CMeasWidget::Draw(wxDC& dc)
         case Value:
         {
             const wxString text = lineText(part);
-            wxCoord tw = 0;
-            wxCoord th = 0;
-            dc.GetTextExtent(text, &tw, &th);
-            w = tw;
+            w = TextExtent(dc, text, font).GetWidth();
             m_stackedWidth = 0;
-            dc.DrawText(text, x, y);
+            DrawTextAt(dc, text, x, y, m_extentCache != nullptr);
             break;
         }
         case Raised:
@@ -519,11 +534,9 @@ void CMeasWidget::Draw(wxDC& dc)
         case PulseSymbol:
         {
             const wxString text = part.Kind == PulseSymbol ? wxString(wxS("aa")) : part.Text;
-            wxCoord tw = 0;
-            wxCoord th = 0;
-            dc.GetTextExtent(text, &tw, &th);
-            w = static_cast<int>(0.6 * tw);
-            const int h = static_cast<int>(0.6 * th);
+            const wxSize extent = TextExtent(dc, text, font);
+            w = static_cast<int>(0.6 * extent.GetWidth());
+            const int h = static_cast<int>(0.6 * extent.GetHeight());
             m_stackedWidth = std::max(m_stackedWidth, w);
             if (part.Kind == Raised)
                 y -= h / 3;
@@ -551,7 +564,7 @@ void CMeasWidget::Draw(wxDC& dc)
             }
             else
             {
-                dc.DrawText(text, x, y);
+                DrawTextAt(dc, text, x, y, m_extentCache != nullptr);
             }
             if (font)
                 dc.SetFont(*font);
