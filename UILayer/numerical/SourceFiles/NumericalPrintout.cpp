@@ -12,6 +12,7 @@
 #include "NumericalEntitySet.h"
 #include "NumericalReportColumns.h"
 #include "ReportCreator.h"
+#include "ReportFooter.h"
 #include "ReportLogo.h"
 #include "ReportPresenter.h"
 #include "ReportWorkFolder.h"
@@ -104,28 +105,12 @@ void AddFooter(wxReportCreator& report, const SReportFonts& fonts)
     auto rule = std::make_unique<CReportObject>(0, 12, 190, 0);
     rule->SetSpacer(-1, -1);
     report.AddFooterObject(std::move(rule));
-    auto program = std::make_unique<CReportObject>(0, 7, 110, 4);
-    program->SetText(L"Halvik MEVA");
-    program->SetFont(fonts.Footer);
-    report.AddFooterObject(std::move(program));
-    auto page = std::make_unique<CReportObject>(120, 7, 50, 4);
-    page->SetPageNumberField(wxS("Page"));
-    page->SetFont(fonts.Footer);
-    page->SetRightAligned(true);
-    report.AddFooterObject(std::move(page));
-    auto date = std::make_unique<CReportObject>(60, 7, 60, 4);
-    date->SetDateField();
-    date->SetFont(fonts.Footer);
-    date->SetRightAligned(true);
-    report.AddFooterObject(std::move(date));
+    AddProgramFooter(report, fonts.Footer);
 }
 
 // The one row that gives the report its page.
 void WriteBody(wxReportCreator& report)
 {
-    report.SetDateFormat(wxS("%d.%m.%Y  %H:%M:%S"));
-    report.SetReportDate(wxDateTime::Now());
-    report.SetProgramName(wxS("MEVA"));
     report.SetReportTitle(wxS("Numerical Report"));
     report.BeginSection();
     auto empty = std::make_unique<CReportObject>(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "LLChannelManager.h"
 #include "NumberText.h"
 #include "ReportCreator.h"
+#include "ReportFooter.h"
 #include "ReportPresenter.h"
 #include "ReportWorkFolder.h"
 #include "StatisticsCurves.h"
@@ -441,16 +442,7 @@ void CUIStatisticalFrame::Printout()
     auto spacer = std::make_unique<CReportObject>(0, 190, 12, 0);
     spacer->SetSpacer(0, 0);
     report.AddFooterObject(std::move(spacer));
-    report.AddFooterObject(TextElement(0, 7, 110, 4, wxS("Halvik MEVA"), footer));
-    auto page = TextElement(120, 7, 50, 4, wxEmptyString, footer, true);
-    page->SetPageNumberField(wxS("Page"));
-    report.AddFooterObject(std::move(page));
-    auto date = TextElement(60, 7, 60, 4, wxEmptyString, footer, true);
-    date->SetDateField();
-    report.AddFooterObject(std::move(date));
-    report.SetDateFormat(wxS("%d.%m.%Y  %H:%M:%S"));
-    report.SetReportDate(wxDateTime::Now());
-    report.SetProgramName(wxS("MEVA"));
+    AddProgramFooter(report, footer);
     report.SetReportTitle(wxS("Statistics Report"));
 
     static const wchar_t empty[] = L"";

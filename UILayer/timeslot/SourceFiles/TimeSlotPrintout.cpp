@@ -6,6 +6,7 @@
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "ReportCreator.h"
+#include "ReportFooter.h"
 #include "ReportPicture.h"
 #include "ReportPresenter.h"
 #include "ReportWorkFolder.h"
@@ -133,21 +134,7 @@ void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
     auto spacer = std::make_unique<CReportObject>(0, 12, 190, 0);
     spacer->SetSpacer(0, 0);
     report.AddFooterObject(std::move(spacer));
-    report.AddFooterObject(Text(0, 7, 110, 4, wxS("Halvik MEVA"), footerFont));
-    auto page = std::make_unique<CReportObject>(120, 7, 50, 4);
-    page->SetPageNumberField(wxS("Page"));
-    page->SetFont(footerFont);
-    page->SetRightAligned(true);
-    report.AddFooterObject(std::move(page));
-    auto date = std::make_unique<CReportObject>(60, 7, 60, 4);
-    date->SetDateField();
-    date->SetFont(footerFont);
-    date->SetRightAligned(true);
-    report.AddFooterObject(std::move(date));
-
-    report.SetDateFormat(wxS("%d.%m.%Y  %H:%M:%S"));
-    report.SetReportDate(wxDateTime::Now());
-    report.SetProgramName(wxS("MEVA"));
+    AddProgramFooter(report, footerFont);
     report.SetReportTitle(wxS("Trace Report"));
 
     static const wchar_t empty[] = L"";

@@ -1,6 +1,7 @@
 #include "TracePrintout.h"
 
 #include "ReportCreator.h"
+#include "ReportFooter.h"
 #include "ReportLogo.h"
 #include "ReportObject.h"
 #include "ReportWorkFolder.h"
@@ -145,21 +146,7 @@ void WriteTracePrintout(const STracePrintout& content, wxReportCreator& report,
     auto spacer = std::make_unique<CReportObject>(0, 12, 190, 0);
     spacer->SetSpacer(-1, -1);
     report.AddFooterObject(std::move(spacer));
-    report.AddFooterObject(Text(0, 7, 110, 4, wxS("Halvik MEVA"), footerFont));
-    auto page = std::make_unique<CReportObject>(120, 7, 50, 4);
-    page->SetPageNumberField(wxS("Page"));
-    page->SetFont(footerFont);
-    page->SetRightAligned(true);
-    report.AddFooterObject(std::move(page));
-    auto date = std::make_unique<CReportObject>(60, 7, 60, 4);
-    date->SetDateField();
-    date->SetFont(footerFont);
-    date->SetRightAligned(true);
-    report.AddFooterObject(std::move(date));
-
-    report.SetDateFormat(wxS("%d.%m.%Y  %H:%M:%S"));
-    report.SetReportDate(wxDateTime::Now());
-    report.SetProgramName(wxS("MEVA"));
+    AddProgramFooter(report, footerFont);
     report.SetReportTitle(wxS("Trace Report"));
 
     int sections = 0;
