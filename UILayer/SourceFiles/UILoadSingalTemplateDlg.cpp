@@ -11,7 +11,6 @@
 #include "MeasWindowList.h"
 #include "MessageBoxes.h"
 #include "SignalTemplateProviders.h"
-#include "StatisticsDisplayConfig.h"
 #include "TraceScaleSteps.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
@@ -42,38 +41,6 @@ wxString& ProgramFolderOverride()
     static wxString folder;
     return folder;
 }
-
-// The statistics window takes its display configuration through its own
-// provider interface; this hands the template's diagram provider to it.
-class CStatisticsDisplayBridge : public HvZOR::IStatisticsDisplayConfigProvider
-{
-public:
-    explicit CStatisticsDisplayBridge(IDisplayConfigProvider& provider) : m_provider(provider) {}
-
-    bool ExchangeStatisticsDisplayConfig(CUIStatisticalDiagramEntity& diagram,
-                                         HvZOR::SStatisticsDisplaySettings& settings) override
-    {
-        StatisticsWindowState state;
-        state.ControlsHidden = settings.ControlsHidden;
-        state.XMarkerPos = settings.XMarkerPos;
-        state.YMarkerPos = settings.YMarkerPos;
-        state.YMarkerRtPosChecked = settings.YMarkerRtPosChecked;
-        state.MarkerPosition = settings.MarkerPosition;
-        state.ZoomMoveSel = settings.ZoomMoveSel;
-        if (!m_provider.ExchangeStatisticsDisplayConfig(diagram, state))
-            return false;
-        settings.ControlsHidden = state.ControlsHidden;
-        settings.XMarkerPos = state.XMarkerPos;
-        settings.YMarkerPos = state.YMarkerPos;
-        settings.YMarkerRtPosChecked = state.YMarkerRtPosChecked;
-        settings.MarkerPosition = state.MarkerPosition;
-        settings.ZoomMoveSel = state.ZoomMoveSel;
-        return true;
-    }
-
-private:
-    IDisplayConfigProvider& m_provider;
-};
 } // namespace
 
 CUILoadSingalTemplateDlg::CUILoadSingalTemplateDlg(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -347,6 +314,6 @@ void CUILoadSingalTemplateDlg::ApplyToStatisticsWindow(IMeasWindow* window, cons
     CDiagramTemplateConfigProvider diagram(values);
     CDutyCycleConfigProvider measurements(values, &diagram);
     statistics->UpdateConfigEntities(measurements);
-    CStatisticsDisplayBridge bridge(diagram);
-    statistics->ApplyConfig(bridge);
+    // The window hands the template's diagram to its own display exchange.
+    statistics->ApplyConfig(static_cast<IDisplayConfigProvider&>(diagram));
 }
