@@ -13,6 +13,7 @@
 // in total. The last line names the hardest case.
 //
 //   bench_data_path [seconds per case]      (default 2)
+#include "BenchSupport.h"
 #include "Buffers.h"
 #include "CSRepository.h"
 #include "ChannelList.h"
@@ -41,17 +42,12 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using BenchSupport::Percentile;
+using BenchSupport::ThreadCpuSeconds;
 
 int64_t NowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 class CQuietEvents : public ISensorEventHandler
@@ -220,16 +216,6 @@ std::string BenchConfiguration(int sensors)
     for (int i = 0; i < sensors; ++i)
         configuration += "KYL-18P:" + std::to_string(500001 + i) + " pulse=-10 off=none noise=-50\n";
     return configuration;
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t at =
-        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[at];
 }
 
 SResult RunCase(const SCase& c, double seconds)

@@ -26,6 +26,7 @@
 // Needs a display (run it under xvfb-run).
 //
 //   bench_numeric_window [seconds]      (default 10)
+#include "BenchSupport.h"
 #include "ChannelNode.h"
 #include "ContinuousNumericalDisplay.h"
 #include "KylSimControl.h"
@@ -65,26 +66,9 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace BenchSupport;
 constexpr int SENSORS = 4;
 constexpr double RESULTS_PER_SECOND = 1000.0;
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t at =
-        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[at];
-}
 
 int Fail(const char* what)
 {
@@ -92,59 +76,9 @@ int Fail(const char* what)
     return 1;
 }
 
-// Message boxes are answered at once and written to standard error: a
-// benchmark must not stop at a modal box.
-class CLoggedBoxes : public IMessageBoxPresenter
-{
-public:
-    int Present(const wxString& text, const wxString& caption, long, wxWindow*) override
-    {
-        std::fprintf(stderr, "message box: %s: %s\n", static_cast<const char*>(caption.utf8_str()),
-                     static_cast<const char*>(text.utf8_str()));
-        return wxOK;
-    }
-};
-
-// Serves GUI events until the condition holds or the time runs out.
-bool ServeUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    while (!condition())
-    {
-        if (Clock::now() >= deadline)
-            return false;
-        wxTheApp->ProcessPendingEvents();
-        while (wxTheApp->Pending())
-            wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 void Serve(std::chrono::milliseconds time)
 {
     ServeUntil([] { return false; }, time);
-}
-
-bool Settled(CUIMainFrame& frame, int channels)
-{
-    CLLChannelManager* manager = frame.GetChannelManager();
-    if (frame.GetMergerThread() || manager->IsMergerRunning() || frame.GetPendingDeviceChangeCount() != 0 ||
-        manager->GetChannelCount() != channels)
-        return false;
-    for (CChannelNode* node = frame.GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
-        if (!node->HasSettings())
-            return false;
-    return true;
-}
-
-void Command(CUIMainFrame& frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    frame.GetEventHandler()->ProcessEvent(event);
 }
 
 // The program's continuous window, counting the results its data thread
@@ -344,17 +278,6 @@ private:
     uint64_t m_paints = 0;
 };
 
-// Ends the event loop after the measuring time.
-class CStopTimer : public wxTimer
-{
-public:
-    explicit CStopTimer(wxEventLoopBase& loop) : m_loop(loop) {}
-    void Notify() override { m_loop.Exit(0); }
-
-private:
-    wxEventLoopBase& m_loop;
-};
-
 struct SCounts
 {
     std::array<uint64_t, SENSORS> Produced{};
@@ -516,36 +439,5 @@ int Run(double seconds)
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
-    if (!std::getenv("DISPLAY"))
-    {
-        std::fprintf(stderr, "bench_numeric_window needs a display (run it under xvfb-run)\n");
-        return 1;
-    }
-    setenv("NO_AT_BRIDGE", "1", 0);
-    setenv("GTK_A11Y", "none", 0);
-    // The user's settings and data stay untouched: the program's folders
-    // live in a fresh temporary home for the run.
-    char pattern[] = "/tmp/bench-numeric-window-XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (!home)
-        return Fail("no temporary folder");
-    const std::string root = home;
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
-        return Fail("the GUI toolkit could not start");
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    const int result = Run(seconds);
-    cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
-    KylSimReset(nullptr);
-    wxFileName::Rmdir(wxString::FromUTF8(root), wxPATH_RMDIR_RECURSIVE);
-    std::fflush(nullptr);
-    // Detached toolkit threads may still hold the toolkit's static locks.
-    _exit(result);
+    RunWindowBench(argc, argv, "bench_numeric_window", Run);
 }
