@@ -100,6 +100,8 @@ TEST_F(ContinuousWindowTest, TwoMeasurementsOfOneChannelStartItOnceAndTheDepende
     KylSimClearCommandLog("100001");
 
     Command(ID_MENU_START);
+    // The start sequence reaches the sensor through the driver's thread.
+    WaitUntil([] { return CountInLog("100001", "SENS:FUNC \"POW:AVG\"") >= 1; });
     EXPECT_EQ(CountInLog("100001", "SENS:FUNC \"POW:AVG\""), 1);
     const CUIContinuousNumericalFrame::SChannelRecord record = window->GetChannelRecord(0);
     EXPECT_EQ(record.ChannelName, wxS("A"));

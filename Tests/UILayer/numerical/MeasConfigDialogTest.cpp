@@ -144,8 +144,10 @@ TEST_F(MeasConfigDialogTest, CountsFollowPowersOfTwoAreSharedAndReachARunningSen
     }
     Enter(dialog, Dlg::ID_COUNT, wxS("32"));
     EXPECT_EQ(dialog->GetCopy(2).AveragingCount, 32);
-    // Sent before OK, and kept by Cancel.
-    EXPECT_GE(CountInLog("100001", "SENS:AVER:COUN 32"), 1) << CommandLog("100001");
+    // Sent before OK (through the driver's communication thread), and kept
+    // by Cancel.
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:AVER:COUN 32") >= 1; }))
+        << CommandLog("100001");
     Press(dialog, wxID_CANCEL);
     DispatchPendingEvents();
     EXPECT_EQ(window->GetNumericMeasEntity(0).AveragingCount, 32);
