@@ -88,6 +88,17 @@ public:
 };
 
 bool g_hasDisplay = false;
+
+// The toolkit's assertions stay on in the tests (the program switches their
+// reports off): a failed one fails the running case, where the toolkit's own
+// handler would stop the run with a dialog that nobody answers.
+void FailOnToolkitAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                            const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion \"" << condition.utf8_str().data() << "\" failed in " << function.utf8_str().data()
+        << ": " << message.utf8_str().data();
+}
 } // namespace
 
 namespace HvTest
@@ -100,6 +111,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+
+    wxSetAssertHandler(FailOnToolkitAssertion);
 
     // No accessibility bridge: it would look for a session bus that a test
     // display does not have, and wait for it.

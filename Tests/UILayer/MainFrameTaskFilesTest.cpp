@@ -12,6 +12,7 @@
 #include "FileCRC32.h"
 #include "GlobalFrequencyGuard.h"
 #include "RecordingFileChoosers.h"
+#include "SettingsStore.h"
 #include "TaskFile.h"
 #include "TaskFileValues.h"
 #include "TaskWindowBlocks.h"
@@ -20,11 +21,13 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include <cerrno>
 #include <fstream>
+#include <string>
 #include <iterator>
 
 namespace
@@ -125,6 +128,11 @@ protected:
         // a forced close, as at the end of a session, asks nothing.
         m_frame->Close(!byCloseBox);
         ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        BuildAgain();
+    }
+    // Builds a fresh main window after the last one has gone.
+    void BuildAgain()
+    {
         m_frame = nullptr;
         BuildFrame(wxSize(1000, 700));
         m_frame->Show();
@@ -545,5 +553,162 @@ TEST_F(MainFrameTaskFilesTest, StartupTaskThatCannotLoadLeavesOneMeasuringWindow
         m_frame->GetEventHandler()->ProcessEvent(stop);
         m_boxes.SetAnswer(wxNO);
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(MainFrameTaskFilesTest, EveryWayOutKeepsTheSettingsForTheNextStart)
+{
+    enum class EWayOut
+    {
+        ExitAnsweredYes,
+        ExitAnsweredNo,
+        CloseBoxAnsweredNo,
+        // What the end of the session and the signals that close the
+        // program do: a close nobody is asked about.
+        ForcedClose
+    };
+    const struct
+    {
+        EWayOut way;
+        const char* name;
+        bool asks;
+    } ways[] = {{EWayOut::ExitAnsweredYes, "ExitAnsweredYes", true},
+                {EWayOut::ExitAnsweredNo, "ExitAnsweredNo", true},
+                {EWayOut::CloseBoxAnsweredNo, "CloseBoxAnsweredNo", true},
+                {EWayOut::ForcedClose, "ForcedClose", false}};
+    const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+    int number = 0;
+    for (const auto& c : ways)
+    {
+        SCOPED_TRACE(c.name);
+        ++number;
+        // A named task, modified since its save.
+        Command(ID_MENU_TRACE_WINDOW);
+        const wxString path = SaveAs("way" + std::to_string(number) + ".tsk");
+        ASSERT_EQ(path, m_frame->GetTaskFileName());
+        Command(ID_MENU_CONTINUOUS_WINDOW);
+        ASSERT_TRUE(m_frame->IsTaskModified());
+        m_frame->SetStartupMode(STARTUP_MODE_USER_DEFINED);
+        const wxString startupFile = m_folder.FileName("startup" + std::to_string(number) + ".tsk");
+        m_frame->SetStartupUserFile(startupFile);
+        m_frame->SetSize(20 + number, 10 + number, 900 - 10 * number, 650 - 10 * number);
+        HvTest::DispatchPendingEvents();
+        const wxSize size = m_frame->GetSize();
+        if (wxFileName::FileExists(kept))
+            wxRemoveFile(kept);
+
+        const size_t boxesBefore = m_boxes.Boxes().size();
+        switch (c.way)
+        {
+        case EWayOut::ExitAnsweredYes:
+        case EWayOut::ExitAnsweredNo:
+        {
+            m_boxes.SetAnswer(c.way == EWayOut::ExitAnsweredYes ? wxYES : wxNO);
+            wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+            m_frame->GetEventHandler()->ProcessEvent(exitCommand);
+            break;
+        }
+        case EWayOut::CloseBoxAnsweredNo:
+            m_boxes.SetAnswer(wxNO);
+            m_frame->Close(false);
+            break;
+        case EWayOut::ForcedClose:
+            m_frame->Close(true);
+            break;
+        }
+        ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        ASSERT_EQ(boxesBefore + (c.asks ? 1 : 0), m_boxes.Boxes().size());
+        if (c.asks)
+            EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes().back().text);
+        EXPECT_TRUE(wxFileName::FileExists(kept)) << "the current set-up is kept";
+        if (c.way == EWayOut::ExitAnsweredYes)
+            EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(path));
+
+        {
+            wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
+                                wxCONFIG_USE_LOCAL_FILE);
+            EXPECT_EQ(size.x, stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
+            EXPECT_EQ(size.y, stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
+            EXPECT_EQ(STARTUP_MODE_USER_DEFINED, stored.ReadLong(wxS("/MEVA/StartupMode"), -1));
+            EXPECT_EQ(startupFile, stored.Read(wxS("/MEVA/StartupUserFile"), wxEmptyString));
+            EXPECT_EQ(path, stored.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString));
+            EXPECT_EQ(path, stored.Read(wxS("/MEVA/History/TaskFile00"), wxEmptyString));
+            if (number > 1)
+                EXPECT_EQ(m_folder.FileName("way" + std::to_string(number - 1) + ".tsk"),
+                          stored.Read(wxS("/MEVA/History/TaskFile01"), wxEmptyString));
+        }
+
+        // The next start offers them again.
+        BuildAgain();
+        EXPECT_EQ(path, m_frame->GetRecentTaskFiles()[0]);
+        EXPECT_EQ(size, m_frame->GetSize());
+        EXPECT_EQ(startupFile, m_frame->GetStartupUserFile());
+        // The next round starts from no windows, whatever the start-up
+        // opened.
+        m_boxes.SetAnswer(wxNO);
+        Command(ID_MENU_CLOSE_TASK);
+        ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
+    }
+}
+
+TEST_F(MainFrameTaskFilesTest, FullRecentListTakesANewFileFirstAndDropsTheOldest)
+{
+    OpenModifiedTask();
+    std::vector<wxString> saved;
+    for (int n = 0; n < 6; ++n)
+        saved.push_back(SaveAs("recent" + std::to_string(n) + ".tsk"));
+    // Saving again under a name of the list moves it to the top.
+    m_choosers.QueueAnswer(saved[3]);
+    Command(ID_MENU_SAVE_TASK_AS);
+
+    const wxArrayString& recent = m_frame->GetRecentTaskFiles();
+    ASSERT_EQ(4u, recent.size());
+    EXPECT_EQ(saved[3], recent[0]);
+    EXPECT_EQ(saved[5], recent[1]);
+    EXPECT_EQ(saved[4], recent[2]);
+    EXPECT_EQ(saved[2], recent[3]);
+}
+
+TEST_F(MainFrameTaskFilesTest, SaveAsWithoutExtensionWritesATaskFileThatOpenLists)
+{
+    OpenModifiedTask();
+    // "walk1" becomes walk1.tsk, in the folder Open then starts in, and its
+    // name matches the dialog's filter.
+    const wxString named = SaveAs("walk1");
+    const wxString written = m_folder.FileName("walk1.tsk");
+    EXPECT_FALSE(wxFileName::Exists(named));
+    EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(written));
+    EXPECT_EQ(written, m_frame->GetTaskFileName());
+    EXPECT_EQ(written, m_frame->GetRecentTaskFiles()[0]);
+
+    m_choosers.QueueAnswer(wxString());
+    Command(ID_MENU_OPEN_TASK);
+    ASSERT_FALSE(m_choosers.Requests().empty());
+    const SFileChooserRequest& open = m_choosers.Requests().back();
+    EXPECT_EQ(wxFileName(written).GetPathWithSep(), open.Folder);
+    bool listed = false;
+    for (const wxString& pattern : wxSplit(open.Wildcard.AfterFirst(wxS('|')), wxS(';')))
+        listed = listed || wxMatchWild(pattern, wxFileName(written).GetFullName());
+    EXPECT_TRUE(listed) << open.Wildcard;
+
+    // A name with an extension of its own keeps it; one without takes the
+    // task extension, and replaces an existing file only when agreed to.
+    const wxString other = SaveAs("walk2.xml");
+    EXPECT_TRUE(wxFileName::FileExists(other));
+    Command(ID_MENU_TRACE_WINDOW);
+    m_boxes.SetAnswer(wxNO);
+    const std::string before = ReadBytes(written);
+    SaveAs("walk1");
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_EQ(wxString(wxS("File 'walk1.tsk' already exists.\nDo you want to replace it?")), m_boxes.Boxes()[0].text);
+    EXPECT_EQ(before, ReadBytes(written));
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    m_boxes.SetAnswer(wxYES);
+    SaveAs("walk1");
+    EXPECT_NE(before, ReadBytes(written));
+    EXPECT_EQ(written, m_frame->GetTaskFileName());
+    EXPECT_FALSE(m_frame->IsTaskModified());
 }
 } // namespace

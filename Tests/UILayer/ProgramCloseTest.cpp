@@ -1,9 +1,10 @@
 // The real program, run as a child process under the test's X display, is
 // closed in the states where a close used to pull the main window away
 // under code that still used it: while the device merge's message is shown,
-// and while a modal dialog runs. Every way out (close box, Exit, SIGTERM)
-// must end the program with exit code 0 and no sanitizer report. The keys
-// and clicks are real input on the shared display: these suites run alone.
+// and while a modal dialog runs. Every way out (close box, Exit, SIGTERM,
+// SIGINT, SIGHUP) must end the program with exit code 0, no sanitizer report
+// and its settings kept. The keys and clicks of the RealInput suites are real
+// input on the shared display: those suites run alone.
 #include "ProgramProcess.h"
 #include "SettingsStore.h"
 #include "TempUserFolders.h"
@@ -16,6 +17,8 @@
 #include <wx/uiaction.h>
 
 #include <csignal>
+#include <fstream>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -34,7 +37,9 @@ enum class ECloseWay
 {
     CloseBox,
     ExitCommand,
-    TerminateSignal
+    TerminateSignal,
+    InterruptSignal,
+    HangUpSignal
 };
 
 std::string Describe(ECloseWay way)
@@ -45,9 +50,44 @@ std::string Describe(ECloseWay way)
         return "CloseBox";
     case ECloseWay::ExitCommand:
         return "ExitCommand";
-    default:
+    case ECloseWay::TerminateSignal:
         return "TerminateSignal";
+    case ECloseWay::InterruptSignal:
+        return "InterruptSignal";
+    default:
+        return "HangUpSignal";
     }
+}
+
+int SignalOf(ECloseWay way)
+{
+    switch (way)
+    {
+    case ECloseWay::InterruptSignal:
+        return SIGINT;
+    case ECloseWay::HangUpSignal:
+        return SIGHUP;
+    default:
+        return SIGTERM;
+    }
+}
+
+// Waits until the process catches the signal (its "SigCgt" mask in /proc).
+bool WaitForCaughtSignal(pid_t process, int signal, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string statusFile = "/proc/" + std::to_string(process) + "/status";
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::ifstream status(statusFile);
+        for (std::string line; std::getline(status, line);)
+        {
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
+                return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
 }
 
 void PrintTo(ECloseWay way, std::ostream* out)
@@ -109,7 +149,10 @@ protected:
             }
             break;
         case ECloseWay::TerminateSignal:
-            ::kill(m_program.Pid(), SIGTERM);
+        case ECloseWay::InterruptSignal:
+        case ECloseWay::HangUpSignal:
+            ASSERT_TRUE(WaitForCaughtSignal(m_program.Pid(), SignalOf(way), 60s));
+            ::kill(m_program.Pid(), SignalOf(way));
             break;
         }
     }
@@ -152,13 +195,50 @@ TEST_P(ProgramCloseDuringMergeMessageRealInputTest, EndsCleanly)
 
     Close(GetParam());
     ExpectCleanEnd();
-    // The close box and SIGTERM keep the settings; Exit leaves them.
-    EXPECT_EQ(GetParam() != ECloseWay::ExitCommand, StoredGeometry());
+    EXPECT_TRUE(StoredGeometry());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseDuringMergeMessageRealInputTest,
                          testing::Values(ECloseWay::CloseBox, ECloseWay::ExitCommand,
-                                         ECloseWay::TerminateSignal),
+                                         ECloseWay::TerminateSignal, ECloseWay::InterruptSignal,
+                                         ECloseWay::HangUpSignal),
+                         [](const testing::TestParamInfo<ECloseWay>& info) { return Describe(info.param); });
+
+// The signals that end a program from outside close it as its close box
+// does: the settings read at the start come back with the window geometry
+// added, and the current set-up is kept for the next start. No input is
+// typed here.
+class ProgramSignalCloseTest : public ProgramCloseRealInputTest, public testing::WithParamInterface<ECloseWay>
+{
+};
+
+TEST_P(ProgramSignalCloseTest, KeepsSettingsAndCurrentTask)
+{
+    const wxString recent = m_folders.Root() + wxS("/tasks/walk1.tsk");
+    {
+        std::unique_ptr<wxFileConfig> store = CreateSettingsStore();
+        store->Write(wxS("/MEVA/History/TaskFile00"), recent);
+        store->Write(wxS("/MEVA/StartupMode"), 1L);
+        store->Write(wxS("/MEVA/StartupUserFile"), recent);
+    }
+    StartProgram("KYL-18P:100001");
+    m_mainWindow = WaitForWindow(MAIN_WINDOW_TITLE);
+    ASSERT_NE(0u, m_mainWindow) << m_program.StandardError();
+
+    Close(GetParam());
+    ExpectCleanEnd();
+    wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_TRUE(stored.Exists(wxS("/MEVA/WindowSizeX")));
+    EXPECT_EQ(recent, stored.Read(wxS("/MEVA/History/TaskFile00"), wxEmptyString));
+    EXPECT_EQ(1, stored.ReadLong(wxS("/MEVA/StartupMode"), -1));
+    EXPECT_EQ(recent, stored.Read(wxS("/MEVA/StartupUserFile"), wxEmptyString));
+    EXPECT_TRUE(wxFileName::FileExists(m_folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles/_currtsk.tmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySignal, ProgramSignalCloseTest,
+                         testing::Values(ECloseWay::TerminateSignal, ECloseWay::InterruptSignal,
+                                         ECloseWay::HangUpSignal),
                          [](const testing::TestParamInfo<ECloseWay>& info) { return Describe(info.param); });
 
 TEST_F(ProgramCloseRealInputTest, TerminateSignalEndsAnOpenModalDialogFirstAndThenCloses)

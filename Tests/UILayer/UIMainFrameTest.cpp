@@ -267,7 +267,7 @@ TEST_F(MainFrameTest, StoredGeometryThatFitsNoDisplayGivesTheDefaultsAndIsNeverW
     EXPECT_EQ(std::min(738, display.height), stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
 }
 
-TEST_F(MainFrameTest, ExitCommandLeavesStoredGeometryUnchanged)
+TEST_F(MainFrameTest, ExitCommandStoresTheGeometryAsTheCloseBoxDoes)
 {
     WriteSettings(
         [](wxFileConfig& store)
@@ -277,14 +277,16 @@ TEST_F(MainFrameTest, ExitCommandLeavesStoredGeometryUnchanged)
         });
     CUIMainFrame* frame = BuildFrame();
     frame->SetSize(700, 500);
+    HvTest::DispatchPendingEvents();
+    const wxSize size = frame->GetSize();
     wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
     frame->GetEventHandler()->ProcessEvent(exitCommand);
     ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
 
     wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
                         wxCONFIG_USE_LOCAL_FILE);
-    EXPECT_EQ(800, stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
-    EXPECT_EQ(600, stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
+    EXPECT_EQ(size.x, stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
+    EXPECT_EQ(size.y, stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
 }
 
 TEST_F(MainFrameTest, RecentTaskItemsShowTheirPathsAndNameTheirEntryByTheirId)

@@ -419,14 +419,18 @@ TEST_F(CWindowBlockPersistenceTest, HandEditedNumericStateChangesOnlyWhatItHolds
         {"<GateNumber>9</GateNumber><LeftRightPara2 StrUnit=\"dB\">-5,5</LeftRightPara2>",
          true, 4, {1, -5, 1, 1}, {2, 5, 2, 2}, {"u", "dB", "u", "u"}},
         {"<ShowHideControls>0</ShowHideControls><GateNumber>0</GateNumber>"
-         "<LeftRightPara3>abc,5</LeftRightPara3><LeftRightPara4 X=\"%\"/>",
+         "<LeftRightPara3 StrUnit=\"u\">abc,5</LeftRightPara3><LeftRightPara4 X=\"%\"/>",
          false, 1, {1, 1, 1, 0}, {2, 2, 5, 0}, {"u", "u", "u", "%"}},
         // Lower end before the last comma, upper after the first (either
         // may hold a decimal comma).
         {"<LeftRightPara1 StrUnit=\"W\">1,5,9</LeftRightPara1>", true, 1, {1.5, 1, 1, 1}, {5.9, 2, 2, 2},
          {"W", "u", "u", "u"}},
-        {"<LeftRightPara1>-7</LeftRightPara1><LeftRightPara2>1e999,inf</LeftRightPara2>", true, 1,
-         {-7, 1, 1, 1}, {-7, 2, 2, 2}, {"u", "u", "u", "u"}},
+        {"<LeftRightPara1 StrUnit=\"u\">-7</LeftRightPara1><LeftRightPara2 StrUnit=\"u\">1e999,inf</LeftRightPara2>",
+         true, 1, {-7, 1, 1, 1}, {-7, 2, 2, 2}, {"u", "u", "u", "u"}},
+        // Without its unit attribute an element changes nothing, not even
+        // to the "0.0,0.0" of an element without text.
+        {"<LeftRightPara1>-7,7</LeftRightPara1><LeftRightPara2/><LeftRightPara3 StrUnit=\"V\"/>", true, 1,
+         {1, 1, 0, 1}, {2, 2, 0, 2}, {"u", "u", "V", "u"}},
     };
     for (const SCase& c : cases)
     {

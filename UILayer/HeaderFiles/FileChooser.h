@@ -20,6 +20,10 @@ struct SFileChooserRequest
     // wxFD_OPEN or wxFD_SAVE with their flags (wxFD_FILE_MUST_EXIST,
     // wxFD_OVERWRITE_PROMPT).
     long Style = 0;
+    // For a save: the extension (without the dot) a chosen name without one
+    // gets; a file of that name that exists is then replaced only when the
+    // user agrees (with wxFD_OVERWRITE_PROMPT). Empty: names stay as chosen.
+    wxString DefaultExtension;
 };
 
 class IFileChooserPresenter
@@ -33,9 +37,12 @@ public:
 // Installs a presenter (not owned); null restores the toolkit's dialog.
 void SetFileChooserPresenter(IFileChooserPresenter* presenter);
 
-// Shows the chooser; the chosen full path, empty when cancelled.
+// Shows the chooser; the chosen full path (with the default extension, see
+// above), empty when cancelled.
 wxString ChooseFile(const SFileChooserRequest& request, wxWindow* parent);
 
 // The wildcard of task files. The toolkit's filters are case-sensitive here,
 // so upper-case names are listed as well.
 extern const wxChar* const TASK_FILE_WILDCARD;
+// The extension task files are saved with.
+extern const wxChar* const TASK_FILE_EXTENSION;

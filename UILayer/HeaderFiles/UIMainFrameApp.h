@@ -57,8 +57,8 @@ public:
 private:
     // Shows the splash picture for 2 s, then destroys it.
     void ShowSplashScreen();
-    // SIGTERM (the session ending, a kill) closes the main window as its
-    // close box does, so that the settings are kept; open modal dialogs are
+    // SIGTERM, SIGINT and SIGHUP close the main window as its close box
+    // does, so that the settings are kept; open modal dialogs are
     // ended first.
     static void OnTerminateSignal(int signal);
 

@@ -117,7 +117,11 @@ void ReadNumericDisplay(const TiXmlElement* display, const TiXmlElement* window,
     for (int i = 0; i < NumericFeedCount; ++i)
     {
         const TiXmlElement* element = window->FirstChildElement(NumberedName("LeftRightPara", i + 1).c_str());
-        if (!element)
+        // The unit travels in the element's attribute, which this program
+        // always writes: an element without it (edited by hand, cut short)
+        // leaves the measurement's range and unit as they are.
+        const char* unit = element ? FirstAttributeValue(*element) : nullptr;
+        if (!unit)
             continue;
         NumericDisplayRange& range = state.Ranges[i];
         const wxString text = element->GetText() ? DecodeTaskText(element->GetText()) : wxString(wxS("0.0,0.0"));
@@ -126,12 +130,9 @@ void ReadNumericDisplay(const TiXmlElement* display, const TiXmlElement* window,
         const int first = text.Find(wxS(','));
         ReadRangeEnd(last == wxNOT_FOUND ? text : text.Left(static_cast<size_t>(last)), range.Lower);
         ReadRangeEnd(first == wxNOT_FOUND ? text : text.Mid(static_cast<size_t>(first) + 1), range.Upper);
-        if (const char* unit = FirstAttributeValue(*element))
-        {
-            range.Unit = DecodeTaskText(unit);
-            if (range.Unit.length() > MaxUnitLength)
-                range.Unit.Truncate(MaxUnitLength);
-        }
+        range.Unit = DecodeTaskText(unit);
+        if (range.Unit.length() > MaxUnitLength)
+            range.Unit.Truncate(MaxUnitLength);
     }
 }
 

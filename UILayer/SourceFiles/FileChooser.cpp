@@ -1,8 +1,12 @@
 #include "FileChooser.h"
 
+#include "MessageBoxes.h"
+
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 const wxChar* const TASK_FILE_WILDCARD = wxS("Task file(*.tsk)|*.tsk;*.TSK");
+const wxChar* const TASK_FILE_EXTENSION = wxS("tsk");
 
 namespace
 {
@@ -28,5 +32,21 @@ void SetFileChooserPresenter(IFileChooserPresenter* presenter)
 
 wxString ChooseFile(const SFileChooserRequest& request, wxWindow* parent)
 {
-    return g_presenter->Present(request, parent);
+    const wxString chosen = g_presenter->Present(request, parent);
+    if (chosen.empty() || request.DefaultExtension.empty() || !(request.Style & wxFD_SAVE))
+        return chosen;
+    wxFileName name(chosen);
+    if (!name.GetExt().empty())
+        return chosen;
+    // The dialog's own overwrite question was about the name as typed.
+    name.SetExt(request.DefaultExtension);
+    const wxString path = name.GetFullPath();
+    if ((request.Style & wxFD_OVERWRITE_PROMPT) && wxFileName::Exists(path))
+    {
+        const wxString question = wxString::Format(wxS("File '%s' already exists.\nDo you want to replace it?"),
+                                                   name.GetFullName());
+        if (ShowMessageBoxStyled(question, request.Title, wxYES_NO | wxICON_QUESTION) != wxYES)
+            return wxString();
+    }
+    return path;
 }

@@ -10,16 +10,17 @@
 
 void CReportDCCanvas::FillBox(const wxRect& box, const wxColour& background, const wxColour& text)
 {
-    const wxBrush brush(background, wxBRUSHSTYLE_SOLID);
-    m_dc.SetBrush(brush);
+    // The box's colour goes on the rectangle alone. A printer's context
+    // given a background brush and opaque text turns the page into one
+    // picture and clips the texts away, so texts stay transparent: they lie
+    // on the filled box all the same.
+    m_dc.SetBrush(wxBrush(background, wxBRUSHSTYLE_SOLID));
     m_dc.SetPen(wxPen(background, 1, wxPENSTYLE_SOLID));
-    m_dc.SetBackground(brush);
-    m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    m_dc.SetTextBackground(background);
-    m_dc.SetTextForeground(text);
     m_dc.DrawRectangle(box);
     m_dc.SetPen(*wxTRANSPARENT_PEN);
     m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    m_dc.SetTextForeground(text);
 }
 
 void CReportDCCanvas::DrawRule(int x1, int y1, int x2, int y2)

@@ -5,8 +5,59 @@
 #include "ReportPrintSettings.h"
 #include "ReportPrintout.h"
 
+#include <wx/app.h>
 #include <wx/cmndata.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
+
+#include <algorithm>
+
+namespace
+{
+// The toolkit sizes a preview frame to its tool bar alone (the page canvas
+// asks for no size). It gets most of the screen's height, the width a page
+// of the report's shape needs, centred on the program's window and kept on
+// that screen; then the largest zoom step of the control bar (5 % steps, at
+// most 100 %) at which the whole page shows without scrolling.
+void PlacePreviewFrame(wxPreviewFrame& frame, wxPrintPreviewBase& preview, const wxWindow* owner,
+                       const SReportGeometry& geometry)
+{
+    const wxWindow* anchor = owner != nullptr ? wxGetTopLevelParent(const_cast<wxWindow*>(owner)) : nullptr;
+    if (anchor == nullptr || !anchor->IsShown())
+        anchor = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    const int displayIndex = anchor != nullptr ? wxDisplay::GetFromWindow(anchor) : wxNOT_FOUND;
+    const wxRect area = wxDisplay(displayIndex != wxNOT_FOUND ? static_cast<unsigned>(displayIndex) : 0u)
+                            .GetClientArea();
+
+    const double shape = geometry.pageHeight > 0.0 ? geometry.pageWidth / geometry.pageHeight : 1.0;
+    const int height = std::max(area.height * 85 / 100, std::min(480, area.height));
+    const int width = std::clamp(static_cast<int>(height * shape) + 160, std::min(640, area.width),
+                                 std::max(area.width * 85 / 100, std::min(640, area.width)));
+    const wxPoint centre = anchor != nullptr ? anchor->GetScreenRect().GetPosition() +
+                                                   wxSize(anchor->GetSize().x / 2, anchor->GetSize().y / 2)
+                                             : area.GetPosition() + wxSize(area.width / 2, area.height / 2);
+    const int x = std::clamp(centre.x - width / 2, area.x, std::max(area.x, area.GetRight() + 1 - width));
+    const int y = std::clamp(centre.y - height / 2, area.y, std::max(area.y, area.GetBottom() + 1 - height));
+    frame.SetSize(x, y, width, height);
+    frame.Layout();
+
+    wxWindow* canvas = preview.GetCanvas();
+    if (canvas == nullptr)
+        return;
+    int zoom = 100;
+    for (; zoom > 10; zoom -= 5)
+    {
+        preview.SetZoom(zoom);
+        const wxSize needed = canvas->GetVirtualSize();
+        const wxSize shown = canvas->GetClientSize();
+        if (needed.x <= shown.x && needed.y <= shown.y)
+            break;
+    }
+    preview.SetZoom(zoom);
+    if (wxPreviewControlBar* controls = frame.GetControlBar())
+        controls->SetZoomControl(zoom);
+}
+} // namespace
 
 wxReportPresenter::wxReportPresenter(wxWindow* parent, const wxString& title, const wxPoint& position,
                                      const wxSize& size)
@@ -94,6 +145,7 @@ bool wxReportPresenter::ShowPreview(int paperCode)
 
     m_previewFrame = new ReportPreviewFrame(preview, this, wxS("Print Preview"), wxPoint(70, 70), wxSize(640, 480));
     m_previewFrame->InitializeWithModality(wxPreviewFrame_AppModal);
+    PlacePreviewFrame(*m_previewFrame, *preview, GetParent(), GetGeometry());
     m_previewFrame->Show(true);
     return true;
 }

@@ -310,16 +310,10 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 {
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
-    SaveCurrentTask();
-    CloseAllMeasWindows();
-    // As the close does: no merger may outlive the frame's members.
-    m_closing = true;
-    m_sensorMessage.reset();
-    WaitForDeviceMerge();
-    m_secondTimer.Stop();
-    // Leaving through Exit keeps the stored window geometry of the last
-    // close through the close box.
-    Destroy();
+    // The question is answered: from here on Exit leaves as the close box
+    // does, keeping the current set-up and the settings (window geometry,
+    // start-up choice, last and recent task files).
+    Close(true);
 }
 
 void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)

@@ -124,10 +124,11 @@ bool CUIMainFrameApp::OnInit()
     if (!m_instanceChecker)
         return false;
 
-    // From here on SIGTERM (the session ending, a kill) closes the main
-    // window as its close box does, but without a question nobody is left to
-    // answer; one that comes while the program still starts closes it once
-    // the main loop runs.
+    // From here on SIGTERM (the session ending, a kill), SIGINT (Ctrl+C in
+    // the terminal that started the program) and SIGHUP (that terminal
+    // closing) close the main window as its close box does, but without a
+    // question nobody is left to answer; one that comes while the program
+    // still starts closes it once the main loop runs.
     m_modalDialogs = std::make_unique<CModalDialogTracker>();
     m_closeRequest = std::make_unique<CCloseRequest>(
         *m_modalDialogs,
@@ -140,7 +141,8 @@ bool CUIMainFrameApp::OnInit()
         },
         [] { return wxApp::IsMainLoopRunning(); });
     g_closeRequest = m_closeRequest.get();
-    SetSignalHandler(SIGTERM, &CUIMainFrameApp::OnTerminateSignal);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, &CUIMainFrameApp::OnTerminateSignal);
 
     SetAppName(APPLICATION_NAME);
     m_colourSchemes = CColourScheme::GetScheme();

@@ -119,6 +119,7 @@ bool CUIMainFrame::SaveTaskWithChooser(bool saveAs)
         request.FileName = wxFileName(m_lastTaskFile).GetFullName();
     request.Wildcard = TASK_FILE_WILDCARD;
     request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    request.DefaultExtension = TASK_FILE_EXTENSION;
     const wxString path = ChooseFile(request, this);
     if (path.empty())
         return false;

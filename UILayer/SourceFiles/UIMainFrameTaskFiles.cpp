@@ -66,6 +66,7 @@ int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
             request.Folder = m_defaultTaskFolder;
             request.Wildcard = TASK_FILE_WILDCARD;
             request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+            request.DefaultExtension = TASK_FILE_EXTENSION;
             path = ChooseFile(request, this);
             if (path.empty())
                 return wxCANCEL;
@@ -146,9 +147,12 @@ void CUIMainFrame::AddRecentTaskFile()
         // Letter case tells two files apart here: only the same path is
         // replaced.
         auto& list = m_recentTaskFiles;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [this](const wxString& entry) { return entry.empty() || entry == m_lastTaskFile; }),
-                   list.end());
+        const auto kept = std::remove_if(list.begin(), list.end(), [this](const wxString& entry)
+                                         { return entry.empty() || entry == m_lastTaskFile; });
+        // The toolkit's array refuses an empty range at its end (a full
+        // list of other files leaves nothing to erase).
+        if (kept != list.end())
+            list.erase(kept, list.end());
         list.insert(list.begin(), m_lastTaskFile);
         list.resize(RECENT_TASK_COUNT);
     }

@@ -6,6 +6,7 @@
 
 #include "../ReportTestSupport.h"
 #include "NumericalReportColumns.h"
+#include "PdfPrinting.h"
 #include "ReportPresenter.h"
 #include "ReportPrintout.h"
 #include "ReportUnits.h"
@@ -224,6 +225,17 @@ TEST_F(NumericalPrintoutTest, PrintOfAMeasuringWindowShowsOnePageWithPanelsAndSe
         ++pages;
     EXPECT_EQ(pages, 1u);
     EXPECT_NE(text.find("(Numerical Printout)"), std::string::npos);
+
+    // Printed through GTK's own print path into a PDF, as "Print to File"
+    // does, every text is there; the preview shows the whole page.
+    EXPECT_TRUE(HvTest::PreviewShowsWholePage(*preview)) << preview->GetSize().x << "x" << preview->GetSize().y;
+    const wxString pdf = printFolder.File("printed.pdf");
+    ASSERT_TRUE(HvTest::PrintPreviewToPdf(*preview->GetControlBar()->GetPrintPreview(), pdf));
+    const std::string pdfText = HvTest::PdfText(pdf);
+    for (const char* expected : {"Numerical Printout", "Sensor(s):", "A = KYL-18P,100001 (Legacy)",
+                                 "B = KYL-18P,100002 (Legacy)", "Avg-Filter:", "Aperture:", "DutyCycle Corr.:",
+                                 "Halvik MEVA", "Page 1/1"})
+        EXPECT_NE(pdfText.find(expected), std::string::npos) << expected << " in:\n" << pdfText;
 
     wxWeakRef<wxFrame> presenterRef(presenter);
     wxCommandEvent close(wxEVT_BUTTON, wxID_PREVIEW_CLOSE);

@@ -5,11 +5,13 @@
 #include "StatisticsWindowTestSupport.h"
 
 #include "ColourScheme.h"
+#include "PdfPrinting.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportCreator.h"
 #include "ReportObject.h"
 #include "StatisticsCurves.h"
 #include "StatisticsFieldRules.h"
+#include "TempFolder.h"
 #include "UIStatisticalConfigDlg.h"
 #include "UIStatisticalDiagramDlg.h"
 #include "UIStatisticalDisplay.h"
@@ -17,6 +19,7 @@
 #include "UIStatisticalMarkerDlg.h"
 
 #include <wx/checkbox.h>
+#include <wx/prntbase.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/spinctrl.h>
@@ -75,6 +78,8 @@ public:
     wxSize diagramPicture;
     bool screenColoursWhilePresenting = false;
     const CColourScheme* screenScheme = nullptr;
+    // Also shows the report in the print preview, as the window does.
+    bool presentForReal = false;
 
     void MarkTaskModified() override {}
 
@@ -105,6 +110,8 @@ protected:
             if (element->HasDrawablePicture() && element->GetWidth() > 100)
                 diagramPicture = element->GetPictureDimensions();
         }
+        if (presentForReal)
+            CUIStatisticalFrame::PresentPrintout(report);
     }
 };
 
@@ -621,4 +628,22 @@ TEST_F(StatisticalControlsTest, PrintoutListsTheShownChannelsAndTheirSensors)
     EXPECT_EQ(window->diagramPicture, wxSize(699, 567));
     EXPECT_TRUE(window->screenColoursWhilePresenting);
     EXPECT_EQ(CColourScheme::GetScheme(), window->screenScheme);
+}
+
+TEST_F(StatisticalControlsTest, PrintedReportHoldsItsTextsAndItsPreviewShowsTheWholePage)
+{
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
+    ASSERT_NE(window, nullptr);
+    Activate(window);
+    Show(*window, 0, wxS("A"));
+    window->presentForReal = true;
+    window->Printout();
+    wxPreviewFrame* preview = HvTest::FindOpenPreviewFrame();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(HvTest::PreviewShowsWholePage(*preview)) << preview->GetSize().x << "x" << preview->GetSize().y;
+
+    HvTest::CTempFolder printFolder;
+    const std::string text = HvTest::PrintOpenPreviewToPdf(printFolder.File("statistics.pdf"));
+    for (const char* expected : {"Statistic Printout", "A.CCDF(Log)", "Sensor(s):", "Points:", "Halvik MEVA", "Page 1/1"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
 }

@@ -4,7 +4,9 @@
 // holds the window's content.
 #include "../MeasWindowTestSupport.h"
 
+#include "PdfPrinting.h"
 #include "ReportCreator.h"
+#include "TempFolder.h"
 #include "ChannelSettingIds.h"
 #include "SynchronizedSheet.h"
 #include "TimeslotDiagConfigDlg.h"
@@ -226,6 +228,13 @@ TEST_F(TimeSlotWindowTest, FramedSignalShowsSlotPowersInBarsTableAndAutoRange)
     EXPECT_TRUE(has(wxS("A -- KYL-18P,100001 (Legacy)")));
     EXPECT_TRUE(has(wxS("Channel")));
     EXPECT_TRUE(tableAt138);
+
+    // Printed through GTK's print path into a PDF, its texts are all there.
+    HvTest::CTempFolder printFolder;
+    const std::string text = HvTest::PresentAndPrintToPdf(report, window, printFolder.File("timeslot.pdf"));
+    for (const char* expected : {"Timeslot Printout", "A av", "A -- KYL-18P,100001 (Legacy)", "Channel", "M1(#1)",
+                                 "Halvik MEVA", "Page 1/1"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
     Command(ID_MENU_STOP);
 }
 

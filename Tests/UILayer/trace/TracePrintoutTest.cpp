@@ -3,7 +3,9 @@
 #include "TraceWindowFixture.h"
 
 #include "ChannelNode.h"
+#include "PdfPrinting.h"
 #include "ReportCreator.h"
+#include "TempFolder.h"
 #include "TracePrintout.h"
 #include "UITraceMarkerEntity.h"
 
@@ -107,5 +109,13 @@ TEST_F(TraceWindowTest, PrintoutShowsTheWindowsSettingsAndResults)
     EXPECT_GT(read.ReadReport(file), 0);
     EXPECT_FALSE(read.IsReportCorrupt());
     EXPECT_GE(read.GetPageCount(), 1);
-    wxRemoveFile(file);
+
+    // Printed through GTK's print path into a PDF, its texts are all there.
+    HvTest::CTempFolder printFolder;
+    const std::string text = HvTest::PresentAndPrintToPdf(report, window, printFolder.File("trace.pdf"));
+    for (const char* expected : {"Trace Printout", "A av", "A pk", "Trigger", "IMM, Falling Edge", "0.5 dB",
+                                 "Pulse Measurements", "M1 =", "Halvik MEVA", "Page 1/"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    if (wxFileName::FileExists(file))
+        wxRemoveFile(file);
 }
