@@ -299,7 +299,9 @@ void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
     // A missing, empty or damaged start-up task leaves one continuous
     // window, measuring when a sensor is present.
     LoadTaskFile(taskFile, true);
-    EndDeviceChain();
+    // A merge begun meanwhile ends the chain when it is over.
+    if (!m_mergerThread)
+        EndDeviceChain();
 }
 
 void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
