@@ -2,26 +2,37 @@
 // errors and states arrive on the driver's threads and are worked off on
 // the GUI thread; the close waits for a running device merge.
 #include "ChannelList.h"
+#include "ChannelNode.h"
 #include "DLSensorComm.h"
 #include "GuiEvents.h"
 #include "KylSimControl.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
+#include "MeasWindow.h"
+#include "MeasWindowKinds.h"
+#include "MeasWindowList.h"
+#include "RecorderFrame.h"
 #include "RecordingMessageBoxes.h"
 #include "TempUserFolders.h"
 #include "TestDisplay.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
+#include "UINumericalMeasurementFrame.h"
+#include "UIStatusBar.h"
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
+#include <wx/thread.h>
 #include <wx/toolbar.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -36,6 +47,36 @@ void RecordToolkitAssert(const wxString& file, int line, const wxString&, const 
     ADD_FAILURE() << "toolkit assertion at " << file.utf8_str().data() << ":" << line << ": "
                   << condition.utf8_str().data() << " " << message.utf8_str().data();
 }
+
+// Runs an action once on the GUI thread, just before the channel manager
+// takes the merger's end (6639): the merge is over on its thread, the window
+// has not heard of it yet, so for the window the merge still runs.
+class CAtMergerEnd : public wxEventFilter
+{
+public:
+    explicit CAtMergerEnd(std::function<void()> action) : m_action(std::move(action)) { wxEvtHandler::AddFilter(this); }
+    ~CAtMergerEnd() override { wxEvtHandler::RemoveFilter(this); }
+    CAtMergerEnd(const CAtMergerEnd&) = delete;
+    CAtMergerEnd& operator=(const CAtMergerEnd&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (m_action && wxThread::IsMain() && event.GetEventType() == wxEVT_BUTTON &&
+            event.GetId() == NOTIFY_MERGER_FINISHED)
+        {
+            const std::function<void()> action = std::move(m_action);
+            m_action = nullptr;
+            action();
+            m_ran = true;
+        }
+        return Event_Skip;
+    }
+    bool Ran() const { return m_ran; }
+
+private:
+    std::function<void()> m_action;
+    bool m_ran = false;
+};
 
 class MainFrameDeviceChainTest : public testing::Test
 {
@@ -233,4 +274,120 @@ TEST_F(MainFrameDeviceChainTest, DestroyingWhileAMergeRunsWaitsForIt)
     m_frame->ProcessWindowEvent(exitCommand);
     EXPECT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; },
                                   std::chrono::seconds(30)));
+}
+
+// F6, F7, F4 and F12 pressed as soon as the window shows, while the first
+// merge still opens the sensors, and Tile queued behind them: the commands
+// wait for the merge and the start-up task (here: the default window), then
+// run in their order; nothing asks to save the set-up, the windows show their
+// sensors, the menus work and the program closes.
+TEST_F(MainFrameDeviceChainTest, CommandsDuringTheFirstMergeRunAfterTheStartupTask)
+{
+    bool chainRan = false;
+    size_t windowsDuringMerge = 99;
+    CAtMergerEnd duringMerge(
+        [&]
+        {
+            chainRan = m_frame->IsDeviceChainRunning() && m_frame->GetMergerThread() != nullptr;
+            for (int id : {ID_MENU_BURST_AVERAGE_WINDOW, ID_MENU_TIMESLOT_WINDOW, ID_MENU_CONTINUOUS_WINDOW,
+                           ID_MENU_RECORDER})
+            {
+                wxCommandEvent command(wxEVT_MENU, id);
+                m_frame->ProcessWindowEvent(command);
+            }
+            m_frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, ID_MENU_WINDOW_TILE));
+            windowsDuringMerge = m_frame->GetMeasWindowCount();
+        });
+    BuildFrame("KYL-18P:100001,KYL-18P:100002,KYL-18P:100003,KYL-18P:100004");
+    m_frame->Show();
+    ASSERT_TRUE(HvTest::WaitUntil(
+        [&] { return Settled(4) && !m_frame->IsDeviceChainRunning() && m_frame->GetMeasWindowCount() == 4; },
+        std::chrono::seconds(60)));
+    ASSERT_TRUE(duringMerge.Ran());
+    EXPECT_TRUE(chainRan);
+    // Nothing ran while the merger wrote the channel list.
+    EXPECT_EQ(windowsDuringMerge, 0u);
+    HvTest::DispatchPendingEvents();
+    for (const HvTest::SRecordedBox& box : m_boxes.Boxes())
+        ADD_FAILURE() << "box: " << box.text.utf8_str().data();
+    EXPECT_TRUE(m_frame->IsEnabled());
+
+    const int kinds[] = {MEAS_WINDOW_CONTINUOUS, MEAS_WINDOW_BURST, MEAS_WINDOW_TIMESLOT, MEAS_WINDOW_CONTINUOUS};
+    for (size_t position = 0; position < 4; ++position)
+    {
+        CMeasWindowData* record = m_frame->GetMeasWindowRecord(position);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetWindowKind(), kinds[position]) << position;
+        IMeasWindow* window = record->GetWindow();
+        ASSERT_NE(window, nullptr);
+        bool usesSensor = false;
+        for (CChannelNode* node = m_frame->GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+            usesSensor = usesSensor || window->UsesChannel(node);
+        EXPECT_TRUE(usesSensor) << "window " << position << " shows no sensor";
+    }
+    // The last window opened is the active one; F12 showed its recorder.
+    IMeasWindow* active = m_frame->GetActiveMeasWindowEntry();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active, m_frame->GetMeasWindowRecord(3)->GetWindow());
+    auto* numerical = dynamic_cast<CUINumericalMeasurementFrame*>(active->GetFrame());
+    ASSERT_NE(numerical, nullptr);
+    ASSERT_NE(numerical->GetRecorderWindow(), nullptr);
+    EXPECT_TRUE(static_cast<wxWindow*>(numerical->GetRecorderWindow())->IsShown());
+
+    EXPECT_TRUE(m_frame->GetUIStatusBar()->HasSensors());
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return m_frame->IsRefreshTimerRunning(); }));
+    wxMenuBar* menuBar = m_frame->GetMenuBar();
+    EXPECT_TRUE(menuBar->IsEnabled(ID_MENU_ZERO_ALL));
+    EXPECT_TRUE(menuBar->IsEnabled(ID_MENU_CHANNEL_ASSIGNMENT));
+    EXPECT_NE(menuBar->FindItem(ID_MENU_ZERO_CHANNEL_FIRST + 3), nullptr);
+    EXPECT_TRUE(menuBar->IsEnabled(ID_MENU_WINDOW_TILE));
+
+    // With the chain over a command runs at once.
+    wxCommandEvent closeWindow(wxEVT_MENU, ID_MENU_WINDOW_CLOSE);
+    m_frame->ProcessWindowEvent(closeWindow);
+    EXPECT_EQ(m_frame->GetMeasWindowCount(), 3u);
+
+    m_frame->Close(true);
+    EXPECT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; },
+                                  std::chrono::seconds(60)));
+}
+
+// A sensor plugged in later runs the same chain: a command that comes during
+// its merge waits for it as well, while Exit does not wait and ends the
+// program, dropping what waits.
+TEST_F(MainFrameDeviceChainTest, CommandsDuringALaterMergeWaitForItAndExitDoesNot)
+{
+    BuildFrame("KYL-18P:100001,KYL-18P:100002");
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return Settled(2) && !m_frame->IsDeviceChainRunning(); },
+                                  std::chrono::seconds(60)));
+    const size_t openAtStart = m_frame->GetMeasWindowCount();
+    {
+        size_t windowsDuringMerge = 99;
+        CAtMergerEnd duringMerge(
+            [&]
+            {
+                wxCommandEvent open(wxEVT_MENU, ID_MENU_CONTINUOUS_WINDOW);
+                m_frame->ProcessWindowEvent(open);
+                windowsDuringMerge = m_frame->GetMeasWindowCount();
+            });
+        ASSERT_EQ(KylSimPlug("KYL-18P", "100003"), KYL_SUCCESS);
+        ASSERT_TRUE(HvTest::WaitUntil(
+            [&] { return Settled(3) && !m_frame->IsDeviceChainRunning() && duringMerge.Ran(); },
+            std::chrono::seconds(60)));
+        EXPECT_EQ(windowsDuringMerge, openAtStart);
+        ASSERT_TRUE(HvTest::WaitUntil([&] { return m_frame->GetMeasWindowCount() == openAtStart + 1; }));
+    }
+
+    CAtMergerEnd duringMerge(
+        [&]
+        {
+            wxCommandEvent another(wxEVT_MENU, ID_MENU_TRACE_WINDOW);
+            m_frame->ProcessWindowEvent(another);
+            wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+            m_frame->ProcessWindowEvent(exitCommand);
+        });
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100004"), KYL_SUCCESS);
+    EXPECT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; },
+                                  std::chrono::seconds(60)));
+    EXPECT_TRUE(duringMerge.Ran());
 }

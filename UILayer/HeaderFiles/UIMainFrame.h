@@ -92,6 +92,12 @@ public:
     CUIMainFrame(const CUIMainFrame&) = delete;
     CUIMainFrame& operator=(const CUIMainFrame&) = delete;
 
+    // The user's commands (menu bar, accelerators and tool bar, Exit aside)
+    // that come while the device-change chain runs, from the scan that
+    // starts a merge to its end (after the first scan: to the start-up
+    // task), wait for the chain and run after it, in their order.
+    bool ProcessEvent(wxEvent& event) override;
+
     // The main window while it exists, else null.
     static CUIMainFrame* GetMainFrame();
 
@@ -211,6 +217,8 @@ public:
 
     // Device-change chain state, for the status and for tests.
     int GetPendingDeviceChangeCount() const { return m_pendingDeviceChanges; }
+    // From the scan that starts a merge until the chain's last step.
+    bool IsDeviceChainRunning() const { return m_deviceChainRunning; }
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }
     const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }
@@ -408,6 +416,9 @@ private:
     void ApplyDeviceChange();
     void NotifySettingsDialogs();
     void ShowPendingSensorMessage();
+    bool IsUserCommand(int id) const;
+    // The chain is over: the commands that waited for it are queued again.
+    void EndDeviceChain();
     // Stops a running device merge and waits for it, serving the events that
     // end it; called once the frame is closing.
     void WaitForDeviceMerge();
@@ -531,6 +542,9 @@ private:
     int m_newSensorCount = 0;
     // Non-owning; null while no merge runs (GUI thread only).
     CLLChannelManagerDeviceMergerThread* m_mergerThread = nullptr;
+    // GUI thread only.
+    bool m_deviceChainRunning = false;
+    std::vector<std::unique_ptr<wxEvent>> m_deferredCommands;
     wxString m_pendingSensorMessage;
     // Shows the pending sensor message for a while; the main loop runs on.
     std::unique_ptr<CTimedBusyMessage> m_sensorMessage;

@@ -198,10 +198,13 @@ void CUIChannelAssignmentDlgNew::ApplyNames()
 {
     CUIMainFrame* frame = CUIMainFrame::GetMainFrame();
     const bool running = frame && frame->IsMeasuring();
+    // Called directly, not as the user's commands: those wait while a device
+    // merge runs, and the names must not change under a running measurement.
     if (running)
     {
         wxCommandEvent stop(wxEVT_MENU, ID_TOOL_STOP);
-        frame->GetEventHandler()->ProcessEvent(stop);
+        frame->StopActiveWindow(stop);
+        frame->SetTaskModified(true);
     }
     CollectNames();
     CommitNames();
@@ -210,7 +213,8 @@ void CUIChannelAssignmentDlgNew::ApplyNames()
     if (running)
     {
         wxCommandEvent start(wxEVT_MENU, ID_TOOL_START);
-        frame->GetEventHandler()->ProcessEvent(start);
+        frame->StartActiveWindow(start);
+        frame->SetTaskModified(true);
     }
     frame->UpdateZeroChannelMenu();
     if (CUIStatusBar* statusBar = frame->GetUIStatusBar())

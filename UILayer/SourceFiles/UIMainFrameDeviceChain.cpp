@@ -5,6 +5,11 @@
 // check and, after the first scan, the start-up task (6679). Notifications
 // that arrive during a merge are counted and worked off by one more scan
 // after each completed merge.
+//
+// The user's commands wait while the chain runs: a window opened during the
+// merge would read the channel list the merger writes, and one opened before
+// the start-up task would turn that task's load into a question to save the
+// set-up (a modal box that holds up the rest of the start-up).
 #include "ChannelList.h"
 #include "ChannelNames.h"
 #include "DLSensorComm.h"
@@ -21,6 +26,8 @@
 #include "StoredMeasConfigs.h"
 
 #include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -101,13 +108,51 @@ void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
         }
     }
 
-    if (!newList)
+    if (newList)
+    {
+        m_removedSensorCount = m_channelManager->CountRemovedDevices(newList);
+        m_newSensorCount = m_channelManager->CountNewDevices(newList);
+        if (m_removedSensorCount > 0)
+            StopIfActiveSensorRemoved(newList);
+        m_channelManager->MergeDeviceList(newList);
+    }
+    // A merge that runs (this scan's or an earlier one) ends through
+    // OnChannelListRebuilt; without one the chain ends here.
+    if (m_mergerThread)
+        m_deviceChainRunning = true;
+    else
+        EndDeviceChain();
+}
+
+bool CUIMainFrame::IsUserCommand(int id) const
+{
+    // Exit waits for the merge itself.
+    if (id == ID_MENU_EXIT)
+        return false;
+    return (m_menuBar && m_menuBar->FindItem(id)) || (m_toolBar && m_toolBar->FindById(id));
+}
+
+bool CUIMainFrame::ProcessEvent(wxEvent& event)
+{
+    if (m_deviceChainRunning && !m_closing && event.GetEventType() == wxEVT_MENU && IsUserCommand(event.GetId()))
+    {
+        m_deferredCommands.emplace_back(event.Clone());
+        return true;
+    }
+    return wxAuiMDIParentFrame::ProcessEvent(event);
+}
+
+void CUIMainFrame::EndDeviceChain()
+{
+    m_deviceChainRunning = false;
+    std::vector<std::unique_ptr<wxEvent>> deferred;
+    deferred.swap(m_deferredCommands);
+    if (m_closing)
         return;
-    m_removedSensorCount = m_channelManager->CountRemovedDevices(newList);
-    m_newSensorCount = m_channelManager->CountNewDevices(newList);
-    if (m_removedSensorCount > 0)
-        StopIfActiveSensorRemoved(newList);
-    m_channelManager->MergeDeviceList(newList);
+    // Queued behind what the chain's last step queued; one that finds a new
+    // chain running waits again.
+    for (std::unique_ptr<wxEvent>& command : deferred)
+        GetEventHandler()->QueueEvent(command.release());
 }
 
 void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
@@ -213,7 +258,10 @@ void CUIMainFrame::NotifySettingsDialogs()
 void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
 {
     if (!m_channelManager->GetChannelList())
+    {
+        EndDeviceChain();
         return;
+    }
 
     wxCommandEvent started(event);
     started.SetId(NOTIFY_CHANNELS_STARTED);
@@ -232,12 +280,16 @@ void CUIMainFrame::CheckSensorFirmware(wxCommandEvent& event)
         return;
     }
 
+    const bool startupTaskQueued = m_firstScan;
     if (m_firstScan)
     {
         m_firstScan = false;
         QueueNotification(NOTIFY_OPEN_STARTUP_TASK, 0, 0);
     }
     RemindOfOutdatedFirmware(m_channelManager->GetChannelList());
+    // After the first scan the chain ends with the start-up task.
+    if (!startupTaskQueued)
+        EndDeviceChain();
 }
 
 void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
@@ -247,6 +299,9 @@ void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
     // A missing, empty or damaged start-up task leaves one continuous
     // window, measuring when a sensor is present.
     LoadTaskFile(taskFile, true);
+    // A merge begun meanwhile ends the chain when it is over.
+    if (!m_mergerThread)
+        EndDeviceChain();
 }
 
 void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
