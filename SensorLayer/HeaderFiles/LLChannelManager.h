@@ -149,6 +149,11 @@ public:
     virtual void SetAverageCountAutoResolution(const char* channelName, int value);
     virtual void SetAverageCountAutoMaxTime(const char* channelName, double seconds);
     virtual void SetAverageCountAutoSlot(const char* channelName, int slot);
+    // Automatic averaging as the channel's averaging-filter settings keep
+    // it: the type, the maximum time, then the noise-to-signal ratio (type
+    // set: fixed noise content) or the given resolution index. Nothing for
+    // a channel that is not connected.
+    void SetAverageCountAutoFilter(const char* channelName, int resolution);
     virtual bool CheckChannelNode(const char* channelName);
     virtual bool IsAnySensorConnected();
     virtual void ApplyStatisticsTiming(const char* channelName, const CUIStatisticMeasEntityContainer* timing);

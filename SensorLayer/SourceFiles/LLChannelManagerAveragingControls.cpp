@@ -37,6 +37,21 @@ void CLLChannelManager::SetAverageCount(const char* channelName, int count)
     }
 }
 
+void CLLChannelManager::SetAverageCountAutoFilter(const char* channelName, int resolution)
+{
+    CChannelNode* node = GetConnectedChannelNode(channelName);
+    if (!node)
+        return;
+    const CAveragingFilterSettings& filter = node->Settings.AveragingFilter;
+    const int type = filter.NormalOrFixed ? 1 : 0;
+    SetAverageCountAutoType(channelName, type);
+    SetAverageCountAutoMaxTime(channelName, filter.MaxTime);
+    if (type != 0)
+        SetAverageCountAutoNsr(channelName, filter.FixedNoiseContent);
+    else
+        SetAverageCountAutoResolution(channelName, resolution);
+}
+
 void CLLChannelManager::SetAverageCountAutoType(const char* channelName, int type)
 {
     // Type set: fixed noise content; clear: resolution.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 
 namespace
@@ -260,6 +261,12 @@ TEST_P(SensorCommandDecimalPointTest, FetchedValuesAreReadWithThePoint)
     float scalar = 0.0f;
     m_configure.FetchScalar(&m_visaNode, stop, &scalar);
     EXPECT_FLOAT_EQ(scalar, 1.25e-6f);
+
+    // A sensor that answers "nan" hands on no number, never a reading the
+    // windows would show as one (they show "---").
+    m_fake.SetReply(Resource, "FETCH?", "nan\n");
+    m_configure.FetchScalar(&m_visaNode, stop, &scalar);
+    EXPECT_TRUE(std::isnan(scalar)) << scalar;
 
     m_fake.SetReply(Resource, "FETCH?", "-2.5e-3,abc,0.75\n");
     std::vector<float> values;

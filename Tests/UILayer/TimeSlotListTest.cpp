@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -110,4 +111,57 @@ TEST(TimeSlotListTest, TheGlobalFormsUseTheDefaultCountWithoutAMainWindow)
     EXPECT_FALSE(FormatTimeSlotList("5;1-3;2", &count, result));
     EXPECT_EQ("1-3;5", result);
     EXPECT_EQ(4, count);
+}
+
+// Lists from the dialog, task files and other windows all go through one
+// check: each accepted slot once, within 1..count; a list the dialog would
+// refuse gives nothing, and the caller keeps its list.
+TEST(TimeSlotListTest, NormalizeKeepsWhatTheDialogKeepsAndRefusesTheRest)
+{
+    struct SCase
+    {
+        std::string text;
+        int slotCount;
+        bool accepted;
+        const char* normal;
+        int count;
+    };
+    // 255 characters are the most a list may have.
+    std::string longest = "1-8";
+    while (longest.size() < 255)
+        longest += ";2";
+    const std::string tooLong = longest + "2";
+    // 256 numbers are the most a list may name (32 times 1-8), 264 are too many.
+    std::string numbers256 = "1-8";
+    for (int k = 1; k < 32; ++k)
+        numbers256 += ";1-8";
+    const std::string numbers264 = numbers256 + ";1-8";
+    const SCase cases[] = {
+        {"5;1-3;2", 8, true, "1-3;5", 4},
+        {"1-8;3-5", 8, true, "1-8", 8},
+        {"1;2;3", 8, true, "1-3", 3},
+        {"7-8;1", 16, true, "1;7-8", 3},
+        // Slot 0, a reversed range, a range beyond the slots, slot 300: no list.
+        {"0;5-3;1-2000000000;300", 8, false, "", 0},
+        {"0", 8, false, "", 0},
+        {"5-3", 8, false, "", 0},
+        {"1-9", 8, false, "", 0},
+        {"300", 8, false, "", 0},
+        {"1,2", 8, false, "", 0},
+        {"", 8, false, "", 0},
+        {"1-3", 0, false, "", 0},
+        {longest, 8, true, "1-8", 8},
+        {tooLong, 32, false, "", 0},
+        {numbers256, 8, true, "1-8", 8},
+        {numbers264, 8, false, "", 0},
+    };
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.text.substr(0, 40));
+        wxString normal = wxS("stale");
+        int count = -1;
+        EXPECT_EQ(NormalizeTimeSlotList(testCase.text, testCase.slotCount, normal, &count), testCase.accepted);
+        EXPECT_EQ(normal, wxString(testCase.normal));
+        EXPECT_EQ(count, testCase.count);
+    }
 }

@@ -563,6 +563,15 @@ TEST_F(CWindowBlockPersistenceTest, TimeslotSlotListsAreNormalisedAndUnreadableO
         {"<ActiveTS>3;1;2</ActiveTS>", "1-3", false},
         {"<ActiveTS>abc</ActiveTS><Color>red</Color>", "5", false},
         {"", "1-8", false},
+        // What the time-slot dialog would refuse keeps the list.
+        {"<ActiveTS>0;5-3;1-2000000000;300</ActiveTS>", "5", false},
+        {"<ActiveTS>0-8</ActiveTS>", "5", false},
+        {"<ActiveTS>1-8;3-5</ActiveTS>", "1-8", false},
+        // 257 characters: too long for a list.
+        {"<ActiveTS>1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;"
+         "1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;"
+         "1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;2</ActiveTS>",
+         "5", false},
     };
     for (const SCase& c : cases)
     {

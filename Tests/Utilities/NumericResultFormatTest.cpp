@@ -269,3 +269,52 @@ TEST(NumericResultFormatTest, EngineeringPrefixes)
         EXPECT_EQ(text, wxString(prefix)) << exponent;
     }
 }
+
+// The panel sizes its format by the sensor's lower measuring limit; every
+// reading from that limit up keeps its value and its digits, and only a
+// reading far below it meets the floor.
+TEST(NumericResultFormatTest, ReadoutsSizedByTheLowerMeasuringLimitKeepEveryReadingAboveIt)
+{
+    struct SCase
+    {
+        double lowerLimit;
+        double value;
+        bool dbm;
+        const char* text;
+        const char* unit;
+    };
+    const SCase cases[] = {
+        {1e-10, 1e-5, true, "-20.00", "dBm"},
+        {1e-10, 1e-10, true, "-70.00", "dBm"},
+        {1e-10, std::pow(10.0, -12.97 / 10) * 1e-3, true, "-12.97", "dBm"},
+        {1e-10, 0.1, true, "20.00", "dBm"},
+        {1e-10, 50.5e-6, false, "50.5", "uW"},
+        {1e-10, 1e-9, false, "1.00", "nW"},
+        {1e-12, 1e-9, false, "1.000", "nW"},
+        {1e-10, 0.1, false, "100.0", "mW"},
+        // Far below the limit the floor holds: 37 dB under it, rounded to tens.
+        {1e-10, 1e-16, true, "-109.99", "dBm"},
+        {1e-12, 1e-17, true, "-129.99", "dBm"},
+        // What a largest power of 0.2 W did to the same readings.
+        {0.2, 1e-5, true, "-9.99", "dBm"},
+        {0.2, 50.5e-6, false, "0.00", " W"},
+    };
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testing::Message() << testCase.value << " W, limit " << testCase.lowerLimit);
+        CNumericResultFormat format;
+        format.SetResolution(3);
+        format.SetPowerValue(testCase.lowerLimit);
+        // Twice, as the readout settles on its second value.
+        format.SetValue(testCase.value);
+        format.SetValue(testCase.value);
+        wxString text;
+        wxString unit;
+        if (testCase.dbm)
+            format.FormatDbm(text, unit);
+        else
+            format.FormatWatt(text, unit);
+        EXPECT_EQ(text.Strip(wxString::both), wxString(testCase.text));
+        EXPECT_EQ(unit, wxString(testCase.unit));
+    }
+}

@@ -81,6 +81,64 @@ TEST(UIValueFormatterTest, FormatsValuesInEachUnit)
         &CUIValueFormatter::FormatValueMilli);
 }
 
+// A relative reading that rounds to zero shows without a sign, in every
+// unit a window shows relative values in.
+TEST(UIValueFormatterTest, AValueRoundingToZeroShowsWithoutSign)
+{
+    struct SCase
+    {
+        const wxChar* unit;
+        double value;
+        double resolution;
+        const wxChar* expected;
+    };
+    const SCase cases[] = {
+        {UNIT_DELTA_PERCENT, -0.001, 0.01, L"0.00 \u0394%"},
+        {UNIT_DELTA_PERCENT, -0.0, 0.01, L"0.00 \u0394%"},
+        {UNIT_DELTA_PERCENT, -0.006, 0.01, L"-0.01 \u0394%"},
+        {wxT("dB"), -0.0004, 0.001, wxT("0.000 dB")},
+        {wxT("dB"), -0.04, 0.1, wxT("0.0 dB")},
+        {wxT("dBm"), -0.004, 0.01, wxT("0.00 dBm")},
+        {wxT("1"), -0.5, 0.01, wxT("-0.50")},
+    };
+    CUIValueFormatter formatter;
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testing::Message() << wxString(testCase.unit) << " " << testCase.value);
+        wxString text;
+        formatter.FormatValueResolution(testCase.unit, testCase.value, text, testCase.resolution);
+        EXPECT_EQ(text, wxString(testCase.expected));
+    }
+}
+
+TEST(UIValueFormatterTest, DropSignOfZeroTouchesOnlyANumberThatReadsAsZero)
+{
+    struct SCase
+    {
+        const char* text;
+        bool keepWidth;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"-0.00", false, "0.00"},
+        {"  -0.00", true, "   0.00"},
+        {"-0.000 dB", false, "0.000 dB"},
+        {"-0.01", false, "-0.01"},
+        {"-5.0e-3", false, "-5.0e-3"},
+        {"0.0e-40", false, "0.0e-40"},
+        {"-0.0e-40", false, "0.0e-40"},
+        {"---", false, "---"},
+        {"-INF dBm", false, "-INF dBm"},
+        {"", false, ""},
+    };
+    for (const SCase& testCase : cases)
+    {
+        wxString text = testCase.text;
+        DropSignOfZero(text, testCase.keepWidth);
+        EXPECT_EQ(text, wxString(testCase.expected)) << testCase.text;
+    }
+}
+
 TEST(UIValueFormatterTest, InfiniteRatiosFormatWithoutHanging)
 {
     CUIValueFormatter formatter;

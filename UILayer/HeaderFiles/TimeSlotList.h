@@ -39,3 +39,14 @@ bool ValidateTimeSlotList(const wxString& text);
 // count (see FormatSlotList) and count, when given, to the number of slots
 // listed. Always false; validate first.
 bool FormatTimeSlotList(const wxString& text, int* count, wxString& result);
+
+// The longest slot-list text a user may give.
+inline constexpr size_t MAX_TIME_SLOT_LIST_TEXT = 255;
+
+// A slot list from the user, a task file or another window, checked and
+// brought into normal form as the time-slot dialog does: a text of at most
+// MAX_TIME_SLOT_LIST_TEXT characters that ValidateTimeSlotList accepts for
+// slotCount gives its normal form (each slot once, ascending) and true;
+// any other text gives an empty result and false, and the caller keeps the
+// list it had. count, when given, receives the number of slots listed.
+bool NormalizeTimeSlotList(const wxString& text, int slotCount, wxString& result, int* count = nullptr);

@@ -377,13 +377,13 @@ void ReadTimeslotExtra(const TiXmlElement* element, CUITimeslotMeasConfigEntity&
     ReadNamedColourPlus16(element, "PkColor", wxS("black"), entity.PkColor, entity.PkCustomColours);
     entity.AvgRefTS = ReadIntElement(element, "AvgRefTS", 1);
     entity.RelRefTS = ReadIntElement(element, "RelRefTS", 1);
-    // Lists of other programs separate their slots with ",".
-    wxString slots = ReadShortText(element, "ActiveTS", wxS("1-8"), 256);
+    // Lists of other programs separate their slots with ",". A list the
+    // time-slot dialog would refuse (too long, a slot outside 1..count, a
+    // range that is none) leaves the record's list as it is.
+    wxString slots = ReadStringElement(element, "ActiveTS", wxS("1-8"));
     slots.Replace(wxS(","), wxS(";"));
     wxString normal;
-    int count = 0;
-    FormatTimeSlotList(slots, &count, normal);
-    if (count > 0)
+    if (NormalizeTimeSlotList(slots, GetGlobalTimeSlotCount(), normal))
         entity.ActiveTS = normal;
 }
 } // namespace

@@ -181,6 +181,17 @@ bool ValidateTimeSlotList(const wxString& text)
     return ValidateTimeSlotList(text, GetGlobalTimeSlotCount());
 }
 
+bool NormalizeTimeSlotList(const wxString& text, int slotCount, wxString& result, int* count)
+{
+    result.clear();
+    if (count)
+        *count = 0;
+    if (slotCount < 1 || text.length() > MAX_TIME_SLOT_LIST_TEXT || ValidateTimeSlotList(text, slotCount))
+        return false;
+    result = FormatSlotList(text, static_cast<unsigned long>(slotCount), count);
+    return !result.empty();
+}
+
 bool FormatTimeSlotList(const wxString& text, int* count, wxString& result)
 {
     const int slotCount = std::max(GetGlobalTimeSlotCount(), 0);

@@ -57,3 +57,10 @@ double ReadCNumber(const char* text, char** end = nullptr);
 
 // Replaces every "," in the text by ".".
 void NormalizeDecimalPoint(wxString& text);
+
+// A shown value that rounds to zero carries no sign: the minus of a number
+// text that reads as zero ("-0.00", "  -0.0", "-0.00 dB") is removed, or,
+// with keepWidth, becomes a blank so that a fixed-width field stays as wide.
+// The number is the text up to the first blank after it; the minus of an
+// exponent stays. Other texts are left as they are.
+void DropSignOfZero(wxString& text, bool keepWidth = false);

@@ -3,6 +3,7 @@
 #include "DecimalCharacterProbe.h"
 
 #include <cctype>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -152,4 +153,27 @@ bool TextToDouble(const wxString& text, double* out)
 void NormalizeDecimalPoint(wxString& text)
 {
     text.Replace(wxT(","), wxT("."));
+}
+
+void DropSignOfZero(wxString& text, bool keepWidth)
+{
+    size_t start = 0;
+    while (start < text.length() && text[start] == ' ')
+        ++start;
+    size_t end = start;
+    while (end < text.length() && text[end] != ' ')
+        ++end;
+    // A minus followed by a digit or a decimal point: "---" is no number.
+    if (end - start < 2 || text[start] != '-')
+        return;
+    const wxUniChar next = text[start + 1];
+    if (!((next >= '0' && next <= '9') || next == '.'))
+        return;
+    double value = 0;
+    if (!TextToDouble(text.Mid(start, end - start), &value) || std::fabs(value) >= 1e-32)
+        return;
+    if (keepWidth)
+        text[start] = ' ';
+    else
+        text.erase(start, 1);
 }

@@ -131,15 +131,7 @@ void CNumericResultFormat::UpdateDecimals()
 
 void CNumericResultFormat::FixNegativeZero(wxString& text)
 {
-    double value = 0;
-    if (!TextToDouble(text, &value) || std::fabs(value) >= TINY)
-        return;
-    // Only the number's sign: the minus of an exponent ("e-40") stays.
-    for (size_t i = 0; i < text.length(); ++i)
-    {
-        if (text[i] == '-' && (i == 0 || (text[i - 1] != 'e' && text[i - 1] != 'E')))
-            text[i] = ' ';
-    }
+    DropSignOfZero(text, true);
 }
 
 double CNumericResultFormat::GetLogInput() const

@@ -239,6 +239,7 @@ void CUIValueFormatter::FormatValue(const wxString& unit, double value, wxString
         FormatRatioValue(value, text, format);
     else if (unit == UNIT_DELTA_PERCENT)
         FormatPercentDeviation(value, text, format);
+    DropSignOfZero(text);
 }
 
 void CUIValueFormatter::FormatPowerValue(double value, wxString& text, double resolution, bool round,

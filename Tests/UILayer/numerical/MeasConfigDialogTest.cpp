@@ -284,3 +284,51 @@ TEST_F(MeasConfigDialogTest, ResetInWattTakesTheCurrentValueUnconvertedAndApplie
     EXPECT_TRUE(window->GetNumericMeasEntity(0).RelativeChecked);
     EXPECT_FALSE(IsEnabled(dialog, wxID_APPLY));
 }
+
+TEST_F(MeasConfigDialogTest, AutomaticAveragingReachesTheSensorWithTheChannelsFilterSettings)
+{
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Channel("A")->RunState.Running);
+    Dlg* dialog = OpenMeasDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    Check(dialog, Dlg::ID_AUTO, false);
+
+    struct SCase
+    {
+        bool fixedNoise;
+        double maxTime;
+        double noise;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {true, 8.0, 0.02,
+         "SENS:AVER:COUN:AUTO ON\nSENS:AVER:COUN:AUTO:TYPE NSR\nSENS:AVER:COUN:AUTO:MTIM 8\n"
+         "SENS:AVER:COUN:AUTO:NSR 0.02\n"},
+        {false, 2.5, 0.02,
+         "SENS:AVER:COUN:AUTO ON\nSENS:AVER:COUN:AUTO:TYPE RES\nSENS:AVER:COUN:AUTO:MTIM 2.5\n"
+         "SENS:AVER:COUN:AUTO:RES 3\n"},
+    };
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.expected);
+        CAveragingFilterSettings& filter = Channel("A")->Settings.AveragingFilter;
+        filter.NormalOrFixed = testCase.fixedNoise;
+        filter.MaxTime = testCase.maxTime;
+        filter.FixedNoiseContent = testCase.noise;
+        Check(dialog, Dlg::ID_AUTO, false);
+        ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:AVER:COUN:AUTO OFF") >= 1; }))
+            << CommandLog("100001");
+        KylSimClearCommandLog("100001");
+        Check(dialog, Dlg::ID_AUTO, true);
+        // The commands travel through the driver's communication thread.
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::string log = CommandLog("100001");
+            return log.find(testCase.expected) != std::string::npos;
+        })) << CommandLog("100001");
+    }
+    Press(dialog, wxID_CANCEL);
+    DispatchPendingEvents();
+    Command(ID_MENU_STOP);
+}

@@ -10,8 +10,10 @@
 #include "MeasWindowFactory.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UnitConversion.h"
+#include "UnitTexts.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace HvTest;
 
@@ -234,4 +236,78 @@ TEST(NumericStatisticsTest, TheCountRestartsAtOneAfterItsMaximumKeepingMinimumAn
     statistics.Add(5.0, false);
     EXPECT_EQ(statistics.Count, 2);
     EXPECT_NEAR(statistics.Deviation, std::sqrt(2.0), 1e-12);
+}
+
+TEST_F(NumericDisplayTest, AReadingThatIsNoNumberShowsDashesAndStaysOutOfTheStatistics)
+{
+    ShowMeasurements({L"A", L"B"});
+    CUIContinuousNumericalMathDlgEntity math[4];
+    math[0].View = math[0].Enabled = true;
+    math[0].Feed1 = wxS("Meas 1");
+    math[0].Feed2 = wxS("Meas 2");
+    m_numeric->GetEntitySet()->ApplyMathEntities(math);
+    const auto shown = [this](int k) {
+        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, Panel(k)->GetLock(), "test", __LINE__);
+        return Panel(k)->GetWidget(CUIContinuousNumericDisplayDCPanel::W_RESULT_VALUE).GetPart(0).Text;
+    };
+    const double notNumbers[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()};
+    for (const double notNumber : notNumbers)
+    {
+        SCOPED_TRACE(notNumber);
+        m_display->UpdateContNumData(0.001, 0);
+        m_display->UpdateContNumData(0.0005, 1);
+        m_display->UpdateContNumData(2.0, 4);
+        ASSERT_NE(shown(0).Strip(wxString::both), wxS("---"));
+        const int count = m_display->GetCount(0);
+
+        EXPECT_FALSE(m_display->UpdateContNumData(notNumber, 0));
+        EXPECT_EQ(shown(0), wxS("---"));
+        EXPECT_FALSE(m_display->HasValue(0));
+        EXPECT_EQ(m_display->GetCount(0), count);
+        double minimum = 0.0;
+        double maximum = 0.0;
+        double mean = 0.0;
+        double deviation = 0.0;
+        m_display->GetStatistics(0, minimum, maximum, mean, deviation);
+        EXPECT_TRUE(std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(mean));
+        // A math result built on it has no number either.
+        const int k = m_display->PanelIndexOfDisplay(4);
+        m_display->UpdateContNumData(notNumber, 4);
+        EXPECT_EQ(shown(k), wxS("---"));
+    }
+}
+
+TEST_F(NumericDisplayTest, ARelativeReadingThatRoundsToZeroShowsWithoutSign)
+{
+    ShowMeasurements({L"A", L"B"}, [](CUIContinuousNumericalMeasDlgEntity& entity) {
+        entity.RelativeChecked = true;
+        entity.AbsUnit = wxS("W");
+        entity.AbsUnitIndex = 0;
+        entity.AbsChRef = 0.001;
+        if (entity.SelectedChannel == wxS("A"))
+        {
+            entity.RelUnit = UNIT_DELTA_PERCENT;
+            entity.RelUnitIndex = 5;
+        }
+        else
+        {
+            entity.RelUnit = wxS("dB");
+            entity.RelUnitIndex = 1;
+        }
+    });
+    // 0.9999999 mW against 1 mW: -0.00001 % and -0.0000004 dB.
+    m_display->UpdateContNumData(0.0009999999, 0);
+    m_display->UpdateContNumData(0.0009999999, 1);
+    for (int k = 0; k < 2; ++k)
+    {
+        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, Panel(k)->GetLock(), "test", __LINE__);
+        const wxString text = Panel(k)->GetValueText();
+        EXPECT_EQ(text.Find(wxS('-')), wxNOT_FOUND) << text;
+        double value = 1.0;
+        EXPECT_TRUE(text.Strip(wxString::both).ToCDouble(&value)) << text;
+        EXPECT_EQ(value, 0.0);
+    }
+    CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, Panel(0)->GetLock(), "test", __LINE__);
+    EXPECT_EQ(Panel(0)->GetUnitText(), UNIT_DELTA_PERCENT);
 }

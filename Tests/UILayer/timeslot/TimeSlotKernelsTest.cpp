@@ -7,6 +7,7 @@
 #include "TimeSlotList.h"
 #include "TimeSlotScale.h"
 #include "TimeSlotUnits.h"
+#include "UnitTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,9 @@ TEST(TimeSlotConversions, TableCellsShowNoSignForAZeroReading)
         {wxS("dB"), -0.04, 0.1, wxS("0.0 dB")},
         {wxS("dBm"), -0.006, 0.01, wxS("-0.01 dBm")},
         {wxS("dBm"), -2.97, 0.01, wxS("-2.97 dBm")},
+        // A relative slot that rounds to zero.
+        {UNIT_DELTA_PERCENT, -0.001, 0.01, L"0.00 \u0394%"},
+        {UNIT_DELTA_PERCENT, -0.02, 0.01, L"-0.02 \u0394%"},
         {wxS("dBm"), std::nan(""), 0.01, wxS("--")},
         {wxS("dB"), HUGE_VAL, 0.01, wxS("--")},
     };

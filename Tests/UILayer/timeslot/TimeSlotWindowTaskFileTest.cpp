@@ -4,8 +4,10 @@
 #include "../MeasWindowTestSupport.h"
 #include "../TaskFileWindowsSupport.h"
 
+#include "ConfigProvider.h"
 #include "FloatingCellPara.h"
 #include "SynchronizedSheet.h"
+#include "TimeSlotList.h"
 #include "UITimeSlotFrame.h"
 
 #include <map>
@@ -151,4 +153,57 @@ TEST_F(TimeSlotWindowTaskFileTest, HandEditedSlotListsAndMarkers)
     EXPECT_EQ(-1, back->GetDataManager().GetMarker(2).Slot);
     EXPECT_EQ(STimeSlotMarker::FLAG_SHOWN, back->GetDataManager().GetMarker(2).Flags);
     EXPECT_EQ(-1, back->GetDataManager().GetMarker(3).Slot);
+}
+
+// A slot list from a task file or handed over by a configuration exchange
+// meets the same check as one typed into the dialog.
+TEST_F(TimeSlotWindowTaskFileTest, SlotListsFromFilesAndExchangesMeetTheDialogsCheck)
+{
+    CUITimeSlotFrame* window = OpenTimeSlot();
+    ASSERT_NE(window, nullptr);
+    const int slotCount = GetGlobalTimeSlotCount();
+    ASSERT_GE(slotCount, 8);
+    const wxString path = m_files.SaveAs(*m_frame, "slots.tsk");
+    const wxString defaultList = window->GetMeasConfig().ActiveTS;
+
+    CTaskFileWindows::Load(*m_frame,
+                           EditFile(path, "refused.tsk",
+                                    {{"<ActiveTS>[^<]*</ActiveTS>", "<ActiveTS>0;5-3;1-2000000000;300</ActiveTS>"}}));
+    CUITimeSlotFrame* back = LoadedWindow();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(defaultList, back->GetMeasConfig().ActiveTS);
+    for (int slot : back->GetDataManager().GetDisplayedTimeslots())
+        EXPECT_TRUE(slot >= 1 && slot <= slotCount) << slot;
+
+    // Handed over by another configuration.
+    struct CSlotListProvider : IConfigProvider
+    {
+        wxString List;
+        bool ExchangeTimeslotConfig(CUITimeslotMeasConfigEntity& entity) override
+        {
+            entity.ActiveTS = List;
+            return true;
+        }
+    } provider;
+    struct SCase
+    {
+        const char* handed;
+        const char* kept;
+        size_t bars;
+    };
+    const SCase cases[] = {
+        {"1-8;3-5", "1-8", 8},
+        {"5;1-3;2", "1-3;5", 4},
+        {"0;5-3;1-2000000000;300", "1-3;5", 4},
+        {"0-8", "1-3;5", 4},
+    };
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.handed);
+        provider.List = testCase.handed;
+        back->UpdateConfigEntities(provider);
+        DispatchPendingEvents();
+        EXPECT_EQ(wxString(testCase.kept), back->GetMeasConfig().ActiveTS);
+        EXPECT_EQ(testCase.bars, back->GetDataManager().GetDisplayedTimeslots().size());
+    }
 }

@@ -35,6 +35,7 @@ class CUIContinuousNumericDisplayDCPanel;
 class CUIContinuousNumericalFrame;
 class CUIContinuousNumericalMeasDlgEntity;
 class CUIContinuousNumericalMathDlgEntity;
+class CSensorParamTable;
 class wxCriticalSection;
 class wxDC;
 class wxTimer;
@@ -151,7 +152,11 @@ public:
     // --- Channel helpers (GUI thread) ---
     double GetChannelFrequency(const wxString& name);
     long GetChannelAveragingCount(const wxString& name);
+    // The power (W) that sizes the number format of the channel's panels:
+    // the sensor's lower measuring limit (LowerMeasuringLimit), so that no
+    // reading the sensor can make is floored or loses its digits.
     double GetChannelPowerLevel(const wxString& name);
+    static double LowerMeasuringLimit(const CSensorParamTable& table);
 
     // --- Measuring the display's delay (benchmarks) ---
     // Values accepted for display d since it was built.
@@ -163,6 +168,10 @@ public:
     void SetPaintListener(PaintListener listener);
 
 private:
+    // Display d has no reading (a value that is not a number): its panel
+    // shows "---". Runs under the display's lock.
+    void ShowNoReadingLocked(int d);
+
     struct SAuxText
     {
         wxString Text;

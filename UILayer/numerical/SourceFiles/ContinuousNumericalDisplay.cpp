@@ -378,6 +378,14 @@ bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
     NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
     if (!set)
         return false;
+    if (!std::isfinite(v))
+    {
+        // A sensor that answers "nan" (or a result built on one) has no
+        // reading: the panel shows none, and the statistics and limits
+        // never see it.
+        ShowNoReadingLocked(d);
+        return false;
+    }
     m_measuredValue[d] = v;
     m_displayValue[d] = 0.0;
     if (d < 4)
@@ -424,6 +432,22 @@ bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
     int64_t none = 0;
     m_unpaintedSince[d].compare_exchange_strong(none, NowNanoseconds());
     return UpdateContNumDisplay(d);
+}
+
+void CUIContinuousNumericalDisplay::ShowNoReadingLocked(int d)
+{
+    m_hasValue[d] = false;
+    SyncEnabledDisplays();
+    const int k = PanelIndexOfDisplay(d);
+    CUIContinuousNumericDisplayDCPanel* panel = m_enabled[d] ? GetPanel(k) : nullptr;
+    if (!panel)
+        return;
+    {
+        CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(),
+                           "CUIContinuousNumericalDisplay::ShowNoReadingLocked", __LINE__);
+        panel->ClearValue();
+    }
+    RequestPanelRefresh(k);
 }
 
 bool CUIContinuousNumericalDisplay::IsLogarithmicDisplay(int d) const
@@ -1195,7 +1219,24 @@ double CUIContinuousNumericalDisplay::GetChannelPowerLevel(const wxString& name)
 {
     CLLChannelManager* manager = m_window ? m_window->GetWindowChannelManager() : nullptr;
     CChannelNode* node = manager && name != NoneText ? manager->GetConnectedChannelNode(name) : nullptr;
-    return node ? static_cast<double>(node->MaxPower) : NO_POWER_LEVEL;
+    return node ? LowerMeasuringLimit(node->ParamTable) : NO_POWER_LEVEL;
+}
+
+double CUIContinuousNumericalDisplay::LowerMeasuringLimit(const CSensorParamTable& table)
+{
+    // The sensor's power range entry: its current value is the lowest level
+    // the sensor measures, its minimum the lowest the range can be set to.
+    // The lower of the two that the sensor reported sizes the format; a
+    // sensor that reports neither gets a level below any real reading.
+    double limit = std::numeric_limits<double>::infinity();
+    if (table.IsSupported(8, 5))
+    {
+        const CSensorParamEntry entry = table.GetEntry(8, 5);
+        for (const double candidate : {entry.m_currentValue, entry.m_minimum})
+            if (std::isfinite(candidate) && candidate > 0.0)
+                limit = std::min(limit, candidate);
+    }
+    return std::isfinite(limit) ? limit : NO_POWER_LEVEL;
 }
 
 uint64_t CUIContinuousNumericalDisplay::GetUpdateCount(int display) const

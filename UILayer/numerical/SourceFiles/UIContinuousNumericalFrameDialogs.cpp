@@ -93,7 +93,7 @@ void CUIContinuousNumericalFrame::SendAveragingSettings(const wxString& channelN
     if (!autoAverage)
         manager->SetAverageCount(narrow.c_str(), count);
     else
-        manager->SetAverageCountAutoResolution(narrow.c_str(), resolution);
+        manager->SetAverageCountAutoFilter(narrow.c_str(), resolution);
 }
 
 void CUIContinuousNumericalFrame::SendDutyCycleSettings(const wxString& channelName, bool on,

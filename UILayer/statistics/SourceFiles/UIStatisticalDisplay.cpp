@@ -447,6 +447,7 @@ wxString CUIStatisticalDisplay::FormatXValue(double value)
     wxString text = wxString::Format(m_entity->Diagram.Axes.XAxes.XAxesPowPerDiv < 1.0 ? wxS("%.3f") : wxS("%.2f"),
                                      value);
     NormalizeDecimalPoint(text);
+    DropSignOfZero(text);
     return text;
 }
 

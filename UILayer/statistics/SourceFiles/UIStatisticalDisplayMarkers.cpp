@@ -25,6 +25,7 @@ wxString Fixed3(double value)
 {
     wxString text = wxString::Format(wxS("%.3f"), value);
     NormalizeDecimalPoint(text);
+    DropSignOfZero(text);
     return text;
 }
 

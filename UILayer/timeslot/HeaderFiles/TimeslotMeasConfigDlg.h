@@ -10,6 +10,7 @@
 
 #include "FocusEventHandler.h"
 #include "NumericalEntities.h"
+#include "TimeSlotList.h"
 #include "UIValueFormatter.h"
 
 #include <wx/dialog.h>
@@ -48,7 +49,7 @@ public:
         ID_COUNT_TIMER = 6149
     };
     // Slot texts longer than this are refused.
-    static constexpr size_t MAX_SLOT_TEXT = 255;
+    static constexpr size_t MAX_SLOT_TEXT = MAX_TIME_SLOT_LIST_TEXT;
 
     CTimeslotMeasConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title);
     ~CTimeslotMeasConfigDlg() override;

@@ -155,6 +155,10 @@ private:
     void OnDiagramEntityChanged();
     void ApplyDiagramEntity();
     void ApplyDisplayedSlots();
+    // The measurement record's slot list, just taken from the dialog, a
+    // file or another window, in normal form; a list the dialog would
+    // refuse gives way to the previous one.
+    void TakeSlotList(const wxString& previous);
     void ApplyMarkers(const SMarkerSet& set);
     void UpdateMeasurandSupportedFlag();
     wxString GetChannelLabel() const;

@@ -90,9 +90,6 @@ wxString FormatSlotCell(const wxString& unit, double value, double step)
 {
     if (!std::isfinite(value))
         return wxS("--");
-    const bool logarithmic = unit == wxS("dB") || unit == wxS("dBm") || unit == wxS("dBuV");
-    if (logarithmic && std::fabs(value) < step / 2)
-        value = 0.0;
     CUIValueFormatter formatter;
     wxString text;
     formatter.FormatValueResolution(unit, value, text, step);

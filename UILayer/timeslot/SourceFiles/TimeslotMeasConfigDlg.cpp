@@ -446,9 +446,7 @@ void CTimeslotMeasConfigDlg::ApplySlotListText(const wxString& text)
 {
     wxString normal;
     // Texts beyond what a list of 255 slots needs are refused.
-    if (text.length() <= MAX_SLOT_TEXT && !ValidateTimeSlotList(text))
-        FormatTimeSlotList(text, nullptr, normal);
-    if (normal.empty())
+    if (!NormalizeTimeSlotList(text, GetGlobalTimeSlotCount(), normal))
     {
         SetFieldText(m_slotList, m_entity.ActiveTS);
         return;

@@ -174,15 +174,24 @@ wxString CUITimeSlotFrame::GetChannelLabel() const
                                    : wxString(wxS(" "));
 }
 
+void CUITimeSlotFrame::TakeSlotList(const wxString& previous)
+{
+    wxString normal;
+    if (NormalizeTimeSlotList(m_measEntity.ActiveTS, GetGlobalTimeSlotCount(), normal))
+        m_measEntity.ActiveTS = normal;
+    else if (m_measEntity.ActiveTS != previous)
+        m_measEntity.ActiveTS = previous;
+}
+
 void CUITimeSlotFrame::ApplyDisplayedSlots()
 {
     wxArrayInt slots;
     ParseSlotList(m_measEntity.ActiveTS, slots);
-    // Only slots 1..N exist.
+    // Only slots 1..N exist, each shown once.
     wxArrayInt shown;
     const int count = GetGlobalTimeSlotCount();
     for (int slot : slots)
-        if (slot >= 1 && slot <= count)
+        if (slot >= 1 && slot <= count && (shown.empty() || shown.back() != slot))
             shown.Add(slot);
     m_dataMgr.SetDisplayedTimeslots(shown);
     m_autoButton->Enable(!shown.empty());
@@ -215,9 +224,13 @@ bool CUITimeSlotFrame::UpdateConfigEntities(IConfigProvider& provider)
     bool answer = false;
     {
         CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::UpdateConfigEntities", __LINE__);
+        const wxString oldSlots = m_measEntity.ActiveTS;
         answer = provider.ExchangeTimeslotConfig(m_measEntity);
         if (answer)
+        {
+            TakeSlotList(oldSlots);
             m_measEntity.ClampToSlotCount(GetGlobalTimeSlotCount());
+        }
     }
     if (!answer)
         return false;
@@ -268,7 +281,9 @@ void CUITimeSlotFrame::CopyConfigFrom(INumericConfigWindow& other)
     auto* source = dynamic_cast<CUITimeSlotFrame*>(&other);
     if (!source || source == this)
         return;
+    const wxString oldSlots = m_measEntity.ActiveTS;
     m_measEntity = source->m_measEntity;
+    TakeSlotList(oldSlots);
     m_measEntity.ClampToSlotCount(GetGlobalTimeSlotCount());
     m_diagEntity = source->m_diagEntity;
     m_diagEntity.TSWinName = GetTitle();
@@ -324,9 +339,7 @@ void CUITimeSlotFrame::OnMeasDialogApply(wxCommandEvent&)
     const wxString oldSlots = m_measEntity.ActiveTS;
     dialog->GetMeasEntity(m_measEntity);
     // A list the dialog could not check keeps the list in force.
-    if (m_measEntity.ActiveTS.length() > CTimeslotMeasConfigDlg::MAX_SLOT_TEXT ||
-        ValidateTimeSlotList(m_measEntity.ActiveTS))
-        m_measEntity.ActiveTS = oldSlots;
+    TakeSlotList(oldSlots);
     m_measEntity.ClampToSlotCount(GetGlobalTimeSlotCount());
     OnMeasEntityChanged();
     if (same)
@@ -423,14 +436,7 @@ void CUITimeSlotFrame::SendAveragingSettings()
     }
     if (!node)
         return;
-    const CAveragingFilterSettings& filter = node->Settings.AveragingFilter;
-    const int type = filter.NormalOrFixed ? 1 : 0;
-    manager->SetAverageCountAutoType(name.c_str(), type);
-    manager->SetAverageCountAutoMaxTime(name.c_str(), filter.MaxTime);
-    if (type != 0)
-        manager->SetAverageCountAutoNsr(name.c_str(), filter.FixedNoiseContent);
-    else
-        manager->SetAverageCountAutoResolution(name.c_str(), m_measEntity.Resolution);
+    manager->SetAverageCountAutoFilter(name.c_str(), m_measEntity.Resolution);
     manager->SetAverageCountAutoSlot(name.c_str(), m_measEntity.AvgRefTS);
 }
 

@@ -222,6 +222,7 @@ bool CUITraceMarker::FormatValue(const wxString& unit, double value, wxString& t
         prefix = SplitEngineeringPrefix(v, v);
     NumberText numbers;
     numbers.FormatFixedTrimmed(text, v, -1, 3);
+    DropSignOfZero(text);
     text << wxS(" ") << prefix << UnitSuffix(unit);
     text.Trim(true);
     return true;
