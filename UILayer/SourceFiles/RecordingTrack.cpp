@@ -147,7 +147,7 @@ bool CSampleFifo::WriteLine(const std::string& utf8, uint64_t generation)
     }
     m_unflushed = true;
     // A steady stream of lines is flushed here; lines that stop coming are
-    // flushed by the recording thread when it finds the queues empty.
+    // flushed by the recording thread's regular sweep (FlushFile).
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastFlush >= FLUSH_INTERVAL)
     {
