@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CorrectionFiles.h"
+#include "OutsideFile.h"
 
 #include <wx/string.h>
 
@@ -59,15 +60,6 @@ enum ESxPLoadError
     SXP_ERROR_MEMORY = -4,
     SXP_ERROR_NO_OBJECT = -5,
     SXP_ERROR_SYNTAX_BASE = 1000
-};
-
-// Size and modification time (ns since the epoch) of a file on disk.
-struct SFileStamp
-{
-    int64_t size = -1;
-    int64_t time = -1; // -1: not known
-    bool operator==(const SFileStamp& other) const { return size == other.size && time == other.time; }
-    bool operator!=(const SFileStamp& other) const { return !(*this == other); }
 };
 
 class CSxPFile : public ICorrectionFileData

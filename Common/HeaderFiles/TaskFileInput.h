@@ -17,7 +17,8 @@ constexpr std::size_t TaskFileMaxSize = 16 * 1024 * 1024;
 constexpr int TaskFileMaxDepth = 32;
 
 // The file's bytes with every CR LF made LF; false when the file cannot be
-// read or is larger than TaskFileMaxSize.
+// read, is no regular file (a FIFO, a device, a folder) or is larger than
+// TaskFileMaxSize.
 bool ReadTaskFileText(const wxString& path, std::string& text);
 
 // Every CR LF of the text made LF.

@@ -1,11 +1,11 @@
 #include "SignalTemplates.h"
 
 #include "NumberText.h"
+#include "OutsideFile.h"
 #include "StatisticsSettings.h"
 #include "XmlStructureCheck.h"
 
 #include <tinyxml.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -273,14 +273,8 @@ bool CSignalTemplateFile::LoadFile(const wxString& path)
     wxLogNull quiet;
     if (!wxFileName::FileExists(path))
         return false;
-    wxFFile file(path, wxS("rb"));
-    if (!file.IsOpened())
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0 || static_cast<unsigned long long>(length) > SignalTemplateMaxFileSize)
-        return false;
-    std::string text(static_cast<size_t>(length), '\0');
-    if (length > 0 && file.Read(&text[0], text.size()) != text.size())
+    std::string text;
+    if (!ReadRegularFile(path, SignalTemplateMaxFileSize, text))
         return false;
     return LoadText(text);
 }

@@ -1,6 +1,7 @@
 #include "SxPFile.h"
 
 #include "NumberText.h"
+#include "OutsideFile.h"
 
 #include <wx/filename.h>
 #include <wx/strconv.h>
@@ -259,64 +260,6 @@ std::string DecodedContent(const char* content, size_t size)
     const wxString text(content, wxConvAuto(), size);
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
-}
-
-// The whole of a regular file of at most limit bytes. False, with nothing
-// read, for a file that cannot be opened or is not a regular file; true with
-// tooLarge set for one beyond the limit.
-bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& content, SFileStamp& stamp,
-                     bool& tooLarge)
-{
-    content.clear();
-    tooLarge = false;
-    // Non-blocking, so that opening a FIFO never waits for a writer.
-    const int fd =
-        ::open(static_cast<const char*>(fileName.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat status = {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (ok)
-    {
-        stamp.size = status.st_size;
-        stamp.time = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-        if (static_cast<unsigned long long>(status.st_size) > limit)
-        {
-            tooLarge = true;
-        }
-        else
-        {
-            // The file may grow while it is read: never beyond the limit.
-            content.resize(static_cast<size_t>(status.st_size) + 1);
-            size_t filled = 0;
-            for (;;)
-            {
-                if (filled == content.size())
-                {
-                    if (content.size() > limit)
-                    {
-                        tooLarge = true;
-                        break;
-                    }
-                    content.resize(std::min(limit + 1, content.size() * 2));
-                }
-                const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0)
-                {
-                    ok = got == 0;
-                    break;
-                }
-                filled += static_cast<size_t>(got);
-            }
-            content.resize(ok ? filled : 0);
-        }
-    }
-    ::close(fd);
-    if (tooLarge)
-        content.clear();
-    return ok;
 }
 
 double NormalizedAngle(double angle)

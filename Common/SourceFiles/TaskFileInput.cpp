@@ -1,36 +1,16 @@
 #include "TaskFileInput.h"
 
+#include "OutsideFile.h"
 #include "XmlStructureCheck.h"
 
 #include <tinyxml.h>
 
-#include <cstdio>
-#include <memory>
-
-namespace
-{
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-} // namespace
-
 bool ReadTaskFileText(const wxString& path, std::string& text)
 {
     text.clear();
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.utf8_str(), "rb"));
-    if (!file)
-        return false;
+    // Only a regular file: a FIFO, a device or a folder is refused at once.
     std::string bytes;
-    char block[4096];
-    std::size_t count;
-    while ((count = std::fread(block, 1, sizeof(block), file.get())) > 0)
-    {
-        if (bytes.size() + count > TaskFileMaxSize)
-            return false;
-        bytes.append(block, count);
-    }
-    if (std::ferror(file.get()))
+    if (!ReadRegularFile(path, TaskFileMaxSize, bytes))
         return false;
     text = NormalizeLineEnds(bytes);
     return true;

@@ -1,13 +1,13 @@
 #include "MessageCatalogue.h"
 
 #include "MessageBoxes.h"
+#include "OutsideFile.h"
 #include "XmlStructureCheck.h"
 
 #include <tinyxml.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
-#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -30,21 +30,6 @@ wxString FromNarrowText(const char* text)
     if (converted.empty())
         converted = wxString(text, wxConvISO8859_1);
     return converted;
-}
-
-// The whole file, when it holds at most maxSize bytes.
-bool ReadFileWithin(const wxString& path, size_t maxSize, std::string& text)
-{
-    std::ifstream file(path.fn_str().data(), std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(maxSize + 1, '\0');
-    file.read(&text[0], static_cast<std::streamsize>(text.size()));
-    const std::streamsize read = file.gcount();
-    if (file.bad() || read < 0 || static_cast<size_t>(read) > maxSize)
-        return false;
-    text.resize(static_cast<size_t>(read));
-    return true;
 }
 
 // Line ends as TinyXML's own file reader leaves them: "\r\n" and a lone
@@ -81,7 +66,7 @@ bool LoadMessagesFile(const wxString& path)
     // The file is read and checked as any XML from outside is before TinyXML
     // sees it: TinyXML has no size or depth limit of its own.
     std::string text;
-    const bool readable = ReadFileWithin(path, MaxCheckedXmlSize, text) &&
+    const bool readable = ReadRegularFile(path, MaxCheckedXmlSize, text) &&
                           IsPlainXmlWithinDepth(text.data(), text.size(), MaxCheckedXmlDepth);
     bool loaded = false;
     {

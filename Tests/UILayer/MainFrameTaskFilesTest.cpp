@@ -29,6 +29,7 @@
 #include <fstream>
 #include <string>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace
 {
@@ -444,6 +445,39 @@ TEST_F(MainFrameTaskFilesTest, OpeningAFileThatFailsItsCheckChangesNothing)
     Command(ID_MENU_OPEN_TASK);
     EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
     EXPECT_EQ(crlf, m_frame->GetTaskFileName());
+}
+
+// A path that names a FIFO (no writer), a device or a folder is refused at
+// once with the load error, through Open and through the path the start-up
+// task and the command line take; nothing blocks in open().
+TEST_F(MainFrameTaskFilesTest, SpecialFilesAreRefusedWithTheLoadError)
+{
+    const std::string fifo = m_folder.File("pipe.tsk");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    ASSERT_TRUE(wxFileName::Mkdir(m_folder.FileName("folder.tsk")));
+    const wxString paths[] = {wxString::FromUTF8(fifo), m_folder.FileName("folder.tsk"), wxS("/dev/zero")};
+    Command(ID_MENU_NEW_GATED);
+    m_boxes.SetAnswer(wxNO);
+    for (const wxString& path : paths)
+    {
+        SCOPED_TRACE(path.ToStdString());
+        for (bool throughOpen : {true, false})
+        {
+            const size_t before = m_boxes.Boxes().size();
+            if (throughOpen)
+            {
+                m_choosers.QueueAnswer(path);
+                Command(ID_MENU_OPEN_TASK);
+            }
+            else
+                m_frame->LoadTaskFile(path, false);
+            ASSERT_LT(before, m_boxes.Boxes().size());
+            EXPECT_EQ(wxString(wxS("Error [H&V MEVA]")), m_boxes.Boxes().back().caption);
+            EXPECT_EQ(std::vector<int>{MEAS_WINDOW_GATED}, WindowKinds());
+            EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+            EXPECT_FALSE(m_frame->IsLoadingTask());
+        }
+    }
 }
 
 TEST_F(MainFrameTaskFilesTest, LoadAsksToSaveTheModifiedTaskFirst)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace
@@ -102,4 +104,37 @@ TEST_F(RecorderConcurrencyTest, TracksComeAndGoWhileTheThreadRuns)
     m_recorder->AddTrack(8);
     cxStopAndJoinWorker(m_recorder);
     EXPECT_EQ(m_recorder, nullptr);
+}
+
+// A recording reaches the disk while it runs: a few samples and then none,
+// and the lines are in the file before the run ends (a crash loses at most
+// about a second).
+TEST_F(RecorderConcurrencyTest, LinesReachTheFileWhileTheRunGoesOn)
+{
+    m_recorder = new CRecorder(m_folder.FileName("Recording"));
+    CRecordingTrack* track = m_recorder->AddTrack(CRecorder::WINDOW_TRACK_CAPACITY);
+    track->SetChannel(0, "Meas", "dBm");
+    ASSERT_TRUE(cxRunJoinableWorker(m_recorder));
+    m_recorder->ResetTracks();
+    m_recorder->SetRecordFilePrefix("Live_Track");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_recorder->AddSample(track, -20.0 + i));
+
+    const std::string path = m_folder.File("Recording/Live_Track1.csv");
+    auto lines = [&path]() {
+        std::ifstream in(path);
+        std::string line;
+        int count = 0;
+        while (std::getline(in, line))
+            ++count;
+        return count;
+    };
+    // Polled until the lines are there; the time-out only ends a failed run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (lines() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(lines(), 3);
+    EXPECT_TRUE(track->IsFileOpen());
+    m_recorder->SetRecordFilePrefix(wxString());
+    EXPECT_TRUE(m_recorder->TakeFileErrors().empty());
 }

@@ -5,7 +5,9 @@
 #include "Recorder.h"
 #include "RecorderFrame.h"
 #include "RecordingFileChoosers.h"
+#include "RecordingMessageBoxes.h"
 #include "RecordingTrack.h"
+#include "SmallFileSystem.h"
 #include "TempFolder.h"
 #include "TestDisplay.h"
 
@@ -252,4 +254,49 @@ TEST_F(RecorderFrameTest, EveryRunRecordsToFilesOfItsOwn)
     wxArrayString files;
     wxDir::GetAllFiles(folder, &files);
     EXPECT_EQ(files.size(), 2u);
+}
+
+// A run that meets a full disk: the user gets one "Error" box naming the
+// file, and the next run, with room again, records as usual.
+TEST_F(RecorderFrameTest, FullDiskIsShownAndTheNextRunRecords)
+{
+    CSmallFileSystem disk;
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    CRecordingMessageBoxes boxes;
+    m_frame->DestroyWindow();
+    m_frame = new CRecorderFrame(nullptr, wxID_ANY, "Recorder", wxDefaultPosition, wxDefaultSize,
+                                 CRecorderFrame::RECORDER_STYLE, disk.FileName("Recording"));
+    ASSERT_NE(m_frame->GetRecorder(), nullptr);
+    SetRecorderClock(&FixedClock);
+    CRecordingTrack* track = AddTrack(0, "Meas 1", "dBm");
+    TickRecordToDisk(true);
+    ASSERT_TRUE(wxFileName::Mkdir(disk.FileName("Recording")));
+    ASSERT_TRUE(disk.Fill());
+
+    Click(ID_RECORDER_START_STOP);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_frame->GetRecorder()->AddSample(track, i));
+    Click(ID_RECORDER_START_STOP);
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Boxes().empty(); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+    std::vector<SRecordedBox> shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, wxS("Error"));
+    EXPECT_EQ(shown[0].parent, m_frame);
+    EXPECT_NE(shown[0].text.Find(disk.FileName("Recording/Rec_20170925-135644_Track1.csv")), wxNOT_FOUND)
+        << shown[0].text;
+
+    disk.Empty();
+    Click(ID_RECORDER_START_STOP);
+    ASSERT_TRUE(m_frame->GetRecorder()->AddSample(track, 7.0));
+    Click(ID_RECORDER_START_STOP);
+    DispatchPendingEvents();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    const std::string again = ReadAll(disk.FileName("Recording/Rec_20170925-135644_2_Track1.csv"));
+    EXPECT_NE(again.find(",7.0\n"), std::string::npos) << again;
+
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    DispatchPendingEvents();
 }

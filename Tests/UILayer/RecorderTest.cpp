@@ -3,6 +3,7 @@
 #include "DecimalCharacterProbe.h"
 #include "Recorder.h"
 #include "RecordingTrack.h"
+#include "SmallFileSystem.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -205,4 +206,91 @@ TEST_F(RecorderTest, FullQueueDropsAndTrackWithoutQueueTakesNothing)
     recorder.RemoveTrack(small);
     recorder.RunOnePass();
     EXPECT_FALSE(recorder.GetPlotPoints(small, times, values));
+}
+
+// A full disk while recording: the failing track's file is closed once (the
+// track can be removed and later runs record again), the failure is kept and
+// given notice of, and the lines that reached the disk stay.
+TEST_F(RecorderTest, FullDiskStopsTheTrackFileAndIsTold)
+{
+    SetDecimalCharacterProbe(&PointProbe);
+    HvTest::CSmallFileSystem disk("size=16k");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    CRecorder recorder(disk.FileName("Recording"));
+    int notices = 0;
+    recorder.SetFileErrorNotice([&notices]() { ++notices; });
+    CRecordingTrack* failing = recorder.AddTrack(250);
+    CRecordingTrack* closing = recorder.AddTrack(250);
+    const std::string folder = disk.File("Recording/");
+
+    // Run 1: the first line reaches the disk, then the disk fills. The
+    // failing track meets it when its lines are flushed, the other when its
+    // file is closed at the end of the run.
+    recorder.ResetTracks();
+    recorder.SetRecordFilePrefix("Run1_");
+    ASSERT_TRUE(recorder.AddSample(failing, 1.0));
+    DrainAll(recorder);
+    recorder.FlushTrackFiles(std::chrono::seconds(0));
+    const std::string firstLine = ReadAll(folder + "Run1_1.csv");
+    ASSERT_NE(firstLine.find(",1.0\n"), std::string::npos) << firstLine;
+    ASSERT_TRUE(disk.Fill());
+    // More lines than the rest of the file's first page holds.
+    for (int i = 0; i < 500; ++i)
+    {
+        ASSERT_TRUE(recorder.AddSample(failing, 2.0 + i));
+        if (i % 100 == 99)
+            DrainAll(recorder);
+    }
+    recorder.FlushTrackFiles(std::chrono::seconds(0));
+    EXPECT_FALSE(failing->IsFileOpen());
+    EXPECT_TRUE(closing->IsFileOpen());
+    EXPECT_EQ(notices, 1);
+    std::vector<SRecordFileError> failures = recorder.TakeFileErrors();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Path, disk.FileName("Recording/Run1_1.csv"));
+    EXPECT_FALSE(failures[0].Error.empty());
+    EXPECT_TRUE(recorder.TakeFileErrors().empty());
+
+    // The failing track writes no more; the other meets the full disk when
+    // its file is closed at the end of the run.
+    ASSERT_TRUE(recorder.AddSample(failing, 9.0));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(recorder.AddSample(closing, 2.0 + i));
+    DrainAll(recorder);
+    EXPECT_FALSE(failing->IsFileOpen());
+    recorder.SetRecordFilePrefix(wxString());
+    EXPECT_FALSE(closing->IsFileOpen());
+    EXPECT_EQ(notices, 2);
+    failures = recorder.TakeFileErrors();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Path, disk.FileName("Recording/Run1_2.csv"));
+    EXPECT_EQ(ReadAll(folder + "Run1_1.csv").substr(0, firstLine.size()), firstLine);
+
+    // Run 2 with room again: both tracks record; then a track is removed
+    // while its file is open.
+    disk.Empty();
+    recorder.ResetTracks();
+    recorder.SetRecordFilePrefix("Run2_");
+    ASSERT_TRUE(failing->IsFileOpen());
+    ASSERT_TRUE(recorder.AddSample(failing, 5.0));
+    ASSERT_TRUE(recorder.AddSample(closing, 6.0));
+    DrainAll(recorder);
+    recorder.RemoveTrack(closing);
+    DrainAll(recorder);
+    recorder.SetRecordFilePrefix(wxString());
+    EXPECT_TRUE(recorder.TakeFileErrors().empty());
+    EXPECT_NE(ReadAll(folder + "Run2_1.csv").find(",5.0\n"), std::string::npos);
+    EXPECT_NE(ReadAll(folder + "Run2_2.csv").find(",6.0\n"), std::string::npos);
+
+    // A file that cannot be created (its folder is a plain file) is told
+    // as well.
+    CRecorder blocked(wxString::FromUTF8(m_folder.File("plain")));
+    m_folder.Write("plain", "x");
+    CRecordingTrack* refused = blocked.AddTrack(250);
+    blocked.SetRecordFilePrefix("Run3_");
+    EXPECT_FALSE(refused->IsFileOpen());
+    failures = blocked.TakeFileErrors();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Path, wxString::FromUTF8(m_folder.File("plain/Run3_1.csv")));
 }

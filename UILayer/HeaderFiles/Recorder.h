@@ -21,6 +21,8 @@
 
 #include <wx/string.h>
 
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,6 +33,14 @@ class CRecordingTrack;
 // value (precision decimals), trailing zeros trimmed, separated by the list
 // separator, ending in "\n"; UTF-8.
 std::string FormatRecordLine(const LocaleNumberText& numbers, double seconds, double value, int precision);
+
+// A track file that could not be created, written or closed: the file's
+// path and the system's text. The track writes no more lines to it.
+struct SRecordFileError
+{
+    wxString Path;
+    wxString Error;
+};
 
 class CRecorder : public cxSemaphoreWorker
 {
@@ -70,6 +80,19 @@ public:
     wxString GetRecordFolder() const { return m_folder; }
     double GetElapsedSeconds() const { return m_stopwatch.GetElapsedSeconds(); }
 
+    // Called (on any thread, the recording thread included) whenever a file
+    // failure has been kept for TakeFileErrors. Set it before the thread
+    // runs; it must only queue work for the GUI thread.
+    void SetFileErrorNotice(std::function<void()> notice) { m_fileErrorNotice = std::move(notice); }
+    // The file failures kept since the last call, oldest first.
+    std::vector<SRecordFileError> TakeFileErrors();
+    // Hands the lines buffered for each track's file to the system when its
+    // last flush lies the interval or longer back. The thread does so
+    // several times a second, so a recording on disk lags by at most about
+    // a second. Called by the thread only (or by a test while no thread
+    // runs).
+    void FlushTrackFiles(std::chrono::steady_clock::duration interval);
+
     // One pass of the thread: removals, then one sample from each track
     // with a queued sample. Returns whether any sample was handled. Called
     // by the thread only (or by a test while no thread runs).
@@ -85,6 +108,8 @@ private:
     // and writes its line; false when the queue was empty.
     bool ConsumeOne(CRecordingTrack* track);
     void ClearTracks();
+    // Keeps the track's file failure, if any, and gives notice of it.
+    void CollectFileError(CRecordingTrack* track);
 
     wxString m_folder;
     CHiResStopwatch m_stopwatch;
@@ -93,4 +118,7 @@ private:
     LocaleNumberText m_numbers;
     // The thread's copy of the track list, reused between passes.
     std::vector<CRecordingTrack*> m_passTracks;
+    std::function<void()> m_fileErrorNotice;
+    // Guarded by the recorder lock.
+    std::vector<SRecordFileError> m_fileErrors;
 };

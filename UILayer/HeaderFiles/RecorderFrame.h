@@ -110,12 +110,16 @@ private:
     void OnRecordToDisk(wxCommandEvent& event);
     void OnDataExport(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
+    // Shows the recorder's file failures in one "Error" box (queued by the
+    // recorder whenever it keeps one).
+    void ShowFileErrors();
 
     wxPlotCtrl* m_panels[PANEL_COUNT] = {};
     wxString m_unitTexts[PANEL_COUNT];
     int m_exportPrecisions[PANEL_COUNT] = {6, 6, 6, 6};
     bool m_running = false;
     bool m_recordToDisk = false;
+    bool m_showingFileErrors = false;
     wxString m_prefix;
     CRecorder* m_recorder = nullptr;
     wxButton* m_startStop = nullptr;

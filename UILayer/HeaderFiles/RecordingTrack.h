@@ -6,14 +6,20 @@
 // Locks: the track lock guards the bin tables; the queue's lock guards its
 // positions and the output file, so a line is never written to a file that
 // is being closed or replaced. The queue's lock is always taken alone.
+//
+// A file that cannot be created, written, flushed or closed (a full disk)
+// is closed at once and its error kept until the recorder takes it to show
+// it: that track writes no more lines, what reached the file stays.
 #pragma once
 
 #include "TimeBinTable.h"
 
-#include <wx/ffile.h>
+#include "OutputFile.h"
+
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,8 +56,17 @@ public:
     bool CloseFile();
     bool IsFileOpen();
     // Appends the text when a file is open and it is still the one that was
-    // open when the sample was taken (same generation).
+    // open when the sample was taken (same generation). The lines reach the
+    // system at least every FLUSH_INTERVAL while they keep coming.
     bool WriteLine(const std::string& utf8, uint64_t generation);
+    // Hands lines still buffered to the system when the last flush lies
+    // FLUSH_INTERVAL or longer back (always when the interval is zero).
+    void FlushFile(std::chrono::steady_clock::duration interval);
+    // The first failure of a file since the last call: its path and the
+    // system's text. False when there was none.
+    bool TakeFileError(wxString& path, wxString& error);
+
+    static constexpr std::chrono::milliseconds FLUSH_INTERVAL{500};
 
 private:
     std::mutex m_lock;
@@ -59,7 +74,15 @@ private:
     size_t m_read = 0;
     size_t m_write = 0;
     size_t m_count = 0;
-    wxFFile m_file;
+    // Closes the file after a failure, keeping the error. Queue lock held.
+    void FailFile();
+
+    COutputFile m_file;
+    // Lines written since the last flush, and when that flush was.
+    bool m_unflushed = false;
+    std::chrono::steady_clock::time_point m_lastFlush;
+    wxString m_errorPath;
+    wxString m_errorText;
     // Changes whenever the queue is emptied or the file opened or closed, so
     // a sample taken before never reaches another run's file.
     uint64_t m_generation = 0;
@@ -99,6 +122,8 @@ public:
     bool Pop(SRecorderSample& sample, uint64_t& generation);
     bool IsFifoEmpty();
     bool WriteLine(const std::string& utf8, uint64_t generation);
+    void FlushFile(std::chrono::steady_clock::duration interval);
+    bool TakeFileError(wxString& path, wxString& error);
 
     // Folds a sample into the bins, merging bin pairs while the time lies
     // beyond the table. A time that is negative or not finite is ignored.

@@ -11,6 +11,8 @@ namespace
 // How long the thread waits for work when every queue is empty; a stop
 // request wakes it at once.
 constexpr int IDLE_WAIT_MS = 10;
+// How often the thread looks for track files with lines still buffered.
+constexpr std::chrono::milliseconds FLUSH_SWEEP{250};
 } // namespace
 
 std::string FormatRecordLine(const LocaleNumberText& numbers, double seconds, double value, int precision)
@@ -110,6 +112,7 @@ bool CRecorder::SetRecordFilePrefix(const wxString& prefix)
         }
         else
             OpenTrackFile(track, prefix + wxString::Format("%d.csv", number));
+        CollectFileError(track);
     }
     return true;
 }
@@ -150,6 +153,9 @@ void CRecorder::ProcessRemovals()
         if (found == m_tracks.end())
             continue;
         m_tracks.erase(found);
+        // Closed here, so that a failure of the close is still told.
+        track->SetFile(wxString());
+        CollectFileError(track);
         delete track;
     }
 }
@@ -175,16 +181,60 @@ bool CRecorder::ConsumeOne(CRecordingTrack* track)
     if (!track->Pop(sample, generation))
         return false;
     track->AddToBins(sample.Time, sample.Value);
-    if (track->IsFileOpen())
-        track->WriteLine(FormatRecordLine(m_numbers, sample.Time, sample.Value, track->GetPrecision()), generation);
+    if (track->IsFileOpen() &&
+        !track->WriteLine(FormatRecordLine(m_numbers, sample.Time, sample.Value, track->GetPrecision()), generation))
+        CollectFileError(track);
     return true;
+}
+
+void CRecorder::CollectFileError(CRecordingTrack* track)
+{
+    SRecordFileError failure;
+    if (!track->TakeFileError(failure.Path, failure.Error))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
+        m_fileErrors.push_back(failure);
+    }
+    if (m_fileErrorNotice)
+        m_fileErrorNotice();
+}
+
+std::vector<SRecordFileError> CRecorder::TakeFileErrors()
+{
+    std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
+    std::vector<SRecordFileError> failures;
+    failures.swap(m_fileErrors);
+    return failures;
+}
+
+void CRecorder::FlushTrackFiles(std::chrono::steady_clock::duration interval)
+{
+    std::vector<CRecordingTrack*> tracks;
+    {
+        std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
+        tracks = m_tracks;
+    }
+    for (CRecordingTrack* track : tracks)
+    {
+        track->FlushFile(interval);
+        CollectFileError(track);
+    }
 }
 
 wxThread::ExitCode CRecorder::Entry()
 {
+    auto lastSweep = std::chrono::steady_clock::now();
     while (!IsStopRequested() && !TestDestroy())
     {
-        if (!RunOnePass())
+        const bool worked = RunOnePass();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastSweep >= FLUSH_SWEEP)
+        {
+            lastSweep = now;
+            FlushTrackFiles(CSampleFifo::FLUSH_INTERVAL);
+        }
+        if (!worked)
             GetWakeSignal()->WaitTimeout(IDLE_WAIT_MS);
     }
     return nullptr;

@@ -4,6 +4,7 @@
 #include "FileChooser.h"
 #include "HelpTopic.h"
 #include "LocaleNumberText.h"
+#include "MessageBoxes.h"
 #include "Recorder.h"
 #include "RecorderButtonImages.h"
 #include "RecordingTrack.h"
@@ -53,6 +54,8 @@ CRecorderFrame::CRecorderFrame(wxWindow* parent, wxWindowID id, const wxString& 
     const wxString folder =
         recordFolder.empty() ? CUIMainFrameApp::GetUserDataSubdirectory(wxS("Recording")) : recordFolder;
     m_recorder = new CRecorder(folder);
+    // Told on the recording thread as well: only queued for the GUI thread.
+    m_recorder->SetFileErrorNotice([this]() { CallAfter(&CRecorderFrame::ShowFileErrors); });
     // Without a thread nothing drains the queues: the window stays usable,
     // but the window that records sees no recorder.
     cxRunJoinableWorker(m_recorder);
@@ -294,6 +297,28 @@ void CRecorderFrame::OnTrackUpdated(wxCommandEvent& event)
         plot->AddCurve(std::move(times), std::move(values));
     }
     plot->EndBatch();
+}
+
+void CRecorderFrame::ShowFileErrors()
+{
+    // A box is open already: it shows what came since once it closes.
+    if (m_showingFileErrors || !m_recorder)
+        return;
+    m_showingFileErrors = true;
+    for (;;)
+    {
+        const std::vector<SRecordFileError> failures = m_recorder ? m_recorder->TakeFileErrors()
+                                                                  : std::vector<SRecordFileError>();
+        if (failures.empty())
+            break;
+        wxString text;
+        for (const SRecordFileError& failure : failures)
+            text << wxString::Format(wxS("The recording could not be written to \"%s\": %s.\n"), failure.Path,
+                                     failure.Error);
+        text << wxS("Recording to that file has stopped; what was written is kept.");
+        ShowMessageBoxEx(text, wxS("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    }
+    m_showingFileErrors = false;
 }
 
 void CRecorderFrame::OnSetPanelUnit(wxCommandEvent& event)

@@ -68,7 +68,14 @@ bool CSampleFifo::OpenFile(const wxString& path)
         return false;
     ++m_generation;
     // Created with the user's umask, like any other file of the user's.
-    return m_file.Open(path, "wb");
+    if (!m_file.Open(path, "wb"))
+    {
+        FailFile();
+        return false;
+    }
+    m_unflushed = false;
+    m_lastFlush = std::chrono::steady_clock::now();
+    return true;
 }
 
 bool CSampleFifo::CloseFile()
@@ -77,7 +84,48 @@ bool CSampleFifo::CloseFile()
     if (!m_file.IsOpened())
         return false;
     ++m_generation;
+    if (!m_file.Close())
+        FailFile();
+    m_unflushed = false;
+    return true;
+}
+
+void CSampleFifo::FailFile()
+{
+    ++m_generation;
+    if (m_errorText.empty())
+    {
+        m_errorPath = m_file.GetPath();
+        m_errorText = m_file.GetErrorText();
+    }
+    // Closed once; a second failure of the close adds nothing to tell.
     m_file.Close();
+    m_unflushed = false;
+}
+
+void CSampleFifo::FlushFile(std::chrono::steady_clock::duration interval)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_file.IsOpened() || !m_unflushed)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (interval.count() > 0 && now - m_lastFlush < interval)
+        return;
+    m_lastFlush = now;
+    m_unflushed = false;
+    if (!m_file.Flush())
+        FailFile();
+}
+
+bool CSampleFifo::TakeFileError(wxString& path, wxString& error)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_errorText.empty())
+        return false;
+    path = m_errorPath;
+    error = m_errorText;
+    m_errorPath.clear();
+    m_errorText.clear();
     return true;
 }
 
@@ -92,7 +140,26 @@ bool CSampleFifo::WriteLine(const std::string& utf8, uint64_t generation)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_file.IsOpened() || generation != m_generation)
         return false;
-    return m_file.Write(utf8.data(), utf8.size()) == utf8.size();
+    if (!m_file.Write(utf8.data(), utf8.size()))
+    {
+        FailFile();
+        return false;
+    }
+    m_unflushed = true;
+    // A steady stream of lines is flushed here; lines that stop coming are
+    // flushed by the recording thread's regular sweep (FlushFile).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastFlush >= FLUSH_INTERVAL)
+    {
+        m_lastFlush = now;
+        m_unflushed = false;
+        if (!m_file.Flush())
+        {
+            FailFile();
+            return false;
+        }
+    }
+    return true;
 }
 
 // --- CRecordingTrack ---
@@ -164,6 +231,17 @@ bool CRecordingTrack::IsFifoEmpty()
 bool CRecordingTrack::WriteLine(const std::string& utf8, uint64_t generation)
 {
     return m_fifo && m_fifo->WriteLine(utf8, generation);
+}
+
+void CRecordingTrack::FlushFile(std::chrono::steady_clock::duration interval)
+{
+    if (m_fifo)
+        m_fifo->FlushFile(interval);
+}
+
+bool CRecordingTrack::TakeFileError(wxString& path, wxString& error)
+{
+    return m_fifo && m_fifo->TakeFileError(path, error);
 }
 
 void CRecordingTrack::FoldBins()

@@ -12,6 +12,7 @@
 #include "Recorder.h"
 #include "RecorderFrame.h"
 #include "RecordingTrack.h"
+#include "SmallFileSystem.h"
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
 
@@ -223,6 +224,34 @@ TEST_F(NumericalRecordingTest, SnapshotAppendsOneLinePerSnap)
             EXPECT_EQ(text.GetText(), path);
         wxTheClipboard->Close();
     }
+}
+
+// A snapshot into a full data folder tells the user and leaves the program
+// running; with room again the next snapshot is saved.
+TEST_F(NumericalRecordingTest, SnapshotOnAFullDiskIsReported)
+{
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    const wxString path = window->GetSnapshotFilePath();
+    CSmallFileSystem disk(wxFileName(path).GetPath().ToStdString(), "size=8k");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    ASSERT_TRUE(disk.Fill());
+
+    const size_t before = m_boxes.Boxes().size();
+    window->TakeSnapshot();
+    std::vector<SRecordedBox> shown = m_boxes.Boxes();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back().caption, wxS("Error"));
+    EXPECT_NE(shown.back().text.Find(path), wxNOT_FOUND) << shown.back().text;
+    EXPECT_EQ(window->GetSnapButton()->GetLabel(), wxS("Snap"));
+
+    disk.Empty();
+    window->TakeSnapshot();
+    EXPECT_EQ(m_boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(window->GetSnapButton()->GetLabel(), wxS("** Saved **"));
+    const std::string text = ReadAll(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
 TEST_F(NumericalRecordingTest, SnapshotFieldsAreQuotedWhenNeeded)

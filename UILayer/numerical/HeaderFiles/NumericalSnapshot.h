@@ -30,9 +30,17 @@ wxString FormatSnapshotValue(double value, const LocaleNumberText& numbers);
 // or LF are quoted.
 std::string BuildSnapshotLine(unsigned long milliseconds, const SSnapshotMeasurement (&measurements)[4],
                               const LocaleNumberText& numbers);
-// Appends the line to the file (made when missing); false when it cannot be
-// opened or written.
-bool AppendSnapshotLine(const wxString& path, const std::string& line);
+enum class ESnapshotWrite
+{
+    Written,
+    // The file could not be opened: skipped without a message.
+    NotOpened,
+    // Opened, but the line did not reach the disk completely (a full disk):
+    // the error text says why; what was written stays.
+    Failed
+};
+// Appends the line to the file (made when missing).
+ESnapshotWrite AppendSnapshotLine(const wxString& path, const std::string& line, wxString& error);
 
 // The unit a result is recorded in: any prefixed watt is "W", any prefixed
 // hertz "Hz", a ratio "1" has no unit.

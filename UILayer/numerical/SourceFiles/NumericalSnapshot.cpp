@@ -2,7 +2,7 @@
 #include "CsvField.h"
 #include "MeasWindowKinds.h"
 
-#include <wx/ffile.h>
+#include "OutputFile.h"
 
 #include <cmath>
 
@@ -47,13 +47,17 @@ std::string BuildSnapshotLine(unsigned long milliseconds, const SSnapshotMeasure
     return std::string(line.utf8_str());
 }
 
-bool AppendSnapshotLine(const wxString& path, const std::string& line)
+ESnapshotWrite AppendSnapshotLine(const wxString& path, const std::string& line, wxString& error)
 {
-    wxFFile file;
+    error.clear();
+    COutputFile file;
     if (!file.Open(path, "ab"))
-        return false;
-    const bool written = file.Write(line.data(), line.size()) == line.size();
-    return file.Close() && written;
+        return ESnapshotWrite::NotOpened;
+    file.Write(line.data(), line.size());
+    if (file.Close())
+        return ESnapshotWrite::Written;
+    error = file.GetErrorText();
+    return ESnapshotWrite::Failed;
 }
 
 wxString NormalizeRecordUnit(const wxString& unit)

@@ -148,9 +148,21 @@ void CUIContinuousNumericalFrame::TakeSnapshot()
         measurements[i].Value = m_display ? m_display->GetCurrentValue(i) : 0.0;
     }
     const LocaleNumberText numbers;
-    // A file that cannot be opened is skipped without a message.
-    if (!AppendSnapshotLine(GetSnapshotFilePath(), BuildSnapshotLine(elapsed, measurements, numbers)))
+    // A file that cannot be opened is skipped without a message; one that
+    // cannot take the line (a full disk) is reported.
+    const wxString path = GetSnapshotFilePath();
+    wxString error;
+    switch (AppendSnapshotLine(path, BuildSnapshotLine(elapsed, measurements, numbers), error))
+    {
+    case ESnapshotWrite::Written:
+        break;
+    case ESnapshotWrite::NotOpened:
         return;
+    case ESnapshotWrite::Failed:
+        ShowMessageBoxEx(wxString::Format(wxS("The snapshot could not be written to \"%s\": %s."), path, error),
+                         wxS("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
+        return;
+    }
     m_snapButton->SetLabel(SNAP_SAVED_LABEL);
     m_snapButton->Update();
     m_snapLabelTimer.StartOnce(SNAP_LABEL_MS);

@@ -2,6 +2,7 @@
 
 #include "FatalError.h"
 #include "NumberText.h"
+#include "OutsideFile.h"
 #include "UITraceMarkerEntity.h"
 #include "XmlStructureCheck.h"
 
@@ -326,22 +327,19 @@ int LoadMarkerTemplate(const wxString& path, CUITraceMarkerList& list, wxString&
     // The caller reports failures; the toolkit's own complaints would come as
     // a second box.
     wxLogNull quiet;
-    wxFile file;
-    if (!wxFileName::FileExists(path) || !file.Open(path, wxFile::read))
+    std::string text;
+    SFileStamp stamp;
+    bool tooLarge = false;
+    if (!ReadRegularFile(path, MarkerTemplateMaxSize, text, stamp, tooLarge))
     {
-        error = wxString::Format(wxS("The file \"%s\" could not be opened."), path);
+        error = wxString::Format(stamp.size < 0 ? wxS("The file \"%s\" could not be opened.")
+                                                : wxS("The file \"%s\" could not be read."),
+                                 path);
         return MARKER_TEMPLATE_UNREADABLE;
     }
-    const wxFileOffset length = file.Length();
-    if (length < 0 || static_cast<unsigned long long>(length) > MarkerTemplateMaxSize)
+    if (tooLarge)
     {
         error = wxS("The file is larger than 1 MiB and is no marker template.");
-        return MARKER_TEMPLATE_UNREADABLE;
-    }
-    std::string text(static_cast<size_t>(length), '\0');
-    if (length > 0 && file.Read(&text[0], text.size()) != static_cast<ssize_t>(text.size()))
-    {
-        error = wxString::Format(wxS("The file \"%s\" could not be read."), path);
         return MARKER_TEMPLATE_UNREADABLE;
     }
     return ReadMarkerTemplateText(text, list, error);

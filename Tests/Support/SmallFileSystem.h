@@ -1,0 +1,78 @@
+// A tmpfs of a few kB mounted on a fresh temporary folder for one test (the
+// tests run as root), unmounted and removed when the object goes. Fill()
+// takes up every free byte, so that the next write meets a full disk. When
+// mounting is not permitted IsMounted() is false and the test skips.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
+
+namespace HvTest
+{
+class CSmallFileSystem
+{
+public:
+    explicit CSmallFileSystem(const char* size = "size=8k")
+    {
+        char pattern[] = "/tmp/hvmeva-small-fs-XXXXXX";
+        if (char* made = mkdtemp(pattern))
+        {
+            m_path = made;
+            m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) == 0;
+        }
+    }
+    // Mounted on an existing folder of the caller's instead (hiding what it
+    // holds until the object goes).
+    CSmallFileSystem(const std::string& folder, const char* size) : m_path(folder), m_ownFolder(false)
+    {
+        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) == 0;
+    }
+    ~CSmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_path.c_str(), MNT_DETACH);
+        if (!m_path.empty() && m_ownFolder)
+            ::rmdir(m_path.c_str());
+    }
+    CSmallFileSystem(const CSmallFileSystem&) = delete;
+    CSmallFileSystem& operator=(const CSmallFileSystem&) = delete;
+
+    bool IsMounted() const { return m_mounted; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+    wxString FileName(const std::string& name) const { return wxString::FromUTF8(File(name)); }
+
+    // Writes a filler file until the file system refuses more; true when it
+    // is full afterwards.
+    bool Fill() const
+    {
+        std::FILE* filler = std::fopen(File(".filler").c_str(), "wb");
+        if (!filler)
+            return false;
+        std::setvbuf(filler, nullptr, _IONBF, 0);
+        const std::vector<char> block(512, 'x');
+        bool full = false;
+        for (int i = 0; i < 100000 && !full; ++i)
+            full = std::fwrite(block.data(), 1, block.size(), filler) != block.size();
+        // Then single bytes until not even one more fits.
+        full = false;
+        for (int i = 0; i < 100000 && !full; ++i)
+            full = std::fputc('x', filler) == EOF;
+        std::fclose(filler);
+        return full;
+    }
+    // Frees the space the filler took.
+    void Empty() const { std::remove(File(".filler").c_str()); }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+    bool m_ownFolder = true;
+};
+} // namespace HvTest
