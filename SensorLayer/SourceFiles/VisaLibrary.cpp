@@ -69,7 +69,7 @@ wxString FromVisaText(const char* bytes, std::size_t length)
     wxString text;
     text.reserve(length);
     for (std::size_t i = 0; i < length; ++i)
-        text.append(1, wxUniChar(static_cast<unsigned char>(bytes[i])));
+        text.append(1, wxUniChar(static_cast<unsigned int>(static_cast<unsigned char>(bytes[i]))));
     return text;
 }
 
