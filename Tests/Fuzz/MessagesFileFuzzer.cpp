@@ -2,12 +2,15 @@
 // only (HVMEVA_BUILD_FUZZERS).
 #include "MessagesFileFuzzTarget.h"
 
+#include "FuzzAssertions.h"
+
 #include <wx/init.h>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The toolkit's base (strings, files); no display.
     static wxInitializer initializer;
+    AbortOnToolkitAssertions();
     return initializer.IsOk() ? 0 : 1;
 }
 
