@@ -118,7 +118,7 @@ TEST(VisaTraceBlockTest, AValueListReplyKeepsItsPlacesAndItsBound)
     for (std::size_t i = 0; i < VISA_TRACE_MAX_VALUES + 10; ++i)
         many += "1,";
     std::vector<float> values;
-    ReadVisaValueListReply(wxString::FromAscii(many), values);
+    ReadVisaValueListReply(wxString::FromAscii(many.c_str()), values);
     EXPECT_EQ(values.size(), VISA_TRACE_MAX_VALUES);
 }
 
