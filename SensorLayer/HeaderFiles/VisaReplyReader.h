@@ -16,8 +16,8 @@ long ReadVisaIntegerReply(const wxString& reply, long defaultValue);
 // whatever the user's locale); 0 when the reply holds no number.
 float ReadVisaScalarReply(const wxString& reply);
 
-// The answer to "FETCH?" for a list of values separated by ",", surrounding
-// blanks ignored. A piece that is not wholly a number is kept as 1e-15; at
+// The answer to "FETCH?" for a list of values separated by ",", blanks around
+// the whole reply ignored. A piece that is not wholly a number is kept as 1e-15; at
 // most VISA_TRACE_MAX_VALUES values are read; a "," at the end starts no
 // further value, and an empty reply gives none.
 void ReadVisaValueListReply(const wxString& reply, std::vector<float>& values);

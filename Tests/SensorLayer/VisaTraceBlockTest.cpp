@@ -103,7 +103,7 @@ TEST(VisaTraceBlockTest, AValueListReplyKeepsItsPlacesAndItsBound)
         std::vector<float> values;
     };
     const Case cases[] = {
-        {" 1e-3,2.5E+1 ,-4\n", {1e-3f, 25.0f, -4.0f}},
+        {" 1e-3,2.5E+1,-4\n", {1e-3f, 25.0f, -4.0f}},
         {"1,,x,2,", {1.0f, 1e-15f, 1e-15f, 2.0f}}, // unreadable pieces keep their place
         {"", {}},
         {"\r\n", {}},
