@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test under a virtual display; then builds the concurrency suites
-# with ThreadSanitizer and runs them. The exit code is the tests' verdict.
+# runs every test under a virtual display; builds the fuzz targets with clang
+# and runs each briefly over its seed corpus; then builds the concurrency
+# suites with ThreadSanitizer and runs them. The exit code is the tests'
+# verdict.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,10 +11,17 @@ bash tools/install-dependencies.sh
 
 jobs=$(nproc)
 
+# configure_and_build <build folder> <sanitizers> <cmake options...> -- <build options...>
 configure_and_build() {
   local dir=$1 sanitize=$2
   shift 2
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHVMEVA_SANITIZE="$sanitize" >/dev/null
+  local configure=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    configure+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHVMEVA_SANITIZE="$sanitize" "${configure[@]}" >/dev/null
   cmake --build "$dir" --parallel "$jobs" "$@"
 }
 
@@ -24,12 +33,22 @@ run_tests() {
      ctest --output-on-failure --parallel "$jobs" --timeout 300 "$@")
 }
 
-configure_and_build build/asan "address,undefined"
+# Everything that is tested; the benchmarks are built by their own plain
+# build (see Benchmarks/CMakeLists.txt), not here.
+configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
 run_tests build/asan
 
-configure_and_build build/tsan "thread"
+# The fuzz targets, so that they keep building: each compiles the reader it
+# fuzzes with clang's coverage instrumentation; the program library they may
+# link is compiled unoptimised. Each runs a few seconds (a ctest test each).
+CC=clang CXX=clang++ configure_and_build build/fuzz "" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+  -DHVMEVA_BUILD_FUZZERS=ON -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF -- --target hvmeva_fuzzers
+(cd build/fuzz && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+
+# The ThreadSanitizer tree builds only the suites of threaded code
+# (concurrency_tests: the *ConcurrencyTest.cpp files) and what they run.
+configure_and_build build/tsan "thread" -- --target concurrency_tests
 # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
 # randomisation for the test processes only.
-if [ -n "$(find build/tsan/bin -maxdepth 1 -name 'concurrency_tests' 2>/dev/null)" ]; then
-  setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); jobs=$jobs; run_tests build/tsan"
-fi
+setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); jobs=$jobs; run_tests build/tsan"

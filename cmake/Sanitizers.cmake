@@ -10,3 +10,11 @@ elseif(HVMEVA_SANITIZE STREQUAL "thread")
 elseif(HVMEVA_SANITIZE)
   message(FATAL_ERROR "HVMEVA_SANITIZE: use \"address,undefined\", \"thread\" or nothing")
 endif()
+# A sanitizer build is for testing: light optimisation and line tables only
+# compile in a fraction of the time of -O2 -g and still give readable
+# reports.
+if(HVMEVA_SANITIZE)
+  foreach(language C CXX)
+    set(CMAKE_${language}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
+endif()

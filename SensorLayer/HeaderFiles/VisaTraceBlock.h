@@ -23,6 +23,10 @@ constexpr std::size_t VISA_TRACE_MAX_BLOCK_BYTES =
 // Values one fetch may deliver: what the processing takes at most.
 constexpr std::size_t VISA_TRACE_MAX_VALUES = 24576;
 
+// The lead of a block: "#" and the number n (a digit 1 to 9) of byte-count
+// digits that follow; false otherwise. Reads two bytes.
+bool ParseVisaBlockLead(const unsigned char* lead, std::size_t& digitCount);
+
 // Reads the byte-count digits of a block header (n of them, all decimal
 // digits); false when one is not a digit, the count is 0, or it exceeds
 // maxBytes.
@@ -33,3 +37,9 @@ bool ParseVisaBlockByteCount(const unsigned char* digits, std::size_t count, std
 // exactly and hold at most VISA_TRACE_MAX_VALUES values; then values holds
 // them in order. On any fault values is emptied and false returned.
 bool ParseVisaTraceRecords(const unsigned char* data, std::size_t size, std::vector<float>& values);
+
+// A whole reply held in memory, read as the fetch reads it from the session:
+// lead, byte count, data. Whatever follows the block (its line end) is not
+// looked at. True when it is a block whose records parse (see above); on any
+// fault values is emptied and false returned.
+bool ParseVisaTraceBlock(const unsigned char* reply, std::size_t size, std::vector<float>& values);

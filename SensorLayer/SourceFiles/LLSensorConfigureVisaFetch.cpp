@@ -3,9 +3,9 @@
 #include "LLSensorConfigure.h"
 
 #include "ChannelNode.h"
-#include "NumberText.h"
 #include "SensorConfigureHost.h"
 #include "VisaLibrary.h"
+#include "VisaReplyReader.h"
 #include "VisaSessionLock.h"
 #include "VisaTraceBlock.h"
 
@@ -93,10 +93,9 @@ void DrainReply(VisaLibrary& visa, VisaSession session)
 bool ReadTraceBlock(VisaLibrary& visa, VisaSession session, std::vector<float>& values, EReplyState& state)
 {
     unsigned char header[9];
-    if (!ReadExactly(visa, session, header, 2, state) || header[0] != '#' || header[1] < '1' ||
-        header[1] > '9')
+    std::size_t digitCount = 0;
+    if (!ReadExactly(visa, session, header, 2, state) || !ParseVisaBlockLead(header, digitCount))
         return false;
-    const std::size_t digitCount = header[1] - '0';
     std::size_t byteCount = 0;
     if (!ReadExactly(visa, session, header, digitCount, state) ||
         !ParseVisaBlockByteCount(header, digitCount, VISA_TRACE_MAX_BLOCK_BYTES, byteCount))
@@ -202,8 +201,7 @@ void CLLSensorConfigure::FetchScalar(CChannelNode* node, const std::atomic<bool>
     if (!QueryText(node->GetVisaSession(), wxT("FETCH?"), reply) || value == nullptr)
         return;
     // The sensor writes "." whatever the user's locale.
-    const std::string text = ToVisaText(reply);
-    *value = static_cast<float>(ReadCNumber(text.c_str()));
+    *value = ReadVisaScalarReply(reply);
 }
 
 void CLLSensorConfigure::FetchStatistics(CChannelNode* node, const std::atomic<bool>& stopFlag,
@@ -217,24 +215,7 @@ void CLLSensorConfigure::FetchStatistics(CChannelNode* node, const std::atomic<b
     wxString reply;
     if (!QueryText(node->GetVisaSession(), wxT("FETCH?"), reply))
         return;
-    reply.Trim(true).Trim(false);
-    const std::string text = ToVisaText(reply);
-    std::size_t start = 0;
-    while (start < text.size())
-    {
-        std::size_t comma = text.find(',', start);
-        const bool last = comma == std::string::npos;
-        if (last)
-            comma = text.size();
-        const std::string piece = text.substr(start, comma - start);
-        char* end = nullptr;
-        const double number = ReadCNumber(piece.c_str(), &end);
-        const bool whole = !piece.empty() && end == piece.c_str() + piece.size();
-        values.push_back(whole ? static_cast<float>(number) : 1e-15f);
-        if (last || values.size() >= VISA_TRACE_MAX_VALUES)
-            break;
-        start = comma + 1;
-    }
+    ReadVisaValueListReply(reply, values);
 }
 
 void CLLSensorConfigure::FetchTrace(CChannelNode* node, const std::atomic<bool>& stopFlag,

@@ -1,5 +1,7 @@
 #include "VisaLibrary.h"
 
+#include "VisaReplyReader.h"
+
 #include "MessageBoxes.h"
 
 #include <wx/app.h>
@@ -67,7 +69,7 @@ wxString FromVisaText(const char* bytes, std::size_t length)
     wxString text;
     text.reserve(length);
     for (std::size_t i = 0; i < length; ++i)
-        text.append(1, wxUniChar(static_cast<unsigned char>(bytes[i])));
+        text.append(1, wxUniChar(static_cast<unsigned int>(static_cast<unsigned char>(bytes[i]))));
     return text;
 }
 
@@ -291,11 +293,9 @@ long VisaLibrary::QueryInt(VisaSession session, const wxString& text, long defau
     if (!IsVisaSuccess(Write(session, text)))
         return defaultValue;
     wxString reply;
-    if (!IsVisaSuccess(Read(session, reply)) || reply.empty())
+    if (!IsVisaSuccess(Read(session, reply)))
         return defaultValue;
-    // Leading blanks, an optional sign, digits up to the first other
-    // character; 0 without digits. A number too large is held at a bound.
-    return std::strtol(reply.ToAscii().data(), nullptr, 10);
+    return ReadVisaIntegerReply(reply, defaultValue);
 }
 
 VisaStatus VisaLibrary::GetTimeout(VisaSession session, std::uint32_t* timeoutMs)

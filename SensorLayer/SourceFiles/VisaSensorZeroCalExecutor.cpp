@@ -3,6 +3,7 @@
 #include "MessageStore.h"
 #include "SensorZeroingEvent.h"
 #include "VisaLibrary.h"
+#include "VisaReplyReader.h"
 #include "VisaSessionLock.h"
 #include "VisaZeroingRegistry.h"
 
@@ -48,20 +49,12 @@ bool CVisaSensorZeroCalExecutor::Launch(const wxEvent& completionEvent, uint32_t
 
 bool CVisaSensorZeroCalExecutor::ParseErrorCode(const wxString& reply, long& code)
 {
-    const std::string text = ToVisaText(reply.BeforeFirst(wxT(',')));
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE)
-        return false;
-    code = value;
-    return true;
+    return ReadVisaErrorCode(reply, code);
 }
 
 bool CVisaSensorZeroCalExecutor::IsCalibrationFailure(const wxString& upperReply)
 {
-    return upperReply.Contains(wxT("CAL")) && upperReply.Contains(wxT("FAIL"));
+    return IsVisaCalibrationFailure(upperReply);
 }
 
 wxString CVisaSensorZeroCalExecutor::QueryWithShortTimeout(const wxString& command)

@@ -38,6 +38,14 @@ float LittleEndianFloat(const unsigned char* bytes)
 }
 } // namespace
 
+bool ParseVisaBlockLead(const unsigned char* lead, std::size_t& digitCount)
+{
+    if (lead == nullptr || lead[0] != '#' || lead[1] < '1' || lead[1] > '9')
+        return false;
+    digitCount = lead[1] - '0';
+    return true;
+}
+
 bool ParseVisaBlockByteCount(const unsigned char* digits, std::size_t count, std::size_t maxBytes,
                              std::size_t& byteCount)
 {
@@ -82,4 +90,16 @@ bool ParseVisaTraceRecords(const unsigned char* data, std::size_t size, std::vec
         return false;
     }
     return true;
+}
+
+bool ParseVisaTraceBlock(const unsigned char* reply, std::size_t size, std::vector<float>& values)
+{
+    values.clear();
+    std::size_t digitCount = 0;
+    std::size_t byteCount = 0;
+    if (reply == nullptr || size < 2 || !ParseVisaBlockLead(reply, digitCount) || size - 2 < digitCount ||
+        !ParseVisaBlockByteCount(reply + 2, digitCount, VISA_TRACE_MAX_BLOCK_BYTES, byteCount) ||
+        size - 2 - digitCount < byteCount)
+        return false;
+    return ParseVisaTraceRecords(reply + 2 + digitCount, byteCount, values);
 }

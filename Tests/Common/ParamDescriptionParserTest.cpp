@@ -12,8 +12,7 @@ namespace
 {
 std::string ReadFixture(const char* name)
 {
-    const std::string path =
-        std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/Fixtures/" + name;
+    const std::string path = std::string(HVMEVA_SOURCE_DIR) + "/Tests/Common/Fixtures/" + name;
     std::ifstream file(path, std::ios::binary);
     EXPECT_TRUE(file.good()) << path;
     std::ostringstream text;

@@ -223,7 +223,7 @@ TEST(SignalTemplatesTest, ValuesOutsideWhatTheDialogsAdmitAreLimitedOrTakeTheDef
 TEST(SignalTemplatesTest, TheShippedFileListsItsStandardsWithUsableValues)
 {
     const std::filesystem::path shipped =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "Resources" /
+        std::filesystem::path(HVMEVA_SOURCE_DIR) / "Resources" /
         "SignalTemplate" / "SignalTemplates.xml";
     CSignalTemplateFile file;
     ASSERT_TRUE(file.LoadFile(wxString(shipped.string())));

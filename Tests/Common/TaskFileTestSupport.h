@@ -25,8 +25,7 @@ inline void WriteFileBytes(const wxString& path, const std::string& bytes)
 
 inline std::string FixturePath(const char* name)
 {
-    const std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/Fixtures/" + name;
+    return std::string(HVMEVA_SOURCE_DIR) + "/Tests/Common/Fixtures/" + name;
 }
 
 // Sensors A (driver) and B (network) connected, C known but not connected;

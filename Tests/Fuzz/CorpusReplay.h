@@ -18,7 +18,7 @@ namespace HvTest
 // Returns how many inputs were replayed.
 inline int ReplayCorpus(const std::string& corpusName, const std::function<void(const uint8_t*, size_t)>& run)
 {
-    const std::filesystem::path corpus = std::filesystem::path(__FILE__).parent_path() / "corpus" / corpusName;
+    const std::filesystem::path corpus = std::filesystem::path(HVMEVA_SOURCE_DIR) / "Tests" / "Fuzz" / "corpus" / corpusName;
     EXPECT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     if (!std::filesystem::is_directory(corpus))
         return 0;

@@ -17,7 +17,7 @@
 TEST(SxPFileCorpusReplayTest, EveryCorpusInputIsHandledAlikeFromMemoryAndFromDisk)
 {
     const std::filesystem::path corpus =
-        std::filesystem::path(__FILE__).parent_path() / "corpus" / "sxp_file";
+        std::filesystem::path(HVMEVA_SOURCE_DIR) / "Tests" / "Fuzz" / "corpus" / "sxp_file";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     HvTest::CTempFolder folder;
     ASSERT_TRUE(folder.IsValid());

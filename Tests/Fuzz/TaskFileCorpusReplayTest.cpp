@@ -14,7 +14,7 @@
 TEST(TaskFileCorpusReplayTest, EveryCorpusInputIsHandled)
 {
     HvTest::CGlobalFrequencyGuard frequency;
-    const std::filesystem::path corpus = std::filesystem::path(__FILE__).parent_path() / "corpus" / "task_file";
+    const std::filesystem::path corpus = std::filesystem::path(HVMEVA_SOURCE_DIR) / "Tests" / "Fuzz" / "corpus" / "task_file";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     int replayed = 0;
     for (const auto& file : std::filesystem::directory_iterator(corpus))

@@ -81,6 +81,21 @@ protected:
 };
 } // namespace
 
+TEST(VisaTextTest, EveryByteOfAReplyKeepsItsCharacterBothWays)
+{
+    // Sensors may answer with bytes above 127 (a unit sign in Latin-1, a
+    // corrupted reply): each is the character of that code, whatever the
+    // user's locale, and converts back to the same byte.
+    std::string bytes;
+    for (int value = 1; value < 256; ++value)
+        bytes.push_back(static_cast<char>(value));
+    const wxString text = FromVisaText(bytes.data(), bytes.size());
+    ASSERT_EQ(text.length(), bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned long>(text[i].GetValue()), static_cast<unsigned char>(bytes[i])) << i;
+    EXPECT_EQ(ToVisaText(text), bytes);
+}
+
 TEST(VisaLibraryCandidatesTest, OverrideAloneWhenAbsoluteElseSystemVisaThenOursFromTheProgramFolder)
 {
     CEnvironmentScope restore;

@@ -9,6 +9,7 @@
 #include "LLSensorConfigure.h"
 #include "RecordingMessageBoxes.h"
 #include "StartSequenceGoldens.h"
+#include "VisaReplyReader.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,63 @@ TEST(VisaTraceBlockTest, FaultyRecordsGiveNoValues)
         EXPECT_FALSE(Parse(data, values)) << data.size();
         EXPECT_TRUE(values.empty());
     }
+}
+
+TEST(VisaTraceBlockTest, AWholeReplyIsReadAsTheFetchReadsItFromTheSession)
+{
+    const std::string records = Record({1, 2}, 2) + Record({3}, 1);
+    const std::string block = "#2" + std::to_string(records.size()) + records;
+    struct Case
+    {
+        std::string reply;
+        bool taken;
+    };
+    const Case cases[] = {
+        {block, true},
+        {block + "\n", true},                  // the line end after the block is not looked at
+        {block.substr(0, block.size() - 1), false}, // cut short
+        {"#" + block.substr(2), false},          // no digit count
+        {"#0" + records, false},                 // digit count 0
+        {"X2" + block.substr(2), false},         // no block lead
+        {"#9", false},                           // count digits missing
+        {"", false},
+    };
+    for (const Case& test : cases)
+    {
+        std::vector<float> values{9.0f};
+        EXPECT_EQ(ParseVisaTraceBlock(reinterpret_cast<const unsigned char*>(test.reply.data()), test.reply.size(),
+                                      values),
+                  test.taken)
+            << test.reply;
+        EXPECT_EQ(values, test.taken ? (std::vector<float>{1, 2, 3}) : std::vector<float>{}) << test.reply;
+    }
+}
+
+TEST(VisaTraceBlockTest, AValueListReplyKeepsItsPlacesAndItsBound)
+{
+    struct Case
+    {
+        const char* reply;
+        std::vector<float> values;
+    };
+    const Case cases[] = {
+        {" 1e-3,2.5E+1,-4\n", {1e-3f, 25.0f, -4.0f}},
+        {"1,,x,2,", {1.0f, 1e-15f, 1e-15f, 2.0f}}, // unreadable pieces keep their place
+        {"", {}},
+        {"\r\n", {}},
+    };
+    for (const Case& test : cases)
+    {
+        std::vector<float> values{7.0f};
+        ReadVisaValueListReply(wxString::FromAscii(test.reply), values);
+        EXPECT_EQ(values, test.values) << test.reply;
+    }
+    std::string many;
+    for (std::size_t i = 0; i < VISA_TRACE_MAX_VALUES + 10; ++i)
+        many += "1,";
+    std::vector<float> values;
+    ReadVisaValueListReply(wxString::FromAscii(many.c_str()), values);
+    EXPECT_EQ(values.size(), VISA_TRACE_MAX_VALUES);
 }
 
 TEST(VisaTraceBlockTest, ByteCountsBeyondTheLargestTraceAreRefused)

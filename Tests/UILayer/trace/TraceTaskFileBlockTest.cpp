@@ -176,7 +176,7 @@ TEST_F(TraceWindowTest, TaskFileFeedsBindBySerialNumberAndTypeAndRepeatsAreUnbou
 
 TEST_F(TraceWindowTest, TaskFileBlockWithValuesOutOfRangeLoadsWithin)
 {
-    const std::filesystem::path seed = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+    const std::filesystem::path seed = std::filesystem::path(HVMEVA_SOURCE_DIR) / "Tests" /
                                        "Fuzz" / "corpus" / "task_file" / "trace_block_hostile.tsk";
     std::ifstream stream(seed);
     ASSERT_TRUE(stream.good()) << seed;
