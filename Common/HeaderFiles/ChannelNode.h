@@ -37,6 +37,9 @@ public:
     CSharedValue<int> SensorState{0};
     CSharedValue<double> ResultUpdateTime{0.3}; // s
     CSharedValue<double> StatusUpdateTime{0.3}; // s
+    // A VISA sensor left its channel's last queries unanswered (time-out or
+    // lost connection). Written by the channel's acquisition thread only.
+    CSharedValue<bool> NotAnswering{false};
 };
 
 // Measurement functions a sensor offers; index i is choice bit 2^i of (3,10).

@@ -5,7 +5,12 @@
 // CLLSensorConfigure.
 #pragma once
 
+class CChannelNode;
 class CGlobalConfig;
+
+// The sensor-error store's code of a VISA sensor that does not answer (the
+// VISA time-out status).
+constexpr int SENSOR_MESSAGE_NOT_ANSWERING = static_cast<int>(0xBFFF0015u);
 
 namespace HvZOR
 {
@@ -37,4 +42,10 @@ public:
     // The main window's first message store (sensor errors), or null. Any
     // thread: the store locks itself.
     virtual HvZOR::CMessageStorage* GetSensorErrorStore() = 0;
+
+    // The acquisition thread of a VISA channel found that its sensor stopped
+    // answering (false) or answers again (true); called once per change,
+    // after the node's NotAnswering flag was set. Any thread: an
+    // implementation queues what it shows to the GUI thread.
+    virtual void ReportSensorAnswering(CChannelNode&, bool) {}
 };

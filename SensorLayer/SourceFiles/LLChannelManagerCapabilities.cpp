@@ -21,6 +21,12 @@ bool IsEven(const CSensorParamTable& table, int group, int param)
 {
     return (IntegerValue(table, group, param) & 1) == 0;
 }
+
+// Choice bits of the trigger source (9,14) and the channel's code of EXT2.
+constexpr int TRIGGER_CHOICE_INTERNAL = 4;
+constexpr int TRIGGER_CHOICE_EXTERNAL = 16;
+constexpr int TRIGGER_CHOICE_EXTERNAL2 = 32;
+constexpr int TRIGGER_SOURCE_EXTERNAL2 = 5;
 } // namespace
 
 int CLLChannelManager::MapBitCodeA(int code)
@@ -127,8 +133,22 @@ void CLLChannelManager::CopyCapabilitiesToSettings(const char* sensorType, const
     trigger.TriggerDelay = RealValue(table, 9, 8);
     trigger.TriggerLevel = RealValue(table, 9, 12);
     trigger.TriggerSlope = (IntegerValue(table, 9, 13) & 1) != 0;
-    // The source in force is held as its choice bit.
-    trigger.TriggerSource = MapBitCodeB(IntegerValue(table, 9, 14));
+    // The source in force is held as its choice bit. Only a source a channel
+    // triggers from is taken over: a sensor on its immediate trigger (or on
+    // hold or the bus) is in the state its last measurement kind or its reset
+    // left it in, which says nothing of the channel's trigger.
+    switch (IntegerValue(table, 9, 14))
+    {
+    case TRIGGER_CHOICE_INTERNAL:
+    case TRIGGER_CHOICE_EXTERNAL:
+        trigger.TriggerSource = MapBitCodeB(IntegerValue(table, 9, 14));
+        break;
+    case TRIGGER_CHOICE_EXTERNAL2:
+        trigger.TriggerSource = TRIGGER_SOURCE_EXTERNAL2;
+        break;
+    default:
+        break;
+    }
 
     settings.AveragingFilter.MaxTime = RealValue(table, 3, 18);
     settings.AveragingFilter.FixedNoiseContent = RealValue(table, 3, 21);

@@ -106,6 +106,18 @@ bool ReadTraceBlock(VisaLibrary& visa, VisaSession session, std::vector<float>& 
     return ParseVisaTraceRecords(data.get(), byteCount, values);
 }
 
+// Keeps the node's NotAnswering flag and tells the host of each change. A
+// failed event query means a time-out or a lost connection: the register
+// never reads -999999.
+void NoteAnswer(ISensorConfigureHost* host, CChannelNode& node, bool answered)
+{
+    if (node.RunState.NotAnswering.Get() != answered)
+        return;
+    node.RunState.NotAnswering = !answered;
+    if (host != nullptr)
+        host->ReportSensorAnswering(node, answered);
+}
+
 // One write under the session's lock, so that it never falls between
 // another thread's query and its read.
 void WriteText(VisaSession session, const wxString& command)
@@ -178,6 +190,7 @@ bool CLLSensorConfigure::WaitForVisaMeasurement(CChannelNode* node, const std::a
             std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
             events = visa.QueryInt(session, wxT("STAT:OPER:MEAS:EVEN?"), FAILED_EVENT_QUERY);
         }
+        NoteAnswer(host, *node, events != FAILED_EVENT_QUERY);
         if ((events & MEASURING_BIT) != 0)
             return !stopFlag;
         PauseOffGuiThread(30);

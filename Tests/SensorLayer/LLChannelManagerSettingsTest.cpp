@@ -375,6 +375,28 @@ TEST_F(ChannelManagerSettingsTest, CapabilitiesFillTheSettingsFromTheParameterTa
     EXPECT_TRUE(m_node->Settings.ContinuousAverage.Smoothing);
 }
 
+// The channel takes over a source it can trigger from; a sensor left on its
+// immediate trigger (a continuous measurement or a reset puts it there), on
+// hold or on the bus leaves the channel's source as it was.
+TEST_F(ChannelManagerSettingsTest, CapabilitiesTakeOverOnlyASourceTheChannelTriggersFrom)
+{
+    struct SCase
+    {
+        int choice;
+        int stored;
+        int expected;
+    };
+    const SCase cases[] = {{4, 1, 0}, {16, 0, 1}, {32, 0, 5}, {2, 0, 0}, {2, 1, 1}, {1, 5, 5}, {8, 0, 0}};
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "choice " << test.choice << " stored " << test.stored);
+        m_node->ParamTable.SetEnum(9, 14, 1, static_cast<float>(test.choice), 63);
+        m_node->Settings.Trigger.TriggerSource = test.stored;
+        m_manager.CopyCapabilitiesToSettings("KYL-18P", "100001", nullptr);
+        EXPECT_EQ(m_node->Settings.Trigger.TriggerSource.Get(), test.expected);
+    }
+}
+
 TEST_F(ChannelManagerSettingsTest, BitCodeMaps)
 {
     const int codes[] = {0, 1, 2, 4, 8, 16, 32};

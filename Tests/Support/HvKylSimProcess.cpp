@@ -109,12 +109,24 @@ bool CHvKylSimProcess::Start(const std::string& host, const std::vector<std::str
     return false;
 }
 
+bool CHvKylSimProcess::Pause()
+{
+    return m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
+}
+
+bool CHvKylSimProcess::Resume()
+{
+    return m_pid > 0 && ::kill(m_pid, SIGCONT) == 0;
+}
+
 int CHvKylSimProcess::Stop()
 {
     int result = -1;
     if (m_pid > 0)
     {
         int status = 0;
+        // A paused process would take the end request only once resumed.
+        ::kill(m_pid, SIGCONT);
         ::kill(m_pid, SIGTERM);
         if (WaitForExit(m_pid, Clock::now() + std::chrono::seconds(3), status))
         {

@@ -26,6 +26,11 @@ public:
     // not running.
     int Stop();
 
+    // Freezes the process (SIGSTOP): its connections stay open, but it
+    // answers nothing until Resume (SIGCONT).
+    bool Pause();
+    bool Resume();
+
     bool IsRunning() const { return m_pid > 0; }
     const std::string& Host() const { return m_host; }
     std::uint16_t Port() const { return m_port; }

@@ -5,11 +5,15 @@
 #include "ChannelDialogsTestSupport.h"
 
 #include "ChannelSettingIds.h"
+#include "TaskFileWindowsSupport.h"
 #include "TempFolder.h"
 #include "UIChannelSettingsDlg.h"
 
 #include <wx/stattext.h>
 #include <wx/treebook.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace HvTest;
 
@@ -120,10 +124,6 @@ TEST_F(ChannelSettingsDlgTest, ApplySendsEveryPageInOrderAndTellsTheWindows)
     ASSERT_NE(window, nullptr);
     CRecordingChannelManager recorder(m_frame->GetChannelManager());
     Open()->UseChannelManager(&recorder);
-    // A first Apply brings the channels' S-parameter data sets in line with
-    // what the pages list; the second one changes nothing.
-    Click(m_dialog, wxID_APPLY);
-    recorder.Sent.clear();
     DispatchPendingEvents();
     window->Received.Clear();
     const size_t boxes = m_boxes.Boxes().size();
@@ -258,4 +258,36 @@ TEST_F(ChannelSettingsDlgTest, AnUnpluggedSensorsPageGoesAndEscapeSendsNothing)
     EXPECT_EQ(keptEdit, wxS("12"));
     EXPECT_EQ(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_CHANNEL_SETTINGS), nullptr);
     EXPECT_DOUBLE_EQ(Channel("A")->Settings.RfPath.Attenuation.GlobalAtt.Get(), 0.0);
+}
+
+// The page cannot show sensor A's own S-parameter data set (1001): an
+// Apply without an edit keeps it, leaves the whole set-up as it was and
+// announces no trigger-level update.
+TEST_F(ChannelSettingsDlgTest, AFirstApplyWithoutEditsChangesNothingInTheTask)
+{
+    CTaskFileWindows files;
+    ASSERT_TRUE(files.IsValid());
+    EXPECT_EQ(Channel("A")->Settings.RfPath.SParameter.SParamCorr.Get(), 1001);
+    const int dataSetB = Channel("B")->Settings.RfPath.SParameter.SParamCorr;
+    const auto read = [](const wxString& path) {
+        std::ifstream file(path.utf8_str().data(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string before = read(files.SaveAs(*m_frame, "before.tsk"));
+    ASSERT_FALSE(before.empty());
+    const size_t boxes = m_boxes.Boxes().size();
+
+    Open();
+    Click(m_dialog, wxID_APPLY);
+    DispatchPendingEvents();
+    EXPECT_EQ(m_boxes.Boxes().size(), boxes);
+    EXPECT_EQ(Channel("A")->Settings.RfPath.SParameter.SParamCorr.Get(), 1001);
+    EXPECT_EQ(Channel("B")->Settings.RfPath.SParameter.SParamCorr.Get(), dataSetB);
+    EXPECT_EQ(read(files.SaveAs(*m_frame, "after.tsk")), before);
+
+    // OK after that Apply changes nothing either.
+    Click(m_dialog, wxID_OK);
+    DispatchPendingEvents();
+    EXPECT_EQ(m_boxes.Boxes().size(), boxes);
+    EXPECT_EQ(read(files.SaveAs(*m_frame, "ok.tsk")), before);
 }

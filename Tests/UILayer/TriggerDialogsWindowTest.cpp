@@ -210,6 +210,52 @@ TEST_F(TriggerDlgWindowTest, TheSourceGoesOutOnlyWhenChangedAndOnlyItsChangeIsAn
     dialog->Destroy();
 }
 
+// A radio group always shows one button ticked: a stored source without a
+// button of its own ticks the group's hidden button, never "Internal".
+TEST_F(TriggerDlgWindowTest, TheSourceButtonsShowTheStoredSourceAndNoneForASourceWithoutButton)
+{
+    ASSERT_NE(OpenActive(MEAS_WINDOW_TRACE), nullptr);
+    ASSERT_TRUE(Channel("A")->ParamTable.IsTriggerSourceExt2Supported());
+    struct SCase
+    {
+        int stored;
+        bool internal;
+        bool external;
+        bool external2;
+    };
+    // 2 is the immediate trigger, 3 the hold: neither has a button.
+    const SCase cases[] = {{0, true, false, false},  {1, false, true, false}, {2, false, false, false},
+                           {5, false, false, true},  {3, false, false, false}, {0, true, false, false}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        Channel("A")->Settings.Trigger.TriggerSource = c.stored;
+        auto* dialog = new CUITriggerDlg(m_frame, 1, wxS("Trigger"));
+        const auto ticked = [dialog](int id) {
+            auto* radio = dynamic_cast<wxRadioButton*>(dialog->GetPageControl(0, id));
+            return radio && radio->GetValue();
+        };
+        EXPECT_EQ(ticked(TRIGDLG_INTERNAL), c.internal);
+        EXPECT_EQ(ticked(TRIGDLG_EXTERNAL), c.external);
+        EXPECT_EQ(ticked(TRIGDLG_EXTERNAL2), c.external2);
+        EXPECT_EQ(ticked(TRIGDLG_SOURCE_NONE), !c.internal && !c.external && !c.external2);
+        EXPECT_FALSE(Shown(dialog->GetPageControl(0, TRIGDLG_SOURCE_NONE)));
+        EXPECT_TRUE(Shown(dialog->GetPageControl(0, TRIGDLG_INTERNAL)));
+        // The level belongs to the internal source only.
+        EXPECT_EQ(Enabled(dialog->GetPageControl(0, TRIGDLG_LEVEL)), c.internal);
+        dialog->Destroy();
+    }
+
+    // Choosing a source on such a page ticks its button, and Apply stores it.
+    Channel("A")->Settings.Trigger.TriggerSource = 2;
+    auto* dialog = new CUITriggerDlg(m_frame, 1, wxS("Trigger"));
+    Select(dialog->GetPageControl(0, TRIGDLG_EXTERNAL));
+    EXPECT_FALSE(dynamic_cast<wxRadioButton*>(dialog->GetPageControl(0, TRIGDLG_SOURCE_NONE))->GetValue());
+    Click(dialog, wxID_APPLY);
+    EXPECT_EQ(Channel("A")->Settings.Trigger.TriggerSource, 1);
+    dialog->Destroy();
+}
+
 TEST_F(TriggerDlgWindowTest, ALevelThatIsNoNumberShowsDashesAndIsNotSent)
 {
     ASSERT_NE(OpenActive(MEAS_WINDOW_TRACE), nullptr);

@@ -30,6 +30,7 @@ public:
     bool IsLeftMouseButtonDown() override { return m_leftButtonDown.load(std::memory_order_relaxed); }
     bool IsTriggerDialogOpen() override { return m_triggerDialogOpen.load(std::memory_order_relaxed); }
     HvZOR::CMessageStorage* GetSensorErrorStore() override;
+    void ReportSensorAnswering(CChannelNode& node, bool answering) override;
 
     // The trigger settings dialog says when it opens and closes.
     void SetTriggerDialogOpen(bool open) { m_triggerDialogOpen.store(open, std::memory_order_relaxed); }

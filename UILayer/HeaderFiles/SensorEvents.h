@@ -10,6 +10,8 @@
 
 extern const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_STATE; // NOTIFY_SENSOR_STATE
 extern const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_ERROR; // NOTIFY_SENSOR_ERROR
+// A VISA sensor stopped answering (extra long 0) or answers again (1).
+wxDECLARE_EVENT(EVT_SENSOR_ANSWERING, wxCommandEvent);
 
 // Driver error codes that are never shown.
 bool IsIgnoredSensorError(uint32_t errorCode);

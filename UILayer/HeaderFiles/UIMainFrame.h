@@ -194,6 +194,9 @@ public:
     // Queues a sensor event (EVT_SENSOR_ERROR or EVT_SENSOR_STATE) to the
     // frame unless it is closing. Any thread.
     void PostSensorEvent(wxEventType type, int32_t sensorHandle, long value);
+    // A VISA sensor stopped answering or answers again: its error entry, the
+    // status bar's symbols and the active window follow. Any thread.
+    void OnSensorAnswering(int32_t sensorHandle, bool answering);
     // Turns a driver error into an entry of the sensor-error store.
     virtual void ShowSensorError(int32_t sensorHandle, uint32_t errorCode);
 
@@ -404,6 +407,9 @@ private:
     void BindSensorEvents();
     void OnSensorErrorEvent(wxCommandEvent& event);
     void OnSensorStateEvent(wxCommandEvent& event);
+    void OnSensorAnsweringEvent(wxCommandEvent& event);
+    // Renews the error entries of the sensors that are still silent.
+    void KeepNotAnsweringMessages();
     void OnDeviceListChanged(wxCommandEvent& event);
     void OnMergerMessages(wxCommandEvent& event);
     void OnChannelListRebuilt(wxCommandEvent& event);

@@ -27,7 +27,9 @@ struct CUISensors
     {
         STATE_NOT_CONFIGURED = 0,
         STATE_CONFIGURED = 1,
-        STATE_STARTED = 2
+        STATE_STARTED = 2,
+        // Started, but its sensor does not answer (shown as an error).
+        STATE_NOT_ANSWERING = 3
     };
 
     int Index = 0;

@@ -41,7 +41,12 @@ enum ETriggerDlgId
     TRIGDLG_DB_LABEL = 11408,
     TRIGDLG_DBM_LABEL = 11409,
     TRIGDLG_SLOPE_TEXT = 11410,
-    TRIGDLG_SOURCE_TEXT = 11411
+    TRIGDLG_SOURCE_TEXT = 11411,
+    // A hidden radio button of the source group. A toolkit radio group
+    // always has one button ticked; this one is ticked when the stored source
+    // has no button of its own (immediate, or EXT2 on a sensor without it),
+    // so that no visible button claims a source that is not stored.
+    TRIGDLG_SOURCE_NONE = 11412
 };
 
 class CUITriggerDlg : public CUISettingsDialog

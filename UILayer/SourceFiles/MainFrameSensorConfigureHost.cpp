@@ -1,5 +1,6 @@
 #include "MainFrameSensorConfigureHost.h"
 
+#include "ChannelNode.h"
 #include "GateSettingsPlan.h"
 #include "MeasWindow.h"
 #include "MeasWindowKinds.h"
@@ -42,6 +43,11 @@ bool CMainFrameSensorConfigureHost::IsMeasuring()
 HvZOR::CMessageStorage* CMainFrameSensorConfigureHost::GetSensorErrorStore()
 {
     return &m_frame.GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS);
+}
+
+void CMainFrameSensorConfigureHost::ReportSensorAnswering(CChannelNode& node, bool answering)
+{
+    m_frame.OnSensorAnswering(static_cast<int32_t>(node.SensorHandle), answering);
 }
 
 int CMainFrameSensorConfigureHost::FilterEvent(wxEvent& event)

@@ -310,10 +310,21 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     if (!m_page.Offset.AttenuationAllFreqs)
         m_page.Offset.LoadFile();
 
-    // Video bandwidth and S-parameter correction.
-    m_page.VideoBandwidthChoice = Selection(control(CHSET_VIDEO_BANDWIDTH));
-    m_page.SParameter.ApplySparam = IsChecked(control(CHSET_SPARAM_APPLY));
-    m_page.SParameter.SParamCorr = Selection(control(CHSET_SPARAM_SETS)) + 1;
+    // Video bandwidth and S-parameter correction. A choice that shows no
+    // entry (the channel holds a value the list does not offer, such as the
+    // sensor's own S-parameter data set) keeps the channel's value, and so
+    // does the "Apply" box while it is disabled for want of data sets.
+    const CRfPathSettings* stored = node ? &node->Settings.RfPath : nullptr;
+    const int bandwidth = Selection(control(CHSET_VIDEO_BANDWIDTH));
+    m_page.VideoBandwidthChoice =
+        bandwidth == wxNOT_FOUND && stored ? stored->VideoBandwidth.Get() - 1 : bandwidth;
+    wxWindow* sparamApply = control(CHSET_SPARAM_APPLY);
+    m_page.SParameter.ApplySparam = sparamApply && !sparamApply->IsThisEnabled() && stored
+                                        ? stored->SParameter.ApplySparam.Get()
+                                        : IsChecked(sparamApply);
+    const int dataSet = Selection(control(CHSET_SPARAM_SETS));
+    m_page.SParameter.SParamCorr =
+        dataSet == wxNOT_FOUND && stored ? stored->SParameter.SParamCorr.Get() : dataSet + 1;
 
     // Gamma correction.
     CGammaCorrection& gamma = m_page.Gamma;
@@ -341,7 +352,8 @@ void CUIChannelSettingsDlg::ReadPage(int index)
         writeBack(CHSET_TRANSITION, Fixed(value, 3));
         m_page.Range.RangeAutocross = value;
     }
-    m_page.Range.RangeManual = Selection(control(CHSET_RANGE_PATH));
+    const int rangePath = Selection(control(CHSET_RANGE_PATH));
+    m_page.Range.RangeManual = rangePath == wxNOT_FOUND && stored ? stored->Range.RangeManual.Get() : rangePath;
 
     // Automatic averaging.
     m_page.AveragingFilter.NormalOrFixed = IsChecked(control(CHSET_AVERAGING_FIXED));

@@ -5,19 +5,25 @@
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
 #include "LLChannelManager.h"
+#include "MessageStore.h"
+#include "SensorConfigureHost.h"
 #include "SensorEvents.h"
 #include "SensorText.h"
 #include "UIMainFrame.h"
+#include "UIStatusBar.h"
 
 #include <new>
 
 const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_STATE(NOTIFY_SENSOR_STATE);
 const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_ERROR(NOTIFY_SENSOR_ERROR);
+wxDEFINE_EVENT(EVT_SENSOR_ANSWERING, wxCommandEvent);
 
 namespace
 {
 constexpr uint32_t ERROR_AVERAGING_FILTER_TRUNCATED = 0xD000000Cu;
 constexpr int STATE_WAITING_FOR_TRIGGER = 2;
+
+const wxChar* const NOT_ANSWERING_TEXT = wxS("Sensor does not answer");
 
 const wxChar* const AVERAGING_TRUNCATED_TITLE = wxS("Averaging Filter Truncated");
 const wxChar* const AVERAGING_TRUNCATED_TEXT =
@@ -65,6 +71,45 @@ void CUIMainFrame::OnSensorError(int32_t sensorHandle, uint32_t errorCode)
 void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
 {
     PostSensorEvent(EVT_SENSOR_STATE, sensorHandle, state);
+}
+
+void CUIMainFrame::OnSensorAnswering(int32_t sensorHandle, bool answering)
+{
+    PostSensorEvent(EVT_SENSOR_ANSWERING, sensorHandle, answering ? 1 : 0);
+}
+
+void CUIMainFrame::OnSensorAnsweringEvent(wxCommandEvent& event)
+{
+    wxASSERT_MSG(wxIsMainThread(), "sensor answers are handled on the GUI thread");
+    const int32_t sensorHandle = event.GetInt();
+    const bool answering = event.GetExtraLong() != 0;
+    HvZOR::CMessageStorage& errors = *m_messageStores[STORE_SENSOR_ERRORS];
+    // A VISA session, which the driver-handle lookups do not find.
+    bool known = false;
+    for (CChannelNode* node = GetFirstChannelNode(); node && !known; node = node->GetNextConnectedNode())
+        known = static_cast<int32_t>(node->SensorHandle) == sensorHandle && node->IsVisaConnection();
+    if (answering)
+        errors.RemoveMessage(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle);
+    else if (known)
+        errors.AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle, NOT_ANSWERING_TEXT,
+                                              NOT_ANSWERING_TEXT, 0));
+    if (CChannelList* channels = m_channelManager->GetChannelList())
+        m_statusBar->UpdateSensorSymbols(channels);
+    NotifyOnSensorError(sensorHandle, !answering);
+}
+
+void CUIMainFrame::KeepNotAnsweringMessages()
+{
+    // The error stays while the sensor is silent; errors age otherwise.
+    HvZOR::CMessageStorage& errors = *m_messageStores[STORE_SENSOR_ERRORS];
+    for (CChannelNode* node = GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+    {
+        const int sensorHandle = static_cast<int>(node->SensorHandle);
+        if (node->RunState.Running && node->RunState.NotAnswering &&
+            errors.IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle))
+            errors.AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle, NOT_ANSWERING_TEXT,
+                                                  NOT_ANSWERING_TEXT, 0));
+    }
 }
 
 void CUIMainFrame::PostSensorEvent(wxEventType type, int32_t sensorHandle, long value)

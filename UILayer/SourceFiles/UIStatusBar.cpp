@@ -133,6 +133,8 @@ std::unique_ptr<CUISensors> CUIStatusBar::MakeSensorRecord(const CChannelNode& n
     record->SystemInfo = node.SystemInfo;
     if (!node.HasSettings())
         record->State = CUISensors::STATE_NOT_CONFIGURED;
+    else if (node.RunState.Running && node.RunState.NotAnswering)
+        record->State = CUISensors::STATE_NOT_ANSWERING;
     else if (node.RunState.Running)
         record->State = CUISensors::STATE_STARTED;
     else

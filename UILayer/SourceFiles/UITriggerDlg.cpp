@@ -55,6 +55,22 @@ void ShowControl(wxWindow* page, int id, bool show)
         control->Show(show);
 }
 
+// The button of a stored trigger source; 0 when the dialog has none for it.
+int SourceButton(int source)
+{
+    switch (source)
+    {
+    case 0:
+        return TRIGDLG_INTERNAL;
+    case 1:
+        return TRIGDLG_EXTERNAL;
+    case 5:
+        return TRIGDLG_EXTERNAL2;
+    default:
+        return 0;
+    }
+}
+
 void EnableControl(wxWindow* page, int id, bool enable)
 {
     if (wxWindow* control = page->FindWindow(id))
@@ -128,6 +144,8 @@ void CUITriggerDlg::AddChannelPage(CChannelNode* node)
     new wxRadioButton(settings, TRIGDLG_EXTERNAL, wxS("External"), wxPoint(170, 7));
     if (node->ParamTable.IsTriggerSourceExt2Supported())
         new wxRadioButton(settings, TRIGDLG_EXTERNAL2, wxS("External2"), wxPoint(250, 7));
+    new wxRadioButton(settings, TRIGDLG_SOURCE_NONE, wxEmptyString, wxPoint(90, 7));
+    ShowControl(settings, TRIGDLG_SOURCE_NONE, false);
     new wxStaticText(settings, TRIGDLG_SOURCE_TEXT, wxS("Immediate"), wxPoint(90, 7));
     caption(TRIGDLG_SLOPE_LABEL, wxS("Trigger slope"), 37);
     new wxRadioButton(settings, TRIGDLG_POSITIVE, wxS("Positive"), wxPoint(90, 37), wxDefaultSize, wxRB_GROUP);
@@ -183,12 +201,13 @@ void CUITriggerDlg::FillChannelPage(wxWindow* page, CChannelNode* node)
     const int source = trigger.TriggerSource;
 
     for (int id : {TRIGDLG_INTERNAL, TRIGDLG_EXTERNAL, TRIGDLG_EXTERNAL2})
-        if (auto* radio = Find<wxRadioButton>(page, id))
-        {
-            radio->SetValue((id == TRIGDLG_INTERNAL && source == 0) || (id == TRIGDLG_EXTERNAL && source == 1) ||
-                            (id == TRIGDLG_EXTERNAL2 && source == 5));
-            radio->Show(!fixed);
-        }
+        ShowControl(page, id, !fixed);
+    // Ticking a button of the group clears the others.
+    int ticked = SourceButton(source);
+    if (ticked == 0 || !Find<wxRadioButton>(page, ticked))
+        ticked = TRIGDLG_SOURCE_NONE;
+    if (auto* radio = Find<wxRadioButton>(page, ticked))
+        radio->SetValue(true);
     if (auto* text = Find<wxStaticText>(page, TRIGDLG_SOURCE_TEXT))
     {
         text->SetLabel(tests.Burst ? wxS("Internal") : wxS("Immediate"));
@@ -358,12 +377,9 @@ void CUITriggerDlg::RecheckSelectedPage()
     const STriggerWindowTests tests = GetWindowTests(node);
     if (!tests.Burst && !tests.Immediate)
     {
-        const int source = node->Settings.Trigger.TriggerSource;
-        for (int id : {TRIGDLG_INTERNAL, TRIGDLG_EXTERNAL, TRIGDLG_EXTERNAL2})
-            if (auto* radio = Find<wxRadioButton>(page, id))
-                if ((id == TRIGDLG_INTERNAL && source == 0) || (id == TRIGDLG_EXTERNAL && source == 1) ||
-                    (id == TRIGDLG_EXTERNAL2 && source == 5))
-                    radio->SetValue(true);
+        const int button = SourceButton(node->Settings.Trigger.TriggerSource);
+        if (auto* radio = button != 0 ? Find<wxRadioButton>(page, button) : nullptr)
+            radio->SetValue(true);
     }
     if (tests.Immediate)
         return;

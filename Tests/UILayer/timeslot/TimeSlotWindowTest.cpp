@@ -14,6 +14,8 @@
 #include "UIDataVisManager.h"
 #include "UITimeSlotCanvas.h"
 #include "UITimeSlotFrame.h"
+#include "ContinuousNumericalDisplay.h"
+#include "UIContinuousNumericalFrame.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
@@ -478,4 +480,51 @@ TEST_F(TimeSlotWindowTest, DiagramDialogKeepsTheRangeValidAndHandsItToTheWindow)
     EXPECT_DOUBLE_EQ(window->GetCanvas()->GetYMinimum(), -160.0);
     auto* yMin = static_cast<wxTextCtrl*>(window->FindWindow(CUITimeSlotFrame::ID_Y_MIN));
     EXPECT_EQ(yMin->GetValue(), wxS("-160.000 dBm"));
+}
+
+// A continuous window leaves the sensor on its immediate trigger; the
+// time-slot window that follows on the same sensor still measures with the
+// channel's own trigger source and reads the pulse from its rising edge.
+TEST_F(TimeSlotWindowTest, AfterAContinuousWindowTheSlotsStillTriggerOnTheChannelsSource)
+{
+    // 0 dBm pulses of 250 us every 1 ms over -60 dBm noise: eight 10 us
+    // slots from the rising edge all lie in the pulse.
+    KylSimSignal signal{1e-3, 0.0, 1e-9, 1e-3, 0.25};
+    ASSERT_EQ(KylSimSetSignal("100001", &signal), KYL_SUCCESS);
+    CChannelNode* node = Channel("A");
+    ASSERT_NE(node, nullptr);
+    // The sensor reports its immediate trigger; the channel keeps a source
+    // it can trigger from.
+    EXPECT_EQ(node->Settings.Trigger.TriggerSource.Get(), 0);
+
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    auto* continuous = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(continuous, nullptr);
+    KylSimClearCommandLog("100001");
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitUntil([&] { return continuous->GetDisplay()->GetUpdateCount(0) >= 3; },
+                          std::chrono::seconds(60)));
+    EXPECT_GE(CountInLog("100001", "TRIG:SOUR IMM\n"), 1);
+    Command(ID_MENU_STOP);
+    EXPECT_EQ(node->Settings.Trigger.TriggerSource.Get(), 0);
+
+    CUITimeSlotFrame* window = OpenTimeSlot();
+    ASSERT_NE(window, nullptr);
+    KylSimClearCommandLog("100001");
+    Command(ID_MENU_START);
+    CTimeSlotFrameDataMgr& data = window->GetDataManager();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            DispatchPendingEvents();
+            return data.HasData() && Cell(window, 0, 3) != wxS("--") && !Cell(window, 0, 3).empty();
+        },
+        std::chrono::seconds(60)));
+    const std::string log = CommandLog("100001");
+    EXPECT_NE(log.find("TRIG:SOUR INT\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("TRIG:SOUR IMM\n"), std::string::npos) << log;
+    ASSERT_EQ(data.GetDisplayedTimeslots().size(), 8u);
+    for (int slot = 1; slot <= 8; ++slot)
+        EXPECT_NEAR(data.GetTimeslotValue(1, slot), 0.0, 0.05) << slot;
+    EXPECT_TRUE(ShowsReading(Cell(window, 0, 0), 0.0, wxS("dBm")));
+    EXPECT_EQ(node->Settings.Trigger.TriggerSource.Get(), 0);
 }

@@ -1024,13 +1024,20 @@ void CUIContinuousNumericalDisplay::UpdateChannelStatus(int sensorHandle)
     CLLChannelManager* manager = m_window->GetWindowChannelManager();
     if (!manager)
         return;
-    char name[256] = {};
-    manager->GetChannelNameByHandle(sensorHandle, name);
-    const wxString channel = wxString::FromUTF8(name);
+    // Errors that aged away concern no sensor in particular.
+    if (sensorHandle == -1)
+    {
+        RefreshAllPanelStatus();
+        return;
+    }
+    // By the handle of each panel's channel: a VISA session is found too.
     for (int k = 0; k < PANEL_COUNT; ++k)
     {
         const int d = m_panelDisplay[k];
-        if (d >= 0 && d < 4 && m_window->GetNumericMeasEntity(d).SelectedChannel == channel)
+        if (d < 0 || d >= 4)
+            continue;
+        CChannelNode* node = manager->GetConnectedChannelNode(m_window->GetNumericMeasEntity(d).SelectedChannel);
+        if (node && static_cast<int>(node->SensorHandle) == sensorHandle)
             UpdatePanelStatus(k);
     }
 }

@@ -1,0 +1,175 @@
+// A LAN sensor that stops answering in the middle of a measurement: the main
+// window with one simulated LAN sensor (hvkylsim) reached through our VISA
+// library and a continuous window measuring it. The sensor process is frozen
+// (its connection stays open, its answers stop) and later thawed. A suite of
+// its own: the VISA layer stays loaded with our library until the process
+// ends.
+#include "../MainFrameFixture.h"
+
+#include "CSRepository.h"
+#include "ChannelList.h"
+#include "ChannelNode.h"
+#include "ContinuousNumericDisplayDCPanel.h"
+#include "ContinuousNumericalDisplay.h"
+#include "HvKylSimProcess.h"
+#include "KylSimControl.h"
+#include "LLChannelManager.h"
+#include "MEVASensorSymbol.h"
+#include "MessageStore.h"
+#include "SensorConfigureHost.h"
+#include "TemporaryConfig.h"
+#include "UIContinuousNumericalFrame.h"
+#include "UIStatusBar.h"
+#include "VisaLibrary.h"
+#include "VisaSensorList.h"
+
+#include <cstdlib>
+
+using namespace HvTest;
+
+namespace
+{
+constexpr std::chrono::seconds LONG_WAIT(60);
+
+class LostLanSensorTest : public CMainFrameTest
+{
+protected:
+    bool BuildsFrameAtSetUp() const override { return false; }
+
+    void SetUp() override
+    {
+        CMainFrameTest::SetUp();
+        const std::string library(GetVisaLibraryCandidates().back().utf8_str());
+        setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, library.c_str(), 1);
+        ASSERT_TRUE(m_sensor.Start("127.0.0.2", {"--serial", "300002"}));
+        wxArrayString resources;
+        resources.Add(wxString::FromUTF8(m_sensor.Resource()));
+        WriteVisaResources({true}, resources);
+        // No sensor of the driver: the LAN sensor is the only channel.
+        KylSimReset("");
+        BuildFrame(wxSize(1000, 700));
+        m_frame->Show();
+        CLLChannelManager* manager = m_frame->GetChannelManager();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                CChannelNode* node = m_frame->GetFirstChannelNode();
+                return manager->GetChannelCount() == 1 && m_frame->GetMergerThread() == nullptr && node &&
+                       node->HasSettings();
+            },
+            LONG_WAIT));
+        DispatchPendingEvents();
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        m_node = m_frame->GetFirstChannelNode();
+    }
+
+    void TearDown() override
+    {
+        m_sensor.Resume();
+        CMainFrameTest::TearDown();
+        VisaSensorList::DestroyInstance();
+        unsetenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE);
+        m_sensor.Stop();
+        KylSimReset(nullptr);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        DispatchPendingEvents();
+    }
+
+    // A continuous window measuring the LAN sensor, with live values.
+    CUIContinuousNumericalFrame* StartMeasuring()
+    {
+        Command(ID_MENU_CONTINUOUS_WINDOW);
+        auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+        if (!window)
+            return nullptr;
+        Command(ID_MENU_START);
+        return GetsValues(window) ? window : nullptr;
+    }
+    // Three values more than now reach the display.
+    static bool GetsValues(CUIContinuousNumericalFrame* window)
+    {
+        const uint64_t start = window->GetDisplay()->GetUpdateCount(0);
+        return WaitUntil([&] { return window->GetDisplay()->GetUpdateCount(0) >= start + 3; }, LONG_WAIT);
+    }
+
+    bool ErrorIconShown(CUIContinuousNumericalFrame* window) const
+    {
+        CUIContinuousNumericDisplayDCPanel* panel = window->GetDisplay()->GetPanel(0);
+        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "test", __LINE__);
+        return panel->GetWidget(CUIContinuousNumericDisplayDCPanel::W_ERROR).IsShown();
+    }
+    bool ErrorStored() const
+    {
+        return m_frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS)
+            .IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, static_cast<int>(m_node->SensorHandle));
+    }
+    wxColour SymbolColour() const
+    {
+        return m_frame->GetUIStatusBar()->GetSlotSymbol(0)->GetBackgroundColour();
+    }
+    // The sensor shows as lost everywhere: its error entry, the panel's
+    // error icon and a status symbol that is no longer the measuring green.
+    bool ShownAsLost(CUIContinuousNumericalFrame* window) const
+    {
+        return m_node->RunState.NotAnswering && ErrorStored() && ErrorIconShown(window) &&
+               SymbolColour() == CUIStatusBar::GetStateColour(CUISensors::STATE_NOT_ANSWERING);
+    }
+    bool ShownAsLive(CUIContinuousNumericalFrame* window) const
+    {
+        return !m_node->RunState.NotAnswering && !ErrorStored() && !ErrorIconShown(window) &&
+               SymbolColour() == CUIStatusBar::GetStateColour(CUISensors::STATE_STARTED);
+    }
+
+    // The VISA sensor list is read from the installed configuration store.
+    CTemporaryConfig m_config;
+    CHvKylSimProcess m_sensor;
+    CChannelNode* m_node = nullptr;
+};
+} // namespace
+
+TEST_F(LostLanSensorTest, ASilentSensorShowsAsLostAndComesBackLiveWhenItAnswersAgain)
+{
+    ASSERT_NE(m_node, nullptr);
+    CUIContinuousNumericalFrame* window = StartMeasuring();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ShownAsLive(window));
+    EXPECT_NE(CUIStatusBar::GetStateColour(CUISensors::STATE_NOT_ANSWERING),
+              CUIStatusBar::GetStateColour(CUISensors::STATE_STARTED));
+
+    ASSERT_TRUE(m_sensor.Pause());
+    EXPECT_TRUE(WaitUntil([&] { return ShownAsLost(window); }, LONG_WAIT))
+        << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
+    // The error lasts while the sensor stays silent, beyond the age at which
+    // sensor errors go.
+    const uint64_t frozen = window->GetDisplay()->GetUpdateCount(0);
+    WaitUntil([] { return false; }, std::chrono::seconds(6));
+    EXPECT_TRUE(ShownAsLost(window));
+    EXPECT_EQ(window->GetDisplay()->GetUpdateCount(0), frozen);
+
+    ASSERT_TRUE(m_sensor.Resume());
+    EXPECT_TRUE(GetsValues(window));
+    EXPECT_TRUE(WaitUntil([&] { return ShownAsLive(window); }, LONG_WAIT))
+        << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(LostLanSensorTest, StopAndStartBringBackASensorThatAnswersAgain)
+{
+    ASSERT_NE(m_node, nullptr);
+    CUIContinuousNumericalFrame* window = StartMeasuring();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(m_sensor.Pause());
+    ASSERT_TRUE(WaitUntil([&] { return ShownAsLost(window); }, LONG_WAIT));
+
+    Command(ID_MENU_STOP);
+    ASSERT_TRUE(m_sensor.Resume());
+    Command(ID_MENU_START);
+    EXPECT_TRUE(GetsValues(window));
+    EXPECT_TRUE(WaitUntil([&] { return ShownAsLive(window); }, LONG_WAIT))
+        << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
+    Command(ID_MENU_STOP);
+}
