@@ -217,6 +217,13 @@ TEST_F(ChannelStartTest, DeletingTheChannelListEndsEveryRunningChannelFirst)
     EXPECT_TRUE(HvTest::WaitUntil([&] { return second.NewData.load() == 1; }, 20s));
     EXPECT_TRUE(HvTest::WaitUntil([&] { return third.NewData.load() == 1; }, 20s));
 
+    // A stop from a window that holds no data channel of the sensor (the
+    // late stop of a window that gave it up) changes nothing.
+    m_manager.StopChannel("A", true, 3);
+    EXPECT_TRUE(m_trace->RunState.Running);
+    EXPECT_EQ(m_trace->RunState.MeasurementMode, 1);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 6);
+
     // Stopping one window's data channel leaves the other one running.
     m_manager.StopChannel("A", true, 2);
     EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 4);
