@@ -4,6 +4,10 @@
 // the closed window's stop before the new window's start.
 #include "../numerical/NumericalWindowFixture.h"
 
+#include "RecordingFileChoosers.h"
+
+#include <wx/filefn.h>
+
 #include <cmath>
 
 using namespace HvTest;
@@ -118,4 +122,104 @@ TEST_F(WindowHandoverTest, ClosingTheActiveWindowLeavesTheNextOneMeasuringLive)
         DispatchPendingEvents();
         ASSERT_EQ(m_frame->GetMeasWindowCount(), 0u);
     }
+}
+
+namespace
+{
+// The same bench, with the main window closed and built again as at the
+// next start of the program: the start-up loads the kept set-up.
+class RestartHandoverTest : public WindowHandoverTest
+{
+protected:
+    void Restart()
+    {
+        const wxString kept = KeptSetUp();
+        m_frame->Close(true);
+        ASSERT_TRUE(WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        m_frame = nullptr;
+        ASSERT_TRUE(wxFileExists(kept));
+        BuildFrame(wxSize(1000, 700));
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        m_frame->Show();
+        ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()) && m_frame->GetMeasWindowCount() == 4; },
+                              std::chrono::seconds(30)));
+        DispatchPendingEvents();
+    }
+    wxString KeptSetUp() const { return m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME; }
+    std::vector<wxString> Titles() const
+    {
+        std::vector<wxString> titles;
+        for (size_t position = 0; position < m_frame->GetMeasWindowCount(); ++position)
+        {
+            wxString title = m_frame->GetMeasWindowRecord(position)->GetWindow()->GetFrame()->GetTitle();
+            title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
+            titles.push_back(title);
+        }
+        return titles;
+    }
+    CUIContinuousNumericalFrame* ContinuousAt(size_t position) const
+    {
+        const CMeasWindowData* record = m_frame->GetMeasWindowRecord(position);
+        return record ? dynamic_cast<CUIContinuousNumericalFrame*>(record->GetWindow()) : nullptr;
+    }
+    // Two continuous windows, a statistics and a trace window, all on A and
+    // B, the second continuous one last and active.
+    void OpenSharingWindows()
+    {
+        ASSERT_NE(OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW), nullptr);
+        Command(ID_MENU_STATISTICS_WINDOW);
+        Command(ID_MENU_TRACE_WINDOW);
+        ASSERT_NE(OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW), nullptr);
+        ASSERT_EQ(m_frame->GetMeasWindowCount(), 4u);
+        Command(ID_MENU_START);
+        ASSERT_TRUE(ReadsLive(ContinuousAt(3)));
+    }
+};
+} // namespace
+
+TEST_F(RestartHandoverTest, ATaskRestoredAtStartUpBringsEveryMeasurementBackLive)
+{
+    OpenSharingWindows();
+    Restart();
+    ASSERT_TRUE(m_frame->IsMeasuring());
+    CUIContinuousNumericalFrame* active = ContinuousAt(3);
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), static_cast<IMeasWindow*>(active));
+    EXPECT_TRUE(ReadsLive(active)) << ValueText(active, 0) << " / " << ValueText(active, 1);
+
+    // Each window that takes the sensors over measures them live too.
+    CUIContinuousNumericalFrame* first = ContinuousAt(0);
+    ASSERT_NE(first, nullptr);
+    Activate(first);
+    EXPECT_TRUE(ReadsLive(first)) << ValueText(first, 0) << " / " << ValueText(first, 1);
+    Activate(active);
+    EXPECT_TRUE(ReadsLive(active)) << ValueText(active, 0) << " / " << ValueText(active, 1);
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(RestartHandoverTest, ARestartThatChangedNothingLeavesTheTaskUnmodifiedAndInItsOrder)
+{
+    OpenSharingWindows();
+    // The active window is saved last, so that it comes back active.
+    Activate(ContinuousAt(0));
+    const std::vector<wxString> before = Titles();
+    const std::vector<wxString> saved = {before[1], before[2], before[3], before[0]};
+    Restart();
+    EXPECT_EQ(Titles(), saved);
+    EXPECT_EQ(m_frame->GetActiveMeasWindowEntry(), m_frame->GetMeasWindowRecord(3)->GetWindow());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+
+    // Open asks nothing of a task nobody changed: the file dialog comes
+    // at once (and is cancelled here).
+    const size_t boxes = m_boxes.Boxes().size();
+    CRecordingFileChoosers choosers;
+    Command(ID_MENU_OPEN_TASK);
+    EXPECT_EQ(m_boxes.Boxes().size(), boxes);
+    EXPECT_EQ(choosers.Requests().size(), 1u);
+
+    // A second restart changes nothing either.
+    Restart();
+    EXPECT_EQ(Titles(), saved);
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    Command(ID_MENU_STOP);
 }
