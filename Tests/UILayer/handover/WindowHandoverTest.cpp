@@ -187,11 +187,29 @@ TEST_F(RestartHandoverTest, ATaskRestoredAtStartUpBringsEveryMeasurementBackLive
     ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), static_cast<IMeasWindow*>(active));
     EXPECT_TRUE(ReadsLive(active)) << ValueText(active, 0) << " / " << ValueText(active, 1);
 
+    // A sensor that comes after the start-up task takes a free place and
+    // leaves the measurements live.
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100003"), KYL_SUCCESS);
+    ASSERT_TRUE(WaitUntil([this] { return Settled(3); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+    EXPECT_EQ(m_frame->GetActiveMeasWindowEntry(), static_cast<IMeasWindow*>(active));
+    EXPECT_TRUE(ReadsLive(active)) << ValueText(active, 0) << " / " << ValueText(active, 1);
+
     // Each window that takes the sensors over measures them live too.
     CUIContinuousNumericalFrame* first = ContinuousAt(0);
     ASSERT_NE(first, nullptr);
     Activate(first);
     EXPECT_TRUE(ReadsLive(first)) << ValueText(first, 0) << " / " << ValueText(first, 1);
+    for (size_t position : {1u, 2u})
+    {
+        IMeasWindow* window = m_frame->GetMeasWindowRecord(position)->GetWindow();
+        Activate(window);
+        const int kind = window->GetWindowType();
+        EXPECT_TRUE(WaitUntil([&] {
+            return Channel("A")->RunState.Running && Channel("A")->RunState.MeasurementMode == kind &&
+                   Channel("B")->RunState.Running && Channel("B")->RunState.MeasurementMode == kind;
+        })) << "window kind " << kind;
+    }
     Activate(active);
     EXPECT_TRUE(ReadsLive(active)) << ValueText(active, 0) << " / " << ValueText(active, 1);
     Command(ID_MENU_STOP);
