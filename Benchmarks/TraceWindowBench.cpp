@@ -186,7 +186,7 @@ private:
 bool DrainedGaps(HvZOR::CUITraceDisplay& display, CLLChannelManager& manager,
                  const std::array<std::string, SENSORS>& names, std::array<uint64_t, SENSORS>& gaps)
 {
-    constexpr auto STILL = std::chrono::milliseconds(500);
+    constexpr auto STILL = std::chrono::milliseconds(1500);
     std::array<uint64_t, SENSORS> appended{};
     std::array<uint64_t, SENSORS> taken{};
     Clock::time_point stillSince = Clock::now();
