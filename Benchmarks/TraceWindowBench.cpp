@@ -10,7 +10,9 @@
 // Figures over the measuring time:
 // - lost: blocks a sensor's processing thread handed on that never reached
 //   the display's intake (repaints that skip blocks are by design: a repaint
-//   shows the newest block of each trace);
+//   shows the newest block of each trace). Both counts are taken with the
+//   sensors paused and every block in flight arrived, after the warm-up and
+//   at the end, so that the figure is exact;
 // - display lag: from the processing thread's append of the newest block a
 //   repaint draws to the end of that repaint (append times are sampled every
 //   0.25 ms), p50 and p99 over every trace a repaint drew anew;
@@ -128,39 +130,26 @@ private:
 
 // Watches the display's repaints on the GUI thread (every 5 ms, far more
 // often than the display repaints) and takes the lag of each trace a repaint
-// drew anew. It also follows each sensor's gap between blocks appended and
-// blocks taken by the intake: blocks in flight make it move, a lost block
-// keeps it up for good, so the smallest gap of a whole second is the number
-// of blocks that never arrived. Blocks the start drops on purpose (those of
-// the settings before the start's last one) make the gap of the warm-up: it
-// is the offset between the two counts, and what the gap grows beyond it
-// while measuring is lost.
+// drew anew. Block k taken by the intake is block k + offset appended: the
+// offset is made of the blocks the start drops on purpose (those of the
+// settings before the start's last one).
 class CPaintWatch : public wxTimer
 {
 public:
-    CPaintWatch(HvZOR::CUITraceDisplay& display, const CAppendSampler& sampler, CLLChannelManager& manager,
-                const std::array<std::string, SENSORS>& names)
-        : m_display(display), m_sampler(sampler), m_manager(manager), m_names(names)
+    CPaintWatch(HvZOR::CUITraceDisplay& display, const CAppendSampler& sampler)
+        : m_display(display), m_sampler(sampler)
     {
         m_last = m_display.GetLastPaint();
-        m_recentGap.fill(UINT64_MAX);
-        m_settledGap.fill(UINT64_MAX);
     }
-    // The warm-up's gap becomes the offset; lags count from now on.
-    bool BeginMeasuring()
+    // Lags count from now on.
+    void BeginMeasuring(const std::array<uint64_t, SENSORS>& offsets)
     {
-        for (int s = 0; s < SENSORS; ++s)
-        {
-            if (m_settledGap[s] == UINT64_MAX)
-                return false;
-            m_offset[s] = m_settledGap[s];
-        }
+        m_offset = offsets;
+        m_last = m_display.GetLastPaint();
         m_measuring = true;
-        return true;
     }
     void Notify() override
     {
-        FollowGaps();
         const HvZOR::CUITraceDisplay::SPaintRecord paint = m_display.GetLastPaint();
         if (paint.paints == m_last.paints)
             return;
@@ -179,49 +168,54 @@ public:
     }
     const std::vector<double>& LagsMs() const { return m_lagsMs; }
     uint64_t Paints() const { return m_paints; }
-    // Blocks of sensor s lost while measuring.
-    uint64_t Lost(int s) const
-    {
-        return m_settledGap[s] != UINT64_MAX && m_settledGap[s] > m_offset[s] ? m_settledGap[s] - m_offset[s] : 0;
-    }
 
 private:
-    void FollowGaps()
-    {
-        const Clock::time_point now = Clock::now();
-        const bool secondOver = now - m_gapSince >= std::chrono::seconds(1);
-        for (int s = 0; s < SENSORS; ++s)
-        {
-            // Taken first: a block appended in between only makes this
-            // look's gap larger.
-            const uint64_t taken = m_display.GetIntakeBlockCount(s);
-            const uint64_t appended = m_manager.GetProcessedBlockCount(m_names[s].c_str());
-            const uint64_t gap = appended > taken ? appended - taken : 0;
-            if (secondOver)
-            {
-                m_settledGap[s] = m_recentGap[s];
-                m_recentGap[s] = gap;
-            }
-            else
-                m_recentGap[s] = std::min(m_recentGap[s], gap);
-        }
-        if (secondOver)
-            m_gapSince = now;
-    }
-
     HvZOR::CUITraceDisplay& m_display;
     const CAppendSampler& m_sampler;
-    CLLChannelManager& m_manager;
-    const std::array<std::string, SENSORS> m_names;
     HvZOR::CUITraceDisplay::SPaintRecord m_last;
     std::vector<double> m_lagsMs;
     uint64_t m_paints = 0;
     bool m_measuring = false;
-    Clock::time_point m_gapSince = Clock::now();
-    std::array<uint64_t, SENSORS> m_recentGap{};
-    std::array<uint64_t, SENSORS> m_settledGap{};
     std::array<uint64_t, SENSORS> m_offset{};
 };
+
+// Blocks appended but never taken by the intake, per sensor, counted once
+// the sensors have stopped delivering and every block in flight has arrived:
+// both counts then stand still, and their difference is exact. (A count
+// taken while blocks flow mistakes a block in flight for a lost one.)
+bool DrainedGaps(HvZOR::CUITraceDisplay& display, CLLChannelManager& manager,
+                 const std::array<std::string, SENSORS>& names, std::array<uint64_t, SENSORS>& gaps)
+{
+    constexpr auto STILL = std::chrono::milliseconds(1500);
+    std::array<uint64_t, SENSORS> appended{};
+    std::array<uint64_t, SENSORS> taken{};
+    Clock::time_point stillSince = Clock::now();
+    const bool drained = ServeUntil(
+        [&] {
+            bool moved = false;
+            for (int s = 0; s < SENSORS; ++s)
+            {
+                const uint64_t nowAppended = manager.GetProcessedBlockCount(names[s].c_str());
+                const uint64_t nowTaken = display.GetIntakeBlockCount(s);
+                moved = moved || nowAppended != appended[s] || nowTaken != taken[s];
+                appended[s] = nowAppended;
+                taken[s] = nowTaken;
+            }
+            if (moved)
+                stillSince = Clock::now();
+            return Clock::now() - stillSince >= STILL;
+        },
+        std::chrono::seconds(60));
+    if (!drained)
+        return false;
+    for (int s = 0; s < SENSORS; ++s)
+    {
+        if (taken[s] > appended[s])
+            return false;
+        gaps[s] = appended[s] - taken[s];
+    }
+    return true;
+}
 
 // The program lets a sensor deliver at most one result per result update
 // time (0.1 s and more, adapted to the program's load); the simulated
@@ -240,6 +234,19 @@ public:
             m_updateTime = updateTime;
             KylSimSetSpeedUp(TRACES_PER_SECOND * updateTime);
         }
+    }
+
+    // The sensors' time nearly stands still: they deliver nothing more.
+    void Freeze()
+    {
+        Stop();
+        KylSimSetSpeedUp(1e-9);
+    }
+    void Resume()
+    {
+        m_updateTime = 0.0;
+        Notify();
+        Start(20);
     }
 
 private:
@@ -331,15 +338,21 @@ int Run(double seconds)
         sampler.Stop();
         return Fail("not every trace received data");
     }
-    // Warm-up: two whole seconds of the gaps before measuring.
-    CPaintWatch watch(display, sampler, *frame->GetChannelManager(), names);
+    // Warm-up, then the sensors pause while the blocks in flight arrive:
+    // what is appended and never taken by then is the start's own.
+    CPaintWatch watch(display, sampler);
     watch.Start(5);
-    ServeUntil([] { return false; }, std::chrono::milliseconds(2100));
-    if (!watch.BeginMeasuring())
+    ServeUntil([] { return false; }, std::chrono::seconds(2));
+    std::array<uint64_t, SENSORS> offsets{};
+    pacer.Freeze();
+    const bool settled = DrainedGaps(display, *frame->GetChannelManager(), names, offsets);
+    pacer.Resume();
+    if (!settled)
     {
         sampler.Stop();
-        return Fail("the warm-up saw no whole second");
+        return Fail("the blocks of the warm-up did not settle");
     }
+    watch.BeginMeasuring(offsets);
 
     // Measuring: the GUI thread runs its ordinary loop.
     std::array<uint64_t, SENSORS> appendedAtStart{};
@@ -354,10 +367,17 @@ int Run(double seconds)
     const double cpu = ThreadCpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     watch.Stop();
+    std::array<uint64_t, SENSORS> appendedAtEnd{};
+    for (int s = 0; s < SENSORS; ++s)
+        appendedAtEnd[s] = sampler.Count(s);
+    // The blocks still in flight at the end arrive before anything is counted.
+    std::array<uint64_t, SENSORS> gaps{};
+    pacer.Freeze();
+    const bool drained = DrainedGaps(display, *frame->GetChannelManager(), names, gaps);
     Command(*frame, ID_MENU_STOP);
     sampler.Stop();
-
-
+    if (!drained)
+        return Fail("the blocks in flight at the end did not settle");
 
     uint64_t lost = 0;
     uint64_t total = 0;
@@ -365,12 +385,14 @@ int Run(double seconds)
     for (int s = 0; s < SENSORS; ++s)
     {
         const uint64_t appended = sampler.Count(s);
-        lost += watch.Lost(s);
+        // A gap below the warm-up's would be blocks taken twice: counted too.
+        const uint64_t lostHere = gaps[s] > offsets[s] ? gaps[s] - offsets[s] : offsets[s] - gaps[s];
+        lost += lostHere;
         total += appended;
         std::printf("%-8s %12llu %12llu %8llu %10.1f\n", names[s].c_str(), static_cast<unsigned long long>(appended),
                     static_cast<unsigned long long>(display.GetIntakeBlockCount(s)),
-                    static_cast<unsigned long long>(watch.Lost(s)),
-                    static_cast<double>(appended - appendedAtStart[s]) / wall);
+                    static_cast<unsigned long long>(lostHere),
+                    static_cast<double>(appendedAtEnd[s] - appendedAtStart[s]) / wall);
     }
     const double p50 = Percentile(watch.LagsMs(), 0.50);
     const double p99 = Percentile(watch.LagsMs(), 0.99);

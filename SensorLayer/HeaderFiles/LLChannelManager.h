@@ -186,6 +186,9 @@ public:
     // --- Used inside the manager (data channels) ---
     void AddDataChannel(const char* channelName, int32_t sensorHandle, CDataChannelRecord* record);
     void RemoveDataChannel(int32_t sensorHandle, intptr_t key);
+    // Whether the sensor's data channels all belong to keys other than this
+    // one (and there is at least one).
+    bool IsChannelHeldByOtherKey(int32_t sensorHandle, intptr_t key);
     void RemoveAllDataChannels();
     CDataChannelRecord* ResetChannelBuffers(const char* channelName);
     void ClearDataBuffer(CDataChannelRecord* record);

@@ -5,6 +5,7 @@
 #include "ChannelList.h"
 #include "ChannelManagerHost.h"
 #include "DLSensorComm.h"
+#include "DataChannelRecord.h"
 #include "LLSensorConfigure.h"
 
 #include <wx/utils.h>
@@ -21,6 +22,12 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
     CChannelNode* node = m_channelList->GetFirstNode();
     while (node && !(node->IsPresent() && node->Settings.ChannelName.Equals(channelName)))
         node = node->FindNextPresentNode();
+    // A window stops only what it started: a channel that measures for
+    // another window meanwhile (the one that took the sensor over) is left
+    // alone, so that a late stop of the window that gave it up cannot end
+    // the new measurement.
+    if (node && node->RunState.Running && IsChannelHeldByOtherKey(static_cast<int32_t>(node->SensorHandle), key))
+        node = nullptr;
     if (node)
     {
         node->RunState.MeasurementMode = -1;
@@ -41,6 +48,21 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
         }
     }
     NotifyChannelsChanged();
+}
+
+bool CLLChannelManager::IsChannelHeldByOtherKey(int32_t sensorHandle, intptr_t key)
+{
+    wxMutexLocker lock(GetDataChannelMutex());
+    bool other = false;
+    for (const CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
+    {
+        if (record->SensorHandle != static_cast<uint32_t>(sensorHandle))
+            continue;
+        if (record->Key == key)
+            return false;
+        other = true;
+    }
+    return other;
 }
 
 void CLLChannelManager::AbortMeasurement(int32_t sensorHandle)

@@ -93,15 +93,15 @@ void CLLChannelManager::SetTraceOffsetTime(const char* channelName, double secon
             return;
         }
     }
+    // Nothing travels to the sensor: the caller learns it from the 0. The
+    // traces buffered meanwhile were taken at this very offset and go on to
+    // the window.
     if (completionEvent)
     {
-        // Nothing travels to the sensor: the caller learns it from the 0.
         completionEvent->SetInt(0);
         if (wxEvtHandler* target = wxDynamicCast(completionEvent->GetEventObject(), wxEvtHandler))
             target->ProcessEvent(*completionEvent);
     }
-    else if (active && HasAcquisitionThread(channelName))
-        ResetChannelBuffers(channelName);
 }
 
 void CLLChannelManager::SetTraceAverageCount(const char* channelName, int count)

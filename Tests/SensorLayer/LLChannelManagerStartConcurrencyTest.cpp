@@ -202,6 +202,26 @@ TEST_F(ChannelStartTest, SettingsWhileMeasuringKeepTheLockOrderAndDataFlowing)
     EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
 }
 
+TEST_F(ChannelStartTest, AnUnchangedTraceOffsetKeepsTheTracesOnTheirWayToTheWindow)
+{
+    m_start.TracePoints = 100;
+    m_start.TraceTime = 1e-3;
+    SConsumer consumer;
+    consumer.Processed = Start("A", 1, consumer, 1);
+    ASSERT_NE(consumer.Processed, nullptr);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(consumer.Processed) >= 500; }, 20s));
+
+    // The window repeats the offset the sensor has (as when the sensor
+    // reports its offset range again): nothing is sent and nothing buffered
+    // is dropped.
+    double offset = 0.0;
+    m_trace->GetParamG7P2(offset);
+    const uint32_t buffered = consumer.Count(consumer.Processed);
+    m_manager.SetTraceOffsetTime("A", offset, nullptr);
+    EXPECT_GE(consumer.Count(consumer.Processed), buffered);
+    m_manager.StopChannel("A", true, 1);
+}
+
 TEST_F(ChannelStartTest, DeletingTheChannelListEndsEveryRunningChannelFirst)
 {
     m_start.TracePoints = 100;
@@ -216,6 +236,13 @@ TEST_F(ChannelStartTest, DeletingTheChannelListEndsEveryRunningChannelFirst)
     EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 6);
     EXPECT_TRUE(HvTest::WaitUntil([&] { return second.NewData.load() == 1; }, 20s));
     EXPECT_TRUE(HvTest::WaitUntil([&] { return third.NewData.load() == 1; }, 20s));
+
+    // A stop from a window that holds no data channel of the sensor (the
+    // late stop of a window that gave it up) changes nothing.
+    m_manager.StopChannel("A", true, 3);
+    EXPECT_TRUE(m_trace->RunState.Running);
+    EXPECT_EQ(m_trace->RunState.MeasurementMode, 1);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 6);
 
     // Stopping one window's data channel leaves the other one running.
     m_manager.StopChannel("A", true, 2);

@@ -10,6 +10,10 @@
 
 void CUIMainFrame::SetTaskModified(bool modified)
 {
+    // The windows a task file rebuilds set their controls through the same
+    // paths as the user does; what a load restores is no change of the task.
+    if (modified && m_loadingTask)
+        return;
     m_taskModified = modified;
     const bool anyWindow = !m_measWindows.empty();
     const auto enableItem = [this](int id, bool enable) {

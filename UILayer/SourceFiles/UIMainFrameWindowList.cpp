@@ -248,6 +248,15 @@ void CUIMainFrame::CloseMeasWindow(IMeasWindow* window, const wxString& reason, 
     CMeasWindowData* record = GetChildWindowNode(window, position);
     if (record)
     {
+        const int group = record->GetGroup();
+        const bool known = group == MEAS_WINDOW_GROUP_TRACE || group == MEAS_WINDOW_GROUP_OTHER;
+        if (known)
+        {
+            window->StoreSetupInChannels(GetChannelList(), static_cast<int>(position));
+            // Every stop of the closing window is on its way to the sensors
+            // before the window that takes over sends its start.
+            window->StopAcquisition(wxEmptyString);
+        }
         const bool closingAll = reason == CLOSE_ALL_REASON;
         if (!closingAll)
         {
@@ -266,12 +275,9 @@ void CUIMainFrame::CloseMeasWindow(IMeasWindow* window, const wxString& reason, 
                 ActivateMeasWindow(successor);
             }
         }
-        const int group = record->GetGroup();
-        if (group == MEAS_WINDOW_GROUP_TRACE || group == MEAS_WINDOW_GROUP_OTHER)
+        if (known)
         {
             const int kind = record->GetWindowKind();
-            window->StoreSetupInChannels(GetChannelList(), static_cast<int>(position));
-            window->StopAcquisition(wxEmptyString);
             window->CloseConfigDialogs();
             // Channels stopped and threads ended before the window goes.
             window->ShutDown();
