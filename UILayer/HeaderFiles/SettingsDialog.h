@@ -55,12 +55,13 @@ public:
     bool IsApplyEnabled() const;
 
 protected:
-    // The button row OK, Cancel, Apply (right-aligned, border 5), the
-    // buttons' parent being the dialog.
+    // The button row OK, Cancel, Apply in the toolkit's standard order
+    // (border 5), the buttons' parent being the dialog; a button is at least
+    // buttonSize wide.
     wxSizer* CreateButtonRow(const wxSize& buttonSize = DefaultButtonSize);
     // The layout of a dialog of channel pages, put into `top`: a group box
-    // around a panel that holds a tree book, then the button row (buttons of
-    // 60 x 25). Returns the book for the dialog's pages.
+    // around a panel that holds a tree book, then the button row (buttons at
+    // least 60 wide). Returns the book for the dialog's pages.
     wxTreebook* CreateChannelBookLayout(wxSizer* top, int groupId, int panelId, int bookId);
     // After the controls are built: the program's icon, Apply disabled,
     // Escape as Cancel, the focus on Cancel.

@@ -14,6 +14,8 @@
 #include <wx/treebook.h>
 #include <wx/valtext.h>
 
+#include <utility>
+
 const wxSize CUISettingsDialog::DefaultButtonSize = wxDefaultSize;
 
 CUISettingsDialog::CUISettingsDialog(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -74,12 +76,21 @@ wxTreebook* CUISettingsDialog::CreateChannelBookLayout(wxSizer* top, int groupId
 
 wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    row->Add(new wxButton(this, wxID_OK, wxS("OK"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
-    row->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
-    row->Add(new wxButton(this, wxID_APPLY, wxS("Apply"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
-    return row;
+    // The toolkit's own button row puts OK, Cancel and Apply in the order
+    // its users know; a button is at least as wide as asked for and as large
+    // as its label needs.
+    auto* row = new wxStdDialogButtonSizer();
+    for (const auto& button : {std::make_pair(wxID_OK, wxS("OK")), std::make_pair(wxID_CANCEL, wxS("Cancel")),
+                               std::make_pair(wxID_APPLY, wxS("Apply"))})
+    {
+        auto* control = new wxButton(this, button.first, button.second);
+        control->SetMinSize(wxSize(buttonSize.GetWidth(), -1));
+        row->AddButton(control);
+    }
+    row->Realize();
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
+    outer->Add(row, 1, wxALL, 5);
+    return outer;
 }
 
 void CUISettingsDialog::FinishFrame()
