@@ -16,6 +16,8 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
+#include <wx/listbox.h>
 #include <wx/window.h>
 
 #include <wx/frame.h>
@@ -59,7 +61,9 @@ bool MustShowWhole(wxWindow* control)
            dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control) ||
            dynamic_cast<wxChoice*>(control) || dynamic_cast<wxComboBox*>(control) ||
            dynamic_cast<wxSpinCtrl*>(control) || dynamic_cast<wxSpinCtrlDouble*>(control) ||
-           dynamic_cast<wxSpinButton*>(control) || dynamic_cast<wxToggleButton*>(control);
+           dynamic_cast<wxSpinButton*>(control) || dynamic_cast<wxToggleButton*>(control) ||
+           // Short lists show every entry: the channel list of a book, for one.
+           dynamic_cast<wxTreeCtrl*>(control) || dynamic_cast<wxListBox*>(control);
 }
 
 // Controls drawn by the toolkit from parts of their own (the grid's

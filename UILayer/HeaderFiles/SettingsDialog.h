@@ -59,6 +59,9 @@ protected:
     // (border 5), the buttons' parent being the dialog; a button is at least
     // buttonSize wide.
     wxSizer* CreateButtonRow(const wxSize& buttonSize = DefaultButtonSize);
+    // Once the pages are added: the book's channel list is made tall and wide
+    // enough to show every channel.
+    static void FitChannelList(wxTreebook* book);
     // The layout of a dialog of channel pages, put into `top`: a group box
     // around a panel that holds a tree book, then the button row (buttons at
     // least 60 wide). Returns the book for the dialog's pages.

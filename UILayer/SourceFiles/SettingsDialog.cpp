@@ -12,6 +12,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
+#include <wx/treectrl.h>
 #include <wx/valtext.h>
 
 #include <utility>
@@ -84,13 +85,28 @@ wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)
                                std::make_pair(wxID_APPLY, wxS("Apply"))})
     {
         auto* control = new wxButton(this, button.first, button.second);
-        control->SetMinSize(wxSize(buttonSize.GetWidth(), -1));
+        if (buttonSize.GetWidth() > control->GetBestSize().GetWidth())
+            control->SetMinSize(wxSize(buttonSize.GetWidth(), -1));
         row->AddButton(control);
     }
     row->Realize();
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     outer->Add(row, 1, wxALL, 5);
     return outer;
+}
+
+void CUISettingsDialog::FitChannelList(wxTreebook* book)
+{
+    if (!book || !book->GetTreeCtrl())
+        return;
+    wxTreeCtrl* list = book->GetTreeCtrl();
+    list->InvalidateBestSize();
+    list->SetMinSize(list->GetBestSize());
+    // The book is as tall as its pages need; the list lies beside them.
+    book->InvalidateBestSize();
+    const wxSize pages = book->GetBestSize();
+    if (pages.y < list->GetBestSize().y)
+        book->SetMinSize(wxSize(-1, list->GetBestSize().y));
 }
 
 void CUISettingsDialog::FinishFrame()

@@ -98,6 +98,10 @@ const SLayoutCase MAIN_WINDOW_DIALOGS[] = {
          return new CTriggerMasterSlaveDlg(test.Frame(), test.Frame()->GetChannelManager(),
                                            wxS("MASTER-Trigger & SYNC Configuration"));
      }},
+    {"Gates",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIGatesDlg(test.Frame(), 1, wxS("Gates"), wxDefaultPosition, wxDefaultSize, DIALOG_STYLE);
+     }},
     {"SignalFrequency",
      [](LayoutTest& test) -> wxWindow* {
          return new CUIFrequencyDlg(test.Frame(), wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition,
