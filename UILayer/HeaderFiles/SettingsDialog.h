@@ -29,6 +29,7 @@ class wxArrayString;
 class wxSizer;
 class wxTextCtrl;
 class wxTreebook;
+class wxFlexGridSizer;
 
 class CUISettingsDialog : public wxDialog
 {
@@ -62,6 +63,10 @@ protected:
     // Once the pages are added: the book's channel list is made tall and wide
     // enough to show every channel.
     static void FitChannelList(wxTreebook* book);
+    // A channel page framed by a group box (groupId), its controls in rows of
+    // caption and control (AddPageRow), sized as the toolkit needs.
+    static wxFlexGridSizer* CreatePageRows(wxWindow* page, int groupId);
+    static void AddPageRow(wxFlexGridSizer* rows, wxWindow* caption, wxWindow* control);
     // The layout of a dialog of channel pages, put into `top`: a group box
     // around a panel that holds a tree book, then the button row (buttons at
     // least 60 wide). Returns the book for the dialog's pages.

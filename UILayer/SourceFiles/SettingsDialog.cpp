@@ -109,6 +109,23 @@ void CUISettingsDialog::FitChannelList(wxTreebook* book)
         book->SetMinSize(wxSize(-1, list->GetBestSize().y));
 }
 
+wxFlexGridSizer* CUISettingsDialog::CreatePageRows(wxWindow* page, int groupId)
+{
+    auto* box = new wxStaticBoxSizer(
+        new wxStaticBox(page, groupId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxS("groupBox")),
+        wxVERTICAL);
+    auto* rows = new wxFlexGridSizer(2, 5, 10);
+    box->Add(rows, 1, wxALL, 8);
+    page->SetSizer(box);
+    return rows;
+}
+
+void CUISettingsDialog::AddPageRow(wxFlexGridSizer* rows, wxWindow* caption, wxWindow* control)
+{
+    rows->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
+    rows->Add(control, 0, wxALIGN_CENTER_VERTICAL);
+}
+
 void CUISettingsDialog::FinishFrame()
 {
     SetIcons(MakeFrameIcons());

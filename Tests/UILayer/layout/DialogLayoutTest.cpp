@@ -102,6 +102,20 @@ const SLayoutCase MAIN_WINDOW_DIALOGS[] = {
      [](LayoutTest& test) -> wxWindow* {
          return new CUIGatesDlg(test.Frame(), 1, wxS("Gates"), wxDefaultPosition, wxDefaultSize, DIALOG_STYLE);
      }},
+    {"ContinuousAverage",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIContinuousAverageDlg(test.Frame(), 1, wxS("Continuous Average"), wxDefaultPosition,
+                                            wxDefaultSize, DIALOG_STYLE);
+     }},
+    {"BurstAverage",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIBurstAverageDlg(test.Frame(), 1, wxS("Burst Average"), wxDefaultPosition, wxDefaultSize,
+                                       DIALOG_STYLE);
+     }},
+    {"VisaSensorConfiguration",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CVisaSensorConfigDlg(test.Frame(), wxS("VISA Sensor Configuration"));
+     }},
     {"SignalFrequency",
      [](LayoutTest& test) -> wxWindow* {
          return new CUIFrequencyDlg(test.Frame(), wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition,
