@@ -72,7 +72,10 @@ bool IsComposite(wxWindow* control) { return dynamic_cast<wxGrid*>(control) != n
 
 void CheckControl(wxWindow* control, std::vector<std::string>& problems)
 {
-    if (MustShowWhole(control))
+    // A button without label or picture (a colour swatch) has nothing to cut.
+    auto* button = dynamic_cast<wxButton*>(control);
+    const bool swatch = button && button->GetLabel().empty() && !button->GetBitmap().IsOk();
+    if (MustShowWhole(control) && !swatch)
     {
         const wxSize size = control->GetSize();
         const wxSize best = control->GetBestSize();

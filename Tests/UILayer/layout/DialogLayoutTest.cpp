@@ -116,6 +116,10 @@ const SLayoutCase MAIN_WINDOW_DIALOGS[] = {
      [](LayoutTest& test) -> wxWindow* {
          return new CVisaSensorConfigDlg(test.Frame(), wxS("VISA Sensor Configuration"));
      }},
+    {"ColourSettings",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CColourSettingsDlg(test.Frame(), wxS("Colour Settings"), test.Frame()->GetPosition());
+     }},
     {"SignalFrequency",
      [](LayoutTest& test) -> wxWindow* {
          return new CUIFrequencyDlg(test.Frame(), wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition,
