@@ -120,6 +120,18 @@ const SLayoutCase MAIN_WINDOW_DIALOGS[] = {
      [](LayoutTest& test) -> wxWindow* {
          return new CColourSettingsDlg(test.Frame(), wxS("Colour Settings"), test.Frame()->GetPosition());
      }},
+    {"ChannelAssignment",
+     [](LayoutTest& test) -> wxWindow* {
+         auto* dialog = new CUIChannelAssignmentDlgNew(test.Frame(), 1, wxS("Channel Assignment"),
+                                                       wxDefaultPosition, wxDefaultSize, DIALOG_STYLE);
+         dialog->Populate();
+         return dialog;
+     }},
+    {"ChannelSettings",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIChannelSettingsDlg(test.Frame(), 1, wxS("UIChannelSettingsDlg"), wxDefaultPosition,
+                                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
+     }},
     {"SignalFrequency",
      [](LayoutTest& test) -> wxWindow* {
          return new CUIFrequencyDlg(test.Frame(), wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition,
