@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
+#include <wx/treebook.h>
 #include <wx/treectrl.h>
 #include <wx/listbox.h>
 #include <wx/window.h>
@@ -114,9 +115,16 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
 
     const wxSize client = parent->GetClientSize();
     const wxSize area(std::max(client.x, parent->GetVirtualSize().x), std::max(client.y, parent->GetVirtualSize().y));
+    // A notebook places its pages itself, in coordinates of its own.
+    const bool pagesOfNotebook = dynamic_cast<wxBookCtrlBase*>(parent) && !dynamic_cast<wxTreebook*>(parent);
     for (wxWindow* child : shown)
     {
         const wxRect rect = child->GetRect();
+        if (pagesOfNotebook && dynamic_cast<wxBookCtrlBase*>(parent)->FindPage(child) != wxNOT_FOUND)
+        {
+            CheckChildren(child, problems);
+            continue;
+        }
         if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= area.x || rect.GetBottom() >= area.y)
             Add(problems, child,
                 "rect " + Text(rect) + " outside its parent " + DescribeControl(parent) + " client " + Text(area));

@@ -1,5 +1,7 @@
 #include "FixedLayoutFit.h"
 
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
@@ -187,4 +189,36 @@ void FitFixedLayout(wxWindow* panel)
             item.Window->SetSize(left, top, item.Need.x, item.Need.y);
     }
     panel->InvalidateBestSize();
+}
+
+int FitFixedControlStrip(wxScrolledWindow* strip, int minimumWidth)
+{
+    if (!strip)
+        return minimumWidth;
+    // Caption lines span the strip as it was designed.
+    std::vector<wxWindow*> captions;
+    for (wxWindow* child : strip->GetChildren())
+        if (child->GetPosition().x == 0 && child->GetSize().GetWidth() >= minimumWidth)
+            captions.push_back(child);
+    FitFixedLayout(strip);
+    wxSize content(0, 0);
+    for (wxWindow* child : strip->GetChildren())
+    {
+        if (std::find(captions.begin(), captions.end(), child) != captions.end())
+        {
+            content.y = std::max(content.y, child->GetRect().GetBottom() + 1);
+            continue;
+        }
+        content.x = std::max(content.x, child->GetRect().GetRight() + 1);
+        content.y = std::max(content.y, child->GetRect().GetBottom() + 1);
+    }
+    content += wxSize(8, 8);
+    content.x = std::max(content.x, minimumWidth);
+    for (wxWindow* caption : captions)
+        caption->SetSize(content.x, -1);
+    strip->SetVirtualSize(content);
+    const int width = std::max(minimumWidth, content.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, strip));
+    strip->SetSize(width, std::max(strip->GetSize().GetHeight(), 1));
+    strip->SetMinSize(wxSize(width, -1));
+    return width;
 }

@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_opened && m_opened->IsTopLevel())
+        if (m_opened)
             m_opened->Destroy();
         m_opened = nullptr;
         DispatchPendingEvents();
