@@ -29,6 +29,7 @@ class wxArrayString;
 class wxSizer;
 class wxTextCtrl;
 class wxTreebook;
+class wxFlexGridSizer;
 
 class CUISettingsDialog : public wxDialog
 {
@@ -55,12 +56,20 @@ public:
     bool IsApplyEnabled() const;
 
 protected:
-    // The button row OK, Cancel, Apply (right-aligned, border 5), the
-    // buttons' parent being the dialog.
+    // The button row OK, Cancel, Apply in the toolkit's standard order
+    // (border 5), the buttons' parent being the dialog; a button is at least
+    // buttonSize wide.
     wxSizer* CreateButtonRow(const wxSize& buttonSize = DefaultButtonSize);
+    // Once the pages are added: the book's channel list is made tall and wide
+    // enough to show every channel.
+    static void FitChannelList(wxTreebook* book);
+    // A channel page framed by a group box (groupId), its controls in rows of
+    // caption and control (AddPageRow), sized as the toolkit needs.
+    static wxFlexGridSizer* CreatePageRows(wxWindow* page, int groupId);
+    static void AddPageRow(wxFlexGridSizer* rows, wxWindow* caption, wxWindow* control);
     // The layout of a dialog of channel pages, put into `top`: a group box
-    // around a panel that holds a tree book, then the button row (buttons of
-    // 60 x 25). Returns the book for the dialog's pages.
+    // around a panel that holds a tree book, then the button row (buttons at
+    // least 60 wide). Returns the book for the dialog's pages.
     wxTreebook* CreateChannelBookLayout(wxSizer* top, int groupId, int panelId, int bookId);
     // After the controls are built: the program's icon, Apply disabled,
     // Escape as Cancel, the focus on Cancel.

@@ -76,6 +76,12 @@ class CUINumericalMeasurementFrame : public wxAuiMDIChildFrame,
                                      public IMeasWindow
 {
 public:
+#ifdef __WXGTK__
+    // A tab of the main window, not a window of its own: the toolkit's steps
+    // for realising a top-level window (decorations, resize grip) would be
+    // applied to a child widget and fail.
+    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
     static constexpr int MAX_MEASUREMENTS = 4;
     // Unit modes of the sensor side's conversion.
     enum EUnitMode

@@ -86,7 +86,7 @@ wxButton* CColourSettingsDlg::DefaultButton(int row) const
 void CColourSettingsDlg::CreateControls()
 {
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxFlexGridSizer(4, 0, 0);
+    auto* grid = new wxFlexGridSizer(4, 2, 0);
     grid->Add(20, 20, 0, wxALL, 5);
     grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT, wxS("Current Colour")), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -94,16 +94,19 @@ void CColourSettingsDlg::CreateControls()
     grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT,
                                wxS("Click here to set\nCurrent Colour\nto this default")),
               0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // The colour rows sit closely, so that all of them and the buttons below
+    // fit a screen of 768 pixels.
+    const int rowBorder = wxLEFT | wxRIGHT;
     for (const SColourSettingsRow& row : COLOUR_SETTINGS_ROWS)
     {
         grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT, row.label), 0,
-                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | rowBorder, 5);
         grid->Add(new wxButton(this, row.currentButtonId, wxEmptyString, wxDefaultPosition, wxSize(60, 20)),
-                  0, wxALL, 5);
+                  0, rowBorder, 5);
         grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT, wxS("<--")), 0,
-                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
+                  wxALIGN_CENTER_VERTICAL | rowBorder, 5);
         grid->Add(new wxButton(this, row.defaultButtonId, wxEmptyString, wxDefaultPosition, wxSize(60, 20)),
-                  0, wxALL, 5);
+                  0, rowBorder, 5);
     }
     mainSizer->Add(grid, 0, wxALL, 5);
     mainSizer->Add(new wxStaticLine(this, ID_COLOUR_STATIC_LINE, wxDefaultPosition, wxSize(400, -1)), 0,
@@ -113,13 +116,19 @@ void CColourSettingsDlg::CreateControls()
     mainSizer->Add(m_transparency, 0, wxALL, 5);
     mainSizer->Add(new wxStaticLine(this, ID_COLOUR_STATIC_LINE, wxDefaultPosition, wxSize(400, -1)), 0,
                    wxALIGN_CENTER | wxALL, 5);
+    // OK and Cancel in the toolkit's standard order, the defaults button
+    // beside them.
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel")), 0, wxALL, 5);
     buttons->Add(new wxButton(this, ID_COLOUR_ALL_DEFAULTS, wxS("Assign all Default Colours")), 0, wxALL, 5);
+    auto* standard = new wxStdDialogButtonSizer();
+    standard->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    standard->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
+    standard->Realize();
+    buttons->Add(standard, 0, wxALIGN_CENTER_VERTICAL);
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizer(mainSizer);
     mainSizer->Fit(this);
+    CentreOnParent();
 }
 
 void CColourSettingsDlg::OnChooseColour(wxCommandEvent& event)

@@ -12,7 +12,10 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
+#include <wx/treectrl.h>
 #include <wx/valtext.h>
+
+#include <utility>
 
 const wxSize CUISettingsDialog::DefaultButtonSize = wxDefaultSize;
 
@@ -74,12 +77,53 @@ wxTreebook* CUISettingsDialog::CreateChannelBookLayout(wxSizer* top, int groupId
 
 wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    row->Add(new wxButton(this, wxID_OK, wxS("OK"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
-    row->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
-    row->Add(new wxButton(this, wxID_APPLY, wxS("Apply"), wxDefaultPosition, buttonSize), 0, wxALL, 5);
-    return row;
+    // The toolkit's own button row puts OK, Cancel and Apply in the order
+    // its users know; a button is at least as wide as asked for and as large
+    // as its label needs.
+    auto* row = new wxStdDialogButtonSizer();
+    for (const auto& button : {std::make_pair(wxID_OK, wxS("OK")), std::make_pair(wxID_CANCEL, wxS("Cancel")),
+                               std::make_pair(wxID_APPLY, wxS("Apply"))})
+    {
+        auto* control = new wxButton(this, button.first, button.second);
+        if (buttonSize.GetWidth() > control->GetBestSize().GetWidth())
+            control->SetMinSize(wxSize(buttonSize.GetWidth(), -1));
+        row->AddButton(control);
+    }
+    row->Realize();
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
+    outer->Add(row, 1, wxALL, 5);
+    return outer;
+}
+
+void CUISettingsDialog::FitChannelList(wxTreebook* book)
+{
+    if (!book || !book->GetTreeCtrl())
+        return;
+    wxTreeCtrl* list = book->GetTreeCtrl();
+    list->InvalidateBestSize();
+    list->SetMinSize(list->GetBestSize());
+    // The book is as tall as its pages need; the list lies beside them.
+    book->InvalidateBestSize();
+    const wxSize pages = book->GetBestSize();
+    if (pages.y < list->GetBestSize().y)
+        book->SetMinSize(wxSize(-1, list->GetBestSize().y));
+}
+
+wxFlexGridSizer* CUISettingsDialog::CreatePageRows(wxWindow* page, int groupId)
+{
+    auto* box = new wxStaticBoxSizer(
+        new wxStaticBox(page, groupId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxS("groupBox")),
+        wxVERTICAL);
+    auto* rows = new wxFlexGridSizer(2, 5, 10);
+    box->Add(rows, 1, wxALL, 8);
+    page->SetSizer(box);
+    return rows;
+}
+
+void CUISettingsDialog::AddPageRow(wxFlexGridSizer* rows, wxWindow* caption, wxWindow* control)
+{
+    rows->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
+    rows->Add(control, 0, wxALIGN_CENTER_VERTICAL);
 }
 
 void CUISettingsDialog::FinishFrame()

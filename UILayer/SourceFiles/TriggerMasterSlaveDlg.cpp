@@ -95,7 +95,7 @@ void CTriggerMasterSlaveDlg::CreateControls()
     text(wxS("MASTER"), 0, 2);
     text(wxS("output on"), 0, 3, 2);
     text(wxS("SYNC output"), 0, 6, 3);
-    grid->Add(new wxButton(this, MASTERDLG_NONE, wxS("None"), wxDefaultPosition, wxSize(50, 17)),
+    grid->Add(new wxButton(this, MASTERDLG_NONE, wxS("None"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
               wxGBPosition(1, 2));
     text(wxS("External"), 1, 3);
     text(wxS("External2"), 1, 4);
@@ -137,11 +137,14 @@ void CTriggerMasterSlaveDlg::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, 0, wxALL, 5);
     top->Add(new wxStaticLine(this), 0, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxALL, 5);
-    top->Add(buttons, 0, wxALIGN_CENTER);
+    // OK and Cancel in the toolkit's standard order, as in every dialog.
+    auto* buttons = new wxStdDialogButtonSizer();
+    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
+    buttons->Realize();
+    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 wxRadioButton* CTriggerMasterSlaveDlg::GetRowButton(size_t row, int place) const

@@ -87,9 +87,10 @@ void CUIBurstAverageDlg::CreateControls()
         AddChannelPage(node);
     if (m_book->GetPageCount() > 0)
         m_book->ChangeSelection(static_cast<size_t>(m_selectedPage) < m_book->GetPageCount() ? m_selectedPage : 0);
+    FitChannelList(m_book);
     SetSizerAndFit(top);
     SetMinSize(GetSize());
-    Centre();
+    CentreOnParent();
 }
 
 void CUIBurstAverageDlg::AddChannelPage(CChannelNode* node)
@@ -98,23 +99,19 @@ void CUIBurstAverageDlg::AddChannelPage(CChannelNode* node)
         return;
     auto* page =
         new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
-    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    pageSizer->Add(new wxStaticBox(page, BURSTDLG_PAGE_GROUP, wxEmptyString, wxPoint(2, -2), wxSize(225, 112), 0,
-                                   wxS("groupBox")),
-                   1, wxEXPAND);
-    page->SetSizer(pageSizer);
-    new wxStaticText(page, BURSTDLG_START_LABEL, wxS("Exclude From Start"), wxPoint(20, 20), wxDefaultSize, 0,
-                     wxS("staticText"));
-    auto* start = new wxTextCtrl(page, BURSTDLG_START, wxEmptyString, wxPoint(120, 18), wxSize(85, 20),
-                                 wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("text"));
-    new wxStaticText(page, BURSTDLG_END_LABEL, wxS("Exclude From End"), wxPoint(20, 50), wxDefaultSize, 0,
-                     wxS("staticText"));
-    auto* end = new wxTextCtrl(page, BURSTDLG_END, wxEmptyString, wxPoint(120, 48), wxSize(85, 20),
-                               wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("text"));
-    new wxStaticText(page, BURSTDLG_DROPOUT_LABEL, wxS("Dropout"), wxPoint(20, 80), wxDefaultSize, 0,
-                     wxS("WxStaticText2"));
-    auto* dropout = new wxTextCtrl(page, BURSTDLG_DROPOUT, wxEmptyString, wxPoint(120, 78), wxSize(85, 20),
-                                   wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("WxEdit3"));
+    wxFlexGridSizer* rows = CreatePageRows(page, BURSTDLG_PAGE_GROUP);
+    const auto row = [page, rows](int labelId, const wxChar* caption, const wxChar* labelName, int id,
+                                  const wxChar* name) {
+        auto* label = new wxStaticText(page, labelId, caption, wxDefaultPosition, wxDefaultSize, 0, labelName);
+        auto* field = new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+                                     wxDefaultValidator, name);
+        AddPageRow(rows, label, field);
+        return field;
+    };
+    auto* start = row(BURSTDLG_START_LABEL, wxS("Exclude From Start"), wxS("staticText"), BURSTDLG_START, wxS("text"));
+    auto* end = row(BURSTDLG_END_LABEL, wxS("Exclude From End"), wxS("staticText"), BURSTDLG_END, wxS("text"));
+    auto* dropout =
+        row(BURSTDLG_DROPOUT_LABEL, wxS("Dropout"), wxS("WxStaticText2"), BURSTDLG_DROPOUT, wxS("WxEdit3"));
 
     const CBurstAverageSettings& settings = node->Settings.BurstAverage;
     wxString text;

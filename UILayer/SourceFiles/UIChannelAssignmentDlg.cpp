@@ -18,6 +18,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <new>
 
 CUIChannelAssignmentDlgNew::CUIChannelAssignmentDlgNew(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -42,6 +43,7 @@ void CUIChannelAssignmentDlgNew::Populate()
         CreateControls();
         Layout();
         Fit();
+        CentreOnParent();
     }
     catch (const std::bad_alloc&)
     {
@@ -79,7 +81,9 @@ void CUIChannelAssignmentDlgNew::CreateControls()
         grid->Add(name, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 5);
         auto* description =
             new wxStaticText(this, CHASS_DESCRIPTION_FIRST + row, node->GetSensorDescription(true),
-                             wxDefaultPosition, wxSize(170, -1), wxALIGN_CENTRE_HORIZONTAL);
+                             wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+        // The column is 170 wide, or as wide as the longest description.
+        description->SetMinSize(wxSize(std::max(170, description->GetBestSize().GetWidth()), -1));
         grid->Add(description, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 5);
     }
 
@@ -87,9 +91,10 @@ void CUIChannelAssignmentDlgNew::CreateControls()
     mainSizer->Add(new wxStaticLine(this, CHASS_LINE, wxDefaultPosition, wxSize(270, -1)), 0,
                    wxALIGN_CENTER | wxALL, 5);
     BindRowEvents();
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxALIGN_CENTER | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel")), 0, wxALIGN_CENTER | wxALL, 5);
+    auto* buttons = new wxStdDialogButtonSizer();
+    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
+    buttons->Realize();
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizer(mainSizer, true);
     m_mainSizer = mainSizer;

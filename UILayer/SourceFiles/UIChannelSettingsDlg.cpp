@@ -110,7 +110,7 @@ void CUIChannelSettingsDlg::CreateControls()
     auto* outer = new wxPanel(this, CHSET_OUTER_PANEL, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    m_book = new wxTreebook(outer, CHSET_BOOK, wxPoint(8, 10), wxSize(430, 500));
+    m_book = new wxTreebook(outer, CHSET_BOOK);
     panelSizer->Add(m_book, 5, wxEXPAND | wxALL, 5);
     outer->SetSizer(panelSizer);
     frameBox->Add(outer, 1, wxEXPAND);
@@ -121,8 +121,10 @@ void CUIChannelSettingsDlg::CreateControls()
     if (m_book->GetPageCount() > static_cast<size_t>(m_selectedPage))
         m_book->ChangeSelection(static_cast<size_t>(m_selectedPage));
 
+    FitChannelList(m_book);
     top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 void CUIChannelSettingsDlg::AddChannelPage(const wxString& channelName)

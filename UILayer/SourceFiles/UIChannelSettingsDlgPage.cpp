@@ -2,6 +2,8 @@
 // the channel, the reading of a page and the capability pass.
 #include "UIChannelSettingsDlg.h"
 
+#include "FixedLayoutFit.h"
+
 #include "ChannelNode.h"
 #include "NumberText.h"
 #include "SxPFile.h"
@@ -95,15 +97,8 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     const auto box = [page](int id, const wxString& caption, const wxPoint& at, const wxSize& size)
     { return new wxStaticBox(page, id, caption, at, size); };
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    const auto stack = [sizer](wxStaticBox* groupBox)
-    {
-        if (!sizer->IsEmpty())
-            sizer->AddSpacer(3);
-        sizer->Add(groupBox, 0, wxEXPAND);
-    };
 
-    stack(box(CHSET_OFFSET_BOX, wxS("Offset"), wxPoint(2, 6), wxSize(360, 65)));
+    box(CHSET_OFFSET_BOX, wxS("Offset"), wxPoint(2, 6), wxSize(360, 65));
     radio(CHSET_OFFSET_GLOBAL, wxS("Global"), wxPoint(10, 19), true);
     text(CHSET_OFFSET_VALUE, wxPoint(125, 17), wxSize(88, 19));
     label(CHSET_OFFSET_UNIT, wxS("dB"), wxPoint(218, 19));
@@ -111,17 +106,17 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     text(CHSET_OFFSET_PATH, wxPoint(125, 39), wxSize(194, 19));
     new wxButton(page, CHSET_OFFSET_BROWSE, wxS("..."), wxPoint(324, 39), wxSize(25, 20));
 
-    stack(box(CHSET_VIDEO_BOX, wxS("Video Bandwidth"), wxPoint(5, 82), wxSize(320, 44)));
+    box(CHSET_VIDEO_BOX, wxS("Video Bandwidth"), wxPoint(5, 82), wxSize(320, 44));
     wxArrayString bandwidths;
     for (const wxChar* choice : {wxS("FULL"), wxS("5 MHz"), wxS("1.5 MHz"), wxS("300 KHz")})
         bandwidths.Add(choice);
     combo(CHSET_VIDEO_BANDWIDTH, wxS("FULL"), wxPoint(125, 85), wxSize(88, 19), bandwidths);
 
-    stack(box(CHSET_SPARAM_BOX, wxS("S-Parameter Correction"), wxPoint(5, 127), wxSize(320, 44)));
+    box(CHSET_SPARAM_BOX, wxS("S-Parameter Correction"), wxPoint(5, 127), wxSize(320, 44));
     new wxCheckBox(page, CHSET_SPARAM_APPLY, wxS("Apply"), wxPoint(10, 135));
     combo(CHSET_SPARAM_SETS, wxEmptyString, wxPoint(125, 132), wxSize(200, 19), wxArrayString());
 
-    stack(box(CHSET_GAMMA_BOX, wxS("Gamma Correction (of Source)"), wxPoint(5, 167), wxSize(320, 113)));
+    box(CHSET_GAMMA_BOX, wxS("Gamma Correction (of Source)"), wxPoint(5, 167), wxSize(320, 113));
     new wxCheckBox(page, CHSET_GAMMA_APPLY, wxS("Apply"), wxPoint(10, 184));
     label(wxID_ANY, wxS("Values are"), wxPoint(125, 184));
     radio(CHSET_GAMMA_MAGNITUDE_PHASE, wxS("Magn./Phase"), wxPoint(182, 184), true);
@@ -135,7 +130,7 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     text(CHSET_GAMMA_PATH, wxPoint(125, 249), wxSize(194, 19));
     new wxButton(page, CHSET_GAMMA_BROWSE, wxS("..."), wxPoint(324, 249), wxSize(25, 20));
 
-    stack(box(CHSET_RANGING_BOX, wxS("Ranging"), wxPoint(5, 272), wxSize(320, 72)));
+    box(CHSET_RANGING_BOX, wxS("Ranging"), wxPoint(5, 272), wxSize(320, 72));
     radio(CHSET_RANGING_AUTO, wxS("Auto"), wxPoint(10, 300), true);
     label(CHSET_TRANSITION_LABEL, wxS("Transition Offset"), wxPoint(125, 300));
     text(CHSET_TRANSITION, wxPoint(218, 298), wxSize(78, 19));
@@ -146,7 +141,7 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
         paths.Add(choice);
     combo(CHSET_RANGE_PATH, wxS("Path 3"), wxPoint(218, 321), wxSize(78, 19), paths);
 
-    stack(box(CHSET_AVERAGING_BOX, wxS("Automatic Averaging"), wxPoint(5, 340), wxSize(320, 93)));
+    box(CHSET_AVERAGING_BOX, wxS("Automatic Averaging"), wxPoint(5, 340), wxSize(320, 93));
     radio(CHSET_AVERAGING_NORMAL, wxS("Normal"), wxPoint(10, 368), true);
     radio(CHSET_AVERAGING_FIXED, wxS("Fixed Noise"), wxPoint(125, 368), false);
     label(CHSET_NOISE_LABEL, wxS("Noise Content"), wxPoint(125, 393));
@@ -155,12 +150,22 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     label(CHSET_SETTLING_LABEL, wxS("Max. Settl. Time"), wxPoint(125, 418));
     text(CHSET_SETTLING, wxPoint(218, 416), wxSize(78, 19));
 
-    stack(box(CHSET_SAMPLING_BOX, wxS("Equivalent-Time Sampling"), wxPoint(5, 443), wxSize(320, 45)));
+    box(CHSET_SAMPLING_BOX, wxS("Equivalent-Time Sampling"), wxPoint(5, 443), wxSize(320, 45));
     new wxCheckBox(page, CHSET_HIGH_RESOLUTION, wxS("Auto"), wxPoint(10, 465));
-    page->SetSizer(sizer);
 
     if (node)
         SetPageValues(page, node);
+    // The controls get the sizes the toolkit needs, in the arrangement
+    // above; the source captions are measured with their longer texts.
+    wxWindow* firstSource = page->FindWindow(CHSET_GAMMA_FIRST_LABEL);
+    wxWindow* secondSource = page->FindWindow(CHSET_GAMMA_SECOND_LABEL);
+    const wxString firstText = firstSource->GetLabel();
+    const wxString secondText = secondSource->GetLabel();
+    firstSource->SetLabel(wxS("Magn. Source"));
+    secondSource->SetLabel(wxS("Phase Source"));
+    FitFixedLayout(page);
+    firstSource->SetLabel(firstText);
+    secondSource->SetLabel(secondText);
     SetPageValidators(page);
     BindFocusLoss(page);
 }

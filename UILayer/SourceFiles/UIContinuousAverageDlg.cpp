@@ -49,9 +49,10 @@ void CUIContinuousAverageDlg::CreateControls()
         AddChannelPage(node);
     if (m_book->GetPageCount() > 0)
         m_book->ChangeSelection(static_cast<size_t>(m_selectedPage) < m_book->GetPageCount() ? m_selectedPage : 0);
+    FitChannelList(m_book);
     SetSizerAndFit(top);
     SetMinSize(GetSize());
-    Centre();
+    CentreOnParent();
 }
 
 void CUIContinuousAverageDlg::AddChannelPage(CChannelNode* node)
@@ -60,24 +61,26 @@ void CUIContinuousAverageDlg::AddChannelPage(CChannelNode* node)
         return;
     auto* page =
         new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
-    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    pageSizer->Add(new wxStaticBox(page, CONTAVGDLG_PAGE_GROUP, wxEmptyString, wxPoint(2, -2), wxSize(250, 120), 0,
-                                   wxS("groupBox")),
-                   1, wxEXPAND);
-    page->SetSizer(pageSizer);
-    new wxStaticText(page, CONTAVGDLG_APERTURE_LABEL, wxS("Aperture"), wxPoint(10, 23), wxSize(130, 20), 0,
-                     wxS("WxStaticText1"));
-    auto* aperture = new wxTextCtrl(page, CONTAVGDLG_APERTURE, wxEmptyString, wxPoint(141, 18), wxSize(85, 20),
+    wxFlexGridSizer* rows = CreatePageRows(page, CONTAVGDLG_PAGE_GROUP);
+    auto* aperture = new wxTextCtrl(page, CONTAVGDLG_APERTURE, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("WxEdit1"));
-    new wxStaticText(page, CONTAVGDLG_SAMPLING_LABEL, wxS("Sampling Frequency"), wxPoint(10, 54), wxSize(130, 20),
-                     0, wxS("WxStaticText2"));
+    AddPageRow(rows,
+               new wxStaticText(page, CONTAVGDLG_APERTURE_LABEL, wxS("Aperture"), wxDefaultPosition,
+                                wxDefaultSize, 0, wxS("WxStaticText1")),
+               aperture);
     const wxString choices[] = {wxS("Freq 1"), wxS("Freq 2")};
-    auto* sampling = new wxComboBox(page, CONTAVGDLG_SAMPLING, wxS("Freq 1"), wxPoint(141, 52), wxSize(85, 20), 2,
+    auto* sampling = new wxComboBox(page, CONTAVGDLG_SAMPLING, wxS("Freq 1"), wxDefaultPosition, wxDefaultSize, 2,
                                     choices, wxCB_READONLY, wxDefaultValidator, wxS("WxComboBox1"));
-    new wxStaticText(page, CONTAVGDLG_SMOOTHING_LABEL, wxS("Smoothing"), wxPoint(10, 83), wxSize(130, 20), 0,
-                     wxS("WxStaticText3"));
-    auto* smoothing = new wxCheckBox(page, CONTAVGDLG_SMOOTHING, wxEmptyString, wxPoint(141, 83), wxSize(14, 17), 0,
-                                     wxDefaultValidator, wxS("SmoothingCheckbox"));
+    AddPageRow(rows,
+               new wxStaticText(page, CONTAVGDLG_SAMPLING_LABEL, wxS("Sampling Frequency"), wxDefaultPosition,
+                                wxDefaultSize, 0, wxS("WxStaticText2")),
+               sampling);
+    auto* smoothing = new wxCheckBox(page, CONTAVGDLG_SMOOTHING, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     0, wxDefaultValidator, wxS("SmoothingCheckbox"));
+    AddPageRow(rows,
+               new wxStaticText(page, CONTAVGDLG_SMOOTHING_LABEL, wxS("Smoothing"), wxDefaultPosition,
+                                wxDefaultSize, 0, wxS("WxStaticText3")),
+               smoothing);
 
     // Filled as an ordinary text change.
     wxString text;

@@ -61,6 +61,7 @@ void CUIFrequencyDlg::CreateControls()
         AddChannelPage(node);
     if (m_book->GetPageCount() > 0)
         m_book->ChangeSelection(0);
+    FitChannelList(m_book);
     ShowCommonFrequency();
     m_commonCheck->SetValue(m_common);
     UpdateControlStates();

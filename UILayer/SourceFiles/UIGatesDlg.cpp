@@ -14,11 +14,13 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -62,14 +64,26 @@ CUIGatesDlg::~CUIGatesDlg() = default;
 void CUIGatesDlg::CreateControls()
 {
     SetTitle(wxS("Gates"));
-    SetSize(269, 330);
-    auto* panel = new wxPanel(this, GATESDLG_PANEL, wxPoint(0, 0), wxSize(260, 319),
+    // The arrangement of the gate pages is kept; sizers give every control
+    // the size the toolkit needs.
+    auto* panel = new wxPanel(this, GATESDLG_PANEL, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL | wxBORDER_NONE, wxS("panel"));
-    new wxStaticBox(panel, GATESDLG_GROUP, wxEmptyString, wxPoint(2, -2), wxSize(250, 260), 0, wxS("groupBox"));
-    m_book = new wxTreebook(panel, GATESDLG_BOOK, wxPoint(7, 10), wxSize(240, 240));
-    auto* ok = new wxButton(panel, wxID_OK, wxS("OK"), wxPoint(48, 264), wxSize(60, 25));
-    auto* cancel = new wxButton(panel, wxID_CANCEL, wxS("Cancel"), wxPoint(112, 264), wxSize(60, 25));
-    auto* apply = new wxButton(panel, wxID_APPLY, wxS("Apply"), wxPoint(176, 264), wxSize(60, 25));
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    auto* group = new wxStaticBox(panel, GATESDLG_GROUP, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                  wxS("groupBox"));
+    auto* groupSizer = new wxStaticBoxSizer(group, wxVERTICAL);
+    m_book = new wxTreebook(panel, GATESDLG_BOOK);
+    groupSizer->Add(m_book, 1, wxEXPAND | wxALL, 5);
+    panelSizer->Add(groupSizer, 1, wxEXPAND | wxALL, 2);
+    auto* ok = new wxButton(panel, wxID_OK, wxS("OK"));
+    auto* cancel = new wxButton(panel, wxID_CANCEL, wxS("Cancel"));
+    auto* apply = new wxButton(panel, wxID_APPLY, wxS("Apply"));
+    auto* buttons = new wxStdDialogButtonSizer();
+    for (wxButton* button : {ok, cancel, apply})
+        buttons->AddButton(button);
+    buttons->Realize();
+    panelSizer->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    panel->SetSizer(panelSizer);
     if (CColourScheme* scheme = CColourScheme::GetScheme())
         for (wxWindow* control : {static_cast<wxWindow*>(m_book), static_cast<wxWindow*>(ok),
                                   static_cast<wxWindow*>(cancel), static_cast<wxWindow*>(apply)})
@@ -77,7 +91,11 @@ void CUIGatesDlg::CreateControls()
     for (int gate = 0; gate < GateCount; ++gate)
         m_book->AddPage(CreateGatePage(gate), wxString::Format(wxS("Gate %d"), gate + 1), false);
     m_book->ChangeSelection(0);
-    Centre();
+    FitChannelList(m_book);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(panel, 1, wxEXPAND);
+    SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 wxWindow* CUIGatesDlg::CreateGatePage(int gate)
@@ -85,33 +103,52 @@ wxWindow* CUIGatesDlg::CreateGatePage(int gate)
     const int base = GateBaseId(gate);
     auto* page = new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
                              wxS("panel"));
-    new wxStaticBox(page, GATESDLG_GROUP + gate + 1, wxEmptyString, wxPoint(2, -2), wxSize(160, 240), 0,
-                    wxS("groupBox"));
-    new wxStaticBox(page, base, wxS("Gate"), wxPoint(6, 7), wxSize(150, 80), 0, wxS("groupBox"));
-    const auto label = [page](int id, const wxChar* text, int y, const wxChar* name) {
-        new wxStaticText(page, id, text, wxPoint(15, y), wxDefaultSize, 0, name);
+    auto* outer = new wxStaticBoxSizer(new wxStaticBox(page, GATESDLG_GROUP + gate + 1, wxEmptyString,
+                                                       wxDefaultPosition, wxDefaultSize, 0, wxS("groupBox")),
+                                       wxVERTICAL);
+    const auto box = [page, outer](int id, const wxChar* text) {
+        auto* sizer = new wxStaticBoxSizer(
+            new wxStaticBox(page, id, text, wxDefaultPosition, wxDefaultSize, 0, wxS("groupBox")), wxVERTICAL);
+        auto* grid = new wxFlexGridSizer(2, 5, 10);
+        sizer->Add(grid, 0, wxALL, 5);
+        outer->Add(sizer, 0, wxEXPAND | wxALL, 4);
+        return grid;
     };
-    const auto field = [this, page, gate](EGateField which, int id, int y, const wxChar* name) {
-        auto* text = new wxTextCtrl(page, id, wxEmptyString, wxPoint(70, y), wxSize(78, 19), wxTE_PROCESS_ENTER,
+    const auto label = [page](wxSizer* grid, int id, const wxChar* text, const wxChar* name) {
+        grid->Add(new wxStaticText(page, id, text, wxDefaultPosition, wxDefaultSize, 0, name), 0,
+                  wxALIGN_CENTER_VERTICAL);
+    };
+    const auto field = [this, page, gate](wxSizer* grid, EGateField which, int id, const wxChar* name) {
+        auto* text = new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                                     wxDefaultValidator, name);
+        text->SetMinSize(wxSize(std::max(78, text->GetTextExtent(wxS("-000.000 ms")).GetWidth() + 16), -1));
         SetupValueField(text, m_timeEntry.GetAcceptedCharacters(), 15);
         m_fields[gate][which] = text;
+        grid->Add(text, 0, wxALIGN_CENTER_VERTICAL);
     };
-    label(base + 1, wxS("Start"), 26, wxS("WxStaticText1"));
-    field(GATE_FIELD_START, base + 2, 24, wxS("WxEdit1"));
-    label(base + 3, wxS("Length"), 56, wxS("WxStaticText2"));
-    field(GATE_FIELD_LENGTH, base + 4, 54, wxS("WxEdit2"));
-    new wxStaticBox(page, base + 5, wxS("Fence"), wxPoint(6, 90), wxSize(150, 113), 0, wxS("groupBox"));
-    label(base + 12, wxS("Active"), 114, wxS("WxStaticText3"));
-    m_fenceActive[gate] = new wxCheckBox(page, base + 13, wxEmptyString, wxPoint(70, 112), wxSize(18, 17), 0,
-                                         wxDefaultValidator, wxS("WxCheckBox1"));
-    label(base + 8, wxS("Start"), 144, wxS("WxStaticText4"));
-    field(GATE_FIELD_FENCE_START, base + 9, 142, wxS("WxEdit3"));
-    label(base + 10, wxS("Length"), 174, wxS("WxStaticText5"));
-    field(GATE_FIELD_FENCE_LENGTH, base + 11, 172, wxS("WxEdit4"));
-    label(base + 6, wxS("Locked"), 212, wxS("WxStaticText6"));
-    m_locked[gate] = new wxCheckBox(page, base + 7, wxEmptyString, wxPoint(70, 210), wxSize(18, 17), 0,
-                                    wxDefaultValidator, wxS("WxCheckBox2"));
+    const auto check = [page](wxSizer* grid, int id, const wxChar* name) {
+        auto* control = new wxCheckBox(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                       wxDefaultValidator, name);
+        grid->Add(control, 0, wxALIGN_CENTER_VERTICAL);
+        return control;
+    };
+    wxSizer* gateRows = box(base, wxS("Gate"));
+    label(gateRows, base + 1, wxS("Start"), wxS("WxStaticText1"));
+    field(gateRows, GATE_FIELD_START, base + 2, wxS("WxEdit1"));
+    label(gateRows, base + 3, wxS("Length"), wxS("WxStaticText2"));
+    field(gateRows, GATE_FIELD_LENGTH, base + 4, wxS("WxEdit2"));
+    wxSizer* fenceRows = box(base + 5, wxS("Fence"));
+    label(fenceRows, base + 12, wxS("Active"), wxS("WxStaticText3"));
+    m_fenceActive[gate] = check(fenceRows, base + 13, wxS("WxCheckBox1"));
+    label(fenceRows, base + 8, wxS("Start"), wxS("WxStaticText4"));
+    field(fenceRows, GATE_FIELD_FENCE_START, base + 9, wxS("WxEdit3"));
+    label(fenceRows, base + 10, wxS("Length"), wxS("WxStaticText5"));
+    field(fenceRows, GATE_FIELD_FENCE_LENGTH, base + 11, wxS("WxEdit4"));
+    auto* lockRow = new wxFlexGridSizer(2, 5, 10);
+    label(lockRow, base + 6, wxS("Locked"), wxS("WxStaticText6"));
+    m_locked[gate] = check(lockRow, base + 7, wxS("WxCheckBox2"));
+    outer->Add(lockRow, 0, wxALL, 9);
+    page->SetSizer(outer);
     return page;
 }
 

@@ -260,9 +260,12 @@ void CUIStatusBar::PlaceChildren()
     wxRect field;
     if (GetFieldRect(FIELD_SENSORS, field))
     {
+        // The bar may still be too small for its fields while the main
+        // window is built: no control gets a negative size.
         for (int slot = 0; slot < SLOT_COUNT; ++slot)
             m_slots[slot]->m_thirdWindow->SetSize(field.x + SLOT_OFFSETS[slot], field.y,
-                                                  field.width - SLOT_WIDTH_REDUCTION, field.height - 1);
+                                                  std::max(1, field.width - SLOT_WIDTH_REDUCTION),
+                                                  std::max(1, field.height - 1));
     }
     if (GetFieldRect(FIELD_SCROLL, field))
     {

@@ -24,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -125,45 +126,60 @@ void CUITriggerDlg::AddChannelPage(CChannelNode* node)
         return;
     auto* page = new wxPanel(m_book, wxID_ANY);
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    auto* settings = new wxPanel(page, TRIGDLG_SETTINGS_PANEL, wxDefaultPosition, wxSize(330, 215));
-    pageSizer->Add(settings, 0, wxEXPAND);
+    auto* settings = new wxPanel(page, TRIGDLG_SETTINGS_PANEL);
+    pageSizer->Add(settings, 0, wxEXPAND | wxALL, 5);
     pageSizer->Add(new wxCheckBox(page, TRIGDLG_LOCKED, wxS("Locked")), 0, wxALL, 5);
     pageSizer->Add(330, 0);
     page->SetSizer(pageSizer);
 
-    const auto caption = [settings](int id, const wxChar* text, int y) {
-        new wxStaticText(settings, id, text, wxPoint(10, y));
+    // Captions in the left column, each row's controls in the right one, in
+    // the order of the rows; the toolkit decides the sizes.
+    auto* grid = new wxFlexGridSizer(2, 5, 10);
+    grid->AddGrowableCol(1);
+    settings->SetSizer(grid);
+    const auto row = [settings, grid](int id, const wxChar* text) {
+        grid->Add(new wxStaticText(settings, id, text), 0, wxALIGN_CENTER_VERTICAL);
+        auto* controls = new wxBoxSizer(wxHORIZONTAL);
+        grid->Add(controls, 0, wxALIGN_CENTER_VERTICAL);
+        return controls;
     };
-    const auto field = [this, settings](int id, int y, const wxArrayString& characters) {
-        auto* text = new wxTextCtrl(settings, id, wxEmptyString, wxPoint(90, y - 3), wxSize(77, 21),
+    const auto add = [](wxSizer* controls, wxWindow* control) {
+        controls->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    };
+    const auto field = [this, settings, add](wxSizer* controls, int id, const wxArrayString& characters) {
+        auto* text = new wxTextCtrl(settings, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxTE_PROCESS_ENTER);
+        text->SetMinSize(wxSize(std::max(77, text->GetTextExtent(wxS("-000.000 ms")).GetWidth() + 16), -1));
         SetupValueField(text, characters, 16);
+        add(controls, text);
     };
-    caption(TRIGDLG_SOURCE_LABEL, wxS("Trigger source"), 7);
-    new wxRadioButton(settings, TRIGDLG_INTERNAL, wxS("Internal"), wxPoint(90, 7), wxDefaultSize, wxRB_GROUP);
-    new wxRadioButton(settings, TRIGDLG_EXTERNAL, wxS("External"), wxPoint(170, 7));
+    wxSizer* source = row(TRIGDLG_SOURCE_LABEL, wxS("Trigger source"));
+    add(source, new wxRadioButton(settings, TRIGDLG_INTERNAL, wxS("Internal"), wxDefaultPosition, wxDefaultSize,
+                                  wxRB_GROUP));
+    add(source, new wxRadioButton(settings, TRIGDLG_EXTERNAL, wxS("External")));
     if (node->ParamTable.IsTriggerSourceExt2Supported())
-        new wxRadioButton(settings, TRIGDLG_EXTERNAL2, wxS("External2"), wxPoint(250, 7));
-    new wxRadioButton(settings, TRIGDLG_SOURCE_NONE, wxEmptyString, wxPoint(90, 7));
-    ShowControl(settings, TRIGDLG_SOURCE_NONE, false);
-    new wxStaticText(settings, TRIGDLG_SOURCE_TEXT, wxS("Immediate"), wxPoint(90, 7));
-    caption(TRIGDLG_SLOPE_LABEL, wxS("Trigger slope"), 37);
-    new wxRadioButton(settings, TRIGDLG_POSITIVE, wxS("Positive"), wxPoint(90, 37), wxDefaultSize, wxRB_GROUP);
-    new wxRadioButton(settings, TRIGDLG_NEGATIVE, wxS("Negative"), wxPoint(170, 37));
-    new wxStaticText(settings, TRIGDLG_SLOPE_TEXT, TRIGGER_FIELD_UNUSED, wxPoint(90, 37));
-    caption(TRIGDLG_LEVEL_LABEL, wxS("Trigger level"), 67);
-    field(TRIGDLG_LEVEL, 67, m_numberEntry.GetSignedDecimalCharacters());
-    auto* dbm = new wxStaticText(settings, TRIGDLG_DBM_LABEL, wxS("dBm"), wxPoint(170, 67));
-    new wxCheckBox(settings, TRIGDLG_AUTO, wxS("Auto"), wxPoint(170 + dbm->GetSize().GetWidth() + 10, 67));
-    caption(TRIGDLG_DELAY_LABEL, wxS("Trigger delay"), 97);
-    field(TRIGDLG_DELAY, 97, m_timeEntry.GetAcceptedCharacters());
-    caption(TRIGDLG_DROPOUT_LABEL, wxS("Dropout"), 127);
-    field(TRIGDLG_DROPOUT, 127, m_timeEntry.GetAcceptedCharacters());
-    caption(TRIGDLG_HYSTERESIS_LABEL, wxS("Hysteresis"), 157);
-    field(TRIGDLG_HYSTERESIS, 157, m_numberEntry.GetSignedDecimalCharacters());
-    new wxStaticText(settings, TRIGDLG_DB_LABEL, wxS("dB"), wxPoint(170, 157));
-    caption(TRIGDLG_HOLDOFF_LABEL, wxS("Holdoff"), 187);
-    field(TRIGDLG_HOLDOFF, 187, m_timeEntry.GetAcceptedCharacters());
+        add(source, new wxRadioButton(settings, TRIGDLG_EXTERNAL2, wxS("External2")));
+    // Carries the selection when the stored source has no button here (a radio
+    // group always shows one ticked); hidden, so it takes no room in the row.
+    auto* noSource = new wxRadioButton(settings, TRIGDLG_SOURCE_NONE, wxEmptyString);
+    noSource->Hide();
+    source->Add(noSource);
+    add(source, new wxStaticText(settings, TRIGDLG_SOURCE_TEXT, wxS("Immediate")));
+    wxSizer* slope = row(TRIGDLG_SLOPE_LABEL, wxS("Trigger slope"));
+    add(slope, new wxRadioButton(settings, TRIGDLG_POSITIVE, wxS("Positive"), wxDefaultPosition, wxDefaultSize,
+                                 wxRB_GROUP));
+    add(slope, new wxRadioButton(settings, TRIGDLG_NEGATIVE, wxS("Negative")));
+    add(slope, new wxStaticText(settings, TRIGDLG_SLOPE_TEXT, TRIGGER_FIELD_UNUSED));
+    wxSizer* level = row(TRIGDLG_LEVEL_LABEL, wxS("Trigger level"));
+    field(level, TRIGDLG_LEVEL, m_numberEntry.GetSignedDecimalCharacters());
+    add(level, new wxStaticText(settings, TRIGDLG_DBM_LABEL, wxS("dBm")));
+    add(level, new wxCheckBox(settings, TRIGDLG_AUTO, wxS("Auto")));
+    field(row(TRIGDLG_DELAY_LABEL, wxS("Trigger delay")), TRIGDLG_DELAY, m_timeEntry.GetAcceptedCharacters());
+    field(row(TRIGDLG_DROPOUT_LABEL, wxS("Dropout")), TRIGDLG_DROPOUT, m_timeEntry.GetAcceptedCharacters());
+    wxSizer* hysteresis = row(TRIGDLG_HYSTERESIS_LABEL, wxS("Hysteresis"));
+    field(hysteresis, TRIGDLG_HYSTERESIS, m_numberEntry.GetSignedDecimalCharacters());
+    add(hysteresis, new wxStaticText(settings, TRIGDLG_DB_LABEL, wxS("dB")));
+    field(row(TRIGDLG_HOLDOFF_LABEL, wxS("Holdoff")), TRIGDLG_HOLDOFF, m_timeEntry.GetAcceptedCharacters());
 
     FillChannelPage(page, node);
     m_book->AddPage(page, node->GetName(), false);
@@ -285,7 +301,18 @@ void CUITriggerDlg::FillChannelPage(wxWindow* page, CChannelNode* node)
         locked->Disable();
         EnableControl(page, TRIGDLG_SETTINGS_PANEL, true);
     }
+    // Shown and hidden controls take or give up their places in the rows.
+    if (wxWindow* settings = page->FindWindow(TRIGDLG_SETTINGS_PANEL))
+        settings->Layout();
     page->Layout();
+    // A page that shows more than before may need a larger dialog.
+    if (wxSizer* top = GetSizer())
+    {
+        const wxSize need = top->ComputeFittingWindowSize(this);
+        const wxSize now = GetSize();
+        if (need.x > now.x || need.y > now.y)
+            SetSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
+    }
 }
 
 void CUITriggerDlg::GetFieldRange(CChannelNode* node, int id, double& minimum, double& maximum) const

@@ -5,6 +5,18 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+namespace
+{
+// A button at least `width` wide and never narrower than its label needs.
+wxButton* Button(wxWindow* parent, int id, const wxString& label, int width = -1)
+{
+    auto* button = new wxButton(parent, id, label);
+    if (width > button->GetBestSize().GetWidth())
+        button->SetMinSize(wxSize(width, -1));
+    return button;
+}
+} // namespace
+
 wxSizer* VisaSensorDlgFunc(wxWindow* parent, bool callFit, bool setSizer)
 {
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
@@ -12,15 +24,15 @@ wxSizer* VisaSensorDlgFunc(wxWindow* parent, bool callFit, bool setSizer)
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(parent, ID_VISA_FIND_USB, wxT("Find USB Sensors")), 0, wxALIGN_CENTER | wxALL,
                  5);
-    buttons->Add(new wxButton(parent, ID_VISA_ADD, wxT("Add..."), wxDefaultPosition, wxSize(50, -1)), 0,
+    buttons->Add(Button(parent, ID_VISA_ADD, wxT("Add..."), 50), 0,
                  wxALIGN_CENTER | wxALL, 5);
     buttons->Add(8, 8, 0, wxALIGN_CENTER | wxALL, 5);
-    buttons->Add(new wxButton(parent, ID_VISA_EDIT, wxT("Edit"), wxDefaultPosition, wxSize(50, -1)), 0,
+    buttons->Add(Button(parent, ID_VISA_EDIT, wxT("Edit"), 50), 0,
                  wxALIGN_CENTER | wxALL, 5);
-    buttons->Add(new wxButton(parent, ID_VISA_REMOVE, wxT("Remove"), wxDefaultPosition, wxSize(60, -1)), 0,
+    buttons->Add(Button(parent, ID_VISA_REMOVE, wxT("Remove"), 60), 0,
                  wxALIGN_CENTER | wxALL, 5);
     buttons->Add(
-        new wxButton(parent, ID_VISA_REMOVE_ALL, wxT("Remove All"), wxDefaultPosition, wxSize(70, -1)), 0,
+        Button(parent, ID_VISA_REMOVE_ALL, wxT("Remove All"), 70), 0,
         wxALIGN_CENTER | wxALL, 5);
     top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
 

@@ -29,11 +29,36 @@ void WidenRange(double& low, double& high)
     }
 }
 
-wxString TickText(double value)
+wxString TickText(double value, int digits)
 {
-    return wxString::Format("%.4g", std::fabs(value) < 1e-300 ? 0.0 : value);
+    return wxString::Format("%.*g", digits, std::fabs(value) < 1e-300 ? 0.0 : value);
 }
 } // namespace
+
+std::vector<wxString> wxPlotTickTexts(double low, double high, int count)
+{
+    std::vector<wxString> texts;
+    if (count <= 0)
+        return texts;
+    const double step = count > 1 ? (high - low) / (count - 1) : 0.0;
+    for (int digits = 4; digits <= 17; ++digits)
+    {
+        texts.clear();
+        bool distinct = true;
+        for (int i = 0; i < count; ++i)
+        {
+            // A tick that falls on zero within rounding shows as zero.
+            double value = low + step * i;
+            if (std::fabs(value) < std::fabs(step) * 1e-9)
+                value = 0.0;
+            texts.push_back(TickText(value, digits));
+            distinct = distinct && (i == 0 || texts[i] != texts[i - 1]);
+        }
+        if (distinct)
+            break;
+    }
+    return texts;
+}
 
 wxPlotCurve::wxPlotCurve(std::vector<double>&& x, std::vector<double>&& y) : m_x(std::move(x)), m_y(std::move(y))
 {
@@ -206,6 +231,9 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&)
 
     // Grid and tick texts.
     dc.SetPen(wxPen(wxColour(0xD0, 0xD0, 0xD0), 1, wxPENSTYLE_DOT));
+    const std::vector<wxString> xTexts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
+    const std::vector<wxString> yTexts = wxPlotTickTexts(yMin, yMax, GRID_LINES + 1);
+    const int width = GetClientSize().GetWidth();
     for (int i = 0; i <= GRID_LINES; ++i)
     {
         const double fx = xMin + (xMax - xMin) * i / GRID_LINES;
@@ -214,9 +242,11 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&)
         const int py = toY(fy);
         dc.DrawLine(px, area.y, px, area.GetBottom());
         dc.DrawLine(area.x, py, area.GetRight(), py);
-        const wxString xt = TickText(fx);
-        dc.DrawText(xt, px - dc.GetTextExtent(xt).x / 2, area.GetBottom() + 2);
-        const wxString yt = TickText(fy);
+        // The last x text ends inside the panel rather than past its edge.
+        const wxString& xt = xTexts[i];
+        const int xWidth = dc.GetTextExtent(xt).x;
+        dc.DrawText(xt, std::max(0, std::min(px - xWidth / 2, width - xWidth - 1)), area.GetBottom() + 2);
+        const wxString& yt = yTexts[i];
         dc.DrawText(yt, area.x - dc.GetTextExtent(yt).x - 3, py - line / 2);
     }
     dc.SetPen(wxPen(text));

@@ -2,6 +2,8 @@
 // and the answers the window base asks for.
 #include "UIStatisticalFrame.h"
 
+#include "FixedLayoutFit.h"
+
 #include "CSRepository.h"
 #include "ChannelDescriptionBar.h"
 #include "ColourScheme.h"
@@ -192,11 +194,12 @@ void CUIStatisticalFrame::BuildWindowLayout()
     m_splitter = new CUIVerticalSplitterWindow(this, true);
     BuildDiagramPanel();
     CreateControlCanvas();
-    m_splitter->SetPanelWidth(CONTROL_STRIP_WIDTH);
-    m_splitter->SplitVertically(m_diagramPanel, m_controlCanvas, -CONTROL_STRIP_WIDTH);
+    const int stripWidth = m_controlCanvas->GetSize().GetWidth();
+    m_splitter->SetPanelWidth(stripWidth);
+    m_splitter->SplitVertically(m_diagramPanel, m_controlCanvas, -stripWidth);
     m_splitter->SetMinimumPaneSize(1);
     m_splitter->SetSashGravity(1.0);
-    SetMinSize(wxSize(m_splitter->GetSashSize() + 2 * (CONTROL_STRIP_WIDTH + 1), 100));
+    SetMinSize(wxSize(m_splitter->GetSashSize() + 2 * (stripWidth + 1), 100));
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
     frameSizer->Add(m_splitter, 1, wxEXPAND);
     SetSizer(frameSizer);
@@ -305,6 +308,8 @@ void CUIStatisticalFrame::CreateControlCanvas()
     m_pGateSpin->SetMaxLength(2);
     m_controlCanvas->SetVirtualSize(CONTROL_STRIP_WIDTH, 502);
     m_controlCanvas->SetScrollRate(0, 10);
+    // The controls get the sizes the toolkit needs in the arrangement above.
+    FitFixedControlStrip(m_controlCanvas, CONTROL_STRIP_WIDTH);
     m_pZoomOutBtn->SetToolTip(wxS("Zoom Out"));
     m_pAutoBtn->SetToolTip(wxS("X & Y Auto Scale"));
     for (wxSpinButton* spinButton : {m_pProbSpinButton, m_pPowerSpinButton, m_pGateSpinButton})

@@ -1,5 +1,8 @@
 #include "TimeslotMeasConfigDlg.h"
 
+#include "FixedLayoutFit.h"
+#include "OwnerCentring.h"
+
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "HelpTopic.h"
@@ -172,8 +175,15 @@ void CTimeslotMeasConfigDlg::CreateControls()
     m_notebook->AddPage(averaging, wxS("Averaging"));
     m_notebook->AddPage(units, wxS("Unit"));
     m_notebook->AddPage(relative, wxS("Relative"));
-    SetSize(8, 8, 272, 336);
-    Centre(wxBOTH);
+    // The controls get the sizes the toolkit needs in the arrangement above;
+    // the dialog holds them all and opens over its window.
+    for (size_t page = 0; page < m_notebook->GetPageCount(); ++page)
+        FitFixedLayout(m_notebook->GetPage(page));
+    m_notebook->InvalidateBestSize();
+    FitFixedLayout(panel);
+    panel->SetSize(panel->GetBestSize() + wxSize(7, 7));
+    SetClientSize(panel->GetSize());
+    CentreOverOwner(this);
     SetEscapeId(ID_CANCEL);
 }
 

@@ -109,6 +109,12 @@ class CUITraceFrame : public wxAuiMDIChildFrame,
                       public ITraceResultWriter
 {
 public:
+#ifdef __WXGTK__
+    // A tab of the main window, not a window of its own: the toolkit's steps
+    // for realising a top-level window (decorations, resize grip) would be
+    // applied to a child widget and fail.
+    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
     // Control ids of the control panel and the result area.
     enum EControlId
     {

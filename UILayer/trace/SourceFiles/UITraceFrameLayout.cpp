@@ -3,6 +3,8 @@
 // controls at fixed positions at the right.
 #include "UITraceFrame.h"
 
+#include "FixedLayoutFit.h"
+
 #include "ChannelDescriptionBar.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
@@ -23,6 +25,8 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -272,6 +276,9 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
     caption(ID_OTHER_CAPTION, wxS("OtherLineText"), wxS("Other"), 495);
     m_pHoldResetBtn = button(ID_HOLD_RESET_BUTTON, wxS("m_pHoldResetBtn"), wxS("Hold Reset"), wxPoint(17, 519),
                              wxSize(98, 21));
+
+    // The controls get the sizes the toolkit needs in the arrangement above.
+    FitFixedControlStrip(m_pControlPanel, 210);
 }
 
 void CUITraceFrame::OnDisplaySize(wxSizeEvent& event)

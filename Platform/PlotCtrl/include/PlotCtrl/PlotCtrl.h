@@ -13,6 +13,11 @@
 
 #include <vector>
 
+// The texts of evenly spaced tick values from low to high (count of them):
+// as few significant digits as make neighbouring texts differ, so that a
+// narrow range far from zero still reads as distinct values.
+std::vector<wxString> wxPlotTickTexts(double low, double high, int count);
+
 class wxPlotCurve
 {
 public:

@@ -1,0 +1,318 @@
+#include "LayoutCheck.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/toplevel.h>
+#include <wx/treebook.h>
+#include <wx/treectrl.h>
+#include <wx/listbox.h>
+#include <wx/window.h>
+
+#include <wx/frame.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include <sstream>
+
+namespace HvTest
+{
+namespace
+{
+void Add(std::vector<std::string>& problems, wxWindow* control, const std::string& what)
+{
+    problems.push_back(DescribeControl(control) + ": " + what);
+}
+
+std::string Text(const wxRect& rect)
+{
+    std::ostringstream out;
+    out << "(" << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height << ")";
+    return out.str();
+}
+
+std::string Text(const wxSize& size)
+{
+    std::ostringstream out;
+    out << size.x << "x" << size.y;
+    return out.str();
+}
+
+// Controls whose whole text or picture must show: smaller than their best
+// size means cut.
+bool MustShowWhole(wxWindow* control)
+{
+    return dynamic_cast<wxStaticText*>(control) || dynamic_cast<wxButton*>(control) ||
+           dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control) ||
+           dynamic_cast<wxChoice*>(control) || dynamic_cast<wxComboBox*>(control) ||
+           dynamic_cast<wxSpinCtrl*>(control) || dynamic_cast<wxSpinCtrlDouble*>(control) ||
+           dynamic_cast<wxSpinButton*>(control) || dynamic_cast<wxToggleButton*>(control) ||
+           // Short lists show every entry: the channel list of a book, for one.
+           dynamic_cast<wxTreeCtrl*>(control) || dynamic_cast<wxListBox*>(control);
+}
+
+// Controls drawn by the toolkit from parts of their own (the grid's
+// windows): their inside is the control's business.
+bool IsComposite(wxWindow* control) { return dynamic_cast<wxGrid*>(control) != nullptr; }
+
+void CheckControl(wxWindow* control, std::vector<std::string>& problems)
+{
+    // A button without label or picture (a colour swatch) has nothing to cut.
+    auto* button = dynamic_cast<wxButton*>(control);
+    const bool swatch = button && button->GetLabel().empty() && !button->GetBitmap().IsOk();
+    if (MustShowWhole(control) && !swatch)
+    {
+        const wxSize size = control->GetSize();
+        const wxSize best = control->GetBestSize();
+        if (size.x < best.x || size.y < best.y)
+            Add(problems, control, "cut: " + Text(size) + " smaller than its best size " + Text(best));
+    }
+    else if (auto* field = dynamic_cast<wxTextCtrl*>(control))
+    {
+        const wxSize size = field->GetSize();
+        const wxSize best = field->GetBestSize();
+        if (size.y < best.y)
+            Add(problems, control, "cut: height " + Text(size) + " below its best height " + Text(best));
+        // A one-line field shows its whole value.
+        if (!field->IsMultiLine())
+        {
+            const int textWidth = field->GetTextExtent(field->GetValue()).x;
+            // The toolkit's frame and inner padding of an entry.
+            const int padding = best.x - field->GetTextExtent(wxString()).x > 0
+                                    ? std::min(16, best.x - field->GetTextExtent(wxString()).x)
+                                    : 16;
+            if (!field->GetValue().empty() && size.x < textWidth + padding)
+                Add(problems, control,
+                    "value \"" + field->GetValue().ToStdString() + "\" cut in a field " + Text(size));
+        }
+    }
+}
+
+void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
+{
+    if (IsComposite(parent))
+        return;
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown())
+            shown.push_back(child);
+
+    const wxSize client = parent->GetClientSize();
+    const wxSize area(std::max(client.x, parent->GetVirtualSize().x), std::max(client.y, parent->GetVirtualSize().y));
+    // A notebook places its pages itself, in coordinates of its own.
+    const bool pagesOfNotebook = dynamic_cast<wxBookCtrlBase*>(parent) && !dynamic_cast<wxTreebook*>(parent);
+    for (wxWindow* child : shown)
+    {
+        const wxRect rect = child->GetRect();
+        if (pagesOfNotebook && dynamic_cast<wxBookCtrlBase*>(parent)->FindPage(child) != wxNOT_FOUND)
+        {
+            CheckChildren(child, problems);
+            continue;
+        }
+        if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= area.x || rect.GetBottom() >= area.y)
+            Add(problems, child,
+                "rect " + Text(rect) + " outside its parent " + DescribeControl(parent) + " client " + Text(area));
+        CheckControl(child, problems);
+        CheckChildren(child, problems);
+    }
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b)
+        {
+            // A frame surrounds the controls it groups.
+            if (dynamic_cast<wxStaticBox*>(shown[a]) || dynamic_cast<wxStaticBox*>(shown[b]))
+                continue;
+            if (shown[a]->GetRect().Intersects(shown[b]->GetRect()))
+                problems.push_back(DescribeControl(shown[a]) + " " + Text(shown[a]->GetRect()) + " overlaps " +
+                                   DescribeControl(shown[b]) + " " + Text(shown[b]->GetRect()));
+        }
+}
+
+using GLogFunc = void (*)(const char*, int, const char*, void*);
+using SetDefaultHandler = GLogFunc (*)(GLogFunc, void*);
+
+SetDefaultHandler LookUpSetDefaultHandler()
+{
+    return reinterpret_cast<SetDefaultHandler>(dlsym(RTLD_DEFAULT, "g_log_set_default_handler"));
+}
+
+// Error, critical and warning.
+constexpr int RECORDED_LEVELS = (1 << 2) | (1 << 3) | (1 << 4);
+
+std::mutex g_recorderMutex;
+CGLibWarningRecorder* g_recorder = nullptr;
+GLogFunc g_previousHandler = nullptr;
+
+bool Recorded(int level, const char* domain, const char* message)
+{
+    if (!(level & RECORDED_LEVELS))
+        return false;
+    std::lock_guard<std::mutex> guard(g_recorderMutex);
+    if (!g_recorder)
+        return false;
+    g_recorder->Record(std::string(domain ? domain : "") + ": " + (message ? message : ""));
+    return true;
+}
+
+// Messages sent with g_log and the like.
+void RecordingHandler(const char* domain, int level, const char* message, void* data)
+{
+    if (!Recorded(level, domain, message) && g_previousHandler)
+        g_previousHandler(domain, level, message, data);
+}
+} // namespace
+} // namespace HvTest
+
+// The toolkit sends its warnings and criticals as structured messages
+// (g_warning, g_critical), which no default handler sees and whose writer
+// the toolkit's wrapper may own already: the test binary takes the
+// structured entry in front of GLib's and passes on what it does not record.
+extern "C"
+{
+void g_log_structured_standard(const char* domain, int level, const char* file, const char* line,
+                               const char* function, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string message(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(&message[0], message.size() + 1, format, arguments);
+    va_end(arguments);
+    if (HvTest::Recorded(level, domain, message.c_str()))
+        return;
+    using Structured = void (*)(const char*, int, ...);
+    static const auto structured = reinterpret_cast<Structured>(dlsym(RTLD_NEXT, "g_log_structured"));
+    if (structured)
+        structured(domain, level, "CODE_FILE", file ? file : "", "CODE_LINE", line ? line : "", "CODE_FUNC",
+                   function ? function : "", "MESSAGE", "%s", message.c_str());
+}
+}
+
+namespace HvTest
+{
+
+std::string DescribeControl(wxWindow* control)
+{
+    if (!control)
+        return "<none>";
+    std::ostringstream out;
+    out << wxString(control->GetClassInfo()->GetClassName()).ToStdString() << " #" << control->GetId();
+    const wxString label = control->GetLabel();
+    if (!label.empty())
+        out << " \"" << label.ToStdString() << "\"";
+    return out.str();
+}
+
+std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits)
+{
+    std::vector<std::string> problems;
+    if (!window || !window->IsShown())
+    {
+        problems.push_back(DescribeControl(window) + ": not shown");
+        return problems;
+    }
+    if (window->IsTopLevel())
+    {
+        const wxRect rect = window->GetScreenRect();
+        const int display = wxDisplay::GetFromWindow(window);
+        const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetGeometry();
+        if (!screen.Contains(rect))
+            Add(problems, window, "rect " + Text(rect) + " outside the screen " + Text(screen));
+        if (!dynamic_cast<wxFrame*>(window) &&
+            (rect.width > limits.MaxDialogSize.x || rect.height > limits.MaxDialogSize.y))
+            Add(problems, window, "dialog " + Text(rect.GetSize()) + " larger than " + Text(limits.MaxDialogSize));
+    }
+    CheckChildren(window, problems);
+
+    // Each page of every book in turn.
+    std::vector<wxBookCtrlBase*> books;
+    std::vector<wxWindow*> pending = {window};
+    while (!pending.empty())
+    {
+        wxWindow* at = pending.back();
+        pending.pop_back();
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(at))
+            books.push_back(book);
+        for (wxWindow* child : at->GetChildren())
+            if (!child->IsTopLevel())
+                pending.push_back(child);
+    }
+    for (wxBookCtrlBase* book : books)
+    {
+        const int selected = book->GetSelection();
+        for (size_t page = 0; page < book->GetPageCount(); ++page)
+        {
+            if (static_cast<int>(page) == selected)
+                continue;
+            book->ChangeSelection(page);
+            std::vector<std::string> pageProblems;
+            CheckChildren(book, pageProblems);
+            for (const std::string& problem : pageProblems)
+                problems.push_back("page " + book->GetPageText(page).ToStdString() + ": " + problem);
+        }
+        if (selected != wxNOT_FOUND)
+            book->ChangeSelection(selected);
+    }
+    // The same fault seen from two pages counts once.
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+    return problems;
+}
+
+CGLibWarningRecorder::CGLibWarningRecorder()
+{
+    std::lock_guard<std::mutex> guard(g_recorderMutex);
+    g_recorder = this;
+    if (SetDefaultHandler set = LookUpSetDefaultHandler())
+    {
+        GLogFunc previous = set(&RecordingHandler, nullptr);
+        if (previous != &RecordingHandler)
+            g_previousHandler = previous;
+    }
+}
+
+CGLibWarningRecorder::~CGLibWarningRecorder()
+{
+    std::lock_guard<std::mutex> guard(g_recorderMutex);
+    g_recorder = nullptr;
+    // The handler stays installed and passes everything on from now on: a
+    // message may be on its way through it on another thread.
+}
+
+std::vector<std::string> CGLibWarningRecorder::Messages() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_messages;
+}
+
+void CGLibWarningRecorder::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_messages.clear();
+}
+
+void CGLibWarningRecorder::Record(const std::string& message)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_messages.push_back(message);
+}
+} // namespace HvTest

@@ -1,0 +1,51 @@
+// Checks that a window's layout holds up under the toolkit's own control
+// sizes: every shown control lies inside its parent's client area, none is
+// smaller than its best size (so no label, list or spin button is cut), no
+// two sibling controls overlap, and the window fits the screen. Also records
+// what the toolkit logs at GLib warning or critical level.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+namespace HvTest
+{
+struct SLayoutLimits
+{
+    // The largest size any dialog may have.
+    wxSize MaxDialogSize = wxSize(1024, 768);
+};
+
+// Every fault found in the shown window and its shown controls, one text
+// each naming the control; empty when the layout holds.
+std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits = SLayoutLimits());
+
+// A short description of a control for the texts above: class, id, label.
+std::string DescribeControl(wxWindow* control);
+
+// While it lives, every GLib message at warning or critical level (the
+// toolkit's assertions and warnings) is recorded instead of printed.
+class CGLibWarningRecorder
+{
+public:
+    CGLibWarningRecorder();
+    ~CGLibWarningRecorder();
+    CGLibWarningRecorder(const CGLibWarningRecorder&) = delete;
+    CGLibWarningRecorder& operator=(const CGLibWarningRecorder&) = delete;
+
+    std::vector<std::string> Messages() const;
+    void Clear();
+
+    // Called by the handler (any thread).
+    void Record(const std::string& message);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_messages;
+};
+} // namespace HvTest

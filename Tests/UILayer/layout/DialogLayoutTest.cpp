@@ -1,0 +1,166 @@
+// Every dialog and window kind laid out with the toolkit's own control sizes,
+// over a main window with four simulated sensors (so that channel lists and
+// pages are full): each is shown, and then every shown control must be whole,
+// inside its parent and the screen, clear of its siblings, and the toolkit
+// must have logged no warning or critical meanwhile.
+#include "../MeasWindowTestSupport.h"
+
+#include "LayoutCheck.h"
+
+#include "ColourSettingsDlg.h"
+#include "TriggerMasterSlaveDlg.h"
+#include "UIAboutDlg.h"
+#include "UIBurstAverageDlg.h"
+#include "UIContinuousAverageDlg.h"
+#include "UIGatesDlg.h"
+#include "UITriggerDlg.h"
+#include "UIChannelSettingsDlg.h"
+#include "UIFrequencyDlg.h"
+#include "VisaSensorConfigDlg.h"
+#include "UIChannelAssignmentDlg.h"
+
+#include <wx/dialog.h>
+#include <wx/display.h>
+
+#include <functional>
+
+using namespace HvTest;
+
+namespace
+{
+class LayoutTest;
+
+struct SLayoutCase
+{
+    const char* name;
+    // Builds the dialog or window over the main window; the test shows it.
+    std::function<wxWindow*(LayoutTest&)> open;
+};
+
+std::ostream& operator<<(std::ostream& out, const SLayoutCase& layoutCase) { return out << layoutCase.name; }
+
+class LayoutTest : public CMeasWindowsTest, public testing::WithParamInterface<SLayoutCase>
+{
+public:
+    CUIMainFrame* Frame() { return m_frame; }
+
+protected:
+    const char* SensorBench() const override
+    {
+        return "KYL-18P:100001,KYL-18P:100002,KYL-08C:100003,KYL-18P:100004";
+    }
+    int ExpectedChannels() const override { return 4; }
+
+    void SetUp() override
+    {
+        m_warnings.reset(new CGLibWarningRecorder);
+        CMeasWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        // The main window as a user has it, on a screen of 1024 x 768.
+        m_frame->SetSize(0, 0, 1000, 700);
+        DispatchPendingEvents();
+    }
+    void TearDown() override
+    {
+        if (m_opened)
+            m_opened->Destroy();
+        m_opened = nullptr;
+        DispatchPendingEvents();
+        ExpectNoToolkitWarnings();
+        CMeasWindowsTest::TearDown();
+        m_warnings.reset();
+    }
+    void ExpectNoToolkitWarnings()
+    {
+        // What the toolkit queued (sizes allocated to the controls) is done.
+        SettleDisplay();
+        DispatchPendingEvents();
+        for (const std::string& message : m_warnings->Messages())
+            ADD_FAILURE() << "toolkit logged: " << message;
+        m_warnings->Clear();
+    }
+
+    std::unique_ptr<CGLibWarningRecorder> m_warnings;
+    wxWindow* m_opened = nullptr;
+};
+
+const long DIALOG_STYLE = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+
+const SLayoutCase MAIN_WINDOW_DIALOGS[] = {
+    {"Trigger",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUITriggerDlg(test.Frame(), 1, wxS("Trigger"), wxDefaultPosition, wxDefaultSize, DIALOG_STYLE);
+     }},
+    {"TriggerMasterAndSync",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CTriggerMasterSlaveDlg(test.Frame(), test.Frame()->GetChannelManager(),
+                                           wxS("MASTER-Trigger & SYNC Configuration"));
+     }},
+    {"Gates",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIGatesDlg(test.Frame(), 1, wxS("Gates"), wxDefaultPosition, wxDefaultSize, DIALOG_STYLE);
+     }},
+    {"ContinuousAverage",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIContinuousAverageDlg(test.Frame(), 1, wxS("Continuous Average"), wxDefaultPosition,
+                                            wxDefaultSize, DIALOG_STYLE);
+     }},
+    {"BurstAverage",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIBurstAverageDlg(test.Frame(), 1, wxS("Burst Average"), wxDefaultPosition, wxDefaultSize,
+                                       DIALOG_STYLE);
+     }},
+    {"VisaSensorConfiguration",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CVisaSensorConfigDlg(test.Frame(), wxS("VISA Sensor Configuration"));
+     }},
+    {"ColourSettings",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CColourSettingsDlg(test.Frame(), wxS("Colour Settings"), test.Frame()->GetPosition());
+     }},
+    {"ChannelAssignment",
+     [](LayoutTest& test) -> wxWindow* {
+         auto* dialog = new CUIChannelAssignmentDlgNew(test.Frame(), 1, wxS("Channel Assignment"),
+                                                       wxDefaultPosition, wxDefaultSize, DIALOG_STYLE);
+         dialog->Populate();
+         return dialog;
+     }},
+    {"ChannelSettings",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIChannelSettingsDlg(test.Frame(), 1, wxS("UIChannelSettingsDlg"), wxDefaultPosition,
+                                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
+     }},
+    {"SignalFrequency",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIFrequencyDlg(test.Frame(), wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition,
+                                    wxDefaultSize, DIALOG_STYLE | wxRESIZE_BORDER);
+     }},
+};
+
+TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
+{
+    m_opened = GetParam().open(*this);
+    ASSERT_NE(m_opened, nullptr);
+    m_opened->Show();
+    DispatchPendingEvents();
+    ASSERT_TRUE(WaitUntil([this] { return m_opened->IsShownOnScreen(); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+
+    for (const std::string& problem : FindLayoutProblems(m_opened))
+        ADD_FAILURE() << problem;
+    // A dialog belonging to the main window opens over it.
+    if (auto* dialog = dynamic_cast<wxDialog*>(m_opened))
+    {
+        const wxRect over = m_frame->GetScreenRect();
+        const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+        EXPECT_TRUE(over.Contains(centre)) << "dialog centre " << centre.x << "," << centre.y
+                                           << " not over its window";
+    }
+    ExpectNoToolkitWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowDialogs, LayoutTest, testing::ValuesIn(MAIN_WINDOW_DIALOGS),
+                         [](const testing::TestParamInfo<SLayoutCase>& info) { return std::string(info.param.name); });
+} // namespace

@@ -1,0 +1,224 @@
+#include "FixedLayoutFit.h"
+
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace
+{
+// Space kept between controls, and between a control and its box's edge.
+const int MIN_GAP = 4;
+const int BOX_PADDING = 6;
+
+struct SPlaced
+{
+    wxWindow* Window = nullptr;
+    wxRect Old;
+    wxSize Need;
+    bool Box = false;
+    // The box holding it (index), or -1.
+    int Parent = -1;
+};
+
+// One axis: where each original coordinate goes.
+class CAxisMap
+{
+public:
+    void Require(int from, int to, int distance) { m_needs.push_back({from, to, distance}); }
+    void Mark(int coordinate) { m_coordinates.push_back(coordinate); }
+
+    void Solve()
+    {
+        std::sort(m_coordinates.begin(), m_coordinates.end());
+        m_coordinates.erase(std::unique(m_coordinates.begin(), m_coordinates.end()), m_coordinates.end());
+        for (size_t k = 0; k < m_coordinates.size(); ++k)
+        {
+            const int at = m_coordinates[k];
+            // Original spacing is kept at least.
+            int position = k == 0 ? at : m_map[m_coordinates[k - 1]] + (at - m_coordinates[k - 1]);
+            for (const SNeed& need : m_needs)
+                if (need.To == at && need.From < at)
+                    position = std::max(position, m_map[need.From] + need.Distance);
+            m_map[at] = position;
+        }
+    }
+    int operator()(int coordinate) const
+    {
+        const auto found = m_map.find(coordinate);
+        return found == m_map.end() ? coordinate : found->second;
+    }
+
+private:
+    struct SNeed
+    {
+        int From;
+        int To;
+        int Distance;
+    };
+    std::vector<SNeed> m_needs;
+    std::vector<int> m_coordinates;
+    std::map<int, int> m_map;
+};
+
+bool CentreWithin(int start, int length, int otherStart, int otherLength)
+{
+    const int centre = start + length / 2;
+    return centre >= otherStart && centre < otherStart + otherLength;
+}
+
+// Same row: either's vertical centre lies within the other.
+bool SameRow(const wxRect& a, const wxRect& b)
+{
+    return CentreWithin(a.y, a.height, b.y, b.height) || CentreWithin(b.y, b.height, a.y, a.height);
+}
+
+bool SameColumn(const wxRect& a, const wxRect& b)
+{
+    return CentreWithin(a.x, a.width, b.x, b.width) || CentreWithin(b.x, b.width, a.x, a.width);
+}
+
+wxSize NeededSize(wxWindow* window, const wxRect& old, bool box)
+{
+    if (box)
+        return old.GetSize();
+    const wxSize best = window->GetBestSize();
+    // A value field keeps its designed width (its text scrolls) but gets
+    // the height its font and frame need.
+    if (dynamic_cast<wxTextCtrl*>(window))
+        return wxSize(old.width, std::max(old.height, best.y));
+    return wxSize(std::max(old.width, best.x), std::max(old.height, best.y));
+}
+} // namespace
+
+void FitFixedLayout(wxWindow* panel)
+{
+    if (!panel)
+        return;
+    std::vector<SPlaced> placed;
+    for (wxWindow* child : panel->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        SPlaced item;
+        item.Window = child;
+        item.Old = child->GetRect();
+        item.Box = dynamic_cast<wxStaticBox*>(child) != nullptr;
+        item.Need = NeededSize(child, item.Old, item.Box);
+        placed.push_back(item);
+    }
+    // The innermost box that holds an item's top-left corner.
+    for (size_t i = 0; i < placed.size(); ++i)
+    {
+        for (size_t b = 0; b < placed.size(); ++b)
+        {
+            if (b == i || !placed[b].Box || !placed[b].Old.Contains(placed[i].Old.GetTopLeft()))
+                continue;
+            if (placed[i].Box && !placed[b].Old.Contains(placed[i].Old))
+                continue;
+            const int current = placed[i].Parent;
+            if (current < 0 || placed[current].Old.Contains(placed[b].Old))
+                placed[i].Parent = static_cast<int>(b);
+        }
+    }
+
+    CAxisMap x;
+    CAxisMap y;
+    for (const SPlaced& item : placed)
+    {
+        x.Mark(item.Old.x);
+        y.Mark(item.Old.y);
+        if (item.Box)
+        {
+            x.Mark(item.Old.GetRight() + 1);
+            y.Mark(item.Old.GetBottom() + 1);
+        }
+    }
+    for (const SPlaced& a : placed)
+    {
+        if (a.Box)
+            continue;
+        for (const SPlaced& b : placed)
+        {
+            if (b.Box || b.Window == a.Window)
+                continue;
+            // b to the right of a in a's row, or below a in its column.
+            if (b.Old.x > a.Old.x && SameRow(a.Old, b.Old))
+                x.Require(a.Old.x, b.Old.x, a.Need.x + std::max(MIN_GAP, b.Old.x - a.Old.GetRight() - 1));
+            if (b.Old.y > a.Old.y && SameColumn(a.Old, b.Old))
+                y.Require(a.Old.y, b.Old.y, a.Need.y + std::max(MIN_GAP, b.Old.y - a.Old.GetBottom() - 1));
+        }
+    }
+    // Boxes grow around what they hold and leave room for their captions.
+    for (const SPlaced& item : placed)
+    {
+        if (item.Parent < 0)
+            continue;
+        const SPlaced& box = placed[item.Parent];
+        const int right = box.Old.GetRight() + 1;
+        const int bottom = box.Old.GetBottom() + 1;
+        if (item.Box)
+        {
+            x.Require(item.Old.GetRight() + 1, right, BOX_PADDING);
+            y.Require(item.Old.GetBottom() + 1, bottom, BOX_PADDING);
+        }
+        else
+        {
+            x.Require(item.Old.x, right, item.Need.x + BOX_PADDING);
+            y.Require(item.Old.y, bottom, item.Need.y + BOX_PADDING);
+        }
+        const int caption = box.Window->GetLabel().empty() ? 0 : box.Window->GetCharHeight();
+        if (caption > 0 && item.Old.y > box.Old.y)
+            y.Require(box.Old.y, item.Old.y, caption + MIN_GAP);
+    }
+    x.Solve();
+    y.Solve();
+
+    for (const SPlaced& item : placed)
+    {
+        const int left = x(item.Old.x);
+        const int top = y(item.Old.y);
+        if (item.Box)
+            item.Window->SetSize(left, top, x(item.Old.GetRight() + 1) - left, y(item.Old.GetBottom() + 1) - top);
+        else
+            item.Window->SetSize(left, top, item.Need.x, item.Need.y);
+    }
+    panel->InvalidateBestSize();
+}
+
+int FitFixedControlStrip(wxScrolledWindow* strip, int minimumWidth)
+{
+    if (!strip)
+        return minimumWidth;
+    // Caption lines span the strip as it was designed.
+    std::vector<wxWindow*> captions;
+    for (wxWindow* child : strip->GetChildren())
+        if (child->GetPosition().x == 0 && child->GetSize().GetWidth() >= minimumWidth)
+            captions.push_back(child);
+    FitFixedLayout(strip);
+    wxSize content(0, 0);
+    for (wxWindow* child : strip->GetChildren())
+    {
+        if (std::find(captions.begin(), captions.end(), child) != captions.end())
+        {
+            content.y = std::max(content.y, child->GetRect().GetBottom() + 1);
+            continue;
+        }
+        content.x = std::max(content.x, child->GetRect().GetRight() + 1);
+        content.y = std::max(content.y, child->GetRect().GetBottom() + 1);
+    }
+    content += wxSize(8, 8);
+    content.x = std::max(content.x, minimumWidth);
+    for (wxWindow* caption : captions)
+        caption->SetSize(content.x, -1);
+    strip->SetVirtualSize(content);
+    const int width = std::max(minimumWidth, content.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, strip));
+    strip->SetSize(width, std::max(strip->GetSize().GetHeight(), 1));
+    strip->SetMinSize(wxSize(width, -1));
+    return width;
+}
