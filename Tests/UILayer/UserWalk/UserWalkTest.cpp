@@ -117,12 +117,13 @@ protected:
     void SetSignal()
     {
         if (GetParam().Signal == ESignal::CarrierMinus20)
-            SetCarrier("100001", 1e-5);
-        else
-            SetCarrier("100001", 1e-3, 0.25);
-        if (GetParam().Signal == ESignal::Pulse0Duty25)
         {
-            // Trigger on the rising edge: internal source at -10 dBm.
+            SetCarrier("100001", 1e-5);
+        }
+        else
+        {
+            SetCarrier("100001", 1e-3, 0.25);
+            // The user triggers on the rising edge: internal source at -10 dBm.
             CLLChannelManager* manager = m_frame->GetChannelManager();
             manager->ApplyChannelConfiguration("A", CSID_TriggerSource, 0);
             manager->ApplyChannelConfiguration("A", CSID_TriggerLevel, 1e-4);
