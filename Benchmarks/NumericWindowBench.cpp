@@ -28,6 +28,7 @@
 //   bench_numeric_window [seconds]      (default 10)
 #include "BenchSupport.h"
 #include "ChannelNode.h"
+#include "ContinuousNumericDisplayDCPanel.h"
 #include "ContinuousNumericalDisplay.h"
 #include "KylSimControl.h"
 #include "LLChannelManager.h"
@@ -419,9 +420,13 @@ int Run(double seconds)
     const double p50 = Percentile(watch.LagsMs(), 0.50);
     const double p99 = Percentile(watch.LagsMs(), 0.99);
     const double cpuPercent = 100.0 * cpu / wall;
-    std::printf("%.1f s, %llu results (%.0f/s), speed-up %.1f, %llu paints\n", wall,
-                static_cast<unsigned long long>(total), static_cast<double>(total) / wall, pacer.SpeedUp(),
-                static_cast<unsigned long long>(watch.Paints()));
+    int partialPaints = 0;
+    for (int s = 0; s < SENSORS; ++s)
+        if (CUIContinuousNumericDisplayDCPanel* panel = window->GetDisplay()->GetPanel(s))
+            partialPaints += panel->GetPartialPaintCount();
+    std::printf("%.1f s, %llu results (%.0f/s), speed-up %.1f, %llu paints (%d of part of a panel since start-up)\n",
+                wall, static_cast<unsigned long long>(total), static_cast<double>(total) / wall, pacer.SpeedUp(),
+                static_cast<unsigned long long>(watch.Paints()), partialPaints);
     std::printf("display lag from append p50 %.2f ms, p99 %.2f ms (%zu lags); from display intake p50 %.2f ms, "
                 "p99 %.2f ms\n",
                 p50, p99, watch.LagsMs().size(), Percentile(watch.IntakeLagsMs(), 0.5),

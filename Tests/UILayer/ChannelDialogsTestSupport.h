@@ -108,7 +108,8 @@ protected:
         click.SetEventObject(dialog->FindWindow(id));
         dialog->GetEventHandler()->ProcessEvent(click);
     }
-    // Starts a continuous measurement of channel A.
+    // Starts a continuous measurement of channel A; null unless its start
+    // set-up has reached the sensor.
     CTestNumericWindow* StartA()
     {
         CTestNumericWindow* window = OpenNumeric();
@@ -116,8 +117,7 @@ protected:
             return nullptr;
         window->UnbindAll();
         window->BindMeasurement(0, wxS("A"));
-        Command(ID_MENU_START);
-        return window;
+        return StartAndAwaitSetUp("100001") ? window : nullptr;
     }
     std::vector<wxString> BoxTexts() const
     {

@@ -319,6 +319,19 @@ protected:
             ++count;
         return count;
     }
+    // Measure > Start, and the wait until the start set-up of the sensor has
+    // reached it. The driver's communication thread hands the commands over
+    // in order, "INIT:CONT ON" last, some time after the start returned: a
+    // test that clears the log and then counts commands waits for this
+    // first, or the start's own set-up lands among what it counts.
+    bool StartAndAwaitSetUp(const char* serial)
+    {
+        const int before = CountInLog(serial, START_COMMAND);
+        Command(ID_MENU_START);
+        return WaitUntil([&] { return CountInLog(serial, START_COMMAND) > before; }, std::chrono::seconds(30));
+    }
+    static constexpr const char* START_COMMAND = "INIT:CONT ON";
+
     CChannelNode* Channel(const char* name) { return m_frame->GetChannelManager()->GetConnectedChannelNode(name); }
 };
 } // namespace HvTest

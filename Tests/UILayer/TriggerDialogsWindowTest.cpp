@@ -136,7 +136,9 @@ TEST_F(TriggerDlgWindowTest, ABurstWindowsSensorHearsOnlyWhatABurstTriggerUses)
     ASSERT_NE(burst, nullptr);
     burst->UnbindAll();
     burst->BindMeasurement(0, wxS("A"));
-    Command(ID_MENU_START);
+    // The burst start sends the trigger set too: it must be at the sensor
+    // before the log is cleared.
+    ASSERT_TRUE(StartAndAwaitSetUp("100001")) << CommandLog("100001");
     ASSERT_TRUE(Channel("A")->RunState.Running);
 
     auto* dialog = new CUITriggerDlg(m_frame, 1, wxS("Trigger"));

@@ -156,7 +156,9 @@ TEST_F(ContinuousWindowTest, GatedWindowChecksTheGateAgainstTheChannelAndSendsTh
     onlyA[0].SelectedChannel = wxS("A");
     onlyA[0].IsSelected = onlyA[0].View = true;
     window->GetEntitySet()->ApplyMeasEntities(onlyA);
-    Command(ID_MENU_START);
+    // The start's own one-slot set-up (gate 1) must be at the sensor before
+    // the log is cleared below.
+    ASSERT_TRUE(StartAndAwaitSetUp("100001")) << CommandLog("100001");
     ASSERT_TRUE(Channel("A")->RunState.Running);
     // The start sequence reaches the sensor through the driver's thread; it
     // ends before the log is cleared.

@@ -3,6 +3,7 @@
 // toolkit call leaves the GUI thread and every value is counted.
 #include "../MainFrameFixture.h"
 
+#include "ContinuousNumericDisplayDCPanel.h"
 #include "ContinuousNumericalDisplay.h"
 #include "GuiThreadCheck.h"
 #include "KylSimControl.h"
@@ -111,4 +112,37 @@ TEST_F(NumericDisplayConcurrencyTest, APanelRepaintedForAWorkersValueAsksAgainFo
             << "burst of " << burst;
     }
     display->SetPaintListener({});
+}
+
+TEST_F(NumericDisplayConcurrencyTest, ANewValueRepaintsOnlyTheWidgetsThatChanged)
+{
+    CUIContinuousNumericalMeasDlgEntity entities[4];
+    entities[0].SelectedChannel = wxS("A");
+    entities[0].View = entities[0].IsSelected = true;
+    m_numeric->GetEntitySet()->ApplyMeasEntities(entities);
+    CUIContinuousNumericalDisplay* display = m_numeric->GetDisplay();
+    DispatchPendingEvents();
+    CUIContinuousNumericDisplayDCPanel* panel = display->GetPanel(0);
+    ASSERT_NE(panel, nullptr);
+    auto feed = [display](double watt) {
+        std::thread worker([display, watt] { display->UpdateContNumData(watt, 0); });
+        worker.join();
+    };
+    // Asks for the repaint of what differs until the screen shows it all.
+    auto shownAsWritten = [panel] {
+        return WaitUntil([panel] { return !panel->RefreshChanged(); }, std::chrono::seconds(30));
+    };
+
+    feed(1e-3);
+    ASSERT_TRUE(shownAsWritten());
+    // The same value (only the averaged-values count moves) and a new one:
+    // each paints the widgets whose texts changed, not the whole panel.
+    for (double watt : {1e-3, 2e-3})
+    {
+        const int partial = panel->GetPartialPaintCount();
+        feed(watt);
+        EXPECT_TRUE(WaitUntil([&] { return panel->GetPartialPaintCount() > partial; }, std::chrono::seconds(30)))
+            << watt;
+        EXPECT_TRUE(shownAsWritten()) << watt;
+    }
 }

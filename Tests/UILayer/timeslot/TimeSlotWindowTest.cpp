@@ -348,7 +348,9 @@ TEST_F(TimeSlotWindowTest, CanvasDragsMarkersAndTheTriggerLevelAndDarkensBarsOve
     KylSimClearCommandLog("100001");
     DragAndDrop(canvas, wxPoint(graph.x + 100, line.y), wxPoint(graph.x + 100, graph.y));
     EXPECT_NEAR(data.GetTriggerLevel(), 23.01, 0.005);
-    EXPECT_NE(CommandLog("100001").find("TRIG:LEV 0.2\n"), std::string::npos);
+    // The level reaches the sensor through the driver's communication thread.
+    EXPECT_TRUE(WaitUntil([] { return CommandLog("100001").find("TRIG:LEV 0.2\n") != std::string::npos; }))
+        << CommandLog("100001");
     EXPECT_DOUBLE_EQ(window->GetChannelNode()->Settings.Trigger.TriggerLevel, data.GetTriggerLevelWatt());
 
     // With the range below slots 1 to 4 their bars fill the graph in the

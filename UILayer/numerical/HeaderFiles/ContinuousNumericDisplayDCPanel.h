@@ -22,8 +22,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class wxButton;
+class wxRegion;
 class wxMenu;
 class wxTextCtrl;
 
@@ -194,6 +196,14 @@ public:
     // Runs at the end of every paint (GUI thread); for measuring display lag.
     void SetPaintListener(std::function<void()> listener) { m_paintListener = std::move(listener); }
 
+    // GUI thread: asks the toolkit to repaint only the widgets whose drawn
+    // contents differ from what the screen shows (the whole panel when its
+    // colours changed or it was never painted). False when nothing differs:
+    // no paint follows.
+    bool RefreshChanged();
+    // Paints so far that drew only part of the panel (tests).
+    int GetPartialPaintCount() const { return m_partialPaints; }
+
 private:
     void SetUpWidgets(const wxSize& size);
     void BindInteraction();
@@ -210,8 +220,12 @@ private:
     void PostIconPopupIfDue(const HvZOR::CMeasWidget& icon);
     void PostIconPopup(const HvZOR::CMeasWidget& icon);
     void OnPaint(wxPaintEvent& event);
-    // Draws the panel, measuring texts through the cache when one is given.
-    void DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents);
+    // Draws the panel, measuring texts through the cache when one is given;
+    // with a region, only the widgets that reach into it (a screen paint,
+    // which then remembers what it drew).
+    void DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents, const wxRegion* region = nullptr);
+    // What a widget draws, as one text (panel lock held).
+    wxString DrawnKey(int index) const;
     void OnSize(wxSizeEvent& event);
 
     int m_panelWidth;
@@ -248,6 +262,10 @@ private:
     HvZOR::CTextExtentCache m_screenExtents;
     CUIValueFormatter m_formatter;
     CFocusEventHandler m_focusHandler;
+    // What the screen shows of each widget and of the panel (panel lock).
+    wxString m_paintedKeys[WIDGET_COUNT];
+    wxString m_paintedPanelKey;
+    int m_partialPaints = 0;
     std::function<void()> m_paintStartListener;
     std::function<void()> m_paintListener;
     std::shared_ptr<const HvZOR::IMessageClock> m_popupClock;

@@ -46,9 +46,9 @@ class CUIContinuousNumericalDisplay
 public:
     static constexpr int DISPLAY_COUNT = 8;
     // Shortest time between two repaints that new results ask for: a
-    // read-out changes at most about 33 times a second, whatever the
-    // sensors' rate, and the panels that wait repaint together.
-    static constexpr std::chrono::milliseconds MIN_REPAINT_INTERVAL{30};
+    // read-out changes at most 25 times a second, whatever the sensors'
+    // rate, and the panels that wait repaint together.
+    static constexpr std::chrono::milliseconds MIN_REPAINT_INTERVAL{40};
     static constexpr int PANEL_COUNT = 4;
     static constexpr int MAX_COUNT = SNumericStatistics::MAX_COUNT;
     // Aux kinds.

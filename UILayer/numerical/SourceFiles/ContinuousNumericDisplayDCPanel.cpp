@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/region.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -510,7 +511,53 @@ void CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC(wxDC& dc)
     DrawContents(dc, nullptr);
 }
 
-void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents)
+namespace
+{
+wxString ColourKey(const wxColour& colour)
+{
+    return colour.IsOk() ? wxString::Format(wxS("%08x"), static_cast<unsigned>(colour.GetRGBA())) : wxString(wxS("-"));
+}
+} // namespace
+
+wxString CUIContinuousNumericDisplayDCPanel::DrawnKey(int index) const
+{
+    const HvZOR::CMeasWidget& widget = m_widgets[index];
+    if (!widget.IsShown())
+        return wxS("hidden");
+    wxString key = ColourKey(widget.GetColour());
+    key << wxS('|') << widget.GetFormat() << wxS('|') << widget.GetUnit();
+    for (int part = 0; part < HvZOR::CMeasWidget::PART_COUNT; ++part)
+    {
+        const HvZOR::CMeasWidget::TextPart& text = widget.GetPart(part);
+        key << wxS('|') << text.Kind << (text.Stacked ? wxS("s") : wxS("")) << wxS(':') << text.Text;
+    }
+    return key;
+}
+
+bool CUIContinuousNumericDisplayDCPanel::RefreshChanged()
+{
+    std::vector<wxRect> changed;
+    bool whole = false;
+    {
+        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::RefreshChanged",
+                      __LINE__);
+        whole = m_paintedPanelKey != ColourKey(m_textColour) + ColourKey(m_backgroundColour);
+        for (int index = 0; index < WIDGET_COUNT && !whole; ++index)
+            if (DrawnKey(index) != m_paintedKeys[index])
+                changed.push_back(m_widgets[index].GetRect().Inflate(2));
+    }
+    if (whole)
+    {
+        Refresh(false);
+        return true;
+    }
+    for (const wxRect& rect : changed)
+        RefreshRect(rect, false);
+    return !changed.empty();
+}
+
+void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents,
+                                                      const wxRegion* region)
 {
     CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC",
                   __LINE__);
@@ -526,15 +573,39 @@ void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExte
     dc.SetPen(pen);
     dc.DrawRectangle(1, 1, size.GetWidth() - 1, size.GetHeight() - 1);
     dc.SetTextForeground(m_textColour);
+    bool fontsReset = false;
     if (m_widgets[W_RESULT_VALUE].IsTextClipped(dc) || m_widgets[W_RESULT_UNIT].IsTextClipped(dc))
+    {
         m_resultFonts.ResetFonts();
+        fontsReset = true;
+    }
     if (m_widgets[W_AUX1_VALUE].IsTextClipped(dc) || m_widgets[W_AUX2_VALUE].IsTextClipped(dc) ||
         m_widgets[W_AUX3_VALUE].IsTextClipped(dc))
+    {
         m_auxValueFonts.ResetFonts();
+        fontsReset = true;
+    }
     for (int index : {W_AUX1, W_AUX2, W_AUX3, W_RESULT_VALUE, W_RESULT_UNIT})
         m_widgets[index].EnsureFont(dc);
-    for (CMeasWidget& widget : m_widgets)
+    // A paint of part of the panel draws the widgets that reach into it;
+    // one that had to fit its fonts anew draws them all.
+    const bool partial = region != nullptr && !fontsReset &&
+                         region->Contains(wxRect(0, 0, size.GetWidth(), size.GetHeight())) != wxInRegion;
+    for (int index = 0; index < WIDGET_COUNT; ++index)
+    {
+        CMeasWidget& widget = m_widgets[index];
+        if (partial && region->Contains(widget.GetRect().Inflate(2)) == wxOutRegion)
+            continue;
         widget.Draw(dc);
+        if (region != nullptr)
+            m_paintedKeys[index] = DrawnKey(index);
+    }
+    if (region != nullptr)
+    {
+        m_paintedPanelKey = ColourKey(m_textColour) + ColourKey(m_backgroundColour);
+        if (partial)
+            ++m_partialPaints;
+    }
     for (CMeasWidget& widget : m_widgets)
         widget.SetExtentCache(nullptr);
     dc.DestroyClippingRegion();
@@ -568,7 +639,8 @@ void CUIContinuousNumericDisplayDCPanel::OnPaint(wxPaintEvent&)
     if (m_paintStartListener)
         m_paintStartListener();
     wxAutoBufferedPaintDC dc(this);
-    DrawContents(dc, &m_screenExtents);
+    const wxRegion region = GetUpdateRegion();
+    DrawContents(dc, &m_screenExtents, &region);
     if (m_paintListener)
         m_paintListener();
 }

@@ -1009,7 +1009,9 @@ void CUIContinuousNumericalDisplay::UpdatePanelStatus(int k)
         }
         ApplyLimitStatus(panel);
     }
-    panel->Refresh(false);
+    // Cleared before the comparison: a value written after it asks again.
+    m_refreshPending[k].store(false);
+    panel->RefreshChanged();
 }
 
 void CUIContinuousNumericalDisplay::RefreshAllPanelStatus()
