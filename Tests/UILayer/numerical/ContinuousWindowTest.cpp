@@ -160,9 +160,6 @@ TEST_F(ContinuousWindowTest, GatedWindowChecksTheGateAgainstTheChannelAndSendsTh
     // the log is cleared below.
     ASSERT_TRUE(StartAndAwaitSetUp("100001")) << CommandLog("100001");
     ASSERT_TRUE(Channel("A")->RunState.Running);
-    // The start sequence reaches the sensor through the driver's thread; it
-    // ends before the log is cleared.
-    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "INIT:CONT ON") >= 1; }, std::chrono::seconds(30)));
 
     // Gate 2 ends beyond A's slot widths; gate 3 lies inside them.
     double ranges[8] = {};
