@@ -86,14 +86,16 @@ const SWalkCase WalkCases[] = {
     // auto-trigger, never fires, and no number is shown.
     {EWindow::BurstAverage, ESignal::CarrierMinus20, NoReading},
     {EWindow::BurstAverage, ESignal::Pulse0Duty25, 0.0},
+    // The gated and time-slot windows trigger as the channel is set: on the
+    // internal trigger a carrier, which never crosses the level, fires nothing.
+    {EWindow::Gated, ESignal::CarrierMinus20, NoReading},
     // The gate (the default: the first 10 us after the trigger) lies in the pulse.
-    {EWindow::Gated, ESignal::CarrierMinus20, -20.0},
     {EWindow::Gated, ESignal::Pulse0Duty25, 0.0},
     // A marker 100 us after the trigger: on the pulse's top.
     {EWindow::Trace, ESignal::CarrierMinus20, -20.0},
     {EWindow::Trace, ESignal::Pulse0Duty25, 0.0},
     // The slots (10 us each) under the table's four markers lie in the 250 us pulse.
-    {EWindow::TimeSlot, ESignal::CarrierMinus20, -20.0},
+    {EWindow::TimeSlot, ESignal::CarrierMinus20, NoReading},
     {EWindow::TimeSlot, ESignal::Pulse0Duty25, 0.0},
     {EWindow::Statistics, ESignal::CarrierMinus20, -20.0},
     {EWindow::Statistics, ESignal::Pulse0Duty25, PulseAverage},
@@ -142,10 +144,26 @@ protected:
         return window;
     }
 
+    // Once the sensor was started and its state came back, no text `read`
+    // gives holds a number.
+    testing::AssertionResult ShowsNoNumber(const std::function<std::vector<wxString>()>& read)
+    {
+        if (!WaitUntil([] { return CountInLog("100001", "INIT:CONT ON") > 0; }, Bound) ||
+            !WaitUntil([&] { return Channel("A")->RunState.Running; }, Bound))
+            return testing::AssertionFailure() << "A not started";
+        DispatchPendingEvents();
+        for (const wxString& text : read())
+            if (!std::isnan(DbmOf(text)))
+                return testing::AssertionFailure() << "shows \"" << text << "\"";
+        return testing::AssertionSuccess();
+    }
+
     // Waits until every text `read` gives shows the expected level.
     testing::AssertionResult Shows(const std::function<std::vector<wxString>()>& read)
     {
         const double expected = GetParam().Expected;
+        if (std::isnan(expected))
+            return ShowsNoNumber(read);
         std::vector<wxString> texts;
         const bool shown = WaitUntil(
             [&] {
@@ -192,17 +210,7 @@ protected:
             CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "UserWalkTest", __LINE__);
             return std::vector<wxString>{panel->GetValueText() + wxS(" ") + panel->GetUnitText()};
         };
-        if (!std::isnan(GetParam().Expected))
-            return Shows(shown);
-        // Once the sensor was started and its state came back, still no number.
-        if (!WaitUntil([] { return CountInLog("100001", "INIT:CONT ON") > 0; }, Bound) ||
-            !WaitUntil([&] { return Channel("A")->RunState.Running; }, Bound))
-            return testing::AssertionFailure() << "A not started";
-        DispatchPendingEvents();
-        const wxString text = shown().front();
-        if (!std::isnan(DbmOf(text)))
-            return testing::AssertionFailure() << "shows \"" << text << "\"";
-        return testing::AssertionSuccess();
+        return Shows(shown);
     }
 
     // The time-slot window: A's row of the table, the slots under its markers.
