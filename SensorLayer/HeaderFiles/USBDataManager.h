@@ -21,7 +21,8 @@
 // together (CWorkGatherer). An array longer than the work arrays is dropped
 // unread, with one log entry per thread (it reaches the GUI thread queued).
 //
-// A joinable worker: the channel manager builds it, runs it with
+// A joinable worker: the channel manager builds it, attaches it to the driver
+// (AttachToDriver) before the start sequence goes to the sensor, runs it with
 // cxRunJoinableWorker once the sensor has been configured, and ends it with
 // cxStopAndJoinWorker (see CDataChannelRecord::StopThreads); when that returns
 // the thread is gone and the buffers may be freed.
@@ -79,6 +80,14 @@ public:
     void OnDataAvailable(int32_t sensorHandle, int32_t value) override;
     // Stop flag, then a wake; never waits. Use cxStopAndJoinWorker to end it.
     void Stop() override;
+
+    // Driver sensor: empties the driver's result queues and registers this
+    // object as the sensor's data handler, so that every later result is
+    // kept for the thread and wakes it, even before the thread runs. Called
+    // before the start sequence is sent: its answers (the trigger level
+    // queried at the start) arrive after this and are never emptied away.
+    // The thread does it itself when nobody did before it runs.
+    void AttachToDriver();
 
     // From the channel manager's wake handler (GUI thread).
     void SetAcquiring(bool acquiring) { m_acquiring.store(acquiring); }
@@ -151,6 +160,8 @@ private:
     std::atomic<uint32_t> m_expectedBlockLength;
     const std::atomic<int>* const m_unitMode;
     std::atomic<bool> m_acquiring{false};
+    // Registered as the sensor's data handler and not yet cleared.
+    std::atomic<bool> m_attached{false};
     CChannelNode* m_node = nullptr;
     IMeasurementResultClient* const m_resultClient;
     const int m_clientValue;

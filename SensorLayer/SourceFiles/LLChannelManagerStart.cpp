@@ -129,6 +129,13 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
         HVLog::Error(wxT("The processing thread of channel %s could not be started."),
                      SensorTextToString(channelName));
 
+    // The acquisition thread takes the sensor's results from here on, before
+    // the stop and the start sequence are sent: their answers (the trigger
+    // level the start queries) arrive after the driver's queues were
+    // emptied, however late the thread runs.
+    if (node->IsDriverConnection())
+        started->AcquisitionThread->AttachToDriver();
+
     // A driver sensor's acquisition begins once the sensor has accepted the
     // stop that precedes the start sequence (the wake event travels with it).
     if (!node->CheckResourceText())

@@ -56,7 +56,24 @@ CUSBDataManager::CUSBDataManager(CDLSensorComm* driver, IAcquisitionChannelAcces
         m_node = m_channels->FindChannelNodeByHandle(sensorHandle);
 }
 
-CUSBDataManager::~CUSBDataManager() = default;
+CUSBDataManager::~CUSBDataManager()
+{
+    // Attached but never run (its thread could not be started): the driver
+    // must not call into a deleted handler.
+    if (m_attached.exchange(false) && m_driver)
+        m_driver->ClearDataAvailableHandler(static_cast<int32_t>(m_sensorHandle), this);
+}
+
+void CUSBDataManager::AttachToDriver()
+{
+    if (!m_driver || m_attached.exchange(true))
+        return;
+    const int32_t handle = static_cast<int32_t>(m_sensorHandle);
+    // Emptied first: what is left of an earlier measurement goes, and what
+    // the sensor answers from now on wakes this thread.
+    m_driver->EmptyAllBuffers(handle);
+    m_driver->SetDataAvailableHandler(handle, this);
+}
 
 void CUSBDataManager::OnDataAvailable(int32_t, int32_t)
 {
@@ -81,11 +98,9 @@ wxThread::ExitCode CUSBDataManager::Entry()
 void CUSBDataManager::RunDriverLoop()
 {
     const int32_t handle = static_cast<int32_t>(m_sensorHandle);
-    if (m_driver)
-    {
-        m_driver->SetDataAvailableHandler(handle, this);
-        m_driver->EmptyAllBuffers(handle);
-    }
+    // Normally done by the channel manager before the start sequence; the
+    // wake signal has kept the notices of results queued since then.
+    AttachToDriver();
     // A stop request's post may have been let go of while gathering: the
     // flag is looked at before every wait.
     while (!IsStopRequested() && WaitForWake())
@@ -98,7 +113,7 @@ void CUSBDataManager::RunDriverLoop()
     // call into this object is under way or can begin. A thread of a later
     // start of the channel may have registered itself meanwhile; it keeps
     // its notices.
-    if (m_driver)
+    if (m_driver && m_attached.exchange(false))
         m_driver->ClearDataAvailableHandler(handle, this);
 }
 

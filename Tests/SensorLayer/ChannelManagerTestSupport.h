@@ -11,6 +11,7 @@
 
 #include <wx/event.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -32,7 +33,9 @@ public:
     }
     uint32_t EmptyAllBuffers(int32_t) override
     {
+        std::lock_guard<std::mutex> guard(m_mutex);
         ++m_emptied;
+        m_emptiedAfter.push_back(m_commands.size());
         return 0;
     }
 
@@ -57,15 +60,23 @@ public:
         m_commands.clear();
         m_handles.clear();
         m_withEvent.clear();
+        m_emptiedAfter.clear();
     }
     int Emptied() const { return m_emptied; }
+    // For each emptying of the result queues, the commands sent before it.
+    std::vector<size_t> EmptiedAfter()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_emptiedAfter;
+    }
 
 private:
     std::mutex m_mutex;
     std::vector<std::string> m_commands;
     std::vector<int32_t> m_handles;
     std::vector<bool> m_withEvent;
-    int m_emptied = 0;
+    std::vector<size_t> m_emptiedAfter;
+    std::atomic<int> m_emptied{0};
 };
 
 // The main window's side: keeps the ids queued to it and the status text.

@@ -111,8 +111,9 @@ TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisua
     // The sensor was stopped first; its acceptance let acquisition begin.
     const std::string log = HvTest::CommandLog("100001");
     EXPECT_EQ(log.rfind("INIT:CONT OFF\nABOR\n*RST\n", 0), 0u) << log;
-    EXPECT_EQ(consumer.NewData.load(), 1);
-    EXPECT_EQ(consumer.Wake.TryWait(), wxSEMA_NO_ERROR);
+    // The flag and the wake follow the block once the lock is let go.
+    EXPECT_TRUE(HvTest::WaitUntil([&] { return consumer.NewData.load() == 1; }, 20s));
+    EXPECT_EQ(consumer.Wake.WaitTimeout(20000), wxSEMA_NO_ERROR);
     const std::vector<double> dbm = consumer.Take(consumer.Processed, 300);
     const std::vector<double> watts = consumer.Take(m_trace->VisualizationBuffer, 300);
     ASSERT_EQ(dbm.size(), 300u);
@@ -157,11 +158,49 @@ TEST_F(ChannelStartTest, TheSensorsTriggerLevelAnswerReachesTheChannelSettingsAn
     ASSERT_TRUE(
         HvTest::WaitUntil([&] { return m_trace->Settings.Trigger.TriggerLevel == double(expected); }, 20s))
         << m_trace->Settings.Trigger.TriggerLevel << " instead of " << expected;
-    const std::vector<std::string> calls = m_host.m_paramSink.Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "6759:A"), calls.end());
+    // The notice follows the stored level on the acquisition thread.
+    EXPECT_TRUE(HvTest::WaitUntil(
+        [&]
+        {
+            const std::vector<std::string> calls = m_host.m_paramSink.Calls();
+            return std::find(calls.begin(), calls.end(), "6759:A") != calls.end();
+        },
+        20s));
     // The other channel keeps its own level.
     EXPECT_EQ(m_second->Settings.Trigger.TriggerLevel, 0.0001);
     m_manager.StopChannel("A", true, 1);
+}
+
+// The sensor answers the queries of the start sequence on a thread of its
+// own, possibly before the channel's acquisition thread runs: the driver's
+// result queues are emptied before the first command of the start, never
+// after it, so that no answer is thrown away with the leftovers.
+TEST(ChannelStartOrderTest, TheResultQueuesAreEmptiedBeforeTheStartSequenceIsSent)
+{
+    HvTest::CRecordingSensorComm comm;
+    HvTest::CTestChannelManagerHost host{&comm};
+    CLLChannelManager manager{&host};
+    manager.Initialize();
+    HvTest::AddDriverChannel(manager, "100001", "A", 7);
+    CMeasurementStartConfig start;
+    start.TracePoints = 100;
+    for (const int mode : {1, 2, 6})
+    {
+        SCOPED_TRACE(mode);
+        CUIStatisticMeasEntityContainer statistics;
+        start.Statistics = &statistics;
+        comm.Clear();
+        SConsumer consumer;
+        manager.StartChannel("A", mode, &start, &consumer.Wake, &consumer.ProcessedLock, &consumer.NewData,
+                             &consumer.UnitMode, 1);
+        const std::vector<std::string> sent = comm.Commands();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_NE(std::find(sent.begin(), sent.end(), "TRIG:LEV?"), sent.end());
+        // Once, before anything was sent; the thread does not empty them again.
+        EXPECT_EQ(comm.EmptiedAfter(), std::vector<size_t>{0});
+        manager.StopChannel("A", true, 1);
+    }
+    manager.DeleteChannelList();
 }
 
 TEST_F(ChannelStartTest, StatisticsChannelWritesTheVisualisationBufferWithoutAProcessingThread)
@@ -175,8 +214,8 @@ TEST_F(ChannelStartTest, StatisticsChannelWritesTheVisualisationBufferWithoutAPr
     EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 1);
 
     ASSERT_TRUE(HvTest::WaitUntil([&] { return consumer.Count(m_trace->VisualizationBuffer) >= 64; }, 20s));
-    // The window's data thread is woken directly.
-    EXPECT_EQ(consumer.Wake.TryWait(), wxSEMA_NO_ERROR);
+    // The window's data thread is woken directly (once the block is stored).
+    EXPECT_EQ(consumer.Wake.WaitTimeout(20000), wxSEMA_NO_ERROR);
 
     m_manager.StopChannel("A", true, 1);
     EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
