@@ -112,6 +112,40 @@ protected:
 };
 } // namespace
 
+TEST_F(RecorderFrameTest, TheButtonShowsItsPictureAloneAndTheTextsAreWhole)
+{
+    auto* button = static_cast<wxButton*>(m_frame->FindWindow(ID_RECORDER_START_STOP));
+    auto* box = static_cast<wxCheckBox*>(m_frame->FindWindow(ID_RECORDER_RECORD_TO_DISK));
+    wxWindow* fileText = m_frame->FindWindow(ID_RECORDER_FILE_NAME);
+    m_frame->Show();
+    DispatchPendingEvents();
+    // The picture already carries the word: a label shown beside it would
+    // make the button at least as wide as picture and word together.
+    const int pictureWidth = button->GetBitmap().GetWidth();
+    for (const wxString& state : {wxS("Start"), wxS("Stop")})
+    {
+        SCOPED_TRACE(state.ToStdString());
+        if (button->GetLabel() != state)
+            Click(ID_RECORDER_START_STOP);
+        EXPECT_EQ(button->GetLabel(), state);
+        EXPECT_LT(button->GetBestSize().x, pictureWidth + button->GetTextExtent(state).x);
+    }
+    Click(ID_RECORDER_START_STOP);
+    EXPECT_EQ(button->GetLabel(), wxS("Start"));
+
+    EXPECT_EQ(box->GetLabel(), wxS("Record to Disk "));
+    TickRecordToDisk(true);
+    DispatchPendingEvents();
+    ASSERT_FALSE(m_frame->GetFileNameText().empty());
+    for (wxWindow* control : {static_cast<wxWindow*>(box), fileText})
+    {
+        const wxSize size = control->GetSize();
+        const wxSize best = control->GetBestSize();
+        EXPECT_GE(size.x, best.x) << control->GetLabel();
+        EXPECT_GE(size.y, best.y) << control->GetLabel();
+    }
+}
+
 TEST_F(RecorderFrameTest, StartClearsThePanelsAndCurvesFollowTheBins)
 {
     CRecordingTrack* track = AddTrack(1, "Meas 2", "dBm");

@@ -19,6 +19,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int HELP_TOPIC_RECORDER = 6770;
@@ -82,12 +84,18 @@ void CRecorderFrame::CreateControls()
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_startStop = new wxButton(this, ID_RECORDER_START_STOP, wxS("Start"));
+    // The button's pictures carry the word: its label text ("Start" or
+    // "Stop") tells the state but is not shown beside them, and the button
+    // is as large as its picture, as bitmap buttons are.
+    m_startStop = new wxButton(this, ID_RECORDER_START_STOP, wxS("Start"), wxDefaultPosition, wxDefaultSize,
+                               wxBU_NOTEXT | wxBU_EXACTFIT);
+    m_startStop->SetLabel(wxS("Start"));
     m_startStop->SetBitmap(RecorderButtonImage(RECORDER_IMAGE_START));
     m_startStop->SetBitmapDisabled(RecorderButtonImage(RECORDER_IMAGE_DISABLED));
-    m_recordCheck = new wxCheckBox(this, ID_RECORDER_RECORD_TO_DISK, wxS("Record to Disk "), wxDefaultPosition,
-                                   wxSize(90, 15));
-    m_fileText = new wxStaticText(this, ID_RECORDER_FILE_NAME, wxString(), wxDefaultPosition, wxSize(300, 15));
+    // The toolkit's check box and text are taller than 15 pixels and the
+    // check box wider than 90: they get the size they need.
+    m_recordCheck = new wxCheckBox(this, ID_RECORDER_RECORD_TO_DISK, wxS("Record to Disk "));
+    m_fileText = new wxStaticText(this, ID_RECORDER_FILE_NAME, wxString(), wxDefaultPosition, wxSize(300, -1));
     for (wxWindow* control : {static_cast<wxWindow*>(m_startStop), static_cast<wxWindow*>(m_recordCheck),
                               static_cast<wxWindow*>(m_fileText)})
         row->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
@@ -185,6 +193,10 @@ wxString CRecorderFrame::MakeFilePrefix() const
 void CRecorderFrame::UpdateFileNameText()
 {
     m_fileText->SetLabel(m_recordToDisk ? wxS("-->  ") + m_prefix + wxS("[1-4].csv") : wxString());
+    // A long file name widens the text beyond its usual 300 pixels rather
+    // than being cut.
+    m_fileText->SetMinSize(wxSize(std::max(300, m_fileText->GetBestSize().x), -1));
+    Layout();
 }
 
 wxString CRecorderFrame::GetFileNameText() const

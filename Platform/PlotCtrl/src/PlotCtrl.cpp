@@ -9,7 +9,10 @@
 namespace
 {
 constexpr int MARGIN = 6;
+// The least room left of the plot area for the y tick texts.
 constexpr int TICK_LABEL_WIDTH = 56;
+// Between a y tick text and the plot area.
+constexpr int TICK_TEXT_GAP = 3;
 constexpr int GRID_LINES = 5;
 constexpr int SYMBOL_RADIUS = 3;
 
@@ -82,6 +85,7 @@ int wxPlotCtrl::AddCurve(std::vector<double>&& x, std::vector<double>&& y)
 {
     m_curves.emplace_back(std::move(x), std::move(y));
     m_activeCurve = static_cast<int>(m_curves.size()) - 1;
+    LayOutPlotArea();
     Redraw();
     return m_activeCurve;
 }
@@ -93,6 +97,7 @@ bool wxPlotCtrl::DeleteCurve(int index)
     m_curves.erase(m_curves.begin() + index);
     if (m_activeCurve >= GetCurveCount())
         m_activeCurve = GetCurveCount() - 1;
+    LayOutPlotArea();
     Redraw();
     return true;
 }
@@ -147,13 +152,53 @@ void wxPlotCtrl::SetDrawSymbols(bool draw)
 void wxPlotCtrl::UpdateWindowSize()
 {
     ++m_layoutCount;
+    LayOutPlotArea();
+    Redraw();
+}
+
+void wxPlotCtrl::LayOutPlotArea()
+{
     const wxSize client = GetClientSize();
     const int line = GetCharHeight() + 2;
+    // The y tick texts take the room their widest one needs, so that they
+    // end clear of the rotated y-axis label.
+    double xMin, xMax, yMin, yMax;
+    GetDataRange(xMin, xMax, yMin, yMax);
+    int tickWidth = TICK_LABEL_WIDTH;
+    for (const wxString& text : wxPlotTickTexts(yMin, yMax, GRID_LINES + 1))
+        tickWidth = std::max(tickWidth, GetTextExtent(text).x + TICK_TEXT_GAP);
     int top = MARGIN + (m_showTitle ? line : 0);
-    int left = MARGIN + TICK_LABEL_WIDTH + (m_showYLabel ? line : 0);
+    int left = MARGIN + tickWidth + (m_showYLabel ? line : 0);
     int bottom = MARGIN + line + (m_showXLabel ? line : 0);
     m_plotArea = wxRect(left, top, std::max(1, client.x - left - MARGIN), std::max(1, client.y - top - bottom));
-    Redraw();
+}
+
+std::vector<wxRect> wxPlotCtrl::GetYTickTextRects() const
+{
+    double xMin, xMax, yMin, yMax;
+    GetDataRange(xMin, xMax, yMin, yMax);
+    const wxRect area = m_plotArea;
+    const int line = GetCharHeight() + 2;
+    const std::vector<wxString> texts = wxPlotTickTexts(yMin, yMax, GRID_LINES + 1);
+    std::vector<wxRect> rects;
+    for (int i = 0; i <= GRID_LINES; ++i)
+    {
+        const double fy = yMin + (yMax - yMin) * i / GRID_LINES;
+        const int py = area.y + area.height - 1 - static_cast<int>((fy - yMin) / (yMax - yMin) * (area.height - 1));
+        const wxSize extent = GetTextExtent(texts[i]);
+        rects.emplace_back(area.x - extent.x - TICK_TEXT_GAP, py - line / 2, extent.x, extent.y);
+    }
+    return rects;
+}
+
+wxRect wxPlotCtrl::GetYAxisLabelRect() const
+{
+    if (!m_showYLabel || m_yLabel.empty())
+        return wxRect();
+    // Drawn turned by 90 degrees: its text width runs upwards.
+    const wxSize extent = GetTextExtent(m_yLabel);
+    const wxRect area = m_plotArea;
+    return wxRect(MARGIN, area.y + (area.height - extent.x) / 2, extent.y, extent.x);
 }
 
 void wxPlotCtrl::EndBatch()
@@ -247,7 +292,7 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&)
         const int xWidth = dc.GetTextExtent(xt).x;
         dc.DrawText(xt, std::max(0, std::min(px - xWidth / 2, width - xWidth - 1)), area.GetBottom() + 2);
         const wxString& yt = yTexts[i];
-        dc.DrawText(yt, area.x - dc.GetTextExtent(yt).x - 3, py - line / 2);
+        dc.DrawText(yt, area.x - dc.GetTextExtent(yt).x - TICK_TEXT_GAP, py - line / 2);
     }
     dc.SetPen(wxPen(text));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

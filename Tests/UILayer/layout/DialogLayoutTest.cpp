@@ -6,6 +6,7 @@
 #include "../MeasWindowTestSupport.h"
 
 #include "LayoutCheck.h"
+#include "TempFolder.h"
 
 #include "ColourSettingsDlg.h"
 #include "TriggerMasterSlaveDlg.h"
@@ -18,6 +19,7 @@
 #include "UIFrequencyDlg.h"
 #include "VisaSensorConfigDlg.h"
 #include "UIChannelAssignmentDlg.h"
+#include "RecorderFrame.h"
 
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -43,6 +45,8 @@ class LayoutTest : public CMeasWindowsTest, public testing::WithParamInterface<S
 {
 public:
     CUIMainFrame* Frame() { return m_frame; }
+    // Where a window that records files keeps them.
+    wxString RecordFolder() const { return m_records.FileName("Recording"); }
 
 protected:
     const char* SensorBench() const override
@@ -82,6 +86,7 @@ protected:
         m_warnings->Clear();
     }
 
+    CTempFolder m_records;
     std::unique_ptr<CGLibWarningRecorder> m_warnings;
     wxWindow* m_opened = nullptr;
 };
@@ -161,6 +166,16 @@ TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
     ExpectNoToolkitWarnings();
 }
 
+const SLayoutCase RECORDER_WINDOW[] = {
+    {"Recorder",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CRecorderFrame(test.Frame(), wxID_ANY, wxS("Recorder"), wxDefaultPosition, wxDefaultSize,
+                                   CRecorderFrame::RECORDER_STYLE, test.RecordFolder());
+     }},
+};
+
 INSTANTIATE_TEST_SUITE_P(MainWindowDialogs, LayoutTest, testing::ValuesIn(MAIN_WINDOW_DIALOGS),
+                         [](const testing::TestParamInfo<SLayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest, testing::ValuesIn(RECORDER_WINDOW),
                          [](const testing::TestParamInfo<SLayoutCase>& info) { return std::string(info.param.name); });
 } // namespace

@@ -66,6 +66,10 @@ public:
     // How often the layout was computed (tests).
     int GetLayoutCount() const { return m_layoutCount; }
     wxRect GetPlotArea() const { return m_plotArea; }
+    // Where the y tick texts (bottom to top) and the y-axis label are drawn;
+    // an empty rectangle for a label that is not shown.
+    std::vector<wxRect> GetYTickTextRects() const;
+    wxRect GetYAxisLabelRect() const;
 
     void SetDrawSymbols(bool draw);
     bool GetDrawSymbols() const { return m_drawSymbols; }
@@ -83,6 +87,8 @@ public:
 
 private:
     void Redraw();
+    // Places the plot area within the panel, leaving room for the texts.
+    void LayOutPlotArea();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnRightDown(wxMouseEvent& event);
