@@ -23,6 +23,8 @@
 
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
 
 #include <functional>
 
@@ -173,6 +175,22 @@ const SLayoutCase RECORDER_WINDOW[] = {
                                    CRecorderFrame::RECORDER_STYLE, test.RecordFolder());
      }},
 };
+
+// The main window itself: shown with its menu, tool bar and status bar, laid
+// out across its width, without the toolkit complaining about any of them.
+TEST_F(LayoutTest, MainWindowShowsItsBarsWithoutToolkitWarnings)
+{
+    ASSERT_TRUE(WaitUntil([this] { return m_frame->IsShownOnScreen(); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+    wxToolBar* toolBar = m_frame->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_TRUE(WaitUntil([this, toolBar] { return toolBar->GetSize().x >= m_frame->GetClientSize().x; },
+                          std::chrono::seconds(30)));
+    EXPECT_GE(toolBar->GetSize().y, toolBar->GetBestSize().y);
+    ASSERT_NE(m_frame->GetStatusBar(), nullptr);
+    EXPECT_GT(m_frame->GetStatusBar()->GetSize().x, 0);
+    ExpectNoToolkitWarnings();
+}
 
 INSTANTIATE_TEST_SUITE_P(MainWindowDialogs, LayoutTest, testing::ValuesIn(MAIN_WINDOW_DIALOGS),
                          [](const testing::TestParamInfo<SLayoutCase>& info) { return std::string(info.param.name); });

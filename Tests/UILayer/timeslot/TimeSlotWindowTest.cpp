@@ -174,6 +174,16 @@ TEST_F(TimeSlotWindowTest, FramedSignalShowsSlotPowersInBarsTableAndAutoRange)
     EXPECT_EQ(window->GetTable()->GetCellValue(wxSheetCoords(0, -1)), wxS("Aav"));
     EXPECT_TRUE(ShowsReading(Cell(window, 0, 0), 0.0, wxS("dBm")));
     EXPECT_TRUE(ShowsReading(Cell(window, 0, 3), -2.97, wxS("dBm")));
+    // The table shows its row labels and every marker column whole.
+    wxSynchronizedSheet* table = window->GetTable();
+    int columnsWidth = table->GetRowLabelSize();
+    for (int column = 0; column < table->GetNumberCols(); ++column)
+        columnsWidth += table->GetColSize(column);
+    int rowsHeight = table->GetColLabelSize();
+    for (int row = 0; row < table->GetNumberRows(); ++row)
+        rowsHeight += table->GetRowSize(row);
+    EXPECT_GE(table->GetClientSize().x, columnsWidth);
+    EXPECT_GE(table->GetClientSize().y, rowsHeight);
 
     wxCommandEvent autoScale(wxEVT_BUTTON, CUITimeSlotFrame::ID_AUTO);
     window->GetEventHandler()->ProcessEvent(autoScale);

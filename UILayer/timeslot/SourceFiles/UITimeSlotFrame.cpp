@@ -223,6 +223,9 @@ void CUITimeSlotFrame::CreateResultTable()
     m_table->EnableEditing(false);
     m_table->EnableGridLines(true);
     m_table->EnableDragGridSize(false);
+    // The row labels, four marker columns and three rows fill the inside of
+    // the frame; its border comes on top, so that the last column is whole.
+    m_table->SetClientSize(90 + 4 * 99, 22 + 3 * 22);
     RebuildResultTable();
     m_table->SetCaptionPrefix(GetTitle() + wxS(": "));
 }
