@@ -6,6 +6,7 @@
 // display is needed.
 #pragma once
 
+#include "FuzzScratchFile.h"
 #include "MessageBoxes.h"
 #include "MessageCatalogue.h"
 
@@ -41,15 +42,7 @@ public:
 // The file the catalogue reads the input from, one per process.
 inline const wxString& InputFileName()
 {
-    static const wxString name = [] {
-        std::string pattern =
-            access("/dev/shm", W_OK) == 0 ? "/dev/shm/messages-fuzz-XXXXXX" : "/tmp/messages-fuzz-XXXXXX";
-        const int descriptor = mkstemp(pattern.data());
-        if (descriptor < 0)
-            std::abort();
-        close(descriptor);
-        return wxString::FromUTF8(pattern);
-    }();
+    static const wxString name = CreateFuzzScratchFile("messages");
     return name;
 }
 

@@ -5,6 +5,7 @@
 // needed.
 #pragma once
 
+#include "FuzzScratchFile.h"
 #include "ReportCanvas.h"
 #include "ReportCreator.h"
 
@@ -42,15 +43,7 @@ public:
 // The file the reader reads the input from, one per process.
 inline const wxString& ReportFuzzFileName()
 {
-    static const wxString name = [] {
-        std::string pattern =
-            access("/dev/shm", W_OK) == 0 ? "/dev/shm/report-fuzz-XXXXXX" : "/tmp/report-fuzz-XXXXXX";
-        const int descriptor = mkstemp(pattern.data());
-        if (descriptor < 0)
-            std::abort();
-        close(descriptor);
-        return wxString::FromUTF8(pattern);
-    }();
+    static const wxString name = CreateFuzzScratchFile("report");
     return name;
 }
 

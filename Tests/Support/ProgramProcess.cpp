@@ -158,4 +158,21 @@ bool CProgramProcess::HasSanitizerReport() const
     const std::string text = StandardError();
     return text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
 }
+
+bool WaitForCaughtSignal(pid_t process, int signal, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string statusFile = "/proc/" + std::to_string(process) + "/status";
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::ifstream status(statusFile);
+        for (std::string line; std::getline(status, line);)
+        {
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
 } // namespace HvTest

@@ -53,4 +53,8 @@ private:
     int m_status = 0;
     std::string m_folder; // holds the standard-error file
 };
+
+// Waits until the process catches `signal` (its "SigCgt" mask in /proc): the
+// program takes its close signals over once its window is up.
+bool WaitForCaughtSignal(pid_t process, int signal, std::chrono::milliseconds timeout);
 } // namespace HvTest

@@ -17,7 +17,6 @@
 #include <wx/uiaction.h>
 
 #include <csignal>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -70,24 +69,6 @@ int SignalOf(ECloseWay way)
     default:
         return SIGTERM;
     }
-}
-
-// Waits until the process catches the signal (its "SigCgt" mask in /proc).
-bool WaitForCaughtSignal(pid_t process, int signal, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const std::string statusFile = "/proc/" + std::to_string(process) + "/status";
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        std::ifstream status(statusFile);
-        for (std::string line; std::getline(status, line);)
-        {
-            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
-                return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
 }
 
 void PrintTo(ECloseWay way, std::ostream* out)
@@ -151,7 +132,7 @@ protected:
         case ECloseWay::TerminateSignal:
         case ECloseWay::InterruptSignal:
         case ECloseWay::HangUpSignal:
-            ASSERT_TRUE(WaitForCaughtSignal(m_program.Pid(), SignalOf(way), 60s));
+            ASSERT_TRUE(HvTest::WaitForCaughtSignal(m_program.Pid(), SignalOf(way), 60s));
             ::kill(m_program.Pid(), SignalOf(way));
             break;
         }

@@ -1,6 +1,7 @@
 // Runs the real program as a child process with its own user folders: it
 // must come up, stay up and, closed as at the end of a session (SIGTERM),
 // end cleanly through its normal close path, which writes the settings.
+#include "ProgramProcess.h"
 #include "RecordingMessageBoxes.h"
 #include "TempUserFolders.h"
 #include "UIMainFrameApp.h"
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -50,24 +50,6 @@ bool WaitForFolder(const wxString& folder, std::chrono::seconds timeout)
     return false;
 }
 
-// Waits until the process catches the signal (its "SigCgt" mask in /proc):
-// the program takes SIGTERM over once its window is up, after the splash.
-bool WaitForCaughtSignal(pid_t process, int signal, std::chrono::seconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const std::string statusFile = "/proc/" + std::to_string(process) + "/status";
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        std::ifstream status(statusFile);
-        for (std::string line; std::getline(status, line);)
-        {
-            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 } // namespace
 
 TEST(ProgramStartTest, ProgramComesUpAndClosesCleanlyKeepingItsSettings)
@@ -102,7 +84,7 @@ TEST(ProgramStartTest, ProgramComesUpAndClosesCleanlyKeepingItsSettings)
     // program takes SIGTERM over.
     const bool built =
         WaitForFolder(folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles"), std::chrono::seconds(60)) &&
-        WaitForCaughtSignal(child, SIGTERM, std::chrono::seconds(60));
+        HvTest::WaitForCaughtSignal(child, SIGTERM, std::chrono::seconds(60));
     int status = 0;
     const bool stillRunning = waitpid(child, &status, WNOHANG) == 0;
 
