@@ -1,29 +1,101 @@
 # The program's code is one library: the executable and every test suite
 # link it. Each layer keeps its headers in HeaderFiles and its code in
 # SourceFiles; a new source file is picked up without editing this list.
-set(HVMEVA_LAYERS
+#
+# The layers below the user interface are compiled together. The user
+# interface is split into rooms, each compiled on its own and seeing only
+# the headers of the rooms it may use, so that an include across the rules
+# fails the build:
+#   base       UILayer itself: the few helpers every room shares
+#   controls   display controls (plot canvas, sheets, description bars, ...)
+#   reports    the report model, its file, layout, preview and printing
+#   recording  the recorder window, its thread and tracks
+#   windows    what every measurement window shares (interface, numeric base,
+#              data thread, task-file blocks)
+#   dialogs    the settings dialogs and their plans
+#   mainframe  the main window, its window management and start-up
+#   trace, numerical, timeslot, statistics: one room per window kind
+# The lower rooms (controls, reports, recording) use only base and each
+# other as listed; windows, dialogs and mainframe call one another and the
+# lower rooms; a window kind uses every shared room but no other kind. Only
+# the kind registry of the main window (MeasWindowKindRegistry.cpp) sees
+# every kind.
+set(HVMEVA_LOWER_LAYERS
   Utilities
   MessageHandling
   Common
-  SensorLayer
-  UILayer
-  UILayer/trace
-  UILayer/numerical
-  UILayer/timeslot
-  UILayer/statistics)
+  SensorLayer)
 
-set(HVMEVA_SOURCES)
-set(HVMEVA_INCLUDE_DIRS)
-foreach(layer ${HVMEVA_LAYERS})
-  file(GLOB layer_sources CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${layer}/SourceFiles/*.cpp)
-  list(APPEND HVMEVA_SOURCES ${layer_sources})
-  list(APPEND HVMEVA_INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/${layer}/HeaderFiles)
+set(HVMEVA_SHARED_UI_ROOMS base controls reports recording windows dialogs mainframe)
+set(HVMEVA_KIND_UI_ROOMS trace numerical timeslot statistics)
+
+set(HVMEVA_ROOM_USES_base)
+set(HVMEVA_ROOM_USES_controls base)
+set(HVMEVA_ROOM_USES_reports base)
+set(HVMEVA_ROOM_USES_recording base controls)
+foreach(room windows dialogs mainframe ${HVMEVA_KIND_UI_ROOMS})
+  set(HVMEVA_ROOM_USES_${room} ${HVMEVA_SHARED_UI_ROOMS})
 endforeach()
 
-add_library(hvmeva_core STATIC ${HVMEVA_SOURCES})
-target_include_directories(hvmeva_core PUBLIC ${HVMEVA_INCLUDE_DIRS})
+function(hvmeva_room_folder room out_var)
+  if(room STREQUAL "base")
+    set(${out_var} ${CMAKE_SOURCE_DIR}/UILayer PARENT_SCOPE)
+  else()
+    set(${out_var} ${CMAKE_SOURCE_DIR}/UILayer/${room} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# What every part of the program library builds against.
+add_library(hvmeva_dependencies INTERFACE)
 # The sensor-driver library is linked by name (libKylControl2.so), as the
 # program links the maker's library; the grid kit (libHvSheet.so) likewise.
-target_link_libraries(hvmeva_core PUBLIC ${wxWidgets_LIBRARIES}
+target_link_libraries(hvmeva_dependencies INTERFACE ${wxWidgets_LIBRARIES}
                       PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads ${CMAKE_DL_LIBS} KylControl2 Sheet PlotCtrl)
+
+set(HVMEVA_LOWER_INCLUDE_DIRS)
+set(HVMEVA_LOWER_SOURCES)
+foreach(layer ${HVMEVA_LOWER_LAYERS})
+  file(GLOB layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/SourceFiles/*.cpp)
+  list(APPEND HVMEVA_LOWER_SOURCES ${layer_sources})
+  list(APPEND HVMEVA_LOWER_INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/${layer}/HeaderFiles)
+endforeach()
+target_include_directories(hvmeva_dependencies INTERFACE ${HVMEVA_LOWER_INCLUDE_DIRS})
+
+add_library(hvmeva_lower_layers OBJECT ${HVMEVA_LOWER_SOURCES})
+target_link_libraries(hvmeva_lower_layers PRIVATE hvmeva_dependencies)
+set(HVMEVA_OBJECT_LIBRARIES hvmeva_lower_layers)
+
+set(HVMEVA_UI_INCLUDE_DIRS)
+foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
+  hvmeva_room_folder(${room} folder)
+  file(GLOB room_sources CONFIGURE_DEPENDS ${folder}/SourceFiles/*.cpp)
+  add_library(hvmeva_ui_${room} OBJECT ${room_sources})
+  set(room_includes ${folder}/HeaderFiles)
+  foreach(used ${HVMEVA_ROOM_USES_${room}})
+    hvmeva_room_folder(${used} used_folder)
+    list(APPEND room_includes ${used_folder}/HeaderFiles)
+  endforeach()
+  list(REMOVE_DUPLICATES room_includes)
+  target_include_directories(hvmeva_ui_${room} PRIVATE ${room_includes})
+  target_link_libraries(hvmeva_ui_${room} PRIVATE hvmeva_dependencies)
+  list(APPEND HVMEVA_OBJECT_LIBRARIES hvmeva_ui_${room})
+  list(APPEND HVMEVA_UI_INCLUDE_DIRS ${folder}/HeaderFiles)
+endforeach()
+
+# The kind registry makes every window kind known to the main window.
+set(kind_include_dirs)
+foreach(kind ${HVMEVA_KIND_UI_ROOMS})
+  list(APPEND kind_include_dirs ${CMAKE_SOURCE_DIR}/UILayer/${kind}/HeaderFiles)
+endforeach()
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/UILayer/mainframe/SourceFiles/MeasWindowKindRegistry.cpp
+             TARGET_DIRECTORY hvmeva_ui_mainframe
+             APPEND PROPERTY INCLUDE_DIRECTORIES ${kind_include_dirs})
+
+set(HVMEVA_OBJECTS)
+foreach(objects ${HVMEVA_OBJECT_LIBRARIES})
+  list(APPEND HVMEVA_OBJECTS $<TARGET_OBJECTS:${objects}>)
+endforeach()
+add_library(hvmeva_core STATIC ${HVMEVA_OBJECTS})
+# The executable and the tests see every header.
+target_include_directories(hvmeva_core PUBLIC ${HVMEVA_UI_INCLUDE_DIRS})
+target_link_libraries(hvmeva_core PUBLIC hvmeva_dependencies)

@@ -7,3 +7,7 @@
 
 // The data folder, ending in a path separator. Not created.
 wxString GetUserDataFolder();
+// The data folder, created with its parents when missing.
+wxString GetUserDataDirectory();
+// The data folder, the name and a separator; created when missing.
+wxString GetUserDataSubdirectory(const wxString& name);

@@ -14,3 +14,23 @@ wxString GetUserDataFolder()
         base += wxS("/");
     return base + wxS("Halvik/MEVA/");
 }
+
+namespace
+{
+wxString EnsureFolder(const wxString& folder)
+{
+    if (!wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    return folder;
+}
+} // namespace
+
+wxString GetUserDataDirectory()
+{
+    return EnsureFolder(GetUserDataFolder());
+}
+
+wxString GetUserDataSubdirectory(const wxString& name)
+{
+    return EnsureFolder(GetUserDataDirectory() + name + wxFILE_SEP_PATH);
+}

@@ -19,6 +19,7 @@
 // the data thread.
 #pragma once
 
+#include "NumericAuxValues.h"
 #include "NumericStatistics.h"
 #include "UIValueFormatter.h"
 
@@ -41,7 +42,8 @@ class wxDC;
 class wxTimer;
 class wxWindow;
 
-class CUIContinuousNumericalDisplay
+// The aux kinds (AUX_MIN, ...) and their names come from SNumericAuxValues.
+class CUIContinuousNumericalDisplay : public SNumericAuxValues
 {
 public:
     static constexpr int DISPLAY_COUNT = 8;
@@ -51,20 +53,6 @@ public:
     static constexpr std::chrono::milliseconds MIN_REPAINT_INTERVAL{40};
     static constexpr int PANEL_COUNT = 4;
     static constexpr int MAX_COUNT = SNumericStatistics::MAX_COUNT;
-    // Aux kinds.
-    enum EAuxKind
-    {
-        AUX_NONE = 0,
-        AUX_MIN,
-        AUX_MAX,
-        AUX_MEAN,
-        AUX_STDEV,
-        AUX_FREQ,
-        AUX_COUNT,
-        AUX_FREQ_FEED1,
-        AUX_FREQ_FEED2,
-        AUX_AVG_COUNT
-    };
 
     CUIContinuousNumericalDisplay(wxWindow* canvas, const wxSize& size, CUIContinuousNumericalFrame* window);
     ~CUIContinuousNumericalDisplay();
@@ -79,9 +67,6 @@ public:
     static bool IsLogUnit(const wxString& unit);
     // Kind 1 dB of a ratio, 2 dBm, 3 dBuV of a power; else the value.
     static double ConvertFromLinear(double value, int kind);
-    static wxString AuxValueNameFromIndex(int index);
-    // -1 for an unknown name.
-    static int AuxValueIndexFromName(const wxString& name);
     // The linear reference of a relative display; 0 where none applies.
     static double MeasReferenceValue(const CUIContinuousNumericalMeasDlgEntity& entity);
     static double MathReferenceValue(const CUIContinuousNumericalMathDlgEntity& entity);

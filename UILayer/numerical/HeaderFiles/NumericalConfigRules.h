@@ -7,6 +7,8 @@
 // Plain functions without a dialog, so that tests can call them directly.
 #pragma once
 
+#include "AveragingCountSteps.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -56,16 +58,10 @@ using LimitRangeClamp = bool (*)(const wxString& unit, double& value);
 wxString ReadLimitEntry(CUIValueFormatter& formatter, CUILimitEntity& limits, const wxString& unit, bool relative,
                         bool upper, const wxString& typed, LimitRangeClamp clamp);
 
-// Averaging counts of the count fields. A channel range of 0..0 means the
-// range is unknown (measurement unbound or channel not connected): the
-// count is then kept within 1..65536.
-constexpr int MaxAveragingCount = 65536;
-// A typed count: clamped to the range, then rounded to a power of two
-// (a tie to the larger one) that does not pass the range's maximum.
-int EnteredAveragingCount(long typed, int minimum, int maximum);
-// An arrow step: `stepped` is the field's value moved by one from
-// `previous`; up doubles (2 stays 2 from 1), down halves, within the range.
-int SteppedAveragingCount(int previous, int stepped, int minimum, int maximum);
+// Averaging counts of the count fields (shared with the trace window).
+using ::EnteredAveragingCount;
+using ::MaxAveragingCount;
+using ::SteppedAveragingCount;
 
 // The three aux lists of one column: the selection of list `changed`
 // (0..2) repeats the selection of another list and is not "None".

@@ -15,8 +15,8 @@
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
 #include "UIMainFrame.h"
-#include "UIMainFrameApp.h"
 #include "UIStaticLineText.h"
+#include "UserDataFolder.h"
 
 #include <wx/button.h>
 #include <wx/dc.h>
@@ -129,7 +129,7 @@ void CUIContinuousNumericalFrame::PaintNoChannel(wxDC& dc)
 
 wxString CUIContinuousNumericalFrame::GetSnapshotFilePath() const
 {
-    return wxFileName(CUIMainFrameApp::GetUserDataSubdirectory(wxS("Snapshots")),
+    return wxFileName(GetUserDataSubdirectory(wxS("Snapshots")),
                       SnapshotFileName(GetWindowType()))
         .GetFullPath();
 }

@@ -185,6 +185,8 @@ public:
     // The display settings with a set-up; always false.
     bool ApplyConfig(IStatisticsDisplayConfigProvider& provider);
     bool ApplyConfig(IDisplayConfigProvider& provider) override;
+    // The template's sample total, distribution function and diagram scales.
+    void ApplySignalTemplate(const SSignalTemplate& values) override;
     void CopyConfigFrom(INumericConfigWindow& other) override;
     // CopyConfigFrom with its answer: false (nothing changed) for a window
     // that is not a statistics window.

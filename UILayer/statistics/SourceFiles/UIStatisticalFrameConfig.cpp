@@ -3,6 +3,7 @@
 #include "UIStatisticalFrame.h"
 
 #include "DisplayConfigProvider.h"
+#include "SignalTemplateProviders.h"
 
 namespace HvZOR
 {
@@ -48,5 +49,14 @@ bool CUIStatisticalFrame::ApplyConfig(IDisplayConfigProvider& provider)
     CWindowStateExchange exchange(provider);
     ApplyConfig(exchange);
     return exchange.Filled;
+}
+
+void CUIStatisticalFrame::ApplySignalTemplate(const SSignalTemplate& values)
+{
+    CDiagramTemplateConfigProvider diagram(values);
+    CDutyCycleConfigProvider measurements(values, &diagram);
+    UpdateConfigEntities(measurements);
+    // The window hands the template's diagram to its own display exchange.
+    ApplyConfig(static_cast<IDisplayConfigProvider&>(diagram));
 }
 } // namespace HvZOR

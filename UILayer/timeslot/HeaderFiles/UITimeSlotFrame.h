@@ -108,6 +108,7 @@ public:
     CTimeSlotFrameDataMgr& GetDataManager() { return m_dataMgr; }
     CUITimeSlotCanvas* GetCanvas() const { return m_canvas; }
     wxSynchronizedSheet* GetTable() const { return m_table; }
+    wxSynchronizedSheet* GetSlotTable() const override { return m_table; }
     wxString GetTableCornerText() const { return m_cornerText; }
     CTimeslotMeasConfigDlg* GetMeasDialog() const { return m_measDialogOpen ? m_measDialog : nullptr; }
     CTimeslotDiagConfigDlg* GetDiagDialog() const { return m_diagDialogOpen ? m_diagDialog : nullptr; }

@@ -20,7 +20,7 @@ struct SAvgCountLimits
 SAvgCountLimits UnconnectedAvgCountLimits(bool forArrows);
 
 // The arrows step as in the numerical windows' count fields
-// (NumericalConfigRules::SteppedAveragingCount).
+// (SteppedAveragingCount).
 int StepAvgCount(int oldCount, int value, int min, int max);
 // A typed count: limited to min..max, then rounded to the nearest power of
 // two (ties up, values up to 2 kept). A rounding above max gives the

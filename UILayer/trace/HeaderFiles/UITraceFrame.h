@@ -394,6 +394,10 @@ public:
     void ShareFeedDataByChannel() override;
     wxEvtHandler* GetConfigEventHandler() override { return GetEventHandler(); }
 
+    // What the global settings dialogs change in the window.
+    void ApplySignalTemplate(const SSignalTemplate& values) override;
+    void ApplyPulseSettings(CLLChannelManager& manager) override;
+
     // --- ITraceDisplayWindow ---
     wxWindow* GetWindow() override { return this; }
     HvZOR::CUITraceDisplay* GetTraceDisplay() override { return m_pDisplay; }

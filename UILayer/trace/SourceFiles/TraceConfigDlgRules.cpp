@@ -1,7 +1,7 @@
 #include "TraceConfigDlgRules.h"
 
 #include "ConfigEntities.h"
-#include "NumericalConfigRules.h"
+#include "AveragingCountSteps.h"
 #include "PowerOfTwo.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ SAvgCountLimits UnconnectedAvgCountLimits(bool forArrows)
 
 int StepAvgCount(int oldCount, int value, int min, int max)
 {
-    return NumericalConfigRules::SteppedAveragingCount(oldCount, value, min, max);
+    return SteppedAveragingCount(oldCount, value, min, max);
 }
 
 int ClampAvgCount(int value, int min, int max)

@@ -8,8 +8,8 @@
 #include "MarkerParamsXml.h"
 #include "MessageBoxes.h"
 #include "TraceDisplayWindow.h"
-#include "UIMainFrameApp.h"
 #include "UITraceMarkerEntity.h"
+#include "UserDataFolder.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -653,7 +653,7 @@ void CUIMarkerPanel::OnSaveTemplate(wxCommandEvent&)
 {
     SFileChooserRequest request;
     request.Title = wxS("Save Marker Template");
-    request.Folder = CUIMainFrameApp::GetUserDataSubdirectory(wxS("Marker"));
+    request.Folder = GetUserDataSubdirectory(wxS("Marker"));
     request.FileName = m_pMarkers->GetTitle();
     request.Wildcard = TemplateWildcard;
     request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
@@ -670,7 +670,7 @@ void CUIMarkerPanel::OnLoadTemplate(wxCommandEvent&)
 {
     SFileChooserRequest request;
     request.Title = wxS("Load Marker Template");
-    request.Folder = CUIMainFrameApp::GetUserDataSubdirectory(wxS("Marker"));
+    request.Folder = GetUserDataSubdirectory(wxS("Marker"));
     request.Wildcard = TemplateWildcard;
     request.Style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     const wxString path = ChooseFile(request, this);

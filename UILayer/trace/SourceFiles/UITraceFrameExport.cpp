@@ -8,9 +8,9 @@
 #include "LocaleNumberText.h"
 #include "MessageBoxes.h"
 #include "TraceCsvExport.h"
-#include "UIMainFrameApp.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
+#include "UserDataFolder.h"
 
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
@@ -24,7 +24,7 @@
 
 void CUITraceFrame::OnSaveAs(wxCommandEvent&)
 {
-    const wxString folder = CUIMainFrameApp::GetUserDataSubdirectory(wxS("Recording"));
+    const wxString folder = GetUserDataSubdirectory(wxS("Recording"));
     if (!wxDir::Exists(folder))
         return;
     SFileChooserRequest request;

@@ -1,0 +1,262 @@
+// The measurement settings dialogs and zeroing against the simulated
+// sensors "A" (KYL-18P) and "B" (KYL-08C), opened as the main window opens
+// them and driven from inside their modal loops.
+#include "../ChannelDialogsTestSupport.h"
+
+#include "ChannelSettingIds.h"
+#include "GlobalConfig.h"
+#include "GlobalGateTimes.h"
+#include "MeasWindowFactory.h"
+#include "MeasWindowKinds.h"
+#include "SensorConfigureHost.h"
+#include "UIBurstAverageDlg.h"
+#include "UIContinuousAverageDlg.h"
+#include "UIContinuousNumericalFrame.h"
+#include "UIGatesDlg.h"
+#include "UIZeroFrame.h"
+#include "../ZeroingTestSupport.h"
+
+#include <wx/button.h>
+#include <wx/treebook.h>
+
+#include <sstream>
+
+using namespace HvTest;
+
+namespace
+{
+class MeasurementSettingsDlgTest : public CChannelDialogsTest
+{
+protected:
+    // Runs the zero command; the log is read when "Close" is clicked.
+    wxString RunZeroing(int command, const std::function<void(CUIZeroFrame*)>& whileOpen = {})
+    {
+        return RunZeroingCommand(m_frame, command, whileOpen);
+    }
+};
+} // namespace
+
+TEST_F(MeasurementSettingsDlgTest, ZeroingAllChannelsEndsByItselfAfterEverySuccess)
+{
+    CTestNumericWindow* window = StartA();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(m_frame->IsMeasuring());
+    const wxString log = RunZeroing(ID_MENU_ZERO_ALL);
+    EXPECT_TRUE(log.StartsWith(wxS("Zeroing A ...\r\nZeroing B ...\r\n"))) << log;
+    EXPECT_TRUE(log.Contains(wxS("Zeroing A succeeded\r\n"))) << log;
+    EXPECT_TRUE(log.Contains(wxS("Zeroing B succeeded\r\n"))) << log;
+    EXPECT_EQ(FindZeroFrame(), nullptr);
+    // The measurement stopped for the zeroing runs again.
+    EXPECT_TRUE(m_frame->IsMeasuring());
+    EXPECT_GE(CountInLog("100001", "CAL:ZERO:AUTO ONCE"), 1);
+}
+
+TEST_F(MeasurementSettingsDlgTest, AFailedZeroingStaysOpenWithCloseEnabledAndIgnoresTheCloseBox)
+{
+    ASSERT_EQ(KylSimFailNextZeroing("100002"), KYL_SUCCESS);
+    const wxString log = RunZeroing(ID_MENU_ZERO_ALL, [](CUIZeroFrame* dialog) {
+        EXPECT_FALSE(dialog->GetCloseButton()->IsEnabled());
+        // The close box changes nothing while the sensors zero.
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
+        close.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(close);
+        EXPECT_TRUE(dialog->IsModal());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->GetRun().GetOutstanding() == 0; }));
+        EXPECT_TRUE(dialog->GetCloseButton()->IsEnabled());
+        // Stays open well past the auto-close pause.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+        WaitUntil([until] { return std::chrono::steady_clock::now() > until; });
+        EXPECT_TRUE(dialog->IsModal());
+        Click(dialog, ZEROFRAME_CLOSE);
+    });
+    EXPECT_TRUE(log.Contains(wxS("Zeroing B failed !\r\nSwitch off signal source !\r\n"))) << log;
+    EXPECT_TRUE(log.Contains(wxS("Zeroing A succeeded\r\n"))) << log;
+}
+
+TEST_F(MeasurementSettingsDlgTest, ZeroingAChannelThatHasGoneFailsAtOnce)
+{
+    auto* dialog = new CUIZeroFrame(m_frame->GetChannelManager(), wxS("Gone"), m_frame);
+    m_frame->CallAfter([dialog] {
+        EXPECT_TRUE(dialog->GetCloseButton()->IsEnabled());
+        EXPECT_EQ(dialog->GetLog()->GetValue(),
+                  wxS("Zeroing Gone ...\r\nZeroing Gone failed !\r\nSwitch off signal source !\r\n"));
+        Click(dialog, ZEROFRAME_CLOSE);
+    });
+    EXPECT_EQ(dialog->ShowModal(), 0);
+    dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, ContinuousApertureCommitsAndApplySendsTheSingleValue)
+{
+    ASSERT_NE(StartA(), nullptr);
+    auto* dialog = new CUIContinuousAverageDlg(m_frame, 1, wxS("Continuous Average"));
+    CRecordingChannelManager recorder(m_frame->GetChannelManager());
+    dialog->UseChannelManager(&recorder);
+    ASSERT_EQ(dialog->GetBook()->GetPageCount(), 2u);
+    EXPECT_FALSE(dialog->IsApplyEnabled());
+    Enter(dialog->GetPageControl(0, CONTAVGDLG_APERTURE), wxS("20m"));
+    EXPECT_EQ(Text(dialog->GetPageControl(0, CONTAVGDLG_APERTURE)), wxS("20.000 ms"));
+    // An unreadable text falls back to the last accepted aperture.
+    Enter(dialog->GetPageControl(0, CONTAVGDLG_APERTURE), wxS("m"));
+    EXPECT_EQ(Text(dialog->GetPageControl(0, CONTAVGDLG_APERTURE)), wxS("20.000 ms"));
+    KylSimClearCommandLog("100001");
+    Click(dialog, wxID_APPLY);
+    ASSERT_FALSE(recorder.Sent.empty());
+    EXPECT_EQ(recorder.Sent[0].Channel, "A");
+    EXPECT_EQ(recorder.Sent[0].Id, CSID_SamplingWindowLen);
+    EXPECT_EQ(recorder.Sent[0].Value, static_cast<double>(0.02f));
+    for (const char* channel : {"A", "B"})
+    {
+        CChannelNode* node = Channel(channel);
+        ASSERT_NE(node, nullptr);
+        std::vector<int> expected = {CSID_SamplingWindowLen};
+        if (node->ParamTable.IsSupportedG3P17())
+            expected.push_back(CSID_SamplingFreq);
+        expected.push_back(CSID_Smoothing);
+        EXPECT_EQ(recorder.IdsFor(channel), expected) << channel;
+    }
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:AVG:APER 0.02") >= 1; }));
+    EXPECT_FALSE(dialog->IsApplyEnabled());
+    dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, BurstDropoutIsLimitedAndApplySendsTheThreeInOrder)
+{
+    auto* dialog = new CUIBurstAverageDlg(m_frame, 1, wxS("Burst Average"));
+    CRecordingChannelManager recorder(m_frame->GetChannelManager());
+    dialog->UseChannelManager(&recorder);
+    Enter(dialog->GetPageField(0, BURSTDLG_DROPOUT), wxS("1"));
+    EXPECT_EQ(Text(dialog->GetPageField(0, BURSTDLG_DROPOUT)), wxS("300.000 ms"));
+    Click(dialog, wxID_APPLY);
+    EXPECT_EQ(recorder.IdsFor("A"), (std::vector<int>{CSID_ExcludeFromStart, CSID_ExcludeFromEnd,
+                                                       CSID_BurstTriggerDropout}));
+    EXPECT_EQ(recorder.IdsFor("B").size(), 3u);
+    dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, GatesOkUnchangedStoresNothingAndApplyStoresSixValuesPerGate)
+{
+    CGlobalConfig* config = m_frame->GetGlobalConfig();
+    config->m_gateParams[0].GateStart = 10e-6;
+    config->m_gateParams[0].FenceStart = 15e-6;
+    m_frame->SetTaskModified(false);
+    m_frame->CallAfter([this] {
+        auto* dialog = dynamic_cast<CUIGatesDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_GATES));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_FENCE_START)), wxS("5.000 us"));
+        Click(dialog, wxID_OK);
+    });
+    Command(ID_MENU_GATES_DIALOG);
+    EXPECT_FALSE(m_frame->IsTaskModified());
+
+    auto* dialog = new CUIGatesDlg(m_frame, 1, wxS("Gates"));
+    Enter(dialog->GetField(0, GATE_FIELD_FENCE_LENGTH), wxS("2u"));
+    Click(dialog, wxID_APPLY);
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    EXPECT_FALSE(dialog->IsApplyEnabled());
+    // Unchanged, the fence start is stored from the trigger again.
+    EXPECT_NEAR(config->m_gateParams[0].FenceStart, 15e-6, 1e-15);
+    EXPECT_NEAR(config->m_gateParams[0].FenceLength, 2e-6, 1e-15);
+    dialog->Destroy();
+}
+
+TEST_F(MeasurementSettingsDlgTest, GatesApplySendsTheGateToTheSensorOfTheActiveGatedWindow)
+{
+    RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+    Command(ID_MENU_GATED_WINDOW);
+    auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetWindowType(), MEAS_WINDOW_GATED);
+    ASSERT_EQ(window->GetGateNumber(), 1);
+    // Measurement 1 on A; the others stay on "None" and are passed over.
+    CUIContinuousNumericalMeasDlgEntity onlyA[4];
+    onlyA[0].SelectedChannel = wxS("A");
+    onlyA[0].IsSelected = onlyA[0].View = true;
+    window->GetEntitySet()->ApplyMeasEntities(onlyA);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Channel("A")->RunState.Running);
+    // The start's own slot set-up ends with the fence offset.
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:TSL:EXCL:MID:OFFS:TIME") >= 1; }))
+        << CommandLog("100001");
+    KylSimClearCommandLog("100001");
+    KylSimClearCommandLog("100002");
+
+    m_frame->CallAfter([this] {
+        auto* dialog = dynamic_cast<CUIGatesDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_GATES));
+        ASSERT_NE(dialog, nullptr);
+        // The fence stays inactive: its values go out all the same.
+        Enter(dialog->GetField(0, GATE_FIELD_START), wxS("10u"));
+        Enter(dialog->GetField(0, GATE_FIELD_LENGTH), wxS("20u"));
+        Enter(dialog->GetField(0, GATE_FIELD_FENCE_START), wxS("5u"));
+        Enter(dialog->GetField(0, GATE_FIELD_FENCE_LENGTH), wxS("2u"));
+        Click(dialog, wxID_APPLY);
+        Click(dialog, wxID_CANCEL);
+    });
+    Command(ID_MENU_GATES_DIALOG);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes().front().text;
+    EXPECT_FALSE(window->IsGateRangeExceeded(0));
+    // The table keeps the fence start from the trigger.
+    EXPECT_NEAR(m_frame->GetGlobalConfig()->m_gateParams[0].FenceStart, 15e-6, 1e-15);
+
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:TSL:EXCL:MID:TIME") >= 1; }))
+        << CommandLog("100001");
+    std::vector<std::string> slotCommands;
+    std::istringstream lines(CommandLog("100001"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("SENS:POW:TSL", 0) == 0 || line.rfind("SENS:TIM:EXCL", 0) == 0)
+            slotCommands.push_back(line);
+    EXPECT_EQ(slotCommands, (std::vector<std::string>{"SENS:POW:TSL:AVG:COUN 1", "SENS:TIM:EXCL:STOP 0",
+                                                      "SENS:POW:TSL:AVG:WIDT 3e-05", "SENS:TIM:EXCL:STAR 1e-05",
+                                                      "SENS:POW:TSL:EXCL:MID:OFFS:TIME 1.5e-05",
+                                                      "SENS:POW:TSL:EXCL:MID:TIME 2e-06"}));
+    EXPECT_EQ(CountInLog("100002", "SENS:POW:TSL"), 0);
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(MeasurementSettingsDlgTest, AGatedWindowStartsItsSensorOnTheWindowsGate)
+{
+    RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+    CGateParams& second = m_frame->GetGlobalConfig()->m_gateParams[1];
+    second.GateStart = 20e-6;
+    second.GateLength = 30e-6;
+    Command(ID_MENU_GATED_WINDOW);
+    auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(window, nullptr);
+    window->ChangeGateNumber(wxS("2"));
+    ASSERT_EQ(window->GetGateNumber(), 2);
+    EXPECT_EQ(m_frame->GetSensorConfigureHost()->GetActiveGatedWindowGate(), 2);
+    CUIContinuousNumericalMeasDlgEntity onlyA[4];
+    onlyA[0].SelectedChannel = wxS("A");
+    onlyA[0].IsSelected = onlyA[0].View = true;
+    window->GetEntitySet()->ApplyMeasEntities(onlyA);
+    KylSimClearCommandLog("100001");
+
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Channel("A")->RunState.Running);
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:POW:TSL:EXCL:MID") >= 1; }))
+        << CommandLog("100001");
+    // Every slot width and gate start the sensor got is gate 2's: one slot
+    // from 20 us to 50 us, never the time-slot set-up's.
+    std::vector<std::string> widths;
+    std::vector<std::string> starts;
+    std::istringstream lines(CommandLog("100001"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("SENS:POW:TSL:AVG:WIDT", 0) == 0)
+            widths.push_back(line);
+        if (line.rfind("SENS:TIM:EXCL:STAR", 0) == 0)
+            starts.push_back(line);
+    }
+    ASSERT_FALSE(widths.empty()) << CommandLog("100001");
+    ASSERT_FALSE(starts.empty()) << CommandLog("100001");
+    for (const std::string& width : widths)
+        EXPECT_EQ(width, "SENS:POW:TSL:AVG:WIDT 5e-05");
+    for (const std::string& start : starts)
+        EXPECT_EQ(start, "SENS:TIM:EXCL:STAR 2e-05");
+    EXPECT_EQ(CountInLog("100001", "SENS:POW:TSL:AVG:COUN 1"), 1);
+    Command(ID_MENU_STOP);
+
+    // Another kind of window asks for no gate.
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    EXPECT_EQ(m_frame->GetSensorConfigureHost()->GetActiveGatedWindowGate(), 0);
+}

@@ -1,0 +1,748 @@
+// The main window's task commands, driven through its menu and tool
+// commands with the simulated sensors "A" and "B": New, Open, Save, Save As,
+// Close Task, the recent files, the start-up task and the kept set-up
+// "_currtsk.tmp" on close and Exit. File choosers and message boxes are
+// answered by recorders; the windows are the framework's stand-ins, written
+// and read by a block handler that keeps only their kind.
+#include "../MeasWindowTestSupport.h"
+
+#include "AtomicFileWrite.h"
+#include "ChannelList.h"
+#include "ColourScheme.h"
+#include "FileCRC32.h"
+#include "GlobalFrequencyGuard.h"
+#include "RecordingFileChoosers.h"
+#include "SettingsStore.h"
+#include "TaskFile.h"
+#include "TaskFileValues.h"
+#include "TaskWindowBlocks.h"
+#include "TempFolder.h"
+#include "UIStatusBar.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace
+{
+using HvTest::CMeasWindowsTest;
+
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream file(path.utf8_str().data(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream file(path.utf8_str().data(), std::ios::binary);
+    file << bytes;
+}
+
+// Writes a window's kind, and makes a window of that kind on reading.
+class CKindOnlyBlockHandler : public ITaskWindowBlockHandler
+{
+public:
+    explicit CKindOnlyBlockHandler(CUIMainFrame& frame) : m_frame(frame) {}
+
+    void WriteWindow(int index, TiXmlElement& block, TiXmlElement& windowPara) override
+    {
+        WriteIntElement(&windowPara, "Kind", m_frame.GetMeasWindowRecord(static_cast<size_t>(index))->GetWindowKind());
+        // A block without measurements is not read.
+        block.LinkEndChild(new TiXmlElement("MeasurementPara"));
+    }
+    int ReadWindow(const STaskWindowBlock& block, CTaskFile&) override
+    {
+        if (!m_frame.NewMeasurementFrame(static_cast<unsigned>(ReadIntElement(block.WindowPara, "Kind", 0))))
+            return -1;
+        return static_cast<int>(m_frame.GetMeasWindowCount()) - 1;
+    }
+    void FinishWindowLoad(int) override {}
+    void MarkWindowPending(int index) override
+    {
+        m_frame.GetMeasWindowRecord(static_cast<size_t>(index))->GetWindow()->SetMeasurementActive(false);
+    }
+
+private:
+    CUIMainFrame& m_frame;
+};
+
+long FailAfterFirstChunk(int descriptor, const void* data, std::size_t length)
+{
+    static bool wrote = false;
+    if (wrote)
+    {
+        wrote = false;
+        errno = ENOSPC;
+        return -1;
+    }
+    wrote = true;
+    return static_cast<long>(::write(descriptor, data, length < 64 ? length : 64));
+}
+
+class MainFrameTaskFilesTest : public CMeasWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        CMeasWindowsTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        if (CColourScheme* scheme = CColourScheme::GetScheme())
+            for (int id = 0; id < CColourScheme::COLOUR_COUNT; ++id)
+                m_colours[id] = scheme->GetColour(id);
+        RegisterTaskParts();
+    }
+    void TearDown() override
+    {
+        SetFileChunkWriter(nullptr);
+        CMeasWindowsTest::TearDown();
+        if (CColourScheme* scheme = CColourScheme::GetScheme())
+            for (int id = 0; id < CColourScheme::COLOUR_COUNT; ++id)
+                scheme->SetColour(id, m_colours[id]);
+    }
+
+    // Every window kind as a stand-in, and the block handlers of both groups.
+    void RegisterTaskParts()
+    {
+        for (int kind : {MEAS_WINDOW_BURST, MEAS_WINDOW_GATED, MEAS_WINDOW_TIMESLOT, MEAS_WINDOW_STATISTICS})
+            m_frame->GetMeasWindowFactory().Register(kind, [](const SMeasWindowParams& params) {
+                return static_cast<IMeasWindow*>(new HvTest::CTestNumericWindow(params));
+            });
+        for (int group : {MEAS_WINDOW_GROUP_TRACE, MEAS_WINDOW_GROUP_OTHER})
+            m_frame->GetTaskWindowBlocks().Register(group, std::make_unique<CKindOnlyBlockHandler>(*m_frame));
+    }
+
+    // Closes the main window and builds a fresh one
+    // on the same sensors, which goes through its start-up as the program
+    // does: with the settings written at the close, it loads the kept set-up.
+    void RebuildFrame(bool byCloseBox = false)
+    {
+        // The close box's close may be refused (and asks the save question);
+        // a forced close, as at the end of a session, asks nothing.
+        m_frame->Close(!byCloseBox);
+        ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        BuildAgain();
+    }
+    // Builds a fresh main window after the last one has gone.
+    void BuildAgain()
+    {
+        m_frame = nullptr;
+        BuildFrame(wxSize(1000, 700));
+        m_frame->Show();
+        m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_CONTINUOUS, [](const SMeasWindowParams& params) {
+            return static_cast<IMeasWindow*>(new HvTest::CTestNumericWindow(params));
+        });
+        m_frame->GetMeasWindowFactory().Register(MEAS_WINDOW_TRACE, [](const SMeasWindowParams& params) {
+            return static_cast<IMeasWindow*>(new HvTest::CTestTraceWindow(params));
+        });
+        RegisterTaskParts();
+        ASSERT_TRUE(HvTest::WaitUntil([this] { return Settled(ExpectedChannels()); }, std::chrono::seconds(30)));
+        HvTest::DispatchPendingEvents();
+    }
+    // The start-up step of the first device scan, as the device chain sends it.
+    void RunStartupStep()
+    {
+        wxCommandEvent startup(wxEVT_BUTTON, NOTIFY_OPEN_STARTUP_TASK);
+        m_frame->GetEventHandler()->ProcessEvent(startup);
+        HvTest::DispatchPendingEvents();
+    }
+
+    std::vector<int> WindowKinds() const
+    {
+        std::vector<int> kinds;
+        for (size_t position = 0; position < m_frame->GetMeasWindowCount(); ++position)
+            kinds.push_back(m_frame->GetMeasWindowRecord(position)->GetWindowKind());
+        return kinds;
+    }
+    bool ItemEnabled(int id) const { return m_frame->GetMenuBar()->IsEnabled(id); }
+    wxString StatusTaskName() const
+    {
+        return m_frame->GetUIStatusBar()->GetStatusText(CUIStatusBar::FIELD_TASK);
+    }
+    // A modified task of a trace and a continuous window, saved nowhere yet.
+    void OpenModifiedTask()
+    {
+        Command(ID_MENU_TRACE_WINDOW);
+        Command(ID_MENU_CONTINUOUS_WINDOW);
+        ASSERT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+        ASSERT_TRUE(m_frame->IsTaskModified());
+    }
+    // Saves the task with Save As into the named file of the folder.
+    wxString SaveAs(const std::string& name)
+    {
+        const wxString path = m_folder.FileName(name);
+        m_choosers.QueueAnswer(path);
+        Command(ID_MENU_SAVE_TASK_AS);
+        return path;
+    }
+    std::vector<wxString> BoxTexts() const
+    {
+        std::vector<wxString> texts;
+        for (const HvTest::SRecordedBox& box : m_boxes.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    HvTest::CGlobalFrequencyGuard m_frequency;
+    HvTest::CRecordingFileChoosers m_choosers;
+    HvTest::CTempFolder m_folder;
+    wxColour m_colours[CColourScheme::COLOUR_COUNT];
+};
+
+const wxChar* const MODIFIED_QUESTION = wxS("Taskfile was modified.\n\n"
+                                            "Do you want to save the modified file?\n\n"
+                                            "Click 'Cancel' to abort the operation.\n");
+
+TEST_F(MainFrameTaskFilesTest, WholeSetUpSurvivesSaveAndOpenInAFreshMainWindow)
+{
+    OpenModifiedTask();
+    CChannelNode* a = Channel("A");
+    ASSERT_NE(nullptr, a);
+    a->Settings.RfPath.FrequencyLocal = 1.8e9;
+    a->Settings.RfPath.Attenuation.GlobalAtt = 10.5;
+    a->Settings.Trigger.TriggerLevel = 2.5e-5;
+    a->Settings.ContinuousAverage.AverageCount = 64;
+    CChannelNode* b = Channel("B");
+    ASSERT_NE(nullptr, b);
+    b->Settings.BurstAverage.TriggerDropout = 2e-6;
+    b->Settings.Statistics.SampWinLen = 0.01;
+    // A sensor of the set-up that is not plugged in.
+    CSensorIdentification unplugged;
+    CSensorIdentification::CopyText(unplugged.SensorType, "KYL-18P");
+    CSensorIdentification::CopyText(unplugged.SerialNumber, "300003");
+    unplugged.ConnectionType = SENSOR_CONNECTION_DRIVER;
+    m_frame->GetChannelManager()->GetChannelList()->FindOrAddNode(unplugged)->SetName(wxS("C"));
+    CGlobalConfig& config = *m_frame->GetGlobalConfig();
+    config.m_gateParams[1].GateLength = 5e-5;
+    config.m_timeslotParams.NumOfTimeslots = 12;
+    config.m_pulseMeasParams.Distal = 90.0;
+    config.SetText(wxS("B"));
+    CColourScheme::GetScheme()->SetColour(ZORCOL_GRID, wxColour(10, 20, 30));
+
+    const wxString first = SaveAs("first.tsk");
+    ASSERT_FALSE(m_frame->IsTaskModified());
+    const std::string saved = ReadBytes(first);
+    ASSERT_NE(std::string::npos, saved.find("300003"));
+
+    // The fresh window restored the kept set-up at its start: what the file
+    // holds is undone before it is opened.
+    RebuildFrame();
+    CColourScheme::GetScheme()->SetColour(ZORCOL_GRID, *wxWHITE);
+    Channel("A")->Settings.RfPath.FrequencyLocal = 1e9;
+    Channel("A")->Settings.ContinuousAverage.AverageCount = 1;
+    Channel("B")->Settings.BurstAverage.TriggerDropout = 0.0;
+    *m_frame->GetGlobalConfig() = CGlobalConfig();
+    m_choosers.QueueAnswer(first);
+    Command(ID_MENU_OPEN_TASK);
+
+    EXPECT_TRUE(BoxTexts().empty());
+    ASSERT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+    EXPECT_EQ(1e9 * 1.8, Channel("A")->Settings.RfPath.FrequencyLocal);
+    EXPECT_EQ(64, Channel("A")->Settings.ContinuousAverage.AverageCount);
+    EXPECT_EQ(2e-6, Channel("B")->Settings.BurstAverage.TriggerDropout);
+    EXPECT_EQ(12, m_frame->GetGlobalConfig()->m_timeslotParams.NumOfTimeslots);
+    EXPECT_EQ(wxString(wxS("B")), m_frame->GetGlobalConfig()->GetText());
+    EXPECT_EQ(wxColour(10, 20, 30), CColourScheme::GetScheme()->GetColour(ZORCOL_GRID));
+    EXPECT_EQ(first, m_frame->GetTaskFileName());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    EXPECT_TRUE(ItemEnabled(ID_MENU_CLOSE_TASK));
+    EXPECT_TRUE(ItemEnabled(ID_MENU_SAVE_TASK_AS));
+    EXPECT_FALSE(ItemEnabled(ID_MENU_SAVE_TASK));
+    EXPECT_EQ(wxString(wxS("first.tsk")), StatusTaskName());
+    // The last window of the file is the active one, the others wait.
+    EXPECT_FALSE(IsPending(m_frame->GetMeasWindowRecord(1)->GetWindow()));
+    EXPECT_TRUE(IsPending(m_frame->GetMeasWindowRecord(0)->GetWindow()));
+
+    // Everything came back: saved again, the file is the same to the byte,
+    // the sensor that is not plugged in included.
+    const wxString second = SaveAs("second.tsk");
+    EXPECT_EQ(saved, ReadBytes(second));
+}
+
+TEST_F(MainFrameTaskFilesTest, SaveCommandsAndWhatTheyOffer)
+{
+    // Save does nothing while the task is unchanged; Save As always asks.
+    Command(ID_MENU_SAVE_TASK);
+    Command(ID_TOOL_SAVE_TASK);
+    EXPECT_TRUE(m_choosers.Requests().empty());
+    Command(ID_MENU_SAVE_TASK_AS);
+    ASSERT_EQ(1u, m_choosers.Requests().size());
+    EXPECT_EQ(wxString(wxS("Save Task As")), m_choosers.Requests()[0].Title);
+    // Upper-case names are listed too.
+    EXPECT_TRUE(m_choosers.Requests()[0].Wildcard.Contains(wxS("*.TSK")));
+    EXPECT_TRUE(m_choosers.Requests()[0].Style & wxFD_OVERWRITE_PROMPT);
+
+    OpenModifiedTask();
+    EXPECT_EQ(wxString(wxS("(unnamed task) *")), StatusTaskName());
+    const wxString path = SaveAs("named.tsk");
+    EXPECT_EQ(path, m_frame->GetTaskFileName());
+    EXPECT_EQ(path, m_frame->GetRecentTaskFiles()[0]);
+    EXPECT_EQ(m_folder.FileName("").BeforeLast('/') + wxS("/"), m_frame->GetDefaultTaskFolder());
+    EXPECT_EQ(wxString(wxS("named.tsk")), StatusTaskName());
+
+    // Save proposes the task's own name once something changed.
+    m_choosers.Clear();
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    m_choosers.QueueAnswer(path);
+    Command(ID_TOOL_SAVE_TASK);
+    ASSERT_EQ(1u, m_choosers.Requests().size());
+    EXPECT_EQ(wxString(wxS("Save Task")), m_choosers.Requests()[0].Title);
+    EXPECT_EQ(wxString(wxS("named.tsk")), m_choosers.Requests()[0].FileName);
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    EXPECT_NE(std::string::npos, ReadBytes(path).find("MeasWindow3"));
+}
+
+TEST_F(MainFrameTaskFilesTest, AFailedSaveCostsNeitherTheOldFileNorTheUnsavedTask)
+{
+    OpenModifiedTask();
+    const wxString path = SaveAs("kept.tsk");
+    const std::string old = ReadBytes(path);
+    Command(ID_MENU_GATED_WINDOW);
+    ASSERT_TRUE(m_frame->IsTaskModified());
+
+    SetFileChunkWriter(&FailAfterFirstChunk);
+    m_choosers.QueueAnswer(path);
+    Command(ID_MENU_SAVE_TASK);
+    SetFileChunkWriter(nullptr);
+    m_choosers.QueueAnswer(m_folder.FileName("missing/elsewhere.tsk"));
+    Command(ID_MENU_SAVE_TASK_AS);
+
+    const std::vector<HvTest::SRecordedBox> boxes = m_boxes.Boxes();
+    ASSERT_EQ(2u, boxes.size());
+    for (const HvTest::SRecordedBox& box : boxes)
+        EXPECT_EQ(wxString(wxS("Error")), box.caption);
+    EXPECT_TRUE(boxes[0].text.Contains(path));
+    EXPECT_EQ(old, ReadBytes(path));
+    EXPECT_EQ(1u, m_folder.List().size()) << "no temporary file stays";
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    EXPECT_EQ(path, m_frame->GetTaskFileName());
+
+    // The save question's Yes fails the same way: the caller must not go on.
+    SetFileChunkWriter(&FailAfterFirstChunk);
+    m_boxes.SetAnswer(wxYES);
+    Command(ID_MENU_CLOSE_TASK);
+    Command(ID_MENU_NEW_STATISTICS);
+    SetFileChunkWriter(nullptr);
+    EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS, MEAS_WINDOW_GATED}), WindowKinds());
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    EXPECT_EQ(old, ReadBytes(path));
+}
+
+TEST_F(MainFrameTaskFilesTest, SavingOverTheStartupFileAsksFirst)
+{
+    OpenModifiedTask();
+    const wxString startup = m_folder.FileName("startup.tsk");
+    WriteBytes(startup, "before");
+    m_frame->SetStartupUserFile(startup);
+    m_boxes.SetAnswer(wxNO);
+    m_choosers.QueueAnswer(startup);
+    Command(ID_MENU_SAVE_TASK_AS);
+
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_EQ(wxString(wxS("Attention")), m_boxes.Boxes()[0].caption);
+    EXPECT_EQ("before", ReadBytes(startup));
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+}
+
+TEST_F(MainFrameTaskFilesTest, SaveQuestionGuardsNewOpenAndCloseTask)
+{
+    OpenModifiedTask();
+    m_boxes.SetAnswer(wxCANCEL);
+    Command(ID_MENU_NEW_GATED);
+    Command(ID_MENU_OPEN_TASK);
+    Command(ID_MENU_CLOSE_TASK);
+    for (const HvTest::SRecordedBox& box : m_boxes.Boxes())
+    {
+        EXPECT_EQ(wxString(MODIFIED_QUESTION), box.text);
+        EXPECT_EQ(wxString(PRODUCT_TITLE), box.caption);
+        EXPECT_TRUE(box.style & wxCANCEL);
+    }
+    EXPECT_EQ(3u, m_boxes.Boxes().size());
+    EXPECT_TRUE(m_choosers.Requests().empty());
+    EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+    EXPECT_TRUE(m_frame->IsTaskModified());
+
+    // Yes for an unnamed task asks for a file; cancelling it cancels.
+    m_boxes.SetAnswer(wxYES);
+    Command(ID_MENU_CLOSE_TASK);
+    ASSERT_EQ(1u, m_choosers.Requests().size());
+    EXPECT_EQ(wxString(wxS("Save Modified Task")), m_choosers.Requests()[0].Title);
+    EXPECT_EQ(2u, m_frame->GetMeasWindowCount());
+
+    // No: closed without saving; the task commands go off.
+    m_boxes.SetAnswer(wxNO);
+    Command(ID_MENU_CLOSE_TASK);
+    EXPECT_EQ(0u, m_frame->GetMeasWindowCount());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    EXPECT_EQ(wxString(wxS("(unnamed task)")), StatusTaskName());
+    for (int id : {ID_MENU_CLOSE_TASK, ID_MENU_SAVE_TASK, ID_MENU_SAVE_TASK_AS})
+        EXPECT_FALSE(ItemEnabled(id)) << id;
+    EXPECT_FALSE(m_frame->GetToolBar()->GetToolEnabled(ID_TOOL_SAVE_TASK));
+}
+
+TEST_F(MainFrameTaskFilesTest, NewTaskStartsWithOneWindowOfTheChosenKind)
+{
+    const struct
+    {
+        int command;
+        int kind;
+    } cases[] = {{ID_MENU_NEW_TRACE, MEAS_WINDOW_TRACE},         {ID_MENU_NEW_STATISTICS, MEAS_WINDOW_STATISTICS},
+                 {ID_MENU_NEW_CONTINUOUS, MEAS_WINDOW_CONTINUOUS}, {ID_MENU_NEW_GATED, MEAS_WINDOW_GATED},
+                 {ID_MENU_NEW_BURST_AVERAGE, MEAS_WINDOW_BURST},  {ID_MENU_NEW_TIMESLOT, MEAS_WINDOW_TIMESLOT}};
+    OpenModifiedTask();
+    m_boxes.SetAnswer(wxNO);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        Command(c.command);
+        EXPECT_EQ(std::vector<int>{c.kind}, WindowKinds());
+        EXPECT_TRUE(m_frame->IsTaskModified());
+        EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+    }
+}
+
+TEST_F(MainFrameTaskFilesTest, OpeningAFileThatFailsItsCheckChangesNothing)
+{
+    OpenModifiedTask();
+    const wxString path = SaveAs("good.tsk");
+    // One digit of the file changed.
+    std::string bytes = ReadBytes(path);
+    const wxString damaged = m_folder.FileName("damaged.tsk");
+    const size_t count = bytes.find("<NumOfTimeslots>");
+    ASSERT_NE(std::string::npos, count);
+    bytes[count + 16] = bytes[count + 16] == '9' ? '8' : '9';
+    WriteBytes(damaged, bytes);
+    Command(ID_MENU_CLOSE_TASK);
+    Command(ID_MENU_NEW_GATED);
+
+    m_boxes.SetAnswer(wxNO);
+    m_choosers.QueueAnswer(damaged);
+    Command(ID_TOOL_LOAD_TASK);
+    ASSERT_EQ(2u, m_boxes.Boxes().size());
+    EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes()[0].text);
+    EXPECT_EQ(wxString(wxS("Error [H&V MEVA]")), m_boxes.Boxes()[1].caption);
+    EXPECT_EQ(std::vector<int>{MEAS_WINDOW_GATED}, WindowKinds());
+    EXPECT_TRUE(m_frame->GetTaskFileName().empty()) << "a failed open names nothing";
+    EXPECT_FALSE(m_frame->IsLoadingTask());
+    EXPECT_EQ(path, m_frame->GetRecentTaskFiles()[0]);
+
+    // The CR LF copy of a good file checks and loads.
+    wxString crlfText = wxString::FromUTF8(ReadBytes(path));
+    crlfText.Replace(wxS("\n"), wxS("\r\n"));
+    const wxString crlf = m_folder.FileName("crlf.tsk");
+    WriteBytes(crlf, std::string(crlfText.utf8_str()));
+    m_boxes.SetAnswer(wxNO);
+    m_choosers.QueueAnswer(crlf);
+    Command(ID_MENU_OPEN_TASK);
+    EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+    EXPECT_EQ(crlf, m_frame->GetTaskFileName());
+}
+
+// A path that names a FIFO (no writer), a device or a folder is refused at
+// once with the load error, through Open and through the path the start-up
+// task and the command line take; nothing blocks in open().
+TEST_F(MainFrameTaskFilesTest, SpecialFilesAreRefusedWithTheLoadError)
+{
+    const std::string fifo = m_folder.File("pipe.tsk");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    ASSERT_TRUE(wxFileName::Mkdir(m_folder.FileName("folder.tsk")));
+    const wxString paths[] = {wxString::FromUTF8(fifo), m_folder.FileName("folder.tsk"), wxS("/dev/zero")};
+    Command(ID_MENU_NEW_GATED);
+    m_boxes.SetAnswer(wxNO);
+    for (const wxString& path : paths)
+    {
+        SCOPED_TRACE(path.ToStdString());
+        for (bool throughOpen : {true, false})
+        {
+            const size_t before = m_boxes.Boxes().size();
+            if (throughOpen)
+            {
+                m_choosers.QueueAnswer(path);
+                Command(ID_MENU_OPEN_TASK);
+            }
+            else
+                m_frame->LoadTaskFile(path, false);
+            ASSERT_LT(before, m_boxes.Boxes().size());
+            EXPECT_EQ(wxString(wxS("Error [H&V MEVA]")), m_boxes.Boxes().back().caption);
+            EXPECT_EQ(std::vector<int>{MEAS_WINDOW_GATED}, WindowKinds());
+            EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+            EXPECT_FALSE(m_frame->IsLoadingTask());
+        }
+    }
+}
+
+TEST_F(MainFrameTaskFilesTest, LoadAsksToSaveTheModifiedTaskFirst)
+{
+    OpenModifiedTask();
+    const wxString path = SaveAs("task.tsk");
+    Command(ID_MENU_CLOSE_TASK);
+    Command(ID_MENU_NEW_TIMESLOT);
+
+    m_boxes.SetAnswer(wxCANCEL);
+    m_frame->LoadTaskFile(path, false);
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_EQ(wxString(wxS("Do you want to save the current task?")), m_boxes.Boxes()[0].text);
+    EXPECT_EQ(std::vector<int>{MEAS_WINDOW_TIMESLOT}, WindowKinds());
+    EXPECT_TRUE(m_frame->IsTaskModified());
+
+    m_boxes.SetAnswer(wxNO);
+    m_frame->LoadTaskFile(path, false);
+    EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    EXPECT_EQ(path, m_frame->GetTaskFileName());
+}
+
+TEST_F(MainFrameTaskFilesTest, RecentFilesOpenFindAndForgetTheirPaths)
+{
+    OpenModifiedTask();
+    // Letter case tells files apart; "&" and dots in folders stay as they are.
+    wxFileName::Mkdir(m_folder.FileName("v1.2 & more"));
+    const wxString lower = SaveAs("v1.2 & more/task.tsk");
+    const wxString upper = SaveAs("v1.2 & more/TASK.tsk");
+    ASSERT_EQ(upper, m_frame->GetRecentTaskFiles()[0]);
+    ASSERT_EQ(lower, m_frame->GetRecentTaskFiles()[1]);
+
+    wxMenuItem* item = m_frame->GetMenuBar()->FindItem(ID_MENU_RECENT_TASK_FIRST + 1);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(wxString(wxS("2. ")) + lower, item->GetItemLabelText());
+
+    Command(ID_MENU_CLOSE_TASK);
+    Command(ID_MENU_RECENT_TASK_FIRST + 1);
+    EXPECT_EQ(lower, m_frame->GetTaskFileName());
+    EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+    EXPECT_EQ(lower, m_frame->GetRecentTaskFiles()[0]);
+    EXPECT_EQ(upper, m_frame->GetRecentTaskFiles()[1]);
+    EXPECT_TRUE(m_frame->GetRecentTaskFiles()[2].empty()) << "one entry per file";
+
+    // A file that went away is reported and forgotten.
+    wxRemoveFile(upper);
+    Command(ID_MENU_RECENT_TASK_FIRST + 1);
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_EQ(upper + wxS(" was not found."), m_boxes.Boxes()[0].text);
+    EXPECT_TRUE(m_frame->GetRecentTaskFiles()[1].empty());
+    EXPECT_EQ(nullptr, m_frame->GetMenuBar()->FindItem(ID_MENU_RECENT_TASK_FIRST + 1));
+    EXPECT_EQ(lower, m_frame->GetTaskFileName());
+}
+
+TEST_F(MainFrameTaskFilesTest, ClosingKeepsTheSetUpForTheNextStart)
+{
+    OpenModifiedTask();
+    // Cancel vetoes the close.
+    m_boxes.SetAnswer(wxCANCEL);
+    EXPECT_FALSE(m_frame->Close(false));
+    EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes().at(0).text);
+    EXPECT_NE(nullptr, CUIMainFrame::GetMainFrame());
+    EXPECT_EQ(2u, m_frame->GetMeasWindowCount());
+
+    // The next start restores it, still unnamed and unmodified.
+    m_boxes.SetAnswer(wxNO);
+    const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+    RebuildFrame(true);
+    const size_t boxesBefore = m_boxes.Boxes().size();
+    EXPECT_EQ(2u, boxesBefore) << "the close box's question";
+    EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(kept));
+    EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+    EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    EXPECT_EQ(boxesBefore, m_boxes.Boxes().size());
+
+    // Exit keeps it too; a window-less main window never asks.
+    Command(ID_MENU_CLOSE_TASK);
+    wxRemoveFile(kept);
+    wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+    m_frame->GetEventHandler()->ProcessEvent(exitCommand);
+    ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+    EXPECT_TRUE(wxFileName::FileExists(kept));
+    EXPECT_EQ(boxesBefore, m_boxes.Boxes().size());
+}
+
+TEST_F(MainFrameTaskFilesTest, StartupTaskThatCannotLoadLeavesOneMeasuringWindow)
+{
+    const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+    const wxString user = m_folder.FileName("user.tsk");
+    for (const wxString& startup : {kept, user, wxString()})
+    {
+        SCOPED_TRACE(startup);
+        if (!startup.empty())
+            WriteBytes(startup, "<Version>0.61</Version>\n<CRC>         1</CRC>\n");
+        Command(ID_MENU_CLOSE_TASK);
+        const size_t boxesBefore = m_boxes.Boxes().size();
+        CUIMainFrameApp::SetStartupTaskFile(startup);
+        RunStartupStep();
+        EXPECT_EQ(std::vector<int>{MEAS_WINDOW_CONTINUOUS}, WindowKinds());
+        EXPECT_TRUE(m_frame->IsMeasuring());
+        EXPECT_TRUE(m_frame->IsTaskModified());
+        // Only a damaged file of the user's is reported.
+        EXPECT_EQ(boxesBefore + (startup == user ? 1 : 0), m_boxes.Boxes().size());
+        wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
+        m_frame->GetEventHandler()->ProcessEvent(stop);
+        m_boxes.SetAnswer(wxNO);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(MainFrameTaskFilesTest, EveryWayOutKeepsTheSettingsForTheNextStart)
+{
+    enum class EWayOut
+    {
+        ExitAnsweredYes,
+        ExitAnsweredNo,
+        CloseBoxAnsweredNo,
+        // What the end of the session and the signals that close the
+        // program do: a close nobody is asked about.
+        ForcedClose
+    };
+    const struct
+    {
+        EWayOut way;
+        const char* name;
+        bool asks;
+    } ways[] = {{EWayOut::ExitAnsweredYes, "ExitAnsweredYes", true},
+                {EWayOut::ExitAnsweredNo, "ExitAnsweredNo", true},
+                {EWayOut::CloseBoxAnsweredNo, "CloseBoxAnsweredNo", true},
+                {EWayOut::ForcedClose, "ForcedClose", false}};
+    const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+    int number = 0;
+    for (const auto& c : ways)
+    {
+        SCOPED_TRACE(c.name);
+        ++number;
+        // A named task, modified since its save.
+        Command(ID_MENU_TRACE_WINDOW);
+        const wxString path = SaveAs("way" + std::to_string(number) + ".tsk");
+        ASSERT_EQ(path, m_frame->GetTaskFileName());
+        Command(ID_MENU_CONTINUOUS_WINDOW);
+        ASSERT_TRUE(m_frame->IsTaskModified());
+        m_frame->SetStartupMode(STARTUP_MODE_USER_DEFINED);
+        const wxString startupFile = m_folder.FileName("startup" + std::to_string(number) + ".tsk");
+        m_frame->SetStartupUserFile(startupFile);
+        m_frame->SetSize(20 + number, 10 + number, 900 - 10 * number, 650 - 10 * number);
+        HvTest::DispatchPendingEvents();
+        const wxSize size = m_frame->GetSize();
+        if (wxFileName::FileExists(kept))
+            wxRemoveFile(kept);
+
+        const size_t boxesBefore = m_boxes.Boxes().size();
+        switch (c.way)
+        {
+        case EWayOut::ExitAnsweredYes:
+        case EWayOut::ExitAnsweredNo:
+        {
+            m_boxes.SetAnswer(c.way == EWayOut::ExitAnsweredYes ? wxYES : wxNO);
+            wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+            m_frame->GetEventHandler()->ProcessEvent(exitCommand);
+            break;
+        }
+        case EWayOut::CloseBoxAnsweredNo:
+            m_boxes.SetAnswer(wxNO);
+            m_frame->Close(false);
+            break;
+        case EWayOut::ForcedClose:
+            m_frame->Close(true);
+            break;
+        }
+        ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        ASSERT_EQ(boxesBefore + (c.asks ? 1 : 0), m_boxes.Boxes().size());
+        if (c.asks)
+            EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes().back().text);
+        EXPECT_TRUE(wxFileName::FileExists(kept)) << "the current set-up is kept";
+        if (c.way == EWayOut::ExitAnsweredYes)
+            EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(path));
+
+        {
+            wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
+                                wxCONFIG_USE_LOCAL_FILE);
+            EXPECT_EQ(size.x, stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
+            EXPECT_EQ(size.y, stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
+            EXPECT_EQ(STARTUP_MODE_USER_DEFINED, stored.ReadLong(wxS("/MEVA/StartupMode"), -1));
+            EXPECT_EQ(startupFile, stored.Read(wxS("/MEVA/StartupUserFile"), wxEmptyString));
+            EXPECT_EQ(path, stored.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString));
+            EXPECT_EQ(path, stored.Read(wxS("/MEVA/History/TaskFile00"), wxEmptyString));
+            if (number > 1)
+                EXPECT_EQ(m_folder.FileName("way" + std::to_string(number - 1) + ".tsk"),
+                          stored.Read(wxS("/MEVA/History/TaskFile01"), wxEmptyString));
+        }
+
+        // The next start offers them again.
+        BuildAgain();
+        EXPECT_EQ(path, m_frame->GetRecentTaskFiles()[0]);
+        EXPECT_EQ(size, m_frame->GetSize());
+        EXPECT_EQ(startupFile, m_frame->GetStartupUserFile());
+        // The next round starts from no windows, whatever the start-up
+        // opened.
+        m_boxes.SetAnswer(wxNO);
+        Command(ID_MENU_CLOSE_TASK);
+        ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
+    }
+}
+
+TEST_F(MainFrameTaskFilesTest, FullRecentListTakesANewFileFirstAndDropsTheOldest)
+{
+    OpenModifiedTask();
+    std::vector<wxString> saved;
+    for (int n = 0; n < 6; ++n)
+        saved.push_back(SaveAs("recent" + std::to_string(n) + ".tsk"));
+    // Saving again under a name of the list moves it to the top.
+    m_choosers.QueueAnswer(saved[3]);
+    Command(ID_MENU_SAVE_TASK_AS);
+
+    const wxArrayString& recent = m_frame->GetRecentTaskFiles();
+    ASSERT_EQ(4u, recent.size());
+    EXPECT_EQ(saved[3], recent[0]);
+    EXPECT_EQ(saved[5], recent[1]);
+    EXPECT_EQ(saved[4], recent[2]);
+    EXPECT_EQ(saved[2], recent[3]);
+}
+
+TEST_F(MainFrameTaskFilesTest, SaveAsWithoutExtensionWritesATaskFileThatOpenLists)
+{
+    OpenModifiedTask();
+    // "walk1" becomes walk1.tsk, in the folder Open then starts in, and its
+    // name matches the dialog's filter.
+    const wxString named = SaveAs("walk1");
+    const wxString written = m_folder.FileName("walk1.tsk");
+    EXPECT_FALSE(wxFileName::Exists(named));
+    EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(written));
+    EXPECT_EQ(written, m_frame->GetTaskFileName());
+    EXPECT_EQ(written, m_frame->GetRecentTaskFiles()[0]);
+
+    m_choosers.QueueAnswer(wxString());
+    Command(ID_MENU_OPEN_TASK);
+    ASSERT_FALSE(m_choosers.Requests().empty());
+    const SFileChooserRequest& open = m_choosers.Requests().back();
+    EXPECT_EQ(wxFileName(written).GetPathWithSep(), open.Folder);
+    bool listed = false;
+    for (const wxString& pattern : wxSplit(open.Wildcard.AfterFirst(wxS('|')), wxS(';')))
+        listed = listed || wxMatchWild(pattern, wxFileName(written).GetFullName());
+    EXPECT_TRUE(listed) << open.Wildcard;
+
+    // A name with an extension of its own keeps it; one without takes the
+    // task extension, and replaces an existing file only when agreed to.
+    const wxString other = SaveAs("walk2.xml");
+    EXPECT_TRUE(wxFileName::FileExists(other));
+    Command(ID_MENU_TRACE_WINDOW);
+    m_boxes.SetAnswer(wxNO);
+    const std::string before = ReadBytes(written);
+    SaveAs("walk1");
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_EQ(wxString(wxS("File 'walk1.tsk' already exists.\nDo you want to replace it?")), m_boxes.Boxes()[0].text);
+    EXPECT_EQ(before, ReadBytes(written));
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    m_boxes.SetAnswer(wxYES);
+    SaveAs("walk1");
+    EXPECT_NE(before, ReadBytes(written));
+    EXPECT_EQ(written, m_frame->GetTaskFileName());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+}
+} // namespace

@@ -1,0 +1,201 @@
+// A numerical window over the window base against the simulated sensors:
+// only the active window acquires, a channel shared by two measurements
+// starts once, results reach the window through its data thread, a sensor
+// that leaves resets exactly its measurements, and renamed channels follow.
+#include "../MeasWindowTestSupport.h"
+
+#include "SensorText.h"
+#include "UIDataVisManager.h"
+
+using namespace HvTest;
+
+namespace
+{
+const std::string CONTINUOUS_START = "SENS:FUNC \"POW:AVG\"";
+
+class MeasWindowAcquisitionTest : public CMeasWindowsTest
+{
+protected:
+    void ClearLogs()
+    {
+        KylSimClearCommandLog("100001");
+        KylSimClearCommandLog("100002");
+    }
+    bool Running(const char* channel)
+    {
+        CChannelNode* node = Channel(channel);
+        return node && node->RunState.Running;
+    }
+};
+} // namespace
+
+TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelStartsOnce)
+{
+    CTestNumericWindow* shared = OpenNumeric();
+    ASSERT_NE(shared, nullptr);
+    shared->BindMeasurement(0, wxS("A"));
+    shared->BindMeasurement(1, wxS("A"), wxS("Peak"));
+    CTestNumericWindow* other = OpenNumeric();
+    ASSERT_NE(other, nullptr);
+    other->UnbindAll();
+    other->BindMeasurement(0, wxS("B"));
+    Activate(shared);
+    ClearLogs();
+
+    Command(ID_MENU_START);
+    EXPECT_TRUE(Running("A"));
+    EXPECT_FALSE(Running("B"));
+    // The driver's commands reach the sensor through its communication thread.
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", CONTINUOUS_START) >= 1; }));
+    EXPECT_EQ(CountInLog("100001", CONTINUOUS_START), 1);
+    EXPECT_EQ(CountInLog("100002", CONTINUOUS_START), 0);
+    EXPECT_TRUE(shared->IsMeasuring(0));
+    EXPECT_TRUE(shared->IsMeasuring(1));
+    // Results travel through the data thread to the measurement that owns
+    // the channel's buffer entry.
+    EXPECT_TRUE(WaitUntil([&] { return shared->ResultCount(0) >= 2; }, std::chrono::seconds(20)));
+
+    // Activating the other window stops the first one's channel and starts its own.
+    Activate(other);
+    EXPECT_TRUE(IsPending(shared));
+    EXPECT_FALSE(Running("A"));
+    EXPECT_TRUE(Running("B"));
+    EXPECT_FALSE(shared->IsMeasuring(0));
+    EXPECT_FALSE(shared->IsMeasuring(1));
+    EXPECT_TRUE(WaitUntil([] { return CountInLog("100002", CONTINUOUS_START) >= 1; }));
+    EXPECT_EQ(CountInLog("100002", CONTINUOUS_START), 1);
+    EXPECT_TRUE(WaitUntil([&] { return other->ResultCount(0) >= 1; }, std::chrono::seconds(20)));
+
+    Command(ID_MENU_STOP);
+    EXPECT_FALSE(Running("B"));
+    EXPECT_FALSE(m_frame->IsMeasuring());
+}
+
+TEST_F(MeasWindowAcquisitionTest, AWindowOpenedDuringAMeasurementTakesOverItsChannelsWhenActivated)
+{
+    CTestNumericWindow* first = OpenNumeric();
+    ASSERT_NE(first, nullptr);
+    first->UnbindAll();
+    first->BindMeasurement(0, wxS("A"));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(first->IsMeasuring(0));
+
+    // The new window copies the first one's set-up: the same channel, which
+    // the first window still holds while the new one is being built.
+    CTestNumericWindow* second = OpenNumeric();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), second);
+    EXPECT_TRUE(m_frame->IsMeasuring());
+    EXPECT_TRUE(IsPending(first));
+    EXPECT_FALSE(IsPending(second));
+    EXPECT_FALSE(first->IsMeasuring(0));
+    EXPECT_TRUE(second->IsMeasuring(0));
+    EXPECT_TRUE(Running("A"));
+    EXPECT_TRUE(WaitUntil([&] { return second->ResultCount(0) >= 2; }, std::chrono::seconds(20)));
+    Command(ID_MENU_STOP);
+    EXPECT_FALSE(Running("A"));
+}
+
+TEST_F(MeasWindowAcquisitionTest, StoppingOneOfTwoMeasurementsOfAChannelKeepsItRunning)
+{
+    CTestNumericWindow* window = OpenNumeric();
+    ASSERT_NE(window, nullptr);
+    window->BindMeasurement(0, wxS("A"));
+    window->BindMeasurement(2, wxS("A"));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Running("A"));
+
+    window->StopMeasurementChannel(0, true);
+    EXPECT_TRUE(Running("A"));
+    EXPECT_TRUE(window->IsMeasuring(2));
+    window->StopMeasurementChannel(2, true);
+    EXPECT_FALSE(Running("A"));
+    // The entry of the stopped channel is empty.
+    CBuffers* read = reinterpret_cast<CBuffers*>(1);
+    window->GetDataThread()->GetBuffers(0, nullptr, &read, nullptr);
+    EXPECT_EQ(read, nullptr);
+}
+
+TEST_F(MeasWindowAcquisitionTest, ASensorThatLeavesResetsExactlyItsMeasurements)
+{
+    CTestNumericWindow* window = OpenNumeric();
+    ASSERT_NE(window, nullptr);
+    window->BindMeasurement(0, wxS("A"));
+    window->BindMeasurement(1, wxS("B"));
+    window->BindMeasurement(3, wxS("A"));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Running("A"));
+
+    ASSERT_EQ(KylSimUnplug("100001"), KYL_SUCCESS);
+    ASSERT_TRUE(WaitUntil([&] { return Settled(1) && window->ResetIndexes.size() >= 2; }, std::chrono::seconds(30)));
+    EXPECT_EQ(window->ResetIndexes, (std::vector<int>{0, 3}));
+    EXPECT_EQ(window->Entities.MeasEntities[1].SelectedChannel, wxS("B"));
+    // The active window used the sensor: its channel stopped, the
+    // measurement of the other channel goes on.
+    EXPECT_FALSE(window->IsMeasuring(0));
+    EXPECT_TRUE(window->IsMeasuring(1));
+    EXPECT_TRUE(m_frame->IsMeasuring());
+}
+
+TEST_F(MeasWindowAcquisitionTest, RenamedChannelsFollowAndTheTableTakesAtMost128Pairs)
+{
+    CTestNumericWindow* window = OpenNumeric();
+    ASSERT_NE(window, nullptr);
+    window->BindMeasurement(0, wxS("A"));
+    window->BindMeasurement(1, wxS("B"));
+    window->BindMeasurement(2, wxS("C"));
+
+    std::vector<wxString> oldNames(130);
+    std::vector<wxString> newNames(130);
+    for (size_t row = 0; row < oldNames.size(); ++row)
+    {
+        oldNames[row] = wxString::Format(wxS("X%d"), static_cast<int>(row));
+        newNames[row] = wxString::Format(wxS("Y%d"), static_cast<int>(row));
+    }
+    oldNames[5] = wxS("A");
+    newNames[5] = wxS("First");
+    oldNames[127] = wxS("B");
+    newNames[127] = wxS("Second");
+    // Row 128 lies beyond the table.
+    oldNames[128] = wxS("C");
+    newNames[128] = wxS("Third");
+    m_frame->NotifyOnChannelNamesChange(130, oldNames.data(), newNames.data());
+    EXPECT_EQ(window->GetRenameCount(), 128);
+    EXPECT_EQ(window->Entities.MeasEntities[0].SelectedChannel, wxS("First"));
+    EXPECT_EQ(window->Entities.MeasEntities[1].SelectedChannel, wxS("Second"));
+    EXPECT_EQ(window->Entities.MeasEntities[2].SelectedChannel, wxS("C"));
+    EXPECT_EQ(window->Received.Count(NOTIFY_WINDOW_CHANNEL_NAMES), 1);
+}
+
+TEST_F(MeasWindowAcquisitionTest, ANameWithoutAnExactNarrowFormStartsNoChannel)
+{
+    CTestNumericWindow* window = OpenNumeric();
+    ASSERT_NE(window, nullptr);
+    // "A" followed by a character the channel names cannot hold.
+    window->BindMeasurement(0, wxString(wxS("A")) + wxUniChar(0x4E2D));
+    ClearLogs();
+    Command(ID_MENU_START);
+    EXPECT_FALSE(Running("A"));
+    EXPECT_FALSE(window->IsMeasuring(0));
+    EXPECT_EQ(CountInLog("100001", CONTINUOUS_START), 0);
+}
+
+TEST_F(MeasWindowAcquisitionTest, ClosingAMeasuringWindowStopsItsChannelsAndEndsItsThreads)
+{
+    CTestNumericWindow* window = OpenNumeric();
+    ASSERT_NE(window, nullptr);
+    window->BindMeasurement(0, wxS("A"));
+    window->BindMeasurement(1, wxS("B"));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Running("A") && Running("B"));
+    ASSERT_TRUE(WaitUntil([&] { return window->ResultCount(0) >= 1; }, std::chrono::seconds(20)));
+
+    window->Close();
+    EXPECT_FALSE(Running("A"));
+    EXPECT_FALSE(Running("B"));
+    EXPECT_TRUE(window->IsShutDown());
+    EXPECT_EQ(window->GetDataThread(), nullptr);
+    EXPECT_EQ(m_frame->GetMeasWindowCount(), 0u);
+    // Without a window the measuring flag goes.
+    EXPECT_FALSE(m_frame->IsMeasuring());
+}

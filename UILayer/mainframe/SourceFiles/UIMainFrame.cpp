@@ -1,0 +1,327 @@
+#include "UIMainFrame.h"
+#include "MainFrameElapsedTime.h"
+
+#include "MainFrameSensorConfigureHost.h"
+#include "MainFrameTaskFileHost.h"
+
+#include "CSRepository.h"
+#include "CorrectionFileUi.h"
+#include "DLSensorComm.h"
+#include "GlobalGateTimes.h"
+#include "HVLog.h"
+#include "LLChannelManager.h"
+#include "MainFrameIds.h"
+#include "ProgramPictures.h"
+#include "ProgramSounds.h"
+#include "SettingsStore.h"
+#include "TimedBusyMessage.h"
+#include "UIStatusBar.h"
+#include "UserDataFolder.h"
+
+#include <wx/clipbrd.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/sound.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+
+const wxChar* const MAIN_FRAME_TITLE = wxS("H&V  MEVA Oskamer");
+const wxChar* const PRODUCT_TITLE = wxS("H&V MEVA");
+const wxChar* const CURRENT_TASK_FILE_NAME = wxS("_currtsk.tmp");
+
+namespace
+{
+std::atomic<CUIMainFrame*> g_mainFrame{nullptr};
+// Written only under the frame's own lock.
+bool g_alarmPlaying = false;
+
+constexpr int LOCK_CATEGORY_WINDOW_LIST = 11;
+constexpr int LOCK_CATEGORY_SENSOR_EVENTS = 12;
+constexpr int LOCK_CATEGORY_RESERVED = 28;
+
+// The start tick of the latest main window, for GetMainFrameElapsedMilliseconds.
+std::atomic<unsigned long> g_mainFrameStartTick{0};
+
+unsigned long MillisecondTicks()
+{
+    using namespace std::chrono;
+    return static_cast<unsigned long>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The sounds' data must outlive every sound object made from them.
+const std::vector<unsigned char>& StartSoundData()
+{
+    static const std::vector<unsigned char> data = MakeStartSoundWav();
+    return data;
+}
+const std::vector<unsigned char>& AlarmSoundData()
+{
+    static const std::vector<unsigned char> data = MakeAlarmSoundWav();
+    return data;
+}
+
+void PlayStartSound()
+{
+    // A machine without a sound device stays silent, without a complaint.
+    wxLogNull noSoundComplaints;
+    const std::vector<unsigned char>& data = StartSoundData();
+    wxSound sound;
+    if (sound.Create(data.size(), data.data()))
+        sound.Play(wxSOUND_SYNC);
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CUIMainFrame, wxAuiMDIParentFrame)
+    EVT_CLOSE(CUIMainFrame::OnCloseWindow)
+    EVT_TIMER(ID_TIMER_REFRESH, CUIMainFrame::OnTimer)
+    EVT_TIMER(ID_TIMER_SECOND, CUIMainFrame::OnTimer)
+    EVT_MENU(ID_MENU_EXIT, CUIMainFrame::OnExitCommand)
+    EVT_MENU(ID_MENU_OPEN_DATA_FOLDER, CUIMainFrame::OnOpenDataFolder)
+    EVT_MENU(ID_MENU_STARTUP_CONFIGURATION, CUIMainFrame::OnStartupConfiguration)
+    EVT_MENU(ID_MENU_COLOUR_SETTINGS, CUIMainFrame::OnColourSettings)
+    EVT_MENU(ID_MENU_ABOUT, CUIMainFrame::OnAbout)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CUIMainFrame::CUIMainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                               const wxPoint& position, const wxSize& size, long style)
+    : wxAuiMDIParentFrame(parent, id, title, position, size, style, wxS("frame"))
+{
+    for (auto& store : m_messageStores)
+        store = std::make_unique<HvZOR::CMessageStorage>();
+    HvZOR::SetMainFrameMessageStore(m_messageStores[STORE_SENSOR_ERRORS].get());
+    // The channel manager's sensor configuration takes the driver wrapper
+    // when it is built.
+    m_sensorComm = std::make_unique<CDLSensorComm>();
+    m_sensorConfigureHost = std::make_unique<CMainFrameSensorConfigureHost>(*this);
+    m_taskFileHost = std::make_unique<CMainFrameTaskFileHost>(*this);
+    m_channelManager = std::make_unique<CLLChannelManagerHW>(this);
+
+    CCSRepository* repository = CCSRepository::GetInstance();
+    m_sensorEventLock = repository->CreateLock(LOCK_CATEGORY_SENSOR_EVENTS);
+    m_windowListLock = repository->CreateLock(LOCK_CATEGORY_WINDOW_LIST);
+    m_reservedLock = repository->CreateLock(LOCK_CATEGORY_RESERVED);
+
+    m_refreshTimer.SetOwner(this, ID_TIMER_REFRESH);
+    m_startTick = MillisecondTicks();
+    g_mainFrameStartTick.store(m_startTick);
+    m_secondTimer.SetOwner(this, ID_TIMER_SECOND);
+
+    g_mainFrame = this;
+    m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
+
+    m_settingsStore = CreateSettingsStoreForFrame();
+    // The sensor side reads the VISA sensor list from the toolkit's current
+    // configuration object: this store, unless one is installed already.
+    if (m_settingsStore && !wxConfigBase::Get(false))
+        wxConfigBase::Set(m_settingsStore.get());
+    CreateFrameParts();
+    BindSensorEvents();
+    InitMeasWindowSupport();
+    BindTaskCommands();
+
+    m_channelManager->Initialize();
+    m_sensorComm->OpenComm(this);
+
+    InitFromSettings();
+    if (m_defaultTaskFolder.empty())
+        m_defaultTaskFolder = GetTaskFilesDirectory();
+    EnsureTaskDirectory(m_defaultTaskFolder);
+
+    SwitchAlarmSound(false);
+    PlayStartSound();
+    UpdateChannelDependentControls();
+
+    // The first scan is not counted as a pending change.
+    QueueNotification(NOTIFY_DEVICE_LIST_CHANGED, 0, 0);
+
+    m_correctionFileUi = std::make_unique<CCorrectionFileUi>(this);
+    m_correctionFiles = std::make_unique<CSxPFileManager>(m_correctionFileUi.get());
+    m_correctionFiles->Start();
+    SetCorrectionFileManager(m_correctionFiles.get());
+}
+
+CUIMainFrame::~CUIMainFrame()
+{
+    m_closing = true;
+    m_sensorMessage.reset();
+    SetCorrectionFileManager(nullptr);
+    m_correctionFiles->Stop();
+    m_refreshTimer.Stop();
+    DestroyFirmwareReminder();
+    CloseAllMeasWindows();
+    // Closed windows wait for their deletion until the toolkit is idle, which
+    // a frame being destroyed never reaches; they go now, while the client
+    // area they live in is whole (the base's destructor would destroy them
+    // inside a half-destroyed client area).
+    if (wxWindow* client = GetClientWindow())
+    {
+        const wxWindowList children = client->GetChildren();
+        for (wxWindow* child : children)
+            if (dynamic_cast<wxAuiMDIChildFrame*>(child))
+                delete child;
+    }
+    SetActiveChild(nullptr);
+    SetGlobalGateTable(nullptr);
+    // A merge still running uses the driver wrapper and the channel list.
+    m_channelManager->RequestMergerStop();
+    m_channelManager->WaitForMergerEnd(-1);
+    m_mergerThread = nullptr;
+    m_sensorComm->CloseComm();
+    m_channelManager->DeleteChannelList();
+    wxMilliSleep(100);
+    if (wxConfigBase::Get(false) == m_settingsStore.get())
+        wxConfigBase::Set(nullptr);
+    // Deleting the store completes its writes.
+    m_settingsStore.reset();
+
+    CCSRepository* repository = CCSRepository::GetInstance();
+    repository->ReleaseLock(LOCK_CATEGORY_WINDOW_LIST, m_windowListLock);
+    repository->ReleaseLock(LOCK_CATEGORY_RESERVED, m_reservedLock);
+
+    {
+        wxCriticalSectionLocker locker(m_frameLock);
+        if (m_alarmSound)
+        {
+            wxSound::Stop();
+            g_alarmPlaying = false;
+            m_alarmSound.reset();
+        }
+    }
+
+    // The sensor-event lock goes only with the driver wrapper: until its
+    // send threads have ended, a failed send may still report an error here.
+    m_sensorComm.reset();
+    repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
+    m_sensorEventLock = nullptr;
+    m_channelManager.reset();
+    m_sensorConfigureHost.reset();
+    HvZOR::SetMainFrameMessageStore(nullptr);
+    HVLog::SetMainFrame(nullptr);
+    g_mainFrame = nullptr;
+}
+
+ISensorConfigureHost* CUIMainFrame::GetSensorConfigureHost()
+{
+    return m_sensorConfigureHost.get();
+}
+
+CUIMainFrame* CUIMainFrame::GetMainFrame()
+{
+    return g_mainFrame;
+}
+
+std::unique_ptr<wxFileConfig> CUIMainFrame::CreateSettingsStoreForFrame()
+{
+    return CreateSettingsStore();
+}
+
+void CUIMainFrame::CreateFrameParts()
+{
+    HVLog::SetMainFrame(this);
+    SetTitle(MAIN_FRAME_TITLE);
+    SetIcons(MakeFrameIcons());
+    // The measurement windows are listed in the program's own Window menu.
+    SetWindowMenu(nullptr);
+
+    m_menuBar = CreateMenuBar();
+    SetMenuBar(m_menuBar);
+    m_toolBar = CreateToolBar();
+    SetToolBar(m_toolBar);
+
+    m_statusBar = new CUIStatusBar(this);
+    SetStatusBar(m_statusBar);
+    SetStatusText(wxS("Welcome to ") + GetTitle(), CUIStatusBar::FIELD_TEXT);
+
+    Centre(wxBOTH);
+}
+
+void CUIMainFrame::SwitchAlarmSound(bool on)
+{
+    wxCriticalSectionLocker locker(m_frameLock);
+    // A machine without a sound device stays silent, without a complaint.
+    wxLogNull noSoundComplaints;
+    if (!m_alarmSound)
+    {
+        // A sound that cannot be made is tried again on the next call.
+        const std::vector<unsigned char>& data = AlarmSoundData();
+        auto sound = std::make_unique<wxSound>();
+        if (sound->Create(data.size(), data.data()))
+            m_alarmSound = std::move(sound);
+        g_alarmPlaying = false;
+    }
+    if (!m_alarmSound)
+        return;
+    if (on && !g_alarmPlaying)
+    {
+        g_alarmPlaying = true;
+        m_alarmSound->Play(wxSOUND_ASYNC | wxSOUND_LOOP);
+    }
+    else if (!on && g_alarmPlaying)
+    {
+        g_alarmPlaying = false;
+        wxSound::Stop();
+    }
+}
+
+bool CUIMainFrame::IsAlarmPlaying()
+{
+    wxCriticalSectionLocker locker(m_frameLock);
+    return g_alarmPlaying;
+}
+
+void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // A close that cannot be refused (the session ends) asks nothing: the
+    // set-up is kept as the current task and comes back at the next start.
+    if (event.CanVeto() && !m_measWindows.empty() && AskSaveModifiedTask(true) == wxCANCEL)
+    {
+        event.Veto();
+        return;
+    }
+    if (wxTheClipboard->IsOpened() || wxTheClipboard->Open())
+    {
+        wxTheClipboard->Flush();
+        wxTheClipboard->Close();
+    }
+    SaveCurrentTask();
+    if (m_measuring)
+    {
+        wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
+        StopActiveWindow(stop);
+    }
+    SaveSettings();
+    CloseAllMeasWindows();
+    Hide();
+    m_closing = true;
+    m_sensorMessage.reset();
+    WaitForDeviceMerge();
+    m_secondTimer.Stop();
+    Destroy();
+}
+
+void CUIMainFrame::OnExitCommand(wxCommandEvent&)
+{
+    if (AskSaveModifiedTask(true) == wxCANCEL)
+        return;
+    // The question is answered: from here on Exit leaves as the close box
+    // does, keeping the current set-up and the settings (window geometry,
+    // start-up choice, last and recent task files).
+    Close(true);
+}
+
+void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)
+{
+    wxLaunchDefaultApplication(GetUserDataDirectory());
+}
+
+unsigned long GetMainFrameElapsedMilliseconds()
+{
+    return MillisecondTicks() - g_mainFrameStartTick.load();
+}

@@ -1,0 +1,207 @@
+#include "UIMainFrameApp.h"
+
+#include "CSRepository.h"
+#include "CloseRequest.h"
+#include "ColourScheme.h"
+#include "FatalError.h"
+#include "HelpTopic.h"
+#include "MEVAHelp.h"
+#include "MessageBoxes.h"
+#include "MessageCatalogue.h"
+#include "ModalDialogTracker.h"
+#include "ProgramPictures.h"
+#include "UIMainFrame.h"
+#include "UserDataFolder.h"
+#include "VisaLibrary.h"
+#include "VisaSensorList.h"
+
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/splash.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <csignal>
+#include <mutex>
+#include <new>
+
+namespace
+{
+// GUI thread only (set before the main loop, read by the main window).
+wxString g_startupTaskFile;
+
+const wxChar* const APPLICATION_NAME = wxS("MEVA");
+
+// The application's close request while the main loop may run (GUI thread).
+CCloseRequest* g_closeRequest = nullptr;
+
+// Creates the folder with its parents when missing; a failure shows up in the
+// caller's later file operation.
+void OnAllocationFailure()
+{
+    FatalError(FATAL_ERROR_OUT_OF_MEMORY);
+}
+} // namespace
+
+CUIMainFrameApp::CUIMainFrameApp() = default;
+CUIMainFrameApp::~CUIMainFrameApp() = default;
+
+wxString CUIMainFrameApp::GetStartupTaskFile()
+{
+    return g_startupTaskFile;
+}
+void CUIMainFrameApp::SetStartupTaskFile(const wxString& path)
+{
+    g_startupTaskFile = path;
+}
+
+wxString CUIMainFrameApp::ParseStartupTaskFile(const wxArrayString& arguments)
+{
+    wxString taskFile;
+    for (size_t i = 1; i < arguments.size(); ++i)
+    {
+        if (!arguments[i].StartsWith(wxS("-")))
+            taskFile = arguments[i];
+    }
+    return taskFile;
+}
+
+wxString CUIMainFrameApp::GetInstanceCheckerName()
+{
+    return wxS("HVMEVA-") + wxGetUserId();
+}
+
+std::unique_ptr<wxSingleInstanceChecker> CUIMainFrameApp::CheckSingleInstance()
+{
+    auto checker = std::make_unique<wxSingleInstanceChecker>(GetInstanceCheckerName(), wxEmptyString);
+    if (checker->IsAnotherRunning())
+    {
+        ShowMessageBoxStyled(wxS("Another program instance is already running, aborting."), wxS("Message"),
+                             wxOK | wxCENTRE);
+        return nullptr;
+    }
+    return checker;
+}
+
+wxString CUIMainFrameApp::GetExecutableDirectory()
+{
+    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+}
+
+bool CUIMainFrameApp::OnInit()
+{
+    m_mainFrame = nullptr;
+    g_startupTaskFile.clear();
+    std::set_new_handler(OnAllocationFailure);
+
+    wxArrayString arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    g_startupTaskFile = ParseStartupTaskFile(arguments);
+
+    m_instanceChecker = CheckSingleInstance();
+    if (!m_instanceChecker)
+        return false;
+
+    // From here on SIGTERM (the session ending, a kill), SIGINT (Ctrl+C in
+    // the terminal that started the program) and SIGHUP (that terminal
+    // closing) close the main window as its close box does, but without a
+    // question nobody is left to answer; one that comes while the program
+    // still starts closes it once the main loop runs.
+    m_modalDialogs = std::make_unique<CModalDialogTracker>();
+    m_closeRequest = std::make_unique<CCloseRequest>(
+        *m_modalDialogs,
+        []
+        {
+            if (wxWindow* top = wxTheApp->GetTopWindow())
+                top->Close(true);
+            else
+                wxTheApp->ExitMainLoop();
+        },
+        [] { return wxApp::IsMainLoopRunning(); });
+    g_closeRequest = m_closeRequest.get();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, &CUIMainFrameApp::OnTerminateSignal);
+
+    SetAppName(APPLICATION_NAME);
+    m_colourSchemes = CColourScheme::GetScheme();
+    m_lockRepository = CCSRepository::GetInstance();
+    LoadMessagesFile(GetMessagesFilePath());
+
+    static std::once_flag catalogPrefix;
+    std::call_once(catalogPrefix, [] { wxLocale::AddCatalogLookupPathPrefix(wxS(".")); });
+    {
+        // A machine without the English locale starts all the same, with the
+        // texts as they stand.
+        wxLogNull noLocaleComplaints;
+        if (m_locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT))
+            m_locale.AddCatalog(wxS("hvmeva"));
+    }
+
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+
+    m_mainFrame = new CUIMainFrame(nullptr, 1, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
+                                   wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN | wxFRAME_NO_WINDOW_MENU);
+    SetTopWindow(m_mainFrame);
+    CMEVAHelp::GetInstance(m_mainFrame);
+    SetHelpTopicHandler([](int topic) { CMEVAHelp::GetInstance()->DisplaySection(topic); });
+
+    ShowSplashScreen();
+    m_mainFrame->Show(true);
+    return true;
+}
+
+void CUIMainFrameApp::ShowSplashScreen()
+{
+    auto* splash = new wxSplashScreen(MakeSplashBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 4000,
+                                      m_mainFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+    // The queued first device scan must wait for the main loop; only the
+    // splash picture's own drawing is served while it is shown.
+    SuspendProcessingOfPendingEvents();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activeLoop(&loop);
+    for (int i = 0; i < 40; ++i)
+    {
+        loop.YieldFor(wxEVT_CATEGORY_UI);
+        wxMilliSleep(50);
+    }
+    splash->Destroy();
+    ResumeProcessingOfPendingEvents();
+}
+
+void CUIMainFrameApp::OnTerminateSignal(int)
+{
+    // The toolkit calls this from whichever event loop runs, also a modal
+    // dialog's.
+    if (g_closeRequest)
+        g_closeRequest->Request();
+}
+
+int CUIMainFrameApp::OnExit()
+{
+    g_closeRequest = nullptr;
+    m_closeRequest.reset();
+    m_modalDialogs.reset();
+    SetHelpTopicHandler(nullptr);
+    CMEVAHelp::DestroyInstance();
+    if (m_lockRepository)
+    {
+        CCSRepository::DestroyInstance();
+        m_lockRepository = nullptr;
+    }
+    if (m_colourSchemes)
+    {
+        CColourScheme::DestroySchemes();
+        m_colourSchemes = nullptr;
+    }
+    m_instanceChecker.reset();
+    VisaSensorList::DestroyInstance();
+    VisaLibrary::DestroyInstance();
+    return wxApp::OnExit();
+}

@@ -1,0 +1,195 @@
+// The main window's settings that outlive a run, and the task-file folder.
+#include "MainFrameIds.h"
+#include "RecentTaskLabel.h"
+#include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
+#include "UserDataFolder.h"
+#include "WindowGeometry.h"
+
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/thread.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <climits>
+
+namespace
+{
+// Place and size of the main window when nothing (usable) is stored.
+const wxRect DEFAULT_FRAME(0, 0, 1028, 738);
+
+// A stored number as an int; one outside the int range counts as missing.
+int ReadInt(const wxFileConfig& store, const wxString& key, int defaultValue)
+{
+    const long value = store.ReadLong(key, defaultValue);
+    if (value < INT_MIN || value > INT_MAX)
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
+wxString HistoryKey(int index)
+{
+    return wxString::Format(wxS("/MEVA/History/TaskFile%02d"), index);
+}
+
+// Transparency costs drawing time: on a current system it is on by default
+// only with at least two processors.
+bool DefaultUseAlpha()
+{
+    int major = 0;
+    wxGetOsVersion(&major);
+    if (major >= 6)
+        return wxThread::GetCPUCount() >= 2;
+    return true;
+}
+
+// A default set-up shipped with the program: the candidate's file name in
+// the program folder's "TaskFiles" folder, when it exists.
+wxString ShippedTaskFile(const wxString& candidate)
+{
+    const wxString name = wxFileName(candidate).GetFullName();
+    if (name.empty())
+        return wxEmptyString;
+    const wxString shipped = CUIMainFrameApp::GetExecutableDirectory() + wxS("/TaskFiles/") + name;
+    return wxFileName::FileExists(shipped) ? shipped : wxString();
+}
+} // namespace
+
+int CUIMainFrame::LoadSettings()
+{
+    if (!m_settingsStore)
+        return -1;
+    wxFileConfig& store = *m_settingsStore;
+    const bool useAlphaDefault = DefaultUseAlpha();
+
+    m_windowMaximized = store.ReadBool(wxS("/MEVA/WindowMaximized"), false);
+    m_windowIconized = store.ReadBool(wxS("/MEVA/WindowIconized"), false);
+    m_hasLogWindow = store.ReadBool(wxS("/MEVA/HasLogWindow"), false);
+    const wxRect storedFrame(ReadInt(store, wxS("/MEVA/WindowPosX"), DEFAULT_FRAME.x),
+                             ReadInt(store, wxS("/MEVA/WindowPosY"), DEFAULT_FRAME.y),
+                             ReadInt(store, wxS("/MEVA/WindowSizeX"), DEFAULT_FRAME.width),
+                             ReadInt(store, wxS("/MEVA/WindowSizeY"), DEFAULT_FRAME.height));
+    // The members take the fitted values, so that a stored value that fits
+    // no display is never written back (also not by a close while iconized).
+    const wxRect frame = FitFrameToDisplays(storedFrame, DEFAULT_FRAME, GetDisplayAreas());
+    m_windowPosX = frame.x;
+    m_windowPosY = frame.y;
+    m_windowSizeX = frame.width;
+    m_windowSizeY = frame.height;
+    m_defaultTaskFolder = store.Read(wxS("/MEVA/DefaultTaskDir"), wxEmptyString);
+    m_lastTaskFile = store.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString);
+    m_startupMode = static_cast<int>(store.ReadLong(wxS("/MEVA/StartupMode"), STARTUP_MODE_LAST_ACTIVE));
+    m_startupUserFile = store.Read(wxS("/MEVA/StartupUserFile"), wxEmptyString);
+    m_useAlpha = store.ReadBool(wxS("/MEVA/UseAlpha"), useAlphaDefault);
+
+    Move(m_windowPosX, m_windowPosY);
+    SetSize(wxDefaultCoord, wxDefaultCoord, m_windowSizeX, m_windowSizeY, wxSIZE_USE_EXISTING);
+    Maximize(m_windowMaximized);
+    if (m_windowIconized)
+        Iconize(true);
+
+    for (int n = 0; n < RECENT_TASK_COUNT; ++n)
+        store.Read(HistoryKey(n), &m_recentTaskFiles[n]);
+    return 0;
+}
+
+void CUIMainFrame::InitFromSettings()
+{
+    LoadSettings();
+    UpdateRecentTaskMenu();
+
+    if (CUIMainFrameApp::GetStartupTaskFile().empty())
+    {
+        if (m_startupMode == STARTUP_MODE_LAST_ACTIVE || m_startupMode == STARTUP_MODE_USER_DEFINED)
+        {
+            EnsureTaskDirectory(wxEmptyString);
+            const wxString candidate = m_startupMode == STARTUP_MODE_USER_DEFINED
+                                           ? m_startupUserFile
+                                           : GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+            if (!candidate.empty() && wxFileName::FileExists(candidate))
+                CUIMainFrameApp::SetStartupTaskFile(candidate);
+            else
+                CUIMainFrameApp::SetStartupTaskFile(ShippedTaskFile(candidate));
+        }
+        else if (m_startupMode == STARTUP_MODE_DEFAULT)
+        {
+            m_lastTaskFile.clear();
+        }
+    }
+    m_secondTimer.Start(1000, wxTIMER_CONTINUOUS);
+}
+
+int CUIMainFrame::SaveSettings()
+{
+    m_windowMaximized = IsMaximized();
+    m_windowIconized = IsIconized();
+    if (!m_windowIconized)
+    {
+        const wxPoint position = GetPosition();
+        const wxSize size = GetSize();
+        m_windowPosX = position.x;
+        m_windowPosY = position.y;
+        m_windowSizeX = size.x;
+        m_windowSizeY = size.y;
+    }
+    // The program has no log window.
+    m_hasLogWindow = false;
+
+    if (m_settingsStore)
+    {
+        wxFileConfig& store = *m_settingsStore;
+        store.Write(wxS("/MEVA/WindowMaximized"), m_windowMaximized);
+        store.Write(wxS("/MEVA/WindowIconized"), m_windowIconized);
+        store.Write(wxS("/MEVA/HasLogWindow"), m_hasLogWindow);
+        store.Write(wxS("/MEVA/WindowPosX"), static_cast<long>(m_windowPosX));
+        store.Write(wxS("/MEVA/WindowPosY"), static_cast<long>(m_windowPosY));
+        store.Write(wxS("/MEVA/WindowSizeX"), static_cast<long>(m_windowSizeX));
+        store.Write(wxS("/MEVA/WindowSizeY"), static_cast<long>(m_windowSizeY));
+        store.Write(wxS("/MEVA/DefaultTaskDir"), m_defaultTaskFolder);
+        store.Write(wxS("/MEVA/LastTaskFile"), m_lastTaskFile);
+        store.Write(wxS("/MEVA/StartupMode"), static_cast<long>(m_startupMode));
+        store.Write(wxS("/MEVA/StartupUserFile"), m_startupUserFile);
+        store.Write(wxS("/MEVA/UseAlpha"), m_useAlpha);
+        for (int n = 0; n < RECENT_TASK_COUNT; ++n)
+            store.Write(HistoryKey(n), m_recentTaskFiles[n]);
+    }
+    return 0;
+}
+
+wxString CUIMainFrame::GetTaskFilesDirectory() const
+{
+    return GetUserDataDirectory() + wxS("TaskFiles") + wxFILE_SEP_PATH;
+}
+
+void CUIMainFrame::EnsureTaskDirectory(const wxString& folder)
+{
+    const wxString path = folder.empty() ? GetTaskFilesDirectory() : folder;
+    if (!wxFileName::DirExists(path))
+        wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+}
+
+void CUIMainFrame::UpdateRecentTaskMenu()
+{
+    if (!m_recentTaskMenu)
+        return;
+    while (m_recentTaskMenu->GetMenuItemCount() > 0)
+        m_recentTaskMenu->Destroy(m_recentTaskMenu->FindItemByPosition(0));
+    // The item of entry n has the id 8246 + n, whatever entries are empty;
+    // the id names the entry, the label only shows it (shortened).
+    for (int n = 0; n < RECENT_TASK_COUNT && n < static_cast<int>(m_recentTaskFiles.size()); ++n)
+    {
+        if (!m_recentTaskFiles[n].empty())
+            m_recentTaskMenu->Append(ID_MENU_RECENT_TASK_FIRST + n, MakeRecentTaskLabel(n + 1, m_recentTaskFiles[n]));
+    }
+}
+
+wxString CUIMainFrame::GetRecentTaskFileOfMenuItem(int menuId) const
+{
+    const int entry = menuId - ID_MENU_RECENT_TASK_FIRST;
+    if (entry < 0 || entry >= RECENT_TASK_COUNT || entry >= static_cast<int>(m_recentTaskFiles.size()))
+        return wxString();
+    return m_recentTaskFiles[entry];
+}

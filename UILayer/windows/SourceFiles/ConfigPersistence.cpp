@@ -1,0 +1,529 @@
+#include "ConfigPersistence.h"
+
+#include "ChannelList.h"
+#include "ChannelNode.h"
+#include "MeasWindowKinds.h"
+#include "NumericAuxValues.h"
+#include "SensorText.h"
+#include "TaskFileValues.h"
+#include "TimeSlotList.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// Longest unit, measurand or aux name and feed name a file hands over.
+constexpr size_t MaxShortTextLength = 64;
+constexpr size_t MaxChannelNameLength = 127;
+
+const wxChar* const MeasurandNames[] = {wxS("Average"), wxS("Random"), wxS("Peak")};
+
+wxString ReadShortText(const TiXmlElement* parent, const char* name, const wxString& defaultValue,
+                       size_t maxLength = MaxShortTextLength)
+{
+    wxString text = ReadStringElement(parent, name, defaultValue);
+    if (text.length() > maxLength)
+        text.Truncate(maxLength);
+    return text;
+}
+
+// A count of the file: at least 1.
+int ReadCount(const TiXmlElement* parent, const char* name, int defaultValue)
+{
+    return std::max(1, ReadIntElement(parent, name, defaultValue));
+}
+
+int ReadResolution(const TiXmlElement* parent, const char* name)
+{
+    const int resolution = ReadIntElement(parent, name, 3);
+    return resolution >= 1 && resolution <= 4 ? resolution : 3;
+}
+
+void WriteColourPlus16(TiXmlElement* parent, const char* name, const wxColour& colour, const wxColour (&custom)[16])
+{
+    CColourScheme::CustomColours table;
+    std::copy(std::begin(custom), std::end(custom), table.begin());
+    WriteColourElement(parent, name, colour, &table);
+}
+
+// The colour of the first child of the name and those custom colours whose
+// attributes it carries; a text that is no colour keeps the colour.
+void ReadNamedColourPlus16(const TiXmlElement* parent, const char* name, const wxString& defaultText,
+                           wxColour& colour, wxColour (&custom)[16])
+{
+    CColourScheme::CustomColours table;
+    std::copy(std::begin(custom), std::end(custom), table.begin());
+    const wxColour read = ReadColourElement(parent, name, defaultText, &table);
+    if (read.IsOk())
+        colour = read;
+    std::copy(table.begin(), table.end(), std::begin(custom));
+}
+
+void ReadPlainColour(const TiXmlElement* parent, const char* name, const wxString& defaultText, wxColour& colour)
+{
+    const wxColour read = ReadColourElement(parent, name, defaultText);
+    if (read.IsOk())
+        colour = read;
+}
+
+wxString NormalizeAuxName(const wxString& name)
+{
+    return SNumericAuxValues::AuxValueNameFromIndex(SNumericAuxValues::AuxValueIndexFromName(name));
+}
+
+// Math results show the frequency of feed 1 and the count of the math's
+// own averaging.
+wxString NormalizeMathAuxName(const wxString& name)
+{
+    int index = SNumericAuxValues::AuxValueIndexFromName(name);
+    if (index == SNumericAuxValues::AUX_AVG_COUNT)
+        index = SNumericAuxValues::AUX_COUNT;
+    else if (index == SNumericAuxValues::AUX_FREQ)
+        index = SNumericAuxValues::AUX_FREQ_FEED1;
+    return SNumericAuxValues::AuxValueNameFromIndex(index);
+}
+
+void WriteLimits(TiXmlElement* element, const CUILimitEntity& limits)
+{
+    double upperAbs = 0.0;
+    double upperRel = 0.0;
+    double lowerAbs = 0.0;
+    double lowerRel = 0.0;
+    const bool upperOn = limits.GetUpperLimits(&upperAbs, &upperRel);
+    const bool lowerOn = limits.GetLowerLimits(&lowerAbs, &lowerRel);
+    WriteDoubleElement(element, "LimitUpperAbs", upperAbs);
+    WriteDoubleElement(element, "LimitUpperRel", upperRel);
+    WriteBoolElement(element, "LimitUpperCheck", upperOn);
+    WriteDoubleElement(element, "LimitLowerAbs", lowerAbs);
+    WriteDoubleElement(element, "LimitLowerRel", lowerRel);
+    WriteBoolElement(element, "LimitLowerCheck", lowerOn);
+    WriteBoolElement(element, "LimitAudible", limits.GetWarningBeep());
+}
+
+void ReadLimits(const TiXmlElement* element, CUILimitEntity& limits)
+{
+    limits.SetUpperLimit(ReadDoubleElement(element, "LimitUpperAbs", 0.01), wxS("W"));
+    limits.SetUpperLimit(ReadDoubleElement(element, "LimitUpperRel", 1.2), wxS("1"));
+    limits.SetUpperLimitOn(ReadBoolElement(element, "LimitUpperCheck", false));
+    limits.SetLowerLimit(ReadDoubleElement(element, "LimitLowerAbs", 0.0001), wxS("W"));
+    limits.SetLowerLimit(ReadDoubleElement(element, "LimitLowerRel", 0.8), wxS("1"));
+    limits.SetLowerLimitOn(ReadBoolElement(element, "LimitLowerCheck", false));
+    limits.SetWarningBeep(ReadBoolElement(element, "LimitAudible", false));
+}
+
+void Unbind(CUIBaseConfigDlgEntity& entity)
+{
+    entity.SelectedChannel = wxS("None");
+    entity.View = false;
+    entity.IsSelected = false;
+}
+
+void UnbindMeasurement(CUIContinuousNumericalMeasDlgEntity& entity)
+{
+    Unbind(entity);
+    entity.SetMeasurand(wxS("Average"));
+    entity.MeasurandType = 0;
+    entity.Limits.SetWarningBeep(false);
+}
+
+// A later entity on the channel and measurand of an earlier one is unbound.
+template <typename Entity> bool RepeatsEarlier(const Entity* entities, int index)
+{
+    for (int earlier = 0; earlier < index; ++earlier)
+    {
+        if (entities[earlier].SelectedChannel == entities[index].SelectedChannel &&
+            entities[earlier].Measurand == entities[index].Measurand)
+            return true;
+    }
+    return false;
+}
+
+// The first `count` child elements in document order, whatever their names;
+// fewer when the parent has fewer.
+std::vector<const TiXmlElement*> FirstChildren(const TiXmlElement* parent, int count)
+{
+    std::vector<const TiXmlElement*> children;
+    for (const TiXmlElement* child = parent ? parent->FirstChildElement() : nullptr;
+         child && static_cast<int>(children.size()) < count; child = child->NextSiblingElement())
+        children.push_back(child);
+    return children;
+}
+
+TiXmlElement* AppendElement(TiXmlElement& parent, const char* name)
+{
+    TiXmlElement* element = new TiXmlElement(name);
+    parent.LinkEndChild(element);
+    return element;
+}
+
+std::string NumberedName(const char* prefix, int number)
+{
+    return prefix + std::to_string(number);
+}
+
+wxString ChannelNameOf(const CChannelNode& node)
+{
+    return SettingsChannelName(node);
+}
+
+// --- Measurement element (numerical and time-slot windows) ---
+
+void WriteMeasEntity(TiXmlElement* element, const CUIContinuousNumericalMeasDlgEntity& entity,
+                     const CChannelList* channels)
+{
+    WriteBoolElement(element, "View", entity.View);
+    WriteTextElement(element, "SelectedChannel", CConfigPersistence::SelectedChannelText(channels, entity.SelectedChannel));
+    WriteIntElement(element, "AveragingCount", entity.AveragingCount);
+    WriteIntElement(element, "AveragingCountUser", entity.AveragingCountUser);
+    WriteBoolElement(element, "AveragingEnabled", entity.AveragingEnabled);
+    WriteTextElement(element, "Measurand", entity.Measurand);
+    WriteIntElement(element, "MeasurandType", entity.MeasurandType);
+    WriteBoolElement(element, "RelativeChecked", entity.RelativeChecked);
+    WriteBoolElement(element, "IsSelected", entity.IsSelected);
+    WriteTextElement(element, "AbsUnit", entity.AbsUnit);
+    WriteIntElement(element, "AbsUnitIndex", entity.AbsUnitIndex);
+    WriteTextElement(element, "RelUnit", entity.RelUnit);
+    WriteIntElement(element, "RelUnitIndex", entity.RelUnitIndex);
+    WriteIntElement(element, "Resolution", entity.Resolution);
+    WriteDoubleElement(element, "AbsDBMChRef", entity.AbsDBMChRef);
+    WriteDoubleElement(element, "AbsDBUVChRef", entity.AbsDBUVChRef);
+    WriteDoubleElement(element, "AbsChRef", entity.AbsChRef);
+    WriteTextElement(element, "FirstAux", entity.FirstAux);
+    WriteTextElement(element, "SecondAux", entity.SecondAux);
+    WriteTextElement(element, "ThirdAux", entity.ThirdAux);
+    WriteBoolElement(element, "DutyCycleEnabled", entity.DutyCycleEnabled);
+    WriteDoubleElement(element, "DutyCycle", entity.DutyCycle);
+    WriteColourPlus16(element, "Color", entity.Color, entity.CustomColours);
+    WriteBoolElement(element, "IsAnalogMeter", entity.IsAnalogMeter);
+    WriteLimits(element, entity.Limits);
+}
+
+// Binds the entity to the channel its element names and reads the rest;
+// answers whether it is bound.
+bool ReadMeasEntity(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEntity& entity,
+                    const CChannelList* channels)
+{
+    const bool view = ReadBoolElement(element, "View", false);
+    CChannelNode* node = element ? CConfigPersistence::FindSelectedChannel(
+                                       channels, ReadShortText(element, "SelectedChannel", wxString(), 300))
+                                 : nullptr;
+    const wxString channelName = node ? ChannelNameOf(*node) : wxString();
+    if (!node || channelName.empty() || channelName == wxS("None"))
+    {
+        UnbindMeasurement(entity);
+        return false;
+    }
+    entity.SelectedChannel = channelName;
+    entity.View = view;
+    entity.AveragingCount = ReadCount(element, "AveragingCount", 1024);
+    entity.AveragingCountUser = ReadCount(element, "AveragingCountUser", 1024);
+    entity.AveragingEnabled = ReadBoolElement(element, "AveragingEnabled", true);
+    const int measurand = ReadIntElement(element, "MeasurandType", 0);
+    // Only a sensor that delivers average, random and peak values together
+    // offers the choice.
+    if (node->IsParamSupported(3, 30) && measurand >= 0 && measurand <= 2)
+    {
+        entity.SetMeasurand(MeasurandNames[measurand]);
+        entity.MeasurandType = measurand;
+    }
+    else
+    {
+        entity.SetMeasurand(wxS("Average"));
+        entity.MeasurandType = 0;
+    }
+    entity.RelativeChecked = ReadBoolElement(element, "RelativeChecked", false);
+    entity.IsSelected = ReadBoolElement(element, "IsSelected", false);
+    entity.AbsUnit = ReadShortText(element, "AbsUnit", wxS("dBm"));
+    entity.AbsUnitIndex = ReadIntElement(element, "AbsUnitIndex", 2);
+    entity.RelUnit = ReadShortText(element, "RelUnit", wxS("dB"));
+    entity.RelUnitIndex = ReadIntElement(element, "RelUnitIndex", 1);
+    entity.Resolution = ReadResolution(element, "Resolution");
+    entity.AbsDBMChRef = ReadDoubleElement(element, "AbsDBMChRef", 0.0);
+    entity.AbsDBUVChRef = ReadDoubleElement(element, "AbsDBUVChRef", 0.0);
+    entity.AbsChRef = ReadDoubleElement(element, "AbsChRef", 0.0);
+    entity.FirstAux = NormalizeAuxName(ReadShortText(element, "FirstAux", wxS("Freq")));
+    entity.SecondAux = NormalizeAuxName(ReadShortText(element, "SecondAux", wxS("Standard Deviation")));
+    entity.ThirdAux = NormalizeAuxName(ReadShortText(element, "ThirdAux", wxS("Avg Count")));
+    entity.DutyCycleEnabled = ReadBoolElement(element, "DutyCycleEnabled", false);
+    entity.DutyCycle = ReadDoubleElement(element, "DutyCycle", 1.0);
+    ReadNamedColourPlus16(element, "Color", wxS("black"), entity.Color, entity.CustomColours);
+    entity.IsAnalogMeter = ReadBoolElement(element, "IsAnalogMeter", false);
+    ReadLimits(element, entity.Limits);
+    return true;
+}
+
+// --- Math element (numerical windows) ---
+
+void WriteMathEntity(TiXmlElement* element, const CUIContinuousNumericalMathDlgEntity& entity)
+{
+    WriteBoolElement(element, "View", entity.View);
+    WriteBoolElement(element, "Enabled", entity.Enabled);
+    WriteBoolElement(element, "RelativeChecked", entity.RelativeChecked);
+    WriteTextElement(element, "Feed1", entity.Feed1);
+    WriteTextElement(element, "Feed2", entity.Feed2);
+    WriteTextElement(element, "Operation", CUIBaseMathDlgEntity::OperationName(entity.Operation));
+    WriteTextElement(element, "AbsMathUnit", entity.AbsMathUnit);
+    WriteIntElement(element, "AbsUnitIndex", entity.AbsUnitIndex);
+    WriteTextElement(element, "RelMathUnit", entity.RelMathUnit);
+    WriteIntElement(element, "RelUnitIndex", entity.RelUnitIndex);
+    WriteDoubleElement(element, "AbsMathDBMChRef", entity.AbsMathDBMChRef);
+    WriteDoubleElement(element, "AbsMathDBUVChRef", entity.AbsMathDBUVChRef);
+    WriteDoubleElement(element, "AbsMathChRef", entity.AbsMathChRef);
+    WriteDoubleElement(element, "dBMathChRef", entity.dBMathChRef);
+    WriteDoubleElement(element, "DELPERMathChRef", entity.DELPERMathChRef);
+    WriteDoubleElement(element, "NOUNITMathChRef", entity.NOUNITMathChRef);
+    WriteIntElement(element, "MathResolution", entity.MathResolution);
+    WriteTextElement(element, "FirstAux", entity.FirstAux);
+    WriteTextElement(element, "SecondAux", entity.SecondAux);
+    WriteTextElement(element, "ThirdAux", entity.ThirdAux);
+    WriteColourPlus16(element, "Color", entity.Color, entity.CustomColours);
+    WriteBoolElement(element, "IsAnalogMeter", entity.IsAnalogMeter);
+    WriteLimits(element, entity.Limits);
+}
+
+void ReadMathEntity(const TiXmlElement* element, CUIContinuousNumericalMathDlgEntity& entity)
+{
+    entity.View = ReadBoolElement(element, "View", false);
+    entity.Enabled = ReadBoolElement(element, "Enabled", false);
+    entity.RelativeChecked = ReadBoolElement(element, "RelativeChecked", false);
+    entity.Feed1 = ReadShortText(element, "Feed1", wxS("None"), MaxChannelNameLength);
+    entity.Feed2 = ReadShortText(element, "Feed2", wxS("None"), MaxChannelNameLength);
+    entity.Operation = CUIBaseMathDlgEntity::OperationIndex(ReadShortText(element, "Operation", wxS("Ratio")));
+    entity.AbsMathUnit = ReadShortText(element, "AbsMathUnit", wxS("dB"));
+    entity.AbsUnitIndex = ReadIntElement(element, "AbsUnitIndex", 1);
+    entity.RelMathUnit = ReadShortText(element, "RelMathUnit", wxS("dB"));
+    entity.RelUnitIndex = ReadIntElement(element, "RelUnitIndex", 1);
+    entity.AbsMathDBMChRef = ReadDoubleElement(element, "AbsMathDBMChRef", 0.0);
+    entity.AbsMathDBUVChRef = ReadDoubleElement(element, "AbsMathDBUVChRef", 106.99);
+    entity.AbsMathChRef = ReadDoubleElement(element, "AbsMathChRef", 0.001);
+    entity.dBMathChRef = ReadDoubleElement(element, "dBMathChRef", 0.0);
+    entity.DELPERMathChRef = ReadDoubleElement(element, "DELPERMathChRef", 1.0);
+    entity.NOUNITMathChRef = ReadDoubleElement(element, "NOUNITMathChRef", 1.0);
+    entity.MathResolution = ReadResolution(element, "MathResolution");
+    entity.FirstAux = NormalizeMathAuxName(ReadShortText(element, "FirstAux", wxS("Freq")));
+    entity.SecondAux = NormalizeMathAuxName(ReadShortText(element, "SecondAux", wxS("Standard Deviation")));
+    entity.ThirdAux = NormalizeMathAuxName(ReadShortText(element, "ThirdAux", wxS("Count")));
+    ReadNamedColourPlus16(element, "Color", wxS("black"), entity.Color, entity.CustomColours);
+    entity.IsAnalogMeter = ReadBoolElement(element, "IsAnalogMeter", false);
+    ReadLimits(element, entity.Limits);
+}
+
+// --- Statistics channel element ---
+
+void WriteStatisticChannel(TiXmlElement* element, const CUIStatisticChannelEntity& entity,
+                           const CChannelList* channels)
+{
+    WriteBoolElement(element, "View", entity.View);
+    WriteTextElement(element, "SelectedChannel", CConfigPersistence::SelectedChannelText(channels, entity.SelectedChannel));
+    WriteColourPlus16(element, "Color", entity.Colour, entity.CustomColours);
+    WriteBoolElement(element, "XMarkerEnabled", entity.XMarkerEnabled);
+    WriteBoolElement(element, "YMarkerEnabled", entity.YMarkerEnabled);
+}
+
+void ReadStatisticChannel(const TiXmlElement* element, CUIStatisticChannelEntity& entity,
+                          const CChannelList* channels)
+{
+    const bool view = ReadBoolElement(element, "View", false);
+    CChannelNode* node = element ? CConfigPersistence::FindSelectedChannel(
+                                       channels, ReadShortText(element, "SelectedChannel", wxString(), 300))
+                                 : nullptr;
+    const wxString channelName = node ? ChannelNameOf(*node) : wxString();
+    if (!node || channelName.empty() || channelName == wxS("None") ||
+        !node->HasMeasFunction(MeasKindToFunctionIndex(MEAS_WINDOW_STATISTICS)))
+    {
+        Unbind(entity);
+        entity.XMarkerEnabled = false;
+        entity.YMarkerEnabled = false;
+        return;
+    }
+    entity.SelectedChannel = channelName;
+    entity.View = view;
+    entity.IsSelected = true;
+    ReadNamedColourPlus16(element, "Color", wxS("black"), entity.Colour, entity.CustomColours);
+    entity.XMarkerEnabled = ReadBoolElement(element, "XMarkerEnabled", false);
+    entity.YMarkerEnabled = ReadBoolElement(element, "YMarkerEnabled", false);
+}
+// --- Time-slot extras, after the measurement elements of the same element ---
+
+void WriteTimeslotExtra(TiXmlElement* element, const CUITimeslotMeasConfigEntity& entity)
+{
+    WriteColourPlus16(element, "Color", entity.AvColor, entity.AvCustomColours);
+    WriteColourPlus16(element, "PkColor", entity.PkColor, entity.PkCustomColours);
+    WriteIntElement(element, "AvgRefTS", entity.AvgRefTS);
+    WriteIntElement(element, "RelRefTS", entity.RelRefTS);
+    WriteTextElement(element, "ActiveTS", entity.ActiveTS);
+}
+
+// The element holds two "Color" children: the measurement's, then the
+// average bars'.
+void ReadTimeslotExtra(const TiXmlElement* element, CUITimeslotMeasConfigEntity& entity)
+{
+    if (!element)
+        return;
+    const TiXmlElement* measurementColour = element->FirstChildElement("Color");
+    const TiXmlElement* barColour = measurementColour ? measurementColour->NextSiblingElement("Color") : nullptr;
+    if (barColour)
+    {
+        // Read as the only "Color" of a scratch parent.
+        TiXmlElement scratch("Extra");
+        scratch.InsertEndChild(*barColour);
+        ReadNamedColourPlus16(&scratch, "Color", wxS("black"), entity.AvColor, entity.AvCustomColours);
+    }
+    ReadNamedColourPlus16(element, "PkColor", wxS("black"), entity.PkColor, entity.PkCustomColours);
+    entity.AvgRefTS = ReadIntElement(element, "AvgRefTS", 1);
+    entity.RelRefTS = ReadIntElement(element, "RelRefTS", 1);
+    // Lists of other programs separate their slots with ",". A list the
+    // time-slot dialog would refuse (too long, a slot outside 1..count, a
+    // range that is none) leaves the record's list as it is.
+    wxString slots = ReadStringElement(element, "ActiveTS", wxS("1-8"));
+    slots.Replace(wxS(","), wxS(";"));
+    wxString normal;
+    if (NormalizeTimeSlotList(slots, GetGlobalTimeSlotCount(), normal))
+        entity.ActiveTS = normal;
+}
+} // namespace
+
+CConfigPersistence::CConfigPersistence(const TiXmlElement& measurementPara, const TiXmlElement* mathDialogPara,
+                                       const CChannelList* channels)
+    : m_load(true), m_measNode(&measurementPara), m_mathNode(mathDialogPara), m_channels(channels)
+{
+}
+
+CConfigPersistence::CConfigPersistence(TiXmlElement& measurementPara, TiXmlElement& mathDialogPara,
+                                       const CChannelList* channels)
+    : m_load(false), m_measNode(&measurementPara), m_mathNode(&mathDialogPara), m_measOut(&measurementPara),
+      m_mathOut(&mathDialogPara), m_channels(channels)
+{
+}
+
+wxString CConfigPersistence::SelectedChannelText(const CChannelList* channels, const wxString& channelName)
+{
+    if (channels && !channelName.empty() && channelName != wxS("None"))
+    {
+        for (CChannelNode* node = channels->GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+        {
+            if (ChannelNameOf(*node) == channelName)
+                return SensorTextToString(node->SerialNumber) + wxS(",") + SensorTextToString(node->SensorType);
+        }
+    }
+    return wxS("None");
+}
+
+CChannelNode* CConfigPersistence::FindSelectedChannel(const CChannelList* channels, const wxString& text)
+{
+    if (!channels)
+        return nullptr;
+    const int comma = text.Find(wxS(','));
+    const wxString serial = comma == wxNOT_FOUND ? text : text.Left(static_cast<size_t>(comma));
+    const wxString type = comma == wxNOT_FOUND ? wxString() : text.Mid(static_cast<size_t>(comma) + 1);
+    for (CChannelNode* node = channels->GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+    {
+        if (SensorTextToString(node->SerialNumber) == serial && SensorTextToString(node->SensorType) == type)
+            return node;
+    }
+    return nullptr;
+}
+
+bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& entities, int flag)
+{
+    if (!m_load)
+    {
+        // The entities are copied first: the window's own stay untouched
+        // whatever the writing does.
+        const CUIContinuousNumericalEntitySet copy = entities;
+        for (int i = 0; i < NumericFeedCount; ++i)
+            WriteMeasEntity(AppendElement(*m_measOut, NumberedName("MeasContAvg", i).c_str()), copy.MeasEntities[i],
+                            m_channels);
+        for (int i = 0; i < NumericFeedCount; ++i)
+            WriteMathEntity(AppendElement(*m_mathOut, NumberedName("MeasContAvgMath", i).c_str()),
+                            copy.MathEntities[i]);
+        return false;
+    }
+    const std::vector<const TiXmlElement*> measurements = FirstChildren(m_measNode, NumericFeedCount);
+    for (int i = 0; i < NumericFeedCount; ++i)
+    {
+        CUIContinuousNumericalMeasDlgEntity& entity = entities.MeasEntities[i];
+        const TiXmlElement* element = i < static_cast<int>(measurements.size()) ? measurements[i] : nullptr;
+        if (ReadMeasEntity(element, entity, m_channels) && RepeatsEarlier(entities.MeasEntities, i))
+            UnbindMeasurement(entity);
+    }
+    if (m_mathNode)
+    {
+        const std::vector<const TiXmlElement*> maths = FirstChildren(m_mathNode, NumericFeedCount);
+        for (int i = 0; i < NumericFeedCount; ++i)
+        {
+            CUIContinuousNumericalMathDlgEntity scratch;
+            CUIContinuousNumericalMathDlgEntity& entity = flag ? scratch : entities.MathEntities[i];
+            if (i < static_cast<int>(maths.size()))
+                ReadMathEntity(maths[i], entity);
+            else
+            {
+                // A math result the file does not give is not shown.
+                entity.View = false;
+                entity.Enabled = false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CConfigPersistence::ExchangeTimeslotConfig(CUITimeslotMeasConfigEntity& entity)
+{
+    if (!m_load)
+    {
+        const CUITimeslotMeasConfigEntity copy = entity;
+        TiXmlElement* element = AppendElement(*m_measOut, "MeasTimeSlot0");
+        WriteMeasEntity(element, copy, m_channels);
+        WriteTimeslotExtra(element, copy);
+        return false;
+    }
+    const std::vector<const TiXmlElement*> children = FirstChildren(m_measNode, 1);
+    const TiXmlElement* element = children.empty() ? nullptr : children.front();
+    ReadMeasEntity(element, entity, m_channels);
+    ReadTimeslotExtra(element, entity);
+    return true;
+}
+
+bool CConfigPersistence::ExchangeStatisticsConfig(CUIStatisticMeasEntityContainer& container)
+{
+    if (!m_load)
+    {
+        const CUIStatisticMeasEntityContainer copy = container;
+        for (int i = 0; i < StatisticChannelCount; ++i)
+            WriteStatisticChannel(AppendElement(*m_measOut, NumberedName("MeasStat", i).c_str()),
+                                  copy.GetChannelEntity(i), m_channels);
+        const CStatisticsSensorParams& params = copy.GetSensorParams();
+        WriteColourElement(m_measOut, "Color", copy.GetAwgnEntity().Colour);
+        WriteBoolElement(m_measOut, "RefCurveEnabled", copy.GetAwgnEntity().RefCurveEnabled);
+        WriteIntElement(m_measOut, "GateNumber", params.Aquisition.GetGateNumber());
+        WriteDoubleElement(m_measOut, "TotalSamples", params.Aquisition.GetTotalSamples());
+        WriteIntElement(m_measOut, "DistFunc", params.DistFunc);
+        return false;
+    }
+    const std::vector<const TiXmlElement*> channels = FirstChildren(m_measNode, StatisticChannelCount);
+    for (int i = 0; i < StatisticChannelCount; ++i)
+    {
+        CUIStatisticChannelEntity& entity = container.ChannelEntities[i];
+        ReadStatisticChannel(i < static_cast<int>(channels.size()) ? channels[i] : nullptr, entity, m_channels);
+        if (entity.SelectedChannel != wxS("None") && RepeatsEarlier(container.ChannelEntities, i))
+        {
+            Unbind(entity);
+            entity.XMarkerEnabled = false;
+            entity.YMarkerEnabled = false;
+        }
+    }
+    CUIStatisticAwgnEntity& awgn = container.GetAwgnEntity();
+    ReadPlainColour(m_measNode, "Color", wxS("black"), awgn.Colour);
+    awgn.RefCurveEnabled = ReadBoolElement(m_measNode, "RefCurveEnabled", false);
+    CStatisticsSensorParams& params = container.GetSensorParams();
+    const double samples = ReadDoubleElement(m_measNode, "TotalSamples", 100000.0);
+    params.Aquisition.SetTotalSamples(std::max(1.0, samples));
+    params.Aquisition.SetGateNumber(std::clamp(ReadIntElement(m_measNode, "GateNumber", 1), 0, 4));
+    params.SetDistributionFunction(ReadIntElementInRange(m_measNode, "DistFunc", 0, 0, DistributionFunctionCount - 1));
+    return true;
+}
