@@ -21,6 +21,20 @@ template <typename Call> KylStatus WithSession(std::int32_t handle, Call call)
     return call(*session);
 }
 
+// Registers one of the notification callbacks together with its context.
+template <typename Callback>
+KylStatus SetNotifyCallback(Callback KylSim::CallbackSet::*slot, void* KylSim::CallbackSet::*contextSlot,
+                            Callback callback, void* context)
+{
+    CDriver::Instance().Callbacks().Update(
+        [&](KylSim::CallbackSet& set)
+        {
+            set.*slot = callback;
+            set.*contextSlot = context;
+        });
+    return KYL_SUCCESS;
+}
+
 // Copies at most maxChars characters and a terminating zero.
 void CopyText(const std::string& text, char* buffer, std::size_t maxChars)
 {
@@ -38,57 +52,32 @@ KYL_API KylStatus KylCloseDriver(void) { return CDriver::Instance().Close(); }
 
 KYL_API KylStatus KylSetNotifyCallbackCommandAccepted(KylCommandAcceptedCallback callback, void* context)
 {
-    CDriver::Instance().Callbacks().Update(
-        [&](KylSim::CallbackSet& set)
-        {
-            set.commandAccepted = callback;
-            set.commandAcceptedContext = context;
-        });
-    return KYL_SUCCESS;
+    return SetNotifyCallback(&KylSim::CallbackSet::commandAccepted, &KylSim::CallbackSet::commandAcceptedContext,
+                             callback, context);
 }
 
 KYL_API KylStatus KylSetNotifyCallbackDataAvailable(KylDataAvailableCallback callback, void* context)
 {
-    CDriver::Instance().Callbacks().Update(
-        [&](KylSim::CallbackSet& set)
-        {
-            set.dataAvailable = callback;
-            set.dataAvailableContext = context;
-        });
-    return KYL_SUCCESS;
+    return SetNotifyCallback(&KylSim::CallbackSet::dataAvailable, &KylSim::CallbackSet::dataAvailableContext,
+                             callback, context);
 }
 
 KYL_API KylStatus KylSetNotifyCallbackErrorOccurred(KylErrorOccurredCallback callback, void* context)
 {
-    CDriver::Instance().Callbacks().Update(
-        [&](KylSim::CallbackSet& set)
-        {
-            set.errorOccurred = callback;
-            set.errorOccurredContext = context;
-        });
-    return KYL_SUCCESS;
+    return SetNotifyCallback(&KylSim::CallbackSet::errorOccurred, &KylSim::CallbackSet::errorOccurredContext,
+                             callback, context);
 }
 
 KYL_API KylStatus KylSetNotifyCallbackStateChanged(KylStateChangedCallback callback, void* context)
 {
-    CDriver::Instance().Callbacks().Update(
-        [&](KylSim::CallbackSet& set)
-        {
-            set.stateChanged = callback;
-            set.stateChangedContext = context;
-        });
-    return KYL_SUCCESS;
+    return SetNotifyCallback(&KylSim::CallbackSet::stateChanged, &KylSim::CallbackSet::stateChangedContext,
+                             callback, context);
 }
 
 KYL_API KylStatus KylSetNotifyCallbackDeviceChanged(KylDeviceChangedCallback callback, void* context)
 {
-    CDriver::Instance().Callbacks().Update(
-        [&](KylSim::CallbackSet& set)
-        {
-            set.deviceChanged = callback;
-            set.deviceChangedContext = context;
-        });
-    return KYL_SUCCESS;
+    return SetNotifyCallback(&KylSim::CallbackSet::deviceChanged, &KylSim::CallbackSet::deviceChangedContext,
+                             callback, context);
 }
 
 KYL_API KylStatus KylLockDeviceList(void) { return CDriver::Instance().LockDeviceList(); }

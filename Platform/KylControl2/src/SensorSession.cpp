@@ -28,6 +28,8 @@ std::int32_t Saturate(std::int64_t value)
 }
 } // namespace
 
+using HvSim::AnswerKind;
+
 CSensorSession::CSensorSession(std::int32_t handle, std::shared_ptr<CSimDevice> device,
                                CCallbackRegistry& callbacks)
     : m_handle(handle), m_device(std::move(device)), m_callbacks(callbacks)
@@ -36,13 +38,18 @@ CSensorSession::CSensorSession(std::int32_t handle, std::shared_ptr<CSimDevice> 
 
 CSensorSession::~CSensorSession()
 {
-    if (m_thread.joinable())
-    {
-        if (m_thread.get_id() == std::this_thread::get_id())
-            m_thread.detach();
-        else
-            m_thread.join();
-    }
+    EndThread();
+}
+
+void CSensorSession::EndThread()
+{
+    if (!m_thread.joinable())
+        return;
+    // Closed from one of its own callbacks: the thread ends after it returns.
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
 }
 
 void CSensorSession::Start()
@@ -63,13 +70,7 @@ void CSensorSession::Close()
         m_stopping = true;
     }
     m_wake.notify_all();
-    if (!m_thread.joinable())
-        return;
-    // Closed from one of its own callbacks: the thread ends after it returns.
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
-        m_thread.join();
+    EndThread();
 }
 
 void CSensorSession::Wake()
@@ -154,12 +155,7 @@ bool CSensorSession::Step(std::vector<Notice>& notices)
             // A command whose acceptance waits (zeroing) holds back the next ones.
             if (!removed && CSimClock::Instance().Now() < m_acceptance.at)
                 return !notices.empty();
-            for (const auto& error : m_acceptance.errors)
-                notices.push_back(Notice{Notice::Error, static_cast<std::int32_t>(error.driverCode)});
-            const KylStatus status = removed                       ? KYL_STATUS_DEVICE_REMOVED
-                                     : m_acceptance.errors.empty() ? KYL_SUCCESS
-                                                                   : m_acceptance.errors.front().driverCode;
-            notices.push_back(Notice{Notice::Accepted, static_cast<std::int32_t>(status)});
+            NoteAcceptance(m_acceptance.errors, removed, notices);
             m_acceptance = PendingAcceptance();
             return true;
         }
@@ -185,25 +181,22 @@ bool CSensorSession::Step(std::vector<Notice>& notices)
     return AdvanceModel(room, notices);
 }
 
+template <typename Work> int CSensorSession::WorkModel(Work work)
+{
+    std::lock_guard<std::mutex> lock(m_device->modelMutex);
+    work(*m_device->model);
+    const int state = static_cast<int>(m_device->model->State());
+    m_nextModelEvent = m_device->model->NextEventTime();
+    return state;
+}
+
 void CSensorSession::ExecuteCommand(const std::string& command, std::vector<Notice>& notices)
 {
     const double now = CSimClock::Instance().Now();
     HvSim::CommandOutcome outcome;
-    int state = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_device->modelMutex);
-        outcome = m_device->model->Execute(command, now);
-        state = static_cast<int>(m_device->model->State());
-        m_nextModelEvent = m_device->model->NextEventTime();
-    }
+    const int state = WorkModel([&](HvSim::CSensorModel& model) { outcome = model.Execute(command, now); });
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& answer : outcome.answers)
-        PushResult(std::move(answer), notices);
-    if (state != m_lastModelState)
-    {
-        m_lastModelState = state;
-        notices.push_back(Notice{Notice::State, state});
-    }
+    QueueModelOutput(outcome.answers, state, notices);
     if (outcome.acceptAt > now)
     {
         m_acceptance.active = true;
@@ -211,24 +204,23 @@ void CSensorSession::ExecuteCommand(const std::string& command, std::vector<Noti
         m_acceptance.errors = std::move(outcome.errors);
         return;
     }
-    for (const auto& error : outcome.errors)
-        notices.push_back(Notice{Notice::Error, static_cast<std::int32_t>(error.driverCode)});
-    const KylStatus status = outcome.errors.empty() ? KYL_SUCCESS : outcome.errors.front().driverCode;
-    notices.push_back(Notice{Notice::Accepted, static_cast<std::int32_t>(status)});
+    NoteAcceptance(outcome.errors, false, notices);
 }
 
 bool CSensorSession::AdvanceModel(std::size_t room, std::vector<Notice>& notices)
 {
     const double now = CSimClock::Instance().Now();
     std::vector<HvSim::SensorAnswer> results;
-    int state = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_device->modelMutex);
-        m_device->model->Advance(now, results, std::min(room, kResultsPerStep));
-        state = static_cast<int>(m_device->model->State());
-        m_nextModelEvent = m_device->model->NextEventTime();
-    }
+    const int state = WorkModel([&](HvSim::CSensorModel& model)
+                                { model.Advance(now, results, std::min(room, kResultsPerStep)); });
     std::lock_guard<std::mutex> lock(m_mutex);
+    QueueModelOutput(results, state, notices);
+    return !results.empty();
+}
+
+void CSensorSession::QueueModelOutput(std::vector<HvSim::SensorAnswer>& results, int state,
+                                      std::vector<Notice>& notices)
+{
     for (auto& result : results)
         PushResult(std::move(result), notices);
     if (state != m_lastModelState)
@@ -236,7 +228,17 @@ bool CSensorSession::AdvanceModel(std::size_t room, std::vector<Notice>& notices
         m_lastModelState = state;
         notices.push_back(Notice{Notice::State, state});
     }
-    return !results.empty();
+}
+
+void CSensorSession::NoteAcceptance(const std::vector<HvSim::SensorError>& errors, bool removed,
+                                    std::vector<Notice>& notices)
+{
+    for (const auto& error : errors)
+        notices.push_back(Notice{Notice::Error, static_cast<std::int32_t>(error.driverCode)});
+    const KylStatus status = removed          ? KYL_STATUS_DEVICE_REMOVED
+                             : errors.empty() ? KYL_SUCCESS
+                                              : errors.front().driverCode;
+    notices.push_back(Notice{Notice::Accepted, static_cast<std::int32_t>(status)});
 }
 
 void CSensorSession::WaitForWork()
@@ -325,69 +327,60 @@ KylStatus CSensorSession::GetData(std::int32_t* type, std::int32_t* group, std::
     return KYL_SUCCESS;
 }
 
-const HvSim::SensorAnswer* CSensorSession::Current(KylStatus& status) const
+template <typename Read>
+KylStatus CSensorSession::ReadCurrent(bool argumentsValid, std::initializer_list<AnswerKind> kinds,
+                                      Read read)
 {
-    status = m_hasCurrent ? KYL_SUCCESS : KYL_STATUS_NO_RESULT;
-    return m_hasCurrent ? &m_current : nullptr;
+    if (!argumentsValid)
+        return KYL_STATUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_hasCurrent)
+        return KYL_STATUS_NO_RESULT;
+    if (std::find(kinds.begin(), kinds.end(), m_current.kind) == kinds.end())
+        return KYL_STATUS_WRONG_RESULT_TYPE;
+    read(m_current);
+    return KYL_SUCCESS;
 }
 
 KylStatus CSensorSession::GetFloatResult(float* first, float* second, float* third)
 {
-    if (!first || !second || !third)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::RealRange && current->kind != HvSim::AnswerKind::RealValue &&
-        current->kind != HvSim::AnswerKind::FloatTriple)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    *first = static_cast<float>(current->reals[0]);
-    *second = static_cast<float>(current->reals[1]);
-    *third = static_cast<float>(current->reals[2]);
-    return KYL_SUCCESS;
+    return ReadCurrent(first && second && third,
+                       {AnswerKind::RealRange, AnswerKind::RealValue, AnswerKind::FloatTriple},
+                       [&](const HvSim::SensorAnswer& current)
+                       {
+                           *first = static_cast<float>(current.reals[0]);
+                           *second = static_cast<float>(current.reals[1]);
+                           *third = static_cast<float>(current.reals[2]);
+                       });
 }
 
 KylStatus CSensorSession::GetLongResult(std::int32_t* first, std::int32_t* second, std::int32_t* third)
 {
-    if (!first || !second || !third)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::IntegerRange && current->kind != HvSim::AnswerKind::IntegerValue)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    *first = Saturate(current->integers[0]);
-    *second = Saturate(current->integers[1]);
-    *third = Saturate(current->integers[2]);
-    return KYL_SUCCESS;
+    return ReadCurrent(first && second && third, {AnswerKind::IntegerRange, AnswerKind::IntegerValue},
+                       [&](const HvSim::SensorAnswer& current)
+                       {
+                           *first = Saturate(current.integers[0]);
+                           *second = Saturate(current.integers[1]);
+                           *third = Saturate(current.integers[2]);
+                       });
 }
 
 KylStatus CSensorSession::GetBitfieldResult(std::uint32_t* first, std::uint32_t* second, std::uint32_t* third)
 {
-    if (!first || !second || !third)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::Choice && current->kind != HvSim::AnswerKind::Bitfield &&
-        current->kind != HvSim::AnswerKind::GroupMask)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    *first = static_cast<std::uint32_t>(current->integers[0]);
-    *second = static_cast<std::uint32_t>(current->integers[1]);
-    *third = static_cast<std::uint32_t>(current->integers[2]);
-    return KYL_SUCCESS;
+    return ReadCurrent(first && second && third,
+                       {AnswerKind::Choice, AnswerKind::Bitfield, AnswerKind::GroupMask},
+                       [&](const HvSim::SensorAnswer& current)
+                       {
+                           *first = static_cast<std::uint32_t>(current.integers[0]);
+                           *second = static_cast<std::uint32_t>(current.integers[1]);
+                           *third = static_cast<std::uint32_t>(current.integers[2]);
+                       });
 }
 
 KylStatus CSensorSession::GetStringResult(char* buffer, std::int32_t size)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const bool isText = m_hasCurrent && m_current.kind == HvSim::AnswerKind::Text;
+    const bool isText = m_hasCurrent && m_current.kind == AnswerKind::Text;
     if (!buffer)
         return isText ? static_cast<KylStatus>(m_current.text.size()) : 0u;
     if (size <= 0)
@@ -407,93 +400,62 @@ KylStatus CSensorSession::GetBinaryResultLength(std::int32_t* length)
     if (!length)
         return KYL_STATUS_INVALID_PARAMETER;
     std::lock_guard<std::mutex> lock(m_mutex);
-    const bool isBinary = m_hasCurrent && m_current.kind == HvSim::AnswerKind::Binary;
+    const bool isBinary = m_hasCurrent && m_current.kind == AnswerKind::Binary;
     *length = isBinary ? static_cast<std::int32_t>(m_current.text.size()) : 0;
     return KYL_SUCCESS;
 }
 
 KylStatus CSensorSession::GetBinaryResult(void* buffer, std::int32_t size, std::int32_t* read)
 {
-    if (!buffer || !read || size < 0)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::Binary)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    const std::size_t count = std::min(current->text.size(), static_cast<std::size_t>(size));
-    std::memcpy(buffer, current->text.data(), count);
-    *read = static_cast<std::int32_t>(count);
-    return KYL_SUCCESS;
+    return ReadCurrent(buffer && read && size >= 0, {AnswerKind::Binary},
+                       [&](const HvSim::SensorAnswer& current)
+                       {
+                           const std::size_t count =
+                               std::min(current.text.size(), static_cast<std::size_t>(size));
+                           std::memcpy(buffer, current.text.data(), count);
+                           *read = static_cast<std::int32_t>(count);
+                       });
 }
 
 KylStatus CSensorSession::GetFloatArrayLength(std::int32_t* length)
 {
-    if (!length)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::FloatArray && current->kind != HvSim::AnswerKind::AuxArrays)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    *length = static_cast<std::int32_t>(current->first.size());
-    return KYL_SUCCESS;
+    return ReadCurrent(length != nullptr, {AnswerKind::FloatArray, AnswerKind::AuxArrays},
+                       [&](const HvSim::SensorAnswer& current)
+                       { *length = static_cast<std::int32_t>(current.first.size()); });
 }
 
 KylStatus CSensorSession::GetFloatArray(float* buffer, std::int32_t count, std::int32_t* read)
 {
-    if (!buffer || !read || count < 0)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::FloatArray && current->kind != HvSim::AnswerKind::AuxArrays)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    const std::size_t n = std::min(current->first.size(), static_cast<std::size_t>(count));
-    std::copy_n(current->first.begin(), n, buffer);
-    *read = static_cast<std::int32_t>(n);
-    return KYL_SUCCESS;
+    return ReadCurrent(buffer && read && count >= 0, {AnswerKind::FloatArray, AnswerKind::AuxArrays},
+                       [&](const HvSim::SensorAnswer& current)
+                       {
+                           const std::size_t n =
+                               std::min(current.first.size(), static_cast<std::size_t>(count));
+                           std::copy_n(current.first.begin(), n, buffer);
+                           *read = static_cast<std::int32_t>(n);
+                       });
 }
 
 KylStatus CSensorSession::GetAuxFloatArrayLength(std::int32_t* length)
 {
-    if (!length)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::AuxArrays)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    *length = static_cast<std::int32_t>(current->first.size());
-    return KYL_SUCCESS;
+    return ReadCurrent(length != nullptr, {AnswerKind::AuxArrays},
+                       [&](const HvSim::SensorAnswer& current)
+                       { *length = static_cast<std::int32_t>(current.first.size()); });
 }
 
 KylStatus CSensorSession::GetAuxFloatArray(float* first, float* second, float* third, std::int32_t count,
                                            std::int32_t* read)
 {
-    if (!first || !second || !third || !read || count < 0)
-        return KYL_STATUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KylStatus status = KYL_SUCCESS;
-    const HvSim::SensorAnswer* current = Current(status);
-    if (!current)
-        return status;
-    if (current->kind != HvSim::AnswerKind::AuxArrays)
-        return KYL_STATUS_WRONG_RESULT_TYPE;
-    const std::size_t n = std::min(current->first.size(), static_cast<std::size_t>(count));
-    std::copy_n(current->first.begin(), n, first);
-    std::copy_n(current->second.begin(), n, second);
-    std::copy_n(current->third.begin(), n, third);
-    *read = static_cast<std::int32_t>(n);
-    return KYL_SUCCESS;
+    return ReadCurrent(first && second && third && read && count >= 0, {AnswerKind::AuxArrays},
+                       [&](const HvSim::SensorAnswer& current)
+                       {
+                           const std::size_t n =
+                               std::min(current.first.size(), static_cast<std::size_t>(count));
+                           std::copy_n(current.first.begin(), n, first);
+                           std::copy_n(current.second.begin(), n, second);
+                           std::copy_n(current.third.begin(), n, third);
+                           *read = static_cast<std::int32_t>(n);
+                       });
 }
 
 KylStatus CSensorSession::DiscardResult()

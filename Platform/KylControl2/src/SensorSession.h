@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,16 +75,28 @@ private:
         std::int32_t value;
     };
 
+    // Joins the thread, or lets it go when called on it (from one of its callbacks).
+    void EndThread();
     void Run();
     // One step of the thread; false when there was nothing to do.
     bool Step(std::vector<Notice>& notices);
     void ExecuteCommand(const std::string& command, std::vector<Notice>& notices);
     bool AdvanceModel(std::size_t room, std::vector<Notice>& notices);
+    // Runs work on the model under its lock; returns the model's state after it.
+    template <typename Work> int WorkModel(Work work);
+    // With m_mutex held: queues the results the model made and notes a change of its state.
+    void QueueModelOutput(std::vector<HvSim::SensorAnswer>& results, int state, std::vector<Notice>& notices);
+    // The errors a command made, then its acceptance: removed, the first error, or success.
+    static void NoteAcceptance(const std::vector<HvSim::SensorError>& errors, bool removed,
+                               std::vector<Notice>& notices);
     void Deliver(const std::vector<Notice>& notices);
     void WaitForWork();
     std::size_t RoomInQueue() const;
     void PushResult(HvSim::SensorAnswer&& result, std::vector<Notice>& notices);
-    const HvSim::SensorAnswer* Current(KylStatus& status) const;
+    // Arguments the caller found invalid fail first; then, under the lock, the
+    // current result goes to read when it is one of the kinds given.
+    template <typename Read>
+    KylStatus ReadCurrent(bool argumentsValid, std::initializer_list<HvSim::AnswerKind> kinds, Read read);
 
     const std::int32_t m_handle;
     std::shared_ptr<CSimDevice> m_device;

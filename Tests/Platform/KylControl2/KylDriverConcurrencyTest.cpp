@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -527,4 +528,108 @@ TEST_F(KylDriverTest, BenchComesFromTheEnvironment)
     ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);
     EXPECT_TRUE(DeviceList().empty());
     unsetenv("HVKYL_SIM");
+}
+
+TEST_F(KylDriverTest, ResultGettersCheckTheirArgumentsThenTheCurrentSlotThenItsType)
+{
+    float reals[3] = {};
+    std::int32_t integers[3] = {};
+    std::uint32_t words[3] = {};
+    std::vector<char> bytes(64);
+    std::vector<float> first(4096), second(4096), third(4096);
+    const std::int32_t capacity = static_cast<std::int32_t>(first.size());
+    std::int32_t length = 0;
+    std::int32_t read = 0;
+    struct Getter
+    {
+        const char* name;
+        // Called with valid arguments, or with one missing or negative.
+        std::function<KylStatus(std::int32_t handle, bool valid)> call;
+        std::set<std::int32_t> types; // the result types it reads
+    };
+    const Getter getters[] = {
+        {"KylGetFloatResult",
+         [&](std::int32_t h, bool valid)
+         { return KylGetFloatResult(h, &reals[0], valid ? &reals[1] : nullptr, &reals[2]); },
+         {KYL_RESULT_REAL_RANGE, KYL_RESULT_REAL_VALUE, KYL_RESULT_FLOAT_TRIPLE}},
+        {"KylGetLongResult",
+         [&](std::int32_t h, bool valid)
+         { return KylGetLongResult(h, &integers[0], &integers[1], valid ? &integers[2] : nullptr); },
+         {KYL_RESULT_INTEGER_RANGE, KYL_RESULT_INTEGER_VALUE}},
+        {"KylGetBitfieldResult",
+         [&](std::int32_t h, bool valid)
+         { return KylGetBitfieldResult(h, valid ? &words[0] : nullptr, &words[1], &words[2]); },
+         {KYL_RESULT_CHOICE, KYL_RESULT_BITFIELD, KYL_RESULT_GROUP_MASK}},
+        {"KylGetBinaryResult",
+         [&](std::int32_t h, bool valid) {
+             return KylGetBinaryResult(h, bytes.data(), valid ? static_cast<std::int32_t>(bytes.size()) : -1,
+                                       &read);
+         },
+         {KYL_RESULT_BINARY}},
+        {"KylGetFloatArrayLength",
+         [&](std::int32_t h, bool valid) { return KylGetFloatArrayLength(h, valid ? &length : nullptr); },
+         {KYL_RESULT_FLOAT_ARRAY, KYL_RESULT_AUX_FLOAT_ARRAYS}},
+        {"KylGetFloatArray",
+         [&](std::int32_t h, bool valid)
+         { return KylGetFloatArray(h, first.data(), valid ? capacity : -1, &read); },
+         {KYL_RESULT_FLOAT_ARRAY, KYL_RESULT_AUX_FLOAT_ARRAYS}},
+        {"KylGetAuxFloatArrayLength",
+         [&](std::int32_t h, bool valid) { return KylGetAuxFloatArrayLength(h, valid ? &length : nullptr); },
+         {KYL_RESULT_AUX_FLOAT_ARRAYS}},
+        {"KylGetAuxFloatArray",
+         [&](std::int32_t h, bool valid)
+         {
+             return KylGetAuxFloatArray(h, first.data(), second.data(), third.data(), capacity,
+                                        valid ? &read : nullptr);
+         },
+         {KYL_RESULT_AUX_FLOAT_ARRAYS}},
+    };
+    const std::int32_t noResult = -1;
+    const auto checkAll = [&](std::int32_t handle, std::int32_t type)
+    {
+        for (const Getter& getter : getters)
+        {
+            SCOPED_TRACE(std::string(getter.name) + " on result type " + std::to_string(type));
+            EXPECT_EQ(getter.call(handle, false), KYL_STATUS_INVALID_PARAMETER);
+            const KylStatus expected = type == noResult           ? KYL_STATUS_NO_RESULT
+                                       : getter.types.count(type) ? KYL_SUCCESS
+                                                                  : KYL_STATUS_WRONG_RESULT_TYPE;
+            EXPECT_EQ(getter.call(handle, true), expected);
+        }
+    };
+
+    const std::int32_t handle = Open("100001");
+    KylEmptyAllBuffers(handle);
+    checkAll(handle, noResult);
+
+    // Answers of many types: the parameter table, single values, a text, and
+    // one single trace with and one without its auxiliary arrays.
+    const KylSimSignal carrier = {1e-3, 0.0, 1e-9, 1e-3, 1.0};
+    ASSERT_EQ(KylSimSetSignal("100001", &carrier), KYL_SUCCESS);
+    for (const char* command : {"SYST:INIT", "SYST:MINP?", "SENS:AVER:COUN?", "SYST:INFO?",
+                                "SENS:FUNC \"XTIM:POW\"", "SENS:TRAC:TIME 0.001", "SENS:TRAC:POIN 100",
+                                "TRIG:SOUR INT", "TRIG:LEV 1e-4", "TRIG:ATR:STAT OFF", "INIT:CONT OFF"})
+        SendAndWait(handle, command);
+    for (const char* aux : {"SENS:AUX RNDMAX", "SENS:AUX NONE"})
+    {
+        SendAndWait(handle, aux);
+        const std::size_t dataBefore = recorder.Count(EventKind::Data, handle);
+        SendAndWait(handle, "INIT:IMM");
+        SendAndWait(handle, "TRIG:IMM");
+        ASSERT_TRUE(recorder.WaitForCount(EventKind::Data, dataBefore + 1, handle, std::chrono::seconds(60)));
+    }
+
+    std::set<std::int32_t> typesSeen;
+    Answer answer;
+    while (KylGetData(handle, &answer.type, &answer.group, &answer.param) == KYL_SUCCESS)
+    {
+        typesSeen.insert(answer.type);
+        checkAll(handle, answer.type);
+    }
+    EXPECT_EQ(typesSeen, (std::set<std::int32_t>{
+                             KYL_RESULT_CHOICE, KYL_RESULT_GROUP_MASK, KYL_RESULT_FLOAT_ARRAY,
+                             KYL_RESULT_REAL_RANGE, KYL_RESULT_REAL_VALUE, KYL_RESULT_INTEGER_RANGE,
+                             KYL_RESULT_INTEGER_VALUE, KYL_RESULT_TEXT, KYL_RESULT_AUX_FLOAT_ARRAYS}));
+    ASSERT_EQ(KylDiscardResult(handle), KYL_SUCCESS);
+    checkAll(handle, noResult);
 }
