@@ -28,6 +28,112 @@ const TiXmlElement* FindBlock(const TiXmlElement* channelConfig, const char* nam
 constexpr std::initializer_list<int> TriggerSources = {0, 1, 2, 5};
 // Output ports of a trigger master: EXT, EXT2.
 constexpr std::initializer_list<int> TriggerMasterPorts = {1, 5};
+
+// A block's field list names each field once, with its element, its read
+// default and the values it admits. The writer and the reader walk the same
+// list, so a block is read in the order it is written.
+class CFieldWriter
+{
+public:
+    explicit CFieldWriter(TiXmlElement* block) : m_block(block) {}
+    explicit operator bool() const { return m_block != nullptr; }
+
+    void Bool(const char* name, bool value, bool) { WriteBoolElement(m_block, name, value); }
+    void Double(const char* name, double value, double) { WriteDoubleElement(m_block, name, value); }
+    void Int(const char* name, int value, int) { WriteIntElement(m_block, name, value); }
+    void IntInRange(const char* name, int value, int, int, int) { WriteIntElement(m_block, name, value); }
+    void IntInSet(const char* name, int value, int, std::initializer_list<int>)
+    {
+        WriteIntElement(m_block, name, value);
+    }
+
+private:
+    TiXmlElement* m_block;
+};
+
+class CFieldReader
+{
+public:
+    explicit CFieldReader(const TiXmlElement* block) : m_block(block) {}
+    explicit operator bool() const { return m_block != nullptr; }
+
+    template <class T>
+    void Bool(const char* name, T& value, bool readDefault)
+    {
+        value = ReadBoolElement(m_block, name, readDefault);
+    }
+    template <class T>
+    void Double(const char* name, T& value, double readDefault)
+    {
+        value = ReadDoubleElement(m_block, name, readDefault);
+    }
+    template <class T>
+    void Int(const char* name, T& value, int readDefault)
+    {
+        value = ReadIntElement(m_block, name, readDefault);
+    }
+    template <class T>
+    void IntInRange(const char* name, T& value, int readDefault, int minimum, int maximum)
+    {
+        value = ReadIntElementInRange(m_block, name, readDefault, minimum, maximum);
+    }
+    template <class T>
+    void IntInSet(const char* name, T& value, int readDefault, std::initializer_list<int> allowed)
+    {
+        value = ReadIntElementInSet(m_block, name, readDefault, allowed);
+    }
+
+private:
+    const TiXmlElement* m_block;
+};
+
+template <class TFields, class TTrigger>
+void TriggerFields(TFields& fields, TTrigger& trigger)
+{
+    fields.Bool("TriggerMaster", trigger.TriggerMaster, false);
+    fields.IntInSet("TriggerMasterPort", trigger.TriggerMasterPort, 1, TriggerMasterPorts);
+    fields.IntInRange("TriggerSync", trigger.TriggerSync, 0, 0, 2);
+    fields.IntInSet("TriggerSource", trigger.TriggerSource, 0, TriggerSources);
+    fields.Bool("TriggerSlope", trigger.TriggerSlope, true);
+    fields.Double("TriggerDelay", trigger.TriggerDelay, 0.0);
+    fields.Double("TriggerHoldoff", trigger.TriggerHoldoff, 0.0);
+    fields.Double("TriggerHysteresis", trigger.TriggerHysteresis, 0.5);
+    fields.Double("TriggerDropout", trigger.TriggerDropout, 2e-7);
+    fields.Double("TriggerLevel", trigger.TriggerLevel, 1e-4);
+    fields.Bool("TriggerMode", trigger.TriggerMode, false);
+    fields.Bool("TriggerLock", trigger.TriggerLock, false);
+}
+
+template <class TFields, class TTiming>
+void ContinuousAverageFields(TFields& fields, TTiming& timing)
+{
+    fields.Double("SamplingWindowLen", timing.SamplingWindowLen, 0.02);
+    fields.Bool("SamplingFreq", timing.SamplingFreq, false);
+    fields.Bool("Smoothing", timing.Smoothing, true);
+    fields.Bool("AutoAverage", timing.AutoAverage, true);
+    fields.Double("DutyCycleVal", timing.DutyCycleVal, 1.0);
+    fields.Bool("DutyCycleEnable", timing.DutyCycleEnable, false);
+    fields.Int("AverageCount", timing.AverageCount, 1024);
+    fields.Int("AverageCountUser", timing.AverageCountUser, 1024);
+    fields.IntInRange("AverageRes", timing.AverageRes, 3, 1, 4);
+    fields.IntInRange("MeasType", timing.MeasType, 0, 0, 2);
+}
+
+template <class TFields, class TBurst>
+void BurstAverageFields(TFields& fields, TBurst& burst)
+{
+    fields.Double("ExcludeFromStart", burst.ExcludeFromStart, 0.0);
+    fields.Double("ExcludeFromEnd", burst.ExcludeFromEnd, 0.0);
+    fields.Double("TriggerDropout", burst.TriggerDropout, 1e-6);
+}
+
+template <class TFields, class TFilter>
+void AveragingFilterFields(TFields& fields, TFilter& filter)
+{
+    fields.Bool("NormalOrFixed", filter.NormalOrFixed, false);
+    fields.Double("FixedNoiseContent", filter.FixedNoiseContent, 0.01);
+    fields.Double("MaxTime", filter.MaxTime, 4.0);
+}
 } // namespace
 
 void CTaskChConfigPara::WriteAll(TiXmlElement* channelConfig, const CChannelSettings& settings)
@@ -121,122 +227,54 @@ int CTaskChConfigPara::ReadRFPathConfig(const TiXmlElement* channelConfig, CChan
 
 void CTaskChConfigPara::WriteTriggerConfig(TiXmlElement* channelConfig, const CChannelSettings& settings)
 {
-    TiXmlElement* block = AppendBlock(channelConfig, "TriggerConfig");
-    if (!block)
-        return;
-    const CTriggerParams& trigger = settings.Trigger;
-    WriteBoolElement(block, "TriggerMaster", trigger.TriggerMaster);
-    WriteIntElement(block, "TriggerMasterPort", trigger.TriggerMasterPort);
-    WriteIntElement(block, "TriggerSync", trigger.TriggerSync);
-    WriteIntElement(block, "TriggerSource", trigger.TriggerSource);
-    WriteBoolElement(block, "TriggerSlope", trigger.TriggerSlope);
-    WriteDoubleElement(block, "TriggerDelay", trigger.TriggerDelay);
-    WriteDoubleElement(block, "TriggerHoldoff", trigger.TriggerHoldoff);
-    WriteDoubleElement(block, "TriggerHysteresis", trigger.TriggerHysteresis);
-    WriteDoubleElement(block, "TriggerDropout", trigger.TriggerDropout);
-    WriteDoubleElement(block, "TriggerLevel", trigger.TriggerLevel);
-    WriteBoolElement(block, "TriggerMode", trigger.TriggerMode);
-    WriteBoolElement(block, "TriggerLock", trigger.TriggerLock);
+    if (CFieldWriter fields{AppendBlock(channelConfig, "TriggerConfig")})
+        TriggerFields(fields, settings.Trigger);
 }
 
 int CTaskChConfigPara::ReadTriggerConfig(const TiXmlElement* channelConfig, CChannelSettings& settings)
 {
-    const TiXmlElement* block = FindBlock(channelConfig, "TriggerConfig");
-    if (!block)
-        return 0;
-    CTriggerParams& trigger = settings.Trigger;
-    trigger.TriggerMaster = ReadBoolElement(block, "TriggerMaster", false);
-    trigger.TriggerMasterPort = ReadIntElementInSet(block, "TriggerMasterPort", 1, TriggerMasterPorts);
-    trigger.TriggerSync = ReadIntElementInRange(block, "TriggerSync", 0, 0, 2);
-    trigger.TriggerSource = ReadIntElementInSet(block, "TriggerSource", 0, TriggerSources);
-    trigger.TriggerSlope = ReadBoolElement(block, "TriggerSlope", true);
-    trigger.TriggerDelay = ReadDoubleElement(block, "TriggerDelay", 0.0);
-    trigger.TriggerHoldoff = ReadDoubleElement(block, "TriggerHoldoff", 0.0);
-    trigger.TriggerHysteresis = ReadDoubleElement(block, "TriggerHysteresis", 0.5);
-    trigger.TriggerDropout = ReadDoubleElement(block, "TriggerDropout", 2e-7);
-    trigger.TriggerLevel = ReadDoubleElement(block, "TriggerLevel", 1e-4);
-    trigger.TriggerMode = ReadBoolElement(block, "TriggerMode", false);
-    trigger.TriggerLock = ReadBoolElement(block, "TriggerLock", false);
+    if (CFieldReader fields{FindBlock(channelConfig, "TriggerConfig")})
+        TriggerFields(fields, settings.Trigger);
     return 0;
 }
 
 void CTaskChConfigPara::WriteContinuousAverageConfig(TiXmlElement* channelConfig,
                                                      const CChannelSettings& settings)
 {
-    TiXmlElement* block = AppendBlock(channelConfig, "ContinuousAverageConfig");
-    if (!block)
-        return;
-    const CMeasTimingSettings& timing = settings.ContinuousAverage;
-    WriteDoubleElement(block, "SamplingWindowLen", timing.SamplingWindowLen);
-    WriteBoolElement(block, "SamplingFreq", timing.SamplingFreq);
-    WriteBoolElement(block, "Smoothing", timing.Smoothing);
-    WriteBoolElement(block, "AutoAverage", timing.AutoAverage);
-    WriteDoubleElement(block, "DutyCycleVal", timing.DutyCycleVal);
-    WriteBoolElement(block, "DutyCycleEnable", timing.DutyCycleEnable);
-    WriteIntElement(block, "AverageCount", timing.AverageCount);
-    WriteIntElement(block, "AverageCountUser", timing.AverageCountUser);
-    WriteIntElement(block, "AverageRes", timing.AverageRes);
-    WriteIntElement(block, "MeasType", timing.MeasType);
+    if (CFieldWriter fields{AppendBlock(channelConfig, "ContinuousAverageConfig")})
+        ContinuousAverageFields(fields, settings.ContinuousAverage);
 }
 
 int CTaskChConfigPara::ReadContinuousAverageConfig(const TiXmlElement* channelConfig, CChannelSettings& settings)
 {
-    const TiXmlElement* block = FindBlock(channelConfig, "ContinuousAverageConfig");
-    if (!block)
-        return 0;
-    CMeasTimingSettings& timing = settings.ContinuousAverage;
-    timing.SamplingWindowLen = ReadDoubleElement(block, "SamplingWindowLen", 0.02);
-    timing.SamplingFreq = ReadBoolElement(block, "SamplingFreq", false);
-    timing.Smoothing = ReadBoolElement(block, "Smoothing", true);
-    timing.AutoAverage = ReadBoolElement(block, "AutoAverage", true);
-    timing.DutyCycleVal = ReadDoubleElement(block, "DutyCycleVal", 1.0);
-    timing.DutyCycleEnable = ReadBoolElement(block, "DutyCycleEnable", false);
-    timing.AverageCount = ReadIntElement(block, "AverageCount", 1024);
-    timing.AverageCountUser = ReadIntElement(block, "AverageCountUser", 1024);
-    timing.AverageRes = ReadIntElementInRange(block, "AverageRes", 3, 1, 4);
-    timing.MeasType = ReadIntElementInRange(block, "MeasType", 0, 0, 2);
+    if (CFieldReader fields{FindBlock(channelConfig, "ContinuousAverageConfig")})
+        ContinuousAverageFields(fields, settings.ContinuousAverage);
     return 0;
 }
 
 void CTaskChConfigPara::WriteBurstAverageConfig(TiXmlElement* channelConfig, const CChannelSettings& settings)
 {
-    TiXmlElement* block = AppendBlock(channelConfig, "BurstAverageConfig");
-    if (!block)
-        return;
-    WriteDoubleElement(block, "ExcludeFromStart", settings.BurstAverage.ExcludeFromStart);
-    WriteDoubleElement(block, "ExcludeFromEnd", settings.BurstAverage.ExcludeFromEnd);
-    WriteDoubleElement(block, "TriggerDropout", settings.BurstAverage.TriggerDropout);
+    if (CFieldWriter fields{AppendBlock(channelConfig, "BurstAverageConfig")})
+        BurstAverageFields(fields, settings.BurstAverage);
 }
 
 int CTaskChConfigPara::ReadBurstAverageConfig(const TiXmlElement* channelConfig, CChannelSettings& settings)
 {
-    const TiXmlElement* block = FindBlock(channelConfig, "BurstAverageConfig");
-    if (!block)
-        return 0;
-    settings.BurstAverage.ExcludeFromStart = ReadDoubleElement(block, "ExcludeFromStart", 0.0);
-    settings.BurstAverage.ExcludeFromEnd = ReadDoubleElement(block, "ExcludeFromEnd", 0.0);
-    settings.BurstAverage.TriggerDropout = ReadDoubleElement(block, "TriggerDropout", 1e-6);
+    if (CFieldReader fields{FindBlock(channelConfig, "BurstAverageConfig")})
+        BurstAverageFields(fields, settings.BurstAverage);
     return 0;
 }
 
 void CTaskChConfigPara::WriteAveragingFilterConfig(TiXmlElement* channelConfig, const CChannelSettings& settings)
 {
-    TiXmlElement* block = AppendBlock(channelConfig, "AveragingFilterConfig");
-    if (!block)
-        return;
-    WriteBoolElement(block, "NormalOrFixed", settings.AveragingFilter.NormalOrFixed);
-    WriteDoubleElement(block, "FixedNoiseContent", settings.AveragingFilter.FixedNoiseContent);
-    WriteDoubleElement(block, "MaxTime", settings.AveragingFilter.MaxTime);
+    if (CFieldWriter fields{AppendBlock(channelConfig, "AveragingFilterConfig")})
+        AveragingFilterFields(fields, settings.AveragingFilter);
 }
 
 int CTaskChConfigPara::ReadAveragingFilterConfig(const TiXmlElement* channelConfig, CChannelSettings& settings)
 {
-    const TiXmlElement* block = FindBlock(channelConfig, "AveragingFilterConfig");
-    if (!block)
-        return 0;
-    settings.AveragingFilter.NormalOrFixed = ReadBoolElement(block, "NormalOrFixed", false);
-    settings.AveragingFilter.FixedNoiseContent = ReadDoubleElement(block, "FixedNoiseContent", 0.01);
-    settings.AveragingFilter.MaxTime = ReadDoubleElement(block, "MaxTime", 4.0);
+    if (CFieldReader fields{FindBlock(channelConfig, "AveragingFilterConfig")})
+        AveragingFilterFields(fields, settings.AveragingFilter);
     return 0;
 }
 

@@ -321,3 +321,76 @@ TEST(TaskChConfigParaTest, TheRfPathLoadsItsCorrectionFilesUnlessFixedValuesAppl
     EXPECT_EQ(0.2, fixedSettings.RfPath.GammaCorrection.GammaCorrMagnitudeCurrent.Get());
     SetCorrectionFileManager(nullptr);
 }
+
+TEST(TaskChConfigParaTest, TheBlocksAreWrittenAsStoredTaskFilesHoldThem)
+{
+    // Element names, their order and the number texts as task files written
+    // before keep them; a reader finds its fields by these names.
+    const char* const expected = R"(<ChannelConfig>
+    <RFPathConfig>
+        <FrequencyLocal>2.5e+09</FrequencyLocal>
+        <GlobalAtt>1.5</GlobalAtt>
+        <SensorAtt>-3.25</SensorAtt>
+        <AttenuationAllFreqs>1</AttenuationAllFreqs>
+        <LocalAttFilePath>/nowhere/offset.txt</LocalAttFilePath>
+        <VideoBandwidth>3</VideoBandwidth>
+        <SParamCorr>2</SParamCorr>
+        <ApplySparam>1</ApplySparam>
+        <GammaCorrectionEnabled>1</GammaCorrectionEnabled>
+        <GammaCorrectionDisplayRI>1</GammaCorrectionDisplayRI>
+        <GammaCorrAllFreqs>1</GammaCorrAllFreqs>
+        <GammaCorrMagnitudeLocal>0.125</GammaCorrMagnitudeLocal>
+        <GammaCorrPhaseLocal>-45.5</GammaCorrPhaseLocal>
+        <GammaCorrFilePath>/nowhere/gamma.s2p</GammaCorrFilePath>
+        <RangingAutoManual>0</RangingAutoManual>
+        <RangeManual>1</RangeManual>
+        <RangeAutocross>-2.5</RangeAutocross>
+    </RFPathConfig>
+    <TriggerConfig>
+        <TriggerMaster>1</TriggerMaster>
+        <TriggerMasterPort>5</TriggerMasterPort>
+        <TriggerSync>2</TriggerSync>
+        <TriggerSource>5</TriggerSource>
+        <TriggerSlope>0</TriggerSlope>
+        <TriggerDelay>1.5e-06</TriggerDelay>
+        <TriggerHoldoff>0.002</TriggerHoldoff>
+        <TriggerHysteresis>1.25</TriggerHysteresis>
+        <TriggerDropout>3e-08</TriggerDropout>
+        <TriggerLevel>2.5e-05</TriggerLevel>
+        <TriggerMode>1</TriggerMode>
+        <TriggerLock>1</TriggerLock>
+    </TriggerConfig>
+    <ContinuousAverageConfig>
+        <SamplingWindowLen>0.005</SamplingWindowLen>
+        <SamplingFreq>1</SamplingFreq>
+        <Smoothing>0</Smoothing>
+        <AutoAverage>0</AutoAverage>
+        <DutyCycleVal>0.25</DutyCycleVal>
+        <DutyCycleEnable>1</DutyCycleEnable>
+        <AverageCount>64</AverageCount>
+        <AverageCountUser>32</AverageCountUser>
+        <AverageRes>4</AverageRes>
+        <MeasType>2</MeasType>
+    </ContinuousAverageConfig>
+    <BurstAverageConfig>
+        <ExcludeFromStart>1e-06</ExcludeFromStart>
+        <ExcludeFromEnd>2e-06</ExcludeFromEnd>
+        <TriggerDropout>4e-06</TriggerDropout>
+    </BurstAverageConfig>
+    <AveragingFilterConfig>
+        <NormalOrFixed>1</NormalOrFixed>
+        <FixedNoiseContent>0.05</FixedNoiseContent>
+        <MaxTime>8.5</MaxTime>
+    </AveragingFilterConfig>
+    <StatisticsConfig>
+        <SampWinLen>0.125</SampWinLen>
+    </StatisticsConfig>
+    <TraceConfig>
+        <EquivalentSamplingMode>0</EquivalentSamplingMode>
+    </TraceConfig>
+</ChannelConfig>
+)";
+    CChannelSettings settings;
+    FillSettings(settings);
+    EXPECT_EQ(expected, Printed(settings));
+}

@@ -334,6 +334,20 @@ TEST_F(TraceWindowTest, AveragingCountFollowsTheTriggerMode)
     ClearLogs();
     Select(window->GetTriggerCombo(), 1);
     EXPECT_TRUE(LogHas("100001", "SENS:TRAC:AVER:COUN 16"));
+    // Switching from Normal to Auto or Single leaves the count alone. The
+    // trace points sent afterwards reach the sensor behind anything the
+    // switch sent.
+    for (int mode : {0, 2})
+    {
+        SCOPED_TRACE(mode);
+        ClearLogs();
+        Select(window->GetTriggerCombo(), mode);
+        window->SendTracePointsToSensors();
+        ASSERT_TRUE(LogHas("100001", "SENS:TRAC:POIN "));
+        EXPECT_EQ(CountInLog("100001", "SENS:TRAC:AVER:COUN 16"), 0);
+        Select(window->GetTriggerCombo(), 1);
+        ASSERT_TRUE(LogHas("100001", "SENS:TRAC:AVER:COUN 16"));
+    }
 }
 
 TEST_F(TraceWindowTest, ModeChangesResendTriggerTimingOnlyWhereTheModeNeedsIt)

@@ -617,6 +617,20 @@ private:
     CChannelNode* ConnectedNode(const wxString& sensorName);
     // Whether the trace's sensor is connected (and so may be addressed).
     bool IsTraceSelected(int trace) const;
+    // The connected channel of a selected trace, or null.
+    CChannelNode* SelectedTraceNode(int trace);
+    // The connected channel a trigger mark of the trace is published to:
+    // null for a trace out of range, or without display, channel or main
+    // window.
+    CChannelNode* TriggerMarkNode(int trace);
+    // A level of the window's Y unit in watt (a watt level as it is).
+    double LevelInWatt(double level) const;
+    // Aborts the measurement of every selected trace's connected channel.
+    void AbortSelectedTraces(CLLChannelManager* manager);
+    // The tightest bound of capability entry (group, param) over the
+    // connected channels of the selected traces: the largest minimum or the
+    // smallest maximum; false, and bound unchanged, when none has the entry.
+    bool TightestSelectedBound(int group, int param, bool minimum, double& bound);
     bool IsRelative() const { return m_flags.MathState.load() == 2; }
     const wxString& YUnit() const;
     void WriteField(wxTextCtrl* field, const wxString& text);
@@ -627,6 +641,9 @@ private:
     void StepReferencePower(bool up);
     void StepReferenceTime(bool up);
     void StepTimePerDiv(bool up);
+    // The power per division the steps of the field start from: the field's
+    // text where it reads as a power of the unit, else the axis' value.
+    double PowerPerDivToStep(const wxString& unit);
     void OnEntryFocusLost(wxFocusEvent& event);
     void SetTimeAxisToDisplay();
     void RefreshDisplay();
@@ -635,6 +652,10 @@ private:
     void StopAllStartedChannels();
     void UnbindTrace(int trace);
     int StartedTraceOfSensor(const wxString& sensorName) const;
+    // Switches to trigger mode `mode` (auto, normal or single): a change arms
+    // the trigger of every addressable trace, and in normal mode also sends
+    // the trace's averaging; then the controls show the mode.
+    void SetTriggerMode(int mode);
 
     CUIMainFrame* const m_mainFrame;
     std::unique_ptr<TraceEntitySet> m_pEntitySet;

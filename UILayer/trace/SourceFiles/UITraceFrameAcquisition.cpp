@@ -60,6 +60,21 @@ bool CUITraceFrame::IsTraceSelected(int trace) const
     return trace >= 0 && trace < 4 && m_pEntitySet->Entities.TraceEntities[trace].IsSelected;
 }
 
+CChannelNode* CUITraceFrame::SelectedTraceNode(int trace)
+{
+    return IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
+}
+
+double CUITraceFrame::LevelInWatt(double level) const
+{
+    const wxString& unit = YUnit();
+    if (unit == DiagramUnitDbm)
+        return ConvertDbmToWatt(level);
+    if (unit == DiagramUnitDbuv)
+        return ConvertDbuvToWatt(level);
+    return level;
+}
+
 // --- Starting and stopping ---
 
 void CUITraceFrame::StartAcquisition()
@@ -110,13 +125,7 @@ void CUITraceFrame::FillTraceWindowPara(int trace)
     start.TraceOffsetTime = diagram.XAxis.GetRangeStart();
     start.TraceTime = diagram.XAxis.GetRangeEnd() - diagram.XAxis.GetRangeStart();
     start.TracePoints = diagram.GetHorResolution();
-    double level = m_pDisplay ? m_pDisplay->GetTriggerLevelMark(trace).m_level : 0.0;
-    const wxString& unit = YUnit();
-    if (unit == DiagramUnitDbm)
-        level = ConvertDbmToWatt(level);
-    else if (unit == DiagramUnitDbuv)
-        level = ConvertDbuvToWatt(level);
-    start.TriggerLevel = level;
+    start.TriggerLevel = LevelInWatt(m_pDisplay ? m_pDisplay->GetTriggerLevelMark(trace).m_level : 0.0);
     start.TriggerDelay = m_pDisplay ? m_pDisplay->GetTriggerDelayMark(trace).m_delay : 0.0;
     start.TraceAveraging = entity.AveragingEnabled;
     start.TraceAverageCount = m_triggerMode == CMeasurementStartConfig::TRACE_TRIGGER_NORMAL ? entity.AveragingCount : 1;
@@ -242,13 +251,14 @@ void CUITraceFrame::PauseTraces()
     if (m_triggerMode == CMeasurementStartConfig::TRACE_TRIGGER_SINGLE)
         return;
     m_paused = true;
-    CLLChannelManager* manager = GetChannelManager();
+    AbortSelectedTraces(GetChannelManager());
+}
+
+void CUITraceFrame::AbortSelectedTraces(CLLChannelManager* manager)
+{
     for (int trace = 0; trace < 4 && manager; ++trace)
-    {
-        CChannelNode* node = IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
-        if (node)
+        if (CChannelNode* node = SelectedTraceNode(trace))
             manager->AbortMeasurement(static_cast<std::int32_t>(node->SensorHandle));
-    }
 }
 
 void CUITraceFrame::ResumeTraces()
@@ -274,32 +284,25 @@ int ComboIndexOfMode(int mode)
 
 void CUITraceFrame::SetTriggerModeAuto()
 {
-    const bool changed = m_triggerMode != CMeasurementStartConfig::TRACE_TRIGGER_AUTO;
-    if (changed)
-    {
-        m_triggerMode = CMeasurementStartConfig::TRACE_TRIGGER_AUTO;
-        m_flags.TriggerMode = m_triggerMode;
-        if (CLLChannelManager* manager = GetChannelManager())
-            for (int trace = 0; trace < 4; ++trace)
-                if (IsTraceSelected(trace) && !IsFreeFeed(m_traceSensorNames[trace]))
-                    manager->ArmTrigger(ChannelText(m_traceSensorNames[trace]).c_str(), m_triggerMode);
-    }
-    if (m_pTriggerComboBox && m_pTriggerComboBox->GetSelection() != ComboIndexOfMode(m_triggerMode))
-        m_pTriggerComboBox->SetSelection(ComboIndexOfMode(m_triggerMode));
-    RebuildDescriptionEntries();
-    if (m_pDescriptionBar)
-        m_pDescriptionBar->Refresh(false);
-    RefreshDisplay();
-    if (changed)
-        NotifyConfigDialogs(DIALOG_NOTICE_TRIGGER_MODE);
+    SetTriggerMode(CMeasurementStartConfig::TRACE_TRIGGER_AUTO);
 }
 
 void CUITraceFrame::SetTriggerModeNormal()
 {
-    const bool changed = m_triggerMode != CMeasurementStartConfig::TRACE_TRIGGER_NORMAL;
+    SetTriggerMode(CMeasurementStartConfig::TRACE_TRIGGER_NORMAL);
+}
+
+void CUITraceFrame::SetTriggerModeSingle()
+{
+    SetTriggerMode(CMeasurementStartConfig::TRACE_TRIGGER_SINGLE);
+}
+
+void CUITraceFrame::SetTriggerMode(int mode)
+{
+    const bool changed = m_triggerMode != mode;
     if (changed)
     {
-        m_triggerMode = CMeasurementStartConfig::TRACE_TRIGGER_NORMAL;
+        m_triggerMode = mode;
         m_flags.TriggerMode = m_triggerMode;
         if (CLLChannelManager* manager = GetChannelManager())
         {
@@ -308,33 +311,13 @@ void CUITraceFrame::SetTriggerModeNormal()
                 if (!IsTraceSelected(trace) || IsFreeFeed(m_traceSensorNames[trace]))
                     continue;
                 manager->ArmTrigger(ChannelText(m_traceSensorNames[trace]).c_str(), m_triggerMode);
+                if (mode != CMeasurementStartConfig::TRACE_TRIGGER_NORMAL)
+                    continue;
                 // The count of the trace configuration applies in Normal mode.
                 const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
                 SendTraceAveragingToSensor(entity.AveragingEnabled, entity.AveragingCount, m_traceSensorNames[trace]);
             }
         }
-    }
-    if (m_pTriggerComboBox && m_pTriggerComboBox->GetSelection() != ComboIndexOfMode(m_triggerMode))
-        m_pTriggerComboBox->SetSelection(ComboIndexOfMode(m_triggerMode));
-    RebuildDescriptionEntries();
-    if (m_pDescriptionBar)
-        m_pDescriptionBar->Refresh(false);
-    RefreshDisplay();
-    if (changed)
-        NotifyConfigDialogs(DIALOG_NOTICE_TRIGGER_MODE);
-}
-
-void CUITraceFrame::SetTriggerModeSingle()
-{
-    const bool changed = m_triggerMode != CMeasurementStartConfig::TRACE_TRIGGER_SINGLE;
-    if (changed)
-    {
-        m_triggerMode = CMeasurementStartConfig::TRACE_TRIGGER_SINGLE;
-        m_flags.TriggerMode = m_triggerMode;
-        if (CLLChannelManager* manager = GetChannelManager())
-            for (int trace = 0; trace < 4; ++trace)
-                if (IsTraceSelected(trace) && !IsFreeFeed(m_traceSensorNames[trace]))
-                    manager->ArmTrigger(ChannelText(m_traceSensorNames[trace]).c_str(), m_triggerMode);
     }
     if (m_pTriggerComboBox && m_pTriggerComboBox->GetSelection() != ComboIndexOfMode(m_triggerMode))
         m_pTriggerComboBox->SetSelection(ComboIndexOfMode(m_triggerMode));
@@ -515,29 +498,18 @@ void CUITraceFrame::SendTriggerLevelToSensor(int trace)
     CLLChannelManager* manager = GetChannelManager();
     if (!manager || !m_pDisplay || trace < 0 || trace >= 4 || IsFreeFeed(m_traceSensorNames[trace]))
         return;
-    double level = m_pDisplay->GetTriggerLevelMark(trace).m_level;
-    const wxString& unit = YUnit();
-    if (unit == DiagramUnitDbm)
-        level = ConvertDbmToWatt(level);
-    else if (unit == DiagramUnitDbuv)
-        level = ConvertDbuvToWatt(level);
+    const double level = LevelInWatt(m_pDisplay->GetTriggerLevelMark(trace).m_level);
     manager->SetTriggerLevel(ChannelText(m_traceSensorNames[trace]).c_str(), level);
 }
 
 // --- Limits from the sensors ---
 
-namespace
-{
-// The tightest bound of capability entry (group, param) over the connected
-// sensors of the selected traces: the largest minimum or the smallest
-// maximum; false when no such sensor has the entry.
-template <class TFrame, class TNode>
-bool TightestBound(TFrame& frame, TNode nodeOf, int group, int param, bool minimum, double& bound)
+bool CUITraceFrame::TightestSelectedBound(int group, int param, bool minimum, double& bound)
 {
     bool found = false;
     for (int trace = 0; trace < 4; ++trace)
     {
-        CChannelNode* node = nodeOf(trace);
+        CChannelNode* node = SelectedTraceNode(trace);
         if (!node)
             continue;
         const CSensorParamEntry entry = node->ParamTable.GetEntry(group, param);
@@ -550,18 +522,13 @@ bool TightestBound(TFrame& frame, TNode nodeOf, int group, int param, bool minim
             bound = minimum ? std::max(bound, value) : std::min(bound, value);
         found = true;
     }
-    (void)frame;
     return found;
 }
-} // namespace
-
-#define SELECTED_NODE_OF                                                                                               \
-    [this](int trace) { return IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr; }
 
 int CUITraceFrame::GetTracePointsUpperLimit()
 {
     double bound = TRACE_POINTS_DEFAULT_UPPER;
-    TightestBound(*this, SELECTED_NODE_OF, 7, 3, false, bound);
+    TightestSelectedBound(7, 3, false, bound);
     // Every trace array of the window holds TraceMaxPoints samples: a sensor
     // that offers more must not be asked for more.
     return std::min(static_cast<int>(bound), TraceMaxPoints);
@@ -570,39 +537,37 @@ int CUITraceFrame::GetTracePointsUpperLimit()
 int CUITraceFrame::GetTracePointsLowerLimit()
 {
     double bound = 1.0;
-    TightestBound(*this, SELECTED_NODE_OF, 7, 3, true, bound);
+    TightestSelectedBound(7, 3, true, bound);
     return static_cast<int>(bound);
 }
 
 double CUITraceFrame::GetMaxTimePerDiv()
 {
     double bound = 0.1;
-    TightestBound(*this, SELECTED_NODE_OF, 7, 5, false, bound);
+    TightestSelectedBound(7, 5, false, bound);
     return bound / 10.0;
 }
 
 double CUITraceFrame::GetMinTimePerDiv()
 {
     double bound = 1.5625e-6;
-    TightestBound(*this, SELECTED_NODE_OF, 7, 5, true, bound);
+    TightestSelectedBound(7, 5, true, bound);
     return bound / 10.0;
 }
 
 double CUITraceFrame::GetMaxOffsetTime()
 {
     double bound = 10.0;
-    TightestBound(*this, SELECTED_NODE_OF, 7, 2, false, bound);
+    TightestSelectedBound(7, 2, false, bound);
     return bound;
 }
 
 double CUITraceFrame::GetMinOffsetTime()
 {
     double bound = 0.0;
-    TightestBound(*this, SELECTED_NODE_OF, 7, 2, true, bound);
+    TightestSelectedBound(7, 2, true, bound);
     return bound;
 }
-
-#undef SELECTED_NODE_OF
 
 int CUITraceFrame::ClampTimePerDiv(double& value)
 {
@@ -640,13 +605,13 @@ int CUITraceFrame::ClampOffsetTime(double& value)
 
 double CUITraceFrame::GetTriggerDelayMin(int trace)
 {
-    CChannelNode* node = IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
+    CChannelNode* node = SelectedTraceNode(trace);
     return node ? node->ParamTable.GetEntry(9, 8).m_minimum : 0.0;
 }
 
 double CUITraceFrame::GetTriggerDelayMax(int trace)
 {
-    CChannelNode* node = IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
+    CChannelNode* node = SelectedTraceNode(trace);
     return node ? node->ParamTable.GetEntry(9, 8).m_maximum : 0.0;
 }
 
@@ -666,13 +631,13 @@ double LevelInUnit(double watt, const wxString& unit)
 
 double CUITraceFrame::GetTriggerLevelMin(int trace, const wxString& unit)
 {
-    CChannelNode* node = IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
+    CChannelNode* node = SelectedTraceNode(trace);
     return node ? LevelInUnit(node->ParamTable.GetEntry(9, 12).m_minimum, unit) : 0.0;
 }
 
 double CUITraceFrame::GetTriggerLevelMax(int trace, const wxString& unit)
 {
-    CChannelNode* node = IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
+    CChannelNode* node = SelectedTraceNode(trace);
     return node ? LevelInUnit(node->ParamTable.GetEntry(9, 12).m_maximum, unit) : 0.0;
 }
 

@@ -410,34 +410,30 @@ void CUITraceFrame::OnSensorTriggerLimitsChanged(wxCommandEvent& event)
     }
 }
 
-void CUITraceFrame::PublishTriggerDelay(int trace)
+CChannelNode* CUITraceFrame::TriggerMarkNode(int trace)
 {
     if (trace < 0 || trace >= 4 || !m_pDisplay)
-        return;
+        return nullptr;
     CChannelNode* node = ConnectedNode(m_traceSensorNames[trace]);
-    CUIMainFrame* main = MainFrame();
-    if (!node || !main)
+    return node && MainFrame() ? node : nullptr;
+}
+
+void CUITraceFrame::PublishTriggerDelay(int trace)
+{
+    CChannelNode* node = TriggerMarkNode(trace);
+    if (!node)
         return;
     node->Settings.Trigger.TriggerDelay.Set(m_pDisplay->GetTriggerDelayMark(trace).m_delay);
-    main->NotifyOnTriggerLevelChange(m_traceSensorNames[trace]);
+    MainFrame()->NotifyOnTriggerLevelChange(m_traceSensorNames[trace]);
 }
 
 void CUITraceFrame::PublishTriggerLevel(int trace)
 {
-    if (trace < 0 || trace >= 4 || !m_pDisplay)
+    CChannelNode* node = TriggerMarkNode(trace);
+    if (!node)
         return;
-    CChannelNode* node = ConnectedNode(m_traceSensorNames[trace]);
-    CUIMainFrame* main = MainFrame();
-    if (!node || !main)
-        return;
-    double level = m_pDisplay->GetTriggerLevelMark(trace).m_level;
-    const wxString& unit = YUnit();
-    if (unit == DiagramUnitDbm)
-        level = ConvertDbmToWatt(level);
-    else if (unit == DiagramUnitDbuv)
-        level = ConvertDbuvToWatt(level);
-    node->Settings.Trigger.TriggerLevel.Set(level);
-    main->NotifyOnTriggerLevelChange(m_traceSensorNames[trace]);
+    node->Settings.Trigger.TriggerLevel.Set(LevelInWatt(m_pDisplay->GetTriggerLevelMark(trace).m_level));
+    MainFrame()->NotifyOnTriggerLevelChange(m_traceSensorNames[trace]);
 }
 
 // --- Gates and time slots ---

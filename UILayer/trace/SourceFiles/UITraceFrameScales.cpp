@@ -438,13 +438,19 @@ void CUITraceFrame::ApplyPowerPerDiv(double value)
         NotifyConfigDialogs(DIALOG_NOTICE_POWER_AXIS);
 }
 
-void CUITraceFrame::StepPowerPerDivUp()
+double CUITraceFrame::PowerPerDivToStep(const wxString& unit)
 {
-    const wxString& unit = YUnit();
     double value = m_pEntitySet->Diagram->YAxis.GetValPerDiv();
     double typed = 0.0;
     if (!m_pPowerValidation->ParsePower(unit, m_pPowerperDivTextCtrl->GetValue(), typed))
         value = typed;
+    return value;
+}
+
+void CUITraceFrame::StepPowerPerDivUp()
+{
+    const wxString& unit = YUnit();
+    const double value = PowerPerDivToStep(unit);
     double next = value;
     if (IsDbUnit(unit))
     {
@@ -468,10 +474,7 @@ void CUITraceFrame::StepPowerPerDivUp()
 void CUITraceFrame::StepPowerPerDivDown()
 {
     const wxString& unit = YUnit();
-    double value = m_pEntitySet->Diagram->YAxis.GetValPerDiv();
-    double typed = 0.0;
-    if (!m_pPowerValidation->ParsePower(unit, m_pPowerperDivTextCtrl->GetValue(), typed))
-        value = typed;
+    const double value = PowerPerDivToStep(unit);
     double next = value;
     if (IsDbUnit(unit))
     {
@@ -634,22 +637,14 @@ void CUITraceFrame::StepTimePerDiv(bool up)
     for (auto& await : m_flags.AwaitNewTrace)
         await = true;
     CLLChannelManager* manager = GetChannelManager();
-    for (int trace = 0; trace < 4 && manager; ++trace)
-    {
-        CChannelNode* node = IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
-        if (node)
-            manager->AbortMeasurement(static_cast<std::int32_t>(node->SensorHandle));
-    }
+    AbortSelectedTraces(manager);
     const double current = m_pEntitySet->Diagram->XAxis.GetValPerDiv();
     double next = up ? TimeStepUp(current) : TimeStepDown(current);
     ClampTimePerDiv(next);
     SetTimePerDiv(next);
     for (int trace = 0; trace < 4 && manager; ++trace)
-    {
-        CChannelNode* node = IsTraceSelected(trace) ? ConnectedNode(m_traceSensorNames[trace]) : nullptr;
-        if (node)
+        if (SelectedTraceNode(trace))
             manager->SetContinuousInit(ChannelText(m_traceSensorNames[trace]).c_str(), m_triggerMode);
-    }
     SetTaskModified(true);
 }
 
