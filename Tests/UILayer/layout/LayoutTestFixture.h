@@ -1,0 +1,79 @@
+// The fixture of the layout tests: a main window with four simulated
+// sensors (so that channel lists and pages are full) on a screen of
+// 1024 x 768, whose toolkit warnings and criticals are recorded and fail the
+// test. A case opens a dialog or window over it; the test shows it and
+// checks it with FindLayoutProblems.
+#pragma once
+
+#include "../MeasWindowTestSupport.h"
+
+#include "LayoutCheck.h"
+#include "TempFolder.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace HvTest
+{
+class LayoutTest;
+
+struct SLayoutCase
+{
+    const char* name;
+    // Builds the dialog or window over the main window; the test shows it.
+    std::function<wxWindow*(LayoutTest&)> open;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const SLayoutCase& layoutCase) { return out << layoutCase.name; }
+
+class LayoutTest : public CMeasWindowsTest, public testing::WithParamInterface<SLayoutCase>
+{
+public:
+    CUIMainFrame* Frame() { return m_frame; }
+    // Where a window that records files keeps them.
+    wxString RecordFolder() const { return m_records.FileName("Recording"); }
+
+protected:
+    const char* SensorBench() const override
+    {
+        return "KYL-18P:100001,KYL-18P:100002,KYL-08C:100003,KYL-18P:100004";
+    }
+    int ExpectedChannels() const override { return 4; }
+
+    void SetUp() override
+    {
+        m_warnings.reset(new CGLibWarningRecorder);
+        CMeasWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        // The main window as a user has it, on a screen of 1024 x 768.
+        m_frame->SetSize(0, 0, 1000, 700);
+        DispatchPendingEvents();
+    }
+    void TearDown() override
+    {
+        if (m_opened)
+            m_opened->Destroy();
+        m_opened = nullptr;
+        DispatchPendingEvents();
+        ExpectNoToolkitWarnings();
+        CMeasWindowsTest::TearDown();
+        m_warnings.reset();
+    }
+    void ExpectNoToolkitWarnings()
+    {
+        // What the toolkit queued (sizes allocated to the controls) is done.
+        SettleDisplay();
+        DispatchPendingEvents();
+        for (const std::string& message : m_warnings->Messages())
+            ADD_FAILURE() << "toolkit logged: " << message;
+        m_warnings->Clear();
+    }
+
+    CTempFolder m_records;
+    std::unique_ptr<CGLibWarningRecorder> m_warnings;
+    wxWindow* m_opened = nullptr;
+};
+} // namespace HvTest
