@@ -78,6 +78,9 @@ public:
 
     // Number of the set's four measurement entities whose view flag is set.
     static int CountActiveFeeds(const CUIContinuousNumericalEntitySet& set);
+    // The reference of a relative display in W, from the reference of the
+    // absolute unit (index 0 W, 2 dBm, 3 dBuV); 0 for any other unit.
+    double ReferenceInWatt() const;
 
     bool RelativeChecked = false;
     // Measurand as index: 0 "Average", 1 "Random", 2 "Peak".

@@ -1,6 +1,7 @@
 #include "NumericalEntities.h"
 
 #include "ColourScheme.h"
+#include "UnitConversion.h"
 #include "UnitTexts.h"
 
 namespace
@@ -14,6 +15,21 @@ void ResetCustomColours(wxColour (&colours)[CustomColourCount])
         colour = DefaultCustomColour;
 }
 } // namespace
+
+double CUIContinuousNumericalMeasDlgEntity::ReferenceInWatt() const
+{
+    switch (AbsUnitIndex)
+    {
+    case 0:
+        return AbsChRef;
+    case 2:
+        return ConvertDbmToWatt(AbsDBMChRef);
+    case 3:
+        return ConvertDbuvToWatt(AbsDBUVChRef);
+    default:
+        return 0.0;
+    }
+}
 
 void CUIContinuousNumericalMeasDlgEntity::Reset()
 {

@@ -22,3 +22,10 @@ double ConvertDbwToWatt(double dbw);
 double ConvertDbuvToWatt(double dbuv);
 double ConvertDbmToDbuv(double dbm);
 double ConvertDbuvToDbm(double dbuv);
+
+// Unit codes of the measurement settings: 0 W, 1 dB, 2 dBm, 3 dBuV, 4 no
+// unit, 5 %. A linear value (W or ratio) in the unit of a code: 1
+// 10·log10|x|, 2 dBm, 3 dBuV; any other code returns x.
+double LinearToUnitIndex(double x, int unitIndex);
+// The inverse: code 1 10^(x/10), 2 dBm to W, 3 dBuV to W; else x.
+double UnitIndexToLinear(double x, int unitIndex);

@@ -73,3 +73,33 @@ double ConvertDbuvToDbm(double dbuv)
 {
     return dbuv - DBM_TO_DBUV_OFFSET;
 }
+
+double LinearToUnitIndex(double x, int unitIndex)
+{
+    switch (unitIndex)
+    {
+    case 1:
+        return ConvertLinearToDb(x);
+    case 2:
+        return ConvertWattToDbm(x);
+    case 3:
+        return ConvertWattToDbuv(x);
+    default:
+        return x;
+    }
+}
+
+double UnitIndexToLinear(double x, int unitIndex)
+{
+    switch (unitIndex)
+    {
+    case 1:
+        return ConvertDbToLinear(x);
+    case 2:
+        return ConvertDbmToWatt(x);
+    case 3:
+        return ConvertDbuvToWatt(x);
+    default:
+        return x;
+    }
+}

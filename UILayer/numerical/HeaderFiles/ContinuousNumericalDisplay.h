@@ -65,10 +65,7 @@ public:
     // "W" 0, "dB" 1, "dBm" 2, "dBuV" 3, "1" 4, "%" 5, else 255.
     static int UnitKind(const wxString& unit);
     static bool IsLogUnit(const wxString& unit);
-    // Kind 1 dB of a ratio, 2 dBm, 3 dBuV of a power; else the value.
-    static double ConvertFromLinear(double value, int kind);
     // The linear reference of a relative display; 0 where none applies.
-    static double MeasReferenceValue(const CUIContinuousNumericalMeasDlgEntity& entity);
     static double MathReferenceValue(const CUIContinuousNumericalMathDlgEntity& entity);
     static bool IsMathDisplay(int index) { return index > 3; }
 

@@ -103,36 +103,6 @@ bool CUIContinuousNumericalDisplay::IsLogUnit(const wxString& unit)
     return unit == UNIT_DBM || unit == UNIT_DBUV || unit == UNIT_DB;
 }
 
-double CUIContinuousNumericalDisplay::ConvertFromLinear(double value, int kind)
-{
-    switch (kind)
-    {
-    case 1:
-        return ConvertLinearToDb(value);
-    case 2:
-        return ConvertWattToDbm(value);
-    case 3:
-        return ConvertWattToDbuv(value);
-    default:
-        return value;
-    }
-}
-
-double CUIContinuousNumericalDisplay::MeasReferenceValue(const CUIContinuousNumericalMeasDlgEntity& entity)
-{
-    switch (entity.AbsUnitIndex)
-    {
-    case 0:
-        return entity.AbsChRef;
-    case 2:
-        return ConvertDbmToWatt(entity.AbsDBMChRef);
-    case 3:
-        return ConvertDbuvToWatt(entity.AbsDBUVChRef);
-    default:
-        return 0.0;
-    }
-}
-
 double CUIContinuousNumericalDisplay::MathReferenceValue(const CUIContinuousNumericalMathDlgEntity& entity)
 {
     switch (entity.Operation)
@@ -373,7 +343,7 @@ bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
             return false;
         if (entity.RelativeChecked)
         {
-            const double r = MeasReferenceValue(entity);
+            const double r = entity.ReferenceInWatt();
             if (entity.RelUnitIndex == 5)
                 v = (v - r) * 100.0;
             if (r != 0.0)
@@ -594,7 +564,7 @@ bool CUIContinuousNumericalDisplay::UpdateContNumDisplay(int d)
         const double v = m_displayValue[d];
         unit = panel->GetScaleUnit();
         const int kind = UnitKind(unit);
-        const double shown = kind >= 1 && kind <= 3 ? ConvertFromLinear(v, kind) : v;
+        const double shown = kind >= 1 && kind <= 3 ? LinearToUnitIndex(v, kind) : v;
         panel->SetValue(v);
         beep = CheckLimits(shown, d, k);
         if (d >= 4 && set->MathEntities[d - 4].Operation == CUIBaseMathDlgEntity::OPERATION_SWR && shown > 100.0)
@@ -662,7 +632,7 @@ CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAux
     SAuxText aux;
     const int unitKind = UnitKind(unit);
     auto converted = [&](double value) {
-        return unitKind >= 1 && unitKind <= 3 ? ConvertFromLinear(value, unitKind) : value;
+        return unitKind >= 1 && unitKind <= 3 ? LinearToUnitIndex(value, unitKind) : value;
     };
     switch (kind)
     {
@@ -863,9 +833,9 @@ void CUIContinuousNumericalDisplay::UpdatePanelInfo(bool isMeasurement, int e, i
         wxString reference;
         if (entity.RelativeChecked)
         {
-            const double r = MeasReferenceValue(entity);
+            const double r = entity.ReferenceInWatt();
             const int kind = UnitKind(entity.AbsUnit);
-            m_formatter.FormatValueMilli(entity.AbsUnit, kind >= 1 && kind <= 3 ? ConvertFromLinear(r, kind) : r,
+            m_formatter.FormatValueMilli(entity.AbsUnit, kind >= 1 && kind <= 3 ? LinearToUnitIndex(r, kind) : r,
                                          reference);
         }
         panel->ShowReference(entity.RelativeChecked, reference);

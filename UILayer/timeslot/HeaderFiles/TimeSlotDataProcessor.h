@@ -21,7 +21,7 @@ struct STimeSlotConversion
     bool RelativeChecked = false;
     int AbsUnitIndex = 2;
     int RelUnitIndex = 1;
-    // GetReferenceInWatt of the record.
+    // The record's ReferenceInWatt.
     double ReferenceWatt = 0.001;
 
     static STimeSlotConversion Of(const CUITimeslotMeasConfigEntity& record);

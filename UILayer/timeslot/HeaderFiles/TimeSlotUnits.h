@@ -3,18 +3,12 @@
 // ratio, 5 percent deviation.
 #pragma once
 
+#include "UnitConversion.h"
+
 #include <wx/string.h>
 
 class CUITimeslotMeasConfigEntity;
 
-// A linear value (W or ratio) in the unit: code 1 10·log10|x|, 2 dBm,
-// 3 dBuV; any other code returns x.
-double LinearToUnitIndex(double x, int unitIndex);
-// The inverse: code 1 10^(x/10), 2 dBm to W, 3 dBuV to W; else x.
-double UnitIndexToLinear(double x, int unitIndex);
-// The reference value in force in W, chosen by AbsUnitIndex (0 AbsChRef,
-// 2 AbsDBMChRef, 3 AbsDBUVChRef); 0 for any other code.
-double GetReferenceInWatt(const CUITimeslotMeasConfigEntity& record);
 
 // RelUnit while RelativeChecked, else AbsUnit; the same for the codes.
 wxString GetDisplayUnit(const CUITimeslotMeasConfigEntity& record);

@@ -15,7 +15,7 @@ STimeSlotConversion STimeSlotConversion::Of(const CUITimeslotMeasConfigEntity& r
     conversion.RelativeChecked = record.RelativeChecked;
     conversion.AbsUnitIndex = record.AbsUnitIndex;
     conversion.RelUnitIndex = record.RelUnitIndex;
-    conversion.ReferenceWatt = GetReferenceInWatt(record);
+    conversion.ReferenceWatt = record.ReferenceInWatt();
     return conversion;
 }
 

@@ -7,51 +7,6 @@
 
 #include <cmath>
 
-double LinearToUnitIndex(double x, int unitIndex)
-{
-    switch (unitIndex)
-    {
-    case 1:
-        return ConvertLinearToDb(x);
-    case 2:
-        return ConvertWattToDbm(x);
-    case 3:
-        return ConvertWattToDbuv(x);
-    default:
-        return x;
-    }
-}
-
-double UnitIndexToLinear(double x, int unitIndex)
-{
-    switch (unitIndex)
-    {
-    case 1:
-        return ConvertDbToLinear(x);
-    case 2:
-        return ConvertDbmToWatt(x);
-    case 3:
-        return ConvertDbuvToWatt(x);
-    default:
-        return x;
-    }
-}
-
-double GetReferenceInWatt(const CUITimeslotMeasConfigEntity& record)
-{
-    switch (record.AbsUnitIndex)
-    {
-    case 0:
-        return record.AbsChRef;
-    case 2:
-        return ConvertDbmToWatt(record.AbsDBMChRef);
-    case 3:
-        return ConvertDbuvToWatt(record.AbsDBUVChRef);
-    default:
-        return 0.0;
-    }
-}
-
 wxString GetDisplayUnit(const CUITimeslotMeasConfigEntity& record)
 {
     return record.RelativeChecked ? record.RelUnit : record.AbsUnit;
