@@ -306,18 +306,23 @@ TEST_F(MeasurementSettingsDlgTest, TurningToAPageRereadsItsTimeFieldWithinThatCh
         ASSERT_EQ(book->GetPageText(1), wxS("B"));
         EXPECT_FALSE(dialog->IsApplyEnabled());
 
-        auto* second = dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(1, c.field));
-        ASSERT_NE(second, nullptr);
-        second->ChangeValue(wxS("5"));
-        book->SetSelection(1);
-        EXPECT_EQ(second->GetValue(), wxS("200.000 ms"));
-        EXPECT_TRUE(dialog->IsApplyEnabled());
-
-        auto* first = dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, c.field));
-        ASSERT_NE(first, nullptr);
-        first->ChangeValue(wxS("m"));
-        book->SetSelection(0);
-        EXPECT_EQ(first->GetValue(), wxS("1.000 ms"));
+        // Each turn finds a text not yet committed in the field of the page.
+        const struct
+        {
+            size_t page;
+            const wxChar* typed;
+            const wxChar* shown;
+        } turns[] = {{1, wxS("5"), wxS("200.000 ms")}, // B's maximum, not A's
+                     {0, wxS("m"), wxS("1.000 ms")}};  // unreadable: 0, raised to A's minimum
+        for (const auto& turn : turns)
+        {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(turn.page, c.field));
+            ASSERT_NE(field, nullptr);
+            field->ChangeValue(turn.typed);
+            book->SetSelection(turn.page);
+            EXPECT_EQ(field->GetValue(), turn.shown) << turn.page;
+            EXPECT_TRUE(dialog->IsApplyEnabled());
+        }
         dialog->Destroy();
         DispatchPendingEvents();
     }
