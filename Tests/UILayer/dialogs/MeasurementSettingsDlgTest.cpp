@@ -9,6 +9,7 @@
 #include "MeasWindowFactory.h"
 #include "MeasWindowKinds.h"
 #include "SensorConfigureHost.h"
+#include "SensorParamEntry.h"
 #include "UIBurstAverageDlg.h"
 #include "UIContinuousAverageDlg.h"
 #include "UIContinuousNumericalFrame.h"
@@ -19,6 +20,7 @@
 #include <wx/button.h>
 #include <wx/treebook.h>
 
+#include <functional>
 #include <sstream>
 
 using namespace HvTest;
@@ -259,4 +261,69 @@ TEST_F(MeasurementSettingsDlgTest, AGatedWindowStartsItsSensorOnTheWindowsGate)
     // Another kind of window asks for no gate.
     Command(ID_MENU_CONTINUOUS_WINDOW);
     EXPECT_EQ(m_frame->GetSensorConfigureHost()->GetActiveGatedWindowGate(), 0);
+}
+
+// The averaging dialogs re-read the page a user turns to: its time field is
+// limited to the range of that page's own channel, an unreadable text counts
+// as 0, and the re-showing enables Apply.
+TEST_F(MeasurementSettingsDlgTest, TurningToAPageRereadsItsTimeFieldWithinThatChannelsRange)
+{
+    const struct
+    {
+        const char* dialog;
+        int group;
+        int field;
+        std::function<CUIAveragingDialog*(wxWindow*)> open;
+    } cases[] = {
+        {"continuous", 4, CONTAVGDLG_APERTURE,
+         [](wxWindow* parent) { return new CUIContinuousAverageDlg(parent, 1, wxS("Continuous Average")); }},
+        {"burst", 6, BURSTDLG_DROPOUT,
+         [](wxWindow* parent) { return new CUIBurstAverageDlg(parent, 1, wxS("Burst Average")); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dialog);
+        // The two channels support the field, each with its own range.
+        const struct
+        {
+            const char* name;
+            float maximum;
+            float minimum;
+        } ranges[] = {{"A", 0.5f, 0.001f}, {"B", 0.2f, 0.002f}};
+        for (const auto& range : ranges)
+        {
+            CSensorParamTable& table = Channel(range.name)->ParamTable;
+            uint32_t masks[SENSOR_PARAM_GROUP_COUNT] = {};
+            for (int group = 0; group < SENSOR_PARAM_GROUP_COUNT; ++group)
+                masks[group] = table.GetGroupMask(group);
+            masks[c.group] |= 1u;
+            table.SetGroupMasks(masks, SENSOR_PARAM_GROUP_COUNT);
+            table.SetNumericRange(c.group, 1, SENSOR_PARAM_REAL_RANGE, 0.01f, range.maximum, range.minimum);
+        }
+        CUIAveragingDialog* dialog = c.open(m_frame);
+        wxTreebook* book = dialog->GetBook();
+        ASSERT_EQ(book->GetPageCount(), 2u);
+        ASSERT_EQ(book->GetPageText(1), wxS("B"));
+        EXPECT_FALSE(dialog->IsApplyEnabled());
+
+        // Each turn finds a text not yet committed in the field of the page.
+        const struct
+        {
+            size_t page;
+            const wxChar* typed;
+            const wxChar* shown;
+        } turns[] = {{1, wxS("5"), wxS("200.000 ms")}, // B's maximum, not A's
+                     {0, wxS("m"), wxS("1.000 ms")}};  // unreadable: 0, raised to A's minimum
+        for (const auto& turn : turns)
+        {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(turn.page, c.field));
+            ASSERT_NE(field, nullptr);
+            field->ChangeValue(turn.typed);
+            book->SetSelection(turn.page);
+            EXPECT_EQ(field->GetValue(), turn.shown) << turn.page;
+            EXPECT_TRUE(dialog->IsApplyEnabled());
+        }
+        dialog->Destroy();
+        DispatchPendingEvents();
+    }
 }

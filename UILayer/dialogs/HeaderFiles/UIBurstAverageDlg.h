@@ -1,17 +1,13 @@
 // The burst average dialog: per channel the time excluded at the start and
 // at the end and the dropout tolerance, one page per channel, each limited to
 // the sensor's range. OK and Apply send 8119, 8120 and 8121 for every page.
-// Modal, GUI thread only; built on the settings-dialog frame.
+// Modal, GUI thread only; built on the averaging-dialog frame.
 #pragma once
 
-#include "SettingsDialog.h"
-#include "UITimeValidation.h"
+#include "AveragingDialog.h"
 
-class CChannelNode;
 class CSensorParamTable;
-class wxBookCtrlEvent;
 class wxTextCtrl;
-class wxTreebook;
 
 enum EBurstAverageDlgId
 {
@@ -41,7 +37,7 @@ struct SBurstField
 // The fields in creation (and sending) order: start, end, dropout.
 const SBurstField* GetBurstFields(size_t& count);
 
-class CUIBurstAverageDlg : public CUISettingsDialog
+class CUIBurstAverageDlg : public CUIAveragingDialog
 {
 public:
     static constexpr size_t FieldCount = 3;
@@ -50,26 +46,18 @@ public:
                        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
 
-    wxTreebook* GetBook() const { return m_book; }
     wxTextCtrl* GetPageField(size_t page, int id) const;
 
 protected:
-    void ApplySettings() override;
-    void OnSensorsChanged() override;
+    void AddChannelPage(CChannelNode* node) override;
+    void ReadCurrentPage() override;
+    void EnablePageControls(wxWindow* page, const CSensorParamTable& table) override;
+    void ApplyPage(CLLChannelManager& manager, size_t page, const std::string& name) override;
 
 private:
-    void CreateControls();
-    void AddChannelPage(CChannelNode* node);
-    void UpdateControlStates();
-    void ReadCurrentPageValues();
     void CommitField(size_t field);
-
-    void OnPageChanged(wxBookCtrlEvent& event);
     void OnFieldEnter(wxCommandEvent& event);
 
-    int m_selectedPage = 0;
     // Last accepted values of the page on display: start, end, dropout.
     double m_lastValues[FieldCount] = {0.0, 0.0, 0.00001};
-    CUITimeValidation m_timeEntry;
-    wxTreebook* m_book = nullptr;
 };

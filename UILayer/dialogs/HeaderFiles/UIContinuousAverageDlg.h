@@ -2,18 +2,10 @@
 // frequency choice and smoothing, one page per channel, the aperture limited
 // to the sensor's range (capability (4,1)). OK and Apply send 8109, 8110
 // (only where (3,17) is supported) and 8111 for every page. Modal, GUI
-// thread only; built on the settings-dialog frame.
+// thread only; built on the averaging-dialog frame.
 #pragma once
 
-#include "SettingsDialog.h"
-#include "UITimeValidation.h"
-
-class CChannelNode;
-class wxBookCtrlEvent;
-class wxCheckBox;
-class wxComboBox;
-class wxTextCtrl;
-class wxTreebook;
+#include "AveragingDialog.h"
 
 enum EContinuousAverageDlgId
 {
@@ -29,36 +21,24 @@ enum EContinuousAverageDlgId
     CONTAVGDLG_BOOK = 8162
 };
 
-class CUIContinuousAverageDlg : public CUISettingsDialog
+class CUIContinuousAverageDlg : public CUIAveragingDialog
 {
 public:
     CUIContinuousAverageDlg(wxWindow* parent, wxWindowID id, const wxString& title,
                             const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                             long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
 
-    wxTreebook* GetBook() const { return m_book; }
-    // A control of a page by its id, or null.
-    wxWindow* GetPageControl(size_t page, int id) const;
     double GetLastAperture() const { return m_lastAperture; }
 
 protected:
-    void ApplySettings() override;
-    void OnSensorsChanged() override;
+    void AddChannelPage(CChannelNode* node) override;
+    void ReadCurrentPage() override;
+    void EnablePageControls(wxWindow* page, const CSensorParamTable& table) override;
+    void ApplyPage(CLLChannelManager& manager, size_t page, const std::string& name) override;
 
 private:
-    void CreateControls();
-    void AddChannelPage(CChannelNode* node);
-    void UpdateControlStates();
-    void ReadCurrentPageAperture();
-    void GetApertureRange(double& minimum, double& maximum) const;
-    wxWindow* GetCurrentPage() const;
-
-    void OnPageChanged(wxBookCtrlEvent& event);
     void OnApertureEnter(wxCommandEvent& event);
     void OnEdited(wxCommandEvent& event);
 
-    int m_selectedPage = 0;
     double m_lastAperture = 0.0;
-    CUITimeValidation m_timeEntry;
-    wxTreebook* m_book = nullptr;
 };

@@ -2,21 +2,15 @@
 
 #include "AveragingSettingsPlan.h"
 #include "ChannelNode.h"
-#include "ChannelPages.h"
 #include "ChannelSettingIds.h"
-#include "ChannelSettingsPlan.h"
-#include "FatalError.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
-
-#include <new>
 
 namespace
 {
@@ -61,50 +55,25 @@ const SBurstField* GetBurstFields(size_t& count)
 
 CUIBurstAverageDlg::CUIBurstAverageDlg(wxWindow* parent, wxWindowID id, const wxString& title,
                                        const wxPoint& position, const wxSize& size, long style)
-    : CUISettingsDialog(parent, id, title, position, size, style, HELP_TOPIC_BURST_AVERAGE)
+    : CUIAveragingDialog(parent, id, title, position, size, style, HELP_TOPIC_BURST_AVERAGE)
 {
-    try
-    {
-        CreateControls();
-    }
-    catch (const std::bad_alloc&)
-    {
-        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
-    }
-    m_book->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, &CUIBurstAverageDlg::OnPageChanged, this);
+    CreateChannelBook(wxS("Burst Average"), BURSTDLG_GROUP, BURSTDLG_PANEL, BURSTDLG_BOOK);
     for (const SBurstField& field : BURST_FIELDS)
         BindCommit(field.Id, &CUIBurstAverageDlg::OnFieldEnter);
-    ReadCurrentPageValues();
+    ReadCurrentPage();
     FinishFrame();
-}
-
-void CUIBurstAverageDlg::CreateControls()
-{
-    SetTitle(wxS("Burst Average"));
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    m_book = CreateChannelBookLayout(top, BURSTDLG_GROUP, BURSTDLG_PANEL, BURSTDLG_BOOK);
-    for (CChannelNode* node : ChannelsWithSettings(GetFirstChannelNode()))
-        AddChannelPage(node);
-    if (m_book->GetPageCount() > 0)
-        m_book->ChangeSelection(static_cast<size_t>(m_selectedPage) < m_book->GetPageCount() ? m_selectedPage : 0);
-    FitChannelList(m_book);
-    SetSizerAndFit(top);
-    SetMinSize(GetSize());
-    CentreOnParent();
 }
 
 void CUIBurstAverageDlg::AddChannelPage(CChannelNode* node)
 {
     if (!node)
         return;
-    auto* page =
-        new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
-    wxFlexGridSizer* rows = CreatePageRows(page, BURSTDLG_PAGE_GROUP);
+    wxFlexGridSizer* rows = nullptr;
+    wxPanel* page = NewChannelPage(BURSTDLG_PAGE_GROUP, rows);
     const auto row = [page, rows](int labelId, const wxChar* caption, const wxChar* labelName, int id,
                                   const wxChar* name) {
-        auto* label = new wxStaticText(page, labelId, caption, wxDefaultPosition, wxDefaultSize, 0, labelName);
-        auto* field = new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
-                                     wxDefaultValidator, name);
+        wxStaticText* label = NewCaption(page, labelId, caption, labelName);
+        wxTextCtrl* field = NewTimeField(page, id, name);
         AddPageRow(rows, label, field);
         return field;
     };
@@ -114,88 +83,44 @@ void CUIBurstAverageDlg::AddChannelPage(CChannelNode* node)
         row(BURSTDLG_DROPOUT_LABEL, wxS("Dropout"), wxS("WxStaticText2"), BURSTDLG_DROPOUT, wxS("WxEdit3"));
 
     const CBurstAverageSettings& settings = node->Settings.BurstAverage;
-    wxString text;
-    m_timeEntry.FormatTime(settings.ExcludeFromStart, text);
-    start->SetValue(text);
-    m_timeEntry.FormatTime(settings.ExcludeFromEnd, text);
-    end->SetValue(text);
-    m_timeEntry.FormatTime(settings.TriggerDropout, text);
-    dropout->SetValue(text);
-    SetupValueField(start, m_timeEntry.GetAcceptedCharacters(), 16);
-    SetupValueField(end, m_timeEntry.GetAcceptedCharacters(), 16);
+    ShowTime(start, settings.ExcludeFromStart);
+    ShowTime(end, settings.ExcludeFromEnd);
+    ShowTime(dropout, settings.TriggerDropout);
+    SetupTimeField(start, 16);
+    SetupTimeField(end, 16);
     // The dropout field takes any number of characters.
-    SetupValueField(dropout, m_timeEntry.GetAcceptedCharacters(), 0);
+    SetupTimeField(dropout, 0);
 
-    m_book->AddPage(page, node->GetName(), false);
-    m_book->SetSelection(0);
+    AddChannelPageToBook(page, node);
 }
 
 wxTextCtrl* CUIBurstAverageDlg::GetPageField(size_t page, int id) const
 {
-    if (!m_book || page >= m_book->GetPageCount())
-        return nullptr;
-    return dynamic_cast<wxTextCtrl*>(m_book->GetPage(page)->FindWindow(id));
+    return dynamic_cast<wxTextCtrl*>(GetPageControl(page, id));
 }
 
-void CUIBurstAverageDlg::UpdateControlStates()
+void CUIBurstAverageDlg::EnablePageControls(wxWindow* page, const CSensorParamTable& table)
 {
-    wxWindow* page = m_book->GetCurrentPage();
-    CChannelNode* node = FindPageChannel(GetChannelManager(), m_book, m_book->GetSelection());
-    if (!page || !node || !node->IsConnected() || !node->HasSettings())
-        return;
     for (const SBurstField& field : BURST_FIELDS)
         if (wxWindow* control = page->FindWindow(field.Id))
-            control->Enable(field.Enabled(node->ParamTable));
+            control->Enable(field.Enabled(table));
 }
 
-void CUIBurstAverageDlg::ReadCurrentPageValues()
+void CUIBurstAverageDlg::ReadCurrentPage()
 {
-    wxWindow* page = m_book->GetCurrentPage();
-    if (!page)
+    if (!GetBook()->GetCurrentPage())
         return;
-    CChannelNode* node = FindPageChannel(GetChannelManager(), m_book, m_book->GetSelection());
     for (size_t index = 0; index < FieldCount; ++index)
-    {
-        auto* field = dynamic_cast<wxTextCtrl*>(page->FindWindow(BURST_FIELDS[index].Id));
-        if (!field)
-            continue;
-        double parsed = 0.0;
-        const bool readable = !m_timeEntry.ParseTime(field->GetValue(), parsed);
-        double minimum = 0.0;
-        double maximum = 0.0;
-        if (node)
-            BURST_FIELDS[index].Range(node->ParamTable, minimum, maximum);
-        m_lastValues[index] = RereadTimeValue(readable, parsed, minimum, maximum);
-        wxString text;
-        m_timeEntry.FormatTime(m_lastValues[index], text);
-        field->SetValue(text);
-    }
+        if (wxTextCtrl* field = CurrentPageField(BURST_FIELDS[index].Id))
+            m_lastValues[index] = RereadTimeField(field, BURST_FIELDS[index].Range);
     UpdateControlStates();
 }
 
 void CUIBurstAverageDlg::CommitField(size_t index)
 {
     EnableApply(true);
-    wxWindow* page = m_book->GetCurrentPage();
-    auto* field = page ? dynamic_cast<wxTextCtrl*>(page->FindWindow(BURST_FIELDS[index].Id)) : nullptr;
-    if (!field)
-        return;
-    double parsed = 0.0;
-    const bool readable = !m_timeEntry.ParseTime(field->GetValue(), parsed);
-    double minimum = 0.0;
-    double maximum = 0.0;
-    if (CChannelNode* node = FindPageChannel(GetChannelManager(), m_book, m_book->GetSelection()))
-        BURST_FIELDS[index].Range(node->ParamTable, minimum, maximum);
-    m_lastValues[index] = CommittedEntryValue(readable, parsed, m_lastValues[index], minimum, maximum);
-    wxString text;
-    m_timeEntry.FormatTime(m_lastValues[index], text);
-    WriteField(field, text);
-}
-
-void CUIBurstAverageDlg::OnPageChanged(wxBookCtrlEvent& event)
-{
-    ReadCurrentPageValues();
-    event.Skip();
+    if (wxTextCtrl* field = CurrentPageField(BURST_FIELDS[index].Id))
+        m_lastValues[index] = CommitTimeField(field, m_lastValues[index], BURST_FIELDS[index].Range);
 }
 
 void CUIBurstAverageDlg::OnFieldEnter(wxCommandEvent& event)
@@ -205,28 +130,9 @@ void CUIBurstAverageDlg::OnFieldEnter(wxCommandEvent& event)
             CommitField(index);
 }
 
-void CUIBurstAverageDlg::ApplySettings()
+void CUIBurstAverageDlg::ApplyPage(CLLChannelManager& manager, size_t page, const std::string& name)
 {
-    CLLChannelManager* manager = GetChannelManager();
-    if (!manager)
-        return;
-    for (size_t page = 0; page < m_book->GetPageCount(); ++page)
-    {
-        const std::string name = NarrowChannelName(m_book->GetPageText(page));
-        for (const SBurstField& field : BURST_FIELDS)
-        {
-            wxTextCtrl* control = GetPageField(page, field.Id);
-            double seconds = 0.0;
-            if (!control || m_timeEntry.ParseTime(control->GetValue(), seconds))
-                seconds = 0.0;
-            manager->ApplyChannelConfiguration(name.c_str(), field.ParameterId, SinglePrecisionValue(seconds));
-        }
-    }
-    m_selectedPage = m_book->GetSelection() == wxNOT_FOUND ? 0 : m_book->GetSelection();
-}
-
-void CUIBurstAverageDlg::OnSensorsChanged()
-{
-    RefreshChannelPages(m_book, GetFirstChannelNode(), [](size_t) {},
-                        [this](CChannelNode* node) { AddChannelPage(node); });
+    for (const SBurstField& field : BURST_FIELDS)
+        manager.ApplyChannelConfiguration(name.c_str(), field.ParameterId,
+                                          SinglePrecisionValue(SentSeconds(GetPageField(page, field.Id))));
 }

@@ -1,14 +1,11 @@
 #include "UIContinuousNumericalMathDlg.h"
 
 #include "CSRepository.h"
-#include "ColourScheme.h"
 #include "ContinuousNumericalDisplay.h"
-#include "HelpTopic.h"
 #include "NumericalConfigRules.h"
 #include "NumericalDialogControls.h"
 #include "NumericalEntitySet.h"
 #include "UIContinuousNumericalFrame.h"
-#include "UIMainFrame.h"
 #include "UnitTexts.h"
 
 #include <wx/button.h>
@@ -20,12 +17,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 #include <wx/wupdlock.h>
 
 #include <cmath>
-#include <functional>
-
 using namespace NumericalConfigRules;
 using namespace NumericalDialogControls;
 
@@ -33,9 +27,6 @@ namespace
 {
 constexpr int HELP_MATH_CONFIGURATION = 6650;
 const wxChar* const TITLE_TEXT = wxS("Math Configuration");
-const wxChar* const AUX_CHOICES[] = {wxS("Min"),           wxS("Max"),           wxS("Mean"),  wxS("StDev"),
-                                     wxS("Freq (Feed 1)"), wxS("Freq (Feed 2)"), wxS("Count"), wxS("None")};
-constexpr int MAX_VALUE_LENGTH = 13;
 constexpr int COLUMN_STEP = 97;
 constexpr int FIELD_X = 86;
 constexpr int BOX_X = 128;
@@ -66,17 +57,6 @@ int AbsoluteUnitIndex(const wxString& unit, int previous)
     return previous;
 }
 
-int RelativeUnitIndex(const wxString& unit, int previous)
-{
-    if (unit == UNIT_DB)
-        return 1;
-    if (unit == UNIT_LINEAR)
-        return 4;
-    if (unit == UNIT_DELTA_PERCENT)
-        return 5;
-    return previous;
-}
-
 void CopyLoadedFields(CUIContinuousNumericalMathDlgEntity& to,
                       const CUIContinuousNumericalMathDlgEntity& from)
 {
@@ -93,7 +73,8 @@ CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumeri
                                                              wxWindowID id, const wxString& title,
                                                              const wxPoint& position, const wxSize& size,
                                                              long style)
-    : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_window(window)
+    : CNumericalConfigDialog(window, id, title, position, size, style, TITLE_TEXT, HELP_MATH_CONFIGURATION,
+                             &ClampToMathLimitRange)
 {
     CreateControls();
     EnableDialogControl(this, wxID_APPLY, false);
@@ -110,20 +91,11 @@ CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumeri
     for (SColumn& column : m_columns)
         for (wxTextCtrl* field : {column.reference, column.upperValue, column.lowerValue})
             m_focusHandler.Attach(field);
-    wxTextValidator valueFilter(wxFILTER_INCLUDE_CHAR_LIST);
-    valueFilter.SetIncludes(m_formatter.GetAcceptedCharacters());
-    for (SColumn& column : m_columns)
-        for (wxTextCtrl* field : {column.reference, column.upperValue, column.lowerValue})
-            field->SetValidator(valueFilter);
-    if (m_window && m_window->GetEntitySet())
-        SetWindowName(m_window->GetEntitySet()->DisplayEntity.WindowName);
-    const int page = m_window ? m_window->GetMathDialogPage() : 0;
-    if (page >= 0 && page < static_cast<int>(m_notebook->GetPageCount()))
-        m_notebook->ChangeSelection(page);
-    m_page = m_notebook->GetSelection();
+    SetValueFilters();
+    ShowWindowName();
+    RestorePage(m_window ? m_window->GetMathDialogPage() : 0);
     BindHandlers();
-    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
-        cancel->SetFocus();
+    FocusCancel();
 }
 
 CUIContinuousNumericalMathDlg::~CUIContinuousNumericalMathDlg()
@@ -139,16 +111,8 @@ CUIContinuousNumericalMathDlg::~CUIContinuousNumericalMathDlg()
 
 void CUIContinuousNumericalMathDlg::CreateControls()
 {
-    CColourScheme* scheme = CColourScheme::GetScheme();
-    auto applyFont = [scheme](wxWindow* control)
-    {
-        if (scheme)
-            control->SetFont(scheme->GetFont(1));
-    };
-    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(490, 340),
-                              wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
-    applyFont(panel);
-    applyFont(new wxStaticBox(panel, 8129, wxString(), GridPoint(2, 2), GridSize(486, 302)));
+    wxPanel* panel = NewDialogPanel(490, 340);
+    ApplySchemeFont(new wxStaticBox(panel, 8129, wxString(), GridPoint(2, 2), GridSize(486, 302)));
     new wxStaticBox(panel, 11521, wxString(), GridPoint(6, 49), GridSize(476, 89));
     NewGridLabel(panel, 11533, wxS("Math"), 9, 12, FIELD_X);
     NewGridLabel(panel, 11528, wxS("View"), 9, 32, FIELD_X);
@@ -159,10 +123,10 @@ void CUIContinuousNumericalMathDlg::CreateControls()
     {
         SColumn& column = m_columns[i];
         const int dx = COLUMN_STEP * i;
-        applyFont(new wxStaticText(panel, 11532 - i, wxString::Format(wxS("M%d"), i + 1),
-                                   GridPoint(BOX_X + dx, 12), GridSize(30, 17)));
+        ApplySchemeFont(new wxStaticText(panel, 11532 - i, wxString::Format(wxS("M%d"), i + 1),
+                                         GridPoint(BOX_X + dx, 12), GridSize(30, 17)));
         column.view = NewGridBox(panel, ID_VIEW - i, BOX_X + dx, 32);
-        applyFont(column.view);
+        ApplySchemeFont(column.view);
         column.feed1 =
             new wxComboBox(panel, ID_FEED1 - i, wxString(), GridPoint(FIELD_X + dx, 61), GridSize(94, 20));
         column.operation = NewGridChoice(panel, ID_OPERATION - i, FIELD_X + dx, 86, 94,
@@ -177,83 +141,34 @@ void CUIContinuousNumericalMathDlg::CreateControls()
     auto* relative = new wxPanel(m_notebook, 11419);
     auto* aux = new wxPanel(m_notebook, 11478);
     auto* limits = new wxPanel(m_notebook, 11446);
-    NewGridLabel(unit, 11493, wxS("Absolute"), 6, 12, FIELD_X);
-    NewGridLabel(unit, 11488, wxS("Relative"), 6, 44, FIELD_X);
-    NewGridLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, FIELD_X);
-    NewGridLabel(relative, 11505, wxS("Relative"), 5, 10, FIELD_X);
-    NewGridLabel(relative, 11450, wxS("Reset"), 5, 32, FIELD_X);
-    NewGridLabel(relative, 11500, wxS("Ref. Value"), 5, 62, FIELD_X);
-    NewGridLabel(aux, 11476, wxS("1st"), 8, 11, FIELD_X);
-    NewGridLabel(aux, 11471, wxS("2nd"), 8, 37, FIELD_X);
-    NewGridLabel(aux, 11466, wxS("3rd"), 8, 63, FIELD_X);
-    NewGridLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, FIELD_X);
-    NewGridLabel(limits, 11444, wxS("Upper"), 6, 12, FIELD_X);
-    NewGridLabel(limits, 11439, wxS("Upper Value"), 6, 34, FIELD_X);
-    NewGridLabel(limits, 11434, wxS("Lower"), 6, 59, FIELD_X);
-    NewGridLabel(limits, 11429, wxS("Lower Value"), 6, 80, FIELD_X);
-    NewGridLabel(limits, 11424, wxS("Warning Beep"), 6, 104, FIELD_X);
+    NewValuePageLabels(unit, relative, aux, FIELD_X);
+    NewLimitPageLabels(limits, FIELD_X);
+    const SColumnLayout layout = {FIELD_X,
+                                  BOX_X,
+                                  COLUMN_STEP,
+                                  94,
+                                  ID_RELATIVE,
+                                  {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT},
+                                  {wxS("Min"), wxS("Max"), wxS("Mean"), wxS("StDev"), wxS("Freq (Feed 1)"),
+                                   wxS("Freq (Feed 2)"), wxS("Count"), wxS("None")},
+                                  {wxS("Mean"), wxS("StDev"), wxS("Count")}};
     for (int i = 0; i < COLUMNS; ++i)
     {
         SColumn& column = m_columns[i];
-        const int dx = COLUMN_STEP * i;
-        const int fieldX = FIELD_X + dx;
-        const int boxX = BOX_X + dx;
-        column.absUnit =
-            NewGridChoice(unit, ID_ABS_UNIT - i, fieldX, 12, 94, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
-        column.absUnit->SetSelection(1);
-        column.relUnit =
-            NewGridChoice(unit, ID_REL_UNIT - i, fieldX, 44, 94, {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
-        column.relUnit->SetSelection(1);
-        column.resolution = NewGridChoice(unit, ID_RESOLUTION - i, fieldX, 77, 94,
-                                          {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
-        column.resolution->SetSelection(2);
-        column.relative = NewGridBox(relative, ID_RELATIVE - i, boxX, 10);
-        column.reset =
-            new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32), GridSize(94, 20));
-        applyFont(column.reset);
-        column.reference = new wxTextCtrl(relative, ID_REFERENCE - i, wxString(), GridPoint(fieldX, 62),
-                                          GridSize(94, 20), wxTE_PROCESS_ENTER);
-        column.reference->SetMaxLength(MAX_VALUE_LENGTH);
-        const int auxIds[3] = {ID_AUX1, ID_AUX2, ID_AUX3};
-        const wxChar* const initial[3] = {wxS("Mean"), wxS("StDev"), wxS("Count")};
-        for (int k = 0; k < 3; ++k)
-        {
-            wxArrayString texts;
-            for (const wxChar* choice : AUX_CHOICES)
-                texts.Add(choice);
-            column.aux[k] =
-                new wxChoice(aux, auxIds[k] - i, GridPoint(fieldX, 11 + 26 * k), GridSize(94, 20), texts);
-            SelectChoiceText(column.aux[k], initial[k]);
-        }
-        column.auxReset =
-            new wxButton(aux, ID_AUX_RESET - i, wxString(), GridPoint(fieldX, 89), GridSize(94, 20));
-        applyFont(column.auxReset);
-        column.upper = NewGridBox(limits, ID_UPPER - i, boxX, 12);
-        column.upperValue = new wxTextCtrl(limits, ID_UPPER_VALUE + i, wxString(), GridPoint(fieldX, 34),
-                                           GridSize(94, 20), wxTE_PROCESS_ENTER);
-        column.upperValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.lower = NewGridBox(limits, ID_LOWER - i, boxX, 59);
-        column.lowerValue = new wxTextCtrl(limits, ID_LOWER_VALUE + i, wxString(), GridPoint(fieldX, 80),
-                                           GridSize(94, 20), wxTE_PROCESS_ENTER);
-        column.lowerValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.beep = NewGridBox(limits, ID_BEEP - i, boxX, 104);
-        for (wxWindow* box : {column.upper, column.lower, column.beep})
-            applyFont(box);
+        NewValueControls(column, i, layout, unit, relative, aux);
+        NewLimitControls(column, i, layout, limits);
+        for (wxWindow* control :
+             {static_cast<wxWindow*>(column.reset), static_cast<wxWindow*>(column.auxReset),
+              static_cast<wxWindow*>(column.upper), static_cast<wxWindow*>(column.lower),
+              static_cast<wxWindow*>(column.beep)})
+            ApplySchemeFont(control);
     }
     m_notebook->AddPage(unit, wxS("Unit"));
     m_notebook->AddPage(relative, wxS("Relative"));
     m_notebook->AddPage(aux, wxS("Auxiliaries"));
     m_notebook->AddPage(limits, wxS("Limits"));
     m_notebook->SetSelection(0);
-    const struct
-    {
-        int id;
-        const wxChar* label;
-        int x;
-    } buttons[] = {
-        {wxID_OK, wxS("OK"), 246}, {wxID_CANCEL, wxS("Cancel"), 326}, {wxID_APPLY, wxS("Apply"), 406}};
-    for (const auto& b : buttons)
-        applyFont(new wxButton(panel, b.id, b.label, GridPoint(b.x, 309), GridSize(68, 22)));
+    NewButtonRow(panel, 246, 80, 309);
     SetEscapeId(wxID_CANCEL);
     SetClientSize(GridSize(490, 340));
     Centre();
@@ -261,29 +176,9 @@ void CUIContinuousNumericalMathDlg::CreateControls()
 
 void CUIContinuousNumericalMathDlg::BindHandlers()
 {
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_APPLY);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
-    Bind(wxEVT_HELP, &CUIContinuousNumericalMathDlg::OnHelp, this);
-    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CUIContinuousNumericalMathDlg::OnPageChanged, this, ID_NOTEBOOK);
-    auto onEntry = [this](int id, std::function<void()> handler)
-    {
-        auto run = [this, handler](wxCommandEvent&)
-        {
-            handler();
-            EnableApply();
-        };
-        Bind(wxEVT_TEXT_ENTER, run, id);
-        Bind(wxEVT_COMMAND_KILL_FOCUS, run, id);
-    };
+    BindSharedHandlers();
     for (int i = 0; i < COLUMNS; ++i)
     {
-        Bind(
-            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
         for (int id : {ID_FEED1 - i, ID_FEED2 - i})
         {
             Bind(
@@ -293,66 +188,7 @@ void CUIContinuousNumericalMathDlg::BindHandlers()
         }
         Bind(
             wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnOperation(i); }, ID_OPERATION - i);
-        Bind(
-            wxEVT_CHOICE,
-            [this, i](wxCommandEvent&)
-            {
-                ShowReference(i);
-                ShowLimits(i);
-                EnableApply();
-            },
-            ID_ABS_UNIT - i);
-        Bind(
-            wxEVT_CHOICE,
-            [this, i](wxCommandEvent&)
-            {
-                m_copies[i].RelMathUnit = m_columns[i].relUnit->GetStringSelection();
-                ShowLimits(i);
-                EnableApply();
-            },
-            ID_REL_UNIT - i);
-        Bind(
-            wxEVT_CHOICE,
-            [this, i](wxCommandEvent&)
-            {
-                m_copies[i].MathResolution = m_columns[i].resolution->GetSelection() + 1;
-                EnableApply();
-            },
-            ID_RESOLUTION - i);
-        Bind(
-            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
-        Bind(
-            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
-        onEntry(ID_REFERENCE - i, [this, i] { ReadReferenceEntry(i); });
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
-        Bind(
-            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
-        for (int id : {ID_UPPER - i, ID_LOWER - i, ID_BEEP - i})
-            Bind(
-                wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
-        onEntry(ID_UPPER_VALUE + i, [this, i] { ReadLimitEntry(i, true); });
-        onEntry(ID_LOWER_VALUE + i, [this, i] { ReadLimitEntry(i, false); });
-        for (int id : {ID_REFERENCE - i, ID_UPPER_VALUE + i, ID_LOWER_VALUE + i})
-            Bind(
-                wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
     }
-}
-
-void CUIContinuousNumericalMathDlg::EnableApply()
-{
-    EnableDialogControl(this, wxID_APPLY, true);
-}
-
-void CUIContinuousNumericalMathDlg::WriteField(wxTextCtrl* field, const wxString& text)
-{
-    m_focusHandler.Detach(field);
-    field->ChangeValue(text);
-    m_focusHandler.Attach(field);
 }
 
 void CUIContinuousNumericalMathDlg::SetFeedText(wxComboBox* box, const wxString& text)
@@ -364,11 +200,6 @@ void CUIContinuousNumericalMathDlg::SetFeedText(wxComboBox* box, const wxString&
 }
 
 // --- Filling ---
-
-void CUIContinuousNumericalMathDlg::SetWindowName(const wxString& name)
-{
-    SetTitle(wxString(TITLE_TEXT) + wxS(" [") + name + wxS("]"));
-}
 
 void CUIContinuousNumericalMathDlg::FillFeedNames()
 {
@@ -546,14 +377,6 @@ void CUIContinuousNumericalMathDlg::ShowReference(int i)
     WriteField(m_columns[i].reference, text);
 }
 
-void CUIContinuousNumericalMathDlg::ShowLimits(int i)
-{
-    const CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
-    const wxString unit = copy.RelativeChecked ? copy.RelMathUnit : copy.AbsMathUnit;
-    WriteField(m_columns[i].upperValue, copy.Limits.GetUpperLimitText(unit));
-    WriteField(m_columns[i].lowerValue, copy.Limits.GetLowerLimitText(unit));
-}
-
 // --- Feeds ---
 
 void CUIContinuousNumericalMathDlg::RefreshFeedChoices()
@@ -576,8 +399,7 @@ void CUIContinuousNumericalMathDlg::RefreshFeedChoices()
     for (int i = 0; i < COLUMNS; ++i)
         SetFeedText(m_columns[i].feed2, m_rules.DisplayedFeedText(m_copies[i].Feed2));
     ValidateAllFeeds();
-    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
-        cancel->SetFocus();
+    FocusCancel();
 }
 
 void CUIContinuousNumericalMathDlg::ResetFeedBox(wxComboBox* box)
@@ -658,18 +480,6 @@ void CUIContinuousNumericalMathDlg::OnFeed(int i)
     EnableApply();
 }
 
-void CUIContinuousNumericalMathDlg::OnView(int i)
-{
-    m_copies[i].View = m_columns[i].view->GetValue();
-    if (TooManyViewed())
-    {
-        ShowConfigMessage(TooManyViewedText);
-        m_columns[i].view->SetValue(false);
-        m_copies[i].View = false;
-    }
-    EnableApply();
-}
-
 bool CUIContinuousNumericalMathDlg::TooManyViewed() const
 {
     int viewed = 0;
@@ -689,15 +499,6 @@ void CUIContinuousNumericalMathDlg::OnOperation(int i)
     ApplySwrRule(i);
     if (m_copies[i].Operation != CUIBaseMathDlgEntity::OPERATION_SWR)
         EnableColumn(i, m_columns[i].view->IsEnabled());
-    EnableApply();
-}
-
-void CUIContinuousNumericalMathDlg::OnRelative(int i)
-{
-    m_copies[i].RelativeChecked = m_columns[i].relative->GetValue();
-    ShowLimits(i);
-    for (int j = 0; j < COLUMNS; ++j)
-        m_columns[j].reset->Enable(m_columns[j].relative->GetValue());
     EnableApply();
 }
 
@@ -750,45 +551,10 @@ void CUIContinuousNumericalMathDlg::OnReset(int i)
     Finish(false);
 }
 
-void CUIContinuousNumericalMathDlg::OnAux(int i, int k)
-{
-    wxString* names[3] = {&m_copies[i].FirstAux, &m_copies[i].SecondAux, &m_copies[i].ThirdAux};
-    if (TakeAuxChoice(m_columns[i].aux, k, names))
-        EnableApply();
-}
-
 void CUIContinuousNumericalMathDlg::OnAuxReset(int i)
 {
     if (m_copies[i].Enabled && m_window && m_window->GetDisplay())
         m_window->GetDisplay()->ResetDisplay(4 + i);
-}
-
-void CUIContinuousNumericalMathDlg::OnLimitSwitch(int i)
-{
-    m_copies[i].Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
-    m_copies[i].Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
-    m_copies[i].Limits.SetWarningBeep(m_columns[i].beep->GetValue());
-    EnableApply();
-}
-
-void CUIContinuousNumericalMathDlg::ReadLimitEntry(int i, bool upper)
-{
-    CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
-    const wxString unit = copy.RelativeChecked ? copy.RelMathUnit : copy.AbsMathUnit;
-    wxTextCtrl* field = upper ? m_columns[i].upperValue : m_columns[i].lowerValue;
-    WriteField(field, NumericalConfigRules::ReadLimitEntry(m_formatter, copy.Limits, unit, copy.RelativeChecked, upper,
-                                                           field->GetValue(), &ClampToMathLimitRange));
-}
-
-void CUIContinuousNumericalMathDlg::OnPageChanged(wxBookCtrlEvent& event)
-{
-    m_page = event.GetSelection();
-    event.Skip();
-}
-
-void CUIContinuousNumericalMathDlg::OnHelp(wxHelpEvent&)
-{
-    ShowHelpTopic(HELP_MATH_CONFIGURATION);
 }
 
 // --- Apply ---
@@ -812,9 +578,7 @@ bool CUIContinuousNumericalMathDlg::ApplyChanges()
     {
         SColumn& column = m_columns[i];
         CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
-        copy.FirstAux = column.aux[0]->GetStringSelection();
-        copy.SecondAux = column.aux[1]->GetStringSelection();
-        copy.ThirdAux = column.aux[2]->GetStringSelection();
+        TakeAuxNames(i);
         if (copy.Operation != CUIBaseMathDlgEntity::OPERATION_SWR)
         {
             copy.AbsMathUnit = column.absUnit->GetStringSelection();
@@ -839,9 +603,7 @@ bool CUIContinuousNumericalMathDlg::ApplyChanges()
             m_columns[i].view->SetValue(false);
             copy.View = false;
         }
-        copy.Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
-        copy.Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
-        copy.Limits.SetWarningBeep(m_columns[i].beep->GetValue());
+        TakeLimitSwitches(i);
     }
     for (int i = 0; i < COLUMNS; ++i)
         ReadLimitEntry(i, true);
@@ -854,19 +616,17 @@ bool CUIContinuousNumericalMathDlg::ApplyChanges()
     return false;
 }
 
-void CUIContinuousNumericalMathDlg::Finish(bool close)
+void CUIContinuousNumericalMathDlg::RememberPage(int page)
 {
-    // An apply stopped by the view limit keeps the dialog and its edits.
-    if (ApplyChanges())
-        return;
-    if (m_window)
-        m_window->SetMathDialogPage(m_page);
-    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
-        frame->SetTaskModified(true);
-    if (close)
-        Destroy();
-    else
-        EnableDialogControl(this, wxID_APPLY, false);
+    m_window->SetMathDialogPage(page);
+}
+
+CNumericalConfigDialog::SCopyFields CUIContinuousNumericalMathDlg::CopyFields(int i)
+{
+    CUIContinuousNumericalMathDlgEntity& copy = m_copies[i];
+    return {copy.View,       copy.RelativeChecked, {&copy.FirstAux, &copy.SecondAux, &copy.ThirdAux},
+            copy.Limits,     copy.AbsMathUnit,     copy.RelMathUnit,
+            copy.MathResolution};
 }
 
 void CUIContinuousNumericalMathDlg::ResetMathsUsingMeasurement(int index)

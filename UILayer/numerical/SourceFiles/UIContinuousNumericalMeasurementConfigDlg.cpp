@@ -2,16 +2,13 @@
 
 #include "CSRepository.h"
 #include "ChannelNode.h"
-#include "ColourScheme.h"
 #include "ContinuousNumericalDisplay.h"
-#include "HelpTopic.h"
 #include "LLChannelManager.h"
 #include "NumericalConfigRules.h"
 #include "NumericalDialogControls.h"
 #include "NumericalEntitySet.h"
 #include "PowerOfTwo.h"
 #include "UIContinuousNumericalFrame.h"
-#include "UIMainFrame.h"
 #include "UnitTexts.h"
 
 #include <wx/button.h>
@@ -35,9 +32,6 @@ namespace
 {
 constexpr int HELP_MEAS_CONFIGURATION = 6560;
 const wxChar* const TITLE_TEXT = wxS("Configuration");
-const wxChar* const AUX_CHOICES[] = {wxS("Min"),  wxS("Max"),   wxS("Mean"),      wxS("StDev"),
-                                     wxS("Freq"), wxS("Count"), wxS("Avg Count"), wxS("None")};
-constexpr int MAX_VALUE_LENGTH = 13;
 constexpr int MAX_DUTY_CYCLE_LENGTH = 8;
 // Columns: 80 pixels apart on the grid.
 constexpr int COLUMN_STEP = 80;
@@ -59,17 +53,6 @@ int UnitIndexOfAbsolute(const wxString& unit, int previous)
     return previous;
 }
 
-int UnitIndexOfRelative(const wxString& unit, int previous)
-{
-    if (unit == UNIT_DB)
-        return 1;
-    if (unit == UNIT_LINEAR)
-        return 4;
-    if (unit == UNIT_DELTA_PERCENT)
-        return 5;
-    return previous;
-}
-
 double* ReferenceOfUnit(CUIContinuousNumericalMeasDlgEntity& entity, const wxString& unit)
 {
     if (unit == UNIT_WATT)
@@ -85,40 +68,30 @@ double* ReferenceOfUnit(CUIContinuousNumericalMeasDlgEntity& entity, const wxStr
 
 CUIContinuousNumericalMeasurementConfigDlg::CUIContinuousNumericalMeasurementConfigDlg(
     CUIContinuousNumericalFrame* window, bool continuousAverage, const wxString& title)
-    : wxDialog(window, 1, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
-               wxS("dialog")),
-      m_window(window), m_continuousAverage(continuousAverage), m_refreshTimer(this, ID_REFRESH_TIMER)
+    : CNumericalConfigDialog(window, 1, title, wxDefaultPosition, wxDefaultSize,
+                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, TITLE_TEXT, HELP_MEAS_CONFIGURATION,
+                             &ClampToReferenceRange),
+      m_continuousAverage(continuousAverage), m_refreshTimer(this, ID_REFRESH_TIMER)
 {
     CreateControls();
     EnableDialogControl(this, wxID_APPLY, false);
     LoadEntities();
     FillControls();
-    if (m_window && m_window->GetEntitySet())
-        SetWindowName(m_window->GetEntitySet()->DisplayEntity.WindowName);
-    const int page = m_window ? m_window->GetMeasDialogPage() : 0;
-    if (page >= 0 && page < static_cast<int>(m_notebook->GetPageCount()))
-        m_notebook->ChangeSelection(page);
-    m_currentPage = m_notebook->GetSelection();
+    ShowWindowName();
+    RestorePage(m_window ? m_window->GetMeasDialogPage() : 0);
     for (SColumn& column : m_columns)
         for (wxWindow* field :
              {static_cast<wxWindow*>(column.count), static_cast<wxWindow*>(column.reference),
               static_cast<wxWindow*>(column.dutyCycle), static_cast<wxWindow*>(column.upperValue),
               static_cast<wxWindow*>(column.lowerValue)})
             m_focusHandler.Attach(field);
-    wxTextValidator valueFilter(wxFILTER_INCLUDE_CHAR_LIST);
-    valueFilter.SetIncludes(m_formatter.GetAcceptedCharacters());
+    SetValueFilters();
     wxTextValidator dutyFilter(wxFILTER_INCLUDE_CHAR_LIST);
     dutyFilter.SetIncludes(m_unitless.GetUnsignedDecimalCharacters());
     for (SColumn& column : m_columns)
-    {
-        column.reference->SetValidator(valueFilter);
-        column.upperValue->SetValidator(valueFilter);
-        column.lowerValue->SetValidator(valueFilter);
         column.dutyCycle->SetValidator(dutyFilter);
-    }
     BindHandlers();
-    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
-        cancel->SetFocus();
+    FocusCancel();
 }
 
 CUIContinuousNumericalMeasurementConfigDlg::~CUIContinuousNumericalMeasurementConfigDlg()
@@ -139,11 +112,7 @@ CUIContinuousNumericalMeasurementConfigDlg::~CUIContinuousNumericalMeasurementCo
 
 void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
 {
-    CColourScheme* scheme = CColourScheme::GetScheme();
-    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), GridSize(421, 345),
-                              wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
-    if (scheme)
-        panel->SetFont(scheme->GetFont(1));
+    wxPanel* panel = NewDialogPanel(421, 345);
     new wxStaticBox(panel, 8129, wxString(), GridPoint(2, 2), GridSize(417, 110));
     new wxStaticBox(panel, 11451, wxString(), GridPoint(5, 52), GridSize(411, 57));
     NewGridLabel(panel, 11572, wxS("Measurement"), 9, 12, HEADER_LIST_X);
@@ -181,24 +150,20 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
 
     NewGridLabel(averaging, wxID_ANY, wxS("Auto"), 6, 12, PAGE_FIELD_X);
     NewGridLabel(averaging, 11548, wxS("Count"), 6, 40, PAGE_FIELD_X);
-    NewGridLabel(unit, 11493, wxS("Absolute"), 6, 12, PAGE_FIELD_X);
-    NewGridLabel(unit, 11488, wxS("Relative"), 6, 44, PAGE_FIELD_X);
-    NewGridLabel(unit, 11483, wxS("Resolution (dB)"), 6, 77, PAGE_FIELD_X);
-    NewGridLabel(relative, 11505, wxS("Relative"), 5, 10, PAGE_FIELD_X);
-    NewGridLabel(relative, 11450, wxS("Reset"), 5, 32, PAGE_FIELD_X);
-    NewGridLabel(relative, 11500, wxS("Ref. Value"), 5, 62, PAGE_FIELD_X);
-    NewGridLabel(aux, 11476, wxS("1st"), 8, 11, PAGE_FIELD_X);
-    NewGridLabel(aux, 11471, wxS("2nd"), 8, 37, PAGE_FIELD_X);
-    NewGridLabel(aux, 11466, wxS("3rd"), 8, 63, PAGE_FIELD_X);
-    NewGridLabel(aux, 11447, wxS("Aux. Reset"), 8, 89, PAGE_FIELD_X);
+    NewValuePageLabels(unit, relative, aux, PAGE_FIELD_X);
     NewGridLabel(m_dutyCyclePage, 11543, wxS("Correction"), 6, 12, PAGE_FIELD_X);
     NewGridLabel(m_dutyCyclePage, 11538, wxS("DutyCycle (%)"), 6, 40, PAGE_FIELD_X);
-    NewGridLabel(limits, 11444, wxS("Upper"), 6, 12, PAGE_FIELD_X);
-    NewGridLabel(limits, 11439, wxS("Upper Value"), 6, 34, PAGE_FIELD_X);
-    NewGridLabel(limits, 11434, wxS("Lower"), 6, 59, PAGE_FIELD_X);
-    NewGridLabel(limits, 11429, wxS("Lower Value"), 6, 80, PAGE_FIELD_X);
-    NewGridLabel(limits, 11424, wxS("Warning Beep"), 6, 104, PAGE_FIELD_X);
+    NewLimitPageLabels(limits, PAGE_FIELD_X);
 
+    const SColumnLayout layout = {PAGE_FIELD_X,
+                                  PAGE_BOX_X,
+                                  COLUMN_STEP,
+                                  FIELD_WIDTH,
+                                  ID_RELATIVE,
+                                  {UNIT_WATT, UNIT_DBM, UNIT_DBUV},
+                                  {wxS("Min"), wxS("Max"), wxS("Mean"), wxS("StDev"), wxS("Freq"),
+                                   wxS("Count"), wxS("Avg Count"), wxS("None")},
+                                  {wxS("Freq"), wxS("StDev"), wxS("Count")}};
     for (int i = 0; i < COLUMNS; ++i)
     {
         SColumn& column = m_columns[i];
@@ -219,48 +184,13 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
         column.countSpin->SetSize(fieldAt.x + fieldSize.x - spinWidth, fieldAt.y, spinWidth, fieldSize.y);
         column.countSpin->SetRange(-1000000, 1000000);
         column.countSpin->SetValue(0);
-        column.absUnit =
-            NewGridChoice(unit, ID_ABS_UNIT - i, fieldX, 12, FIELD_WIDTH, {UNIT_WATT, UNIT_DBM, UNIT_DBUV});
-        column.absUnit->SetSelection(1);
-        column.relUnit = NewGridChoice(unit, ID_REL_UNIT - i, fieldX, 44, FIELD_WIDTH,
-                                       {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT});
-        column.relUnit->SetSelection(1);
-        column.resolution = NewGridChoice(unit, ID_RESOLUTION - i, fieldX, 77, FIELD_WIDTH,
-                                          {wxS("1"), wxS("0.1"), wxS("0.01"), wxS("0.001")});
-        column.resolution->SetSelection(2);
-        column.relative = NewGridBox(relative, ID_RELATIVE - i, boxX, 10);
-        column.reset = new wxButton(relative, ID_RESET - i, wxString(), GridPoint(fieldX, 32),
-                                    GridSize(FIELD_WIDTH, 20));
-        column.reference = new wxTextCtrl(relative, ID_REFERENCE - i, wxString(), GridPoint(fieldX, 62),
-                                          GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
-        column.reference->SetMaxLength(MAX_VALUE_LENGTH);
-        const int auxIds[3] = {ID_AUX1, ID_AUX2, ID_AUX3};
-        const wxChar* const auxInitial[3] = {wxS("Freq"), wxS("StDev"), wxS("Count")};
-        for (int k = 0; k < 3; ++k)
-        {
-            wxArrayString texts;
-            for (const wxChar* choice : AUX_CHOICES)
-                texts.Add(choice);
-            column.aux[k] = new wxChoice(aux, auxIds[k] - i, GridPoint(fieldX, 11 + 26 * k),
-                                         GridSize(FIELD_WIDTH, 20), texts);
-            SelectChoiceText(column.aux[k], auxInitial[k]);
-        }
-        column.auxReset =
-            new wxButton(aux, ID_AUX_RESET - i, wxString(), GridPoint(fieldX, 89), GridSize(FIELD_WIDTH, 20));
+        NewValueControls(column, i, layout, unit, relative, aux);
         column.correction = NewGridBox(m_dutyCyclePage, ID_CORRECTION - i, boxX, 12);
         column.dutyCycle =
             new wxTextCtrl(m_dutyCyclePage, ID_DUTY_CYCLE - i, wxString(), GridPoint(fieldX, 40),
                            GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
         column.dutyCycle->SetMaxLength(MAX_DUTY_CYCLE_LENGTH);
-        column.upper = NewGridBox(limits, ID_UPPER - i, boxX, 12);
-        column.upperValue = new wxTextCtrl(limits, ID_UPPER_VALUE + i, wxString(), GridPoint(fieldX, 34),
-                                           GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
-        column.upperValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.lower = NewGridBox(limits, ID_LOWER - i, boxX, 59);
-        column.lowerValue = new wxTextCtrl(limits, ID_LOWER_VALUE + i, wxString(), GridPoint(fieldX, 80),
-                                           GridSize(FIELD_WIDTH, 20), wxTE_PROCESS_ENTER);
-        column.lowerValue->SetMaxLength(MAX_VALUE_LENGTH);
-        column.beep = NewGridBox(limits, ID_BEEP - i, boxX, 104);
+        NewLimitControls(column, i, layout, limits);
     }
 
     m_notebook->AddPage(averaging, wxS("Averaging"));
@@ -276,19 +206,7 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
     m_notebook->AddPage(limits, wxS("Limits"));
     m_notebook->SetSelection(0);
 
-    const struct
-    {
-        int id;
-        const wxChar* label;
-        int x;
-    } buttons[] = {
-        {wxID_OK, wxS("OK"), 196}, {wxID_CANCEL, wxS("Cancel"), 271}, {wxID_APPLY, wxS("Apply"), 346}};
-    for (const auto& b : buttons)
-    {
-        auto* button = new wxButton(panel, b.id, b.label, GridPoint(b.x, 288), GridSize(68, 22));
-        if (scheme)
-            button->SetFont(scheme->GetFont(1));
-    }
+    NewButtonRow(panel, 196, 75, 288);
     SetEscapeId(wxID_CANCEL);
     SetClientSize(GridSize(421, 345));
     if (GetParent())
@@ -299,14 +217,8 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
 
 void CUIContinuousNumericalMeasurementConfigDlg::BindHandlers()
 {
-    Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnOk, this, wxID_OK);
-    Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnCancel, this, wxID_CANCEL);
-    Bind(wxEVT_BUTTON, &CUIContinuousNumericalMeasurementConfigDlg::OnApply, this, wxID_APPLY);
-    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CUIContinuousNumericalMeasurementConfigDlg::OnPageChanged, this,
-         ID_NOTEBOOK);
+    BindSharedHandlers();
     Bind(wxEVT_TIMER, &CUIContinuousNumericalMeasurementConfigDlg::OnTimer, this, ID_REFRESH_TIMER);
-    Bind(wxEVT_CLOSE_WINDOW, &CUIContinuousNumericalMeasurementConfigDlg::OnClose, this);
-    Bind(wxEVT_HELP, &CUIContinuousNumericalMeasurementConfigDlg::OnHelp, this);
     auto onEntry = [this](int id, std::function<void()> handler)
     {
         auto run = [handler](wxCommandEvent&) { handler(); };
@@ -315,8 +227,6 @@ void CUIContinuousNumericalMeasurementConfigDlg::BindHandlers()
     };
     for (int i = 0; i < COLUMNS; ++i)
     {
-        Bind(
-            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnView(i); }, ID_VIEW - i);
         Bind(
             wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnChannel(i); }, ID_CHANNEL - i);
         Bind(
@@ -327,30 +237,6 @@ void CUIContinuousNumericalMeasurementConfigDlg::BindHandlers()
         m_columns[i].countSpin->Bind(wxEVT_SPIN_UP, [this, i](wxSpinEvent& e) { OnCountStep(i, 1, e); });
         m_columns[i].countSpin->Bind(wxEVT_SPIN_DOWN, [this, i](wxSpinEvent& e) { OnCountStep(i, -1, e); });
         Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAbsUnit(i); }, ID_ABS_UNIT - i);
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnRelUnit(i); }, ID_REL_UNIT - i);
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnResolution(i); }, ID_RESOLUTION - i);
-        Bind(
-            wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnRelative(i); }, ID_RELATIVE - i);
-        Bind(
-            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnReset(i); }, ID_RESET - i);
-        onEntry(ID_REFERENCE - i,
-                [this, i]
-                {
-                    ReadReferenceEntry(i);
-                    EnableApply();
-                });
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 0); }, ID_AUX1 - i);
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 1); }, ID_AUX2 - i);
-        Bind(
-            wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnAux(i, 2); }, ID_AUX3 - i);
-        Bind(
-            wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnAuxReset(i); }, ID_AUX_RESET - i);
-        Bind(
             wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnCorrection(i); }, ID_CORRECTION - i);
         onEntry(ID_DUTY_CYCLE - i,
                 [this, i]
@@ -359,37 +245,9 @@ void CUIContinuousNumericalMeasurementConfigDlg::BindHandlers()
                     PushToSharedChannel(SHARE_DUTY_CYCLE, i);
                     EnableApply();
                 });
-        for (int id : {ID_UPPER - i, ID_LOWER - i, ID_BEEP - i})
-            Bind(
-                wxEVT_CHECKBOX, [this, i](wxCommandEvent&) { OnLimitSwitch(i); }, id);
-        onEntry(ID_UPPER_VALUE + i,
-                [this, i]
-                {
-                    ReadLimitEntry(i, true);
-                    EnableApply();
-                });
-        onEntry(ID_LOWER_VALUE + i,
-                [this, i]
-                {
-                    ReadLimitEntry(i, false);
-                    EnableApply();
-                });
-        for (int id : {ID_REFERENCE - i, ID_DUTY_CYCLE - i, ID_UPPER_VALUE + i, ID_LOWER_VALUE + i})
-            Bind(
-                wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, id);
+        Bind(
+            wxEVT_TEXT, [this](wxCommandEvent&) { EnableApply(); }, ID_DUTY_CYCLE - i);
     }
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::EnableApply()
-{
-    EnableDialogControl(this, wxID_APPLY, true);
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::WriteField(wxTextCtrl* field, const wxString& text)
-{
-    m_focusHandler.Detach(field);
-    field->ChangeValue(text);
-    m_focusHandler.Attach(field);
 }
 
 void CUIContinuousNumericalMeasurementConfigDlg::ShowCount(int i, int count)
@@ -419,11 +277,6 @@ void CUIContinuousNumericalMeasurementConfigDlg::LoadEntities()
         return;
     for (int i = 0; i < COLUMNS; ++i)
         m_copies[i] = m_window->GetNumericMeasEntity(i);
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::SetWindowName(const wxString& name)
-{
-    SetTitle(wxString(TITLE_TEXT) + wxS(" [") + name + wxS("]"));
 }
 
 void CUIContinuousNumericalMeasurementConfigDlg::FillControls()
@@ -626,14 +479,6 @@ void CUIContinuousNumericalMeasurementConfigDlg::ShowReference(int i)
     copy.AbsUnitIndex = UnitIndexOfAbsolute(copy.AbsUnit, copy.AbsUnitIndex);
 }
 
-void CUIContinuousNumericalMeasurementConfigDlg::ShowLimits(int i)
-{
-    const CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
-    const wxString unit = copy.RelativeChecked ? copy.RelUnit : copy.AbsUnit;
-    WriteField(m_columns[i].upperValue, copy.Limits.GetUpperLimitText(unit));
-    WriteField(m_columns[i].lowerValue, copy.Limits.GetLowerLimitText(unit));
-}
-
 // --- Channel settings and sharing ---
 
 void CUIContinuousNumericalMeasurementConfigDlg::TakeChannelSettings(CChannelNode* node, int i)
@@ -797,15 +642,6 @@ void CUIContinuousNumericalMeasurementConfigDlg::ReadDutyCycle(int i)
     WriteField(m_columns[i].dutyCycle, FormatThreeDecimals(copy.DutyCycle));
 }
 
-void CUIContinuousNumericalMeasurementConfigDlg::ReadLimitEntry(int i, bool upper)
-{
-    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
-    const wxString unit = copy.RelativeChecked ? copy.RelUnit : copy.AbsUnit;
-    wxTextCtrl* field = upper ? m_columns[i].upperValue : m_columns[i].lowerValue;
-    WriteField(field, NumericalConfigRules::ReadLimitEntry(m_formatter, copy.Limits, unit, copy.RelativeChecked, upper,
-                                                           field->GetValue(), &ClampToReferenceRange));
-}
-
 void CUIContinuousNumericalMeasurementConfigDlg::ReadMeasurand(int i)
 {
     CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
@@ -815,18 +651,6 @@ void CUIContinuousNumericalMeasurementConfigDlg::ReadMeasurand(int i)
 }
 
 // --- Handlers ---
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnView(int i)
-{
-    m_copies[i].View = m_columns[i].view->GetValue();
-    if (TooManyViewed())
-    {
-        ShowConfigMessage(TooManyViewedText);
-        m_columns[i].view->SetValue(false);
-        m_copies[i].View = false;
-    }
-    EnableApply();
-}
 
 void CUIContinuousNumericalMeasurementConfigDlg::OnChannel(int i)
 {
@@ -913,46 +737,10 @@ void CUIContinuousNumericalMeasurementConfigDlg::OnCountStep(int i, int directio
     ApplyAveragingNow(i);
 }
 
-void CUIContinuousNumericalMeasurementConfigDlg::OnAbsUnit(int i)
-{
-    ShowReference(i);
-    ShowLimits(i);
-    EnableApply();
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnRelUnit(int i)
-{
-    m_copies[i].RelUnit = m_columns[i].relUnit->GetStringSelection();
-    ShowLimits(i);
-    EnableApply();
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnResolution(int i)
-{
-    m_copies[i].Resolution = m_columns[i].resolution->GetSelection() + 1;
-    EnableApply();
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnRelative(int i)
-{
-    m_copies[i].RelativeChecked = m_columns[i].relative->GetValue();
-    ShowLimits(i);
-    for (int j = 0; j < COLUMNS; ++j)
-        m_columns[j].reset->Enable(m_columns[j].relative->GetValue());
-    EnableApply();
-}
-
 void CUIContinuousNumericalMeasurementConfigDlg::OnReset(int i)
 {
     TakeReferenceFromResult(i);
     GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, wxID_APPLY));
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnAux(int i, int k)
-{
-    wxString* names[3] = {&m_copies[i].FirstAux, &m_copies[i].SecondAux, &m_copies[i].ThirdAux};
-    if (TakeAuxChoice(m_columns[i].aux, k, names))
-        EnableApply();
 }
 
 void CUIContinuousNumericalMeasurementConfigDlg::OnAuxReset(int i)
@@ -966,14 +754,6 @@ void CUIContinuousNumericalMeasurementConfigDlg::OnCorrection(int i)
     m_copies[i].DutyCycleEnabled = m_columns[i].correction->GetValue();
     PullSharedSettings(i, false);
     m_columns[i].dutyCycle->Enable(m_columns[i].correction->GetValue());
-    EnableApply();
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnLimitSwitch(int i)
-{
-    m_copies[i].Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
-    m_copies[i].Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
-    m_copies[i].Limits.SetWarningBeep(m_columns[i].beep->GetValue());
     EnableApply();
 }
 
@@ -1086,9 +866,7 @@ bool CUIContinuousNumericalMeasurementConfigDlg::ApplyChanges()
         CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
         copy.RelativeChecked = column.relative->GetValue();
         copy.IsAnalogMeter = false;
-        copy.FirstAux = column.aux[0]->GetStringSelection();
-        copy.SecondAux = column.aux[1]->GetStringSelection();
-        copy.ThirdAux = column.aux[2]->GetStringSelection();
+        TakeAuxNames(i);
         copy.AbsUnit = column.absUnit->GetStringSelection();
         copy.RelUnit = column.relUnit->GetStringSelection();
     }
@@ -1115,11 +893,7 @@ bool CUIContinuousNumericalMeasurementConfigDlg::ApplyChanges()
             ReadDutyCycle(i);
     }
     for (int i = 0; i < COLUMNS; ++i)
-    {
-        m_copies[i].Limits.SetUpperLimitOn(m_columns[i].upper->GetValue());
-        m_copies[i].Limits.SetLowerLimitOn(m_columns[i].lower->GetValue());
-        m_copies[i].Limits.SetWarningBeep(m_columns[i].beep->GetValue());
-    }
+        TakeLimitSwitches(i);
     for (int i = 0; i < COLUMNS; ++i)
         ReadLimitEntry(i, true);
     for (int i = 0; i < COLUMNS; ++i)
@@ -1133,7 +907,7 @@ bool CUIContinuousNumericalMeasurementConfigDlg::ApplyChanges()
         copy.AbsUnitIndex = UnitIndexOfAbsolute(copy.AbsUnit, copy.AbsUnitIndex);
         m_window->SetMeasurementOption(i, copy.AbsUnitIndex);
         copy.RelUnit = m_columns[i].relUnit->GetStringSelection();
-        copy.RelUnitIndex = UnitIndexOfRelative(copy.RelUnit, copy.RelUnitIndex);
+        copy.RelUnitIndex = RelativeUnitIndex(copy.RelUnit, copy.RelUnitIndex);
     }
     wxString old[COLUMNS];
     for (int i = 0; i < COLUMNS; ++i)
@@ -1167,45 +941,15 @@ bool CUIContinuousNumericalMeasurementConfigDlg::ApplyChanges()
     return false;
 }
 
-void CUIContinuousNumericalMeasurementConfigDlg::OnOk(wxCommandEvent&)
+void CUIContinuousNumericalMeasurementConfigDlg::RememberPage(int page)
 {
-    if (ApplyChanges())
-        return;
-    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
-        frame->SetTaskModified(true);
-    if (m_window)
-        m_window->SetMeasDialogPage(m_currentPage);
-    Destroy();
+    m_window->SetMeasDialogPage(page);
 }
 
-void CUIContinuousNumericalMeasurementConfigDlg::OnApply(wxCommandEvent&)
+CNumericalConfigDialog::SCopyFields CUIContinuousNumericalMeasurementConfigDlg::CopyFields(int i)
 {
-    if (ApplyChanges())
-        return;
-    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
-        frame->SetTaskModified(true);
-    if (m_window)
-        m_window->SetMeasDialogPage(m_currentPage);
-    EnableDialogControl(this, wxID_APPLY, false);
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnCancel(wxCommandEvent&)
-{
-    Destroy();
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnClose(wxCloseEvent&)
-{
-    Destroy();
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnPageChanged(wxBookCtrlEvent& event)
-{
-    m_currentPage = event.GetSelection();
-    event.Skip();
-}
-
-void CUIContinuousNumericalMeasurementConfigDlg::OnHelp(wxHelpEvent&)
-{
-    ShowHelpTopic(HELP_MEAS_CONFIGURATION);
+    CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
+    return {copy.View,   copy.RelativeChecked, {&copy.FirstAux, &copy.SecondAux, &copy.ThirdAux},
+            copy.Limits, copy.AbsUnit,         copy.RelUnit,
+            copy.Resolution};
 }
