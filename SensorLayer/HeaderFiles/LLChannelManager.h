@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class CBuffers;
@@ -94,6 +95,12 @@ public:
     virtual int32_t GetSensorHandle(const char* channelName);
 
     // --- Channel start, stop and sensor settings ---
+    // Before a start while nothing measures (GUI thread): a VISA sensor that
+    // stopped answering because its connection is gone (its instrument
+    // restarted) gets a new session to the same resource, so the start
+    // reaches it. A sensor whose connection still stands is left as it is.
+    // Returns the sessions replaced, old and new.
+    std::vector<std::pair<uint32_t, uint32_t>> ReconnectLostVisaSensors();
     // newDataFlag and unitMode belong to the consumer (the window's data
     // thread) and must outlive the data channel.
     virtual CBuffers* StartChannel(const char* channelName, int mode, CMeasurementStartConfig* startConfig,

@@ -24,6 +24,7 @@
 #include "VisaSensorList.h"
 
 #include <cstdlib>
+#include <string>
 
 using namespace HvTest;
 
@@ -171,5 +172,31 @@ TEST_F(LostLanSensorTest, StopAndStartBringBackASensorThatAnswersAgain)
     EXPECT_TRUE(GetsValues(window));
     EXPECT_TRUE(WaitUntil([&] { return ShownAsLive(window); }, LONG_WAIT))
         << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(LostLanSensorTest, StopAndStartReconnectASensorWhoseInstrumentRestarted)
+{
+    ASSERT_NE(m_node, nullptr);
+    CUIContinuousNumericalFrame* window = StartMeasuring();
+    ASSERT_NE(window, nullptr);
+    const uint32_t oldSession = m_node->GetVisaSession();
+    const std::uint16_t port = m_sensor.Port();
+
+    // The instrument goes away with its connection and comes back at the
+    // same address: the old session stays dead.
+    m_sensor.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return ShownAsLost(window); }, LONG_WAIT));
+    ASSERT_TRUE(m_sensor.Start("127.0.0.2", {"--serial", "300002", "--port", std::to_string(port)}));
+
+    Command(ID_MENU_STOP);
+    Command(ID_MENU_START);
+    EXPECT_NE(m_node->GetVisaSession(), oldSession);
+    EXPECT_TRUE(GetsValues(window));
+    EXPECT_TRUE(WaitUntil([&] { return ShownAsLive(window); }, LONG_WAIT))
+        << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
+    // The old session's error went with it.
+    EXPECT_FALSE(m_frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS)
+                     .IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, static_cast<int>(oldSession)));
     Command(ID_MENU_STOP);
 }

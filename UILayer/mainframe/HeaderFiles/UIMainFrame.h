@@ -298,6 +298,9 @@ public:
     // Event text: a channel name (empty or "None": all channels, and the
     // measuring flag is cleared).
     void StopActiveWindow(wxCommandEvent& event);
+    // Before a start: VISA sensors whose connection is gone get a new
+    // session (their old one's not-answering entry goes with it).
+    void ReconnectLostVisaSensors();
     void UpdateStartStopControls();
     void UpdateWindowMenu();
     void UpdateWindowMenuState(bool anyWindow);

@@ -143,6 +143,8 @@ void CUIMainFrame::OnStopMeasurement(wxCommandEvent& event)
 
 void CUIMainFrame::StartActiveWindow(wxCommandEvent&)
 {
+    if (!m_measuring)
+        ReconnectLostVisaSensors();
     m_measuring = true;
     UpdateStartStopControls();
     if (IMeasWindow* active = GetActiveMeasWindowEntry())

@@ -98,6 +98,16 @@ void CUIMainFrame::OnSensorAnsweringEvent(wxCommandEvent& event)
     NotifyOnSensorError(sensorHandle, !answering);
 }
 
+void CUIMainFrame::ReconnectLostVisaSensors()
+{
+    if (!m_channelManager)
+        return;
+    // The error of the old session goes with it; the new one reports afresh.
+    HvZOR::CMessageStorage& errors = *m_messageStores[STORE_SENSOR_ERRORS];
+    for (const auto& [old, fresh] : m_channelManager->ReconnectLostVisaSensors())
+        errors.RemoveMessage(SENSOR_MESSAGE_NOT_ANSWERING, static_cast<int>(old));
+}
+
 void CUIMainFrame::KeepNotAnsweringMessages()
 {
     // The error stays while the sensor is silent; errors age otherwise.

@@ -1,0 +1,60 @@
+// A VISA sensor whose instrument restarted: the old session's connection is
+// gone for good, so the next start opens a new session to the same resource.
+#include "LLChannelManager.h"
+
+#include "ChannelList.h"
+#include "ChannelNode.h"
+#include "HVLog.h"
+#include "SensorText.h"
+#include "VisaLibrary.h"
+#include "VisaSessionLock.h"
+
+namespace
+{
+constexpr std::uint32_t VISA_REOPEN_TIMEOUT_MS = 2000;
+constexpr std::uint32_t VISA_REOPEN_IO_TIMEOUT_MS = 2000;
+
+// A stop command is harmless to a sensor that stands still; only a session
+// whose connection is gone refuses it at once (a silent sensor still takes
+// it into its input queue).
+bool ConnectionGone(VisaLibrary& visa, VisaSession session)
+{
+    std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
+    return !IsVisaSuccess(visa.Write(session, wxT("ABOR")));
+}
+} // namespace
+
+std::vector<std::pair<uint32_t, uint32_t>> CLLChannelManager::ReconnectLostVisaSensors()
+{
+    std::vector<std::pair<uint32_t, uint32_t>> replaced;
+    VisaLibrary* visa = VisaLibrary::GetInstance();
+    if (!visa || !m_channelList)
+        return replaced;
+    for (CChannelNode* node = m_channelList->GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+    {
+        if (!node->IsVisaConnection() || node->RunState.Running || !node->RunState.NotAnswering)
+            continue;
+        const VisaSession old = node->GetVisaSession();
+        if (old == 0 || !ConnectionGone(*visa, old))
+            continue;
+        VisaSession fresh = 0;
+        const wxString resource = SensorTextToString(node->ResourceName);
+        if (!IsVisaSuccess(visa->Open(resource, VISA_REOPEN_TIMEOUT_MS, &fresh)) || fresh == 0)
+        {
+            HVLog::Error(wxT("VISA sensor %s still cannot be reached"), resource);
+            continue;
+        }
+        visa->SetTimeout(fresh, VISA_REOPEN_IO_TIMEOUT_MS);
+        {
+            std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(fresh));
+            visa->Write(fresh, wxT("INIT:CONT OFF"));
+            visa->Write(fresh, wxT("ABOR"));
+        }
+        node->SensorHandle = fresh;
+        VisaSession closed = old;
+        visa->Close(closed);
+        replaced.emplace_back(old, fresh);
+        HVLog::Info(wxT("VISA sensor %s reconnected"), resource);
+    }
+    return replaced;
+}
