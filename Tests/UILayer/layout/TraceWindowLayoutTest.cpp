@@ -120,9 +120,9 @@ protected:
         }
     }
 
-    // The scale fields of the control panel limit the length of their text;
-    // once realised, the toolkit reports a preferred height for them that
-    // grows with the height they are given (27 -> 41 -> 47), so their
+    // Once realised, the toolkit reports for the scale fields of the control
+    // panel a preferred height that grows with the height they were given
+    // (27 -> 41 -> 47 here), while it draws their text whole at 27: their
     // height cannot be judged against it. That their values show whole is
     // still checked.
     static bool IsScaleFieldHeight(const std::string& problem)
