@@ -116,11 +116,13 @@ TEST_F(TraceWindowTest, ControlPanelHasItsControlsAtTheirPlacesAndStates)
     EXPECT_FALSE(panel->FindWindow(CUITraceFrame::ID_TIME_PER_DIV_ZOOMED)->IsShown());
     EXPECT_EQ(window->GetTimePerDivField()->GetValue(), wxS("1.000 ms"));
     EXPECT_EQ(window->GetRefTimeField()->GetValue(), wxS("0.000 s"));
-    // The panel scrolls vertically when the window is low.
+    // The panel scrolls vertically when the window is low, and sideways
+    // when the window is so narrow that the panel would be wider than the
+    // diagram.
     int xStep = -1;
     int yStep = -1;
     window->GetControlPanel()->GetScrollPixelsPerUnit(&xStep, &yStep);
-    EXPECT_EQ(xStep, 0);
+    EXPECT_EQ(xStep, 10);
     EXPECT_EQ(yStep, 10);
 
     wxNotebook* notebook = window->GetNotebook();

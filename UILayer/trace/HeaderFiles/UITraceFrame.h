@@ -600,6 +600,12 @@ private:
     wxPanel* CreateResultNotebook(wxWindow* parent);
     wxSynchronizedSheet* CreateSheetPage(const wxString& label, int pageId, int sheetId, bool labelKeyed);
     void CreateControlPanel(wxWindow* parent);
+    // The control panel gets the width its controls need, but never more
+    // than the diagram beside it: a narrower panel scrolls.
+    void FitControlPanelWidth();
+    // Once the controls are realised the toolkit knows their true sizes:
+    // the panel is fitted to them again.
+    void OnControlPanelShown();
     void SetCaptionPrefixes();
     void BindEntryFocusLoss();
     void UnbindEntryFocusLoss();
@@ -732,6 +738,9 @@ private:
     wxSynchronizedSheet* m_pPulseSheet = nullptr;
     wxSynchronizedSheet* m_pMarkerSheet = nullptr;
     wxScrolledWindow* m_pControlPanel = nullptr;
+    // The width the control panel's controls need.
+    int m_controlPanelWidth = 0;
+    bool m_controlPanelRefitted = false;
     wxButton* m_pTraceConfigBtn = nullptr;
     wxButton* m_pMathBtn = nullptr;
     wxButton* m_pTraceDiagramBtn = nullptr;

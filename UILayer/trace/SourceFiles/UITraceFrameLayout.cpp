@@ -33,6 +33,8 @@ namespace
 constexpr int FATAL_NO_MEMORY = 12002;
 // Where the caption lines draw their text.
 constexpr int CAPTION_TEXT_X = 8;
+// The control panel's width as designed; its controls may need more.
+constexpr int CONTROL_PANEL_WIDTH = 210;
 
 template <class T> T* Checked(T* window)
 {
@@ -61,7 +63,7 @@ void CUITraceFrame::CreateLayout()
     m_pHorizontalSplitter->SetMinimumPaneSize(1);
 
     CreateControlPanel(m_pVerticalSplitter);
-    const int panelWidth = m_pControlPanel->GetSize().GetWidth();
+    const int panelWidth = m_controlPanelWidth;
     m_pVerticalSplitter->SetPanelWidth(panelWidth);
     m_pVerticalSplitter->SplitVertically(m_pHorizontalSplitter, m_pControlPanel, -panelWidth);
     m_pVerticalSplitter->SetMinimumPaneSize(1);
@@ -110,7 +112,13 @@ void CUITraceFrame::CreateDisplay(wxPanel* parent)
                                                     this));
     m_pDisplay->SetVirtualSize(200, 200);
     m_pDisplay->SetBackgroundColour(background);
-    m_pDisplay->SetMargins(43, 10, 15, 20);
+    // The last time label is centred on the graph's right edge: the margin
+    // holds half of a wide one.
+    const wxFont axisFont = CColourScheme::GetScheme()->GetFont(9);
+    int labelWidth = 0;
+    int labelHeight = 0;
+    m_pDisplay->GetTextExtent(wxS("-50.000"), &labelWidth, &labelHeight, nullptr, nullptr, &axisFont);
+    m_pDisplay->SetMargins(43, std::max(10, labelWidth / 2 + 2), 15, 20);
     grid->Add(m_pDisplay, 3, wxEXPAND);
     m_pDisplay->Bind(wxEVT_SIZE, &CUITraceFrame::OnDisplaySize, this);
     parent->SetSizer(grid);
@@ -152,13 +160,12 @@ wxSynchronizedSheet* CUITraceFrame::CreateSheetPage(const wxString& label, int p
                                      wxTAB_TRAVERSAL | wxBORDER_NONE, wxS("panel")));
     auto* inner = Checked(
         new wxPanel(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, wxS("panel")));
-    inner->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW));
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
     pageSizer->Add(inner, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 2);
     page->SetSizer(pageSizer);
 
     auto* sheet = Checked(new wxSynchronizedSheet(inner, sheetId, wxDefaultPosition, wxDefaultSize,
-                                                  wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxBORDER_NONE,
+                                                  wxCLIP_CHILDREN | wxBORDER_NONE,
                                                   wxEmptyString, labelKeyed, 0));
     auto* innerSizer = new wxBoxSizer(wxVERTICAL);
     innerSizer->Add(sheet, 1, wxEXPAND | wxRIGHT | wxBOTTOM, 1);
@@ -172,7 +179,8 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
     m_pControlPanel = Checked(new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(210, 50)));
     m_pControlPanel->SetSize(210, 50);
     m_pControlPanel->SetVirtualSize(210, 540);
-    m_pControlPanel->SetScrollRate(0, 10);
+    // Scrolled both ways: the panel may be narrower than its controls.
+    m_pControlPanel->SetScrollRate(10, 10);
     wxWindow* panel = m_pControlPanel;
     const wxFont& font = CColourScheme::GetScheme()->GetFont(1);
 
@@ -278,7 +286,39 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
                              wxSize(98, 21));
 
     // The controls get the sizes the toolkit needs in the arrangement above.
-    FitFixedControlStrip(m_pControlPanel, 210);
+    m_controlPanelWidth = FitFixedControlStrip(m_pControlPanel, CONTROL_PANEL_WIDTH);
+    // The splitter may make the panel narrower than its controls.
+    m_pControlPanel->SetMinSize(wxDefaultSize);
+    m_pControlPanel->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        OnControlPanelShown();
+    });
+}
+
+void CUITraceFrame::FitControlPanelWidth()
+{
+    if (!m_pVerticalSplitter || !m_pControlPanel || !m_pVerticalSplitter->IsSplit() ||
+        !m_pVerticalSplitter->IsPanelShown())
+        return;
+    const int extent = m_pVerticalSplitter->GetClientSize().GetWidth();
+    const int sash = m_pVerticalSplitter->GetSashSize();
+    if (extent <= sash + 2)
+        return;
+    const int width = std::max(1, std::min(m_controlPanelWidth, (extent - sash) / 2));
+    m_pVerticalSplitter->SetPanelWidth(width);
+    const int position = extent - sash - width;
+    if (m_pVerticalSplitter->GetSashPosition() != position)
+        m_pVerticalSplitter->SetSashPosition(position);
+}
+
+void CUITraceFrame::OnControlPanelShown()
+{
+    if (m_controlPanelRefitted || !m_pControlPanel || !m_pControlPanel->IsShownOnScreen())
+        return;
+    m_controlPanelRefitted = true;
+    m_controlPanelWidth = FitFixedControlStrip(m_pControlPanel, CONTROL_PANEL_WIDTH);
+    m_pControlPanel->SetMinSize(wxDefaultSize);
+    FitControlPanelWidth();
 }
 
 void CUITraceFrame::OnDisplaySize(wxSizeEvent& event)

@@ -622,6 +622,9 @@ void CUITraceFrame::OnSize(wxSizeEvent& event)
     event.Skip();
     if (!IsIconized() && !IsMaximized())
         m_frameSize = GetSize();
+    // The panes first take the new size; then the control panel's share.
+    Layout();
+    FitControlPanelWidth();
     if (wxGetMouseState().LeftIsDown())
         SetTaskModified(true);
 }

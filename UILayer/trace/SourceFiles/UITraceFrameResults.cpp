@@ -62,6 +62,23 @@ void DeleteAllCols(wxSynchronizedSheet* sheet)
         sheet->DeleteCols(0, sheet->GetNumberCols());
 }
 
+// The row label column fits its labels and the corner label above them.
+void FitRowLabels(wxSynchronizedSheet* sheet)
+{
+    // The space the grid leaves around an automatically sized row label.
+    constexpr int LABEL_MARGIN = 10;
+    sheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+    const wxString corner = sheet->GetCornerLabelValue();
+    if (corner.empty())
+        return;
+    const wxFont font = sheet->GetLabelFont();
+    int width = 0;
+    int height = 0;
+    sheet->GetTextExtent(corner, &width, &height, nullptr, nullptr, &font);
+    if (sheet->GetRowLabelSize() < width + LABEL_MARGIN)
+        sheet->SetRowLabelSize(width + LABEL_MARGIN);
+}
+
 void UpdateSheet(wxSynchronizedSheet* sheet)
 {
     sheet->UpdateCells();
@@ -80,7 +97,7 @@ void CUITraceFrame::SetupResultSheets()
     if (m_pTimeslotSheet)
     {
         SetupSheet(m_pTimeslotSheet, wxS("Trace | Math"));
-        m_pTimeslotSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+        FitRowLabels(m_pTimeslotSheet);
         m_pTimeslotSheet->SetColLabelSize(wxGRID_AUTOSIZE);
     }
     if (m_pGatesSheet)
@@ -93,13 +110,13 @@ void CUITraceFrame::SetupResultSheets()
             m_pGatesSheet->SetColLabelValue(col, wxString::Format(wxS("%d"), col + 1));
             m_pGatesSheet->SetColSize(col, SLOT_COLUMN_WIDTH);
         }
-        m_pGatesSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+        FitRowLabels(m_pGatesSheet);
         m_pGatesSheet->SetColLabelSize(wxGRID_AUTOSIZE);
     }
     if (m_pPulseSheet)
     {
         SetupSheet(m_pPulseSheet, wxS("Channel"));
-        m_pPulseSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+        FitRowLabels(m_pPulseSheet);
         m_pPulseSheet->SetColLabelSize(wxGRID_AUTOSIZE);
     }
     if (m_pMarkerSheet)
@@ -210,6 +227,9 @@ void CUITraceFrame::AppendTimeslotRow()
         return;
     CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::AppendTimeslotRow", __LINE__);
     m_pTimeslotSheet->Show();
+    // Repainted once, when the rows are complete: the rows sized one by one
+    // would each repaint a window that may not be laid out yet.
+    wxGridUpdateLocker batch(m_pTimeslotSheet);
     DeleteAllRows(m_pTimeslotSheet);
     m_timeslotRowCount = 0;
     if (m_pDisplay)
@@ -229,7 +249,7 @@ void CUITraceFrame::AppendTimeslotRow()
             m_pTimeslotSheet->AutoSizeRow(row);
         }
     }
-    m_pTimeslotSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+    FitRowLabels(m_pTimeslotSheet);
     UpdateSheet(m_pTimeslotSheet);
 }
 
@@ -240,6 +260,7 @@ void CUITraceFrame::AppendGatesRow()
     if (!m_pGatesSheet)
         return;
     CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::AppendGatesRow", __LINE__);
+    wxGridUpdateLocker batch(m_pGatesSheet);
     DeleteAllRows(m_pGatesSheet);
     m_gatesRowCount = 0;
     m_gateRowLabels.clear();
@@ -261,7 +282,7 @@ void CUITraceFrame::AppendGatesRow()
             SetCellLook(m_pGatesSheet, row, col, wxALIGN_RIGHT);
         m_pGatesSheet->AutoSizeRow(row);
     }
-    m_pGatesSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
+    FitRowLabels(m_pGatesSheet);
 
     // The results follow the rows just built.
     m_resultPlan.Build(m_pEntitySet->Entities.TraceEntities, m_pEntitySet->Entities.MathEntities, mathLabels, active,
@@ -342,7 +363,11 @@ void CUITraceFrame::AppendPulseRows()
         m_pPulseSheet->ForceRefresh();
         return;
     }
-    AppendPulseRowsOfNode(m_pEntitySet->Diagram->PulseTree);
+    {
+        wxGridUpdateLocker batch(m_pPulseSheet);
+        AppendPulseRowsOfNode(m_pEntitySet->Diagram->PulseTree);
+        FitRowLabels(m_pPulseSheet);
+    }
     UpdateSheet(m_pPulseSheet);
 }
 
@@ -361,7 +386,6 @@ void CUITraceFrame::AppendPulseRowsOfNode(const CPulseTreeNode& node)
         m_pPulseSheet->AppendRows(1);
         m_pPulseSheet->SetRowLabelValue(row, label);
         m_pPulseSheet->AutoSizeRow(row);
-        m_pPulseSheet->SetRowLabelSize(wxGRID_AUTOSIZE);
     }
     for (const auto& child : node.GetChildren())
         AppendPulseRowsOfNode(*child);

@@ -1,0 +1,36 @@
+// How many divisions lie between two tick labels of a diagram axis, so that
+// no two labels, and no label and the unit text, overlap however small the
+// diagram is drawn.
+//
+// The labels stand at the divisions 0, step, 2 step ... up to the division
+// count, each centred on its division (along the axis); the unit text is
+// centred between the last two label places (count - step and count). A
+// label may be left out (the one at the reference marker): its place is
+// then free, but for the marker itself, which the texts keep clear of too.
+#pragma once
+
+#include <vector>
+
+struct STraceAxisLabels
+{
+    // The number of divisions of the axis (at least 1).
+    int DivisionCount = 10;
+    // Pixels between two divisions along the axis.
+    int PixelsPerDivision = 0;
+    // The extent along the axis of the label at each division 0..count;
+    // 0 for a label that is left out.
+    std::vector<int> LabelExtents;
+    // The extent along the axis of the unit text; 0 when there is none.
+    int UnitExtent = 0;
+    // The least free space between two texts.
+    int Gap = 4;
+    // The reference marker at the axis: its division (-1: none) and its
+    // extent along the axis.
+    int MarkerDivision = -1;
+    int MarkerExtent = 0;
+};
+
+// The smallest step that divides the division count and keeps every two
+// neighbouring texts at least Gap apart; the division count itself (labels
+// at both ends only) when even that is too tight.
+int ChooseTraceAxisLabelStep(const STraceAxisLabels& axis);
