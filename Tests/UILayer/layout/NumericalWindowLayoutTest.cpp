@@ -9,11 +9,13 @@
 #include "Recorder.h"
 #include "RecorderFrame.h"
 #include "RecordingTrack.h"
+#include "UIContinuousNumericalDisplayConfigDlg.h"
 #include "UIContinuousNumericalFrame.h"
 
 #include <PlotCtrl/PlotCtrl.h>
 
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -91,6 +93,26 @@ TEST_F(NumericalWindowLayoutTest, NumericWindowsShowEveryControlWhole)
         }
         ExpectNoToolkitWarnings();
     }
+}
+
+// The window's "Display..." dialog: whole, and over its window.
+TEST_F(NumericalWindowLayoutTest, DisplayDialogIsWholeAndOverItsWindow)
+{
+    CUIContinuousNumericalFrame* window = OpenWindow(MEAS_WINDOW_CONTINUOUS);
+    ASSERT_NE(window, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, CUIContinuousNumericalFrame::ID_DISPLAY_BUTTON);
+    window->FindWindow(CUIContinuousNumericalFrame::ID_DISPLAY_BUTTON)->GetEventHandler()->ProcessEvent(click);
+    wxDialog* dialog = window->GetDisplayConfigDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([dialog] { return dialog->IsShownOnScreen(); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+    ExpectWhole(dialog);
+    const wxRect over = window->GetScreenRect();
+    const wxRect rect = dialog->GetScreenRect();
+    const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
+    EXPECT_TRUE(over.Contains(centre)) << "dialog centre " << centre.x << "," << centre.y << " not over its window";
+    dialog->Destroy();
+    ExpectNoToolkitWarnings();
 }
 
 // A result shown as an analog meter shows its scale fields and "Auto" over
