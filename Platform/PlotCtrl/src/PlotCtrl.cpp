@@ -170,7 +170,31 @@ void wxPlotCtrl::LayOutPlotArea()
     int top = MARGIN + (m_showTitle ? line : 0);
     int left = MARGIN + tickWidth + (m_showYLabel ? line : 0);
     int bottom = MARGIN + line + (m_showXLabel ? line : 0);
-    m_plotArea = wxRect(left, top, std::max(1, client.x - left - MARGIN), std::max(1, client.y - top - bottom));
+    // The last x tick text is centred under the plot area's right edge:
+    // half of it needs room right of the area.
+    const std::vector<wxString> xTexts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
+    const int right = std::max(MARGIN, GetTextExtent(xTexts.back()).x / 2 + 2);
+    m_plotArea = wxRect(left, top, std::max(1, client.x - left - right), std::max(1, client.y - top - bottom));
+}
+
+std::vector<wxRect> wxPlotCtrl::GetXTickTextRects() const
+{
+    double xMin, xMax, yMin, yMax;
+    GetDataRange(xMin, xMax, yMin, yMax);
+    const wxRect area = m_plotArea;
+    const int width = GetClientSize().GetWidth();
+    const std::vector<wxString> texts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
+    std::vector<wxRect> rects;
+    for (int i = 0; i <= GRID_LINES; ++i)
+    {
+        const double fx = xMin + (xMax - xMin) * i / GRID_LINES;
+        const int px = area.x + static_cast<int>((fx - xMin) / (xMax - xMin) * (area.width - 1));
+        const wxSize extent = GetTextExtent(texts[i]);
+        // Centred under its grid line, but never past the panel's edges.
+        const int x = std::max(0, std::min(px - extent.x / 2, width - extent.x - 1));
+        rects.emplace_back(x, area.GetBottom() + 2, extent.x, extent.y);
+    }
+    return rects;
 }
 
 std::vector<wxRect> wxPlotCtrl::GetYTickTextRects() const
@@ -277,8 +301,8 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&)
     // Grid and tick texts.
     dc.SetPen(wxPen(wxColour(0xD0, 0xD0, 0xD0), 1, wxPENSTYLE_DOT));
     const std::vector<wxString> xTexts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
+    const std::vector<wxRect> xRects = GetXTickTextRects();
     const std::vector<wxString> yTexts = wxPlotTickTexts(yMin, yMax, GRID_LINES + 1);
-    const int width = GetClientSize().GetWidth();
     for (int i = 0; i <= GRID_LINES; ++i)
     {
         const double fx = xMin + (xMax - xMin) * i / GRID_LINES;
@@ -287,10 +311,7 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&)
         const int py = toY(fy);
         dc.DrawLine(px, area.y, px, area.GetBottom());
         dc.DrawLine(area.x, py, area.GetRight(), py);
-        // The last x text ends inside the panel rather than past its edge.
-        const wxString& xt = xTexts[i];
-        const int xWidth = dc.GetTextExtent(xt).x;
-        dc.DrawText(xt, std::max(0, std::min(px - xWidth / 2, width - xWidth - 1)), area.GetBottom() + 2);
+        dc.DrawText(xTexts[i], xRects[i].GetTopLeft());
         const wxString& yt = yTexts[i];
         dc.DrawText(yt, area.x - dc.GetTextExtent(yt).x - TICK_TEXT_GAP, py - line / 2);
     }

@@ -6,6 +6,7 @@
 #include "GuiThreadCheck.h"
 #include "MeasWindowFactory.h"
 
+#include <wx/button.h>
 #include <wx/spinctrl.h>
 
 #include <cmath>
@@ -151,7 +152,13 @@ TEST_F(ContinuousWindowTest, GatedWindowChecksTheGateAgainstTheChannelAndSendsTh
     CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_GATED_WINDOW);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetGateControl(), nullptr);
-    EXPECT_EQ(window->GetGateControl()->GetPosition(), wxPoint(17, 128));
+    // The gate control lies in the buttons' column, between "Display..." and
+    // "Snap".
+    const wxRect gate = window->GetGateControl()->GetRect();
+    const wxRect display = window->FindWindow(CUIContinuousNumericalFrame::ID_DISPLAY_BUTTON)->GetRect();
+    EXPECT_EQ(gate.x, display.x);
+    EXPECT_GT(gate.y, display.GetBottom());
+    EXPECT_LT(gate.GetBottom(), window->GetSnapButton()->GetRect().y);
     CUIContinuousNumericalMeasDlgEntity onlyA[4];
     onlyA[0].SelectedChannel = wxS("A");
     onlyA[0].IsSelected = onlyA[0].View = true;

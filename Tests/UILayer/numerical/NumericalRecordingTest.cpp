@@ -21,6 +21,7 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
@@ -85,7 +86,10 @@ TEST_F(NumericalRecordingTest, ControlPanelSizesAndDisplayDialogOpensOnce)
     ASSERT_NE(canvas, nullptr);
     // The virtual size reads at least the client size: shrink the pane first.
     canvas->SetSize(CUIContinuousNumericalFrame::CONTROL_CANVAS_WIDTH, 60);
-    EXPECT_EQ(canvas->GetVirtualSize().GetHeight(), 154);
+    // The scrolled area holds the Snap button below the configuration ones.
+    const int continuousHeight = canvas->GetVirtualSize().GetHeight();
+    EXPECT_GT(continuousHeight, continuous->GetSnapButton()->GetRect().GetBottom());
+    EXPECT_LT(continuousHeight, continuous->GetSnapButton()->GetRect().GetBottom() + 20);
     EXPECT_EQ(continuous->GetSnapButton()->GetToolTipText(),
               wxS("Appends current measurement result(s) to snapshot file\n") + continuous->GetSnapshotFilePath());
     EXPECT_TRUE(continuous->GetSnapshotFilePath().EndsWith(wxS("/Snapshots/MEVA_CA.csv")));
@@ -118,7 +122,10 @@ TEST_F(NumericalRecordingTest, ControlPanelSizesAndDisplayDialogOpensOnce)
     ASSERT_NE(gated, nullptr);
     canvas = dynamic_cast<wxScrolledWindow*>(gated->GetSnapButton()->GetParent());
     canvas->SetSize(CUIContinuousNumericalFrame::CONTROL_CANVAS_WIDTH, 60);
-    EXPECT_EQ(canvas->GetVirtualSize().GetHeight(), 206);
+    // The gate control's row makes the gated window's strip taller.
+    EXPECT_GT(canvas->GetVirtualSize().GetHeight(), gated->GetSnapButton()->GetRect().GetBottom());
+    EXPECT_GE(canvas->GetVirtualSize().GetHeight(),
+              continuousHeight + gated->GetGateControl()->GetSize().y);
     EXPECT_TRUE(gated->GetSnapshotFilePath().EndsWith(wxS("MEVA_TG.csv")));
 }
 

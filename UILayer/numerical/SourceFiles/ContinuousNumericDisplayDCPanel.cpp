@@ -3,6 +3,7 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
+#include "FixedLayoutFit.h"
 #include "GuiThreadCheck.h"
 #include "NumberText.h"
 #include "NumericStatusIcons.h"
@@ -15,6 +16,7 @@
 #include <wx/region.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -64,6 +66,12 @@ CUIContinuousNumericDisplayDCPanel::CUIContinuousNumericDisplayDCPanel(wxWindow*
     m_upperScale = new wxTextCtrl(this, ID_UPPER_SCALE, wxEmptyString, wxPoint(76, 2), wxSize(70, -1),
                                   wxTE_PROCESS_ENTER);
     m_autoButton = new wxButton(this, ID_AUTO_SCALE, wxS("Auto"), wxPoint(150, 2), wxSize(40, -1));
+    // The toolkit's fields show a limit such as "-70.000 dBm" whole only when
+    // wider than 70 pixels, and its button needs more than 40 for "Auto".
+    const int fieldWidth = std::max(70, m_lowerScale->GetTextExtent(wxS("-000.000 dBm")).x + 24);
+    m_lowerScale->SetSize(fieldWidth, -1);
+    m_upperScale->SetSize(fieldWidth, -1);
+    FitFixedLayout(this);
     m_rememberedScale[0] = wxS("-40 dBm");
     m_rememberedScale[1] = wxS("40 dBm");
     double minimum = 0.0;

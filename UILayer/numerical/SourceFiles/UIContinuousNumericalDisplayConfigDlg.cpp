@@ -3,11 +3,13 @@
 #include "ColourScheme.h"
 #include "HelpTopic.h"
 #include "NumericalEntitySet.h"
+#include "OwnerCentring.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -62,33 +64,44 @@ void CUIContinuousNumericalDisplayConfigDlg::CreateControls()
 {
     SetIcon(wxIcon());
     CColourScheme* scheme = CColourScheme::GetScheme();
-    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(0, 0), wxSize(295, 105), wxTAB_TRAVERSAL | wxNO_BORDER,
+    auto* panel = new wxPanel(this, ID_PANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
                               wxS("panel"));
-    if (scheme)
-        panel->SetFont(scheme->GetFont(1));
-    auto* group = new wxStaticBox(panel, ID_GROUP_BOX, wxString(), wxPoint(4, 1), wxSize(285, 40), 0,
+    // The name in a group at the top, the buttons in a row below it at the
+    // right; laid out with sizers so that the toolkit's larger controls fit.
+    auto* group = new wxStaticBox(panel, ID_GROUP_BOX, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                   wxS("groupBox"));
-    new wxStaticText(panel, ID_NAME_LABEL, wxS("Name"), wxPoint(8, 17));
-    m_nameField = new wxTextCtrl(panel, ID_NAME_TEXT, wxS("Continuous"), wxPoint(95, 16), wxSize(185, 20),
+    auto* nameRow = new wxStaticBoxSizer(group, wxHORIZONTAL);
+    nameRow->Add(new wxStaticText(panel, ID_NAME_LABEL, wxS("Name")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    nameRow->AddStretchSpacer(1);
+    m_nameField = new wxTextCtrl(panel, ID_NAME_TEXT, wxS("Continuous"), wxDefaultPosition, wxSize(185, -1),
                                  wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("text"));
     m_nameField->SetMaxLength(MAX_NAME_LENGTH);
+    nameRow->Add(m_nameField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    buttonRow->AddStretchSpacer(1);
     const struct
     {
         int id;
         const wxChar* label;
-        int x;
-    } buttons[] = {{wxID_OK, wxS("OK"), 65}, {wxID_CANCEL, wxS("Cancel"), 138}, {wxID_APPLY, wxS("Apply"), 211}};
+    } buttons[] = {{wxID_OK, wxS("OK")}, {wxID_CANCEL, wxS("Cancel")}, {wxID_APPLY, wxS("Apply")}};
     for (const auto& b : buttons)
     {
-        auto* button = new wxButton(panel, b.id, b.label, wxPoint(b.x, 50), wxSize(68, 22));
-        if (scheme)
-            button->SetFont(scheme->GetFont(1));
+        buttonRow->Add(new wxButton(panel, b.id, b.label), 0, wxLEFT, 5);
     }
     if (scheme)
-        group->SetFont(scheme->GetFont(1));
+        for (wxWindow* control : panel->GetChildren())
+            control->SetFont(scheme->GetFont(1));
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(nameRow, 0, wxEXPAND | wxALL, 4);
+    column->Add(buttonRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    panel->SetSizer(column);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(panel, 1, wxEXPAND);
     SetEscapeId(wxID_CANCEL);
-    SetSize(8, 8, 305, 120);
-    Centre();
+    SetSizerAndFit(top);
+    CentreOverOwner(this);
 }
 
 void CUIContinuousNumericalDisplayConfigDlg::SetDialogTitle()

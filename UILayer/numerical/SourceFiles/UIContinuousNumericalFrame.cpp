@@ -8,6 +8,7 @@
 #include "ConfigProvider.h"
 #include "ContinuousNumericalDataVisManager.h"
 #include "ContinuousNumericalDisplay.h"
+#include "FixedLayoutFit.h"
 #include "GuiThreadCheck.h"
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
@@ -165,19 +166,20 @@ void CUIContinuousNumericalFrame::BuildLayout()
     BindConfigDialogOpeners();
     m_controlCanvas->SetVirtualSize(CONTROL_CANVAS_WIDTH, snapshotY + 50);
     m_controlCanvas->SetScrollRate(0, 10);
+    // The buttons and the gate control get the sizes the toolkit needs, in
+    // the arrangement above; the strip widens if they need it.
+    const int stripWidth = FitFixedControlStrip(m_controlCanvas, CONTROL_CANVAS_WIDTH);
 
     m_displayCanvas = new CUICanvas(m_splitter);
     const wxSize client = GetClientSize();
-    const wxSize canvasSize(std::max(client.GetWidth() - CONTROL_CANVAS_WIDTH - 9, 10),
-                            std::max(client.GetHeight() - 3, 10));
+    const wxSize canvasSize(std::max(client.GetWidth() - stripWidth - 9, 10), std::max(client.GetHeight() - 3, 10));
     m_displayCanvas->SetSize(canvasSize);
     m_display = std::make_unique<CUIContinuousNumericalDisplay>(m_displayCanvas, canvasSize, this);
     m_display->ApplySchemeColours();
 
-    m_splitter->SetPanelWidth(CONTROL_CANVAS_WIDTH);
-    m_splitter->SplitVertically(m_displayCanvas, m_controlCanvas, -CONTROL_CANVAS_WIDTH);
-    m_splitter->SetMinSize(
-        wxSize(2 * CONTROL_CANVAS_WIDTH + m_splitter->GetSashSize() + 2 * m_splitter->GetBorderSize(), 100));
+    m_splitter->SetPanelWidth(stripWidth);
+    m_splitter->SplitVertically(m_displayCanvas, m_controlCanvas, -stripWidth);
+    m_splitter->SetMinSize(wxSize(2 * stripWidth + m_splitter->GetSashSize() + 2 * m_splitter->GetBorderSize(), 100));
     SetSizer(sizer);
     Layout();
 }

@@ -69,6 +69,8 @@ public:
     // Where the y tick texts (bottom to top) and the y-axis label are drawn;
     // an empty rectangle for a label that is not shown.
     std::vector<wxRect> GetYTickTextRects() const;
+    // Where the x tick texts (left to right) are drawn.
+    std::vector<wxRect> GetXTickTextRects() const;
     wxRect GetYAxisLabelRect() const;
 
     void SetDrawSymbols(bool draw);
