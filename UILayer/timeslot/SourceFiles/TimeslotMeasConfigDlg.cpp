@@ -1,7 +1,5 @@
 #include "TimeslotMeasConfigDlg.h"
 
-#include "FixedLayoutFit.h"
-#include "OwnerCentring.h"
 
 #include "ChannelNode.h"
 #include "ColourScheme.h"
@@ -11,6 +9,7 @@
 #include "SensorText.h"
 #include "TimeSlotList.h"
 #include "TimeslotDialogIds.h"
+#include "TimeslotDialogLayout.h"
 #include "TimeslotDialogRules.h"
 #include "UIMainFrame.h"
 #include "UnitTexts.h"
@@ -175,16 +174,24 @@ void CTimeslotMeasConfigDlg::CreateControls()
     m_notebook->AddPage(averaging, wxS("Averaging"));
     m_notebook->AddPage(units, wxS("Unit"));
     m_notebook->AddPage(relative, wxS("Relative"));
+    m_panel = panel;
     // The controls get the sizes the toolkit needs in the arrangement above;
     // the dialog holds them all and opens over its window.
-    for (size_t page = 0; page < m_notebook->GetPageCount(); ++page)
-        FitFixedLayout(m_notebook->GetPage(page));
-    m_notebook->InvalidateBestSize();
-    FitFixedLayout(panel);
-    panel->SetSize(panel->GetBestSize() + wxSize(7, 7));
-    SetClientSize(panel->GetSize());
-    CentreOverOwner(this);
+    FitTimeslotDialog(this, m_panel, m_notebook);
     SetEscapeId(ID_CANCEL);
+}
+
+bool CTimeslotMeasConfigDlg::Show(bool show)
+{
+    const bool changed = wxDialog::Show(show);
+    // Shown, the controls know their sizes for certain (and the lists and
+    // fields hold their values): fitted once more.
+    if (show && !m_fittedShown)
+    {
+        m_fittedShown = true;
+        FitTimeslotDialog(this, m_panel, m_notebook);
+    }
+    return changed;
 }
 
 void CTimeslotMeasConfigDlg::SetChannelChoices(const wxArrayString& names)
