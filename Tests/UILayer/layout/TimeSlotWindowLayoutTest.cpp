@@ -175,6 +175,27 @@ TEST_F(TimeSlotWindowLayoutTest, MeasurementDialogIsWholeWithItsTabsInViewOverIt
     ExpectWhole(dialog);
     ExpectTabsInView(dialog, CTimeslotMeasConfigDlg::ID_NOTEBOOK);
     ExpectOver(dialog, window);
+
+    // The reference value at the ends of each absolute unit's range.
+    struct SCase
+    {
+        const wxChar* unit;
+        double value;
+    };
+    const SCase cases[] = {{UNIT_DBM, -160.0}, {UNIT_DBUV, 247.0}, {UNIT_DBUV, -53.0}, {UNIT_WATT, -888.888e-3},
+                           {UNIT_WATT, -888.888e-12}};
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(wxString(testCase.unit).ToStdString() + " " + std::to_string(testCase.value));
+        CUITimeslotMeasConfigEntity& entity = dialog->GetWorkingEntity();
+        entity.AbsUnit = testCase.unit;
+        entity.AbsChRef = testCase.value;
+        entity.AbsDBMChRef = testCase.value;
+        entity.AbsDBUVChRef = testCase.value;
+        dialog->UpdateControls(2);
+        DispatchPendingEvents();
+        ExpectWhole(dialog);
+    }
     ExpectNoToolkitWarnings();
 }
 

@@ -2,6 +2,7 @@
 // positions with a notebook among them.
 #pragma once
 
+class wxDialog;
 class wxNotebook;
 class wxWindow;
 
@@ -11,4 +12,4 @@ class wxWindow;
 // window. The toolkit knows the controls' sizes for certain only once the
 // dialog is shown (its style and fonts apply then): the dialogs fit again
 // when they first show.
-void FitTimeslotDialog(wxWindow* dialog, wxWindow* panel, wxNotebook* book);
+void FitTimeslotDialog(wxDialog* dialog, wxWindow* panel, wxNotebook* book);

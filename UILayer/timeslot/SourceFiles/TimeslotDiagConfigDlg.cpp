@@ -92,7 +92,7 @@ void CTimeslotDiagConfigDlg::CreateControls()
     new wxStaticText(axes, 11822, wxS("Min Power"), wxPoint(10, 18), wxDefaultSize, 0, wxS("WxStaticText2"));
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
     validator.SetIncludes(m_formatter.GetAcceptedCharacters());
-    m_minPower = new wxTextCtrl(axes, ID_MIN_POWER, wxS("-70.000 dBm"), wxPoint(122, 18), wxSize(78, 21),
+    m_minPower = new wxTextCtrl(axes, ID_MIN_POWER, wxS("-70.000 dBm"), wxPoint(123, 18), wxSize(78, 21),
                                 wxTE_PROCESS_ENTER, validator, wxS("m_pDiagYMin_Edit"));
     new wxStaticBox(axes, 11831, wxEmptyString, wxPoint(5, 41), wxSize(212, 68), 0, wxS("groupBox"));
     m_maxRadio = new wxRadioButton(axes, ID_MAX_RADIO, wxEmptyString, wxPoint(80, 53), wxSize(16, 17), wxRB_GROUP,

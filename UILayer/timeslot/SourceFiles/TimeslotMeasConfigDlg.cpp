@@ -8,6 +8,7 @@
 #include "MeasWindowEvents.h"
 #include "SensorText.h"
 #include "TimeSlotList.h"
+#include "TimeSlotPowerField.h"
 #include "TimeslotDialogIds.h"
 #include "TimeslotDialogLayout.h"
 #include "TimeslotDialogRules.h"
@@ -24,6 +25,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -174,6 +177,8 @@ void CTimeslotMeasConfigDlg::CreateControls()
     m_notebook->AddPage(averaging, wxS("Averaging"));
     m_notebook->AddPage(units, wxS("Unit"));
     m_notebook->AddPage(relative, wxS("Relative"));
+    // The reference value shows the longest value of its units whole.
+    m_refValue->SetSize(std::max(m_refValue->GetSize().x, PowerFieldWidth(m_refValue)), -1);
     m_panel = panel;
     // The controls get the sizes the toolkit needs in the arrangement above;
     // the dialog holds them all and opens over its window.
