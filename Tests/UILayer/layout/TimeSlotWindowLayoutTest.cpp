@@ -95,9 +95,20 @@ protected:
         window->GetEventHandler()->ProcessEvent(click);
         DispatchPendingEvents();
     }
+    // The toolkit allocates the sizes asked for a little later: the layout
+    // is awaited until it holds (or the time is up, and its faults listed).
     static void ExpectWhole(wxWindow* window)
     {
-        for (const std::string& problem : FindLayoutProblems(window))
+        std::vector<std::string> problems;
+        WaitUntil(
+            [&] {
+                SettleDisplay();
+                DispatchPendingEvents();
+                problems = FindLayoutProblems(window);
+                return problems.empty();
+            },
+            std::chrono::seconds(30));
+        for (const std::string& problem : problems)
             ADD_FAILURE() << problem;
     }
     // A dialog belonging to a window opens over that window.
