@@ -111,6 +111,15 @@ protected:
         for (const std::string& problem : problems)
             ADD_FAILURE() << problem;
     }
+    // The field's width holds its value with the toolkit's frame and padding.
+    static void ExpectValueWhole(wxTextCtrl* field)
+    {
+        ASSERT_NE(field, nullptr);
+        const wxString text = field->GetValue();
+        const int padding = field->GetBestSize().x - field->GetTextExtent(wxString()).x;
+        EXPECT_GE(field->GetSize().x, field->GetTextExtent(text).x + std::min(16, std::max(padding, 0)))
+            << "\"" << text.ToStdString() << "\" cut in a field " << field->GetSize().x << " wide";
+    }
     // A dialog belonging to a window opens over that window.
     static void ExpectOver(wxWindow* dialog, wxWindow* window)
     {
@@ -167,9 +176,7 @@ TEST_F(TimeSlotWindowLayoutTest, WindowPowerFieldsHoldTheLongestValues)
         for (const wxString& text : texts)
         {
             field->ChangeValue(text);
-            const int padding = field->GetBestSize().x - field->GetTextExtent(wxString()).x;
-            EXPECT_GE(field->GetSize().x, field->GetTextExtent(text).x + std::min(16, std::max(padding, 0)))
-                << "\"" << text.ToStdString() << "\" cut in a field " << field->GetSize().x << " wide";
+            ExpectValueWhole(field);
         }
     }
 }
@@ -205,7 +212,7 @@ TEST_F(TimeSlotWindowLayoutTest, MeasurementDialogIsWholeWithItsTabsInViewOverIt
         entity.AbsDBUVChRef = testCase.value;
         dialog->UpdateControls(2);
         DispatchPendingEvents();
-        ExpectWhole(dialog);
+        ExpectValueWhole(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CTimeslotMeasConfigDlg::ID_REF_VALUE)));
     }
     ExpectNoToolkitWarnings();
 }

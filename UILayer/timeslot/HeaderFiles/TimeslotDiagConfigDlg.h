@@ -48,7 +48,6 @@ public:
 
 private:
     void CreateControls();
-    void OnIdleRefit(wxIdleEvent& event);
     void FitLayout();
     void WriteField(wxTextCtrl* field, const wxString& text);
     wxString FormatPower(double value, const wxString& unit);
@@ -77,7 +76,6 @@ private:
     wxNotebook* m_notebook = nullptr;
     wxWindow* m_panel = nullptr;
     bool m_fittedShown = false;
-    int m_refitsLeft = 0;
     wxTextCtrl* m_minPower = nullptr;
     wxRadioButton* m_maxRadio = nullptr;
     wxTextCtrl* m_maxPower = nullptr;

@@ -13,11 +13,3 @@ class wxWindow;
 // dialog is shown (its style and fonts apply then): the dialogs fit again
 // when they first show.
 void FitTimeslotDialog(wxDialog* dialog, wxWindow* panel, wxNotebook* book);
-
-// The toolkit settles the style of a dialog just shown a little later: a
-// shown dialog in which a control has become smaller than it needs is
-// fitted again. True when it was.
-bool RefitTimeslotDialogIfCut(wxDialog* dialog, wxWindow* panel, wxNotebook* book);
-// The dialogs check while the application is idle and fit again at most
-// this often.
-constexpr int TIMESLOT_DIALOG_REFITS = 5;

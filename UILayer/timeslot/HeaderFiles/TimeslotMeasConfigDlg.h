@@ -73,7 +73,6 @@ public:
 
 private:
     void CreateControls();
-    void OnIdleRefit(wxIdleEvent& event);
     void LoadChannelAveraging();
     void EnableChannelControls(bool on);
     void UpdateMeasurandControl();
@@ -121,7 +120,6 @@ private:
     wxNotebook* m_notebook = nullptr;
     wxWindow* m_panel = nullptr;
     bool m_fittedShown = false;
-    int m_refitsLeft = 0;
     wxCheckBox* m_auto = nullptr;
     wxSpinCtrl* m_count = nullptr;
     wxSpinCtrl* m_avgRefSlot = nullptr;

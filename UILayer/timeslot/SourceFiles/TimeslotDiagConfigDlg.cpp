@@ -145,21 +145,6 @@ void CTimeslotDiagConfigDlg::FitLayout()
     FitTimeslotDialog(this, m_panel, m_notebook);
 }
 
-void CTimeslotDiagConfigDlg::OnIdleRefit(wxIdleEvent& event)
-{
-    event.Skip();
-    if (m_refitsLeft <= 0)
-    {
-        Unbind(wxEVT_IDLE, &CTimeslotDiagConfigDlg::OnIdleRefit, this);
-        return;
-    }
-    if (RefitTimeslotDialogIfCut(this, m_panel, m_notebook))
-    {
-        --m_refitsLeft;
-        event.RequestMore();
-    }
-}
-
 bool CTimeslotDiagConfigDlg::Show(bool show)
 {
     const bool changed = wxDialog::Show(show);
@@ -168,8 +153,6 @@ bool CTimeslotDiagConfigDlg::Show(bool show)
     if (show && !m_fittedShown)
     {
         m_fittedShown = true;
-        m_refitsLeft = TIMESLOT_DIALOG_REFITS;
-        Bind(wxEVT_IDLE, &CTimeslotDiagConfigDlg::OnIdleRefit, this);
         FitLayout();
     }
     return changed;

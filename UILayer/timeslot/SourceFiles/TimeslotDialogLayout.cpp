@@ -7,7 +7,6 @@
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -74,37 +73,6 @@ void ClearGroupBoxes(wxWindow* panel)
     panel->InvalidateBestSize();
 }
 
-// A control smaller than the toolkit now asks for (a value field keeps its
-// width: its text scrolls).
-bool AnyCut(wxWindow* window)
-{
-    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window))
-        if (wxWindow* page = book->GetCurrentPage())
-        {
-            const wxSize size = page->GetSize();
-            const wxSize need = page->GetMinSize();
-            if (size.x < need.x || size.y < need.y)
-                return true;
-        }
-    for (wxWindow* child : window->GetChildren())
-    {
-        if (child->IsTopLevel() || !child->IsShown())
-            continue;
-        if (!dynamic_cast<wxStaticBox*>(child) && !dynamic_cast<wxBookCtrlBase*>(child) &&
-            child->GetChildren().empty())
-        {
-            child->InvalidateBestSize();
-            const wxSize best = child->GetBestSize();
-            const wxSize size = child->GetSize();
-            if (size.y < best.y || (!dynamic_cast<wxTextCtrl*>(child) && size.x < best.x))
-                return true;
-        }
-        if (AnyCut(child))
-            return true;
-    }
-    return false;
-}
-
 void FitPanel(wxWindow* panel)
 {
     FitFixedLayout(panel);
@@ -117,7 +85,6 @@ void FitTimeslotDialog(wxDialog* dialog, wxWindow* panel, wxNotebook* book)
     if (!dialog || !panel || !book)
         return;
     int tabRow = TAB_ROW_PADDING;
-    wxSize pages(0, 0);
     for (size_t page = 0; page < book->GetPageCount(); ++page)
     {
         // The book sizes and places its pages: a page needs what its
@@ -127,23 +94,11 @@ void FitTimeslotDialog(wxDialog* dialog, wxWindow* panel, wxNotebook* book)
         FitPanel(content);
         // Its frames clear of the book's own.
         content->SetMinSize(content->GetBestSize() + wxSize(BOX_GAP, BOX_GAP));
-        pages.IncTo(content->GetMinSize());
         tabRow += book->GetTextExtent(book->GetPageText(page)).x + TAB_PADDING;
     }
-    // The book's frame and tab row as the toolkit drew them around the page
-    // in view, once it has.
-    wxSize frame(0, 0);
-    if (wxWindow* current = book->GetCurrentPage())
-        if (current->GetSize().x > 0 && current->GetSize().x < book->GetSize().x &&
-            current->GetSize().y > 0 && current->GetSize().y < book->GetSize().y)
-            frame = book->GetSize() - current->GetSize();
     book->InvalidateBestSize();
-    wxSize need = book->GetBestSize();
-    need.IncTo(pages + frame);
-    need.IncTo(wxSize(tabRow, 0));
-    need.IncTo(book->GetSize());
-    book->SetSize(need);
-    book->SetMinSize(need);
+    if (book->GetSize().x < tabRow)
+        book->SetSize(tabRow, -1);
     FitPanel(panel);
     // Wide enough that the window manager shows the whole title; the
     // content in the middle.
@@ -171,12 +126,4 @@ void FitTimeslotDialog(wxDialog* dialog, wxWindow* panel, wxNotebook* book)
     panel->SetSize(width, bottom + PANEL_MARGIN);
     dialog->SetClientSize(panel->GetSize());
     CentreOverOwner(dialog);
-}
-
-bool RefitTimeslotDialogIfCut(wxDialog* dialog, wxWindow* panel, wxNotebook* book)
-{
-    if (!dialog || !dialog->IsShown() || !AnyCut(panel))
-        return false;
-    FitTimeslotDialog(dialog, panel, book);
-    return true;
 }

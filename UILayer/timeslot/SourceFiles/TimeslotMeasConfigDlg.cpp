@@ -186,21 +186,6 @@ void CTimeslotMeasConfigDlg::CreateControls()
     SetEscapeId(ID_CANCEL);
 }
 
-void CTimeslotMeasConfigDlg::OnIdleRefit(wxIdleEvent& event)
-{
-    event.Skip();
-    if (m_refitsLeft <= 0)
-    {
-        Unbind(wxEVT_IDLE, &CTimeslotMeasConfigDlg::OnIdleRefit, this);
-        return;
-    }
-    if (RefitTimeslotDialogIfCut(this, m_panel, m_notebook))
-    {
-        --m_refitsLeft;
-        event.RequestMore();
-    }
-}
-
 bool CTimeslotMeasConfigDlg::Show(bool show)
 {
     const bool changed = wxDialog::Show(show);
@@ -209,8 +194,6 @@ bool CTimeslotMeasConfigDlg::Show(bool show)
     if (show && !m_fittedShown)
     {
         m_fittedShown = true;
-        m_refitsLeft = TIMESLOT_DIALOG_REFITS;
-        Bind(wxEVT_IDLE, &CTimeslotMeasConfigDlg::OnIdleRefit, this);
         FitTimeslotDialog(this, m_panel, m_notebook);
     }
     return changed;
