@@ -8,7 +8,6 @@
 #include "SynchronizedSheet.h"
 #include "TimeslotDiagConfigDlg.h"
 #include "TimeslotMeasConfigDlg.h"
-#include "UITimeSlotCanvas.h"
 #include "UITimeSlotFrame.h"
 #include "UnitTexts.h"
 

@@ -1,6 +1,5 @@
 #include "TimeslotMeasConfigDlg.h"
 
-
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "HelpTopic.h"
