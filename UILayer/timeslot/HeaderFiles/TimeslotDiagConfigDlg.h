@@ -36,6 +36,8 @@ public:
     CTimeslotDiagConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title);
     ~CTimeslotDiagConfigDlg() override;
 
+    bool Show(bool show = true) override;
+
     void SetDiagramEntity(const CUITimeslotDiagConfigEntity& record);
     void SetUnit(const wxString& unit);
     void UpdateControls(int page);
@@ -46,6 +48,7 @@ public:
 
 private:
     void CreateControls();
+    void FitLayout();
     void WriteField(wxTextCtrl* field, const wxString& text);
     wxString FormatPower(double value, const wxString& unit);
     // The entered value in the record's unit; false when the text is refused.
@@ -71,6 +74,8 @@ private:
     bool m_writing = false;
 
     wxNotebook* m_notebook = nullptr;
+    wxWindow* m_panel = nullptr;
+    bool m_fittedShown = false;
     wxTextCtrl* m_minPower = nullptr;
     wxRadioButton* m_maxRadio = nullptr;
     wxTextCtrl* m_maxPower = nullptr;

@@ -54,6 +54,8 @@ public:
     CTimeslotMeasConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title);
     ~CTimeslotMeasConfigDlg() override;
 
+    bool Show(bool show = true) override;
+
     void SetChannelChoices(const wxArrayString& names);
     void SetMeasEntity(const CUITimeslotMeasConfigEntity& record);
     void UpdateControls(int page);
@@ -116,6 +118,8 @@ private:
     wxComboBox* m_measurand = nullptr;
     wxTextCtrl* m_slotList = nullptr;
     wxNotebook* m_notebook = nullptr;
+    wxWindow* m_panel = nullptr;
+    bool m_fittedShown = false;
     wxCheckBox* m_auto = nullptr;
     wxSpinCtrl* m_count = nullptr;
     wxSpinCtrl* m_avgRefSlot = nullptr;

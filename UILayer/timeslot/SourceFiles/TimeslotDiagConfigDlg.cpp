@@ -2,7 +2,9 @@
 
 #include "ColourScheme.h"
 #include "HelpTopic.h"
+#include "TimeSlotPowerField.h"
 #include "TimeslotDialogIds.h"
+#include "TimeslotDialogLayout.h"
 #include "TimeslotDialogRules.h"
 #include "UIMainFrame.h"
 
@@ -16,8 +18,13 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
+
 namespace
 {
+// The frame and inner padding of a one-line field, with a little room.
+const int NAME_FIELD_PADDING = 24;
+
 void MarkTaskModified()
 {
     if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
@@ -85,7 +92,7 @@ void CTimeslotDiagConfigDlg::CreateControls()
     new wxStaticText(axes, 11822, wxS("Min Power"), wxPoint(10, 18), wxDefaultSize, 0, wxS("WxStaticText2"));
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
     validator.SetIncludes(m_formatter.GetAcceptedCharacters());
-    m_minPower = new wxTextCtrl(axes, ID_MIN_POWER, wxS("-70.000 dBm"), wxPoint(122, 18), wxSize(78, 21),
+    m_minPower = new wxTextCtrl(axes, ID_MIN_POWER, wxS("-70.000 dBm"), wxPoint(123, 18), wxSize(78, 21),
                                 wxTE_PROCESS_ENTER, validator, wxS("m_pDiagYMin_Edit"));
     new wxStaticBox(axes, 11831, wxEmptyString, wxPoint(5, 41), wxSize(212, 68), 0, wxS("groupBox"));
     m_maxRadio = new wxRadioButton(axes, ID_MAX_RADIO, wxEmptyString, wxPoint(80, 53), wxSize(16, 17), wxRB_GROUP,
@@ -119,9 +126,36 @@ void CTimeslotDiagConfigDlg::CreateControls()
     for (wxTextCtrl* field : {m_minPower, m_maxPower, m_powerDiv})
         field->SetMaxLength(14);
     m_name->SetMaxLength(50);
-    SetSize(8, 8, 253, 255);
-    Centre(wxBOTH);
+    m_panel = panel;
+    FitLayout();
     SetEscapeId(ID_CANCEL);
+}
+
+void CTimeslotDiagConfigDlg::FitLayout()
+{
+    // The power fields show the longest value of any unit, the name field
+    // at least a window's own name; then every control gets the size the
+    // toolkit needs in the arrangement above, and the dialog opens over its
+    // window.
+    for (wxTextCtrl* field : {m_minPower, m_maxPower, m_powerDiv})
+        field->SetSize(std::max(field->GetSize().x, PowerFieldWidth(field)), -1);
+    const int nameText = std::max(m_name->GetTextExtent(wxS("Timeslot Window 88")).x,
+                                  m_name->GetTextExtent(m_name->GetValue()).x);
+    m_name->SetSize(std::max(m_name->GetSize().x, nameText + NAME_FIELD_PADDING), -1);
+    FitTimeslotDialog(this, m_panel, m_notebook);
+}
+
+bool CTimeslotDiagConfigDlg::Show(bool show)
+{
+    const bool changed = wxDialog::Show(show);
+    // Shown, the controls know their sizes for certain (and the fields hold
+    // their values): fitted once more.
+    if (show && !m_fittedShown)
+    {
+        m_fittedShown = true;
+        FitLayout();
+    }
+    return changed;
 }
 
 void CTimeslotDiagConfigDlg::SetDiagramEntity(const CUITimeslotDiagConfigEntity& record)

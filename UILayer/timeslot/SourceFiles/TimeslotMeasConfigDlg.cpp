@@ -1,8 +1,5 @@
 #include "TimeslotMeasConfigDlg.h"
 
-#include "FixedLayoutFit.h"
-#include "OwnerCentring.h"
-
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "HelpTopic.h"
@@ -10,7 +7,9 @@
 #include "MeasWindowEvents.h"
 #include "SensorText.h"
 #include "TimeSlotList.h"
+#include "TimeSlotPowerField.h"
 #include "TimeslotDialogIds.h"
+#include "TimeslotDialogLayout.h"
 #include "TimeslotDialogRules.h"
 #include "UIMainFrame.h"
 #include "UnitTexts.h"
@@ -25,6 +24,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -175,16 +176,26 @@ void CTimeslotMeasConfigDlg::CreateControls()
     m_notebook->AddPage(averaging, wxS("Averaging"));
     m_notebook->AddPage(units, wxS("Unit"));
     m_notebook->AddPage(relative, wxS("Relative"));
+    // The reference value shows the longest value of its units whole.
+    m_refValue->SetSize(std::max(m_refValue->GetSize().x, PowerFieldWidth(m_refValue)), -1);
+    m_panel = panel;
     // The controls get the sizes the toolkit needs in the arrangement above;
     // the dialog holds them all and opens over its window.
-    for (size_t page = 0; page < m_notebook->GetPageCount(); ++page)
-        FitFixedLayout(m_notebook->GetPage(page));
-    m_notebook->InvalidateBestSize();
-    FitFixedLayout(panel);
-    panel->SetSize(panel->GetBestSize() + wxSize(7, 7));
-    SetClientSize(panel->GetSize());
-    CentreOverOwner(this);
+    FitTimeslotDialog(this, m_panel, m_notebook);
     SetEscapeId(ID_CANCEL);
+}
+
+bool CTimeslotMeasConfigDlg::Show(bool show)
+{
+    const bool changed = wxDialog::Show(show);
+    // Shown, the controls know their sizes for certain (and the lists and
+    // fields hold their values): fitted once more.
+    if (show && !m_fittedShown)
+    {
+        m_fittedShown = true;
+        FitTimeslotDialog(this, m_panel, m_notebook);
+    }
+    return changed;
 }
 
 void CTimeslotMeasConfigDlg::SetChannelChoices(const wxArrayString& names)

@@ -7,6 +7,7 @@
 #include "MeasWindowEvents.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotList.h"
+#include "TimeSlotPowerField.h"
 #include "TimeslotDiagConfigDlg.h"
 #include "TimeslotDialogIds.h"
 #include "TimeslotMeasConfigDlg.h"
@@ -22,6 +23,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -52,6 +55,14 @@ private:
         dc.SetPen(wxNullPen);
     }
 };
+
+// The smallest sizes the window was designed with; controls grow beyond
+// them as the toolkit needs.
+const int MIN_BUTTON_WIDTH = 78;
+const int MIN_BUTTON_HEIGHT = 24;
+const int MIN_FIELD_HEIGHT = 22;
+const int MIN_AXIS_COLUMN_WIDTH = 90;
+const int MIN_DIAGRAM_TOP = 14;
 
 const wxFont& SchemeFont(int index)
 {
@@ -255,26 +266,43 @@ void CUITimeSlotFrame::DoLayout(int w, int h)
     m_measButton->Show(!m_controlPanelHidden);
     m_diagramButton->Show(!m_controlPanelHidden);
     m_outerPanel->SetSize(0, 0, w, h);
-    const int c = m_controlPanelHidden ? w - 15 : w - 98;
+    // The control strip on the right: both buttons whole, one width.
+    const wxSize measBest = m_measButton->GetBestSize();
+    const wxSize diagramBest = m_diagramButton->GetBestSize();
+    const wxSize button(std::max({MIN_BUTTON_WIDTH, measBest.x, diagramBest.x}),
+                        std::max({MIN_BUTTON_HEIGHT, measBest.y, diagramBest.y}));
+    const int c = m_controlPanelHidden ? w - 15 : w - button.x - 20;
     m_borderPanel->SetSize(5, 5, c, h - 11);
-    m_hint->Move(101, 1);
     if (!m_controlPanelHidden)
     {
-        m_measButton->SetSize(w - 86, 7, 78, 24);
-        m_diagramButton->SetSize(w - 86, 38, 78, 24);
+        m_measButton->SetSize(w - button.x - 8, 7, button.x, button.y);
+        m_diagramButton->SetSize(w - button.x - 8, 7 + button.y + 7, button.x, button.y);
     }
+    // The column left of the diagram: the axis fields show their longest
+    // values, the Auto button and the channel label are whole.
+    m_channelLabel->SetFont(SchemeFont(7));
+    m_channelLabel->SetSize(m_channelLabel->GetBestSize());
+    const int fieldHeight = std::max({MIN_FIELD_HEIGHT, m_yMax->GetBestSize().y, m_yMin->GetBestSize().y});
+    const wxSize autoBest = m_autoButton->GetBestSize();
+    const wxSize autoSize(std::max(MIN_BUTTON_WIDTH, autoBest.x), std::max(MIN_BUTTON_HEIGHT, autoBest.y));
+    const int column = std::max({MIN_AXIS_COLUMN_WIDTH, PowerFieldWidth(m_yMax), autoSize.x,
+                                 m_channelLabel->GetSize().x});
+    const int left = 10;
+    // The hint above the diagram, the diagram below it.
+    const int top = std::max({MIN_DIAGRAM_TOP, m_hint->GetSize().y + 2, m_hint->GetBestSize().y + 2});
     const int tableHeight = m_table->GetSize().y;
-    const int available = m_resultTableHidden ? h - 39 : h - 39 - tableHeight;
-    m_canvas->SetSize(100, 14, c - 110, available - m_nominalWidth->GetSize().y);
+    const int bottom = m_resultTableHidden ? h - 25 : h - 25 - tableHeight;
+    const int diagramX = left + column;
+    m_canvas->SetSize(diagramX, top, c - diagramX - 10, bottom - top - m_nominalWidth->GetSize().y);
+    m_hint->Move(diagramX + 1, 1);
     const wxPoint at = m_canvas->GetPosition();
     const wxSize canvas = m_canvas->GetSize();
-    m_yMax->SetSize(at.x - 90, at.y, 90, 22);
-    m_yMin->SetSize(at.x - 90, at.y + canvas.y - 22, 90, 22);
-    m_autoButton->SetSize(at.x - 90, (2 * at.y + canvas.y - 22) / 2, 78, 24);
-    m_channelLabel->Move(at.x - 90, 36);
-    m_channelLabel->SetFont(SchemeFont(7));
-    m_nominalWidth->Move(c - m_nominalWidth->GetSize().x - 10, canvas.y + 15);
-    m_table->Move(at.x - 90, h - 11 - tableHeight - (at.x - 90));
+    m_yMax->SetSize(left, at.y, column, fieldHeight);
+    m_yMin->SetSize(left, at.y + canvas.y - fieldHeight, column, fieldHeight);
+    m_autoButton->SetSize(left, at.y + (canvas.y - autoSize.y) / 2, autoSize.x, autoSize.y);
+    m_channelLabel->Move(left, at.y + fieldHeight + 4);
+    m_nominalWidth->Move(c - m_nominalWidth->GetSize().x - 10, at.y + canvas.y + 1);
+    m_table->Move(left, h - 21 - tableHeight);
     m_borderPanel->Refresh();
     Refresh();
 }
