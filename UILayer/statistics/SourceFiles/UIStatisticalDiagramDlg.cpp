@@ -1,5 +1,9 @@
 #include "UIStatisticalDiagramDlg.h"
 
+#include "FixedLayoutFit.h"
+#include "OwnerCentring.h"
+#include "StatisticsDialogLayout.h"
+
 #include "ColourScheme.h"
 #include "HelpTopic.h"
 #include "NumberText.h"
@@ -16,6 +20,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+
+#include <algorithm>
 
 namespace HvZOR
 {
@@ -127,7 +133,8 @@ void CUIStatisticalDiagramDlg::CreateControls()
     SetSize(8, 8, 268, 392);
     CentreOnParent(wxBOTH);
     auto* outer = new wxPanel(this, 11713, wxPoint(0, 0), wxSize(249, 451), wxTAB_TRAVERSAL | wxNO_BORDER);
-    new wxStaticBox(outer, 11712, wxEmptyString, wxPoint(5, -2), wxSize(242, 318));
+    // The frame's top edge lies on the panel's (the panel holds all of it).
+    new wxStaticBox(outer, 11712, wxEmptyString, wxPoint(5, 0), wxSize(242, 316));
     auto* inner = new wxPanel(outer, 11711, wxPoint(10, 7), wxSize(234, 305), wxTAB_TRAVERSAL | wxNO_BORDER);
     m_notebook = new wxNotebook(inner, ID_STATDIAG_NOTEBOOK, wxPoint(1, 1), wxSize(232, 303));
     auto* axes = new wxPanel(m_notebook, 11709, wxPoint(4, 24), wxSize(224, 242), wxTAB_TRAVERSAL | wxNO_BORDER);
@@ -169,6 +176,32 @@ void CUIStatisticalDiagramDlg::CreateControls()
         field->SetMaxLength(10);
     m_resolution->SetMaxLength(4);
     m_name->SetMaxLength(40);
+
+    // The controls get the sizes the toolkit needs in the arrangement above,
+    // the value fields room for their values; the panels and the dialog
+    // grow to hold them, and the dialog opens over its window.
+    const auto widen = [](wxTextCtrl* field, const wxString& sample) {
+        const int width = field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x;
+        field->SetSize(std::max(field->GetSize().x, width), -1);
+    };
+    for (wxTextCtrl* field : {m_powerPerDiv, m_cdfMinimum, m_cdfPerDiv, m_pdfMinimum, m_pdfPerDiv})
+        widen(field, wxS("-100.000 1/W"));
+    widen(m_resolution, wxS("8192"));
+    widen(m_name, wxS("Statistics Window 10"));
+    const auto fit = [this, inner, outer] {
+        FitNotebookPages(m_notebook);
+        inner->SetSize(ContentSize(inner) + wxSize(1, 1));
+        inner->InvalidateBestSize();
+        FitFixedLayout(outer);
+        outer->SetSize(ContentSize(outer) + wxSize(8, 8));
+        SetClientSize(outer->GetSize());
+        CentreOverOwner(this);
+    };
+    fit();
+    FitOnceShown(this, [this, fit] {
+        ForgetBestSizes(this);
+        fit();
+    });
 }
 
 void CUIStatisticalDiagramDlg::EnableApply(bool enable)
