@@ -46,6 +46,15 @@ protected:
         click.SetEventObject(window->FindWindow(id));
         window->GetEventHandler()->ProcessEvent(click);
     }
+    // The toolkit gives the controls their places over a few rounds of its
+    // own (a notebook's pages after the notebook): the layout is judged once
+    // it holds, or as it stands after a generous wait.
+    static void ExpectWholeLayout(wxWindow* window)
+    {
+        WaitUntil([window] { return FindLayoutProblems(window).empty(); }, std::chrono::seconds(30));
+        for (const std::string& problem : FindLayoutProblems(window))
+            ADD_FAILURE() << problem;
+    }
     void ExpectWholeOverWindow(wxWindow* dialog, CUIStatisticalFrame* window)
     {
         if (!WaitUntil([dialog] { return dialog->IsShownOnScreen(); }, std::chrono::seconds(30)))
@@ -56,8 +65,7 @@ protected:
         DispatchPendingEvents();
         SettleDisplay();
         DispatchPendingEvents();
-        for (const std::string& problem : FindLayoutProblems(dialog))
-            ADD_FAILURE() << problem;
+        ExpectWholeLayout(dialog);
         const wxRect over = window->GetScreenRect();
         const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
         EXPECT_TRUE(over.Contains(centre)) << "dialog centre " << centre.x << "," << centre.y
@@ -69,8 +77,7 @@ TEST_F(StatisticsWindowLayoutTest, WindowShowsItsControlStripWhole)
 {
     CUIStatisticalFrame* window = OpenWindow();
     ASSERT_NE(window, nullptr);
-    for (const std::string& problem : FindLayoutProblems(window))
-        ADD_FAILURE() << problem;
+    ExpectWholeLayout(window);
 
     // Every control of the strip can be seen: inside the strip's visible
     // part, or reachable through a scroll bar the strip shows.

@@ -22,6 +22,7 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace HvZOR
 {
@@ -188,11 +189,35 @@ void CUIStatisticalDiagramDlg::CreateControls()
         widen(field, wxS("-100.000 1/W"));
     widen(m_resolution, wxS("8192"));
     widen(m_name, wxS("Statistics Window 10"));
+    // The frame holds the notebook; OK, Cancel and Apply stand in a row
+    // below it, ending at its right edge.
     const auto fit = [this, inner, outer] {
         FitNotebookPages(m_notebook);
-        inner->SetSize(ContentSize(inner) + wxSize(1, 1));
-        inner->InvalidateBestSize();
-        FitFixedLayout(outer);
+        const int gap = 7;
+        std::vector<wxWindow*> buttons;
+        int row = -gap;
+        for (int id : {5100, 5101, 5102})
+        {
+            wxWindow* button = outer->FindWindow(id);
+            const wxSize best = button->GetBestSize();
+            button->SetSize(std::max(button->GetSize().x, best.x), std::max(button->GetSize().y, best.y));
+            buttons.push_back(button);
+            row += button->GetSize().x + gap;
+        }
+        wxWindow* frame = outer->FindWindow(11712);
+        const wxPoint at = inner->GetPosition();
+        const int width = std::max(m_notebook->GetSize().x + 2, row - 2 * (at.x - frame->GetPosition().x));
+        m_notebook->SetSize(width - 2, -1);
+        inner->SetSize(width, m_notebook->GetSize().y + 2);
+        frame->SetSize(frame->GetPosition().x, frame->GetPosition().y, inner->GetRect().GetRight() + 1 + 3 -
+                       frame->GetPosition().x, inner->GetRect().GetBottom() + 1 + 4 - frame->GetPosition().y);
+        int left = frame->GetRect().GetRight() + 1 - row;
+        const int top = frame->GetRect().GetBottom() + 1 + 5;
+        for (wxWindow* button : buttons)
+        {
+            button->Move(left, top);
+            left += button->GetSize().x + gap;
+        }
         outer->SetSize(ContentSize(outer) + wxSize(8, 8));
         SetClientSize(outer->GetSize());
         CentreOverOwner(this);

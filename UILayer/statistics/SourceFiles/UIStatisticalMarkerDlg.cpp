@@ -148,7 +148,10 @@ void CUIStatisticalMarkerDlg::CreateControls()
             child->InvalidateBestSize();
             const wxSize least = child->GetMinSize();
             const wxSize best = child->GetBestSize();
-            child->SetMinSize(wxSize(std::max(least.x, best.x), std::max(least.y, best.y)));
+            // A field's best height counts its least height in: the field
+            // leaves its height to its best size.
+            const bool field = dynamic_cast<wxTextCtrl*>(child) != nullptr;
+            child->SetMinSize(wxSize(std::max(least.x, best.x), field ? -1 : std::max(least.y, best.y)));
         }
         GetSizer()->SetSizeHints(this);
         CentreOverOwner(this);
