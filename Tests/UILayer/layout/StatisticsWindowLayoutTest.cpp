@@ -13,6 +13,8 @@
 #include <wx/bookctrl.h>
 #include <wx/scrolwin.h>
 
+#include <dlfcn.h>
+
 using namespace HvTest;
 using HvZOR::CUIStatisticalFrame;
 using HvZOR::ID_STAT_DIAGRAM_BUTTON;
@@ -80,10 +82,16 @@ TEST_F(StatisticsWindowLayoutTest, WindowShowsItsControlStripWhole)
     ExpectWholeLayout(window);
 
     // Every control of the strip can be seen: inside the strip's visible
-    // part, or reachable through a scroll bar the strip shows.
+    // part, or reachable through a scroll bar the strip shows (in sight, not
+    // laid over the controls only while the pointer moves).
     auto* strip = dynamic_cast<wxScrolledWindow*>(window->FindWindow(ID_STAT_MEAS_BUTTON)->GetParent());
     ASSERT_NE(strip, nullptr);
     const int visible = strip->GetClientSize().y;
+    using GetOverlay = int (*)(void*);
+    static const auto overlay =
+        reinterpret_cast<GetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+    ASSERT_NE(overlay, nullptr);
+    const bool barInSight = !overlay(strip->GetHandle());
     for (wxWindow* control : strip->GetChildren())
     {
         if (!control->IsShown())
@@ -91,7 +99,7 @@ TEST_F(StatisticsWindowLayoutTest, WindowShowsItsControlStripWhole)
         const wxRect rect = control->GetRect();
         if (rect.GetBottom() >= visible)
         {
-            EXPECT_TRUE(strip->HasScrollbar(wxVERTICAL) && strip->GetScrollRange(wxVERTICAL) > 0 &&
+            EXPECT_TRUE(barInSight && strip->HasScrollbar(wxVERTICAL) && strip->GetScrollRange(wxVERTICAL) > 0 &&
                         strip->GetScrollThumb(wxVERTICAL) < strip->GetScrollRange(wxVERTICAL))
                 << DescribeControl(control) << " below the strip's visible " << visible << " pixels, no scroll bar";
         }
