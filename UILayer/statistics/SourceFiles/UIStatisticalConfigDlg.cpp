@@ -1,6 +1,9 @@
 #include "UIStatisticalConfigDlg.h"
 
 #include "ColourScheme.h"
+#include "FixedLayoutFit.h"
+#include "OwnerCentring.h"
+#include "StatisticsDialogLayout.h"
 #include "HelpTopic.h"
 #include "MessageBoxes.h"
 #include "StatisticsFieldRules.h"
@@ -124,6 +127,18 @@ void CUIStatisticalConfigDlg::CreateControls()
             child->SetFont(font);
     m_totalSamples->SetMaxLength(11);
     SetSize(435, 390);
+    // The controls get the sizes the toolkit needs in the arrangement above;
+    // the dialog holds them all and opens over its window.
+    const auto fit = [this] {
+        FitFixedLayout(this);
+        SetClientSize(ContentSize(this) + wxSize(8, 8));
+        CentreOverOwner(this);
+    };
+    fit();
+    FitOnceShown(this, [this, fit] {
+        ForgetBestSizes(this);
+        fit();
+    });
     m_focusHandler.Attach(m_totalSamples);
     m_totalSamples->ChangeValue(FormatTotalSamples(1e8));
     m_distFunc->SetValue(wxS("CCDF(Log)"));

@@ -1,5 +1,9 @@
 #include "UIStatisticalDiagramDlg.h"
 
+#include "FixedLayoutFit.h"
+#include "OwnerCentring.h"
+#include "StatisticsDialogLayout.h"
+
 #include "ColourScheme.h"
 #include "HelpTopic.h"
 #include "NumberText.h"
@@ -16,6 +20,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace HvZOR
 {
@@ -127,7 +134,8 @@ void CUIStatisticalDiagramDlg::CreateControls()
     SetSize(8, 8, 268, 392);
     CentreOnParent(wxBOTH);
     auto* outer = new wxPanel(this, 11713, wxPoint(0, 0), wxSize(249, 451), wxTAB_TRAVERSAL | wxNO_BORDER);
-    new wxStaticBox(outer, 11712, wxEmptyString, wxPoint(5, -2), wxSize(242, 318));
+    // The frame's top edge lies on the panel's (the panel holds all of it).
+    new wxStaticBox(outer, 11712, wxEmptyString, wxPoint(5, 0), wxSize(242, 316));
     auto* inner = new wxPanel(outer, 11711, wxPoint(10, 7), wxSize(234, 305), wxTAB_TRAVERSAL | wxNO_BORDER);
     m_notebook = new wxNotebook(inner, ID_STATDIAG_NOTEBOOK, wxPoint(1, 1), wxSize(232, 303));
     auto* axes = new wxPanel(m_notebook, 11709, wxPoint(4, 24), wxSize(224, 242), wxTAB_TRAVERSAL | wxNO_BORDER);
@@ -169,6 +177,56 @@ void CUIStatisticalDiagramDlg::CreateControls()
         field->SetMaxLength(10);
     m_resolution->SetMaxLength(4);
     m_name->SetMaxLength(40);
+
+    // The controls get the sizes the toolkit needs in the arrangement above,
+    // the value fields room for their values; the panels and the dialog
+    // grow to hold them, and the dialog opens over its window.
+    const auto widen = [](wxTextCtrl* field, const wxString& sample) {
+        const int width = field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x;
+        field->SetSize(std::max(field->GetSize().x, width), -1);
+    };
+    for (wxTextCtrl* field : {m_powerPerDiv, m_cdfMinimum, m_cdfPerDiv, m_pdfMinimum, m_pdfPerDiv})
+        widen(field, wxS("-100.000 1/W"));
+    widen(m_resolution, wxS("8192"));
+    widen(m_name, wxS("Statistics Window 10"));
+    // The frame holds the notebook; OK, Cancel and Apply stand in a row
+    // below it, ending at its right edge.
+    const auto fit = [this, inner, outer] {
+        FitNotebookPages(m_notebook);
+        const int gap = 7;
+        std::vector<wxWindow*> buttons;
+        int row = -gap;
+        for (int id : {5100, 5101, 5102})
+        {
+            wxWindow* button = outer->FindWindow(id);
+            const wxSize best = button->GetBestSize();
+            button->SetSize(std::max(button->GetSize().x, best.x), std::max(button->GetSize().y, best.y));
+            buttons.push_back(button);
+            row += button->GetSize().x + gap;
+        }
+        wxWindow* frame = outer->FindWindow(11712);
+        const wxPoint at = inner->GetPosition();
+        const int width = std::max(m_notebook->GetSize().x + 2, row - 2 * (at.x - frame->GetPosition().x));
+        m_notebook->SetSize(width - 2, -1);
+        inner->SetSize(width, m_notebook->GetSize().y + 2);
+        frame->SetSize(frame->GetPosition().x, frame->GetPosition().y, inner->GetRect().GetRight() + 1 + 3 -
+                       frame->GetPosition().x, inner->GetRect().GetBottom() + 1 + 4 - frame->GetPosition().y);
+        int left = frame->GetRect().GetRight() + 1 - row;
+        const int top = frame->GetRect().GetBottom() + 1 + 5;
+        for (wxWindow* button : buttons)
+        {
+            button->Move(left, top);
+            left += button->GetSize().x + gap;
+        }
+        outer->SetSize(ContentSize(outer) + wxSize(8, 8));
+        SetClientSize(outer->GetSize());
+        CentreOverOwner(this);
+    };
+    fit();
+    FitOnceShown(this, [this, fit] {
+        ForgetBestSizes(this);
+        fit();
+    });
 }
 
 void CUIStatisticalDiagramDlg::EnableApply(bool enable)

@@ -31,6 +31,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <dlfcn.h>
+
 namespace HvZOR
 {
 wxBEGIN_EVENT_TABLE(CUIStatisticalFrame, CUINumericalMeasurementFrame)
@@ -99,6 +101,28 @@ namespace
 const wxChar* const MoveZoomTexts[] = {wxS("Move Vert. Only"), wxS("Zoom In"), wxS("Fixed Trace")};
 constexpr int ContextMenuWidth = 185;
 constexpr int ContextMenuHeight = 200;
+
+// The strip is taller than many windows: its scroll bar stays in sight
+// (the toolkit would otherwise lay it over the controls only while the
+// pointer moves), so the controls below the window's edge are seen to be
+// there.
+void ShowScrollBarAlways(wxWindow* window)
+{
+#ifdef __WXGTK__
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using SetOverlay = void (*)(void*, int);
+    static const auto scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto setOverlay =
+        reinterpret_cast<SetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+    void* widget = window->GetHandle();
+    if (scrolledType && isA && setOverlay && widget && isA(widget, scrolledType()))
+        setOverlay(widget, 0);
+#else
+    (void)window;
+#endif
+}
 
 wxFont ControlFont()
 {
@@ -308,12 +332,37 @@ void CUIStatisticalFrame::CreateControlCanvas()
     m_pGateSpin->SetMaxLength(2);
     m_controlCanvas->SetVirtualSize(CONTROL_STRIP_WIDTH, 502);
     m_controlCanvas->SetScrollRate(0, 10);
-    // The controls get the sizes the toolkit needs in the arrangement above.
+    ShowScrollBarAlways(m_controlCanvas);
+    // The controls get the sizes the toolkit needs in the arrangement above,
+    // and again once they are on screen.
     FitFixedControlStrip(m_controlCanvas, CONTROL_STRIP_WIDTH);
+    m_controlCanvas->Bind(wxEVT_IDLE, &CUIStatisticalFrame::OnControlStripIdle, this);
     m_pZoomOutBtn->SetToolTip(wxS("Zoom Out"));
     m_pAutoBtn->SetToolTip(wxS("X & Y Auto Scale"));
     for (wxSpinButton* spinButton : {m_pProbSpinButton, m_pPowerSpinButton, m_pGateSpinButton})
         spinButton->SetDoubleBuffered(true);
+}
+
+void CUIStatisticalFrame::OnControlStripIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_controlCanvas->IsShownOnScreen())
+        return;
+    m_controlCanvas->Unbind(wxEVT_IDLE, &CUIStatisticalFrame::OnControlStripIdle, this);
+    FitControlStrip();
+}
+
+void CUIStatisticalFrame::FitControlStrip()
+{
+    for (wxWindow* control : m_controlCanvas->GetChildren())
+        control->InvalidateBestSize();
+    const int width = FitFixedControlStrip(m_controlCanvas, CONTROL_STRIP_WIDTH);
+    SetMinSize(wxSize(m_splitter->GetSashSize() + 2 * (width + 1), 100));
+    if (width == m_splitter->GetPanelWidth())
+        return;
+    m_splitter->SetPanelWidth(width);
+    if (m_splitter->IsPanelShown())
+        m_splitter->SetPanelShown(true);
 }
 
 void CUIStatisticalFrame::OnDisplaySize(wxSizeEvent& event)

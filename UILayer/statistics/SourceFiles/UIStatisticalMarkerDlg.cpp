@@ -1,6 +1,8 @@
 #include "UIStatisticalMarkerDlg.h"
 
 #include "HelpTopic.h"
+#include "OwnerCentring.h"
+#include "StatisticsDialogLayout.h"
 #include "NumberText.h"
 #include "UIPowerValidation.h"
 #include "UIStatisticalFrame.h"
@@ -138,8 +140,25 @@ void CUIStatisticalMarkerDlg::CreateControls()
     buttons->Add(new wxButton(this, 5101, wxS("Cancel"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     buttons->Add(new wxButton(this, 5102, wxS("Apply"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    // The sizes above are the least each control gets: what the toolkit
+    // needs to show it whole comes first.
+    const auto fit = [this] {
+        for (wxWindow* child : GetChildren())
+        {
+            child->InvalidateBestSize();
+            const wxSize least = child->GetMinSize();
+            const wxSize best = child->GetBestSize();
+            // A field's best height counts its least height in: the field
+            // leaves its height to its best size.
+            const bool field = dynamic_cast<wxTextCtrl*>(child) != nullptr;
+            child->SetMinSize(wxSize(std::max(least.x, best.x), field ? -1 : std::max(least.y, best.y)));
+        }
+        GetSizer()->SetSizeHints(this);
+        CentreOverOwner(this);
+    };
     SetSizer(top);
-    top->SetSizeHints(this);
+    fit();
+    FitOnceShown(this, fit);
 }
 
 void CUIStatisticalMarkerDlg::EnableApply(bool enable)
