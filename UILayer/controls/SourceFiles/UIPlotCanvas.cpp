@@ -63,8 +63,8 @@ wxEND_EVENT_TABLE()
       m_yMarkerPosition(0, 0), m_zoomBoxStart(NO_POINT), m_zoomBoxEnd(NO_POINT), m_lastPanPoint(NO_POINT)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_toolTipText = wxS("\n");
-    SetToolTip(m_toolTipText);
+    // No tooltip until the pointer is over something that has one: a blank
+    // one shows as an empty box under a pointer resting on a new diagram.
     UpdateGraphRectFromClient();
     m_zoomCursor = std::make_unique<wxCursor>(MakeZoomCursor());
     m_panCursor = std::make_unique<wxCursor>(wxCURSOR_HAND);

@@ -64,11 +64,6 @@ CUIStatisticalDisplay::CUIStatisticalDisplay(wxWindow* parent, wxWindowID id, co
       m_handCursor(wxCURSOR_HAND), m_horizontalCursor(wxCURSOR_SIZEWE), m_verticalCursor(wxCURSOR_SIZENS)
 {
     SetName(name);
-    // The canvas starts with a tooltip of one line feed, which the toolkit
-    // shows as an empty box under a pointer that rests over a new diagram:
-    // the diagram has no tooltip until the pointer is over something that
-    // has one.
-    ClearToolTip();
     m_lock = CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_STATISTICS_DISPLAY);
     for (std::vector<double>& curve : m_curves)
         curve.assign(StatisticsCurveCapacity, 0.0);
