@@ -23,6 +23,13 @@ inline bool AppendValues(CBuffers& buffer, const double* values, uint32_t count)
     return buffer.WriteWithLimit(values, count);
 }
 
+// Whether AppendBlockOfOneLength would take a block of count values now.
+inline bool HasRoomForBlockOfOneLength(const CBuffers& buffer, uint32_t count)
+{
+    const uint64_t kept = buffer.GetBlockLength() == count ? buffer.GetCount() : 0;
+    return kept + count < buffer.GetCapacity();
+}
+
 // False when the buffer refused the block (it would have filled it).
 template <typename Value> bool AppendBlockOfOneLength(CBuffers& buffer, const Value* values, uint32_t count)
 {

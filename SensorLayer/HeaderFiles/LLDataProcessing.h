@@ -11,6 +11,17 @@
 // Woken once per block by the acquisition thread. The raw-buffer lock and the
 // processed-buffer lock are never held together; each only for one copy.
 //
+// A block the window's buffer has no room for (the visualisation buffer,
+// which every window kind reads; the processed buffer for a node without
+// one) is not dropped: the thread holds it, and the blocks behind it wait in
+// the raw buffer, until the window's data thread has read enough to make
+// room. The reader tells nobody, so the thread looks again every
+// HeldBlockPoll. A reader that makes no room for HeldBlockPatience is taken
+// for one that stopped reading: the block is dropped, and blocks are dropped
+// at once while its buffer stays full, as if no window read it. A clear of
+// the buffers (new settings) drops the held block, which belongs to the old
+// ones.
+//
 // A joinable worker: run with cxRunJoinableWorker before the sensor is
 // configured, ended with cxStopAndJoinWorker (see
 // CDataChannelRecord::StopThreads).
@@ -20,6 +31,7 @@
 #include "cxSemaphoreWorker.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +43,8 @@ class CLLDataProcessing : public cxSemaphoreWorker
 public:
     // Values of the largest block handled: three arrays of 8192 values.
     static constexpr uint32_t WorkArrayLength = 24576;
+    static constexpr std::chrono::milliseconds HeldBlockPoll{1};
+    static constexpr std::chrono::milliseconds HeldBlockPatience{1000};
 
     // exitSignal: posted once when the loop ends.
     // wakeSignal: the channel's processing wake signal.
@@ -54,6 +68,10 @@ public:
     // work arrays (any thread).
     uint64_t GetProcessedBlockCount() const { return m_processedBlocks.load(std::memory_order_relaxed); }
     uint64_t GetOversizedBlockCount() const { return m_oversizedBlocks.load(std::memory_order_relaxed); }
+    // The channel's buffers were cleared: a held block is dropped. Called by
+    // the thread that cleared them, under the processed-buffer lock.
+    void OnBuffersCleared() { m_clears.fetch_add(1, std::memory_order_relaxed); }
+
     // Blocks a full processed or visualisation buffer refused.
     uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
     uint64_t GetRefusedVisualizationCount() const
@@ -70,12 +88,15 @@ protected:
     void DoUnitOfWork() override;
 
 private:
-    // True when it moved a block.
+    // True when it handed a block on (or dropped one).
     bool MoveCompleteBlocks();
     // Takes the next block out of the raw buffer; its length, or 0 when no
     // complete block is waiting.
     uint32_t TakeBlock();
-    void HandOn(uint32_t count);
+    // False when the window's buffer has no room: the block is held.
+    bool HandOn(uint32_t count);
+    // While a block is held: looks again for room, and moves what arrived.
+    void WaitForRoom();
 
     CBuffers* const m_rawBuffer;
     CBuffers* const m_processedBuffer;
@@ -88,6 +109,14 @@ private:
 
     std::unique_ptr<double[]> m_read;
     std::unique_ptr<double[]> m_converted;
+    // Length of the block held in m_read, 0 when none is; the clear count
+    // when it was taken.
+    uint32_t m_heldCount = 0;
+    uint64_t m_heldClears = 0;
+    // The window's reader made no room for HeldBlockPatience: blocks are not
+    // held until its buffer takes one again.
+    bool m_readerStalled = false;
+    std::atomic<uint64_t> m_clears{0};
 
     CWorkGatherer m_gatherer;
     std::atomic<uint64_t> m_processedBlocks{0};

@@ -89,6 +89,8 @@ void CLLChannelManager::ClearDataBuffer(CDataChannelRecord* record)
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock,
                      "CLLChannelManager::ClearDataBuffer", __LINE__);
         record->ProcessedBuffer->Clear();
+        if (record->ProcessingThread)
+            record->ProcessingThread->OnBuffersCleared();
     }
 }
 
@@ -107,6 +109,8 @@ void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record, CChannel
         record->ProcessedBuffer->Clear();
     if (node && node->VisualizationBuffer)
         node->VisualizationBuffer->Clear();
+    if (record->ProcessingThread)
+        record->ProcessingThread->OnBuffersCleared();
 }
 
 void CLLChannelManager::ClearChBuffers(const char* channelName)

@@ -8,6 +8,7 @@
 #include "UnitConversion.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 
 namespace
@@ -66,22 +67,55 @@ void CLLDataProcessing::DoUnitOfWork()
 {
     if (MoveCompleteBlocks())
         m_gatherer.AfterPass([this] { return MoveCompleteBlocks(); }, *GetWakeSignal(), GetStopFlag());
+    WaitForRoom();
 }
 
 bool CLLDataProcessing::MoveCompleteBlocks()
 {
-    // Every complete block waiting is moved; a partial one stays for the
-    // next wake.
+    // Every complete block waiting is moved, the held one first; a partial
+    // one stays for the next wake.
     bool any = false;
     while (!IsStopRequested())
     {
-        const uint32_t count = TakeBlock();
-        if (count == 0)
+        if (m_heldCount == 0)
+        {
+            const uint32_t count = TakeBlock();
+            if (count == 0)
+                break;
+            m_heldCount = count;
+            m_heldClears = m_clears.load(std::memory_order_relaxed);
+        }
+        if (!HandOn(m_heldCount))
             break;
+        m_heldCount = 0;
         any = true;
-        HandOn(count);
     }
     return any;
+}
+
+void CLLDataProcessing::WaitForRoom()
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastMove = Clock::now();
+    while (m_heldCount != 0 && !IsStopRequested())
+    {
+        // Woken early by a block arriving (it waits behind the held one) or
+        // by a stop request.
+        GetWakeSignal()->WaitTimeout(static_cast<unsigned long>(HeldBlockPoll.count()));
+        if (IsStopRequested())
+            return;
+        if (MoveCompleteBlocks())
+        {
+            lastMove = Clock::now();
+        }
+        else if (Clock::now() - lastMove >= HeldBlockPatience)
+        {
+            // The reader stopped reading: the held block and those behind
+            // it are dropped while its buffer stays full.
+            m_readerStalled = true;
+            MoveCompleteBlocks();
+        }
+    }
 }
 
 uint32_t CLLDataProcessing::TakeBlock()
@@ -117,8 +151,24 @@ uint32_t CLLDataProcessing::TakeBlock()
     return TakeBlock();
 }
 
-void CLLDataProcessing::HandOn(uint32_t count)
+bool CLLDataProcessing::HandOn(uint32_t count)
 {
+    // The buffer the window reads: while its reader has not made room the
+    // block is held. The conversion waits until there is room.
+    CBuffers& windowBuffer = m_visualizationBuffer ? *m_visualizationBuffer : *m_processedBuffer;
+    {
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
+        // A clear since the block was taken: it belongs to the old settings.
+        const bool stale = m_clears.load(std::memory_order_relaxed) != m_heldClears;
+        if (!stale && !m_readerStalled && !HasRoomForBlockOfOneLength(windowBuffer, count))
+            return false;
+        if (stale)
+        {
+            // Counted as the clear's other blocks are: handed on, then dropped.
+            m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
+            return true;
+        }
+    }
     const int unitMode = m_unitMode ? m_unitMode->load(std::memory_order_relaxed) : kUnitWatt;
     const double* converted = m_read.get();
     if (unitMode != kUnitWatt)
@@ -136,16 +186,19 @@ void CLLDataProcessing::HandOn(uint32_t count)
         if (m_visualizationBuffer)
             visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
     }
+    if (m_visualizationBuffer ? visualised : processed)
+        m_readerStalled = false;
     m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)
         m_refusedProcessed.fetch_add(1, std::memory_order_relaxed);
-    if (!visualised)
-    {
+    if (m_visualizationBuffer && !visualised)
         m_refusedVisualization.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
+    // The window reads whichever buffer took the block.
+    if (!processed && !visualised)
+        return true;
     if (m_newData)
         m_newData->store(1);
     if (m_consumerSignal)
         m_consumerSignal->Post();
+    return true;
 }
