@@ -16,7 +16,8 @@
 // one) is not dropped: the thread holds it, and the blocks behind it wait in
 // the raw buffer, until the window's data thread has read enough to make
 // room. The reader tells nobody, so the thread looks again every
-// HeldBlockPoll. A reader that makes no room for HeldBlockPatience is taken
+// HeldBlockPoll. A reader that makes no room for HeldBlockPatience (by
+// default) is taken
 // for one that stopped reading: the block is dropped, and blocks are dropped
 // at once while its buffer stays full, as if no window read it. A clear of
 // the buffers (new settings) drops the held block, which belongs to the old
@@ -71,6 +72,8 @@ public:
     // The channel's buffers were cleared: a held block is dropped. Called by
     // the thread that cleared them, under the processed-buffer lock.
     void OnBuffersCleared() { m_clears.fetch_add(1, std::memory_order_relaxed); }
+    // How long a held block waits for room; before the thread runs.
+    void SetHeldBlockPatience(std::chrono::milliseconds patience) { m_heldBlockPatience = patience; }
 
     // Blocks a full processed or visualisation buffer refused.
     uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
@@ -90,9 +93,12 @@ protected:
 private:
     // True when it handed a block on (or dropped one).
     bool MoveCompleteBlocks();
-    // Takes the next block out of the raw buffer; its length, or 0 when no
-    // complete block is waiting.
+    // Takes the next block out of the raw buffer, and notes the clear count
+    // for it; its length, or 0 when no complete block is waiting.
     uint32_t TakeBlock();
+    // Whether the buffers were cleared since the block was taken (under the
+    // processed-buffer lock).
+    bool IsHeldBlockStale() const { return m_clears.load(std::memory_order_relaxed) != m_heldClears; }
     // False when the window's buffer has no room: the block is held.
     bool HandOn(uint32_t count);
     // While a block is held: looks again for room, and moves what arrived.
@@ -113,6 +119,7 @@ private:
     // when it was taken.
     uint32_t m_heldCount = 0;
     uint64_t m_heldClears = 0;
+    std::chrono::milliseconds m_heldBlockPatience = HeldBlockPatience;
     // The window's reader made no room for HeldBlockPatience: blocks are not
     // held until its buffer takes one again.
     bool m_readerStalled = false;

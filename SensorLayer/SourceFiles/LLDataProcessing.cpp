@@ -83,7 +83,6 @@ bool CLLDataProcessing::MoveCompleteBlocks()
             if (count == 0)
                 break;
             m_heldCount = count;
-            m_heldClears = m_clears.load(std::memory_order_relaxed);
         }
         if (!HandOn(m_heldCount))
             break;
@@ -108,7 +107,7 @@ void CLLDataProcessing::WaitForRoom()
         {
             lastMove = Clock::now();
         }
-        else if (Clock::now() - lastMove >= HeldBlockPatience)
+        else if (Clock::now() - lastMove >= m_heldBlockPatience)
         {
             // The reader stopped reading: the held block and those behind
             // it are dropped while its buffer stays full.
@@ -129,6 +128,9 @@ uint32_t CLLDataProcessing::TakeBlock()
         if (count <= WorkArrayLength)
         {
             m_rawBuffer->Read(m_read.get(), count);
+            // A clear empties the raw buffer first and counts last: a clear
+            // from here on drops this block too.
+            m_heldClears = m_clears.load(std::memory_order_relaxed);
             return count;
         }
         // Larger than the work arrays: consumed piece by piece and dropped.
@@ -158,16 +160,8 @@ bool CLLDataProcessing::HandOn(uint32_t count)
     CBuffers& windowBuffer = m_visualizationBuffer ? *m_visualizationBuffer : *m_processedBuffer;
     {
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
-        // A clear since the block was taken: it belongs to the old settings.
-        const bool stale = m_clears.load(std::memory_order_relaxed) != m_heldClears;
-        if (!stale && !m_readerStalled && !HasRoomForBlockOfOneLength(windowBuffer, count))
+        if (!IsHeldBlockStale() && !m_readerStalled && !HasRoomForBlockOfOneLength(windowBuffer, count))
             return false;
-        if (stale)
-        {
-            // Counted as the clear's other blocks are: handed on, then dropped.
-            m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
-            return true;
-        }
     }
     const int unitMode = m_unitMode ? m_unitMode->load(std::memory_order_relaxed) : kUnitWatt;
     const double* converted = m_read.get();
@@ -176,19 +170,28 @@ bool CLLDataProcessing::HandOn(uint32_t count)
         ConvertBlock(unitMode, m_read.get(), m_converted.get(), count);
         converted = m_converted.get();
     }
+    bool stale = false;
     bool processed = false;
     bool visualised = false;
     {
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
-        // Blocks of an earlier length still waiting for the window are dropped, so
-        // it never reads the end of an old trace joined to a new one.
-        processed = AppendBlockOfOneLength(*m_processedBuffer, converted, count);
-        if (m_visualizationBuffer)
-            visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
+        // A block of the settings before a clear is dropped with the others.
+        stale = IsHeldBlockStale();
+        if (!stale)
+        {
+            // Blocks of an earlier length still waiting for the window are dropped, so
+            // it never reads the end of an old trace joined to a new one.
+            processed = AppendBlockOfOneLength(*m_processedBuffer, converted, count);
+            if (m_visualizationBuffer)
+                visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
+        }
     }
+    // Counted as the blocks the clear dropped from the buffers are.
+    m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (stale)
+        return true;
     if (m_visualizationBuffer ? visualised : processed)
         m_readerStalled = false;
-    m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)
         m_refusedProcessed.fetch_add(1, std::memory_order_relaxed);
     if (m_visualizationBuffer && !visualised)
