@@ -13,15 +13,13 @@
 //
 // A block the window's buffer has no room for (the visualisation buffer,
 // which every window kind reads; the processed buffer for a node without
-// one) is not dropped: the thread holds it, and the blocks behind it wait in
-// the raw buffer, until the window's data thread has read enough to make
-// room. The reader tells nobody, so the thread looks again every
-// HeldBlockPoll. A reader that makes no room for HeldBlockPatience (by
-// default) is taken
-// for one that stopped reading: the block is dropped, and blocks are dropped
-// at once while its buffer stays full, as if no window read it. A clear of
-// the buffers (new settings) drops the held block, which belongs to the old
-// ones.
+// one) is not taken: it waits in the raw buffer, with the blocks behind it,
+// until the window's data thread has read enough to make room. The reader
+// tells nobody, so the thread looks again every HeldBlockPoll. A reader that
+// makes no room for HeldBlockPatience (by default) is taken for one that
+// stopped reading: blocks are then dropped, as if no window read them, until
+// its buffer takes one again. A clear of the buffers (new settings) takes
+// the waiting blocks with it.
 //
 // A joinable worker: run with cxRunJoinableWorker before the sensor is
 // configured, ended with cxStopAndJoinWorker (see
@@ -69,10 +67,9 @@ public:
     // work arrays (any thread).
     uint64_t GetProcessedBlockCount() const { return m_processedBlocks.load(std::memory_order_relaxed); }
     uint64_t GetOversizedBlockCount() const { return m_oversizedBlocks.load(std::memory_order_relaxed); }
-    // The channel's buffers were cleared: a held block is dropped. Called by
-    // the thread that cleared them, under the processed-buffer lock.
-    void OnBuffersCleared() { m_clears.fetch_add(1, std::memory_order_relaxed); }
-    // How long a held block waits for room; before the thread runs.
+    // Looks that found no room in the window for the next block.
+    uint64_t GetRoomWaitCount() const { return m_roomWaits.load(std::memory_order_relaxed); }
+    // How long a block waits for room at most; before the thread runs.
     void SetHeldBlockPatience(std::chrono::milliseconds patience) { m_heldBlockPatience = patience; }
 
     // Blocks a full processed or visualisation buffer refused.
@@ -91,17 +88,16 @@ protected:
     void DoUnitOfWork() override;
 
 private:
-    // True when it handed a block on (or dropped one).
+    // True when it moved a block.
     bool MoveCompleteBlocks();
-    // Takes the next block out of the raw buffer, and notes the clear count
-    // for it; its length, or 0 when no complete block is waiting.
+    // Whether the window has room for the next complete block of the raw
+    // buffer; also when none is waiting, or it is dropped anyway.
+    bool WindowHasRoomForNextBlock();
+    // Takes the next block out of the raw buffer; its length, or 0 when no
+    // complete block is waiting.
     uint32_t TakeBlock();
-    // Whether the buffers were cleared since the block was taken (under the
-    // processed-buffer lock).
-    bool IsHeldBlockStale() const { return m_clears.load(std::memory_order_relaxed) != m_heldClears; }
-    // False when the window's buffer has no room: the block is held.
-    bool HandOn(uint32_t count);
-    // While a block is held: looks again for room, and moves what arrived.
+    void HandOn(uint32_t count);
+    // While a block waits for room: looks again, and moves what it can.
     void WaitForRoom();
 
     CBuffers* const m_rawBuffer;
@@ -115,20 +111,18 @@ private:
 
     std::unique_ptr<double[]> m_read;
     std::unique_ptr<double[]> m_converted;
-    // Length of the block held in m_read, 0 when none is; the clear count
-    // when it was taken.
-    uint32_t m_heldCount = 0;
-    uint64_t m_heldClears = 0;
+    // A complete block waits in the raw buffer for room.
+    bool m_waitingForRoom = false;
     std::chrono::milliseconds m_heldBlockPatience = HeldBlockPatience;
-    // The window's reader made no room for HeldBlockPatience: blocks are not
-    // held until its buffer takes one again.
+    // The window's reader made no room for the patience: blocks do not wait
+    // until its buffer takes one again.
     bool m_readerStalled = false;
-    std::atomic<uint64_t> m_clears{0};
 
     CWorkGatherer m_gatherer;
     std::atomic<uint64_t> m_processedBlocks{0};
     std::atomic<uint64_t> m_oversizedBlocks{0};
     std::atomic<uint64_t> m_refusedProcessed{0};
     std::atomic<uint64_t> m_refusedVisualization{0};
+    std::atomic<uint64_t> m_roomWaits{0};
     bool m_oversizeReported = false;
 };

@@ -89,8 +89,6 @@ void CLLChannelManager::ClearDataBuffer(CDataChannelRecord* record)
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock,
                      "CLLChannelManager::ClearDataBuffer", __LINE__);
         record->ProcessedBuffer->Clear();
-        if (record->ProcessingThread)
-            record->ProcessingThread->OnBuffersCleared();
     }
 }
 
@@ -109,8 +107,6 @@ void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record, CChannel
         record->ProcessedBuffer->Clear();
     if (node && node->VisualizationBuffer)
         node->VisualizationBuffer->Clear();
-    if (record->ProcessingThread)
-        record->ProcessingThread->OnBuffersCleared();
 }
 
 void CLLChannelManager::ClearChBuffers(const char* channelName)

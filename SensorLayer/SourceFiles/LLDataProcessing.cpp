@@ -72,34 +72,52 @@ void CLLDataProcessing::DoUnitOfWork()
 
 bool CLLDataProcessing::MoveCompleteBlocks()
 {
-    // Every complete block waiting is moved, the held one first; a partial
-    // one stays for the next wake.
+    // Every complete block waiting is moved while the window has room; a
+    // partial one stays for the next wake.
+    m_waitingForRoom = false;
     bool any = false;
     while (!IsStopRequested())
     {
-        if (m_heldCount == 0)
+        if (!WindowHasRoomForNextBlock())
         {
-            const uint32_t count = TakeBlock();
-            if (count == 0)
-                break;
-            m_heldCount = count;
-        }
-        if (!HandOn(m_heldCount))
+            m_waitingForRoom = true;
+            m_roomWaits.fetch_add(1, std::memory_order_relaxed);
             break;
-        m_heldCount = 0;
+        }
+        const uint32_t count = TakeBlock();
+        if (count == 0)
+            break;
         any = true;
+        HandOn(count);
     }
     return any;
+}
+
+bool CLLDataProcessing::WindowHasRoomForNextBlock()
+{
+    uint32_t count = 0;
+    {
+        CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_rawLock, "CLLDataProcessing::WindowHasRoomForNextBlock", __LINE__);
+        count = m_rawBuffer->GetBlockLength();
+        if (count == 0 || m_rawBuffer->GetCount() < count)
+            return true;
+    }
+    if (count > WorkArrayLength || m_readerStalled)
+        return true;
+    const CBuffers& windowBuffer = m_visualizationBuffer ? *m_visualizationBuffer : *m_processedBuffer;
+    CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::WindowHasRoomForNextBlock",
+                 __LINE__);
+    return HasRoomForBlockOfOneLength(windowBuffer, count);
 }
 
 void CLLDataProcessing::WaitForRoom()
 {
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastMove = Clock::now();
-    while (m_heldCount != 0 && !IsStopRequested())
+    while (m_waitingForRoom && !IsStopRequested())
     {
-        // Woken early by a block arriving (it waits behind the held one) or
-        // by a stop request.
+        // Woken early by a block arriving (it waits behind the first) or by
+        // a stop request.
         GetWakeSignal()->WaitTimeout(static_cast<unsigned long>(HeldBlockPoll.count()));
         if (IsStopRequested())
             return;
@@ -107,10 +125,10 @@ void CLLDataProcessing::WaitForRoom()
         {
             lastMove = Clock::now();
         }
-        else if (Clock::now() - lastMove >= m_heldBlockPatience)
+        else if (m_waitingForRoom && Clock::now() - lastMove >= m_heldBlockPatience)
         {
-            // The reader stopped reading: the held block and those behind
-            // it are dropped while its buffer stays full.
+            // The reader stopped reading: the blocks go, refused, while its
+            // buffer stays full.
             m_readerStalled = true;
             MoveCompleteBlocks();
         }
@@ -128,9 +146,6 @@ uint32_t CLLDataProcessing::TakeBlock()
         if (count <= WorkArrayLength)
         {
             m_rawBuffer->Read(m_read.get(), count);
-            // A clear empties the raw buffer first and counts last: a clear
-            // from here on drops this block too.
-            m_heldClears = m_clears.load(std::memory_order_relaxed);
             return count;
         }
         // Larger than the work arrays: consumed piece by piece and dropped.
@@ -153,16 +168,8 @@ uint32_t CLLDataProcessing::TakeBlock()
     return TakeBlock();
 }
 
-bool CLLDataProcessing::HandOn(uint32_t count)
+void CLLDataProcessing::HandOn(uint32_t count)
 {
-    // The buffer the window reads: while its reader has not made room the
-    // block is held. The conversion waits until there is room.
-    CBuffers& windowBuffer = m_visualizationBuffer ? *m_visualizationBuffer : *m_processedBuffer;
-    {
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
-        if (!IsHeldBlockStale() && !m_readerStalled && !HasRoomForBlockOfOneLength(windowBuffer, count))
-            return false;
-    }
     const int unitMode = m_unitMode ? m_unitMode->load(std::memory_order_relaxed) : kUnitWatt;
     const double* converted = m_read.get();
     if (unitMode != kUnitWatt)
@@ -170,38 +177,28 @@ bool CLLDataProcessing::HandOn(uint32_t count)
         ConvertBlock(unitMode, m_read.get(), m_converted.get(), count);
         converted = m_converted.get();
     }
-    bool stale = false;
     bool processed = false;
     bool visualised = false;
     {
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::HandOn", __LINE__);
-        // A block of the settings before a clear is dropped with the others.
-        stale = IsHeldBlockStale();
-        if (!stale)
-        {
-            // Blocks of an earlier length still waiting for the window are dropped, so
-            // it never reads the end of an old trace joined to a new one.
-            processed = AppendBlockOfOneLength(*m_processedBuffer, converted, count);
-            if (m_visualizationBuffer)
-                visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
-        }
+        // Blocks of an earlier length still waiting for the window are dropped, so
+        // it never reads the end of an old trace joined to a new one.
+        processed = AppendBlockOfOneLength(*m_processedBuffer, converted, count);
+        if (m_visualizationBuffer)
+            visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
     }
-    // Counted as the blocks the clear dropped from the buffers are.
-    m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
-    if (stale)
-        return true;
     if (m_visualizationBuffer ? visualised : processed)
         m_readerStalled = false;
+    m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)
         m_refusedProcessed.fetch_add(1, std::memory_order_relaxed);
     if (m_visualizationBuffer && !visualised)
         m_refusedVisualization.fetch_add(1, std::memory_order_relaxed);
     // The window reads whichever buffer took the block.
     if (!processed && !visualised)
-        return true;
+        return;
     if (m_newData)
         m_newData->store(1);
     if (m_consumerSignal)
         m_consumerSignal->Post();
-    return true;
 }

@@ -1,7 +1,7 @@
 // The processing thread in front of a window whose buffers are full: the
 // block it has no room for waits for the reader instead of being dropped,
 // a reader that stopped reading does not stall the channel for good, and a
-// clear of the buffers drops the waiting block with the old settings. The
+// clear of the buffers takes the waiting block of the old settings along. The
 // thread runs for real; the test plays the acquisition thread and the
 // window's data thread.
 #include "DataPathTestSupport.h"
@@ -87,14 +87,15 @@ protected:
 };
 } // namespace
 
-TEST_F(HeldBlockTest, ARefusedBlockReachesTheWindowOnceItsReaderMakesRoom)
+TEST_F(HeldBlockTest, ABlockTheWindowHasNoRoomForReachesItOnceItsReaderMakesRoom)
 {
     FillWindowBuffers();
     StartProcessing(kPatience);
     Acquire({1, 2, 3, 4});
     Acquire({5, 6, 7, 8});
-    // The first block is taken and waits; the second waits behind it.
-    ASSERT_TRUE(WaitFor([&] { return RawCount() == kBlock; }, 30s));
+    // The thread found no room: both blocks wait in the raw buffer.
+    ASSERT_TRUE(WaitFor([&] { return m_processing->GetRoomWaitCount() > 0; }, 30s));
+    EXPECT_EQ(RawCount(), 2 * kBlock);
     EXPECT_EQ(WindowCount(m_channel.Processed), SChannelBuffers::Capacity - kBlock);
     EXPECT_EQ(m_processing->GetRefusedVisualizationCount(), 0u);
     EXPECT_EQ(m_processing->GetRefusedProcessedCount(), 0u);
@@ -104,7 +105,7 @@ TEST_F(HeldBlockTest, ARefusedBlockReachesTheWindowOnceItsReaderMakesRoom)
     ASSERT_TRUE(WaitFor([&] { return m_processing->GetProcessedBlockCount() == 1; }, 30s));
     EXPECT_TRUE(WindowWasWoken());
     EXPECT_EQ(m_channel.NewData.load(), 1);
-    ASSERT_TRUE(WaitFor([&] { return RawCount() == 0; }, 30s));
+    EXPECT_EQ(RawCount(), kBlock); // the second waits on
     ReadOneBlock();
     ASSERT_TRUE(WaitFor([&] { return m_processing->GetProcessedBlockCount() == 2; }, 30s));
     EXPECT_TRUE(WindowWasWoken());
@@ -143,7 +144,7 @@ TEST_F(HeldBlockTest, AClearOfTheBuffersDropsTheWaitingBlockOfTheOldSettings)
     FillWindowBuffers();
     StartProcessing(kPatience);
     Acquire({1, 2, 3, 4});
-    ASSERT_TRUE(WaitFor([&] { return RawCount() == 0; }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return m_processing->GetRoomWaitCount() > 0; }, 30s));
 
     // New settings: the channel manager clears the buffers as it does.
     {
@@ -154,10 +155,9 @@ TEST_F(HeldBlockTest, AClearOfTheBuffersDropsTheWaitingBlockOfTheOldSettings)
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_channel.ProcessedLock, "HeldBlockTest::Clear", __LINE__);
         m_channel.Processed.Clear();
         m_channel.Visualization.Clear();
-        m_processing->OnBuffersCleared();
     }
     Acquire({5, 6, 7, 8});
-    ASSERT_TRUE(WaitFor([&] { return m_processing->GetProcessedBlockCount() == 2; }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return m_processing->GetProcessedBlockCount() == 1; }, 30s));
     EXPECT_EQ(ReadTail(m_channel.Processed, kBlock + 1), (std::vector<double>{5, 6, 7, 8}));
     EXPECT_EQ(ReadTail(m_channel.Visualization, kBlock + 1), (std::vector<double>{5, 6, 7, 8}));
 }
