@@ -113,6 +113,10 @@ private:
     std::unique_ptr<double[]> m_converted;
     // A complete block waits in the raw buffer for room.
     bool m_waitingForRoom = false;
+    // Blocks of m_roomBlockLength values the window buffer surely has room
+    // for, as last looked up.
+    uint32_t m_blocksWithRoom = 0;
+    uint32_t m_roomBlockLength = 0;
     std::chrono::milliseconds m_heldBlockPatience = HeldBlockPatience;
     // The window's reader made no room for the patience: blocks do not wait
     // until its buffer takes one again.

@@ -95,6 +95,10 @@ bool CLLDataProcessing::MoveCompleteBlocks()
 
 bool CLLDataProcessing::WindowHasRoomForNextBlock()
 {
+    // Room only grows behind this thread's back (the reader reads, a clear
+    // empties): blocks known to fit need no look.
+    if (m_blocksWithRoom > 0 || m_readerStalled)
+        return true;
     uint32_t count = 0;
     {
         CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_rawLock, "CLLDataProcessing::WindowHasRoomForNextBlock", __LINE__);
@@ -102,12 +106,14 @@ bool CLLDataProcessing::WindowHasRoomForNextBlock()
         if (count == 0 || m_rawBuffer->GetCount() < count)
             return true;
     }
-    if (count > WorkArrayLength || m_readerStalled)
+    if (count > WorkArrayLength)
         return true;
     const CBuffers& windowBuffer = m_visualizationBuffer ? *m_visualizationBuffer : *m_processedBuffer;
     CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::WindowHasRoomForNextBlock",
                  __LINE__);
-    return HasRoomForBlockOfOneLength(windowBuffer, count);
+    m_blocksWithRoom = BlocksOfOneLengthWithRoom(windowBuffer, count);
+    m_roomBlockLength = count;
+    return m_blocksWithRoom > 0;
 }
 
 void CLLDataProcessing::WaitForRoom()
@@ -189,6 +195,12 @@ void CLLDataProcessing::HandOn(uint32_t count)
     }
     if (m_visualizationBuffer ? visualised : processed)
         m_readerStalled = false;
+    // A block of another length emptied the buffer: what fits is looked up
+    // again.
+    if (count != m_roomBlockLength)
+        m_blocksWithRoom = 0;
+    else if (m_blocksWithRoom > 0)
+        --m_blocksWithRoom;
     m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)
         m_refusedProcessed.fetch_add(1, std::memory_order_relaxed);
