@@ -15,8 +15,8 @@
 // which every window kind reads; the processed buffer for a node without
 // one) is not taken: it waits in the raw buffer, with the blocks behind it,
 // until the window's data thread has read enough to make room. The reader
-// tells nobody, so the thread looks again every HeldBlockPoll. A reader that
-// makes no room for HeldBlockPatience (by default) is taken for one that
+// tells nobody, so the thread looks again every RoomWaitPoll. A reader that
+// makes no room for RoomWaitPatience (by default) is taken for one that
 // stopped reading: blocks are then dropped, as if no window read them, until
 // its buffer takes one again. A clear of the buffers (new settings) takes
 // the waiting blocks with it.
@@ -42,8 +42,8 @@ class CLLDataProcessing : public cxSemaphoreWorker
 public:
     // Values of the largest block handled: three arrays of 8192 values.
     static constexpr uint32_t WorkArrayLength = 24576;
-    static constexpr std::chrono::milliseconds HeldBlockPoll{1};
-    static constexpr std::chrono::milliseconds HeldBlockPatience{1000};
+    static constexpr std::chrono::milliseconds RoomWaitPoll{1};
+    static constexpr std::chrono::milliseconds RoomWaitPatience{1000};
 
     // exitSignal: posted once when the loop ends.
     // wakeSignal: the channel's processing wake signal.
@@ -70,7 +70,7 @@ public:
     // Looks that found no room in the window for the next block.
     uint64_t GetRoomWaitCount() const { return m_roomWaits.load(std::memory_order_relaxed); }
     // How long a block waits for room at most; before the thread runs.
-    void SetHeldBlockPatience(std::chrono::milliseconds patience) { m_heldBlockPatience = patience; }
+    void SetRoomWaitPatience(std::chrono::milliseconds patience) { m_roomWaitPatience = patience; }
 
     // Blocks a full processed or visualisation buffer refused.
     uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
@@ -117,7 +117,7 @@ private:
     // for, as last looked up.
     uint32_t m_blocksWithRoom = 0;
     uint32_t m_roomBlockLength = 0;
-    std::chrono::milliseconds m_heldBlockPatience = HeldBlockPatience;
+    std::chrono::milliseconds m_roomWaitPatience = RoomWaitPatience;
     // The window's reader made no room for the patience: blocks do not wait
     // until its buffer takes one again.
     bool m_readerStalled = false;

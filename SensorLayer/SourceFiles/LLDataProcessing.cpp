@@ -101,7 +101,8 @@ bool CLLDataProcessing::WindowHasRoomForNextBlock()
         return true;
     uint32_t count = 0;
     {
-        CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_rawLock, "CLLDataProcessing::WindowHasRoomForNextBlock", __LINE__);
+        CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_rawLock, "CLLDataProcessing::WindowHasRoomForNextBlock",
+                     __LINE__);
         count = m_rawBuffer->GetBlockLength();
         if (count == 0 || m_rawBuffer->GetCount() < count)
             return true;
@@ -109,8 +110,8 @@ bool CLLDataProcessing::WindowHasRoomForNextBlock()
     if (count > WorkArrayLength)
         return true;
     const CBuffers& windowBuffer = m_visualizationBuffer ? *m_visualizationBuffer : *m_processedBuffer;
-    CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock, "CLLDataProcessing::WindowHasRoomForNextBlock",
-                 __LINE__);
+    CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock,
+                 "CLLDataProcessing::WindowHasRoomForNextBlock", __LINE__);
     m_blocksWithRoom = BlocksOfOneLengthWithRoom(windowBuffer, count);
     m_roomBlockLength = count;
     return m_blocksWithRoom > 0;
@@ -124,14 +125,14 @@ void CLLDataProcessing::WaitForRoom()
     {
         // Woken early by a block arriving (it waits behind the first) or by
         // a stop request.
-        GetWakeSignal()->WaitTimeout(static_cast<unsigned long>(HeldBlockPoll.count()));
+        GetWakeSignal()->WaitTimeout(static_cast<unsigned long>(RoomWaitPoll.count()));
         if (IsStopRequested())
             return;
         if (MoveCompleteBlocks())
         {
             lastMove = Clock::now();
         }
-        else if (m_waitingForRoom && Clock::now() - lastMove >= m_heldBlockPatience)
+        else if (m_waitingForRoom && Clock::now() - lastMove >= m_roomWaitPatience)
         {
             // The reader stopped reading: the blocks go, refused, while its
             // buffer stays full.

@@ -189,7 +189,7 @@ TEST_F(ProcessingStepTest, AVisualisationBufferThatStaysFullDropsTheBlockButTheW
     std::vector<double> filler(SChannelBuffers::Capacity - 2, 1.0);
     ASSERT_TRUE(m_channel.Visualization.WriteWithLimit(filler.data(), static_cast<uint32_t>(filler.size())));
     m_channel.Visualization.SetBlockLength(2);
-    m_processing.SetHeldBlockPatience(std::chrono::milliseconds(0));
+    m_processing.SetRoomWaitPatience(std::chrono::milliseconds(0));
     WriteRaw({1e-3, 1e-3});
     m_processing.DoUnitOfWork();
 

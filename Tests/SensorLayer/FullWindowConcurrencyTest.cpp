@@ -21,7 +21,7 @@ namespace
 constexpr uint32_t kBlock = 4;
 constexpr auto kPatience = 60000ms;
 
-class HeldBlockTest : public ::testing::Test
+class FullWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override { m_channel.UnitMode = 0; }
@@ -33,7 +33,7 @@ protected:
                                              &m_channel.Processed, &m_channel.Visualization,
                                              &m_channel.Consumer, m_channel.RawLock, m_channel.ProcessedLock,
                                              &m_channel.NewData, &m_channel.UnitMode);
-        m_processing->SetHeldBlockPatience(patience);
+        m_processing->SetRoomWaitPatience(patience);
         ASSERT_TRUE(cxRunJoinableWorker(m_processing));
     }
 
@@ -42,7 +42,7 @@ protected:
     void FillWindowBuffers()
     {
         const std::vector<double> filler(SChannelBuffers::Capacity - kBlock, 0.5);
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_channel.ProcessedLock, "HeldBlockTest::Fill", __LINE__);
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_channel.ProcessedLock, "FullWindowTest::Fill", __LINE__);
         for (CBuffers* buffer : {&m_channel.Processed, &m_channel.Visualization})
         {
             ASSERT_TRUE(buffer->WriteWithLimit(filler.data(), static_cast<uint32_t>(filler.size())));
@@ -53,7 +53,7 @@ protected:
     void Acquire(const std::vector<double>& block)
     {
         {
-            CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_channel.RawLock, "HeldBlockTest::Acquire", __LINE__);
+            CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_channel.RawLock, "FullWindowTest::Acquire", __LINE__);
             ASSERT_TRUE(m_channel.Raw.WriteWithLimit(block.data(), kBlock));
             m_channel.Raw.SetBlockLength(kBlock);
         }
@@ -87,7 +87,7 @@ protected:
 };
 } // namespace
 
-TEST_F(HeldBlockTest, ABlockTheWindowHasNoRoomForReachesItOnceItsReaderMakesRoom)
+TEST_F(FullWindowTest, ABlockTheWindowHasNoRoomForReachesItOnceItsReaderMakesRoom)
 {
     FillWindowBuffers();
     StartProcessing(kPatience);
@@ -117,7 +117,7 @@ TEST_F(HeldBlockTest, ABlockTheWindowHasNoRoomForReachesItOnceItsReaderMakesRoom
     EXPECT_EQ(m_processing->GetRefusedProcessedCount(), 0u);
 }
 
-TEST_F(HeldBlockTest, AReaderThatMakesNoRoomLetsTheBlocksGoAndTheChannelGoesOn)
+TEST_F(FullWindowTest, AReaderThatMakesNoRoomLetsTheBlocksGoAndTheChannelGoesOn)
 {
     FillWindowBuffers();
     StartProcessing(20ms);
@@ -139,7 +139,7 @@ TEST_F(HeldBlockTest, AReaderThatMakesNoRoomLetsTheBlocksGoAndTheChannelGoesOn)
     EXPECT_EQ(m_processing->GetRefusedVisualizationCount(), 2u);
 }
 
-TEST_F(HeldBlockTest, AClearOfTheBuffersDropsTheWaitingBlockOfTheOldSettings)
+TEST_F(FullWindowTest, AClearOfTheBuffersDropsTheWaitingBlockOfTheOldSettings)
 {
     FillWindowBuffers();
     StartProcessing(kPatience);
@@ -148,11 +148,12 @@ TEST_F(HeldBlockTest, AClearOfTheBuffersDropsTheWaitingBlockOfTheOldSettings)
 
     // New settings: the channel manager clears the buffers as it does.
     {
-        CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_channel.RawLock, "HeldBlockTest::Clear", __LINE__);
+        CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_channel.RawLock, "FullWindowTest::Clear", __LINE__);
         m_channel.Raw.Clear();
     }
     {
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_channel.ProcessedLock, "HeldBlockTest::Clear", __LINE__);
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_channel.ProcessedLock, "FullWindowTest::Clear",
+                     __LINE__);
         m_channel.Processed.Clear();
         m_channel.Visualization.Clear();
     }
