@@ -23,6 +23,18 @@ inline bool AppendValues(CBuffers& buffer, const double* values, uint32_t count)
     return buffer.WriteWithLimit(values, count);
 }
 
+// How many blocks of count values AppendBlockOfOneLength would take one after
+// the other now.
+inline uint32_t BlocksOfOneLengthWithRoom(const CBuffers& buffer, uint32_t count)
+{
+    if (count == 0 || buffer.GetCapacity() == 0)
+        return 0;
+    const uint64_t kept = buffer.GetBlockLength() == count ? buffer.GetCount() : 0;
+    // One slot always stays free.
+    const uint64_t free = buffer.GetCapacity() - 1 - kept;
+    return static_cast<uint32_t>(free / count);
+}
+
 // False when the buffer refused the block (it would have filled it).
 template <typename Value> bool AppendBlockOfOneLength(CBuffers& buffer, const Value* values, uint32_t count)
 {

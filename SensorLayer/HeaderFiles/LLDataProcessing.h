@@ -11,6 +11,16 @@
 // Woken once per block by the acquisition thread. The raw-buffer lock and the
 // processed-buffer lock are never held together; each only for one copy.
 //
+// A block the window's buffer has no room for (the visualisation buffer,
+// which every window kind reads; the processed buffer for a node without
+// one) is not taken: it waits in the raw buffer, with the blocks behind it,
+// until the window's data thread has read enough to make room. The reader
+// tells nobody, so the thread looks again every RoomWaitPoll. A reader that
+// makes no room for RoomWaitPatience (by default) is taken for one that
+// stopped reading: blocks are then dropped, as if no window read them, until
+// its buffer takes one again. A clear of the buffers (new settings) takes
+// the waiting blocks with it.
+//
 // A joinable worker: run with cxRunJoinableWorker before the sensor is
 // configured, ended with cxStopAndJoinWorker (see
 // CDataChannelRecord::StopThreads).
@@ -20,6 +30,7 @@
 #include "cxSemaphoreWorker.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +42,8 @@ class CLLDataProcessing : public cxSemaphoreWorker
 public:
     // Values of the largest block handled: three arrays of 8192 values.
     static constexpr uint32_t WorkArrayLength = 24576;
+    static constexpr std::chrono::milliseconds RoomWaitPoll{1};
+    static constexpr std::chrono::milliseconds RoomWaitPatience{1000};
 
     // exitSignal: posted once when the loop ends.
     // wakeSignal: the channel's processing wake signal.
@@ -54,6 +67,11 @@ public:
     // work arrays (any thread).
     uint64_t GetProcessedBlockCount() const { return m_processedBlocks.load(std::memory_order_relaxed); }
     uint64_t GetOversizedBlockCount() const { return m_oversizedBlocks.load(std::memory_order_relaxed); }
+    // Looks that found no room in the window for the next block.
+    uint64_t GetRoomWaitCount() const { return m_roomWaits.load(std::memory_order_relaxed); }
+    // How long a block waits for room at most; before the thread runs.
+    void SetRoomWaitPatience(std::chrono::milliseconds patience) { m_roomWaitPatience = patience; }
+
     // Blocks a full processed or visualisation buffer refused.
     uint64_t GetRefusedProcessedCount() const { return m_refusedProcessed.load(std::memory_order_relaxed); }
     uint64_t GetRefusedVisualizationCount() const
@@ -72,10 +90,15 @@ protected:
 private:
     // True when it moved a block.
     bool MoveCompleteBlocks();
+    // Whether the window has room for the next complete block of the raw
+    // buffer; also when none is waiting, or it is dropped anyway.
+    bool WindowHasRoomForNextBlock();
     // Takes the next block out of the raw buffer; its length, or 0 when no
     // complete block is waiting.
     uint32_t TakeBlock();
     void HandOn(uint32_t count);
+    // While a block waits for room: looks again, and moves what it can.
+    void WaitForRoom();
 
     CBuffers* const m_rawBuffer;
     CBuffers* const m_processedBuffer;
@@ -88,11 +111,22 @@ private:
 
     std::unique_ptr<double[]> m_read;
     std::unique_ptr<double[]> m_converted;
+    // A complete block waits in the raw buffer for room.
+    bool m_waitingForRoom = false;
+    // Blocks of m_roomBlockLength values the window buffer surely has room
+    // for, as last looked up.
+    uint32_t m_blocksWithRoom = 0;
+    uint32_t m_roomBlockLength = 0;
+    std::chrono::milliseconds m_roomWaitPatience = RoomWaitPatience;
+    // The window's reader made no room for the patience: blocks do not wait
+    // until its buffer takes one again.
+    bool m_readerStalled = false;
 
     CWorkGatherer m_gatherer;
     std::atomic<uint64_t> m_processedBlocks{0};
     std::atomic<uint64_t> m_oversizedBlocks{0};
     std::atomic<uint64_t> m_refusedProcessed{0};
     std::atomic<uint64_t> m_refusedVisualization{0};
+    std::atomic<uint64_t> m_roomWaits{0};
     bool m_oversizeReported = false;
 };

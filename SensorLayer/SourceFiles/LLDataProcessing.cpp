@@ -8,6 +8,7 @@
 #include "UnitConversion.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 
 namespace
@@ -66,15 +67,23 @@ void CLLDataProcessing::DoUnitOfWork()
 {
     if (MoveCompleteBlocks())
         m_gatherer.AfterPass([this] { return MoveCompleteBlocks(); }, *GetWakeSignal(), GetStopFlag());
+    WaitForRoom();
 }
 
 bool CLLDataProcessing::MoveCompleteBlocks()
 {
-    // Every complete block waiting is moved; a partial one stays for the
-    // next wake.
+    // Every complete block waiting is moved while the window has room; a
+    // partial one stays for the next wake.
+    m_waitingForRoom = false;
     bool any = false;
     while (!IsStopRequested())
     {
+        if (!WindowHasRoomForNextBlock())
+        {
+            m_waitingForRoom = true;
+            m_roomWaits.fetch_add(1, std::memory_order_relaxed);
+            break;
+        }
         const uint32_t count = TakeBlock();
         if (count == 0)
             break;
@@ -82,6 +91,55 @@ bool CLLDataProcessing::MoveCompleteBlocks()
         HandOn(count);
     }
     return any;
+}
+
+bool CLLDataProcessing::WindowHasRoomForNextBlock()
+{
+    // Room only grows behind this thread's back (the reader reads, a clear
+    // empties): blocks known to fit need no look.
+    if (m_blocksWithRoom > 0 || m_readerStalled)
+        return true;
+    uint32_t count = 0;
+    {
+        CCSLock lock(CS_CATEGORY_RAW_BUFFER, m_rawLock, "CLLDataProcessing::WindowHasRoomForNextBlock",
+                     __LINE__);
+        count = m_rawBuffer->GetBlockLength();
+        if (count == 0 || m_rawBuffer->GetCount() < count)
+            return true;
+    }
+    if (count > WorkArrayLength)
+        return true;
+    const CBuffers& windowBuffer = m_visualizationBuffer ? *m_visualizationBuffer : *m_processedBuffer;
+    CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_processedLock,
+                 "CLLDataProcessing::WindowHasRoomForNextBlock", __LINE__);
+    m_blocksWithRoom = BlocksOfOneLengthWithRoom(windowBuffer, count);
+    m_roomBlockLength = count;
+    return m_blocksWithRoom > 0;
+}
+
+void CLLDataProcessing::WaitForRoom()
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastMove = Clock::now();
+    while (m_waitingForRoom && !IsStopRequested())
+    {
+        // Woken early by a block arriving (it waits behind the first) or by
+        // a stop request.
+        GetWakeSignal()->WaitTimeout(static_cast<unsigned long>(RoomWaitPoll.count()));
+        if (IsStopRequested())
+            return;
+        if (MoveCompleteBlocks())
+        {
+            lastMove = Clock::now();
+        }
+        else if (m_waitingForRoom && Clock::now() - lastMove >= m_roomWaitPatience)
+        {
+            // The reader stopped reading: the blocks go, refused, while its
+            // buffer stays full.
+            m_readerStalled = true;
+            MoveCompleteBlocks();
+        }
+    }
 }
 
 uint32_t CLLDataProcessing::TakeBlock()
@@ -136,14 +194,22 @@ void CLLDataProcessing::HandOn(uint32_t count)
         if (m_visualizationBuffer)
             visualised = AppendBlockOfOneLength(*m_visualizationBuffer, m_read.get(), count);
     }
+    if (m_visualizationBuffer ? visualised : processed)
+        m_readerStalled = false;
+    // A block of another length emptied the buffer: what fits is looked up
+    // again.
+    if (count != m_roomBlockLength)
+        m_blocksWithRoom = 0;
+    else if (m_blocksWithRoom > 0)
+        --m_blocksWithRoom;
     m_processedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!processed)
         m_refusedProcessed.fetch_add(1, std::memory_order_relaxed);
-    if (!visualised)
-    {
+    if (m_visualizationBuffer && !visualised)
         m_refusedVisualization.fetch_add(1, std::memory_order_relaxed);
+    // The window reads whichever buffer took the block.
+    if (!processed && !visualised)
         return;
-    }
     if (m_newData)
         m_newData->store(1);
     if (m_consumerSignal)

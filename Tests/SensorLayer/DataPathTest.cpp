@@ -183,20 +183,22 @@ TEST_F(ProcessingStepTest, EveryCompleteBlockIsMovedAndAPartialOneWaits)
     EXPECT_EQ(m_processing.GetProcessedBlockCount(), 2u);
 }
 
-TEST_F(ProcessingStepTest, AFullVisualisationBufferTellsNoOneButTheRawValuesAreConsumed)
+TEST_F(ProcessingStepTest, AVisualisationBufferThatStaysFullDropsTheBlockButTheWindowReadsTheProcessedOne)
 {
-    // Filled with blocks of the length that comes next.
+    // Filled with blocks of the length that comes next; nobody reads it.
     std::vector<double> filler(SChannelBuffers::Capacity - 2, 1.0);
     ASSERT_TRUE(m_channel.Visualization.WriteWithLimit(filler.data(), static_cast<uint32_t>(filler.size())));
     m_channel.Visualization.SetBlockLength(2);
+    m_processing.SetRoomWaitPatience(std::chrono::milliseconds(0));
     WriteRaw({1e-3, 1e-3});
     m_processing.DoUnitOfWork();
 
     EXPECT_EQ(m_channel.Raw.GetCount(), 0u);
     EXPECT_EQ(m_channel.Processed.GetCount(), 2u); // the processed buffer had room
-    EXPECT_EQ(m_channel.NewData.load(), 0);
-    EXPECT_FALSE(ConsumerWasWoken());
     EXPECT_EQ(m_processing.GetRefusedVisualizationCount(), 1u);
+    // The window is told of the block the processed buffer took.
+    EXPECT_EQ(m_channel.NewData.load(), 1);
+    EXPECT_TRUE(ConsumerWasWoken());
 }
 
 TEST_F(ProcessingStepTest, ABlockLargerThanTheWorkArraysIsDroppedWithOneReport)
