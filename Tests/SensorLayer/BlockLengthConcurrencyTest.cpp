@@ -83,13 +83,15 @@ protected:
         }
     }
 
-    // Lets the processing thread move what waits in the raw buffer, then
-    // takes every block it handed on.
-    void ProcessWaitingBlocks()
+    // Lets the processing thread move what waits in the raw buffer, then,
+    // once it has handed on the whole blocks expected (a block leaves the raw
+    // buffer before it reaches the window's), takes every block it handed on.
+    void ProcessWaitingBlocks(uint64_t expectedBlocks)
     {
         StartProcessing();
         m_channel.ProcessingWake.Post();
         ASSERT_TRUE(WaitFor([&] { return m_channel.Count(m_channel.Raw, m_channel.RawLock) == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return m_processing->GetProcessedBlockCount() >= expectedBlocks; }));
         TakeBlocks(m_lengths, m_values);
     }
 
@@ -117,7 +119,7 @@ TEST_F(BlockLengthTest, AfterABlockOf1500ValuesOnlyWholeBlocksOf3000AreHandedOnO
     // All four stored before the processing thread looks at the raw buffer.
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(m_channel.ProcessingWake.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
-    ASSERT_NO_FATAL_FAILURE(ProcessWaitingBlocks());
+    ASSERT_NO_FATAL_FAILURE(ProcessWaitingBlocks(3));
     EXPECT_EQ(m_lengths, (std::vector<uint32_t>{3000, 3000, 3000}));
     EXPECT_EQ(m_values, (std::vector<double>(3, static_cast<double>(2e-3f))));
 }
@@ -138,7 +140,7 @@ TEST_F(BlockLengthTest, AfterAVisaTraceOf1500ValuesOnlyWholeTracesOf3000AreHande
         }));
     cxStopAndJoinWorker(m_acquisition);
     const uint32_t waiting = m_channel.Count(m_channel.Raw, m_channel.RawLock);
-    ASSERT_NO_FATAL_FAILURE(ProcessWaitingBlocks());
+    ASSERT_NO_FATAL_FAILURE(ProcessWaitingBlocks(waiting / 3000));
     EXPECT_EQ(m_lengths, std::vector<uint32_t>(waiting / 3000, 3000));
     EXPECT_EQ(m_values, std::vector<double>(waiting / 3000, static_cast<double>(2e-3f)));
 }
