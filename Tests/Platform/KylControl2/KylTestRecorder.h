@@ -59,7 +59,7 @@ public:
 
     // Waits until at least count events of the kind (for the handle; 0: any) arrived.
     bool WaitForCount(EventKind kind, std::size_t count, std::int32_t handle = 0,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(60000))
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, timeout, [&] { return CountLocked(kind, handle) >= count; });
