@@ -29,7 +29,10 @@ run_tests() {
   local dir=$1
   shift
   # Each ctest test is one gtest case in its own process; several run at once.
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+  # -noreset: the X server would otherwise reset whenever its last client
+  # leaves, and a test starting during that reset finds no display (seen
+  # with few tests in parallel).
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
      ctest --output-on-failure --parallel "$jobs" --timeout 300 "$@")
 }
 
