@@ -57,6 +57,10 @@ constexpr VisaAttribute VISA_ATTR_TMO_VALUE = 0x3FFF001Au;
 constexpr std::size_t VISA_READ_BUFFER_SIZE = 50000;
 // The size of the buffer a resource search writes a resource string into.
 constexpr std::size_t VISA_RESOURCE_BUFFER_SIZE = 1024;
+// How long the program waits for a sensor's session to open, and for each
+// exchange on it once open.
+constexpr std::uint32_t VISA_OPEN_TIMEOUT_MS = 2000;
+constexpr std::uint32_t VISA_IO_TIMEOUT_MS = 2000;
 
 inline bool IsVisaSuccess(VisaStatus status)
 {

@@ -19,9 +19,6 @@
 
 namespace
 {
-// A VISA sensor gets this long to open and to answer.
-constexpr std::uint32_t VISA_OPEN_TIMEOUT_MS = 2000;
-constexpr std::uint32_t VISA_IO_TIMEOUT_MS = 2000;
 // How long the merger waits for a running measurement to stop.
 constexpr int STOP_WAIT_STEPS = 20;
 constexpr int STOP_WAIT_STEP_MS = 100;

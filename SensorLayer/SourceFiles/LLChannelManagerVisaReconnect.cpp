@@ -11,9 +11,6 @@
 
 namespace
 {
-constexpr std::uint32_t VISA_REOPEN_TIMEOUT_MS = 2000;
-constexpr std::uint32_t VISA_REOPEN_IO_TIMEOUT_MS = 2000;
-
 // A stop command is harmless to a sensor that stands still; only a session
 // whose connection is gone refuses it at once (a silent sensor still takes
 // it into its input queue).
@@ -39,12 +36,12 @@ std::vector<std::pair<uint32_t, uint32_t>> CLLChannelManager::ReconnectLostVisaS
             continue;
         VisaSession fresh = 0;
         const wxString resource = SensorTextToString(node->ResourceName);
-        if (!IsVisaSuccess(visa->Open(resource, VISA_REOPEN_TIMEOUT_MS, &fresh)) || fresh == 0)
+        if (!IsVisaSuccess(visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &fresh)) || fresh == 0)
         {
             HVLog::Error(wxT("VISA sensor %s still cannot be reached"), resource);
             continue;
         }
-        visa->SetTimeout(fresh, VISA_REOPEN_IO_TIMEOUT_MS);
+        visa->SetTimeout(fresh, VISA_IO_TIMEOUT_MS);
         {
             std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(fresh));
             visa->Write(fresh, wxT("INIT:CONT OFF"));
