@@ -6,7 +6,7 @@ packages=(
   g++ clang libclang-rt-14-dev cmake make pkg-config ccache
   libwxgtk3.2-dev libtinyxml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core poppler-utils
+  xvfb xauth openbox fonts-dejavu-core poppler-utils
 )
 
 missing=()

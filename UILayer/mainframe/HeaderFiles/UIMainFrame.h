@@ -92,6 +92,10 @@ public:
     CUIMainFrame(const CUIMainFrame&) = delete;
     CUIMainFrame& operator=(const CUIMainFrame&) = delete;
 
+    // The first show lays the window out at its own size only (see
+    // GiveFirstShowItsSize).
+    bool Show(bool show = true) override;
+
     // The user's commands (menu bar, accelerators and tool bar, Exit aside)
     // that come while the device-change chain runs, from the scan that
     // starts a merge to its end (after the first scan: to the start-up

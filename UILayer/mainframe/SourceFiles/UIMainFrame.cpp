@@ -7,6 +7,7 @@
 #include "CSRepository.h"
 #include "CorrectionFileUi.h"
 #include "DLSensorComm.h"
+#include "FirstShowSize.h"
 #include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
@@ -210,6 +211,13 @@ CUIMainFrame::~CUIMainFrame()
 ISensorConfigureHost* CUIMainFrame::GetSensorConfigureHost()
 {
     return m_sensorConfigureHost.get();
+}
+
+bool CUIMainFrame::Show(bool show)
+{
+    if (show)
+        GiveFirstShowItsSize(*this);
+    return wxAuiMDIParentFrame::Show(show);
 }
 
 CUIMainFrame* CUIMainFrame::GetMainFrame()
