@@ -86,16 +86,20 @@ wxButton* CColourSettingsDlg::DefaultButton(int row) const
 void CColourSettingsDlg::CreateControls()
 {
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    // Everything sits closely, so that all colour rows and the buttons below
+    // fit a screen of 768 pixels together with the window's title bar and
+    // frame: the headings and the rows share the grid's margin, the rows
+    // have no space between them, and each gap between the parts below is
+    // one border wide.
     auto* grid = new wxFlexGridSizer(4, 2, 0);
-    grid->Add(20, 20, 0, wxALL, 5);
+    const int headingBorder = wxLEFT | wxRIGHT | wxBOTTOM;
+    grid->Add(20, 20, 0, headingBorder, 5);
     grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT, wxS("Current Colour")), 0,
-              wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT, wxEmptyString), 0, wxALL, 5);
+              wxALIGN_CENTER_VERTICAL | headingBorder, 5);
+    grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT, wxEmptyString), 0, headingBorder, 5);
     grid->Add(new wxStaticText(this, ID_COLOUR_STATIC_TEXT,
                                wxS("Click here to set\nCurrent Colour\nto this default")),
-              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    // The colour rows sit closely, so that all of them and the buttons below
-    // fit a screen of 768 pixels.
+              0, wxALIGN_CENTER_VERTICAL | headingBorder, 5);
     const int rowBorder = wxLEFT | wxRIGHT;
     for (const SColourSettingsRow& row : COLOUR_SETTINGS_ROWS)
     {
@@ -108,14 +112,14 @@ void CColourSettingsDlg::CreateControls()
         grid->Add(new wxButton(this, row.defaultButtonId, wxEmptyString, wxDefaultPosition, wxSize(60, 20)),
                   0, rowBorder, 5);
     }
-    mainSizer->Add(grid, 0, wxALL, 5);
+    mainSizer->Add(grid, 0, wxLEFT | wxRIGHT | wxTOP, 5);
     mainSizer->Add(new wxStaticLine(this, ID_COLOUR_STATIC_LINE, wxDefaultPosition, wxSize(400, -1)), 0,
-                   wxALIGN_CENTER | wxALL, 5);
+                   wxALIGN_CENTER | wxLEFT | wxRIGHT | wxTOP, 5);
     m_transparency = new wxCheckBox(this, ID_COLOUR_TRANSPARENCY, wxS("Transparency"));
     m_transparency->SetToolTip(wxS("Enable transparency for trace and statistics"));
     mainSizer->Add(m_transparency, 0, wxALL, 5);
     mainSizer->Add(new wxStaticLine(this, ID_COLOUR_STATIC_LINE, wxDefaultPosition, wxSize(400, -1)), 0,
-                   wxALIGN_CENTER | wxALL, 5);
+                   wxALIGN_CENTER | wxLEFT | wxRIGHT, 5);
     // OK and Cancel in the toolkit's standard order, the defaults button
     // beside them.
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -125,7 +129,7 @@ void CColourSettingsDlg::CreateControls()
     standard->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     standard->Realize();
     buttons->Add(standard, 0, wxALIGN_CENTER_VERTICAL);
-    mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(mainSizer);
     mainSizer->Fit(this);
     CentreOnParent();

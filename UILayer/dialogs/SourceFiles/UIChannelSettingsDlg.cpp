@@ -111,7 +111,7 @@ void CUIChannelSettingsDlg::CreateControls()
                               wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     m_book = new wxTreebook(outer, CHSET_BOOK);
-    panelSizer->Add(m_book, 5, wxEXPAND | wxALL, 5);
+    panelSizer->Add(m_book, 5, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     outer->SetSizer(panelSizer);
     frameBox->Add(outer, 1, wxEXPAND);
     top->Add(frameBox, 1, wxEXPAND | wxALL, 5);
@@ -122,7 +122,7 @@ void CUIChannelSettingsDlg::CreateControls()
         m_book->ChangeSelection(static_cast<size_t>(m_selectedPage));
 
     FitChannelList(m_book);
-    top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND | wxALL, 10);
+    top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizerAndFit(top);
     CentreOnParent();
 }

@@ -98,7 +98,7 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     { return new wxStaticBox(page, id, caption, at, size); };
 
 
-    box(CHSET_OFFSET_BOX, wxS("Offset"), wxPoint(2, 6), wxSize(360, 65));
+    box(CHSET_OFFSET_BOX, wxS("Offset"), wxPoint(2, 2), wxSize(360, 69));
     radio(CHSET_OFFSET_GLOBAL, wxS("Global"), wxPoint(10, 19), true);
     text(CHSET_OFFSET_VALUE, wxPoint(125, 17), wxSize(88, 19));
     label(CHSET_OFFSET_UNIT, wxS("dB"), wxPoint(218, 19));
@@ -106,52 +106,52 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     text(CHSET_OFFSET_PATH, wxPoint(125, 39), wxSize(194, 19));
     new wxButton(page, CHSET_OFFSET_BROWSE, wxS("..."), wxPoint(324, 39), wxSize(25, 20));
 
-    box(CHSET_VIDEO_BOX, wxS("Video Bandwidth"), wxPoint(5, 82), wxSize(320, 44));
+    box(CHSET_VIDEO_BOX, wxS("Video Bandwidth"), wxPoint(5, 76), wxSize(320, 44));
     wxArrayString bandwidths;
     for (const wxChar* choice : {wxS("FULL"), wxS("5 MHz"), wxS("1.5 MHz"), wxS("300 KHz")})
         bandwidths.Add(choice);
-    combo(CHSET_VIDEO_BANDWIDTH, wxS("FULL"), wxPoint(125, 85), wxSize(88, 19), bandwidths);
+    combo(CHSET_VIDEO_BANDWIDTH, wxS("FULL"), wxPoint(125, 79), wxSize(88, 19), bandwidths);
 
-    box(CHSET_SPARAM_BOX, wxS("S-Parameter Correction"), wxPoint(5, 127), wxSize(320, 44));
-    new wxCheckBox(page, CHSET_SPARAM_APPLY, wxS("Apply"), wxPoint(10, 135));
-    combo(CHSET_SPARAM_SETS, wxEmptyString, wxPoint(125, 132), wxSize(200, 19), wxArrayString());
+    box(CHSET_SPARAM_BOX, wxS("S-Parameter Correction"), wxPoint(5, 121), wxSize(320, 44));
+    new wxCheckBox(page, CHSET_SPARAM_APPLY, wxS("Apply"), wxPoint(10, 129));
+    combo(CHSET_SPARAM_SETS, wxEmptyString, wxPoint(125, 126), wxSize(200, 19), wxArrayString());
 
-    box(CHSET_GAMMA_BOX, wxS("Gamma Correction (of Source)"), wxPoint(5, 167), wxSize(320, 113));
-    new wxCheckBox(page, CHSET_GAMMA_APPLY, wxS("Apply"), wxPoint(10, 184));
-    label(wxID_ANY, wxS("Values are"), wxPoint(125, 184));
-    radio(CHSET_GAMMA_MAGNITUDE_PHASE, wxS("Magn./Phase"), wxPoint(182, 184), true);
-    radio(CHSET_GAMMA_REAL_IMAGINARY, wxS("Real/Imag."), wxPoint(269, 184), false);
-    radio(CHSET_GAMMA_SINGLE, wxS("Single Frequency"), wxPoint(10, 206), true);
-    label(CHSET_GAMMA_FIRST_LABEL, wxS("Real Source"), wxPoint(125, 206));
-    text(CHSET_GAMMA_FIRST, wxPoint(218, 203), wxSize(78, 19));
-    label(CHSET_GAMMA_SECOND_LABEL, wxS("Imag. Source"), wxPoint(125, 227));
-    text(CHSET_GAMMA_SECOND, wxPoint(218, 224), wxSize(78, 19));
-    radio(CHSET_GAMMA_FILE, wxS("File"), wxPoint(10, 252), false);
-    text(CHSET_GAMMA_PATH, wxPoint(125, 249), wxSize(194, 19));
-    new wxButton(page, CHSET_GAMMA_BROWSE, wxS("..."), wxPoint(324, 249), wxSize(25, 20));
+    box(CHSET_GAMMA_BOX, wxS("Gamma Correction (of Source)"), wxPoint(5, 161), wxSize(320, 113));
+    new wxCheckBox(page, CHSET_GAMMA_APPLY, wxS("Apply"), wxPoint(10, 178));
+    label(wxID_ANY, wxS("Values are"), wxPoint(125, 178));
+    radio(CHSET_GAMMA_MAGNITUDE_PHASE, wxS("Magn./Phase"), wxPoint(182, 178), true);
+    radio(CHSET_GAMMA_REAL_IMAGINARY, wxS("Real/Imag."), wxPoint(269, 178), false);
+    radio(CHSET_GAMMA_SINGLE, wxS("Single Frequency"), wxPoint(10, 200), true);
+    label(CHSET_GAMMA_FIRST_LABEL, wxS("Real Source"), wxPoint(125, 200));
+    text(CHSET_GAMMA_FIRST, wxPoint(218, 197), wxSize(78, 19));
+    label(CHSET_GAMMA_SECOND_LABEL, wxS("Imag. Source"), wxPoint(125, 221));
+    text(CHSET_GAMMA_SECOND, wxPoint(218, 218), wxSize(78, 19));
+    radio(CHSET_GAMMA_FILE, wxS("File"), wxPoint(10, 246), false);
+    text(CHSET_GAMMA_PATH, wxPoint(125, 243), wxSize(194, 19));
+    new wxButton(page, CHSET_GAMMA_BROWSE, wxS("..."), wxPoint(324, 243), wxSize(25, 20));
 
-    box(CHSET_RANGING_BOX, wxS("Ranging"), wxPoint(5, 272), wxSize(320, 72));
-    radio(CHSET_RANGING_AUTO, wxS("Auto"), wxPoint(10, 300), true);
-    label(CHSET_TRANSITION_LABEL, wxS("Transition Offset"), wxPoint(125, 300));
-    text(CHSET_TRANSITION, wxPoint(218, 298), wxSize(78, 19));
-    label(CHSET_TRANSITION_UNIT, wxS("dB"), wxPoint(302, 300));
-    radio(CHSET_RANGING_MANUAL, wxS("Manual"), wxPoint(10, 324), false);
+    box(CHSET_RANGING_BOX, wxS("Ranging"), wxPoint(5, 266), wxSize(320, 72));
+    radio(CHSET_RANGING_AUTO, wxS("Auto"), wxPoint(10, 294), true);
+    label(CHSET_TRANSITION_LABEL, wxS("Transition Offset"), wxPoint(125, 294));
+    text(CHSET_TRANSITION, wxPoint(218, 292), wxSize(78, 19));
+    label(CHSET_TRANSITION_UNIT, wxS("dB"), wxPoint(302, 294));
+    radio(CHSET_RANGING_MANUAL, wxS("Manual"), wxPoint(10, 318), false);
     wxArrayString paths;
     for (const wxChar* choice : {wxS("Path 1"), wxS("Path 2"), wxS("Path 3")})
         paths.Add(choice);
-    combo(CHSET_RANGE_PATH, wxS("Path 3"), wxPoint(218, 321), wxSize(78, 19), paths);
+    combo(CHSET_RANGE_PATH, wxS("Path 3"), wxPoint(218, 315), wxSize(78, 19), paths);
 
-    box(CHSET_AVERAGING_BOX, wxS("Automatic Averaging"), wxPoint(5, 340), wxSize(320, 93));
-    radio(CHSET_AVERAGING_NORMAL, wxS("Normal"), wxPoint(10, 368), true);
-    radio(CHSET_AVERAGING_FIXED, wxS("Fixed Noise"), wxPoint(125, 368), false);
-    label(CHSET_NOISE_LABEL, wxS("Noise Content"), wxPoint(125, 393));
-    text(CHSET_NOISE, wxPoint(218, 391), wxSize(78, 19));
-    label(CHSET_NOISE_UNIT, wxS("dB"), wxPoint(302, 393));
-    label(CHSET_SETTLING_LABEL, wxS("Max. Settl. Time"), wxPoint(125, 418));
-    text(CHSET_SETTLING, wxPoint(218, 416), wxSize(78, 19));
+    box(CHSET_AVERAGING_BOX, wxS("Automatic Averaging"), wxPoint(5, 334), wxSize(320, 93));
+    radio(CHSET_AVERAGING_NORMAL, wxS("Normal"), wxPoint(10, 362), true);
+    radio(CHSET_AVERAGING_FIXED, wxS("Fixed Noise"), wxPoint(125, 362), false);
+    label(CHSET_NOISE_LABEL, wxS("Noise Content"), wxPoint(125, 387));
+    text(CHSET_NOISE, wxPoint(218, 385), wxSize(78, 19));
+    label(CHSET_NOISE_UNIT, wxS("dB"), wxPoint(302, 387));
+    label(CHSET_SETTLING_LABEL, wxS("Max. Settl. Time"), wxPoint(125, 412));
+    text(CHSET_SETTLING, wxPoint(218, 410), wxSize(78, 19));
 
-    box(CHSET_SAMPLING_BOX, wxS("Equivalent-Time Sampling"), wxPoint(5, 443), wxSize(320, 45));
-    new wxCheckBox(page, CHSET_HIGH_RESOLUTION, wxS("Auto"), wxPoint(10, 465));
+    box(CHSET_SAMPLING_BOX, wxS("Equivalent-Time Sampling"), wxPoint(5, 431), wxSize(320, 45));
+    new wxCheckBox(page, CHSET_HIGH_RESOLUTION, wxS("Auto"), wxPoint(10, 453));
 
     if (node)
         SetPageValues(page, node);
