@@ -4,6 +4,7 @@
 #include "HelpTopic.h"
 #include "NumericalEntitySet.h"
 #include "OwnerCentring.h"
+#include "TitleBarFit.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIMainFrame.h"
 
@@ -101,6 +102,7 @@ void CUIContinuousNumericalDisplayConfigDlg::CreateControls()
     top->Add(panel, 1, wxEXPAND);
     SetEscapeId(wxID_CANCEL);
     SetSizerAndFit(top);
+    WidenForTitle(this);
     CentreOverOwner(this);
 }
 
@@ -109,6 +111,8 @@ void CUIContinuousNumericalDisplayConfigDlg::SetDialogTitle()
     const wxString name = m_window && m_window->GetEntitySet() ? m_window->GetEntitySet()->DisplayEntity.WindowName
                                                                : m_entity->WindowName;
     SetTitle(wxString(TITLE_TEXT) + wxS(" [") + name + wxS("]"));
+    // Wide enough that the title bar shows the whole title.
+    WidenForTitle(this);
 }
 
 void CUIContinuousNumericalDisplayConfigDlg::Apply()

@@ -12,6 +12,8 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+
 class wxCheckBox;
 class wxNotebook;
 class wxSpinCtrl;
@@ -47,6 +49,8 @@ public:
     void GetDiagramEntity(CUIStatisticalDiagramEntity& diagram) const;
     CUIStatisticalDiagramEntity& GetEntity() { return m_diagram; }
     int GetSelectedPage() const;
+    // The dialog widens where the title bar could not show the whole title.
+    void SetTitle(const wxString& title) override;
 
 private:
     void CreateControls();
@@ -95,6 +99,8 @@ private:
     wxTextCtrl* m_resolution = nullptr;
     wxCheckBox* m_grid = nullptr;
     wxTextCtrl* m_name = nullptr;
+    // Gives the controls, the frame, the buttons and the dialog their sizes.
+    std::function<void()> m_fitLayout;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 #include "FixedLayoutFit.h"
 #include "OwnerCentring.h"
 #include "StatisticsDialogLayout.h"
+#include "TitleBarFit.h"
 
 #include "ColourScheme.h"
 #include "HelpTopic.h"
@@ -190,8 +191,10 @@ void CUIStatisticalDiagramDlg::CreateControls()
     widen(m_resolution, wxS("8192"));
     widen(m_name, wxS("Statistics Window 10"));
     // The frame holds the notebook; OK, Cancel and Apply stand in a row
-    // below it, ending at its right edge.
-    const auto fit = [this, inner, outer] {
+    // below it, ending at its right edge. Where the dialog would be narrower
+    // than its title needs in the title bar, the frame and the notebook
+    // widen, so that the window manager does not shorten the title.
+    m_fitLayout = [this, inner, outer] {
         FitNotebookPages(m_notebook);
         const int gap = 7;
         std::vector<wxWindow*> buttons;
@@ -206,27 +209,43 @@ void CUIStatisticalDiagramDlg::CreateControls()
         }
         wxWindow* frame = outer->FindWindow(11712);
         const wxPoint at = inner->GetPosition();
-        const int width = std::max(m_notebook->GetSize().x + 2, row - 2 * (at.x - frame->GetPosition().x));
-        m_notebook->SetSize(width - 2, -1);
-        inner->SetSize(width, m_notebook->GetSize().y + 2);
-        frame->SetSize(frame->GetPosition().x, frame->GetPosition().y, inner->GetRect().GetRight() + 1 + 3 -
-                       frame->GetPosition().x, inner->GetRect().GetBottom() + 1 + 4 - frame->GetPosition().y);
-        int left = frame->GetRect().GetRight() + 1 - row;
-        const int top = frame->GetRect().GetBottom() + 1 + 5;
-        for (wxWindow* button : buttons)
+        int width = std::max(m_notebook->GetSize().x + 2, row - 2 * (at.x - frame->GetPosition().x));
+        for (int round = 0; round < 2; ++round)
         {
-            button->Move(left, top);
-            left += button->GetSize().x + gap;
+            m_notebook->SetSize(width - 2, -1);
+            inner->SetSize(width, m_notebook->GetSize().y + 2);
+            frame->SetSize(frame->GetPosition().x, frame->GetPosition().y,
+                           inner->GetRect().GetRight() + 1 + 3 - frame->GetPosition().x,
+                           inner->GetRect().GetBottom() + 1 + 4 - frame->GetPosition().y);
+            int left = frame->GetRect().GetRight() + 1 - row;
+            const int top = frame->GetRect().GetBottom() + 1 + 5;
+            for (wxWindow* button : buttons)
+            {
+                button->Move(left, top);
+                left += button->GetSize().x + gap;
+            }
+            outer->SetSize(ContentSize(outer) + wxSize(8, 8));
+            SetClientSize(outer->GetSize());
+            const int shortfall = TitleBarShortfall(this);
+            if (shortfall <= 0)
+                break;
+            width += shortfall;
         }
-        outer->SetSize(ContentSize(outer) + wxSize(8, 8));
-        SetClientSize(outer->GetSize());
-        CentreOverOwner(this);
     };
-    fit();
-    FitOnceShown(this, [this, fit] {
+    m_fitLayout();
+    CentreOverOwner(this);
+    FitOnceShown(this, [this] {
         ForgetBestSizes(this);
-        fit();
+        m_fitLayout();
+        CentreOverOwner(this);
     });
+}
+
+void CUIStatisticalDiagramDlg::SetTitle(const wxString& title)
+{
+    wxDialog::SetTitle(title);
+    if (m_fitLayout && TitleBarShortfall(this) > 0)
+        m_fitLayout();
 }
 
 void CUIStatisticalDiagramDlg::EnableApply(bool enable)

@@ -3,6 +3,7 @@
 #include "HelpTopic.h"
 #include "OwnerCentring.h"
 #include "StatisticsDialogLayout.h"
+#include "TitleBarFit.h"
 #include "NumberText.h"
 #include "UIPowerValidation.h"
 #include "UIStatisticalFrame.h"
@@ -154,6 +155,8 @@ void CUIStatisticalMarkerDlg::CreateControls()
             child->SetMinSize(wxSize(std::max(least.x, best.x), field ? -1 : std::max(least.y, best.y)));
         }
         GetSizer()->SetSizeHints(this);
+        // Wide enough that the title bar shows the whole title.
+        WidenForTitle(this);
         CentreOverOwner(this);
     };
     SetSizer(top);
@@ -203,6 +206,7 @@ void CUIStatisticalMarkerDlg::SetMarkerValues(const CUIMarkerEntity& marker, dou
     m_yMinimum = yMinimum;
     m_yMaximum = yMaximum;
     SetTitle(wxS("Marker Configuration [") + windowName + wxS("]"));
+    WidenForTitle(this);
     EnableApply(false);
 }
 
