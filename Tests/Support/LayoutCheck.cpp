@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
@@ -240,6 +241,15 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
         if (!dynamic_cast<wxFrame*>(window) &&
             (rect.width > limits.MaxDialogSize.x || rect.height > limits.MaxDialogSize.y))
             Add(problems, window, "dialog " + Text(rect.GetSize()) + " larger than " + Text(limits.MaxDialogSize));
+        if (auto* dialog = dynamic_cast<wxTopLevelWindow*>(window); dialog && !dynamic_cast<wxFrame*>(window))
+        {
+            wxClientDC dc(dialog);
+            dc.SetFont(dialog->GetFont().Bold());
+            const int title = dc.GetTextExtent(dialog->GetTitle()).x + limits.TitleBarButtonsWidth;
+            if (rect.width < title)
+                Add(problems, window,
+                    "dialog " + std::to_string(rect.width) + " wide, its title needs " + std::to_string(title));
+        }
     }
     CheckChildren(window, problems);
 

@@ -1,7 +1,8 @@
 // Checks that a window's layout holds up under the toolkit's own control
 // sizes: every shown control lies inside its parent's client area, none is
 // smaller than its best size (so no label, list or spin button is cut), no
-// two sibling controls overlap, and the window fits the screen. Also records
+// two sibling controls overlap, the window fits the screen, and a dialog is
+// wide enough for its whole title in a title bar. Also records
 // what the toolkit logs at GLib warning or critical level.
 #pragma once
 
@@ -19,6 +20,11 @@ struct SLayoutLimits
 {
     // The largest size any dialog may have.
     wxSize MaxDialogSize = wxSize(1024, 768);
+    // What a window manager's title bar holds beside a dialog's title (icon,
+    // buttons, spacing): a dialog narrower than its title's width in its own
+    // font made bold (as title bars commonly show it) plus this much has its
+    // title shortened there.
+    int TitleBarButtonsWidth = 90;
 };
 
 // Every fault found in the shown window and its shown controls, one text

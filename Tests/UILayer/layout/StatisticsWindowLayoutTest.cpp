@@ -12,6 +12,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/textctrl.h>
 
 #include <dlfcn.h>
 
@@ -148,6 +149,34 @@ TEST_F(StatisticsWindowLayoutTest, DiagramDialogIsWholeOnBothPagesOverTheWindow)
         DispatchPendingEvents();
         ExpectWholeOverWindow(dialog, window);
     }
+    ExpectNoToolkitWarnings();
+}
+
+// A longer window name entered in the diagram dialog lengthens its title
+// ("Diagram Configuration [name]"): the open dialog, already as wide as its
+// first title needs, widens with it, so that a title bar still shows the
+// whole title, and its controls stay whole. The name is the longest the
+// name field shows whole.
+TEST_F(StatisticsWindowLayoutTest, DiagramDialogWidensForALongerWindowName)
+{
+    CUIStatisticalFrame* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    Press(window, ID_STAT_DIAGRAM_BUTTON);
+    HvZOR::CUIStatisticalDiagramDlg* dialog = window->GetDiagramDialog();
+    ASSERT_NE(dialog, nullptr);
+    ExpectWholeOverWindow(dialog, window);
+    const int before = dialog->GetSize().x;
+    auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(HvZOR::ID_STATDIAG_NAME));
+    ASSERT_NE(name, nullptr);
+    const wxString longName = wxS("Statistics Window 10");
+    name->ChangeValue(longName);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, HvZOR::ID_STATDIAG_NAME);
+    enter.SetEventObject(name);
+    name->GetEventHandler()->ProcessEvent(enter);
+    ASSERT_TRUE(dialog->GetTitle().Contains(longName));
+    DispatchPendingEvents();
+    EXPECT_GT(dialog->GetSize().x, before);
+    ExpectWholeOverWindow(dialog, window);
     ExpectNoToolkitWarnings();
 }
 
