@@ -143,6 +143,18 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
         }
 }
 
+// The toolkit's own functions, looked up in the running program so that the
+// test support needs none of its headers.
+struct SServerRectangle
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+using GetWidgetWindow = void* (*)(void*);
+using GetFrameExtents = void (*)(void*, SServerRectangle*);
+
 using GLogFunc = void (*)(const char*, int, const char*, void*);
 using SetDefaultHandler = GLogFunc (*)(GLogFunc, void*);
 
@@ -222,6 +234,23 @@ std::string DescribeControl(wxWindow* control)
     return out.str();
 }
 
+wxRect OuterScreenRect(wxWindow* window)
+{
+    if (!window)
+        return wxRect();
+    static const auto widgetWindow = reinterpret_cast<GetWidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto frameExtents =
+        reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    void* serverWindow = window->IsTopLevel() && widgetWindow && window->GetHandle()
+                             ? widgetWindow(window->GetHandle())
+                             : nullptr;
+    if (!serverWindow || !frameExtents)
+        return window->GetScreenRect();
+    SServerRectangle outer = {0, 0, 0, 0};
+    frameExtents(serverWindow, &outer);
+    return wxRect(outer.x, outer.y, outer.width, outer.height);
+}
+
 std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits)
 {
     std::vector<std::string> problems;
@@ -232,7 +261,7 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
     }
     if (window->IsTopLevel())
     {
-        const wxRect rect = window->GetScreenRect();
+        const wxRect rect = OuterScreenRect(window);
         const int display = wxDisplay::GetFromWindow(window);
         const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetGeometry();
         if (!screen.Contains(rect))
