@@ -1,5 +1,8 @@
 #include "LayoutCheck.h"
 
+#include "GuiEvents.h"
+#include "ServerWindowGeometry.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -143,18 +146,6 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
         }
 }
 
-// The toolkit's own functions, looked up in the running program so that the
-// test support needs none of its headers.
-struct SServerRectangle
-{
-    int x;
-    int y;
-    int width;
-    int height;
-};
-using GetWidgetWindow = void* (*)(void*);
-using GetFrameExtents = void (*)(void*, SServerRectangle*);
-
 using GLogFunc = void (*)(const char*, int, const char*, void*);
 using SetDefaultHandler = GLogFunc (*)(GLogFunc, void*);
 
@@ -238,16 +229,16 @@ wxRect OuterScreenRect(wxWindow* window)
 {
     if (!window)
         return wxRect();
-    static const auto widgetWindow = reinterpret_cast<GetWidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto frameExtents =
-        reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
-    void* serverWindow = window->IsTopLevel() && widgetWindow && window->GetHandle()
-                             ? widgetWindow(window->GetHandle())
-                             : nullptr;
-    if (!serverWindow || !frameExtents)
+    if (!window->IsTopLevel() || !window->GetHandle())
         return window->GetScreenRect();
-    SServerRectangle outer = {0, 0, 0, 0};
-    frameExtents(serverWindow, &outer);
+    // The toolkit takes a window as shown before the server has mapped it;
+    // under a window manager the map comes once the manager has framed and
+    // placed the window, and only then is there a place to read.
+    if (!WaitUntil([window] { return IsViewableOnServer(window->GetHandle()); }, std::chrono::seconds(60)))
+        return wxRect();
+    SServerRect outer;
+    if (!GetServerOuterRect(window->GetHandle(), outer))
+        return wxRect();
     return wxRect(outer.x, outer.y, outer.width, outer.height);
 }
 
@@ -262,6 +253,11 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
     if (window->IsTopLevel())
     {
         const wxRect rect = OuterScreenRect(window);
+        if (rect.IsEmpty())
+        {
+            Add(problems, window, "not mapped by the display server");
+            return problems;
+        }
         const int display = wxDisplay::GetFromWindow(window);
         const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetGeometry();
         if (!screen.Contains(rect))
