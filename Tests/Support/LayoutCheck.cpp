@@ -261,7 +261,10 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
         const int display = wxDisplay::GetFromWindow(window);
         const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetGeometry();
         if (!screen.Contains(rect))
-            Add(problems, window, "rect " + Text(rect) + " outside the screen " + Text(screen));
+            Add(problems, window,
+                "rect " + Text(rect) + " outside the screen " + Text(screen) + " (the toolkit has it at " +
+                    Text(window->GetScreenRect()) + ", its client area at " +
+                    Text(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize())) + ")");
         if (!dynamic_cast<wxFrame*>(window) &&
             (rect.width > limits.MaxDialogSize.x || rect.height > limits.MaxDialogSize.y))
             Add(problems, window, "dialog " + Text(rect.GetSize()) + " larger than " + Text(limits.MaxDialogSize));

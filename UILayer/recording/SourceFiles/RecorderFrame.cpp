@@ -123,6 +123,16 @@ void CRecorderFrame::CreateControls()
     CentreOverOwner(this);
 }
 
+bool CRecorderFrame::Show(bool show)
+{
+    if (show && !m_shownBefore)
+    {
+        m_shownBefore = true;
+        CentreOverOwner(this);
+    }
+    return wxFrame::Show(show);
+}
+
 void CRecorderFrame::ShutDownRecorder()
 {
     if (!m_recorder)
