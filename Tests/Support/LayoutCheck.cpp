@@ -1,5 +1,8 @@
 #include "LayoutCheck.h"
 
+#include "GuiEvents.h"
+#include "ServerWindowGeometry.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -223,6 +226,23 @@ std::string DescribeControl(wxWindow* control)
     return out.str();
 }
 
+wxRect OuterScreenRect(wxWindow* window)
+{
+    if (!window)
+        return wxRect();
+    if (!window->IsTopLevel() || !window->GetHandle())
+        return window->GetScreenRect();
+    // The toolkit takes a window as shown before the server has mapped it;
+    // under a window manager the map comes once the manager has framed and
+    // placed the window, and only then is there a place to read.
+    if (!WaitUntil([window] { return IsViewableOnServer(window->GetHandle()); }, std::chrono::seconds(60)))
+        return wxRect();
+    SServerRect outer;
+    if (!GetServerOuterRect(window->GetHandle(), outer))
+        return wxRect();
+    return wxRect(outer.x, outer.y, outer.width, outer.height);
+}
+
 std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits)
 {
     std::vector<std::string> problems;
@@ -233,11 +253,19 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
     }
     if (window->IsTopLevel())
     {
-        const wxRect rect = window->GetScreenRect();
+        const wxRect rect = OuterScreenRect(window);
+        if (rect.IsEmpty())
+        {
+            Add(problems, window, "not mapped by the display server");
+            return problems;
+        }
         const int display = wxDisplay::GetFromWindow(window);
         const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetGeometry();
         if (!screen.Contains(rect))
-            Add(problems, window, "rect " + Text(rect) + " outside the screen " + Text(screen));
+            Add(problems, window,
+                "rect " + Text(rect) + " outside the screen " + Text(screen) + " (the toolkit has it at " +
+                    Text(window->GetScreenRect()) + ", its client area at " +
+                    Text(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize())) + ")");
         if (!dynamic_cast<wxFrame*>(window) &&
             (rect.width > limits.MaxDialogSize.x || rect.height > limits.MaxDialogSize.y))
             Add(problems, window, "dialog " + Text(rect.GetSize()) + " larger than " + Text(limits.MaxDialogSize));

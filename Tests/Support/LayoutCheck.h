@@ -31,6 +31,22 @@ struct SLayoutLimits
 // each naming the control; empty when the layout holds.
 std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits = SLayoutLimits());
 
+// A top-level window's rectangle on the screen as the X server has it, with
+// the title bar and frame a window manager put around it. The toolkit's own
+// position of such a window is not to be trusted for a while after its
+// first show under a window manager: it takes the position from the
+// window's configure events less the frame sizes it learnt from earlier
+// windows, and the first such event, sent before the window manager framed
+// the window, tells where the bare window was put, so that the window is
+// reported a title bar's height above (and a border's width left of) where
+// it ends up, until the window manager's own event arrives. Nor does the
+// toolkit wait for the server's map before it takes a window as shown: this
+// waits (serving GUI events, up to a minute) until the server shows the
+// window, which under a window manager is once the manager has framed and
+// placed it. Empty when it never does.
+// Any other window: its screen rectangle as the toolkit has it.
+wxRect OuterScreenRect(wxWindow* window);
+
 // A short description of a control for the texts above: class, id, label.
 std::string DescribeControl(wxWindow* control);
 

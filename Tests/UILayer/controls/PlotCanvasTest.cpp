@@ -176,3 +176,50 @@ TEST_F(PlotCanvasTest, ArrowHeadsPointTheirWay)
         EXPECT_TRUE(HasColourNear(image, c.outside.x, c.outside.y, *wxWHITE, 0)) << c.direction;
     }
 }
+
+// The X reference marker's value text stands over the graph, clear of the
+// labels and the unit text beside the Y axis, wherever the marker stands
+// and however small the diagram (four windows side by side leave little
+// room); where there is room it is centred over the arrow.
+TEST_F(PlotCanvasTest, XReferenceValueTextStaysClearOfTheYAxisTexts)
+{
+    HvZOR::CPlotAxis& xAxis = m_canvas->GetXAxis();
+    HvZOR::CPlotAxis& yAxis = m_canvas->GetYAxis();
+    xAxis.m_showReferenceValue = true;
+    xAxis.m_referenceValue = 0.0;
+    yAxis.m_showUnitText = true;
+    yAxis.m_unitText = wxS("dB");
+    // The Y reference marker above the graph: the lowest division gets its
+    // label, level with the X reference marker's text.
+    yAxis.m_referencePosition = 12;
+    const wxSize sizes[] = {{460, 560}, {300, 220}, {200, 150}, {120, 90}};
+    const int positions[] = {0, 1, 5, 9, 10, -1, 11};
+    for (const wxSize& size : sizes)
+        for (int position : positions)
+        {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << ", marker at division " << position);
+            xAxis.m_referencePosition = position;
+            m_canvas->SetSize(size);
+            Render(size);
+            const wxRect graph = m_canvas->GetGraphRect();
+            const wxRect text = m_canvas->GetXReferenceTextRect();
+            ASSERT_FALSE(text.IsEmpty());
+            ASSERT_FALSE(m_canvas->GetYAxisTextRects().empty());
+            for (const wxRect& label : m_canvas->GetYAxisTextRects())
+                EXPECT_FALSE(text.Intersects(label))
+                    << "text (" << text.x << "," << text.y << " " << text.width << "x" << text.height
+                    << ") over a Y axis text (" << label.x << "," << label.y << " " << label.width << "x"
+                    << label.height << ")";
+            EXPECT_GE(text.x, graph.x);
+            EXPECT_LT(text.GetBottom(), graph.GetBottom());
+            if (text.width <= graph.width)
+            {
+                EXPECT_LE(text.GetRight(), graph.GetRight());
+            }
+            const int tip = graph.x + position * m_canvas->GetXPixelsPerDivision();
+            if (tip - text.width / 2 >= graph.x && tip + text.width / 2 <= graph.GetRight())
+            {
+                EXPECT_NEAR(text.x + text.width / 2, tip, 1);
+            }
+        }
+}

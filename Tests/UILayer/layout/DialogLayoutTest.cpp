@@ -91,14 +91,11 @@ TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
 
     for (const std::string& problem : FindLayoutProblems(m_opened))
         ADD_FAILURE() << problem;
-    // A dialog belonging to the main window opens over it.
-    if (auto* dialog = dynamic_cast<wxDialog*>(m_opened))
-    {
-        const wxRect over = m_frame->GetScreenRect();
-        const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
-        EXPECT_TRUE(over.Contains(centre)) << "dialog centre " << centre.x << "," << centre.y
-                                           << " not over its window";
-    }
+    // A dialog or window belonging to the main window opens over it.
+    const wxRect over = OuterScreenRect(m_frame);
+    const wxRect rect = OuterScreenRect(m_opened);
+    const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
+    EXPECT_TRUE(over.Contains(centre)) << "centre " << centre.x << "," << centre.y << " not over its window";
     ExpectNoToolkitWarnings();
 }
 

@@ -108,7 +108,7 @@ TEST_F(NumericalWindowLayoutTest, DisplayDialogIsWholeAndOverItsWindow)
     DispatchPendingEvents();
     ExpectWhole(dialog);
     const wxRect over = window->GetScreenRect();
-    const wxRect rect = dialog->GetScreenRect();
+    const wxRect rect = OuterScreenRect(dialog);
     const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
     EXPECT_TRUE(over.Contains(centre)) << "dialog centre " << centre.x << "," << centre.y << " not over its window";
     dialog->Destroy();

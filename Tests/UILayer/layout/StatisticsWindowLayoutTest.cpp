@@ -70,7 +70,8 @@ protected:
         DispatchPendingEvents();
         ExpectWholeLayout(dialog);
         const wxRect over = window->GetScreenRect();
-        const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+        const wxRect rect = OuterScreenRect(dialog);
+        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
         EXPECT_TRUE(over.Contains(centre)) << "dialog centre " << centre.x << "," << centre.y
                                            << " not over its window";
     }

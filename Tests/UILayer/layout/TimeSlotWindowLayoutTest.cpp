@@ -123,7 +123,8 @@ protected:
     static void ExpectOver(wxWindow* dialog, wxWindow* window)
     {
         const wxRect over = window->GetScreenRect();
-        const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+        const wxRect rect = OuterScreenRect(dialog);
+        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
         EXPECT_TRUE(over.Contains(centre)) << "dialog centre " << centre.x << "," << centre.y << " not over its window "
                                            << over.x << "," << over.y << " " << over.width << "x" << over.height;
     }

@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,4 +187,36 @@ TEST_F(TraceDisplayTest, SamplesThatAreNotFiniteOrHugeNeverBreakThePicture)
     const wxImage image = Render();
     // The last segment runs from (300, 250) to (400, 250).
     EXPECT_TRUE(TraceNear(image, Client(350, 250), RED));
+}
+
+// The time text of the X reference marker at the diagram's left edge stays
+// clear of the power labels (the lowest of which is level with it) and the
+// unit text, from a diagram of four tiled windows to the exported picture.
+TEST_F(TraceDisplayTest, ReferenceTimeTextStaysClearOfThePowerLabelsAtEverySize)
+{
+    m_window->Bind(0, wxS("A"));
+    const wxSize sizes[] = {{WIDTH, HEIGHT}, {800, 600}, {330, 200}, {255, 140}, {180, 110}};
+    for (const wxSize& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        m_display->SetSize(0, 0, size.x, size.y);
+        wxBitmap bitmap(size);
+        wxMemoryDC dc(bitmap);
+        m_display->UpdateGraphRect(dc);
+        m_display->DrawCanvas(dc);
+        dc.SelectObject(wxNullBitmap);
+
+        const wxRect text = m_display->GetXReferenceTextRect();
+        ASSERT_FALSE(text.IsEmpty());
+        const std::vector<wxRect>& labels = m_display->GetYAxisTextRects();
+        ASSERT_FALSE(labels.empty());
+        // The lowest label stands at the graph's bottom, level with the text.
+        const wxRect graph = m_display->GetGraphRect();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [&graph](const wxRect& label) { return label.Contains(label.x, graph.GetBottom()); }));
+        for (const wxRect& label : labels)
+            EXPECT_FALSE(text.Intersects(label))
+                << "text (" << text.x << "," << text.y << " " << text.width << "x" << text.height << ") over a label ("
+                << label.x << "," << label.y << " " << label.width << "x" << label.height << ")";
+    }
 }

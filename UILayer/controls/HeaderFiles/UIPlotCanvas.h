@@ -19,6 +19,7 @@
 #include <wx/scrolwin.h>
 
 #include <memory>
+#include <vector>
 
 class wxDC;
 
@@ -85,6 +86,11 @@ public:
     // Clips to the graph rectangle and turns the DC into graph coordinates.
     void SetGraphOrigin(wxDC& dc);
     void ResetGraphOrigin(wxDC& dc);
+    // Where the last picture put the texts beside the Y axis (tick labels
+    // and unit text) and the X reference marker's value text, in client
+    // coordinates; the latter empty while no value text is shown.
+    const std::vector<wxRect>& GetYAxisTextRects() const { return m_yAxisTextRects; }
+    wxRect GetXReferenceTextRect() const { return m_xReferenceTextRect; }
     // A filled triangle with its tip at (x, y): direction 0 up, 1 down,
     // 2 left, 3 right (on a DC with y downwards).
     static void DrawArrowHead(wxDC& dc, int direction, const wxColour& colour, int x, int y, int size);
@@ -211,6 +217,8 @@ private:
     wxString FormatOneDecimal(double value);
 
     wxString m_toolTipText;
+    std::vector<wxRect> m_yAxisTextRects;
+    wxRect m_xReferenceTextRect;
 
     wxDECLARE_EVENT_TABLE();
 };

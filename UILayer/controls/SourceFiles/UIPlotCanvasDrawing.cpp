@@ -126,6 +126,7 @@ void CUIPlotCanvas::DrawYAxis(wxDC& dc)
 {
     // Back to the DC's font at the end of the scope.
     wxDCFontChanger labelFont(dc, LabelFont(dc, m_yAxis));
+    m_yAxisTextRects.clear();
     DrawYTickLabels(dc);
     if (m_yAxis.m_showUnitText)
         DrawYUnitText(dc);
@@ -166,8 +167,10 @@ void CUIPlotCanvas::DrawYTickLabels(wxDC& dc)
             value += m_yAxis.m_referenceValue;
         const wxString text = FormatYValue(value);
         const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, m_graphRect.x - LABEL_GAP - extent.x,
-                    m_graphRect.y + m_graphRect.height - d * perDivision - extent.y / 2);
+        const wxPoint at(m_graphRect.x - LABEL_GAP - extent.x,
+                         m_graphRect.y + m_graphRect.height - d * perDivision - extent.y / 2);
+        dc.DrawText(text, at);
+        m_yAxisTextRects.emplace_back(at, extent);
     }
 }
 
@@ -190,7 +193,9 @@ void CUIPlotCanvas::DrawYUnitText(wxDC& dc)
     const int from = bottom - perDivision * (m_divisionCount - step);
     const int to = bottom - m_divisionCount * perDivision;
     const wxSize extent = dc.GetTextExtent(m_yAxis.m_unitText);
-    dc.DrawText(m_yAxis.m_unitText, m_graphRect.x - LABEL_GAP - extent.x, (from + to) / 2 - extent.y / 2);
+    const wxPoint at(m_graphRect.x - LABEL_GAP - extent.x, (from + to) / 2 - extent.y / 2);
+    dc.DrawText(m_yAxis.m_unitText, at);
+    m_yAxisTextRects.emplace_back(at, extent);
 }
 
 void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)
@@ -211,11 +216,20 @@ void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)
     static const wxPoint arrow[] = {{5, 5}, {0, 0}, {-5, 5}, {-1, 5}, {-1, 10}, {1, 10}, {1, 5}, {5, 5}};
     DrawMarkerPolygon(dc, arrow, 8, tip);
 
+    m_xReferenceTextRect = wxRect();
     if (m_xAxis.m_showReferenceValue)
     {
         const wxString text = FormatXAxisLabel(m_xAxis.m_referenceValue);
         const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, tip.x - extent.x / 2, tip.y - m_xReferenceTextGap - extent.y);
+        // Centred over the arrow, but within the graph's width and off its
+        // frame: at the graph's left edge half of it would lie over the Y
+        // axis labels, the lowest of which is level with it.
+        const int left = m_graphRect.x + LABEL_GAP;
+        const int right = m_graphRect.x + m_graphRect.width - LABEL_GAP;
+        const int x = std::max(left, std::min(tip.x - extent.x / 2, right - extent.x));
+        const wxPoint at(x, tip.y - m_xReferenceTextGap - extent.y);
+        dc.DrawText(text, at);
+        m_xReferenceTextRect = wxRect(at, extent);
     }
 
     if (dragging)

@@ -78,6 +78,9 @@ public:
 
     // Hides and destroys the window; the owner's pointer is then stale.
     void DestroyWindow();
+    // The first show opens the window over the window it belongs to, where
+    // that is by then; later ones leave it where the user put it.
+    bool Show(bool show = true) override;
 
     // --- Read back by tests ---
     wxPlotCtrl* GetPanel(int panel) const;
@@ -120,6 +123,7 @@ private:
     bool m_running = false;
     bool m_recordToDisk = false;
     bool m_showingFileErrors = false;
+    bool m_shownBefore = false;
     wxString m_prefix;
     CRecorder* m_recorder = nullptr;
     wxButton* m_startStop = nullptr;

@@ -5,6 +5,7 @@
 #include "HelpTopic.h"
 #include "LocaleNumberText.h"
 #include "MessageBoxes.h"
+#include "OwnerCentring.h"
 #include "Recorder.h"
 #include "RecorderButtonImages.h"
 #include "RecordingTrack.h"
@@ -14,6 +15,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -108,10 +110,27 @@ void CRecorderFrame::CreateControls()
         column->Add(panelRow, 1, wxEXPAND, 0);
     }
     SetSizer(column);
-    SetMinSize(wxSize(550, 700));
-    SetSize(wxSize(550, 700));
+    // 550 x 700 with its title bar and frame, no larger than the screen
+    // leaves to windows (a 768-pixel screen with a panel or two), so that
+    // the title bar and the bottom panel stay in reach.
+    const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize size(std::min(550, area.width), std::min(700, area.height));
+    SetMinSize(size);
+    SetSize(size);
     Layout();
-    Centre();
+    // Over the window it belongs to, as its dialogs open.
+    CentreOverOwner(this);
+}
+
+bool CRecorderFrame::Show(bool show)
+{
+    if (show && !m_shownBefore)
+    {
+        m_shownBefore = true;
+        CentreOverOwner(this);
+    }
+    return wxFrame::Show(show);
 }
 
 void CRecorderFrame::ShutDownRecorder()

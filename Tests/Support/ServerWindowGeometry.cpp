@@ -1,0 +1,91 @@
+#include "ServerWindowGeometry.h"
+
+#include <X11/Xlib.h>
+
+#include <dlfcn.h>
+
+namespace HvTest
+{
+namespace
+{
+// The toolkit's functions are looked up at run time: the tests are not
+// built against its native headers.
+struct SNativeWindow
+{
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+SNativeWindow NativeWindow(void* widget)
+{
+    using WidgetWindow = void* (*)(void*);
+    using WindowDisplay = void* (*)(void*);
+    using XDisplayOf = Display* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto windowDisplay = reinterpret_cast<WindowDisplay>(dlsym(RTLD_DEFAULT, "gdk_window_get_display"));
+    static const auto xDisplay = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    static const auto xid = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    SNativeWindow native;
+    if (!widget || !widgetWindow || !windowDisplay || !xDisplay || !xid)
+        return native;
+    void* window = widgetWindow(widget);
+    if (!window)
+        return native;
+    void* display = windowDisplay(window);
+    if (!display)
+        return native;
+    native.display = xDisplay(display);
+    native.window = xid(window);
+    return native;
+}
+} // namespace
+
+bool IsViewableOnServer(void* widget)
+{
+    const SNativeWindow native = NativeWindow(widget);
+    if (!native.display || !native.window)
+        return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(native.display, native.window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+bool GetServerOuterRect(void* widget, SServerRect& rect)
+{
+    const SNativeWindow native = NativeWindow(widget);
+    if (!native.display || !native.window)
+        return false;
+    // Up to the child of the root window: a window manager's frame, or the
+    // window itself.
+    Window outer = native.window;
+    for (;;)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(native.display, outer, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outer = parent;
+    }
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (!XGetGeometry(native.display, outer, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    rect.x = x;
+    rect.y = y;
+    rect.width = static_cast<int>(width + 2 * border);
+    rect.height = static_cast<int>(height + 2 * border);
+    return true;
+}
+} // namespace HvTest

@@ -1,0 +1,21 @@
+// What the X server itself holds about a top-level window of this process,
+// asked on the toolkit's own connection: whether it is viewable, and where
+// its outermost window lies (the frame a window manager put around it, or
+// the window itself on a bare display).
+#pragma once
+
+namespace HvTest
+{
+struct SServerRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// widget: the toolkit's native handle of a top-level window. False while it
+// has no server window yet.
+bool IsViewableOnServer(void* widget);
+bool GetServerOuterRect(void* widget, SServerRect& rect);
+} // namespace HvTest
