@@ -195,28 +195,50 @@ TEST_F(TraceDisplayTest, SamplesThatAreNotFiniteOrHugeNeverBreakThePicture)
 TEST_F(TraceDisplayTest, ReferenceTimeTextStaysClearOfThePowerLabelsAtEverySize)
 {
     m_window->Bind(0, wxS("A"));
-    const wxSize sizes[] = {{WIDTH, HEIGHT}, {800, 600}, {330, 200}, {255, 140}, {180, 110}};
-    for (const wxSize& size : sizes)
+    // The margins the trace window gives its display.
+    m_display->SetAxisMargins();
+    struct SPowerScale
     {
-        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-        m_display->SetSize(0, 0, size.x, size.y);
-        wxBitmap bitmap(size);
-        wxMemoryDC dc(bitmap);
-        m_display->UpdateGraphRect(dc);
-        m_display->DrawCanvas(dc);
-        dc.SelectObject(wxNullBitmap);
+        int position;
+        double perDivision;
+    };
+    // The labels count from the reference: the default scale (down to
+    // -70.00) and one whose lower labels have three digits before the point
+    // (the reference at the top, 20 dB per division: down to -200.00).
+    const SPowerScale scales[] = {{7, 10.0}, {10, 20.0}};
+    const wxSize sizes[] = {{WIDTH, HEIGHT}, {800, 600}, {330, 200}, {255, 140}, {180, 110}};
+    for (const SPowerScale& scale : scales)
+    {
+        m_window->diagram.YAxis.SetScale(scale.position, 0.0, scale.perDivision);
+        m_display->ApplyDiagramSettings();
+        for (const wxSize& size : sizes)
+        {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << ", " << scale.perDivision << " dB/div");
+            m_display->SetSize(0, 0, size.x, size.y);
+            wxBitmap bitmap(size);
+            wxMemoryDC dc(bitmap);
+            m_display->UpdateGraphRect(dc);
+            m_display->DrawCanvas(dc);
+            dc.SelectObject(wxNullBitmap);
 
-        const wxRect text = m_display->GetXReferenceTextRect();
-        ASSERT_FALSE(text.IsEmpty());
-        const std::vector<wxRect>& labels = m_display->GetYAxisTextRects();
-        ASSERT_FALSE(labels.empty());
-        // The lowest label stands at the graph's bottom, level with the text.
-        const wxRect graph = m_display->GetGraphRect();
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
-                                [&graph](const wxRect& label) { return label.Contains(label.x, graph.GetBottom()); }));
-        for (const wxRect& label : labels)
-            EXPECT_FALSE(text.Intersects(label))
-                << "text (" << text.x << "," << text.y << " " << text.width << "x" << text.height << ") over a label ("
-                << label.x << "," << label.y << " " << label.width << "x" << label.height << ")";
+            const wxRect text = m_display->GetXReferenceTextRect();
+            ASSERT_FALSE(text.IsEmpty());
+            const std::vector<wxRect>& labels = m_display->GetYAxisTextRects();
+            ASSERT_FALSE(labels.empty());
+            // The lowest label stands at the graph's bottom, level with the text.
+            const wxRect graph = m_display->GetGraphRect();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&graph](const wxRect& label) {
+                return label.Contains(label.x, graph.GetBottom());
+            }));
+            for (const wxRect& label : labels)
+            {
+                // Every label whole inside the display.
+                EXPECT_GE(label.x, 0) << "label at " << label.x << " of width " << label.width;
+                EXPECT_FALSE(text.Intersects(label))
+                    << "text (" << text.x << "," << text.y << " " << text.width << "x" << text.height
+                    << ") over a label (" << label.x << "," << label.y << " " << label.width << "x" << label.height
+                    << ")";
+            }
+        }
     }
 }

@@ -28,6 +28,9 @@ namespace HvZOR
 class CUIPlotCanvas : public wxScrolled<wxPanel>
 {
 public:
+    // Gap between the graph and its tick labels, in pixels.
+    static constexpr int LABEL_GAP = 3;
+
     // Mouse modes: what a left-button drag and the wheel do.
     enum EMouseMode
     {

@@ -12,8 +12,6 @@ namespace
 {
 // Ticks of the grid when the full grid is off, in pixels.
 constexpr int TICK_LENGTH = 7;
-// Gap between the graph and the tick labels.
-constexpr int LABEL_GAP = 3;
 
 int LabelStep(const CPlotAxis& axis)
 {

@@ -143,6 +143,10 @@ public:
     // --- Settings from the window (GUI thread) ---
     // Axes, units and colours from the diagram record.
     void ApplyDiagramSettings();
+    // Margins around the graph for the axis labels in the axis font: the
+    // power labels left of it whole (up to three digits before the point),
+    // half of the last time label right of it.
+    void SetAxisMargins();
     // The diagram colours again, after the colour scheme changed.
     void ApplyColourScheme();
     // The scale record; the window writes it whenever an axis changes.

@@ -129,6 +129,26 @@ CUITraceDisplay::~CUITraceDisplay()
     m_lock = nullptr;
 }
 
+void CUITraceDisplay::SetAxisMargins()
+{
+    // Measured as the picture draws them: into a memory bitmap.
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(m_yAxis.m_labelFont.IsOk() ? m_yAxis.m_labelFont : GetFont());
+    // The last time label is centred on the graph's right edge: the margin
+    // holds half of a wide one.
+    const int timeLabelWidth = dc.GetTextExtent(wxS("-50.000")).x;
+    // The power labels stand left of the graph, never closer to the edge
+    // than the usual 43 pixels. The widest have three digits before the
+    // point, in dB and in watts, and a space after the number, as
+    // FormatYValue writes them (digits differ in width in some fonts).
+    int powerLabelWidth = 0;
+    for (const wxChar* widest : {wxS("-888.88 "), wxS("888.888 ")})
+        powerLabelWidth = std::max(powerLabelWidth, dc.GetTextExtent(widest).x);
+    dc.SelectObject(wxNullBitmap);
+    SetMargins(std::max(43, powerLabelWidth + LABEL_GAP + 1), std::max(10, timeLabelWidth / 2 + 2), 15, 20);
+}
+
 void CUITraceDisplay::OnRedrawTimer(wxTimerEvent&)
 {
     if (!m_redrawPending.exchange(false))

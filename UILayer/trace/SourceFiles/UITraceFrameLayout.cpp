@@ -112,13 +112,7 @@ void CUITraceFrame::CreateDisplay(wxPanel* parent)
                                                     this));
     m_pDisplay->SetVirtualSize(200, 200);
     m_pDisplay->SetBackgroundColour(background);
-    // The last time label is centred on the graph's right edge: the margin
-    // holds half of a wide one.
-    const wxFont axisFont = CColourScheme::GetScheme()->GetFont(9);
-    int labelWidth = 0;
-    int labelHeight = 0;
-    m_pDisplay->GetTextExtent(wxS("-50.000"), &labelWidth, &labelHeight, nullptr, nullptr, &axisFont);
-    m_pDisplay->SetMargins(43, std::max(10, labelWidth / 2 + 2), 15, 20);
+    m_pDisplay->SetAxisMargins();
     grid->Add(m_pDisplay, 3, wxEXPAND);
     m_pDisplay->Bind(wxEVT_SIZE, &CUITraceFrame::OnDisplaySize, this);
     parent->SetSizer(grid);
