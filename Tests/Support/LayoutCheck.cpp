@@ -2,6 +2,7 @@
 
 #include "GuiEvents.h"
 #include "ServerWindowGeometry.h"
+#include "TitleBarFit.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
@@ -9,7 +10,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
@@ -271,9 +271,7 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
             Add(problems, window, "dialog " + Text(rect.GetSize()) + " larger than " + Text(limits.MaxDialogSize));
         if (auto* dialog = dynamic_cast<wxTopLevelWindow*>(window); dialog && !dynamic_cast<wxFrame*>(window))
         {
-            wxClientDC dc(dialog);
-            dc.SetFont(dialog->GetFont().Bold());
-            const int title = dc.GetTextExtent(dialog->GetTitle()).x + limits.TitleBarButtonsWidth;
+            const int title = TitleBarWidth(dialog);
             if (rect.width < title)
                 Add(problems, window,
                     "dialog " + std::to_string(rect.width) + " wide, its title needs " + std::to_string(title));

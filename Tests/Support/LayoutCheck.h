@@ -20,11 +20,6 @@ struct SLayoutLimits
 {
     // The largest size any dialog may have.
     wxSize MaxDialogSize = wxSize(1024, 768);
-    // What a window manager's title bar holds beside a dialog's title (icon,
-    // buttons, spacing): a dialog narrower than its title's width in its own
-    // font made bold (as title bars commonly show it) plus this much has its
-    // title shortened there.
-    int TitleBarButtonsWidth = 90;
 };
 
 // Every fault found in the shown window and its shown controls, one text

@@ -1,7 +1,8 @@
 #include "TitleBarFit.h"
 
+#include "OwnerCentring.h"
+
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -22,9 +23,7 @@ int TitleBarWidth(const wxTopLevelWindow* window)
     wxClientDC dc(const_cast<wxTopLevelWindow*>(window));
     dc.SetFont(window->GetFont().Bold());
     const int needed = dc.GetTextExtent(window->GetTitle()).x + TITLE_BAR_BUTTONS_WIDTH;
-    const int index = wxDisplay::GetFromWindow(window);
-    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-    return std::min(needed, screen.width);
+    return std::min(needed, DisplayClientArea(window).width);
 }
 
 int TitleBarShortfall(const wxTopLevelWindow* window)

@@ -15,7 +15,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -113,18 +112,16 @@ void CRecorderFrame::CreateControls()
     // 550 x 700 with its title bar and frame, no larger than the screen
     // leaves to windows (a 768-pixel screen with a panel or two), so that
     // the title bar and the bottom panel stay in reach.
-    const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = DisplayClientArea(GetParent() ? GetParent() : this);
     const wxSize size(std::min(550, area.width), std::min(700, area.height));
     SetMinSize(size);
     SetSize(size);
     Layout();
-    // Over the window it belongs to, as its dialogs open.
-    CentreOverOwner(this);
 }
 
 bool CRecorderFrame::Show(bool show)
 {
+    // Over the window it belongs to, as its dialogs open.
     if (show && !m_shownBefore)
     {
         m_shownBefore = true;
