@@ -1,0 +1,152 @@
+// USB sensors of the simulated driver and LAN sensors (hvkylsim) together in
+// one main window: every sensor measures in a continuous window, whatever
+// the mix. Each sensor gets its own level, so a value shows which sensor it
+// came from. A suite of its own: the VISA layer stays loaded with our
+// library until the process ends.
+#include "LanSensorsFixture.h"
+
+#include "ContinuousNumericDisplayDCPanel.h"
+#include "ContinuousNumericalDisplay.h"
+#include "UnitConversion.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace HvTest;
+
+namespace
+{
+// One simulated sensor: its serial number and the carrier level while its
+// pulse is on; with the simulators' duty cycle of 0.25 the average is 6.02 dB
+// lower.
+struct SSensor
+{
+    const char* Serial;
+    int PulseDbm;
+    double AverageDbm() const { return PulseDbm - 6.02; }
+};
+
+struct SMix
+{
+    const char* Name;
+    std::vector<SSensor> Usb;
+    std::vector<SSensor> Lan;
+};
+
+void PrintTo(const SMix& mix, std::ostream* out)
+{
+    *out << mix.Name;
+}
+
+class SensorMixTest : public CLanSensorsTest
+{
+protected:
+    // Starts the LAN sensors (one loopback host each) and gives the
+    // driver's bench.
+    void StartSensors(const SMix& mix, std::string& bench)
+    {
+        int host = 2;
+        for (const SSensor& sensor : mix.Lan)
+        {
+            std::vector<std::string> options = {"--serial", sensor.Serial, "--signal",
+                                                "pulse=" + std::to_string(sensor.PulseDbm) +
+                                                    " off=none noise=none"};
+            ASSERT_TRUE(StartLanSensor("127.0.0." + std::to_string(host++), options));
+            m_levels[sensor.Serial] = sensor.AverageDbm();
+        }
+        for (const SSensor& sensor : mix.Usb)
+        {
+            bench += std::string("KYL-18P:") + sensor.Serial + " pulse=" + std::to_string(sensor.PulseDbm) +
+                     " off=none noise=none\n";
+            m_levels[sensor.Serial] = sensor.AverageDbm();
+        }
+    }
+    // The sensors and the main window that finds them all.
+    void StartWith(const SMix& mix)
+    {
+        std::string bench;
+        StartSensors(mix, bench);
+        if (!HasFatalFailure())
+            BuildFrameWithSensors(bench, static_cast<int>(mix.Usb.size() + mix.Lan.size()));
+    }
+
+    // The level of the sensor that now carries the channel name.
+    double LevelOf(const wxString& channel) const
+    {
+        CChannelNode* node = m_frame->GetChannelManager()->GetConnectedChannelNode(channel);
+        const auto found = node ? m_levels.find(node->SerialNumber) : m_levels.end();
+        return found == m_levels.end() ? NAN : found->second;
+    }
+
+    // Every panel of the window gets new values, each the level of the sensor
+    // its channel name belongs to now. Describes the panels that do not.
+    std::string PanelsFollowTheirSensors(CUIContinuousNumericalFrame* window, int panels)
+    {
+        CUIContinuousNumericalDisplay* display = window->GetDisplay();
+        std::vector<uint64_t> start(panels);
+        for (int panel = 0; panel < panels; ++panel)
+            start[panel] = display->GetUpdateCount(display->DisplayIndexOfPanel(panel));
+        std::string failures;
+        const auto check = [&](bool describe)
+        {
+            failures.clear();
+            for (int panel = 0; panel < panels; ++panel)
+            {
+                const int shown = display->DisplayIndexOfPanel(panel);
+                const wxString channel = display->GetPanel(panel)->GetFeedName(0);
+                const uint64_t count = display->GetUpdateCount(shown);
+                const double dbm = ConvertWattToDbm(display->GetCurrentValue(shown));
+                const double expected = LevelOf(channel);
+                if (count >= start[panel] + 3 && std::fabs(dbm - expected) < 0.5)
+                    continue;
+                if (describe)
+                    failures += std::string(channel.utf8_str()) + ": " +
+                                std::to_string(count - start[panel]) + " new values, " + std::to_string(dbm) +
+                                " dBm, expected " + std::to_string(expected) + "; ";
+                else
+                    return false;
+            }
+            return true;
+        };
+        if (!WaitUntil([&] { return check(false); }, LONG_WAIT))
+            check(true);
+        return failures;
+    }
+
+    std::map<std::string, double> m_levels;
+};
+
+class SensorMixMeasuresTest : public SensorMixTest, public testing::WithParamInterface<SMix>
+{
+};
+
+const SMix MIXES[] = {
+    {"TwoUsbOneLan", {{"100001", -10}, {"100002", -20}}, {{"300001", -30}}},
+    {"OneUsbTwoLan", {{"100001", -10}}, {{"300001", -20}, {"300002", -30}}},
+};
+} // namespace
+
+TEST_P(SensorMixMeasuresTest, EverySensorMeasuresInAContinuousWindow)
+{
+    const SMix& mix = GetParam();
+    StartWith(mix);
+    if (HasFatalFailure())
+        return;
+    CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
+    ASSERT_NE(window, nullptr);
+    const int panels = static_cast<int>(mix.Usb.size() + mix.Lan.size());
+    ASSERT_EQ(window->GetDisplay()->CountShownPanels(), panels);
+    EXPECT_EQ(PanelsFollowTheirSensors(window, panels), "");
+
+    // Stop and Start measure all of them again.
+    Command(ID_MENU_STOP);
+    Command(ID_MENU_START);
+    EXPECT_EQ(PanelsFollowTheirSensors(window, panels), "");
+    Command(ID_MENU_STOP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixes, SensorMixMeasuresTest, testing::ValuesIn(MIXES),
+                         [](const testing::TestParamInfo<SMix>& info)
+                         { return std::string(info.param.Name); });
