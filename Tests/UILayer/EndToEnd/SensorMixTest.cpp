@@ -1,12 +1,15 @@
 // USB sensors of the simulated driver and LAN sensors (hvkylsim) together in
 // one main window: every sensor measures in a continuous window, whatever
-// the mix. Each sensor gets its own level, so a value shows which sensor it
-// came from. A suite of its own: the VISA layer stays loaded with our
-// library until the process ends.
+// the mix, and after a channel assignment that swaps or rotates names every
+// channel measures again under its new name. Each sensor gets its own level,
+// so a value shows which sensor it came from. A suite of its own: the VISA
+// layer stays loaded with our library until the process ends.
 #include "LanSensorsFixture.h"
 
+#include "ChAssTxtCtrl.h"
 #include "ContinuousNumericDisplayDCPanel.h"
 #include "ContinuousNumericalDisplay.h"
+#include "UIChannelAssignmentDlg.h"
 #include "UnitConversion.h"
 
 #include <cmath>
@@ -115,6 +118,28 @@ protected:
         return failures;
     }
 
+    std::vector<wxString> ChannelNames() const
+    {
+        std::vector<wxString> names;
+        for (CChannelNode* node = m_frame->GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+            names.push_back(node->GetName());
+        return names;
+    }
+
+    // Configure > Channel Assignment: the rows get the names, then OK.
+    void AssignNames(const std::vector<wxString>& names)
+    {
+        CUIChannelAssignmentDlgNew dialog(m_frame, 1, wxS("Channel Assignment"));
+        dialog.Populate();
+        ASSERT_EQ(dialog.GetRowCount(), static_cast<int>(names.size()));
+        for (size_t row = 0; row < names.size(); ++row)
+            dialog.GetNameField(static_cast<int>(row))->ChangeValue(names[row]);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.GetEventHandler()->ProcessEvent(ok);
+        DispatchPendingEvents();
+    }
+
     std::map<std::string, double> m_levels;
 };
 
@@ -150,3 +175,33 @@ TEST_P(SensorMixMeasuresTest, EverySensorMeasuresInAContinuousWindow)
 INSTANTIATE_TEST_SUITE_P(Mixes, SensorMixMeasuresTest, testing::ValuesIn(MIXES),
                          [](const testing::TestParamInfo<SMix>& info)
                          { return std::string(info.param.Name); });
+
+TEST_F(SensorMixTest, AfterSwappingAndRotatingNamesWhileMeasuringEveryChannelMeasuresItsSensor)
+{
+    StartWith({"FourSensors", {{"100001", -10}, {"100002", -20}}, {{"300001", -30}, {"300002", -40}}});
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(ChannelNames(), (std::vector<wxString>{"A", "B", "C", "D"}));
+    CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(PanelsFollowTheirSensors(window, 4), "");
+
+    const struct
+    {
+        const char* step;
+        std::vector<wxString> names;
+    } steps[] = {
+        {"swap A and B", {"B", "A", "C", "D"}},
+        {"rotate A->B->C->A", {"C", "B", "A", "D"}},
+        {"plain rename", {"C", "B", "E", "D"}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        AssignNames(step.names);
+        EXPECT_EQ(ChannelNames(), step.names);
+        EXPECT_TRUE(m_frame->IsMeasuring());
+        EXPECT_EQ(PanelsFollowTheirSensors(window, 4), "");
+    }
+    Command(ID_MENU_STOP);
+}
