@@ -1,15 +1,18 @@
 // USB sensors of the simulated driver and LAN sensors (hvkylsim) together in
 // one main window: every sensor measures in a continuous window, whatever
-// the mix, and after a channel assignment that swaps or rotates names every
-// channel measures again under its new name. Each sensor gets its own level,
-// so a value shows which sensor it came from. A suite of its own: the VISA
-// layer stays loaded with our library until the process ends.
+// the mix; after a channel assignment that swaps or rotates names every
+// channel measures again under its new name; a LAN sensor that never answers
+// is a channel that does not answer. Each sensor gets its own level, so a
+// value shows which sensor it came from. A suite of its own: the VISA layer
+// stays loaded with our library until the process ends.
 #include "LanSensorsFixture.h"
 
 #include "ChAssTxtCtrl.h"
 #include "ContinuousNumericDisplayDCPanel.h"
 #include "ContinuousNumericalDisplay.h"
+#include "MEVASensorSymbol.h"
 #include "UIChannelAssignmentDlg.h"
+#include "UIStatusBar.h"
 #include "UnitConversion.h"
 
 #include <cmath>
@@ -28,6 +31,8 @@ struct SSensor
 {
     const char* Serial;
     int PulseDbm;
+    // Further hvkylsim options of a LAN sensor.
+    std::vector<std::string> Options = {};
     double AverageDbm() const { return PulseDbm - 6.02; }
 };
 
@@ -56,6 +61,7 @@ protected:
             std::vector<std::string> options = {"--serial", sensor.Serial, "--signal",
                                                 "pulse=" + std::to_string(sensor.PulseDbm) +
                                                     " off=none noise=none"};
+            options.insert(options.end(), sensor.Options.begin(), sensor.Options.end());
             ASSERT_TRUE(StartLanSensor("127.0.0." + std::to_string(host++), options));
             m_levels[sensor.Serial] = sensor.AverageDbm();
         }
@@ -203,5 +209,79 @@ TEST_F(SensorMixTest, AfterSwappingAndRotatingNamesWhileMeasuringEveryChannelMea
         EXPECT_TRUE(m_frame->IsMeasuring());
         EXPECT_EQ(PanelsFollowTheirSensors(window, 4), "");
     }
+    Command(ID_MENU_STOP);
+}
+
+class SilentLanSensorTest : public SensorMixTest, public testing::WithParamInterface<std::vector<std::string>>
+{
+};
+
+TEST_P(SilentLanSensorTest, ASilentLanSensorAtStartIsAChannelThatDoesNotAnswerAndIsNamedInAMessage)
+{
+    StartWith({"OneUsbOneSilentLan", {{"100001", -10}}, {{"300001", -20, GetParam()}}});
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(ChannelNames(), (std::vector<wxString>{"A", "B"}));
+    CChannelNode* lan = m_frame->GetChannelManager()->GetConnectedChannelNode("B");
+    ASSERT_NE(lan, nullptr);
+    EXPECT_EQ(lan->ConnectionType, SENSOR_CONNECTION_VISA_LAN);
+    EXPECT_EQ(std::string(lan->ResourceName), Lan(0).Resource());
+    EXPECT_TRUE(lan->RunState.NotAnswering);
+
+    CUIStatusBar* statusBar = m_frame->GetUIStatusBar();
+    EXPECT_EQ(statusBar->GetSlotSymbol(0)->GetBackgroundColour().GetAsString(),
+              CUIStatusBar::GetStateColour(CUISensors::STATE_CONFIGURED).GetAsString());
+    EXPECT_EQ(statusBar->GetSlotSymbol(1)->GetBackgroundColour().GetAsString(),
+              CUIStatusBar::GetStateColour(CUISensors::STATE_NOT_ANSWERING).GetAsString());
+    EXPECT_EQ(m_frame->GetPendingSensorMessage(),
+              wxS("VISA sensor ") + wxString::FromUTF8(Lan(0).Resource()) + wxS(" cannot be reached"));
+
+    // The USB sensor beside it measures.
+    CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetDisplay()->CountShownPanels(), 1);
+    EXPECT_EQ(PanelsFollowTheirSensors(window, 1), "");
+    EXPECT_EQ(statusBar->GetSlotSymbol(1)->GetBackgroundColour().GetAsString(),
+              CUIStatusBar::GetStateColour(CUISensors::STATE_NOT_ANSWERING).GetAsString());
+    Command(ID_MENU_STOP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Silences, SilentLanSensorTest,
+                         testing::Values(std::vector<std::string>{"--silent"},
+                                         std::vector<std::string>{"--delay-ms", "5000"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info)
+                         { return info.index == 0 ? std::string("Silent") : std::string("AnswersTooLate"); });
+
+TEST_F(SensorMixTest, ALanSensorSilentAtStartTakesOverItsChannelWhenItAnswersAtTheNextScan)
+{
+    const SMix mix = {"OneUsbOneLan", {{"100001", -10}}, {{"300001", -20}}};
+    std::string bench;
+    StartSensors(mix, bench);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Lan(0).Pause());
+    BuildFrameWithSensors(bench, 2);
+    if (HasFatalFailure())
+        return;
+    CChannelNode* lan = m_frame->GetChannelManager()->GetConnectedChannelNode("B");
+    ASSERT_NE(lan, nullptr);
+    ASSERT_TRUE(lan->RunState.NotAnswering);
+
+    ASSERT_TRUE(Lan(0).Resume());
+    m_frame->OnDeviceChanged();
+    ASSERT_TRUE(WaitUntil([&] { return !lan->RunState.NotAnswering && lan->HasSettings(); }, LONG_WAIT));
+    ASSERT_TRUE(WaitUntil([&] { return m_frame->GetMergerThread() == nullptr; }, LONG_WAIT));
+    DispatchPendingEvents();
+    // The same channel, now with the sensor's identity and its parameters.
+    EXPECT_EQ(ChannelNames(), (std::vector<wxString>{"A", "B"}));
+    EXPECT_EQ(m_frame->GetChannelManager()->GetConnectedChannelNode("B"), lan);
+    EXPECT_STREQ(lan->SerialNumber, "300001");
+    EXPECT_NE(lan->GetVisaSession(), 0u);
+    EXPECT_EQ(m_frame->GetUIStatusBar()->GetSlotSymbol(1)->GetBackgroundColour().GetAsString(),
+              CUIStatusBar::GetStateColour(CUISensors::STATE_CONFIGURED).GetAsString());
+
+    CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetDisplay()->CountShownPanels(), 2);
+    EXPECT_EQ(PanelsFollowTheirSensors(window, 2), "");
     Command(ID_MENU_STOP);
 }
