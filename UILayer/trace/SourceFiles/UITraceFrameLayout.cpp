@@ -222,7 +222,7 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
     m_pFocusPowerTextCtrl = text(ID_REF_POWER_TEXT, wxS("m_pFocusPowerTextCtrl"), wxPoint(17, 169), wxTE_PROCESS_ENTER);
     spin(ID_REF_POWER_SPIN, wxPoint(98, 169));
     label(ID_POWER_PER_DIV_LABEL, wxS("WxStaticText1"), wxS("Power/Div"), wxPoint(17, 194));
-    m_pPowerperDivTextCtrl = text(ID_POWER_PER_DIV_TEXT, wxS("m_pPowerperDivTextCtrl"), wxPoint(17, 209), 0);
+    m_pPowerperDivTextCtrl = text(ID_POWER_PER_DIV_TEXT, wxS("m_pPowerperDivTextCtrl"), wxPoint(17, 209), wxTE_PROCESS_ENTER);
     m_pPowerPerDivZoomed = text(ID_POWER_PER_DIV_ZOOMED, wxS("pTCPowerPerDiv"), wxPoint(17, 209), 0);
     m_pPowerPerDivZoomed->Disable();
     m_pPowerPerDivZoomed->Hide();
@@ -250,7 +250,7 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
         button(ID_RESET_TIME_BUTTON, wxS("m_pXAxisResetBtn"), wxS("Reset"), wxPoint(124, 328), wxSize(56, 21));
     reset->SetToolTip(wxS("Reset Time Axis"));
     label(ID_TIME_PER_DIV_LABEL, wxS("m_pTimeperDivStaticText"), wxS("Time/Div"), wxPoint(17, 353));
-    m_pTimeperDivTextCtrl = text(ID_TIME_PER_DIV_TEXT, wxS("m_pTimeperDivTextCtrl"), wxPoint(17, 368), 0);
+    m_pTimeperDivTextCtrl = text(ID_TIME_PER_DIV_TEXT, wxS("m_pTimeperDivTextCtrl"), wxPoint(17, 368), wxTE_PROCESS_ENTER);
     m_pTimePerDivZoomed = text(ID_TIME_PER_DIV_ZOOMED, wxS("pTCTimePerDiv"), wxPoint(17, 368), 0);
     m_pTimePerDivZoomed->Disable();
     m_pTimePerDivZoomed->Hide();
