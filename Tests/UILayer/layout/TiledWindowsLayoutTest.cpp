@@ -20,9 +20,7 @@
 #include "UITraceDisplay.h"
 #include "UITraceFrame.h"
 
-#include <wx/button.h>
 #include <wx/scrolwin.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <dlfcn.h>
@@ -200,34 +198,6 @@ void ExpectTablesReachable(wxWindow* window, const std::string& what)
     }
 }
 
-// Captions (static texts) and buttons of one panel keep apart.
-void ExpectCaptionsClearOfButtons(wxWindow* window, const std::string& what)
-{
-    std::vector<wxWindow*> pending = {window};
-    while (!pending.empty())
-    {
-        wxWindow* at = pending.back();
-        pending.pop_back();
-        std::vector<wxWindow*> captions;
-        std::vector<wxWindow*> buttons;
-        for (wxWindow* child : at->GetChildren())
-        {
-            if (child->IsTopLevel() || !child->IsShown())
-                continue;
-            pending.push_back(child);
-            if (dynamic_cast<wxStaticText*>(child))
-                captions.push_back(child);
-            if (dynamic_cast<wxButton*>(child))
-                buttons.push_back(child);
-        }
-        for (wxWindow* caption : captions)
-            for (wxWindow* button : buttons)
-                EXPECT_FALSE(caption->GetRect().Intersects(button->GetRect()))
-                    << what << ": " << DescribeControl(caption) << " " << Text(caption->GetRect()) << " over "
-                    << DescribeControl(button) << " " << Text(button->GetRect());
-    }
-}
-
 class TiledWindowsLayoutTest : public LayoutTest
 {
 protected:
@@ -275,14 +245,13 @@ TEST_F(TiledWindowsLayoutTest, FourWindowsTiledAtTheDefaultSizeStayReadable)
     for (wxWindow* window : windows)
         Paint(window);
 
-    // Controls whole, inside their panels and clear of each other (the
-    // caption over the time-slot window's Auto button among them), strips
-    // and tables reachable.
+    // Controls whole, inside their panels and clear of each other (captions
+    // and buttons among them: the time-slot window's channel caption and
+    // its Auto button), strips and tables reachable.
     for (wxWindow* window : windows)
     {
         const std::string what = window->GetLabel().ToStdString();
         ExpectWhole(window, what);
-        ExpectCaptionsClearOfButtons(window, what);
         ExpectStripsReachable(window, what);
         ExpectTablesReachable(window, what);
     }
