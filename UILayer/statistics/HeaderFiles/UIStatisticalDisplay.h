@@ -129,6 +129,9 @@ public:
     // A slot's drawn points (graph pixels) as the last paint built them.
     std::vector<wxPoint> BuildCurvePoints(const double* values, int count) const;
     wxCriticalSection* GetLock() const { return m_lock; }
+    // Where the last picture drew the marker value box, in client
+    // coordinates; empty when it drew none.
+    wxRect GetMarkerBoxRect() const { return m_markerBoxRect; }
 
 protected:
     void DrawGraphOnCanvas(wxDC& dc) override;
@@ -188,6 +191,7 @@ private:
     double m_xEnd = 0.0;
     bool m_searchFromLeft = false;
     CImgRect m_picture;
+    wxRect m_markerBoxRect;
     bool m_dataAvailable[StatisticChannelCount] = {};
     int m_points[StatisticChannelCount] = {};
     wxCursor m_handCursor;

@@ -313,6 +313,8 @@ protected:
     void OnMarkerPositionChanged(wxCommandEvent& event);
     void OnDisplayRightUp(wxMouseEvent& event);
     void OnDisplaySize(wxSizeEvent& event);
+    // Gives the channel bar the graph's left edge and width.
+    void PlaceChannelBar();
 
 public:
     // Where the context menu opens for a right click at (x, y) of a display

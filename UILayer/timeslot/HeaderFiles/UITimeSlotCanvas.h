@@ -16,6 +16,7 @@
 #include <wx/panel.h>
 
 #include <map>
+#include <vector>
 
 class ITimeSlotDataProvider;
 
@@ -65,6 +66,8 @@ public:
     // Where the stored trigger line was drawn last; wxDefaultPosition when not.
     wxPoint GetTriggerLinePosition() const { return m_triggerLinePosition; }
     int GetPaintCount() const { return m_paintCount; }
+    // Where the last picture put the value labels of its grid lines.
+    const std::vector<wxRect>& GetYLabelRects() const { return m_yLabelRects; }
     bool IsDragging() const { return m_markerDrag.Slot != -1 || m_triggerDrag != wxDefaultPosition; }
 
 private:
@@ -128,6 +131,7 @@ private:
     bool m_levelChanged = false;
     double m_draggedLevel = 0.0;
     int m_paintCount = 0;
+    std::vector<wxRect> m_yLabelRects;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -225,6 +225,8 @@ private:
     wxStaticText* m_nominalWidth = nullptr;
     wxStaticText* m_channelLabel = nullptr;
     wxSynchronizedSheet* m_table = nullptr;
+    // The table's size with every column and row in sight.
+    wxSize m_tableFullSize;
     CUITimeSlotCanvas* m_canvas = nullptr;
     wxString m_cornerText;
 
