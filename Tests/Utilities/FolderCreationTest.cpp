@@ -1,6 +1,7 @@
 // Folders made with their parents: which part of the path stops one, and
 // why, told in the user's words, without the toolkit's own complaint.
 #include "FolderCreation.h"
+#include "LoggedComplaints.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
 #include "WithoutPermissionOverride.h"
@@ -8,31 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
-#include <wx/log.h>
 
 #include <cerrno>
 #include <sys/stat.h>
 
 using namespace HvTest;
-
-namespace
-{
-// Counts what reaches the toolkit's log meanwhile.
-class CLogCount : public wxLog
-{
-public:
-    CLogCount() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~CLogCount() override { wxLog::SetActiveTarget(m_previous); }
-    int Count() const { return m_count; }
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++m_count; }
-
-private:
-    wxLog* m_previous;
-    int m_count = 0;
-};
-} // namespace
 
 TEST(FolderCreationTest, MakesEveryMissingPartAndNamesWhatStopsIt)
 {
@@ -40,7 +21,7 @@ TEST(FolderCreationTest, MakesEveryMissingPartAndNamesWhatStopsIt)
     ASSERT_TRUE(folder.IsValid());
     folder.Write("file", "x");
     ASSERT_EQ(mkdir(folder.File("locked").c_str(), 0555), 0);
-    CLogCount log;
+    CLoggedComplaints log;
 
     // Made with its parents; an existing folder is as good, with or without
     // a separator at its end.
@@ -75,7 +56,7 @@ TEST(FolderCreationTest, MakesEveryMissingPartAndNamesWhatStopsIt)
         EXPECT_EQ(failure.Blocking, folder.FileName(c.blocking));
         EXPECT_EQ(failure.Error, c.error);
     }
-    EXPECT_EQ(log.Count(), 0);
+    EXPECT_TRUE(log.Texts().empty());
 
     // A read-only file system stops root as well.
     CSmallFileSystem disk;

@@ -4,10 +4,9 @@
 // and what is not kept. Nothing of it reaches the toolkit's log, and the
 // close says nothing more of it.
 #include "../MainFrameFixture.h"
+#include "LoggedComplaints.h"
 #include "MessageCatalogue.h"
 #include "SmallFileSystem.h"
-
-#include <wx/log.h>
 
 #include <fstream>
 
@@ -15,26 +14,6 @@ using namespace HvTest;
 
 namespace
 {
-// Counts the warnings and errors that reach the toolkit's log meanwhile.
-class CLoggedComplaints : public wxLog
-{
-public:
-    CLoggedComplaints() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~CLoggedComplaints() override { wxLog::SetActiveTarget(m_previous); }
-    const wxArrayString& Texts() const { return m_texts; }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Warning)
-            m_texts.push_back(text);
-    }
-
-private:
-    wxLog* m_previous;
-    wxArrayString m_texts;
-};
-
 class UnusableFoldersTest : public CMainFrameTest
 {
 protected:
@@ -56,12 +35,15 @@ protected:
         DispatchPendingEvents();
         DispatchPendingEvents();
         boxesAtStart = m_boxes.Boxes().size() - before;
+        m_closedFrame = m_frame;
         m_frame->Close(true);
         EXPECT_TRUE(WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
         std::vector<SRecordedBox> shown = m_boxes.Boxes();
         shown.erase(shown.begin(), shown.begin() + static_cast<long>(before));
         return shown;
     }
+    // The main window StartAndClose built (gone by then).
+    wxWindow* m_closedFrame = nullptr;
 };
 
 void WriteFile(const wxString& path)
@@ -83,7 +65,7 @@ TEST_F(UnusableFoldersTest, AFileInTheFoldersPlaceIsToldOnceInFrontOfTheMainWind
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(atStart, 1u) << "told at start-up, not at the close";
     EXPECT_EQ(shown[0].caption, wxS("Error [H&V MEVA]"));
-    EXPECT_NE(shown[0].parent, nullptr);
+    EXPECT_EQ(shown[0].parent, m_closedFrame);
     const wxString& text = shown[0].text;
     EXPECT_TRUE(text.StartsWith(wxS("Error   97: Folder cannot be created\n"))) << text;
     const wxString config = m_folders.ConfigHome() + wxS("/Halvik");
