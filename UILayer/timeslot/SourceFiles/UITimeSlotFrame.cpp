@@ -88,7 +88,7 @@ wxBEGIN_EVENT_TABLE(CUITimeSlotFrame, CUINumericalMeasurementFrame)
     EVT_BUTTON(TIMESLOT_MEAS_RESET_REFERENCE, CUITimeSlotFrame::OnMeasResetButtonClick)
     EVT_BUTTON(TIMESLOT_NOTIFY_MARKER_MOVED, CUITimeSlotFrame::OnMarkerTimeSlotChanged)
     EVT_BUTTON(TIMESLOT_NOTIFY_TRIGGER_MOVED, CUITimeSlotFrame::OnTriggerLevelMoved)
-    EVT_BUTTON(NOTIFY_WINDOW_SENSOR_ERROR, CUITimeSlotFrame::OnChannelStateChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_SENSOR_ERROR, CUITimeSlotFrame::OnSensorErrorNotice)
     EVT_BUTTON(NOTIFY_WINDOW_CHANNEL_STATE, CUITimeSlotFrame::OnChannelStateChanged)
     EVT_BUTTON(NOTIFY_WINDOW_TRIGGER_LEVEL, CUITimeSlotFrame::OnTriggerLevelChanged)
     EVT_BUTTON(NOTIFY_WINDOW_TIMESLOTS, CUITimeSlotFrame::OnTimeslotSettingsChanged)
@@ -237,6 +237,7 @@ void CUITimeSlotFrame::CreateResultTable()
     // The row labels, four marker columns and three rows fill the inside of
     // the frame; its border comes on top, so that the last column is whole.
     m_table->SetClientSize(90 + 4 * 99, 22 + 3 * 22);
+    m_tableTextColour = m_table->GetDefaultCellTextColour();
     RebuildResultTable();
     m_table->SetCaptionPrefix(GetTitle() + wxS(": "));
 }
