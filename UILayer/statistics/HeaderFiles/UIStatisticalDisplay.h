@@ -88,6 +88,13 @@ public:
     // The Y label step for the client height (also on every size event).
     void UpdateLabelStep();
 
+    // --- Values of a sensor that is not heard (GUI thread) ---
+    // The slot's marker and average power values drawn stale; a change
+    // repaints.
+    void SetSlotStale(int slot, bool stale);
+    // The colour the slot's values in the marker box are drawn in.
+    wxColour GetValueColour(int slot) const;
+
     // --- Markers (GUI thread) ---
     void UpdateMarkersOnDisplay();
     void UpdateXMarkerValues();
@@ -193,6 +200,7 @@ private:
     CImgRect m_picture;
     wxRect m_markerBoxRect;
     bool m_dataAvailable[StatisticChannelCount] = {};
+    bool m_slotStale[StatisticChannelCount] = {};
     int m_points[StatisticChannelCount] = {};
     wxCursor m_handCursor;
     wxCursor m_horizontalCursor;

@@ -4,6 +4,7 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "NumberText.h"
+#include "StaleValues.h"
 #include "StatisticsCurves.h"
 #include "StatisticsMarkerBox.h"
 #include "UIMainFrame.h"
@@ -274,6 +275,23 @@ wxString CUIStatisticalDisplay::AveragePowerToolTip()
     return text;
 }
 
+// --- Stale values ---
+
+void CUIStatisticalDisplay::SetSlotStale(int slot, bool stale)
+{
+    if (slot < 0 || slot >= StatisticChannelCount || m_slotStale[slot] == stale)
+        return;
+    m_slotStale[slot] = stale;
+    Refresh(false);
+}
+
+wxColour CUIStatisticalDisplay::GetValueColour(int slot) const
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return wxColour();
+    return m_slotStale[slot] ? GetStaleValueColour() : m_entity->Meas.ChannelEntities[slot].Colour;
+}
+
 // --- Drawing ---
 
 int CUIStatisticalDisplay::CurvePixelY(double value) const
@@ -490,7 +508,7 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
         const CUIStatisticChannelEntity& channel = m_entity->Meas.ChannelEntities[slot];
         const double average = m_entity->Diagram.Axes.XAxes.AveragePower[slot];
         const bool data = m_dataAvailable[slot];
-        dc.SetTextForeground(channel.Colour);
+        dc.SetTextForeground(GetValueColour(slot));
         dc.SetFont(scheme->GetFont(13));
         const int dashHeight = dc.GetTextExtent(wxS("- - -")).GetHeight() + 1;
         if (fit.XMarkerColumn && channel.XMarkerEnabled)
