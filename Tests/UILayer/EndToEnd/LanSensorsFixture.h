@@ -11,13 +11,11 @@
 #include "HvKylSimProcess.h"
 #include "KylSimControl.h"
 #include "LLChannelManager.h"
+#include "LanSensorBench.h"
 #include "TemporaryConfig.h"
 #include "UIContinuousNumericalFrame.h"
-#include "VisaLibrary.h"
-#include "VisaSensorList.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +34,7 @@ protected:
         for (auto& sensor : m_lan)
             sensor->Resume();
         CMainFrameTest::TearDown();
-        VisaSensorList::DestroyInstance();
-        unsetenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE);
+        EndVisaBench();
         for (auto& sensor : m_lan)
             sensor->Stop();
         KylSimReset(nullptr);
@@ -57,12 +54,8 @@ protected:
     // channels are there, merged and with their settings.
     void BuildFrameWithSensors(const std::string& driverBench, int channels)
     {
-        const std::string library(GetVisaLibraryCandidates().back().utf8_str());
-        setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, library.c_str(), 1);
-        wxArrayString resources;
-        for (auto& sensor : m_lan)
-            resources.Add(wxString::FromUTF8(sensor->Resource()));
-        WriteVisaResources(std::vector<bool>(resources.size(), true), resources);
+        UseOurVisaLibrary();
+        ListVisaSensors(m_lan);
         ASSERT_EQ(KylSimReset(driverBench.c_str()), KYL_SUCCESS);
         BuildFrame(wxSize(1000, 700));
         m_frame->Show();
