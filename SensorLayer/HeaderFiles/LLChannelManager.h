@@ -46,7 +46,8 @@ class wxMutex;
 class wxSemaphore;
 
 // A channel's acquisition may begin storing results (the integer is the
-// sensor handle, the text the channel name).
+// sensor handle, the extra long 1 for a VISA session and 0 for a driver
+// handle, the text the channel name).
 wxDECLARE_EVENT(EVT_SENSOR_WAKE, wxCommandEvent);
 
 // Ids the channel manager and its merger thread queue (button-click command
@@ -191,11 +192,17 @@ public:
     ISensorParamChannel* FindConnectedChannel(const wxString& channelName) override;
 
     // --- Used inside the manager (data channels) ---
-    void AddDataChannel(const char* channelName, int32_t sensorHandle, CDataChannelRecord* record);
+    // The record belongs to the node's sensor: its handle and its kind.
+    void AddDataChannel(const char* channelName, const CChannelNode& node, CDataChannelRecord* record);
+    // The first data channel of the node's sensor with this key goes.
+    void RemoveDataChannel(const CChannelNode& node, intptr_t key);
+    // For a window that ends and whose started channels may have lost their
+    // sensors: the first data channel with this handle and key, of either
+    // kind, goes (all of the window's data channels go in turn).
     void RemoveDataChannel(int32_t sensorHandle, intptr_t key);
-    // Whether the sensor's data channels all belong to keys other than this
+    // Whether the node's data channels all belong to keys other than this
     // one (and there is at least one).
-    bool IsChannelHeldByOtherKey(int32_t sensorHandle, intptr_t key);
+    bool IsChannelHeldByOtherKey(const CChannelNode& node, intptr_t key);
     void RemoveAllDataChannels();
     CDataChannelRecord* ResetChannelBuffers(const char* channelName);
     void ClearDataBuffer(CDataChannelRecord* record);
@@ -226,11 +233,17 @@ protected:
     // The program's processor load in percent (the CPU-load meter).
     virtual int ReadCpuLoad() { return m_cpuLoadMeter.GetLoad(); }
     void OnWakeAcquisition(wxCommandEvent& event);
+    // The wake of the channel's acquisition: names its sensor by handle and
+    // kind.
+    static wxCommandEvent MakeWakeEvent(const char* channelName, const CChannelNode& node);
     void OnMergerFinished(wxCommandEvent& event);
 
 private:
     // Dispatcher construction and destruction (with the channel operations).
     void CreateSensorConfigure();
+    // Removes the first data channel the predicate takes, under the
+    // data-channel mutex.
+    template <typename Match> void RemoveFirstDataChannel(Match matches);
     void DestroySensorConfigure();
     // Clears a node's measurement state and its channel name after its
     // sensor left or could not be opened.

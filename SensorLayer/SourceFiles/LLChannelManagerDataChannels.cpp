@@ -11,6 +11,7 @@
 #include "ChannelNode.h"
 #include "DataChannelRecord.h"
 #include "LLDataProcessing.h"
+#include "SensorText.h"
 #include "USBDataManager.h"
 
 #include <wx/thread.h>
@@ -23,23 +24,24 @@ wxMutex& CLLChannelManager::GetDataChannelMutex()
     return mutex;
 }
 
-void CLLChannelManager::AddDataChannel(const char* channelName, int32_t sensorHandle,
+void CLLChannelManager::AddDataChannel(const char* channelName, const CChannelNode& node,
                                        CDataChannelRecord* record)
 {
     if (!record)
         return;
     record->SetSensorName(channelName);
-    record->SensorHandle = static_cast<uint32_t>(sensorHandle);
+    record->SensorHandle = node.SensorHandle;
+    record->VisaSensor = node.IsVisaConnection();
     wxMutexLocker lock(GetDataChannelMutex());
     record->Next = m_dataChannels;
     m_dataChannels = record;
 }
 
-void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
+template <typename Match> void CLLChannelManager::RemoveFirstDataChannel(Match matches)
 {
     wxMutexLocker lock(GetDataChannelMutex());
     CDataChannelRecord** link = &m_dataChannels;
-    while (*link && !((*link)->SensorHandle == static_cast<uint32_t>(sensorHandle) && (*link)->Key == key))
+    while (*link && !matches(**link))
         link = &(*link)->Next;
     CDataChannelRecord* record = *link;
     if (!record)
@@ -49,6 +51,20 @@ void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
     // Both threads end (joined) before their buffers and locks go.
     record->Release();
     delete record;
+}
+
+void CLLChannelManager::RemoveDataChannel(const CChannelNode& node, intptr_t key)
+{
+    const bool visa = node.IsVisaConnection();
+    RemoveFirstDataChannel([&](const CDataChannelRecord& record)
+                           { return record.IsOfSensor(node.SensorHandle, visa) && record.Key == key; });
+}
+
+void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
+{
+    RemoveFirstDataChannel(
+        [&](const CDataChannelRecord& record)
+        { return record.SensorHandle == static_cast<uint32_t>(sensorHandle) && record.Key == key; });
 }
 
 void CLLChannelManager::RemoveAllDataChannels()
@@ -135,13 +151,23 @@ uint64_t CLLChannelManager::GetProcessedBlockCount(const char* channelName)
     return record && record->ProcessingThread ? record->ProcessingThread->GetProcessedBlockCount() : 0;
 }
 
+wxCommandEvent CLLChannelManager::MakeWakeEvent(const char* channelName, const CChannelNode& node)
+{
+    wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
+    wake.SetString(SensorTextToString(channelName));
+    wake.SetInt(static_cast<int>(node.SensorHandle));
+    wake.SetExtraLong(node.IsVisaConnection() ? 1 : 0);
+    return wake;
+}
+
 void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
 {
     const uint32_t sensorHandle = static_cast<uint32_t>(event.GetInt());
+    const bool visa = event.GetExtraLong() != 0;
     wxMutexLocker lock(GetDataChannelMutex());
     for (CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
     {
-        if (record->SensorHandle == sensorHandle)
+        if (record->IsOfSensor(sensorHandle, visa))
         {
             if (record->AcquisitionThread)
                 record->AcquisitionThread->SetAcquiring(true);

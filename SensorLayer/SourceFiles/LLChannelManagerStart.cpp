@@ -121,7 +121,7 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     }
 
     CDataChannelRecord* started = record.release();
-    AddDataChannel(channelName, static_cast<int32_t>(node->SensorHandle), started);
+    AddDataChannel(channelName, *node, started);
     CBuffers* processedBuffer = started->ProcessedBuffer;
 
     // The processing thread waits before the first block can arrive.
@@ -151,9 +151,7 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
 
     if (node->CheckResourceText())
     {
-        wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
-        wake.SetString(SensorTextToString(channelName));
-        wake.SetInt(static_cast<int>(node->SensorHandle));
+        wxCommandEvent wake = MakeWakeEvent(channelName, *node);
         AddPendingEvent(wake);
     }
 
@@ -167,10 +165,8 @@ void CLLChannelManager::AbortChannel(const char* channelName)
     CChannelNode* node = GetConnectedChannelNode(channelName);
     if (!node)
         return;
-    wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
+    wxCommandEvent wake = MakeWakeEvent(channelName, *node);
     wake.SetEventObject(this);
-    wake.SetString(SensorTextToString(channelName));
-    wake.SetInt(static_cast<int>(node->SensorHandle));
     m_sensorConfigure->StopMeasurement(node, &wake);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace HvTest
 {
@@ -20,21 +21,34 @@ inline void UseOurVisaLibrary()
     setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, library.c_str(), 1);
 }
 
-// The sensor as the one VISA sensor in use (in the installed configuration
-// store).
-inline void ListVisaSensor(const CHvKylSimProcess& sensor)
+// The sensors as the VISA sensors in use, in this order (in the installed
+// configuration store).
+template <typename Sensors> void ListVisaSensors(const Sensors& sensors)
 {
     wxArrayString resources;
-    resources.Add(wxString::FromUTF8(sensor.Resource()));
-    WriteVisaResources({true}, resources);
+    for (const auto& sensor : sensors)
+        resources.Add(wxString::FromUTF8(sensor->Resource()));
+    WriteVisaResources(std::vector<bool>(resources.size(), true), resources);
+}
+
+// The sensor as the one VISA sensor in use.
+inline void ListVisaSensor(const CHvKylSimProcess& sensor)
+{
+    ListVisaSensors(std::vector<const CHvKylSimProcess*>{&sensor});
 }
 
 // After the main window closed: the VISA sensor list and the library choice
-// go, and the sensor ends.
-inline void EndVisaBench(CHvKylSimProcess& sensor)
+// go.
+inline void EndVisaBench()
 {
     VisaSensorList::DestroyInstance();
     unsetenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE);
+}
+
+// The same, and the sensor ends.
+inline void EndVisaBench(CHvKylSimProcess& sensor)
+{
+    EndVisaBench();
     sensor.Stop();
 }
 } // namespace HvTest

@@ -226,7 +226,7 @@ protected:
     void BuildLayout() override;
     void ResetMeasurements(const std::vector<int>& indexes) override;
     void RefreshFromEntities(const wxArrayString& channelNames) override;
-    void RenameMeasurementChannelInfo(int index, const wxString& newName) override;
+    void RenameChannelRecords() override;
     void PostEntitiesUpdated() override;
     void StartRecording(wxCommandEvent& event) override;
     void UpdateRecordingTracks() override;
