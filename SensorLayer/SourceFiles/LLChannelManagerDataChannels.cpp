@@ -46,6 +46,7 @@ void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
         return;
     *link = record->Next;
     record->Next = nullptr;
+    DropResultHolds(record->SensorHandle);
     // Both threads end (joined) before their buffers and locks go.
     record->Release();
     delete record;
@@ -54,6 +55,7 @@ void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
 void CLLChannelManager::RemoveAllDataChannels()
 {
     wxMutexLocker lock(GetDataChannelMutex());
+    m_resultHolds.clear();
     while (CDataChannelRecord* record = m_dataChannels)
     {
         m_dataChannels = record->Next;
@@ -138,6 +140,11 @@ uint64_t CLLChannelManager::GetProcessedBlockCount(const char* channelName)
 void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
 {
     const uint32_t sensorHandle = static_cast<uint32_t>(event.GetInt());
+    if (event.GetExtraLong() == RESULT_HOLD_WAKE)
+    {
+        EndResultHold(sensorHandle);
+        return;
+    }
     wxMutexLocker lock(GetDataChannelMutex());
     for (CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
     {
