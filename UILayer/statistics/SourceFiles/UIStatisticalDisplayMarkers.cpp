@@ -130,6 +130,15 @@ bool CUIStatisticalDisplay::GetYMarkerReading(int slot, double& x)
     return m_yValid[slot];
 }
 
+bool CUIStatisticalDisplay::GetYMarkerPower(int slot, double& dbm)
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return false;
+    CCSLock lock(CS_CATEGORY_STATISTICS_DISPLAY, m_lock, "HvZOR::CUIStatisticalDisplay::GetYMarkerPower", __LINE__);
+    dbm = m_xAtYMarker[slot] + CurveLevel(slot);
+    return IsSlotShown(slot) && HasCurrentCurve(slot) && m_yValid[slot] && std::isfinite(m_yMarker);
+}
+
 void CUIStatisticalDisplay::MoveDownMarker(const wxMouseEvent& event)
 {
     {
@@ -354,7 +363,7 @@ void CUIStatisticalDisplay::DrawMarkers(wxDC& dc)
         const CUIStatisticChannelEntity& channel = m_entity->Meas.ChannelEntities[slot];
         dc.SetPen(wxPen(channel.Colour, 1, wxPENSTYLE_SOLID));
         dc.SetBrush(wxBrush(channel.Colour, wxBRUSHSTYLE_SOLID));
-        if (channel.XMarkerEnabled && m_dataAvailable[slot] && m_xValid[slot])
+        if (channel.XMarkerEnabled && HasCurrentCurve(slot) && m_xValid[slot])
         {
             const double value = m_xMarkerValues[slot];
             const wxPoint tip(xPixel, std::max(std::isfinite(value) ? CurvePixelY(value) : 0, 0));
@@ -375,7 +384,7 @@ void CUIStatisticalDisplay::DrawMarkers(wxDC& dc)
         }
         dc.SetPen(wxPen(channel.Colour, 1, wxPENSTYLE_SOLID));
         dc.SetBrush(wxBrush(channel.Colour, wxBRUSHSTYLE_SOLID));
-        if (channel.YMarkerEnabled && m_dataAvailable[slot] && m_yValid[slot] && yFinite)
+        if (channel.YMarkerEnabled && HasCurrentCurve(slot) && m_yValid[slot] && yFinite)
         {
             int x = XValueToPixel(m_xAtYMarker[slot]);
             if (x < 0 || x > width)
@@ -469,13 +478,15 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
         const CUIStatisticChannelEntity& channel = m_entity->Meas.ChannelEntities[slot];
         const double average = m_entity->Diagram.Axes.XAxes.AveragePower[slot];
         const bool data = m_dataAvailable[slot];
+        const bool curve = HasCurrentCurve(slot);
+        const double level = CurveLevel(slot);
         dc.SetTextForeground(channel.Colour);
         dc.SetFont(scheme->GetFont(13));
         if (channel.XMarkerEnabled)
         {
             const double value = m_xMarkerValues[slot];
-            const bool valid = data && m_xValid[slot] && std::isfinite(value);
-            DrawMarkerCell(dc, x + 95, y, valid, m_xMarker + average, log ? std::pow(10.0, value) : value, percent);
+            const bool valid = curve && m_xValid[slot] && std::isfinite(value);
+            DrawMarkerCell(dc, x + 95, y, valid, m_xMarker + level, log ? std::pow(10.0, value) : value, percent);
         }
         else
         {
@@ -484,8 +495,8 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
         }
         if (channel.YMarkerEnabled)
         {
-            const bool valid = data && m_yValid[slot] && std::isfinite(m_yMarker);
-            DrawMarkerCell(dc, x + 190, y, valid, m_xAtYMarker[slot] + average,
+            const bool valid = curve && m_yValid[slot] && std::isfinite(m_yMarker);
+            DrawMarkerCell(dc, x + 190, y, valid, m_xAtYMarker[slot] + level,
                            log ? std::pow(10.0, m_yMarker) : m_yMarker, percent);
         }
         else
