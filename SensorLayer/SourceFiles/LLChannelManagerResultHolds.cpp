@@ -26,7 +26,7 @@ void CLLChannelManager::SendHoldingResults(CChannelNode* node, const char* chann
         CDataChannelRecord* record = FindDataChannel(channelName);
         if (record && record->AcquisitionThread)
         {
-            record->AcquisitionThread->SetAcquiring(false);
+            record->AcquisitionThread->PauseAcquiring();
             ClearChannelBuffers(record, node);
             held = true;
         }
@@ -86,7 +86,7 @@ void CLLChannelManager::EndResultHold(uint32_t sensorHandle)
                 continue;
             // What the threads behind acquisition still held when it paused.
             ClearChannelBuffers(record, GetConnectedChannelNodeByHandle(static_cast<int32_t>(sensorHandle)));
-            record->AcquisitionThread->SetAcquiring(true);
+            record->AcquisitionThread->ResumeAcquiring();
         }
     }
     for (auto& notice : notices)
