@@ -23,10 +23,13 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -125,7 +128,11 @@ public:
     virtual void SetExcludeStart(const wxString& channelName, double seconds);
     virtual void SetExcludeStop(const wxString& channelName, double seconds);
     virtual void SetTimeslotMidOffset(const wxString& channelName, double seconds);
-    virtual void SetTimeslotMidLength(const wxString& channelName, double seconds);
+    // With `resumed`, the channel's results are held back from this command
+    // until its sensor has taken it (SendHoldingResults), then `resumed` is
+    // queued to its event object.
+    virtual void SetTimeslotMidLength(const wxString& channelName, double seconds,
+                                      const wxCommandEvent* resumed = nullptr);
     virtual void SetExcludeStartOnAllChannels(double seconds);
     virtual void SetTimeslotWidthOnAllChannels(double seconds);
     virtual void DeleteChannelList();
@@ -165,6 +172,8 @@ public:
     virtual bool CheckChannelNode(const char* channelName);
     virtual bool IsAnySensorConnected();
     virtual void ApplyStatisticsTiming(const char* channelName, const CUIStatisticMeasEntityContainer* timing);
+    // The range's results are held back until the sensor has taken it
+    // (SendHoldingResults): a curve of the old range never follows it.
     virtual void SetStatisticsScaleRange(const char* channelName, double referenceLevel, double range, int points);
     virtual void SetStatisticsScalePoints(const char* channelName, int count);
     virtual void SetStatisticsFunction(const char* channelName, const char* functionName);
@@ -258,6 +267,26 @@ private:
                            void (CLLSensorConfigure::*sendCount)(CChannelNode*, int), CChannelNode* node);
     // Queues 6689 (channels started or stopped) to the window.
     void NotifyChannelsChanged();
+    // Sends a setting that changes what the running channel measures so that
+    // no result its sensor measured before reaches a window: from now on the
+    // channel's acquisition drops what it reads and its buffers are emptied,
+    // until the sensor has taken the command that `send` sends with the
+    // event it is given (a driver sensor's command thread hands the event
+    // back once the sensor accepted the command; a VISA write has reached
+    // the sensor when it returns). Then acquisition resumes and `resumed`,
+    // when given, is queued to its event object if that still exists.
+    void SendHoldingResults(CChannelNode* node, const char* channelName, const wxCommandEvent* resumed,
+                            const std::function<void(const wxEvent* completion)>& send);
+    // The wake of a hold: once none of the sensor's holds is left, its
+    // acquisition resumes and the holds' `resumed` events go out.
+    void EndResultHold(uint32_t sensorHandle, bool visaSensor);
+    // Bits of a wake event's extra long: the sensor is a VISA session (not a
+    // driver handle of the same number), and the wake ends a hold (a start's
+    // wake has it clear).
+    static constexpr long WAKE_OF_VISA_SENSOR = 1;
+    static constexpr long WAKE_OF_RESULT_HOLD = 2;
+    // Forgets the sensor's holds (its data channel goes).
+    void DropResultHolds(uint32_t sensorHandle, bool visaSensor);
     // Data channels (hold the data-channel mutex).
     CDataChannelRecord* FindDataChannel(const char* channelName) const;
     void ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node);
@@ -281,6 +310,16 @@ private:
     CDataChannelRecord* m_dataChannels = nullptr;
     // The node of the channel StartChannel is building (GUI thread).
     CChannelNode* m_startingNode = nullptr;
+    // Holds of SendHoldingResults not yet ended, per sensor, with what to
+    // queue when the last one ends (GUI thread).
+    struct SResultHold
+    {
+        uint32_t SensorHandle = 0;
+        bool VisaSensor = false;
+        int Pending = 0;
+        std::vector<std::pair<wxWeakRef<wxEvtHandler>, std::unique_ptr<wxEvent>>> Notices;
+    };
+    std::vector<SResultHold> m_resultHolds;
 
     // Merger thread bookkeeping (any thread).
     mutable std::mutex m_mergerMutex;

@@ -48,6 +48,7 @@ template <typename Match> void CLLChannelManager::RemoveFirstDataChannel(Match m
         return;
     *link = record->Next;
     record->Next = nullptr;
+    DropResultHolds(record->SensorHandle, record->VisaSensor);
     // Both threads end (joined) before their buffers and locks go.
     record->Release();
     delete record;
@@ -70,6 +71,7 @@ void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
 void CLLChannelManager::RemoveAllDataChannels()
 {
     wxMutexLocker lock(GetDataChannelMutex());
+    m_resultHolds.clear();
     while (CDataChannelRecord* record = m_dataChannels)
     {
         m_dataChannels = record->Next;
@@ -156,14 +158,19 @@ wxCommandEvent CLLChannelManager::MakeWakeEvent(const char* channelName, const C
     wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
     wake.SetString(SensorTextToString(channelName));
     wake.SetInt(static_cast<int>(node.SensorHandle));
-    wake.SetExtraLong(node.IsVisaConnection() ? 1 : 0);
+    wake.SetExtraLong(node.IsVisaConnection() ? WAKE_OF_VISA_SENSOR : 0);
     return wake;
 }
 
 void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
 {
     const uint32_t sensorHandle = static_cast<uint32_t>(event.GetInt());
-    const bool visa = event.GetExtraLong() != 0;
+    const bool visa = (event.GetExtraLong() & WAKE_OF_VISA_SENSOR) != 0;
+    if ((event.GetExtraLong() & WAKE_OF_RESULT_HOLD) != 0)
+    {
+        EndResultHold(sensorHandle, visa);
+        return;
+    }
     wxMutexLocker lock(GetDataChannelMutex());
     for (CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
     {

@@ -89,6 +89,16 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     record->ProcessedBufferLock = TakeLock(CS_CATEGORY_PROCESSED_BUFFER);
     if (processedLock)
         *processedLock = record->ProcessedBufferLock;
+    // The node's visualisation buffer outlives the channel's runs: what it
+    // still holds was measured before this start (an earlier run of this or
+    // another window, another function), and a window reading it now would
+    // take it for a result of the settings sent now.
+    if (node->VisualizationBuffer)
+    {
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock, "CLLChannelManager::StartChannel",
+                     __LINE__);
+        node->VisualizationBuffer->Clear();
+    }
 
     if (!statistics)
     {

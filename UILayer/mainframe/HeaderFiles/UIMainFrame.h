@@ -298,9 +298,13 @@ public:
     int GetCascadeIndex() const { return m_cascadeIndex; }
 
     // Arrangement (the client area is tabbed: Tile splits the windows into
-    // tab panes, Cascade gathers them into one).
+    // tab panes, Cascade gathers them into one). The arrangement belongs to
+    // the task: a task file keeps it and its load brings it back.
     wxSize ComputeTileCell() const;
     void PlaceIconizedWindows(int firstFreeTile);
+    bool AreMeasWindowsTiled() const { return m_windowsTiled; }
+    // Tiles the open windows (Tile without marking the task modified).
+    void TileMeasWindows();
 
     // Measuring: only the active window measures.
     void StartActiveWindow(wxCommandEvent& event);
@@ -571,6 +575,14 @@ private:
     // Shows the pending sensor message for a while; the main loop runs on.
     std::unique_ptr<CTimedBusyMessage> m_sensorMessage;
     bool m_taskModified = false;
+    // The set-up holds changes its task file lacks: set and cleared with the
+    // modified flag, but kept when the user declines to save them (which
+    // only ends the questions). Stored at the close, so that the kept set-up
+    // comes back modified at the next start (m_keptSetUpUnsaved).
+    bool m_unsavedChanges = false;
+    bool m_keptSetUpUnsaved = false;
+    // Set by Tile, cleared by Cascade and when the last window closes.
+    bool m_windowsTiled = false;
     CFWUpdateReminder* m_fwUpdateReminder = nullptr;
 
     wxCriticalSection* m_sensorEventLock = nullptr;

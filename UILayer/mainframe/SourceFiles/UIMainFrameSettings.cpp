@@ -83,6 +83,7 @@ int CUIMainFrame::LoadSettings()
     m_windowSizeY = frame.height;
     m_defaultTaskFolder = store.Read(wxS("/MEVA/DefaultTaskDir"), wxEmptyString);
     m_lastTaskFile = store.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString);
+    m_keptSetUpUnsaved = store.ReadBool(wxS("/MEVA/LastTaskModified"), false);
     m_startupMode = static_cast<int>(store.ReadLong(wxS("/MEVA/StartupMode"), STARTUP_MODE_LAST_ACTIVE));
     m_startupUserFile = store.Read(wxS("/MEVA/StartupUserFile"), wxEmptyString);
     m_useAlpha = store.ReadBool(wxS("/MEVA/UseAlpha"), useAlphaDefault);
@@ -152,6 +153,8 @@ int CUIMainFrame::SaveSettings()
         store.Write(wxS("/MEVA/WindowSizeY"), static_cast<long>(m_windowSizeY));
         store.Write(wxS("/MEVA/DefaultTaskDir"), m_defaultTaskFolder);
         store.Write(wxS("/MEVA/LastTaskFile"), m_lastTaskFile);
+        // Whether the set-up kept at the close differs from that file.
+        store.Write(wxS("/MEVA/LastTaskModified"), m_unsavedChanges && !m_lastTaskFile.empty());
         store.Write(wxS("/MEVA/StartupMode"), static_cast<long>(m_startupMode));
         store.Write(wxS("/MEVA/StartupUserFile"), m_startupUserFile);
         store.Write(wxS("/MEVA/UseAlpha"), m_useAlpha);

@@ -80,6 +80,8 @@ int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
     if (!m_lastTaskFile.empty())
         TakeTaskFolderOf(m_lastTaskFile);
     SetTaskModified(false);
+    // Declined: no more questions, but the changes are not in the file.
+    m_unsavedChanges = answer == wxNO;
     AddRecentTaskFile();
     return wxYES;
 }
@@ -95,7 +97,10 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
         if (answer == wxYES)
             SaveTaskWithChooser(false);
         else
+        {
             SetTaskModified(false);
+            m_unsavedChanges = true;
+        }
     }
 
     SetLoadingTask(true);
@@ -123,6 +128,13 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
             SetTaskModified(false);
             AddRecentTaskFile();
         }
+        else if (m_keptSetUpUnsaved && !m_lastTaskFile.empty())
+        {
+            // The kept set-up holds changes its task file lacks: a plain
+            // Save must not take it for the file.
+            SetTaskModified(true);
+        }
+        m_keptSetUpUnsaved = false;
         EnableTaskItem(ID_MENU_SAVE_TASK_AS, true);
     }
     else if (openDefaultWindow)

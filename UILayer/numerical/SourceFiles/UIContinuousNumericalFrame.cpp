@@ -159,6 +159,7 @@ void CUIContinuousNumericalFrame::BuildLayout()
                                     wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER | wxALIGN_CENTRE_HORIZONTAL, 1, 4, 1,
                                     wxS("SpinCtrl"));
         m_gateSpin->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { ChangeGateNumber(m_gateSpin->GetTextValue()); });
+        BindGateTaken();
     }
     // The snapshot caption follows the gate control (or takes its place).
     const int snapshotY = gated ? 156 : 104;

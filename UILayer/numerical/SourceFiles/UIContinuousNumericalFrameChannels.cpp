@@ -338,6 +338,33 @@ bool CUIContinuousNumericalFrame::IsAuxMeasurandSupported(int measurement)
 
 // --- Gated window ---
 
+namespace
+{
+// The manager queues it once a measurement's sensor has taken a new gate
+// (the integer is the measurement).
+wxDEFINE_EVENT(EVT_GATE_TAKEN, wxCommandEvent);
+} // namespace
+
+wxCommandEvent CUIContinuousNumericalFrame::GateTakenEvent(int index) const
+{
+    wxCommandEvent taken(EVT_GATE_TAKEN);
+    taken.SetEventObject(const_cast<CUIContinuousNumericalFrame*>(this));
+    taken.SetInt(index);
+    return taken;
+}
+
+void CUIContinuousNumericalFrame::BindGateTaken()
+{
+    Bind(EVT_GATE_TAKEN, &CUIContinuousNumericalFrame::OnGateTaken, this);
+}
+
+void CUIContinuousNumericalFrame::OnGateTaken(wxCommandEvent& event)
+{
+    const int index = event.GetInt();
+    if (index >= 0 && index < MAX_MEASUREMENTS && !IsShutDown() && IsMeasurementOn(index))
+        ResetDisplaysOfMeasurement(index);
+}
+
 bool CUIContinuousNumericalFrame::IsGateRangeExceeded(int index) const
 {
     return index >= 0 && index < MAX_MEASUREMENTS && m_gateExceeded[index];

@@ -344,6 +344,12 @@ private:
     void SetTextValidators();
     // The sample count limited anew for the sensors, then sent and shown.
     void ClampSamplesAndSend(bool updateInfoLines);
+    // Moves the reference division, as little as needed, to where every
+    // channel's range start stays within what its sensor takes as reference
+    // level (a sensor refuses a range beyond it and goes on measuring the
+    // old one). False when it stays (also when no division serves every
+    // channel).
+    bool KeepRangesWithinSensorLimits();
     void ApplyGate(int gate);
     // The field's number (decimal commas read as points).
     static double ParseFieldValue(const wxTextCtrl* field);
@@ -358,6 +364,9 @@ private:
     CUIStatisticMeasEntityContainer m_startContainer;
     wxTimer m_refreshTimer;
     std::atomic<double> m_referencePower[StatisticChannelCount];
+    // What each slot's range was last sent with (lock 20): the curves its
+    // sensor delivers from then on were measured over it.
+    SStatisticsCurveScale m_sentScale[StatisticChannelCount];
     // Sources 0..3: the channel slots. A result that ends a slot's wait
     // queues one UpdateStaleSlots.
     CStaleValueSources m_stale;

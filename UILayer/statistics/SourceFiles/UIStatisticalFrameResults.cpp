@@ -60,7 +60,9 @@ void CUIStatisticalFrame::UpdateMeasurementData(const double* values, int count,
                  __LINE__);
     if (!m_display || measurement < 0 || measurement >= SlotCount())
         return;
-    m_display->UpdateOnChannelData(values, count, measurement);
+    // The sensor holds back what it measured before its last range arrived:
+    // a curve delivered now was measured over that range.
+    m_display->UpdateOnChannelData(values, count, measurement, &m_sentScale[measurement]);
     m_display->SetDataAvailable(true, measurement);
     if (m_stale.NoteResult(measurement) && !m_staleLookQueued.exchange(true))
         CallAfter(&CUIStatisticalFrame::UpdateStaleSlots);
@@ -174,6 +176,12 @@ void CUIStatisticalFrame::SendScaleRange(int slot)
     if (sendPoints)
         manager->AbortMeasurement(manager->GetSensorHandle(name.c_str()));
     manager->SetStatisticsScaleRange(name.c_str(), range.Start, range.Width, sendPoints ? range.Points : -1);
+    {
+        // After the send: a curve of the old range still on its way was
+        // measured over the old scale.
+        CCSLock lock(CS_CATEGORY_STATISTICS_FRAME, m_lock, "HvZOR::CUIStatisticalFrame::SendScaleRange", __LINE__);
+        m_sentScale[slot] = range.Scale;
+    }
     if (sendPoints)
         manager->SetContinuousInit(name.c_str(), 0);
 }
