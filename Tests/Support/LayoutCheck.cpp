@@ -10,7 +10,9 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/scrolwin.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
@@ -147,6 +149,30 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
         }
 }
 
+// A dialog's closing buttons stay in view: none lies in a scrolled area.
+void CheckButtonsInView(wxWindow* dialog, std::vector<std::string>& problems)
+{
+    std::vector<wxWindow*> pending = {dialog};
+    while (!pending.empty())
+    {
+        wxWindow* at = pending.back();
+        pending.pop_back();
+        for (wxWindow* child : at->GetChildren())
+            if (!child->IsTopLevel())
+                pending.push_back(child);
+        const int id = at->GetId();
+        if (!dynamic_cast<wxButton*>(at) ||
+            (id != wxID_OK && id != wxID_CANCEL && id != wxID_APPLY && id != wxID_CLOSE))
+            continue;
+        for (wxWindow* parent = at->GetParent(); parent && parent != dialog; parent = parent->GetParent())
+            if (dynamic_cast<wxScrollHelperBase*>(parent))
+            {
+                Add(problems, at, "in the scrolled area " + DescribeControl(parent));
+                break;
+            }
+    }
+}
+
 using GLogFunc = void (*)(const char*, int, const char*, void*);
 using SetDefaultHandler = GLogFunc (*)(GLogFunc, void*);
 
@@ -240,7 +266,10 @@ wxRect OuterScreenRect(wxWindow* window)
     SServerRect outer;
     if (!GetServerOuterRect(window->GetHandle(), outer))
         return wxRect();
-    return wxRect(outer.x, outer.y, outer.width, outer.height);
+    // The server counts device pixels; on a scaled screen (GDK_SCALE) the
+    // toolkit's pixels are that many device pixels.
+    const int scale = std::max(1, static_cast<int>(window->GetContentScaleFactor() + 0.5));
+    return wxRect(outer.x / scale, outer.y / scale, outer.width / scale, outer.height / scale);
 }
 
 std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits)
@@ -278,6 +307,8 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
         }
     }
     CheckChildren(window, problems);
+    if (dynamic_cast<wxDialog*>(window))
+        CheckButtonsInView(window, problems);
 
     // Each page of every book in turn.
     std::vector<wxBookCtrlBase*> books;

@@ -2,8 +2,9 @@
 // sizes: every shown control lies inside its parent's client area, none is
 // smaller than its best size (so no label, list or spin button is cut), no
 // two sibling controls overlap, the window fits the screen, and a dialog is
-// wide enough for its whole title in a title bar. Also records
-// what the toolkit logs at GLib warning or critical level.
+// wide enough for its whole title in a title bar and keeps its OK, Cancel and
+// Apply buttons out of scrolled areas. Also records what the toolkit logs at
+// GLib warning or critical level.
 #pragma once
 
 #include <wx/gdicmn.h>
