@@ -110,6 +110,87 @@ void CheckControl(wxWindow* control, std::vector<std::string>& problems)
     }
 }
 
+// Where a group box's controls belong: inside it and below its caption.
+// (The toolkit's box sizers put a box's controls right up to its frame.)
+wxRect HoldingArea(wxStaticBox* box)
+{
+    int top = 0;
+    int other = 0;
+    box->GetBordersForSizer(&top, &other);
+    if (box->GetLabel().empty())
+        top = 0;
+    const wxRect rect = box->GetRect();
+    return wxRect(rect.x, rect.y + top, rect.width, rect.height - top);
+}
+
+// Group boxes among sibling controls: two boxes lie apart, or one within the
+// other's holding area; a control belongs to the innermost box over its
+// centre, lies within that box's holding area and crosses no other box
+// (the boxes around its own aside).
+void CheckGroupBoxes(const std::vector<wxWindow*>& shown, std::vector<std::string>& problems)
+{
+    std::vector<wxStaticBox*> boxes;
+    for (wxWindow* child : shown)
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            boxes.push_back(box);
+    if (boxes.empty())
+        return;
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = 0; b < boxes.size(); ++b)
+        {
+            const wxRect outer = boxes[a]->GetRect();
+            const wxRect inner = boxes[b]->GetRect();
+            if (a == b)
+                continue;
+            if (outer.Contains(inner))
+            {
+                if (!HoldingArea(boxes[a]).Contains(inner))
+                    problems.push_back(DescribeControl(boxes[b]) + " " + Text(inner) + " on the caption or frame of " +
+                                       DescribeControl(boxes[a]) + " " + Text(outer));
+            }
+            else if (a < b && !inner.Contains(outer) && outer.Intersects(inner))
+                problems.push_back(DescribeControl(boxes[a]) + " " + Text(outer) + " crosses " +
+                                   DescribeControl(boxes[b]) + " " + Text(inner));
+        }
+    for (wxWindow* control : shown)
+    {
+        if (dynamic_cast<wxStaticBox*>(control))
+            continue;
+        const wxRect rect = control->GetRect();
+        const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        wxStaticBox* owner = nullptr;
+        for (wxStaticBox* box : boxes)
+            if (box->GetRect().Contains(centre) && (!owner || owner->GetRect().Contains(box->GetRect())))
+                owner = box;
+        if (owner && !HoldingArea(owner).Contains(rect))
+            problems.push_back(DescribeControl(control) + " " + Text(rect) + " on the caption or frame of its box " +
+                               DescribeControl(owner) + " " + Text(owner->GetRect()));
+        for (wxStaticBox* box : boxes)
+        {
+            if (box == owner || (owner && box->GetRect().Contains(owner->GetRect())))
+                continue;
+            if (box->GetRect().Intersects(rect))
+                problems.push_back(DescribeControl(control) + " " + Text(rect) + " crosses into " +
+                                   DescribeControl(box) + " " + Text(box->GetRect()));
+        }
+    }
+}
+
+// The controls a group box holds as its own children lie below its caption.
+void CheckBoxChildren(wxStaticBox* box, const std::vector<wxWindow*>& shown, std::vector<std::string>& problems)
+{
+    if (box->GetLabel().empty())
+        return;
+    int top = 0;
+    int other = 0;
+    box->GetBordersForSizer(&top, &other);
+    const int captionBottom = top - box->GetClientAreaOrigin().y;
+    for (wxWindow* child : shown)
+        if (child->GetPosition().y < captionBottom)
+            problems.push_back(DescribeControl(child) + " " + Text(child->GetRect()) + " on the caption of " +
+                               DescribeControl(box));
+}
+
 void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
 {
     if (IsComposite(parent))
@@ -137,6 +218,9 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
         CheckControl(child, problems);
         CheckChildren(child, problems);
     }
+    CheckGroupBoxes(shown, problems);
+    if (auto* box = dynamic_cast<wxStaticBox*>(parent))
+        CheckBoxChildren(box, shown, problems);
     for (size_t a = 0; a < shown.size(); ++a)
         for (size_t b = a + 1; b < shown.size(); ++b)
         {

@@ -1,10 +1,11 @@
 // Checks that a window's layout holds up under the toolkit's own control
 // sizes: every shown control lies inside its parent's client area, none is
 // smaller than its best size (so no label, list or spin button is cut), no
-// two sibling controls overlap, the window fits the screen, and a dialog is
-// wide enough for its whole title in a title bar and keeps its OK, Cancel and
-// Apply buttons out of scrolled areas. Also records what the toolkit logs at
-// GLib warning or critical level.
+// two sibling controls overlap, a group box holds its controls below its
+// caption and crosses no other box, the window fits the screen, and a dialog
+// is wide enough for its whole title in a title bar and keeps its OK, Cancel
+// and Apply buttons out of scrolled areas. Also records what the toolkit
+// logs at GLib warning or critical level.
 #pragma once
 
 #include <wx/gdicmn.h>

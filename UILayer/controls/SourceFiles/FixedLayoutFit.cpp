@@ -15,6 +15,8 @@ namespace
 // Space kept between controls, and between a control and its box's edge.
 const int MIN_GAP = 4;
 const int BOX_PADDING = 6;
+// Between a control and the frame of a box below it.
+const int ABOVE_BOX_GAP = 2;
 
 struct SPlaced
 {
@@ -152,6 +154,20 @@ void FitFixedLayout(wxWindow* panel)
                 x.Require(a.Old.x, b.Old.x, a.Need.x + std::max(MIN_GAP, b.Old.x - a.Old.GetRight() - 1));
             if (b.Old.y > a.Old.y && SameColumn(a.Old, b.Old))
                 y.Require(a.Old.y, b.Old.y, a.Need.y + std::max(MIN_GAP, b.Old.y - a.Old.GetBottom() - 1));
+        }
+    }
+    // A control above a box it does not belong to (a column heading, say)
+    // ends above the box's frame.
+    for (const SPlaced& a : placed)
+    {
+        if (a.Box)
+            continue;
+        for (const SPlaced& box : placed)
+        {
+            if (!box.Box || box.Old.Contains(a.Old) || a.Old.y >= box.Old.y)
+                continue;
+            if (a.Old.x < box.Old.GetRight() + 1 && box.Old.x < a.Old.GetRight() + 1)
+                y.Require(a.Old.y, box.Old.y, a.Need.y + ABOVE_BOX_GAP);
         }
     }
     // Boxes grow around what they hold and leave room for their captions.
