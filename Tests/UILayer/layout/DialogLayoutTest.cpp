@@ -16,6 +16,8 @@
 #include "UIFrequencyDlg.h"
 #include "VisaSensorConfigDlg.h"
 #include "UIChannelAssignmentDlg.h"
+#include "MEVASensorSymbol.h"
+#include "UIStatusBar.h"
 #include "RecorderFrame.h"
 
 #include <wx/dialog.h>
@@ -108,7 +110,8 @@ const SLayoutCase RECORDER_WINDOW[] = {
 };
 
 // The main window itself: shown with its menu, tool bar and status bar, laid
-// out across its width, without the toolkit complaining about any of them.
+// out across its width, without the toolkit complaining about any of them;
+// the status bar shows each sensor's slot whole, its symbol included.
 TEST_F(LayoutTest, MainWindowShowsItsBarsWithoutToolkitWarnings)
 {
     ASSERT_TRUE(WaitUntil([this] { return m_frame->IsShownOnScreen(); }, std::chrono::seconds(30)));
@@ -118,8 +121,13 @@ TEST_F(LayoutTest, MainWindowShowsItsBarsWithoutToolkitWarnings)
     ASSERT_TRUE(WaitUntil([this, toolBar] { return toolBar->GetSize().x >= m_frame->GetClientSize().x; },
                           std::chrono::seconds(30)));
     EXPECT_GE(toolBar->GetSize().y, toolBar->GetBestSize().y);
-    ASSERT_NE(m_frame->GetStatusBar(), nullptr);
-    EXPECT_GT(m_frame->GetStatusBar()->GetSize().x, 0);
+    auto* statusBar = dynamic_cast<CUIStatusBar*>(m_frame->GetStatusBar());
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_GT(statusBar->GetSize().x, 0);
+    ASSERT_TRUE(WaitUntil([statusBar] { return statusBar->GetSlotSymbol(0)->IsShownOnScreen(); },
+                          std::chrono::seconds(30)));
+    for (const std::string& problem : FindLayoutProblems(statusBar))
+        ADD_FAILURE() << problem;
     ExpectNoToolkitWarnings();
 }
 
