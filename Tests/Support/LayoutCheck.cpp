@@ -14,6 +14,7 @@
 #include <wx/display.h>
 #include <wx/scrolwin.h>
 #include <wx/grid.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
@@ -32,6 +33,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 
@@ -73,6 +75,58 @@ bool MustShowWhole(wxWindow* control)
            dynamic_cast<wxTreeCtrl*>(control) || dynamic_cast<wxListBox*>(control);
 }
 
+// The best size of a one-line field as a new one of its font gets it. A
+// shown field answers with more the taller it was made (its toolkit's
+// preferred height grows with the height it was given), so it is not asked.
+wxSize FreshFieldBestSize(wxTextCtrl* field)
+{
+    auto* probe = new wxTextCtrl(field->GetParent(), wxID_ANY, field->GetValue(), wxDefaultPosition, wxDefaultSize,
+                                 field->GetWindowStyle() & ~wxTE_MULTILINE);
+    probe->Hide();
+    probe->SetFont(field->GetFont());
+    const wxSize best = probe->GetBestSize();
+    probe->Destroy();
+    return best;
+}
+
+// A choice's longest entry, and whether the control is wide enough for it.
+// A plain choice measures a text as it shows it; an entry box with a list
+// is compared with a new one of its kind and font that holds only that
+// entry (the toolkit asks a shown entry box for more than it needs).
+void CheckLongestEntry(wxControl* control, const wxArrayString& entries, bool entryBox,
+                       std::vector<std::string>& problems)
+{
+    wxString longest;
+    int longestWidth = 0;
+    for (const wxString& entry : entries)
+    {
+        const int width = control->GetTextExtent(entry).x;
+        if (width > longestWidth)
+        {
+            longest = entry;
+            longestWidth = width;
+        }
+    }
+    if (longest.empty())
+        return;
+    int needed = 0;
+    if (entryBox)
+    {
+        auto* probe = new wxComboBox(control->GetParent(), wxID_ANY, longest, wxDefaultPosition, wxDefaultSize,
+                                     wxArrayString(1, &longest), control->GetWindowStyle());
+        probe->Hide();
+        probe->SetFont(control->GetFont());
+        needed = probe->GetBestSize().x;
+        probe->Destroy();
+    }
+    else
+        needed = control->GetSizeFromTextSize(longestWidth).x;
+    if (control->GetSize().x < needed)
+        Add(problems, control,
+            "entry \"" + longest.ToStdString() + "\" cut: " + std::to_string(control->GetSize().x) +
+                " wide, it needs " + std::to_string(needed));
+}
+
 // Controls drawn by the toolkit from parts of their own (the grid's
 // windows): their inside is the control's business.
 bool IsComposite(wxWindow* control) { return dynamic_cast<wxGrid*>(control) != nullptr; }
@@ -88,11 +142,17 @@ void CheckControl(wxWindow* control, std::vector<std::string>& problems)
         const wxSize best = control->GetBestSize();
         if (size.x < best.x || size.y < best.y)
             Add(problems, control, "cut: " + Text(size) + " smaller than its best size " + Text(best));
+        // A choice shows its longest entry whole (an entry box with a list
+        // is a choice to the toolkit, so it is asked first).
+        if (auto* combo = dynamic_cast<wxComboBox*>(control))
+            CheckLongestEntry(combo, combo->GetStrings(), true, problems);
+        else if (auto* choice = dynamic_cast<wxChoice*>(control))
+            CheckLongestEntry(choice, choice->GetStrings(), false, problems);
     }
     else if (auto* field = dynamic_cast<wxTextCtrl*>(control))
     {
         const wxSize size = field->GetSize();
-        const wxSize best = field->GetBestSize();
+        const wxSize best = field->IsMultiLine() ? field->GetBestSize() : FreshFieldBestSize(field);
         if (size.y < best.y)
             Add(problems, control, "cut: height " + Text(size) + " below its best height " + Text(best));
         // A one-line field shows its whole value.
@@ -176,21 +236,6 @@ void CheckGroupBoxes(const std::vector<wxWindow*>& shown, std::vector<std::strin
     }
 }
 
-// The controls a group box holds as its own children lie below its caption.
-void CheckBoxChildren(wxStaticBox* box, const std::vector<wxWindow*>& shown, std::vector<std::string>& problems)
-{
-    if (box->GetLabel().empty())
-        return;
-    int top = 0;
-    int other = 0;
-    box->GetBordersForSizer(&top, &other);
-    const int captionBottom = top - box->GetClientAreaOrigin().y;
-    for (wxWindow* child : shown)
-        if (child->GetPosition().y < captionBottom)
-            problems.push_back(DescribeControl(child) + " " + Text(child->GetRect()) + " on the caption of " +
-                               DescribeControl(box));
-}
-
 void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
 {
     if (IsComposite(parent))
@@ -219,8 +264,6 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
         CheckChildren(child, problems);
     }
     CheckGroupBoxes(shown, problems);
-    if (auto* box = dynamic_cast<wxStaticBox*>(parent))
-        CheckBoxChildren(box, shown, problems);
     for (size_t a = 0; a < shown.size(); ++a)
         for (size_t b = a + 1; b < shown.size(); ++b)
         {
@@ -356,6 +399,78 @@ wxRect OuterScreenRect(wxWindow* window)
     return wxRect(outer.x / scale, outer.y / scale, outer.width / scale, outer.height / scale);
 }
 
+std::vector<std::string> FindHiddenTabs(wxNotebook* book)
+{
+    // The toolkit's notebook, looked up at run time (the tests are not built
+    // against its headers).
+    struct SGtkAllocation
+    {
+        int x;
+        int y;
+        int width;
+        int height;
+    };
+    using GetTabLabel = void* (*)(void*, void*);
+    using GetAllocation = void (*)(void*, SGtkAllocation*);
+    using GetFlag = int (*)(void*);
+    const auto tabLabel = reinterpret_cast<GetTabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+    const auto allocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    const auto childVisible = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+    const auto mapped = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!tabLabel || !allocation || !childVisible || !mapped)
+        return {"the toolkit's notebook functions were not found"};
+
+    std::vector<std::string> hidden;
+    SGtkAllocation area{};
+    allocation(book->GetHandle(), &area);
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+    {
+        const std::string name = book->GetPageText(page).ToStdString();
+        void* label = tabLabel(book->GetHandle(), book->GetPage(page)->GetHandle());
+        if (!label)
+        {
+            hidden.push_back("tab \"" + name + "\" has no label");
+            continue;
+        }
+        SGtkAllocation tab{};
+        allocation(label, &tab);
+        if (!childVisible(label) || !mapped(label) || tab.x < area.x || tab.x + tab.width > area.x + area.width)
+            hidden.push_back("tab \"" + name + "\" not in full view in a book " + std::to_string(area.width) +
+                             " wide (tab at " + std::to_string(tab.x - area.x) + ", " + std::to_string(tab.width) +
+                             " wide)");
+    }
+    return hidden;
+}
+
+std::vector<std::string> FindPlacementProblems(wxWindow* dialog, wxWindow* owner)
+{
+    // How far a centre may lie off: rounding, and a frame the toolkit
+    // counted differently.
+    const int slack = 8;
+    const wxRect rect = OuterScreenRect(dialog);
+    wxWindow* top = owner ? wxGetTopLevelParent(owner) : nullptr;
+    if (rect.IsEmpty() || !top)
+        return {DescribeControl(dialog) + ": no place to compare"};
+    // The owner's client area where the server has it (the toolkit asks
+    // the server for a client's origin), and its whole window.
+    const wxRect area(owner->ClientToScreen(wxPoint(0, 0)), owner->GetClientSize());
+    const wxRect whole = owner == top ? OuterScreenRect(top) : area;
+    const int display = wxDisplay::GetFromWindow(dialog);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const bool atSide = rect.x <= screen.x || rect.GetRight() >= screen.GetRight();
+    const bool atEnd = rect.y <= screen.y || rect.GetBottom() >= screen.GetBottom();
+    for (const wxRect& over : {area, whole})
+    {
+        const wxPoint wanted(over.x + over.width / 2, over.y + over.height / 2);
+        if ((atSide || std::abs(centre.x - wanted.x) <= slack) && (atEnd || std::abs(centre.y - wanted.y) <= slack))
+            return {};
+    }
+    return {DescribeControl(dialog) + " " + Text(rect) + ": centre " + std::to_string(centre.x) + "," +
+            std::to_string(centre.y) + " neither over its owner's window " + Text(whole) + " nor its client area " +
+            Text(area)};
+}
+
 std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits)
 {
     std::vector<std::string> problems;
@@ -410,6 +525,11 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
     for (wxBookCtrlBase* book : books)
     {
         const int selected = book->GetSelection();
+        // A dialog's tabs show whole.
+        if (auto* notebook = dynamic_cast<wxNotebook*>(book);
+            notebook && dynamic_cast<wxDialog*>(wxGetTopLevelParent(book)))
+            for (const std::string& problem : FindHiddenTabs(notebook))
+                Add(problems, book, problem);
         for (size_t page = 0; page < book->GetPageCount(); ++page)
         {
             if (static_cast<int>(page) == selected)

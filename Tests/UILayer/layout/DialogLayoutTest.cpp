@@ -16,6 +16,12 @@
 #include "UIFrequencyDlg.h"
 #include "VisaSensorConfigDlg.h"
 #include "UIChannelAssignmentDlg.h"
+#include "StartupConfig.h"
+#include "UILoadSingalTemplateDlg.h"
+#include "UIPulseMeasDlg.h"
+#include "UIStatisticsDlg.h"
+#include "UITimeslotDlg.h"
+#include "UIZeroFrame.h"
 #include "MEVASensorSymbol.h"
 #include "UIStatusBar.h"
 #include "RecorderFrame.h"
@@ -80,6 +86,30 @@ const SLayoutCase MAIN_WINDOW_DIALOGS[] = {
          return new CUIFrequencyDlg(test.Frame(), wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition,
                                     wxDefaultSize, DIALOG_STYLE | wxRESIZE_BORDER);
      }},
+    {"Timeslots",
+     [](LayoutTest& test) -> wxWindow* { return new CUITimeslotDlg(test.Frame(), 1, wxS("Timeslots")); }},
+    {"PulseMeasurement",
+     [](LayoutTest& test) -> wxWindow* { return new CUIPulseMeasDlg(test.Frame(), 1, wxS("Pulse Measurement")); }},
+    {"Statistics",
+     [](LayoutTest& test) -> wxWindow* { return new CUIStatisticsDlg(test.Frame(), 1, wxS("Statistics")); }},
+    {"LoadTemplate",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUILoadSingalTemplateDlg(test.Frame(), 1, wxS("Load Signal Templates"));
+     }},
+    // Shown without a run: the dialog's frame and log as zeroing opens them.
+    {"Zero",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIZeroFrame(test.Frame()->GetChannelManager(), wxString(), test.Frame());
+     }},
+    {"StartupConfiguration",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CStartupConfig(test.Frame(), wxS("Startup Configuration"), 0, wxString());
+     }},
+    {"About",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIAboutDlg(test.Frame(), wxID_ANY, wxS("About H&V MEVA"), wxDefaultPosition,
+                                wxSize(400, 175), wxDEFAULT_DIALOG_STYLE);
+     }},
 };
 
 TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
@@ -91,13 +121,23 @@ TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
     ASSERT_TRUE(WaitUntil([this] { return m_opened->IsShownOnScreen(); }, std::chrono::seconds(30)));
     DispatchPendingEvents();
 
-    for (const std::string& problem : FindLayoutProblems(m_opened))
+    // The toolkit gives some controls their sizes when it shows them, and a
+    // dialog that grew then is centred again: the layout is awaited until it
+    // holds (or the time is up, and its faults listed). A dialog or window
+    // belonging to the main window opens centred over it.
+    std::vector<std::string> problems;
+    WaitUntil(
+        [&] {
+            SettleDisplay();
+            DispatchPendingEvents();
+            problems = FindLayoutProblems(m_opened);
+            for (const std::string& problem : FindPlacementProblems(m_opened, m_frame))
+                problems.push_back(problem);
+            return problems.empty();
+        },
+        std::chrono::seconds(20));
+    for (const std::string& problem : problems)
         ADD_FAILURE() << problem;
-    // A dialog or window belonging to the main window opens over it.
-    const wxRect over = OuterScreenRect(m_frame);
-    const wxRect rect = OuterScreenRect(m_opened);
-    const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
-    EXPECT_TRUE(over.Contains(centre)) << "centre " << centre.x << "," << centre.y << " not over its window";
     ExpectNoToolkitWarnings();
 }
 

@@ -2,6 +2,10 @@
 // get the sizes the toolkit needs while keeping their arrangement.
 #pragma once
 
+#include <wx/gdicmn.h>
+
+class wxBookCtrlBase;
+class wxDialog;
 class wxScrolledWindow;
 class wxWindow;
 
@@ -18,3 +22,17 @@ void FitFixedLayout(wxWindow* panel);
 // span the strip, and the strip becomes as wide as its controls need (at
 // least minimumWidth). Returns the strip's width.
 int FitFixedControlStrip(wxScrolledWindow* strip, int minimumWidth);
+
+// The extent of the window's shown children: the largest right and bottom
+// edge among them.
+wxSize ContentSize(const wxWindow* window);
+
+// Fits every page of a notebook (FitFixedLayout) and makes the notebook as
+// large as its largest page needs.
+void FitNotebookPages(wxBookCtrlBase* notebook);
+
+// A dialog whose controls sit at fixed positions on the dialog itself: the
+// controls fitted as above (moved into the dialog where they began outside
+// it), the dialog's client area holding them with a margin, wide enough for
+// its title and centred over its owner (KeepCentredOverOwner).
+void FitFixedDialog(wxDialog* dialog);

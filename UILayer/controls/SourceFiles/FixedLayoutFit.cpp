@@ -1,5 +1,10 @@
 #include "FixedLayoutFit.h"
 
+#include "OwnerCentring.h"
+#include "TitleBarFit.h"
+
+#include <wx/bookctrl.h>
+#include <wx/dialog.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
@@ -237,4 +242,63 @@ int FitFixedControlStrip(wxScrolledWindow* strip, int minimumWidth)
     strip->SetSize(width, std::max(strip->GetSize().GetHeight(), 1));
     strip->SetMinSize(wxSize(width, -1));
     return width;
+}
+
+wxSize ContentSize(const wxWindow* window)
+{
+    wxSize extent(0, 0);
+    for (const wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        const wxRect rect = child->GetRect();
+        extent.x = std::max(extent.x, rect.GetRight() + 1);
+        extent.y = std::max(extent.y, rect.GetBottom() + 1);
+    }
+    return extent;
+}
+
+void FitNotebookPages(wxBookCtrlBase* notebook)
+{
+    wxSize pages(0, 0);
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+    {
+        wxWindow* panel = notebook->GetPage(page);
+        FitFixedLayout(panel);
+        const wxSize content = ContentSize(panel) + wxSize(4, 4);
+        pages.x = std::max(pages.x, content.x);
+        pages.y = std::max(pages.y, content.y);
+    }
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+        notebook->GetPage(page)->SetMinSize(pages);
+    notebook->InvalidateBestSize();
+    const wxSize needed = notebook->CalcSizeFromPage(pages);
+    notebook->SetSize(std::max(needed.x, notebook->GetSize().x), std::max(needed.y, notebook->GetSize().y));
+}
+
+namespace
+{
+// Room right of and below a fixed dialog's controls.
+const int DIALOG_MARGIN = 8;
+} // namespace
+
+void FitFixedDialog(wxDialog* dialog)
+{
+    if (!dialog)
+        return;
+    FitFixedLayout(dialog);
+    // Controls placed a little outside the dialog move in, all alike.
+    wxPoint least(0, 0);
+    for (const wxWindow* child : dialog->GetChildren())
+        if (!child->IsTopLevel())
+            least = wxPoint(std::min(least.x, child->GetPosition().x), std::min(least.y, child->GetPosition().y));
+    if (least != wxPoint(0, 0))
+        for (wxWindow* child : dialog->GetChildren())
+            if (!child->IsTopLevel())
+                child->Move(child->GetPosition() - least);
+    const wxSize content = ContentSize(dialog) + wxSize(DIALOG_MARGIN, DIALOG_MARGIN);
+    dialog->SetMinClientSize(content);
+    dialog->SetClientSize(content);
+    WidenForTitle(dialog);
+    KeepCentredOverOwner(dialog);
 }

@@ -1,5 +1,7 @@
 #include "OwnerCentring.h"
 
+#include "OnceShown.h"
+
 #include <wx/display.h>
 #include <wx/window.h>
 
@@ -29,4 +31,16 @@ void CentreOverOwner(wxWindow* dialog)
     at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
     at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
     dialog->Move(at);
+}
+
+void KeepCentredOverOwner(wxWindow* dialog)
+{
+    if (!dialog)
+        return;
+    CentreOverOwner(dialog);
+    const wxSize centred = dialog->GetSize();
+    RunOnceShown(dialog, [dialog, centred] {
+        if (dialog->GetSize() != centred)
+            CentreOverOwner(dialog);
+    });
 }

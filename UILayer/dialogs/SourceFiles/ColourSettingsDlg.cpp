@@ -2,6 +2,7 @@
 
 #include "ColourScheme.h"
 #include "ControlColourChooser.h"
+#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -132,7 +133,7 @@ void CColourSettingsDlg::CreateControls()
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(mainSizer);
     mainSizer->Fit(this);
-    CentreOnParent();
+    KeepCentredOverOwner(this);
 }
 
 void CColourSettingsDlg::OnChooseColour(wxCommandEvent& event)

@@ -1,5 +1,7 @@
 #include "SensorInfoDlg.h"
 
+#include "OwnerCentring.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -18,4 +20,5 @@ CSensorInfoDlg::CSensorInfoDlg(wxWindow* parent, wxWindowID id, const wxString& 
     sizer->Add(okButton, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
+    KeepCentredOverOwner(this);
 }

@@ -3,7 +3,9 @@
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
+#include "OwnerCentring.h"
 #include "ProgramPictures.h"
+#include "TitleBarFit.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -131,6 +133,10 @@ void CUISettingsDialog::FinishFrame()
     SetIcons(MakeFrameIcons());
     EnableApply(false);
     SetEscapeId(wxID_CANCEL);
+    // At its final size: wide enough for its whole title, and centred over
+    // the window it belongs to.
+    WidenForTitle(this);
+    KeepCentredOverOwner(this);
     if (wxWindow* cancel = FindWindow(wxID_CANCEL))
         cancel->SetFocus();
 }

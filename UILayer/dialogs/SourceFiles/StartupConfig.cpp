@@ -1,6 +1,7 @@
 #include "StartupConfig.h"
 
 #include "MessageBoxes.h"
+#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -88,6 +89,7 @@ void CStartupConfig::CreateControls()
 
     SetSizer(mainSizer);
     mainSizer->Fit(this);
+    KeepCentredOverOwner(this);
 }
 
 void CStartupConfig::OnModeSelected(wxCommandEvent& event)

@@ -1,9 +1,10 @@
 #include "TriggerMasterSlaveDlg.h"
 
 #include "ChannelNode.h"
-#include "LLChannelManager.h"
 #include "HelpTopic.h"
+#include "LLChannelManager.h"
 #include "MEVAHelp.h"
+#include "OwnerCentring.h"
 
 #include <wx/button.h>
 #include <wx/gbsizer.h>
@@ -144,7 +145,7 @@ void CTriggerMasterSlaveDlg::CreateControls()
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
-    CentreOnParent();
+    KeepCentredOverOwner(this);
 }
 
 wxRadioButton* CTriggerMasterSlaveDlg::GetRowButton(size_t row, int place) const

@@ -1,5 +1,6 @@
 #include "UIAboutDlg.h"
 
+#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -65,6 +66,7 @@ wxEND_EVENT_TABLE()
     CreateControls();
     SetEscapeId(wxID_OK);
     m_okButton->SetFocus();
+    KeepCentredOverOwner(this);
 }
 
 void CUIAboutDlg::CreateControls()

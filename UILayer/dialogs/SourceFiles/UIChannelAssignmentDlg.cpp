@@ -1,13 +1,14 @@
 #include "UIChannelAssignmentDlg.h"
 
-#include "ChAssTxtCtrl.h"
 #include "ChannelNode.h"
 #include "ChannelPages.h"
+#include "ChAssTxtCtrl.h"
 #include "FatalError.h"
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
-#include "MEVAHelp.h"
 #include "MainFrameIds.h"
+#include "MEVAHelp.h"
+#include "OwnerCentring.h"
 #include "SensorText.h"
 #include "StoredMeasConfigs.h"
 #include "UIMainFrame.h"
@@ -43,7 +44,7 @@ void CUIChannelAssignmentDlgNew::Populate()
         CreateControls();
         Layout();
         Fit();
-        CentreOnParent();
+        KeepCentredOverOwner(this);
     }
     catch (const std::bad_alloc&)
     {

@@ -3,6 +3,7 @@
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
+#include "FixedLayoutFit.h"
 #include "GlobalConfig.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
@@ -82,8 +83,7 @@ void CUILoadSingalTemplateDlg::CreateControls()
     if (CColourScheme* scheme = CColourScheme::GetScheme())
         for (wxWindow* child : GetChildren())
             child->SetFont(scheme->GetFont(1));
-    SetSize(8, 8, 411, 138);
-    Centre(wxBOTH);
+    FitFixedDialog(this);
 }
 
 void CUILoadSingalTemplateDlg::FillTemplateList()

@@ -1,5 +1,6 @@
 #include "UIPulseMeasDlg.h"
 
+#include "BestSizeHold.h"
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
@@ -171,6 +172,9 @@ void CUIPulseMeasDlg::InitControls()
             if (wxWindow* control = FindWindow(id))
                 control->SetFont(scheme->GetFont(1));
     SetTitle(wxS("Pulse Measurement"));
+    // The designed widths are the least: "Histogram" and the buttons' texts
+    // take what the toolkit needs.
+    HoldBestSizes(this);
     SetSizer(top);
     top->SetSizeHints(this);
 }

@@ -2,6 +2,7 @@
 
 #include "ColourScheme.h"
 #include "FatalError.h"
+#include "FixedLayoutFit.h"
 #include "FormatString.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
@@ -63,8 +64,6 @@ CUITimeslotDlg::~CUITimeslotDlg()
 void CUITimeslotDlg::CreateControls()
 {
     SetTitle(wxS("Timeslots"));
-    SetSize(8, 8, 232, 365);
-    Centre(wxBOTH);
     const auto label = [this](int id, const wxChar* text, int x, int y)
     { return new wxStaticText(this, id, text, wxPoint(x, y)); };
     const auto field = [this](int id, int x, int y)
@@ -101,6 +100,7 @@ void CUITimeslotDlg::CreateControls()
     if (CColourScheme* scheme = CColourScheme::GetScheme())
         for (wxWindow* child : GetChildren())
             child->SetFont(scheme->GetFont(1));
+    FitFixedDialog(this);
 }
 
 void CUITimeslotDlg::FillControls()

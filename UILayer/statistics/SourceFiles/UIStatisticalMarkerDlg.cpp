@@ -1,5 +1,7 @@
 #include "UIStatisticalMarkerDlg.h"
 
+#include "BestSizeHold.h"
+
 #include "HelpTopic.h"
 #include "OwnerCentring.h"
 #include "StatisticsDialogLayout.h"
@@ -144,16 +146,7 @@ void CUIStatisticalMarkerDlg::CreateControls()
     // The sizes above are the least each control gets: what the toolkit
     // needs to show it whole comes first.
     const auto fit = [this] {
-        for (wxWindow* child : GetChildren())
-        {
-            child->InvalidateBestSize();
-            const wxSize least = child->GetMinSize();
-            const wxSize best = child->GetBestSize();
-            // A field's best height counts its least height in: the field
-            // leaves its height to its best size.
-            const bool field = dynamic_cast<wxTextCtrl*>(child) != nullptr;
-            child->SetMinSize(wxSize(std::max(least.x, best.x), field ? -1 : std::max(least.y, best.y)));
-        }
+        HoldBestSizes(this);
         GetSizer()->SetSizeHints(this);
         // Wide enough that the title bar shows the whole title.
         WidenForTitle(this);
