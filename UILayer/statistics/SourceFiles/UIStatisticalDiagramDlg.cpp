@@ -305,10 +305,11 @@ void CUIStatisticalDiagramDlg::UpdateControls(int divisions)
 
 void CUIStatisticalDiagramDlg::EnableYAxisFields(bool linear, bool pdf)
 {
+    // The window's values shown, not edited: Apply stays as it is.
     if (!linear && !pdf)
     {
-        m_cdfMinimum->SetValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.Minimum));
-        m_cdfPerDiv->SetValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.ValuePerDiv));
+        m_cdfMinimum->ChangeValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.Minimum));
+        m_cdfPerDiv->ChangeValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.ValuePerDiv));
     }
     m_cdfMinimum->Enable(linear);
     m_cdfPerDiv->Enable(linear);
