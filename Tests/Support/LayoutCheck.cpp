@@ -140,12 +140,19 @@ void CheckControl(wxWindow* control, std::vector<std::string>& problems)
     {
         const wxSize size = control->GetSize();
         const wxSize best = control->GetBestSize();
-        if (size.x < best.x || size.y < best.y)
+        // An entry box with a list (a choice to the toolkit, so it is asked
+        // first) is as wide as its longest entry or value needs, measured on
+        // a new one: a shown one answers with more than it needs.
+        auto* combo = dynamic_cast<wxComboBox*>(control);
+        if ((!combo && size.x < best.x) || size.y < best.y)
             Add(problems, control, "cut: " + Text(size) + " smaller than its best size " + Text(best));
-        // A choice shows its longest entry whole (an entry box with a list
-        // is a choice to the toolkit, so it is asked first).
-        if (auto* combo = dynamic_cast<wxComboBox*>(control))
-            CheckLongestEntry(combo, combo->GetStrings(), true, problems);
+        // A choice shows its longest entry whole.
+        if (combo)
+        {
+            wxArrayString texts = combo->GetStrings();
+            texts.Add(combo->GetValue());
+            CheckLongestEntry(combo, texts, true, problems);
+        }
         else if (auto* choice = dynamic_cast<wxChoice*>(control))
             CheckLongestEntry(choice, choice->GetStrings(), false, problems);
     }

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -34,12 +35,55 @@ wxSize ClientRoom(const wxDialog* dialog)
     return area.GetSize() - frame;
 }
 
-// The client size the dialog's layout asks for.
+// The client size the dialog's layout asks for: its sizer's, or, for
+// controls at fixed places, the size it has.
 wxSize NeededClientSize(wxDialog* dialog)
 {
-    wxSize needed = dialog->GetSizer()->GetMinSize();
-    needed.IncTo(dialog->GetClientSize());
+    wxSize needed = dialog->GetClientSize();
+    if (wxSizer* sizer = dialog->GetSizer())
+        needed.IncTo(sizer->GetMinSize());
     return needed;
+}
+
+bool IsClosingButton(const wxWindow* window)
+{
+    const int id = window->GetId();
+    return dynamic_cast<const wxButton*>(window) &&
+           (id == wxID_OK || id == wxID_CANCEL || id == wxID_APPLY || id == wxID_CLOSE);
+}
+
+// The closing buttons of a dialog whose controls sit at fixed places,
+// wherever they lie, in a button row of the dialog's own.
+wxStdDialogButtonSizer* TakeClosingButtons(wxDialog* dialog)
+{
+    std::vector<wxWindow*> found;
+    std::vector<wxWindow*> pending(dialog->GetChildren().begin(), dialog->GetChildren().end());
+    while (!pending.empty())
+    {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        if (window->IsTopLevel())
+            continue;
+        if (IsClosingButton(window))
+            found.push_back(window);
+        else
+            pending.insert(pending.end(), window->GetChildren().begin(), window->GetChildren().end());
+    }
+    if (found.empty())
+        return nullptr;
+    auto* row = new wxStdDialogButtonSizer;
+    for (wxWindow* button : found)
+    {
+        if (button->GetParent() != dialog)
+            button->Reparent(dialog);
+        // The size it was given is the least it keeps.
+        wxSize least = button->GetSize();
+        least.IncTo(button->GetBestSize());
+        button->SetMinSize(least);
+        row->AddButton(static_cast<wxButton*>(button));
+    }
+    row->Realize();
+    return row;
 }
 
 class CScreenFitAdapter : public wxStandardDialogLayoutAdapter
@@ -47,8 +91,6 @@ class CScreenFitAdapter : public wxStandardDialogLayoutAdapter
 public:
     bool CanDoLayoutAdaptation(wxDialog* dialog) override
     {
-        if (!dialog->GetSizer())
-            return false;
         const wxSize needed = NeededClientSize(dialog);
         const wxSize room = ClientRoom(dialog);
         return needed.x > room.x || needed.y > room.y;
@@ -56,27 +98,36 @@ public:
 
     bool DoLayoutAdaptation(wxDialog* dialog) override
     {
-        wxSizer* content = dialog->GetSizer();
-        if (!content)
-            return false;
         // The closing buttons come out of the layout: the toolkit's button
         // row, a row of such buttons, or the buttons found one by one.
+        wxSizer* content = dialog->GetSizer();
         int border = 0;
-        wxSizer* buttons = FindButtonSizer(true, dialog, content, border);
-        if (!buttons)
-            buttons = FindButtonSizer(false, dialog, content, border);
-        if (!buttons)
+        wxSizer* buttons = nullptr;
+        if (content)
         {
-            auto* loose = new wxStdDialogButtonSizer;
-            int count = 0;
-            FindLooseButtons(dialog, loose, content, count);
-            if (count > 0)
+            buttons = FindButtonSizer(true, dialog, content, border);
+            if (!buttons)
+                buttons = FindButtonSizer(false, dialog, content, border);
+            if (!buttons)
             {
-                loose->Realize();
-                buttons = loose;
+                auto* loose = new wxStdDialogButtonSizer;
+                int count = 0;
+                FindLooseButtons(dialog, loose, content, count);
+                if (count > 0)
+                {
+                    loose->Realize();
+                    buttons = loose;
+                }
+                else
+                    delete loose;
             }
-            else
-                delete loose;
+        }
+        else
+        {
+            // Controls at fixed places: the area holds them where they are.
+            content = new wxBoxSizer(wxVERTICAL);
+            content->Add(dialog->GetClientSize().x, dialog->GetClientSize().y);
+            buttons = TakeClosingButtons(dialog);
         }
         if (border == 0)
             border = 5;

@@ -1,11 +1,10 @@
 #include "OwnerCentring.h"
 
-#include "OnceShown.h"
-
 #include <wx/display.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <memory>
 
 wxRect DisplayClientArea(const wxWindow* window)
 {
@@ -38,9 +37,20 @@ void KeepCentredOverOwner(wxWindow* dialog)
     if (!dialog)
         return;
     CentreOverOwner(dialog);
-    const wxSize centred = dialog->GetSize();
-    RunOnceShown(dialog, [dialog, centred] {
-        if (dialog->GetSize() != centred)
+    // Where it was centred last; a dialog placed elsewhere since (by the
+    // user, or at a place it remembered) stays where it is.
+    auto centredAt = std::make_shared<wxPoint>(dialog->GetPosition());
+    dialog->Bind(wxEVT_SIZE, [dialog, centredAt](wxSizeEvent& event) {
+        event.Skip();
+        if (dialog->GetPosition() != *centredAt)
+            return;
+        // The move waits until the toolkit has finished the resize it is in
+        // (a window manager may place the window by its request otherwise).
+        dialog->CallAfter([dialog, centredAt] {
+            if (dialog->GetPosition() != *centredAt)
+                return;
             CentreOverOwner(dialog);
+            *centredAt = dialog->GetPosition();
+        });
     });
 }
