@@ -307,6 +307,31 @@ void CheckButtonsInView(wxWindow* dialog, std::vector<std::string>& problems)
     }
 }
 
+// A dialog with an OK button has it as its default: Return in a field
+// that takes no Return itself presses it.
+void CheckOkIsDefault(wxWindow* dialog, std::vector<std::string>& problems)
+{
+    auto* window = dynamic_cast<wxTopLevelWindow*>(dialog);
+    std::vector<wxWindow*> pending = {dialog};
+    while (window && !pending.empty())
+    {
+        wxWindow* at = pending.back();
+        pending.pop_back();
+        for (wxWindow* child : at->GetChildren())
+            if (!child->IsTopLevel())
+                pending.push_back(child);
+        auto* button = dynamic_cast<wxButton*>(at);
+        if (!button || (button->GetId() != wxID_OK && button->GetLabelText() != wxS("OK")))
+            continue;
+        if (window->GetDefaultItem() != button)
+            Add(problems, button,
+                "not the default button (the default is " +
+                    (window->GetDefaultItem() ? DescribeControl(window->GetDefaultItem()) : std::string("none")) +
+                    ")");
+        return;
+    }
+}
+
 using GLogFunc = void (*)(const char*, int, const char*, void*);
 using SetDefaultHandler = GLogFunc (*)(GLogFunc, void*);
 
@@ -514,7 +539,10 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
     }
     CheckChildren(window, problems);
     if (dynamic_cast<wxDialog*>(window))
+    {
         CheckButtonsInView(window, problems);
+        CheckOkIsDefault(window, problems);
+    }
 
     // Each page of every book in turn.
     std::vector<wxBookCtrlBase*> books;

@@ -4,8 +4,8 @@
 // choice is wide enough for its longest entry, no two sibling controls
 // overlap, a group box holds its controls below its caption and crosses no
 // other box, the window fits the screen, and a dialog is wide enough for its
-// whole title in a title bar, shows all its tabs and keeps its OK, Cancel and
-// Apply buttons out of scrolled areas. Also records what the toolkit logs at
+// whole title in a title bar, shows all its tabs, keeps its OK, Cancel and
+// Apply buttons out of scrolled areas and has its OK button as its default. Also records what the toolkit logs at
 // GLib warning or critical level.
 #pragma once
 

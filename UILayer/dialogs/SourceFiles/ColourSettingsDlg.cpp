@@ -126,7 +126,9 @@ void CColourSettingsDlg::CreateControls()
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, ID_COLOUR_ALL_DEFAULTS, wxS("Assign all Default Colours")), 0, wxALL, 5);
     auto* standard = new wxStdDialogButtonSizer();
-    standard->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    standard->AddButton(ok);
     standard->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     standard->Realize();
     buttons->Add(standard, 0, wxALIGN_CENTER_VERTICAL);

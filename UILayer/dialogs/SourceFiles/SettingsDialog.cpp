@@ -87,6 +87,9 @@ wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)
                                std::make_pair(wxID_APPLY, wxS("Apply"))})
     {
         auto* control = new wxButton(this, button.first, button.second);
+        // Return in a field that takes no Return itself presses OK.
+        if (button.first == wxID_OK)
+            control->SetDefault();
         if (buttonSize.GetWidth() > control->GetBestSize().GetWidth())
             control->SetMinSize(wxSize(buttonSize.GetWidth(), -1));
         row->AddButton(control);

@@ -140,7 +140,9 @@ void CTriggerMasterSlaveDlg::CreateControls()
     top->Add(new wxStaticLine(this), 0, wxEXPAND);
     // OK and Cancel in the toolkit's standard order, as in every dialog.
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);

@@ -92,6 +92,7 @@ void CUIAboutDlg::CreateControls()
     m_hyperlink->SetVisitedColour(wxColour(0, 0, 128));
     m_okButton = new wxButton(this, wxID_OK, wxS("OK"), wxPoint(147, 114), wxSize(70, 21), 0,
                               wxDefaultValidator, wxS("button"));
+    m_okButton->SetDefault();
     PlaceControls();
 }
 

@@ -93,7 +93,10 @@ void CUIChannelAssignmentDlgNew::CreateControls()
                    wxALIGN_CENTER | wxALL, 5);
     BindRowEvents();
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    // Return in a name field presses OK.
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     buttons->Realize();
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);

@@ -139,7 +139,9 @@ void CUIStatisticalMarkerDlg::CreateControls()
     frame->Add(grid, 0, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, 5100, wxS("OK"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
+    auto* ok = new wxButton(this, 5100, wxS("OK"), wxDefaultPosition, wxSize(60, -1));
+    ok->SetDefault();
+    buttons->Add(ok, 0, centred, 5);
     buttons->Add(new wxButton(this, 5101, wxS("Cancel"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     buttons->Add(new wxButton(this, 5102, wxS("Apply"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
