@@ -170,6 +170,7 @@ void CUIMarkerPanel::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_pOkButton = new wxButton(this, ID_OK, wxS("OK"));
+    m_pOkButton->SetDefault();
     m_pCancelButton = new wxButton(this, ID_CANCEL, wxS("Cancel"));
     m_pApplyButton = new wxButton(this, ID_APPLY, wxS("Apply"));
     for (wxButton* button : {m_pOkButton, m_pCancelButton, m_pApplyButton})
