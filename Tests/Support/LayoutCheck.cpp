@@ -10,8 +10,11 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/scrolwin.h>
 #include <wx/grid.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
@@ -30,6 +33,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 
@@ -71,6 +75,58 @@ bool MustShowWhole(wxWindow* control)
            dynamic_cast<wxTreeCtrl*>(control) || dynamic_cast<wxListBox*>(control);
 }
 
+// The best size of a one-line field as a new one of its font gets it. A
+// shown field answers with more the taller it was made (its toolkit's
+// preferred height grows with the height it was given), so it is not asked.
+wxSize FreshFieldBestSize(wxTextCtrl* field)
+{
+    auto* probe = new wxTextCtrl(field->GetParent(), wxID_ANY, field->GetValue(), wxDefaultPosition, wxDefaultSize,
+                                 field->GetWindowStyle() & ~wxTE_MULTILINE);
+    probe->Hide();
+    probe->SetFont(field->GetFont());
+    const wxSize best = probe->GetBestSize();
+    probe->Destroy();
+    return best;
+}
+
+// A choice's longest entry, and whether the control is wide enough for it.
+// A plain choice measures a text as it shows it; an entry box with a list
+// is compared with a new one of its kind and font that holds only that
+// entry (the toolkit asks a shown entry box for more than it needs).
+void CheckLongestEntry(wxControl* control, const wxArrayString& entries, bool entryBox,
+                       std::vector<std::string>& problems)
+{
+    wxString longest;
+    int longestWidth = 0;
+    for (const wxString& entry : entries)
+    {
+        const int width = control->GetTextExtent(entry).x;
+        if (width > longestWidth)
+        {
+            longest = entry;
+            longestWidth = width;
+        }
+    }
+    if (longest.empty())
+        return;
+    int needed = 0;
+    if (entryBox)
+    {
+        auto* probe = new wxComboBox(control->GetParent(), wxID_ANY, longest, wxDefaultPosition, wxDefaultSize,
+                                     wxArrayString(1, &longest), control->GetWindowStyle());
+        probe->Hide();
+        probe->SetFont(control->GetFont());
+        needed = probe->GetBestSize().x;
+        probe->Destroy();
+    }
+    else
+        needed = control->GetSizeFromTextSize(longestWidth).x;
+    if (control->GetSize().x < needed)
+        Add(problems, control,
+            "entry \"" + longest.ToStdString() + "\" cut: " + std::to_string(control->GetSize().x) +
+                " wide, it needs " + std::to_string(needed));
+}
+
 // Controls drawn by the toolkit from parts of their own (the grid's
 // windows): their inside is the control's business.
 bool IsComposite(wxWindow* control) { return dynamic_cast<wxGrid*>(control) != nullptr; }
@@ -84,13 +140,26 @@ void CheckControl(wxWindow* control, std::vector<std::string>& problems)
     {
         const wxSize size = control->GetSize();
         const wxSize best = control->GetBestSize();
-        if (size.x < best.x || size.y < best.y)
+        // An entry box with a list (a choice to the toolkit, so it is asked
+        // first) is as wide as its longest entry or value needs, measured on
+        // a new one: a shown one answers with more than it needs.
+        auto* combo = dynamic_cast<wxComboBox*>(control);
+        if ((!combo && size.x < best.x) || size.y < best.y)
             Add(problems, control, "cut: " + Text(size) + " smaller than its best size " + Text(best));
+        // A choice shows its longest entry whole.
+        if (combo)
+        {
+            wxArrayString texts = combo->GetStrings();
+            texts.Add(combo->GetValue());
+            CheckLongestEntry(combo, texts, true, problems);
+        }
+        else if (auto* choice = dynamic_cast<wxChoice*>(control))
+            CheckLongestEntry(choice, choice->GetStrings(), false, problems);
     }
     else if (auto* field = dynamic_cast<wxTextCtrl*>(control))
     {
         const wxSize size = field->GetSize();
-        const wxSize best = field->GetBestSize();
+        const wxSize best = field->IsMultiLine() ? field->GetBestSize() : FreshFieldBestSize(field);
         if (size.y < best.y)
             Add(problems, control, "cut: height " + Text(size) + " below its best height " + Text(best));
         // A one-line field shows its whole value.
@@ -104,6 +173,72 @@ void CheckControl(wxWindow* control, std::vector<std::string>& problems)
             if (!field->GetValue().empty() && size.x < textWidth + padding)
                 Add(problems, control,
                     "value \"" + field->GetValue().ToStdString() + "\" cut in a field " + Text(size));
+        }
+    }
+}
+
+// Where a group box's controls belong: inside it and below its caption.
+// (The toolkit's box sizers put a box's controls right up to its frame.)
+wxRect HoldingArea(wxStaticBox* box)
+{
+    int top = 0;
+    int other = 0;
+    box->GetBordersForSizer(&top, &other);
+    if (box->GetLabel().empty())
+        top = 0;
+    const wxRect rect = box->GetRect();
+    return wxRect(rect.x, rect.y + top, rect.width, rect.height - top);
+}
+
+// Group boxes among sibling controls: two boxes lie apart, or one within the
+// other's holding area; a control belongs to the innermost box over its
+// centre, lies within that box's holding area and crosses no other box
+// (the boxes around its own aside).
+void CheckGroupBoxes(const std::vector<wxWindow*>& shown, std::vector<std::string>& problems)
+{
+    std::vector<wxStaticBox*> boxes;
+    for (wxWindow* child : shown)
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            boxes.push_back(box);
+    if (boxes.empty())
+        return;
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = 0; b < boxes.size(); ++b)
+        {
+            const wxRect outer = boxes[a]->GetRect();
+            const wxRect inner = boxes[b]->GetRect();
+            if (a == b)
+                continue;
+            if (outer.Contains(inner))
+            {
+                if (!HoldingArea(boxes[a]).Contains(inner))
+                    problems.push_back(DescribeControl(boxes[b]) + " " + Text(inner) + " on the caption or frame of " +
+                                       DescribeControl(boxes[a]) + " " + Text(outer));
+            }
+            else if (a < b && !inner.Contains(outer) && outer.Intersects(inner))
+                problems.push_back(DescribeControl(boxes[a]) + " " + Text(outer) + " crosses " +
+                                   DescribeControl(boxes[b]) + " " + Text(inner));
+        }
+    for (wxWindow* control : shown)
+    {
+        if (dynamic_cast<wxStaticBox*>(control))
+            continue;
+        const wxRect rect = control->GetRect();
+        const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        wxStaticBox* owner = nullptr;
+        for (wxStaticBox* box : boxes)
+            if (box->GetRect().Contains(centre) && (!owner || owner->GetRect().Contains(box->GetRect())))
+                owner = box;
+        if (owner && !HoldingArea(owner).Contains(rect))
+            problems.push_back(DescribeControl(control) + " " + Text(rect) + " on the caption or frame of its box " +
+                               DescribeControl(owner) + " " + Text(owner->GetRect()));
+        for (wxStaticBox* box : boxes)
+        {
+            if (box == owner || (owner && box->GetRect().Contains(owner->GetRect())))
+                continue;
+            if (box->GetRect().Intersects(rect))
+                problems.push_back(DescribeControl(control) + " " + Text(rect) + " crosses into " +
+                                   DescribeControl(box) + " " + Text(box->GetRect()));
         }
     }
 }
@@ -135,6 +270,7 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
         CheckControl(child, problems);
         CheckChildren(child, problems);
     }
+    CheckGroupBoxes(shown, problems);
     for (size_t a = 0; a < shown.size(); ++a)
         for (size_t b = a + 1; b < shown.size(); ++b)
         {
@@ -145,6 +281,55 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& problems)
                 problems.push_back(DescribeControl(shown[a]) + " " + Text(shown[a]->GetRect()) + " overlaps " +
                                    DescribeControl(shown[b]) + " " + Text(shown[b]->GetRect()));
         }
+}
+
+// A dialog's closing buttons stay in view: none lies in a scrolled area.
+void CheckButtonsInView(wxWindow* dialog, std::vector<std::string>& problems)
+{
+    std::vector<wxWindow*> pending = {dialog};
+    while (!pending.empty())
+    {
+        wxWindow* at = pending.back();
+        pending.pop_back();
+        for (wxWindow* child : at->GetChildren())
+            if (!child->IsTopLevel())
+                pending.push_back(child);
+        const int id = at->GetId();
+        if (!dynamic_cast<wxButton*>(at) ||
+            (id != wxID_OK && id != wxID_CANCEL && id != wxID_APPLY && id != wxID_CLOSE))
+            continue;
+        for (wxWindow* parent = at->GetParent(); parent && parent != dialog; parent = parent->GetParent())
+            if (dynamic_cast<wxScrollHelperBase*>(parent))
+            {
+                Add(problems, at, "in the scrolled area " + DescribeControl(parent));
+                break;
+            }
+    }
+}
+
+// A dialog with an OK button has it as its default: Return in a field
+// that takes no Return itself presses it.
+void CheckOkIsDefault(wxWindow* dialog, std::vector<std::string>& problems)
+{
+    auto* window = dynamic_cast<wxTopLevelWindow*>(dialog);
+    std::vector<wxWindow*> pending = {dialog};
+    while (window && !pending.empty())
+    {
+        wxWindow* at = pending.back();
+        pending.pop_back();
+        for (wxWindow* child : at->GetChildren())
+            if (!child->IsTopLevel())
+                pending.push_back(child);
+        auto* button = dynamic_cast<wxButton*>(at);
+        if (!button || (button->GetId() != wxID_OK && button->GetLabelText() != wxS("OK")))
+            continue;
+        if (window->GetDefaultItem() != button)
+            Add(problems, button,
+                "not the default button (the default is " +
+                    (window->GetDefaultItem() ? DescribeControl(window->GetDefaultItem()) : std::string("none")) +
+                    ")");
+        return;
+    }
 }
 
 using GLogFunc = void (*)(const char*, int, const char*, void*);
@@ -240,7 +425,82 @@ wxRect OuterScreenRect(wxWindow* window)
     SServerRect outer;
     if (!GetServerOuterRect(window->GetHandle(), outer))
         return wxRect();
-    return wxRect(outer.x, outer.y, outer.width, outer.height);
+    // The server counts device pixels; on a scaled screen (GDK_SCALE) the
+    // toolkit's pixels are that many device pixels.
+    const int scale = std::max(1, static_cast<int>(window->GetContentScaleFactor() + 0.5));
+    return wxRect(outer.x / scale, outer.y / scale, outer.width / scale, outer.height / scale);
+}
+
+std::vector<std::string> FindHiddenTabs(wxNotebook* book)
+{
+    // The toolkit's notebook, looked up at run time (the tests are not built
+    // against its headers).
+    struct SGtkAllocation
+    {
+        int x;
+        int y;
+        int width;
+        int height;
+    };
+    using GetTabLabel = void* (*)(void*, void*);
+    using GetAllocation = void (*)(void*, SGtkAllocation*);
+    using GetFlag = int (*)(void*);
+    const auto tabLabel = reinterpret_cast<GetTabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+    const auto allocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    const auto childVisible = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+    const auto mapped = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!tabLabel || !allocation || !childVisible || !mapped)
+        return {"the toolkit's notebook functions were not found"};
+
+    std::vector<std::string> hidden;
+    SGtkAllocation area{};
+    allocation(book->GetHandle(), &area);
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+    {
+        const std::string name = book->GetPageText(page).ToStdString();
+        void* label = tabLabel(book->GetHandle(), book->GetPage(page)->GetHandle());
+        if (!label)
+        {
+            hidden.push_back("tab \"" + name + "\" has no label");
+            continue;
+        }
+        SGtkAllocation tab{};
+        allocation(label, &tab);
+        if (!childVisible(label) || !mapped(label) || tab.x < area.x || tab.x + tab.width > area.x + area.width)
+            hidden.push_back("tab \"" + name + "\" not in full view in a book " + std::to_string(area.width) +
+                             " wide (tab at " + std::to_string(tab.x - area.x) + ", " + std::to_string(tab.width) +
+                             " wide)");
+    }
+    return hidden;
+}
+
+std::vector<std::string> FindPlacementProblems(wxWindow* dialog, wxWindow* owner)
+{
+    // How far a centre may lie off: rounding, and a frame the toolkit
+    // counted differently.
+    const int slack = 8;
+    const wxRect rect = OuterScreenRect(dialog);
+    wxWindow* top = owner ? wxGetTopLevelParent(owner) : nullptr;
+    if (rect.IsEmpty() || !top)
+        return {DescribeControl(dialog) + ": no place to compare"};
+    // The owner's client area where the server has it (the toolkit asks
+    // the server for a client's origin), and its whole window.
+    const wxRect area(owner->ClientToScreen(wxPoint(0, 0)), owner->GetClientSize());
+    const wxRect whole = owner == top ? OuterScreenRect(top) : area;
+    const int display = wxDisplay::GetFromWindow(dialog);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const bool atSide = rect.x <= screen.x || rect.GetRight() >= screen.GetRight();
+    const bool atEnd = rect.y <= screen.y || rect.GetBottom() >= screen.GetBottom();
+    for (const wxRect& over : {area, whole})
+    {
+        const wxPoint wanted(over.x + over.width / 2, over.y + over.height / 2);
+        if ((atSide || std::abs(centre.x - wanted.x) <= slack) && (atEnd || std::abs(centre.y - wanted.y) <= slack))
+            return {};
+    }
+    return {DescribeControl(dialog) + " " + Text(rect) + ": centre " + std::to_string(centre.x) + "," +
+            std::to_string(centre.y) + " neither over its owner's window " + Text(whole) + " nor its client area " +
+            Text(area)};
 }
 
 std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits)
@@ -278,6 +538,11 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
         }
     }
     CheckChildren(window, problems);
+    if (dynamic_cast<wxDialog*>(window))
+    {
+        CheckButtonsInView(window, problems);
+        CheckOkIsDefault(window, problems);
+    }
 
     // Each page of every book in turn.
     std::vector<wxBookCtrlBase*> books;
@@ -295,6 +560,11 @@ std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimit
     for (wxBookCtrlBase* book : books)
     {
         const int selected = book->GetSelection();
+        // A dialog's tabs show whole.
+        if (auto* notebook = dynamic_cast<wxNotebook*>(book);
+            notebook && dynamic_cast<wxDialog*>(wxGetTopLevelParent(book)))
+            for (const std::string& problem : FindHiddenTabs(notebook))
+                Add(problems, book, problem);
         for (size_t page = 0; page < book->GetPageCount(); ++page)
         {
             if (static_cast<int>(page) == selected)

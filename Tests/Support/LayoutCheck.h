@@ -1,9 +1,12 @@
 // Checks that a window's layout holds up under the toolkit's own control
 // sizes: every shown control lies inside its parent's client area, none is
-// smaller than its best size (so no label, list or spin button is cut), no
-// two sibling controls overlap, the window fits the screen, and a dialog is
-// wide enough for its whole title in a title bar. Also records
-// what the toolkit logs at GLib warning or critical level.
+// smaller than its best size (so no label, list or spin button is cut), a
+// choice is wide enough for its longest entry, no two sibling controls
+// overlap, a group box holds its controls below its caption and crosses no
+// other box, the window fits the screen, and a dialog is wide enough for its
+// whole title in a title bar, shows all its tabs, keeps its OK, Cancel and
+// Apply buttons out of scrolled areas and has its OK button as its default. Also records what the toolkit logs at
+// GLib warning or critical level.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class wxNotebook;
 class wxWindow;
 
 namespace HvTest
@@ -25,6 +29,17 @@ struct SLayoutLimits
 // Every fault found in the shown window and its shown controls, one text
 // each naming the control; empty when the layout holds.
 std::vector<std::string> FindLayoutProblems(wxWindow* window, const SLayoutLimits& limits = SLayoutLimits());
+
+// Every tab of the book in full view, inside the book's own area: no tab
+// hidden behind the scroll arrows of a row that is too narrow. One text per
+// hidden tab. (FindLayoutProblems looks at the books of dialogs.)
+std::vector<std::string> FindHiddenTabs(wxNotebook* book);
+
+// Where a dialog opened: its centre on the centre of the owner's window or
+// of its client area as the display server has them, but for the screen's
+// edges where the dialog reaches them (a dialog is kept on the screen).
+// Empty when it lies so.
+std::vector<std::string> FindPlacementProblems(wxWindow* dialog, wxWindow* owner);
 
 // A top-level window's rectangle on the screen as the X server has it, with
 // the title bar and frame a window manager put around it. The toolkit's own

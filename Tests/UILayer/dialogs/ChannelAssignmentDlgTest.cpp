@@ -7,6 +7,8 @@
 #include "PopupMessage.h"
 #include "UIChannelAssignmentDlg.h"
 
+#include <dlfcn.h>
+
 using namespace HvTest;
 
 namespace
@@ -34,6 +36,18 @@ protected:
         return popup && popup->GetMessageCtrl()->GetRuns().GetCount() > 0
                    ? popup->GetMessageCtrl()->GetRuns().Item(0).m_heading
                    : wxString();
+    }
+    // Return pressed in the field as the toolkit delivers it: the entry's
+    // "activate" signal (looked up at run time: the tests are not built
+    // against the toolkit's headers).
+    static bool PressReturnIn(wxTextCtrl* field)
+    {
+        using EmitByName = void (*)(void*, const char*, ...);
+        const auto emit = reinterpret_cast<EmitByName>(dlsym(RTLD_DEFAULT, "g_signal_emit_by_name"));
+        if (!emit)
+            return false;
+        emit(field->GetHandle(), "activate");
+        return true;
     }
     CUIChannelAssignmentDlgNew* m_dialog = nullptr;
 };
@@ -113,4 +127,18 @@ TEST_F(ChannelAssignmentDlgTest, RenamingTheMasterChannelRenamesItEverywhereAndR
     EXPECT_TRUE(WaitUntil([] { return CountInLog("100001", CONTINUOUS_START) >= 1; }));
     EXPECT_EQ(CountInLog("100001", CONTINUOUS_START), 1);
     EXPECT_TRUE(m_frame->IsTaskModified());
+}
+
+TEST_F(ChannelAssignmentDlgTest, ReturnInANameFieldPressesOk)
+{
+    Open();
+    m_dialog->Show();
+    ASSERT_TRUE(WaitUntil([this] { return m_dialog->IsShownOnScreen(); }, std::chrono::seconds(30)));
+    ChAssTxtCtrl* field = m_dialog->GetNameField(0);
+    field->SetFocus();
+    field->ChangeValue(wxS("R"));
+    ASSERT_TRUE(PressReturnIn(field));
+    // The toolkit shows the button pressed for a moment before it acts.
+    EXPECT_TRUE(WaitUntil([this] { return Channel("R") != nullptr; }, std::chrono::seconds(10)));
+    EXPECT_EQ(Channel("A"), nullptr);
 }

@@ -16,6 +16,14 @@
 #include "UIFrequencyDlg.h"
 #include "VisaSensorConfigDlg.h"
 #include "UIChannelAssignmentDlg.h"
+#include "StartupConfig.h"
+#include "UILoadSingalTemplateDlg.h"
+#include "UIPulseMeasDlg.h"
+#include "UIStatisticsDlg.h"
+#include "UITimeslotDlg.h"
+#include "UIZeroFrame.h"
+#include "MEVASensorSymbol.h"
+#include "UIStatusBar.h"
 #include "RecorderFrame.h"
 
 #include <wx/dialog.h>
@@ -78,6 +86,30 @@ const SLayoutCase MAIN_WINDOW_DIALOGS[] = {
          return new CUIFrequencyDlg(test.Frame(), wxID_ANY, wxS("Signal Frequency"), wxDefaultPosition,
                                     wxDefaultSize, DIALOG_STYLE | wxRESIZE_BORDER);
      }},
+    {"Timeslots",
+     [](LayoutTest& test) -> wxWindow* { return new CUITimeslotDlg(test.Frame(), 1, wxS("Timeslots")); }},
+    {"PulseMeasurement",
+     [](LayoutTest& test) -> wxWindow* { return new CUIPulseMeasDlg(test.Frame(), 1, wxS("Pulse Measurement")); }},
+    {"Statistics",
+     [](LayoutTest& test) -> wxWindow* { return new CUIStatisticsDlg(test.Frame(), 1, wxS("Statistics")); }},
+    {"LoadTemplate",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUILoadSingalTemplateDlg(test.Frame(), 1, wxS("Load Signal Templates"));
+     }},
+    // Shown without a run: the dialog's frame and log as zeroing opens them.
+    {"Zero",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIZeroFrame(test.Frame()->GetChannelManager(), wxString(), test.Frame());
+     }},
+    {"StartupConfiguration",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CStartupConfig(test.Frame(), wxS("Startup Configuration"), 0, wxString());
+     }},
+    {"About",
+     [](LayoutTest& test) -> wxWindow* {
+         return new CUIAboutDlg(test.Frame(), wxID_ANY, wxS("About H&V MEVA"), wxDefaultPosition,
+                                wxSize(400, 175), wxDEFAULT_DIALOG_STYLE);
+     }},
 };
 
 TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
@@ -89,13 +121,23 @@ TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
     ASSERT_TRUE(WaitUntil([this] { return m_opened->IsShownOnScreen(); }, std::chrono::seconds(30)));
     DispatchPendingEvents();
 
-    for (const std::string& problem : FindLayoutProblems(m_opened))
+    // The toolkit gives some controls their sizes when it shows them, and a
+    // dialog that grew then is centred again: the layout is awaited until it
+    // holds (or the time is up, and its faults listed). A dialog or window
+    // belonging to the main window opens centred over it.
+    std::vector<std::string> problems;
+    WaitUntil(
+        [&] {
+            SettleDisplay();
+            DispatchPendingEvents();
+            problems = FindLayoutProblems(m_opened);
+            for (const std::string& problem : FindPlacementProblems(m_opened, m_frame))
+                problems.push_back(problem);
+            return problems.empty();
+        },
+        std::chrono::seconds(20));
+    for (const std::string& problem : problems)
         ADD_FAILURE() << problem;
-    // A dialog or window belonging to the main window opens over it.
-    const wxRect over = OuterScreenRect(m_frame);
-    const wxRect rect = OuterScreenRect(m_opened);
-    const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
-    EXPECT_TRUE(over.Contains(centre)) << "centre " << centre.x << "," << centre.y << " not over its window";
     ExpectNoToolkitWarnings();
 }
 
@@ -108,7 +150,8 @@ const SLayoutCase RECORDER_WINDOW[] = {
 };
 
 // The main window itself: shown with its menu, tool bar and status bar, laid
-// out across its width, without the toolkit complaining about any of them.
+// out across its width, without the toolkit complaining about any of them;
+// the status bar shows each sensor's slot whole, its symbol included.
 TEST_F(LayoutTest, MainWindowShowsItsBarsWithoutToolkitWarnings)
 {
     ASSERT_TRUE(WaitUntil([this] { return m_frame->IsShownOnScreen(); }, std::chrono::seconds(30)));
@@ -118,8 +161,13 @@ TEST_F(LayoutTest, MainWindowShowsItsBarsWithoutToolkitWarnings)
     ASSERT_TRUE(WaitUntil([this, toolBar] { return toolBar->GetSize().x >= m_frame->GetClientSize().x; },
                           std::chrono::seconds(30)));
     EXPECT_GE(toolBar->GetSize().y, toolBar->GetBestSize().y);
-    ASSERT_NE(m_frame->GetStatusBar(), nullptr);
-    EXPECT_GT(m_frame->GetStatusBar()->GetSize().x, 0);
+    auto* statusBar = dynamic_cast<CUIStatusBar*>(m_frame->GetStatusBar());
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_GT(statusBar->GetSize().x, 0);
+    ASSERT_TRUE(WaitUntil([statusBar] { return statusBar->GetSlotSymbol(0)->IsShownOnScreen(); },
+                          std::chrono::seconds(30)));
+    for (const std::string& problem : FindLayoutProblems(statusBar))
+        ADD_FAILURE() << problem;
     ExpectNoToolkitWarnings();
 }
 

@@ -8,8 +8,10 @@
 #include "../MeasWindowTestSupport.h"
 
 #include "LayoutCheck.h"
+#include "OwnerCentring.h"
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -48,8 +50,10 @@ protected:
         if (HasFatalFailure())
             return;
         RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-        // The main window as a user has it, on a screen of 1024 x 768.
-        m_frame->SetSize(0, 0, 1000, 700);
+        // The main window as a user has it, on a screen of 1024 x 768 (on a
+        // smaller screen, as large as the screen's room for windows).
+        const wxRect room = DisplayClientArea(m_frame);
+        m_frame->SetSize(room.x, room.y, std::min(1000, room.width), std::min(700, room.height));
         DispatchPendingEvents();
     }
     void TearDown() override

@@ -14,8 +14,6 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
@@ -23,52 +21,6 @@ using namespace HvTest;
 
 namespace
 {
-// The toolkit's notebook, looked up at run time (the tests are not built
-// against its headers).
-struct SGtkAllocation
-{
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
-// Every tab of the book in full view, inside the book's own area: no tab
-// hidden behind the scroll arrows of a row that is too narrow.
-std::vector<std::string> FindHiddenTabs(wxNotebook* book)
-{
-    using GetTabLabel = void* (*)(void*, void*);
-    using GetAllocation = void (*)(void*, SGtkAllocation*);
-    using GetFlag = int (*)(void*);
-    const auto tabLabel = reinterpret_cast<GetTabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
-    const auto allocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    const auto childVisible = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
-    const auto mapped = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-    if (!tabLabel || !allocation || !childVisible || !mapped)
-        return {"the toolkit's notebook functions were not found"};
-
-    std::vector<std::string> hidden;
-    SGtkAllocation area{};
-    allocation(book->GetHandle(), &area);
-    for (size_t page = 0; page < book->GetPageCount(); ++page)
-    {
-        const std::string name = book->GetPageText(page).ToStdString();
-        void* label = tabLabel(book->GetHandle(), book->GetPage(page)->GetHandle());
-        if (!label)
-        {
-            hidden.push_back("tab \"" + name + "\" has no label");
-            continue;
-        }
-        SGtkAllocation tab{};
-        allocation(label, &tab);
-        if (!childVisible(label) || !mapped(label) || tab.x < area.x || tab.x + tab.width > area.x + area.width)
-            hidden.push_back("tab \"" + name + "\" not in full view in a book " + std::to_string(area.width) +
-                             " wide (tab at " + std::to_string(tab.x - area.x) + ", " + std::to_string(tab.width) +
-                             " wide)");
-    }
-    return hidden;
-}
-
 class TimeSlotWindowLayoutTest : public LayoutTest
 {
 protected:

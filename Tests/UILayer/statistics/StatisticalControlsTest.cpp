@@ -447,6 +447,34 @@ TEST_F(StatisticalControlsTest, MeasurementDialogHandsOverOneChannelPerSlot)
     EXPECT_EQ(meas.ChannelEntities[0].SelectedChannel, wxS("A"));
 }
 
+TEST_F(StatisticalControlsTest, DiagramDialogOpensWithApplyDisabledUntilAnEdit)
+{
+    // Every distribution fills the fields its own way (a log one shows its
+    // own Y axis values): none of that is an edit.
+    for (int dist : {DIST_CCDF_LOG, DIST_CCDF_LIN, DIST_CDF_LOG, DIST_PDF_LIN})
+    {
+        CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
+        ASSERT_NE(window, nullptr);
+        SetDist(*window, dist);
+        Click(*window, ID_STAT_DIAGRAM_BUTTON);
+        CUIStatisticalDiagramDlg* dialog = window->GetDiagramDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->IsShownOnScreen(); }, std::chrono::seconds(30)));
+        DispatchPendingEvents();
+        wxWindow* apply = dialog->FindWindow(5102);
+        EXPECT_FALSE(apply->IsEnabled()) << "distribution " << dist;
+        // A character typed into a field is an edit.
+        wxTextCtrl* name = FindId(*dialog, ID_STATDIAG_NAME);
+        name->SetInsertionPointEnd();
+        name->WriteText(wxS("x"));
+        EXPECT_TRUE(apply->IsEnabled()) << "distribution " << dist;
+        Click(*dialog, 5101);
+        DispatchPendingEvents();
+        window->Close(true);
+        DispatchPendingEvents();
+    }
+}
+
 TEST_F(StatisticalControlsTest, DiagramDialogLimitsItsFieldsAndAsksTheWindow)
 {
     CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();

@@ -1,5 +1,12 @@
 #include "FixedLayoutFit.h"
 
+#include "OwnerCentring.h"
+#include "TitleBarFit.h"
+
+#include <wx/bookctrl.h>
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
@@ -15,6 +22,8 @@ namespace
 // Space kept between controls, and between a control and its box's edge.
 const int MIN_GAP = 4;
 const int BOX_PADDING = 6;
+// Between a control and the frame of a box below it.
+const int ABOVE_BOX_GAP = 2;
 
 struct SPlaced
 {
@@ -154,6 +163,20 @@ void FitFixedLayout(wxWindow* panel)
                 y.Require(a.Old.y, b.Old.y, a.Need.y + std::max(MIN_GAP, b.Old.y - a.Old.GetBottom() - 1));
         }
     }
+    // A control above a box it does not belong to (a column heading, say)
+    // ends above the box's frame.
+    for (const SPlaced& a : placed)
+    {
+        if (a.Box)
+            continue;
+        for (const SPlaced& box : placed)
+        {
+            if (!box.Box || box.Old.Contains(a.Old) || a.Old.y >= box.Old.y)
+                continue;
+            if (a.Old.x < box.Old.GetRight() + 1 && box.Old.x < a.Old.GetRight() + 1)
+                y.Require(a.Old.y, box.Old.y, a.Need.y + ABOVE_BOX_GAP);
+        }
+    }
     // Boxes grow around what they hold and leave room for their captions.
     for (const SPlaced& item : placed)
     {
@@ -221,4 +244,121 @@ int FitFixedControlStrip(wxScrolledWindow* strip, int minimumWidth)
     strip->SetSize(width, std::max(strip->GetSize().GetHeight(), 1));
     strip->SetMinSize(wxSize(width, -1));
     return width;
+}
+
+wxSize ContentSize(const wxWindow* window)
+{
+    wxSize extent(0, 0);
+    for (const wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        const wxRect rect = child->GetRect();
+        extent.x = std::max(extent.x, rect.GetRight() + 1);
+        extent.y = std::max(extent.y, rect.GetBottom() + 1);
+    }
+    return extent;
+}
+
+namespace
+{
+// A tab's label is its text with padding, and at least as wide as a short
+// text's; between two labels lie the tabs' frames. The row has room of its
+// own at both ends.
+const int TAB_LABEL_PADDING = 8;
+const int TAB_LABEL_LEAST = 36;
+const int TAB_GAP = 32;
+const int TAB_ROW_PADDING = 24;
+// Room right of and below the controls of a fixed panel or dialog.
+const int PANEL_MARGIN = 4;
+const int DIALOG_MARGIN = 8;
+
+// The width a row of tabs needs to show every tab.
+int TabRowWidth(wxBookCtrlBase* book)
+{
+    if (!dynamic_cast<wxNotebook*>(book))
+        return 0;
+    int width = TAB_ROW_PADDING;
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+        width += std::max(book->GetTextExtent(book->GetPageText(page)).x + TAB_LABEL_PADDING, TAB_LABEL_LEAST) +
+                 TAB_GAP;
+    return width;
+}
+
+// Controls placed a little outside the window move in, all alike.
+void MoveInside(wxWindow* window)
+{
+    wxPoint least(0, 0);
+    for (const wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            least = wxPoint(std::min(least.x, child->GetPosition().x), std::min(least.y, child->GetPosition().y));
+    if (least == wxPoint(0, 0))
+        return;
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            child->Move(child->GetPosition() - least);
+}
+
+// Panels at fixed positions inside the window (and books with their pages)
+// fitted first, innermost first, each as large as its controls need.
+void FitInnerPanels(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            FitNotebookPages(book);
+        else if (child->GetClassInfo() == wxCLASSINFO(wxPanel) && !child->GetSizer() &&
+                 !child->GetChildren().empty())
+        {
+            FitInnerPanels(child);
+            FitFixedLayout(child);
+            MoveInside(child);
+            child->SetSize(ContentSize(child) + wxSize(PANEL_MARGIN, PANEL_MARGIN));
+        }
+    }
+}
+} // namespace
+
+void FitNotebookPages(wxBookCtrlBase* notebook)
+{
+    wxSize pages(0, 0);
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+    {
+        wxWindow* panel = notebook->GetPage(page);
+        FitFixedLayout(panel);
+        const wxSize content = ContentSize(panel) + wxSize(PANEL_MARGIN, PANEL_MARGIN);
+        pages.x = std::max(pages.x, content.x);
+        pages.y = std::max(pages.y, content.y);
+    }
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+        notebook->GetPage(page)->SetMinSize(pages);
+    notebook->InvalidateBestSize();
+    const wxSize needed = notebook->CalcSizeFromPage(pages);
+    notebook->SetSize(std::max({needed.x, notebook->GetSize().x, TabRowWidth(notebook)}),
+                      std::max(needed.y, notebook->GetSize().y));
+}
+
+void FitFixedDialog(wxDialog* dialog)
+{
+    if (!dialog)
+        return;
+    FitInnerPanels(dialog);
+    FitFixedLayout(dialog);
+    MoveInside(dialog);
+    const wxSize content = ContentSize(dialog) + wxSize(DIALOG_MARGIN, DIALOG_MARGIN);
+    dialog->SetMinClientSize(content);
+    dialog->SetClientSize(content);
+    WidenForTitle(dialog);
+    KeepCentredOverOwner(dialog);
+}
+
+void WidenFieldFor(wxTextCtrl* field, const wxString& sample)
+{
+    if (!field)
+        return;
+    const int width = std::max(field->GetSize().x, field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x);
+    field->SetSize(width, -1);
+    field->SetMinSize(wxSize(width, -1));
 }

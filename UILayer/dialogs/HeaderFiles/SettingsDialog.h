@@ -71,8 +71,9 @@ protected:
     // around a panel that holds a tree book, then the button row (buttons at
     // least 60 wide). Returns the book for the dialog's pages.
     wxTreebook* CreateChannelBookLayout(wxSizer* top, int groupId, int panelId, int bookId);
-    // After the controls are built: the program's icon, Apply disabled,
-    // Escape as Cancel, the focus on Cancel.
+    // After the controls are built and the dialog has its size: the
+    // program's icon, Apply disabled, Escape as Cancel, the dialog wide
+    // enough for its title and centred over its owner, the focus on Cancel.
     void FinishFrame();
 
     // Enables or disables Apply (5102) by its id, with its colour.

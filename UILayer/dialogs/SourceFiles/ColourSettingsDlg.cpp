@@ -2,6 +2,7 @@
 
 #include "ColourScheme.h"
 #include "ControlColourChooser.h"
+#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -125,14 +126,16 @@ void CColourSettingsDlg::CreateControls()
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, ID_COLOUR_ALL_DEFAULTS, wxS("Assign all Default Colours")), 0, wxALL, 5);
     auto* standard = new wxStdDialogButtonSizer();
-    standard->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    standard->AddButton(ok);
     standard->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     standard->Realize();
     buttons->Add(standard, 0, wxALIGN_CENTER_VERTICAL);
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(mainSizer);
     mainSizer->Fit(this);
-    CentreOnParent();
+    KeepCentredOverOwner(this);
 }
 
 void CColourSettingsDlg::OnChooseColour(wxCommandEvent& event)

@@ -1,5 +1,7 @@
 #include "SensorInfoDlg.h"
 
+#include "OwnerCentring.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -15,7 +17,9 @@ CSensorInfoDlg::CSensorInfoDlg(wxWindow* parent, wxWindowID id, const wxString& 
     sizer->Add(infoText, 0, wxALIGN_CENTER | wxALL, 5);
     auto* okButton = new wxButton(this, wxID_OK, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, wxS("button"));
+    okButton->SetDefault();
     sizer->Add(okButton, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
+    KeepCentredOverOwner(this);
 }

@@ -3,7 +3,9 @@
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
+#include "OwnerCentring.h"
 #include "ProgramPictures.h"
+#include "TitleBarFit.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -85,6 +87,9 @@ wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)
                                std::make_pair(wxID_APPLY, wxS("Apply"))})
     {
         auto* control = new wxButton(this, button.first, button.second);
+        // Return in a field that takes no Return itself presses OK.
+        if (button.first == wxID_OK)
+            control->SetDefault();
         if (buttonSize.GetWidth() > control->GetBestSize().GetWidth())
             control->SetMinSize(wxSize(buttonSize.GetWidth(), -1));
         row->AddButton(control);
@@ -131,6 +136,10 @@ void CUISettingsDialog::FinishFrame()
     SetIcons(MakeFrameIcons());
     EnableApply(false);
     SetEscapeId(wxID_CANCEL);
+    // At its final size: wide enough for its whole title, and centred over
+    // the window it belongs to.
+    WidenForTitle(this);
+    KeepCentredOverOwner(this);
     if (wxWindow* cancel = FindWindow(wxID_CANCEL))
         cancel->SetFocus();
 }

@@ -1,6 +1,7 @@
 #include "StartupConfig.h"
 
 #include "MessageBoxes.h"
+#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -81,13 +82,16 @@ void CStartupConfig::CreateControls()
     mainSizer->Add(box, 0, wxALIGN_CENTER | wxALL, 5);
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    buttonRow->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxALIGN_CENTER | wxALL, 5);
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    buttonRow->Add(ok, 0, wxALIGN_CENTER | wxALL, 5);
     buttonRow->Add(20, 20, 0, wxALIGN_CENTER | wxALL, 5);
     buttonRow->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel")), 0, wxALIGN_CENTER | wxALL, 5);
     mainSizer->Add(buttonRow, 0, wxALIGN_CENTER | wxALL, 5);
 
     SetSizer(mainSizer);
     mainSizer->Fit(this);
+    KeepCentredOverOwner(this);
 }
 
 void CStartupConfig::OnModeSelected(wxCommandEvent& event)

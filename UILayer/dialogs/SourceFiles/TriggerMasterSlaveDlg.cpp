@@ -1,9 +1,10 @@
 #include "TriggerMasterSlaveDlg.h"
 
 #include "ChannelNode.h"
-#include "LLChannelManager.h"
 #include "HelpTopic.h"
+#include "LLChannelManager.h"
 #include "MEVAHelp.h"
+#include "OwnerCentring.h"
 
 #include <wx/button.h>
 #include <wx/gbsizer.h>
@@ -139,12 +140,14 @@ void CTriggerMasterSlaveDlg::CreateControls()
     top->Add(new wxStaticLine(this), 0, wxEXPAND);
     // OK and Cancel in the toolkit's standard order, as in every dialog.
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
-    CentreOnParent();
+    KeepCentredOverOwner(this);
 }
 
 wxRadioButton* CTriggerMasterSlaveDlg::GetRowButton(size_t row, int place) const

@@ -1,5 +1,6 @@
 #include "UIAboutDlg.h"
 
+#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -65,6 +66,7 @@ wxEND_EVENT_TABLE()
     CreateControls();
     SetEscapeId(wxID_OK);
     m_okButton->SetFocus();
+    KeepCentredOverOwner(this);
 }
 
 void CUIAboutDlg::CreateControls()
@@ -90,6 +92,7 @@ void CUIAboutDlg::CreateControls()
     m_hyperlink->SetVisitedColour(wxColour(0, 0, 128));
     m_okButton = new wxButton(this, wxID_OK, wxS("OK"), wxPoint(147, 114), wxSize(70, 21), 0,
                               wxDefaultValidator, wxS("button"));
+    m_okButton->SetDefault();
     PlaceControls();
 }
 

@@ -1,13 +1,14 @@
 #include "UIChannelAssignmentDlg.h"
 
-#include "ChAssTxtCtrl.h"
 #include "ChannelNode.h"
 #include "ChannelPages.h"
+#include "ChAssTxtCtrl.h"
 #include "FatalError.h"
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
-#include "MEVAHelp.h"
 #include "MainFrameIds.h"
+#include "MEVAHelp.h"
+#include "OwnerCentring.h"
 #include "SensorText.h"
 #include "StoredMeasConfigs.h"
 #include "UIMainFrame.h"
@@ -43,7 +44,7 @@ void CUIChannelAssignmentDlgNew::Populate()
         CreateControls();
         Layout();
         Fit();
-        CentreOnParent();
+        KeepCentredOverOwner(this);
     }
     catch (const std::bad_alloc&)
     {
@@ -92,7 +93,10 @@ void CUIChannelAssignmentDlgNew::CreateControls()
                    wxALIGN_CENTER | wxALL, 5);
     BindRowEvents();
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    // Return in a name field presses OK.
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     buttons->Realize();
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);

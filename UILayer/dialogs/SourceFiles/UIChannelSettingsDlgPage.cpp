@@ -2,17 +2,18 @@
 // the channel, the reading of a page and the capability pass.
 #include "UIChannelSettingsDlg.h"
 
-#include "FixedLayoutFit.h"
-
+#include "AlignedGroupBoxes.h"
 #include "ChannelNode.h"
 #include "NumberText.h"
 #include "SxPFile.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/gbsizer.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -85,87 +86,95 @@ void ChannelRange(const CChannelNode* node, RangeGetter getter, double& minimum,
 
 void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* node)
 {
-    const auto text = [page](int id, const wxPoint& at, const wxSize& size)
-    { return new wxTextCtrl(page, id, wxEmptyString, at, size, wxTE_PROCESS_ENTER); };
-    const auto label = [page](int id, const wxString& caption, const wxPoint& at)
-    { return new wxStaticText(page, id, caption, at); };
-    const auto radio = [page](int id, const wxString& caption, const wxPoint& at, bool first)
-    { return new wxRadioButton(page, id, caption, at, wxDefaultSize, first ? wxRB_GROUP : 0); };
-    const auto combo = [page](int id, const wxString& value, const wxPoint& at, const wxSize& size,
-                              const wxArrayString& choices)
-    { return new wxComboBox(page, id, value, at, size, choices, wxCB_READONLY | wxTE_PROCESS_ENTER); };
-    const auto box = [page](int id, const wxString& caption, const wxPoint& at, const wxSize& size)
-    { return new wxStaticBox(page, id, caption, at, size); };
+    // Value fields keep their designed widths and take the height the
+    // toolkit needs; lists and buttons are as large as their texts need.
+    const auto text = [page](int id, int width)
+    { return new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1), wxTE_PROCESS_ENTER); };
+    const auto label = [page](int id, const wxString& caption) { return new wxStaticText(page, id, caption); };
+    const auto radio = [page](int id, const wxString& caption, bool first)
+    { return new wxRadioButton(page, id, caption, wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0); };
+    const auto check = [page](int id, const wxString& caption) { return new wxCheckBox(page, id, caption); };
+    const auto combo = [page](int id, const wxString& value, const wxArrayString& choices)
+    {
+        return new wxComboBox(page, id, value, wxDefaultPosition, wxDefaultSize, choices,
+                              wxCB_READONLY | wxTE_PROCESS_ENTER);
+    };
+    const auto browse = [page](int id) { return new wxButton(page, id, wxS("..."), wxDefaultPosition, wxDefaultSize,
+                                                             wxBU_EXACTFIT); };
+    CAlignedGroupBoxes groups(page);
 
+    wxGridBagSizer* offset = groups.Add(CHSET_OFFSET_BOX, wxS("Offset"));
+    CAlignedGroupBoxes::Put(offset, radio(CHSET_OFFSET_GLOBAL, wxS("Global"), true), 0, 0);
+    CAlignedGroupBoxes::Put(offset, text(CHSET_OFFSET_VALUE, 88), 0, 1);
+    CAlignedGroupBoxes::Put(offset, label(CHSET_OFFSET_UNIT, wxS("dB")), 0, 2);
+    CAlignedGroupBoxes::Put(offset, radio(CHSET_OFFSET_FILE, wxS("File"), false), 1, 0);
+    CAlignedGroupBoxes::Put(offset, text(CHSET_OFFSET_PATH, 194), 1, 1, 2);
+    CAlignedGroupBoxes::Put(offset, browse(CHSET_OFFSET_BROWSE), 1, 3);
 
-    box(CHSET_OFFSET_BOX, wxS("Offset"), wxPoint(2, 2), wxSize(360, 69));
-    radio(CHSET_OFFSET_GLOBAL, wxS("Global"), wxPoint(10, 19), true);
-    text(CHSET_OFFSET_VALUE, wxPoint(125, 17), wxSize(88, 19));
-    label(CHSET_OFFSET_UNIT, wxS("dB"), wxPoint(218, 19));
-    radio(CHSET_OFFSET_FILE, wxS("File"), wxPoint(10, 42), false);
-    text(CHSET_OFFSET_PATH, wxPoint(125, 39), wxSize(194, 19));
-    new wxButton(page, CHSET_OFFSET_BROWSE, wxS("..."), wxPoint(324, 39), wxSize(25, 20));
-
-    box(CHSET_VIDEO_BOX, wxS("Video Bandwidth"), wxPoint(5, 76), wxSize(320, 44));
+    wxGridBagSizer* video = groups.Add(CHSET_VIDEO_BOX, wxS("Video Bandwidth"));
     wxArrayString bandwidths;
     for (const wxChar* choice : {wxS("FULL"), wxS("5 MHz"), wxS("1.5 MHz"), wxS("300 KHz")})
         bandwidths.Add(choice);
-    combo(CHSET_VIDEO_BANDWIDTH, wxS("FULL"), wxPoint(125, 79), wxSize(88, 19), bandwidths);
+    CAlignedGroupBoxes::Put(video, combo(CHSET_VIDEO_BANDWIDTH, wxS("FULL"), bandwidths), 0, 1);
 
-    box(CHSET_SPARAM_BOX, wxS("S-Parameter Correction"), wxPoint(5, 121), wxSize(320, 44));
-    new wxCheckBox(page, CHSET_SPARAM_APPLY, wxS("Apply"), wxPoint(10, 129));
-    combo(CHSET_SPARAM_SETS, wxEmptyString, wxPoint(125, 126), wxSize(200, 19), wxArrayString());
+    wxGridBagSizer* sparam = groups.Add(CHSET_SPARAM_BOX, wxS("S-Parameter Correction"));
+    CAlignedGroupBoxes::Put(sparam, check(CHSET_SPARAM_APPLY, wxS("Apply")), 0, 0);
+    CAlignedGroupBoxes::Put(sparam, combo(CHSET_SPARAM_SETS, wxEmptyString, wxArrayString()), 0, 1, 3);
 
-    box(CHSET_GAMMA_BOX, wxS("Gamma Correction (of Source)"), wxPoint(5, 161), wxSize(320, 113));
-    new wxCheckBox(page, CHSET_GAMMA_APPLY, wxS("Apply"), wxPoint(10, 178));
-    label(wxID_ANY, wxS("Values are"), wxPoint(125, 178));
-    radio(CHSET_GAMMA_MAGNITUDE_PHASE, wxS("Magn./Phase"), wxPoint(182, 178), true);
-    radio(CHSET_GAMMA_REAL_IMAGINARY, wxS("Real/Imag."), wxPoint(269, 178), false);
-    radio(CHSET_GAMMA_SINGLE, wxS("Single Frequency"), wxPoint(10, 200), true);
-    label(CHSET_GAMMA_FIRST_LABEL, wxS("Real Source"), wxPoint(125, 200));
-    text(CHSET_GAMMA_FIRST, wxPoint(218, 197), wxSize(78, 19));
-    label(CHSET_GAMMA_SECOND_LABEL, wxS("Imag. Source"), wxPoint(125, 221));
-    text(CHSET_GAMMA_SECOND, wxPoint(218, 218), wxSize(78, 19));
-    radio(CHSET_GAMMA_FILE, wxS("File"), wxPoint(10, 246), false);
-    text(CHSET_GAMMA_PATH, wxPoint(125, 243), wxSize(194, 19));
-    new wxButton(page, CHSET_GAMMA_BROWSE, wxS("..."), wxPoint(324, 243), wxSize(25, 20));
+    wxGridBagSizer* gamma = groups.Add(CHSET_GAMMA_BOX, wxS("Gamma Correction (of Source)"));
+    CAlignedGroupBoxes::Put(gamma, check(CHSET_GAMMA_APPLY, wxS("Apply")), 0, 0);
+    CAlignedGroupBoxes::Put(gamma, label(wxID_ANY, wxS("Values are")), 0, 1);
+    CAlignedGroupBoxes::Put(gamma, radio(CHSET_GAMMA_MAGNITUDE_PHASE, wxS("Magn./Phase"), true), 0, 2);
+    CAlignedGroupBoxes::Put(gamma, radio(CHSET_GAMMA_REAL_IMAGINARY, wxS("Real/Imag."), false), 0, 3);
+    CAlignedGroupBoxes::Put(gamma, radio(CHSET_GAMMA_SINGLE, wxS("Single Frequency"), true), 1, 0);
+    // The source captions change with the form: room for the longer one.
+    wxStaticText* firstSource = label(CHSET_GAMMA_FIRST_LABEL, wxS("Magn. Source"));
+    wxStaticText* secondSource = label(CHSET_GAMMA_SECOND_LABEL, wxS("Phase Source"));
+    for (wxStaticText* source : {firstSource, secondSource})
+        source->SetMinSize(source->GetBestSize());
+    firstSource->SetLabel(wxS("Real Source"));
+    secondSource->SetLabel(wxS("Imag. Source"));
+    for (wxStaticText* source : {firstSource, secondSource})
+        source->SetMinSize(wxSize(std::max(source->GetMinSize().x, source->GetBestSize().x), -1));
+    CAlignedGroupBoxes::Put(gamma, firstSource, 1, 1);
+    CAlignedGroupBoxes::Put(gamma, text(CHSET_GAMMA_FIRST, 78), 1, 2);
+    CAlignedGroupBoxes::Put(gamma, secondSource, 2, 1);
+    CAlignedGroupBoxes::Put(gamma, text(CHSET_GAMMA_SECOND, 78), 2, 2);
+    CAlignedGroupBoxes::Put(gamma, radio(CHSET_GAMMA_FILE, wxS("File"), false), 3, 0);
+    CAlignedGroupBoxes::Put(gamma, text(CHSET_GAMMA_PATH, 194), 3, 1, 2);
+    CAlignedGroupBoxes::Put(gamma, browse(CHSET_GAMMA_BROWSE), 3, 3);
 
-    box(CHSET_RANGING_BOX, wxS("Ranging"), wxPoint(5, 266), wxSize(320, 72));
-    radio(CHSET_RANGING_AUTO, wxS("Auto"), wxPoint(10, 294), true);
-    label(CHSET_TRANSITION_LABEL, wxS("Transition Offset"), wxPoint(125, 294));
-    text(CHSET_TRANSITION, wxPoint(218, 292), wxSize(78, 19));
-    label(CHSET_TRANSITION_UNIT, wxS("dB"), wxPoint(302, 294));
-    radio(CHSET_RANGING_MANUAL, wxS("Manual"), wxPoint(10, 318), false);
+    wxGridBagSizer* ranging = groups.Add(CHSET_RANGING_BOX, wxS("Ranging"));
+    CAlignedGroupBoxes::Put(ranging, radio(CHSET_RANGING_AUTO, wxS("Auto"), true), 0, 0);
+    CAlignedGroupBoxes::Put(ranging, label(CHSET_TRANSITION_LABEL, wxS("Transition Offset")), 0, 1);
+    CAlignedGroupBoxes::Put(ranging, text(CHSET_TRANSITION, 78), 0, 2);
+    CAlignedGroupBoxes::Put(ranging, label(CHSET_TRANSITION_UNIT, wxS("dB")), 0, 3);
+    CAlignedGroupBoxes::Put(ranging, radio(CHSET_RANGING_MANUAL, wxS("Manual"), false), 1, 0);
     wxArrayString paths;
     for (const wxChar* choice : {wxS("Path 1"), wxS("Path 2"), wxS("Path 3")})
         paths.Add(choice);
-    combo(CHSET_RANGE_PATH, wxS("Path 3"), wxPoint(218, 315), wxSize(78, 19), paths);
+    CAlignedGroupBoxes::Put(ranging, combo(CHSET_RANGE_PATH, wxS("Path 3"), paths), 1, 2);
 
-    box(CHSET_AVERAGING_BOX, wxS("Automatic Averaging"), wxPoint(5, 334), wxSize(320, 93));
-    radio(CHSET_AVERAGING_NORMAL, wxS("Normal"), wxPoint(10, 362), true);
-    radio(CHSET_AVERAGING_FIXED, wxS("Fixed Noise"), wxPoint(125, 362), false);
-    label(CHSET_NOISE_LABEL, wxS("Noise Content"), wxPoint(125, 387));
-    text(CHSET_NOISE, wxPoint(218, 385), wxSize(78, 19));
-    label(CHSET_NOISE_UNIT, wxS("dB"), wxPoint(302, 387));
-    label(CHSET_SETTLING_LABEL, wxS("Max. Settl. Time"), wxPoint(125, 412));
-    text(CHSET_SETTLING, wxPoint(218, 410), wxSize(78, 19));
+    wxGridBagSizer* averaging = groups.Add(CHSET_AVERAGING_BOX, wxS("Automatic Averaging"));
+    CAlignedGroupBoxes::Put(averaging, radio(CHSET_AVERAGING_NORMAL, wxS("Normal"), true), 0, 0);
+    CAlignedGroupBoxes::Put(averaging, radio(CHSET_AVERAGING_FIXED, wxS("Fixed Noise"), false), 0, 1);
+    CAlignedGroupBoxes::Put(averaging, label(CHSET_NOISE_LABEL, wxS("Noise Content")), 1, 1);
+    CAlignedGroupBoxes::Put(averaging, text(CHSET_NOISE, 78), 1, 2);
+    CAlignedGroupBoxes::Put(averaging, label(CHSET_NOISE_UNIT, wxS("dB")), 1, 3);
+    CAlignedGroupBoxes::Put(averaging, label(CHSET_SETTLING_LABEL, wxS("Max. Settl. Time")), 2, 1);
+    CAlignedGroupBoxes::Put(averaging, text(CHSET_SETTLING, 78), 2, 2);
 
-    box(CHSET_SAMPLING_BOX, wxS("Equivalent-Time Sampling"), wxPoint(5, 431), wxSize(320, 45));
-    new wxCheckBox(page, CHSET_HIGH_RESOLUTION, wxS("Auto"), wxPoint(10, 453));
+    wxGridBagSizer* sampling = groups.Add(CHSET_SAMPLING_BOX, wxS("Equivalent-Time Sampling"));
+    // Built as "Auto" and named by the page's values; it takes the room of
+    // its longer name either way.
+    wxCheckBox* highResolution = check(CHSET_HIGH_RESOLUTION, wxS("High Resolution Trace Measurement"));
+    highResolution->SetMinSize(highResolution->GetBestSize());
+    highResolution->SetLabel(wxS("Auto"));
+    CAlignedGroupBoxes::Put(sampling, highResolution, 0, 0, 4);
 
+    groups.AlignColumns();
     if (node)
         SetPageValues(page, node);
-    // The controls get the sizes the toolkit needs, in the arrangement
-    // above; the source captions are measured with their longer texts.
-    wxWindow* firstSource = page->FindWindow(CHSET_GAMMA_FIRST_LABEL);
-    wxWindow* secondSource = page->FindWindow(CHSET_GAMMA_SECOND_LABEL);
-    const wxString firstText = firstSource->GetLabel();
-    const wxString secondText = secondSource->GetLabel();
-    firstSource->SetLabel(wxS("Magn. Source"));
-    secondSource->SetLabel(wxS("Phase Source"));
-    FitFixedLayout(page);
-    firstSource->SetLabel(firstText);
-    secondSource->SetLabel(secondText);
     SetPageValidators(page);
     BindFocusLoss(page);
 }
@@ -408,7 +417,18 @@ void CUIChannelSettingsDlg::UpdateControlsFromCapabilities()
     const bool gammaPhase = table.IsSupported(3, 25);
     const bool transition = table.IsSupported(3, 14);
     const bool noise = table.IsSupported(3, 21);
-    for (wxWindow* child : page->GetChildren())
+    // The page's controls, wherever they lie below it (a screen too small
+    // for the dialog puts them into a scrolled area).
+    std::vector<wxWindow*> controls;
+    std::vector<wxWindow*> pending(page->GetChildren().begin(), page->GetChildren().end());
+    while (!pending.empty())
+    {
+        wxWindow* control = pending.back();
+        pending.pop_back();
+        controls.push_back(control);
+        pending.insert(pending.end(), control->GetChildren().begin(), control->GetChildren().end());
+    }
+    for (wxWindow* child : controls)
     {
         switch (child->GetId())
         {

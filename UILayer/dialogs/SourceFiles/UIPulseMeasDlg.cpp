@@ -1,5 +1,6 @@
 #include "UIPulseMeasDlg.h"
 
+#include "BestSizeHold.h"
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
@@ -103,8 +104,9 @@ wxSizer* PulseMeasDlgFunc(wxWindow* parent, bool fit, bool setSizer)
     top->Add(thresholds, 0, wxALIGN_CENTER | wxALL, border);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(parent, wxID_OK, wxS("OK"), wxDefaultPosition, wxSize(60, -1)), 0,
-                 wxALIGN_CENTER | wxALL, border);
+    auto* ok = new wxButton(parent, wxID_OK, wxS("OK"), wxDefaultPosition, wxSize(60, -1));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALIGN_CENTER | wxALL, border);
     buttons->Add(new wxButton(parent, wxID_CANCEL, wxS("Cancel"), wxDefaultPosition, wxSize(70, -1)), 0,
                  wxALIGN_CENTER | wxALL, border);
     auto* apply = new wxButton(parent, wxID_APPLY, wxS("Apply"), wxDefaultPosition, wxSize(70, -1));
@@ -171,6 +173,9 @@ void CUIPulseMeasDlg::InitControls()
             if (wxWindow* control = FindWindow(id))
                 control->SetFont(scheme->GetFont(1));
     SetTitle(wxS("Pulse Measurement"));
+    // The designed widths are the least: "Histogram" and the buttons' texts
+    // take what the toolkit needs.
+    HoldBestSizes(this);
     SetSizer(top);
     top->SetSizeHints(this);
 }

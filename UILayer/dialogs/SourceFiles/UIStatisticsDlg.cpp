@@ -49,6 +49,7 @@ void CUIStatisticsDlg::CreateControls()
             CreateChannelPage(node);
     if (m_book->GetPageCount() > 0)
         m_book->ChangeSelection(0);
+    FitChannelList(m_book);
     SetSizerAndFit(top);
     if (m_lastField)
     {
@@ -58,26 +59,24 @@ void CUIStatisticsDlg::CreateControls()
         m_lastField->SetMaxLength(16);
     }
     Refresh();
-    Centre(wxBOTH);
 }
 
 void CUIStatisticsDlg::CreateChannelPage(CChannelNode* node)
 {
     auto* page =
         new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
-    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    pageSizer->Add(new wxStaticBox(page, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(249, 100)), 1,
-                   wxEXPAND);
-    page->SetSizer(pageSizer);
-    auto* label = new wxStaticText(page, wxID_ANY, wxS("Aperture"), wxPoint(10, 45), wxSize(100, 30));
-    auto* field =
-        new wxTextCtrl(page, STATISTICSDLG_APERTURE, wxEmptyString, wxPoint(114, 40), wxSize(80, 20),
-                       wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("m_pFrequencyText"));
+    // A group box around the row of caption and field, each as large as the
+    // toolkit needs (the field 80 wide).
+    wxFlexGridSizer* rows = CreatePageRows(page, wxID_ANY);
+    auto* label = new wxStaticText(page, wxID_ANY, wxS("Aperture"));
+    auto* field = new wxTextCtrl(page, STATISTICSDLG_APERTURE, wxEmptyString, wxDefaultPosition, wxSize(80, -1),
+                                 wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("m_pFrequencyText"));
     if (CColourScheme* scheme = CColourScheme::GetScheme())
     {
         label->SetFont(scheme->GetFont(1));
         field->SetFont(scheme->GetFont(1));
     }
+    AddPageRow(rows, label, field);
     wxString text;
     m_timeEntry.FormatTime(node->Settings.Statistics.SampWinLen, text);
     field->ChangeValue(text);

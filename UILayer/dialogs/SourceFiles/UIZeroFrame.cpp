@@ -4,6 +4,7 @@
 #include "ColourScheme.h"
 #include "LLChannelManager.h"
 #include "MessageStore.h"
+#include "OwnerCentring.h"
 #include "SensorZeroingEvent.h"
 #include "UIMainFrame.h"
 
@@ -82,7 +83,7 @@ CUIZeroFrame::CUIZeroFrame(CLLChannelManager* manager, const wxString& channelNa
     top->Add(m_closeButton, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
     Layout();
-    CentreOnParent();
+    KeepCentredOverOwner(this);
 
     Bind(wxEVT_CLOSE_WINDOW, &CUIZeroFrame::OnClose, this);
     Bind(EVT_SENSOR_ZEROING, &CUIZeroFrame::OnZeroResult, this);

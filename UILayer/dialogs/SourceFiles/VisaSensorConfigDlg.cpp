@@ -2,6 +2,7 @@
 
 #include "HelpTopic.h"
 #include "MessageBoxes.h"
+#include "OwnerCentring.h"
 #include "TextEntryBox.h"
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
@@ -44,6 +45,7 @@ CVisaSensorConfigDlg::CVisaSensorConfigDlg(wxWindow* parent, const wxString& tit
     m_list->AppendTextColumn(wxT("Name"), wxDATAVIEW_CELL_ACTIVATABLE, 280, wxALIGN_LEFT,
                              wxDATAVIEW_COL_RESIZABLE);
     FillList();
+    KeepCentredOverOwner(this);
 }
 
 void CVisaSensorConfigDlg::AppendRow(bool inUse, const wxString& resource)

@@ -94,6 +94,8 @@ private:
     void OnScrollBack(wxCommandEvent& event);
     void OnPaintSlot(wxPaintEvent& event);
 
+    // Makes the bar tall enough for a slot's label and symbol.
+    void HoldSlotContents();
     // Places the slots in the sensor field and the arrows in theirs.
     void PlaceChildren();
     static std::unique_ptr<CUISensors> MakeSensorRecord(const CChannelNode& node, int index);

@@ -7,6 +7,7 @@
 #include "CSRepository.h"
 #include "CorrectionFileUi.h"
 #include "DLSensorComm.h"
+#include "DialogScreenFit.h"
 #include "FirstShowSize.h"
 #include "GlobalGateTimes.h"
 #include "HVLog.h"
@@ -115,6 +116,8 @@ wxEND_EVENT_TABLE()
     m_secondTimer.SetOwner(this, ID_TIMER_SECOND);
 
     g_mainFrame = this;
+    // Every dialog of the program fits the display's room for windows.
+    FitDialogsToTheScreen();
     m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
 
     SFolderFailure settingsFolder;

@@ -31,6 +31,13 @@ const wxChar* const SLOT_NAMES[CUIStatusBar::SLOT_COUNT] = {wxS("A"), wxS("B"), 
 constexpr int SLOT_OFFSETS[CUIStatusBar::SLOT_COUNT] = {12, 102, 192, 282};
 // The slots' width is the sensor field's width less this.
 constexpr int SLOT_WIDTH_REDUCTION = 300;
+// Where a slot's label and symbol begin, and how wide they are at least.
+constexpr int LABEL_LEFT = 2;
+constexpr int LABEL_WIDTH = 30;
+constexpr int SYMBOL_LEFT = 32;
+constexpr int SYMBOL_WIDTH = 42;
+// Space above and below a slot's label and symbol.
+constexpr int SLOT_MARGIN = 1;
 } // namespace
 
 // clang-format off
@@ -59,10 +66,10 @@ wxEND_EVENT_TABLE()
                                   wxBORDER_NONE, wxS("panel"));
         element->m_thirdWindow = panel;
         element->m_label =
-            new wxStaticText(panel, wxID_ANY, SLOT_NAMES[slot], wxPoint(2, 1), wxSize(30, 14),
+            new wxStaticText(panel, wxID_ANY, SLOT_NAMES[slot], wxPoint(LABEL_LEFT, 1), wxSize(LABEL_WIDTH, 14),
                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE, wxS("staticText"));
-        element->m_symbol = new CMEVASensorSymbol(panel, SLOT_SYMBOL_IDS[slot], symbolBitmap, wxPoint(32, 2),
-                                                  wxSize(42, 12), wxBORDER_NONE);
+        element->m_symbol = new CMEVASensorSymbol(panel, SLOT_SYMBOL_IDS[slot], symbolBitmap,
+                                                  wxPoint(SYMBOL_LEFT, 2), wxSize(SYMBOL_WIDTH, 12), wxBORDER_NONE);
         element->m_colour = slotColour;
         panel->SetBackgroundColour(slotColour);
         panel->Bind(wxEVT_PAINT, &CUIStatusBar::OnPaintSlot, this);
@@ -74,7 +81,23 @@ wxEND_EVENT_TABLE()
     m_scrollOn = new CUIArrowButton(this, SCROLL_ON_ID, CUIArrowButton::ARROW_RIGHT, wxDefaultPosition,
                                     wxSize(ARROW_WIDTH, 16), wxS("scrollOn"));
     m_scrollOn->Hide();
+    HoldSlotContents();
     PlaceChildren();
+}
+
+void CUIStatusBar::HoldSlotContents()
+{
+    // The toolkit makes the bar as tall as its font needs, which a scaled
+    // screen's small font leaves lower than a slot's label and symbol (the
+    // symbol is a button, with the button's frame around its picture).
+    const int content = std::max(m_slots[0]->m_label->GetBestSize().y, m_slots[0]->m_symbol->GetBestSize().y);
+    const int slotHeight = content + 2 * SLOT_MARGIN;
+    // A slot is a pixel lower than its field, which lies within the bar's
+    // borders.
+    const int frame = GetSize().y - GetClientSize().y + 2 * GetBorderY();
+    const int needed = slotHeight + 1 + frame;
+    if (GetSize().y < needed)
+        SetMinHeight(needed - 2 * GetBorderY());
 }
 
 CUIStatusBar::~CUIStatusBar()
@@ -265,10 +288,19 @@ void CUIStatusBar::PlaceChildren()
     {
         // The bar may still be too small for its fields while the main
         // window is built: no control gets a negative size.
+        const int height = std::max(1, field.height - 1);
         for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        {
             m_slots[slot]->m_thirdWindow->SetSize(field.x + SLOT_OFFSETS[slot], field.y,
-                                                  std::max(1, field.width - SLOT_WIDTH_REDUCTION),
-                                                  std::max(1, field.height - 1));
+                                                  std::max(1, field.width - SLOT_WIDTH_REDUCTION), height);
+            // Label and symbol at their full heights, centred in the slot.
+            wxWindow* label = m_slots[slot]->m_label;
+            wxWindow* symbol = m_slots[slot]->m_symbol;
+            const wxSize labelSize(std::max(LABEL_WIDTH, label->GetBestSize().x), label->GetBestSize().y);
+            const wxSize symbolSize(std::max(SYMBOL_WIDTH, symbol->GetBestSize().x), symbol->GetBestSize().y);
+            label->SetSize(LABEL_LEFT, (height - labelSize.y) / 2, labelSize.x, labelSize.y);
+            symbol->SetSize(SYMBOL_LEFT, (height - symbolSize.y) / 2, symbolSize.x, symbolSize.y);
+        }
     }
     if (GetFieldRect(FIELD_SCROLL, field))
     {

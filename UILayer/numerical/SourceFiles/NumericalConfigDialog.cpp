@@ -147,7 +147,10 @@ void CNumericalConfigDialog::NewButtonRow(wxWindow* panel, int x, int step, int 
     } buttons[] = {{wxID_OK, wxS("OK")}, {wxID_CANCEL, wxS("Cancel")}, {wxID_APPLY, wxS("Apply")}};
     for (const auto& b : buttons)
     {
-        ApplySchemeFont(new wxButton(panel, b.id, b.label, GridPoint(x, y), GridSize(68, 22)));
+        auto* button = new wxButton(panel, b.id, b.label, GridPoint(x, y), GridSize(68, 22));
+        ApplySchemeFont(button);
+        if (b.id == wxID_OK)
+            button->SetDefault();
         x += step;
     }
 }

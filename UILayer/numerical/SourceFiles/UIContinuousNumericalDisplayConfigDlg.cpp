@@ -88,7 +88,10 @@ void CUIContinuousNumericalDisplayConfigDlg::CreateControls()
     } buttons[] = {{wxID_OK, wxS("OK")}, {wxID_CANCEL, wxS("Cancel")}, {wxID_APPLY, wxS("Apply")}};
     for (const auto& b : buttons)
     {
-        buttonRow->Add(new wxButton(panel, b.id, b.label), 0, wxLEFT, 5);
+        auto* button = new wxButton(panel, b.id, b.label);
+        if (b.id == wxID_OK)
+            button->SetDefault();
+        buttonRow->Add(button, 0, wxLEFT, 5);
     }
     if (scheme)
         for (wxWindow* control : panel->GetChildren())

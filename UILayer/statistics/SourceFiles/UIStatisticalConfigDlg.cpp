@@ -116,8 +116,9 @@ void CUIStatisticalConfigDlg::CreateControls()
     new wxStaticBox(this, 11670, wxS("AWGN"), wxPoint(10, 264), wxSize(243, 44));
     text(11672, wxS("Show Ref. Curve"), 20, 283);
     m_refCurve = new wxCheckBox(this, ID_STATCFG_REF_CURVE, wxEmptyString, wxPoint(146, 283), wxSize(17, 17));
-    new wxButton(this, 5100, wxS("OK"), wxPoint(180, 320), wxSize(70, 25), 0, wxDefaultValidator,
-                 wxS("m_pStatsConfig_OK_Button"));
+    auto* ok = new wxButton(this, 5100, wxS("OK"), wxPoint(180, 320), wxSize(70, 25), 0, wxDefaultValidator,
+                            wxS("m_pStatsConfig_OK_Button"));
+    ok->SetDefault();
     new wxButton(this, 5101, wxS("Cancel"), wxPoint(260, 320), wxSize(70, 25), 0, wxDefaultValidator,
                  wxS("m_pStatsConfig_Cancel_Button"));
     new wxButton(this, 5102, wxS("Apply"), wxPoint(340, 320), wxSize(70, 25), 0, wxDefaultValidator,

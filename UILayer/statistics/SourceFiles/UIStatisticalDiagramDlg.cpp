@@ -171,7 +171,7 @@ void CUIStatisticalDiagramDlg::CreateControls()
     m_grid->SetValue(true);
     new wxStaticText(plot, 11699, wxS("Name"), wxPoint(10, 80));
     m_name = new wxTextCtrl(plot, ID_STATDIAG_NAME, wxS("Statistics"), wxPoint(81, 77), wxSize(118, 21), enter);
-    new wxButton(outer, 5100, wxS("OK"), wxPoint(41, 321), wxSize(60, 25));
+    (new wxButton(outer, 5100, wxS("OK"), wxPoint(41, 321), wxSize(60, 25)))->SetDefault();
     new wxButton(outer, 5101, wxS("Cancel"), wxPoint(108, 321), wxSize(60, 25));
     new wxButton(outer, 5102, wxS("Apply"), wxPoint(174, 321), wxSize(60, 25));
     for (wxTextCtrl* field : {m_powerPerDiv, m_cdfMinimum, m_cdfPerDiv, m_pdfMinimum, m_pdfPerDiv})
@@ -305,10 +305,11 @@ void CUIStatisticalDiagramDlg::UpdateControls(int divisions)
 
 void CUIStatisticalDiagramDlg::EnableYAxisFields(bool linear, bool pdf)
 {
+    // The window's values shown, not edited: Apply stays as it is.
     if (!linear && !pdf)
     {
-        m_cdfMinimum->SetValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.Minimum));
-        m_cdfPerDiv->SetValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.ValuePerDiv));
+        m_cdfMinimum->ChangeValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.Minimum));
+        m_cdfPerDiv->ChangeValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.ValuePerDiv));
     }
     m_cdfMinimum->Enable(linear);
     m_cdfPerDiv->Enable(linear);

@@ -1,5 +1,7 @@
 #include "UIStatisticalMarkerDlg.h"
 
+#include "BestSizeHold.h"
+
 #include "HelpTopic.h"
 #include "OwnerCentring.h"
 #include "StatisticsDialogLayout.h"
@@ -137,23 +139,16 @@ void CUIStatisticalMarkerDlg::CreateControls()
     frame->Add(grid, 0, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, 5100, wxS("OK"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
+    auto* ok = new wxButton(this, 5100, wxS("OK"), wxDefaultPosition, wxSize(60, -1));
+    ok->SetDefault();
+    buttons->Add(ok, 0, centred, 5);
     buttons->Add(new wxButton(this, 5101, wxS("Cancel"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     buttons->Add(new wxButton(this, 5102, wxS("Apply"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     // The sizes above are the least each control gets: what the toolkit
     // needs to show it whole comes first.
     const auto fit = [this] {
-        for (wxWindow* child : GetChildren())
-        {
-            child->InvalidateBestSize();
-            const wxSize least = child->GetMinSize();
-            const wxSize best = child->GetBestSize();
-            // A field's best height counts its least height in: the field
-            // leaves its height to its best size.
-            const bool field = dynamic_cast<wxTextCtrl*>(child) != nullptr;
-            child->SetMinSize(wxSize(std::max(least.x, best.x), field ? -1 : std::max(least.y, best.y)));
-        }
+        HoldBestSizes(this);
         GetSizer()->SetSizeHints(this);
         // Wide enough that the title bar shows the whole title.
         WidenForTitle(this);

@@ -82,7 +82,7 @@ void CTimeslotDiagConfigDlg::CreateControls()
     auto* panel = new wxPanel(this, 11418, wxPoint(0, 0), wxSize(256, 240), wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
     panel->SetFont(font);
     new wxStaticBox(panel, 8129, wxEmptyString, wxPoint(2, 2), wxSize(240, 178), 0, wxS("groupBox"));
-    new wxButton(panel, ID_OK, wxS("OK"), wxPoint(41, 184), wxSize(60, 25));
+    (new wxButton(panel, ID_OK, wxS("OK"), wxPoint(41, 184), wxSize(60, 25)))->SetDefault();
     new wxButton(panel, ID_CANCEL, wxS("Cancel"), wxPoint(108, 184), wxSize(60, 25));
     new wxButton(panel, ID_APPLY, wxS("Apply"), wxPoint(174, 184), wxSize(60, 25));
     m_notebook = new wxNotebook(panel, ID_NOTEBOOK, wxPoint(5, 12), wxSize(232, 160), 0, wxS("notebook"));

@@ -112,7 +112,8 @@ void CTimeslotMeasConfigDlg::CreateControls()
     auto* panel = new wxPanel(this, 11878, wxPoint(0, 0), wxSize(253, 318), wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
     panel->SetFont(font);
     new wxStaticBox(panel, 11369, wxEmptyString, wxPoint(7, 1), wxSize(240, 258), 0, wxS("groupBox"));
-    new wxButton(panel, ID_OK, wxS("OK"), wxPoint(44, 264), wxSize(60, 25), 0, wxDefaultValidator, wxS("button"));
+    (new wxButton(panel, ID_OK, wxS("OK"), wxPoint(44, 264), wxSize(60, 25), 0, wxDefaultValidator, wxS("button")))
+        ->SetDefault();
     new wxButton(panel, ID_CANCEL, wxS("Cancel"), wxPoint(111, 264), wxSize(60, 25), 0, wxDefaultValidator, wxS("button"));
     new wxButton(panel, ID_APPLY, wxS("Apply"), wxPoint(178, 264), wxSize(60, 25), 0, wxDefaultValidator, wxS("button"));
     Label(panel, 11402, wxS("Channel"), wxPoint(17, 16), wxS("staticText"));

@@ -13,6 +13,7 @@
 #include <wx/dialog.h>
 
 #include <memory>
+#include <vector>
 
 class CUITraceFrame;
 class wxButton;
@@ -64,6 +65,9 @@ public:
 
 private:
     void CreateControls();
+    // The table's columns as wide as their widest control needs, lined up
+    // from box to box; then the dialog fitted and centred over its window.
+    void AlignColumns();
     void LoadEntities();
     void UpdateChannelControls();
     void UpdateMeasurandControls();
@@ -106,6 +110,10 @@ private:
     wxButton* m_pApplyButton = nullptr;
     wxButton* m_pCancelButton = nullptr;
     wxButton* m_pOKButton = nullptr;
+    // The table's row captions (with the heading "Trace") and its column
+    // headings, for AlignColumns.
+    std::vector<wxWindow*> m_rowCaptions;
+    std::vector<wxWindow*> m_columnHeadings;
     wxCheckBox* m_pTimeslotCheck[4] = {};
     wxCheckBox* m_pGatePeakAvgCheck[4] = {};
     wxCheckBox* m_pGatePeakCheck[4] = {};

@@ -2,11 +2,14 @@
 
 #include "ConfigEntities.h"
 #include "FileChooser.h"
+#include "FixedLayoutFit.h"
 #include "FocusEventHandler.h"
 #include "HelpTopic.h"
 #include "MarkerPanelRules.h"
 #include "MarkerParamsXml.h"
 #include "MessageBoxes.h"
+#include "OwnerCentring.h"
+#include "TitleBarFit.h"
 #include "TraceDisplayWindow.h"
 #include "UITraceMarkerEntity.h"
 #include "UserDataFolder.h"
@@ -101,6 +104,10 @@ wxEND_EVENT_TABLE()
 {
     CreateControls();
     LoadFromList();
+    // The name field shows the name it got whole.
+    WidenFieldFor(m_pNameText, m_pNameText->GetValue());
+    GetSizer()->SetSizeHints(this);
+    KeepCentredOverOwner(this);
 }
 
 CUIMarkerPanel::~CUIMarkerPanel() = default;
@@ -163,6 +170,7 @@ void CUIMarkerPanel::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_pOkButton = new wxButton(this, ID_OK, wxS("OK"));
+    m_pOkButton->SetDefault();
     m_pCancelButton = new wxButton(this, ID_CANCEL, wxS("Cancel"));
     m_pApplyButton = new wxButton(this, ID_APPLY, wxS("Apply"));
     for (wxButton* button : {m_pOkButton, m_pCancelButton, m_pApplyButton})
@@ -378,6 +386,7 @@ void CUIMarkerPanel::EnableApply(bool enable)
 void CUIMarkerPanel::SetWindowName(const wxString& name)
 {
     SetTitle(wxS("Marker Configuration [") + name + wxS("]"));
+    WidenForTitle(this);
 }
 
 void CUIMarkerPanel::SetPowerUnit(const wxString& unit)

@@ -3,10 +3,12 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "ConfigEntities.h"
+#include "FixedLayoutFit.h"
 #include "FocusEventHandler.h"
 #include "HelpTopic.h"
 #include "MessageBoxes.h"
 #include "ProgramPictures.h"
+#include "TitleBarFit.h"
 #include "TraceMathDlgRules.h"
 #include "UITraceFrame.h"
 
@@ -100,7 +102,6 @@ CUIMathDlg::~CUIMathDlg()
 void CUIMathDlg::CreateControls()
 {
     SetIcons(MakeFrameIcons());
-    SetSize(8, 8, 552, 350);
     auto* outer = new wxPanel(this, ID_OUTER_PANEL, wxPoint(0, 0), wxSize(538, 300));
     new wxStaticBox(outer, ID_OUTER_BOX, wxEmptyString, wxPoint(3, -1), wxSize(532, 271));
     auto* inner = new wxPanel(outer, ID_INNER_PANEL, wxPoint(6, 8), wxSize(526, 260));
@@ -126,15 +127,21 @@ void CUIMathDlg::CreateControls()
         new wxStaticText(inner, label.id, label.text, wxPoint(4, label.y));
 
     const wxArrayString operations(3, Operations);
+    // The feed lists are filled with the traces in use later; they are made
+    // wide enough for every feed there may be.
+    wxArrayString feeds;
+    for (int t = 0; t < 4; ++t)
+        feeds.Add(TraceFeedLabel(t));
+    feeds.Add(NoneText);
     for (int m = 0; m < 4; ++m)
     {
         m_pFeedOne[m] =
-            new wxComboBox(inner, FeedOneIds[m], wxEmptyString, wxPoint(ComboX[m], 38), ComboSize);
+            new wxComboBox(inner, FeedOneIds[m], wxEmptyString, wxPoint(ComboX[m], 38), ComboSize, feeds);
         m_pOperation[m] = new wxComboBox(inner, OperationIds[m], wxS("Diff"), wxPoint(ComboX[m], 66),
                                          ComboSize, operations, wxCB_READONLY);
         m_pOperation[m]->SetSelection(1);
         m_pFeedTwo[m] =
-            new wxComboBox(inner, FeedTwoIds[m], wxEmptyString, wxPoint(ComboX[m], 94), ComboSize);
+            new wxComboBox(inner, FeedTwoIds[m], wxEmptyString, wxPoint(ComboX[m], 94), ComboSize, feeds);
         auto check = [&](int id, int y)
         { return new wxCheckBox(inner, id, wxEmptyString, wxPoint(CheckX[m], y), CheckSize); };
         m_pView[m] = check(ViewIds[m], 124);
@@ -143,16 +150,17 @@ void CUIMathDlg::CreateControls()
         m_pGate[m] = check(GateIds[m], 206);
         m_pTimeslot[m] = check(TimeslotIds[m], 226);
     }
-    new wxButton(outer, wxID_OK, wxS("OK"), wxPoint(323, 279), ButtonSize);
+    (new wxButton(outer, wxID_OK, wxS("OK"), wxPoint(323, 279), ButtonSize))->SetDefault();
     new wxButton(outer, wxID_CANCEL, wxS("Cancel"), wxPoint(393, 279), ButtonSize);
     new wxButton(outer, wxID_APPLY, wxS("Apply"), wxPoint(463, 279), ButtonSize);
-    CentreOnParent(wxBOTH);
+    FitFixedDialog(this);
 }
 
 void CUIMathDlg::SetWindowName(const wxString& name)
 {
     m_windowName = name;
     SetTitle(wxS("Math Configuration [") + name + wxS("]"));
+    WidenForTitle(this);
 }
 
 void CUIMathDlg::FillFeedChoices()

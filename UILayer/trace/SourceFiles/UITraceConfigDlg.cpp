@@ -5,6 +5,8 @@
 #include "HelpTopic.h"
 #include "MeasWindowEvents.h"
 #include "MessageBoxes.h"
+#include "OwnerCentring.h"
+#include "TitleBarFit.h"
 #include "TraceConfigDlgRules.h"
 #include "UITraceFrame.h"
 
@@ -15,6 +17,8 @@
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 const int CUITraceConfigDlg::ChannelIds[4] = {11992, 11993, 11994, 11995};
 const int CUITraceConfigDlg::MeasurandIds[4] = {11989, 11988, 11987, 11986};
@@ -32,6 +36,8 @@ namespace
 {
 constexpr int NormalMode = 1;
 constexpr int ColumnWidth = 80;
+// Space around a cell of the table.
+constexpr int CellBorder = 5;
 } // namespace
 
 // clang-format off
@@ -77,6 +83,7 @@ wxEND_EVENT_TABLE()
     UpdateMaxHoldControls();
     UpdateAveragingControls();
     UpdateAveragingCountControls();
+    AlignColumns();
     SetEscapeId(wxID_CANCEL);
     for (wxSpinCtrl* spin : m_pAvgCountSpin)
         m_focusForwarder.Attach(spin);
@@ -101,10 +108,14 @@ void CUITraceConfigDlg::CreateControls()
     auto* caption = new wxStaticText(parent, wxID_ANY, wxS("Trace"), wxDefaultPosition, wxSize(83, -1));
     caption->SetFont(CColourScheme::GetScheme()->GetFont(1));
     header->Add(caption, 0, wxALL, 5);
+    m_rowCaptions.push_back(caption);
     for (int t = 0; t < 4; ++t)
-        header->Add(new wxStaticText(parent, wxID_ANY, wxString::Format(wxS("%d"), t + 1), wxDefaultPosition,
-                                     wxSize(ColumnWidth, -1), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
-                    0, wxALL, 5);
+    {
+        auto* heading = new wxStaticText(parent, wxID_ANY, wxString::Format(wxS("%d"), t + 1), wxDefaultPosition,
+                                         wxSize(ColumnWidth, -1), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+        header->Add(heading, 0, wxALL, 5);
+        m_columnHeadings.push_back(heading);
+    }
     outer->Add(header, 0, wxEXPAND);
 
     auto grid = [&](wxSizer* box)
@@ -115,9 +126,10 @@ void CUITraceConfigDlg::CreateControls()
     };
     auto label = [&](wxWindow* box, wxFlexGridSizer* sizer, const wxString& text, bool natural = false)
     {
-        sizer->Add(new wxStaticText(box, wxID_ANY, text, wxDefaultPosition,
-                                    natural ? wxDefaultSize : wxSize(ColumnWidth, -1)),
-                   0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
+        auto* caption = new wxStaticText(box, wxID_ANY, text, wxDefaultPosition,
+                                         natural ? wxDefaultSize : wxSize(ColumnWidth, -1));
+        sizer->Add(caption, 0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
+        m_rowCaptions.push_back(caption);
     };
     auto checks = [&](wxWindow* box, wxFlexGridSizer* sizer, const int(&ids)[4], wxCheckBox*(&boxes)[4])
     {
@@ -186,12 +198,46 @@ void CUITraceConfigDlg::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_pOKButton = new wxButton(this, wxID_OK, wxS("OK"));
+    m_pOKButton->SetDefault();
     m_pCancelButton = new wxButton(this, wxID_CANCEL, wxS("Cancel"));
     m_pApplyButton = new wxButton(this, wxID_APPLY, wxS("Apply"));
     for (wxButton* button : {m_pOKButton, m_pCancelButton, m_pApplyButton})
         buttons->Add(button, 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizerAndFit(top);
+}
+
+void CUITraceConfigDlg::AlignColumns()
+{
+    // The cells of a trace's column: lists and counts take the width their
+    // entries and digits need; the check boxes stay centred in it.
+    std::vector<wxWindow*> cells(m_columnHeadings.begin(), m_columnHeadings.end());
+    for (int t = 0; t < 4; ++t)
+        for (wxWindow* cell : {static_cast<wxWindow*>(m_pChannelCombo[t]), static_cast<wxWindow*>(m_pMeasurandCombo[t]),
+                               static_cast<wxWindow*>(m_pAvgCountSpin[t])})
+            cells.push_back(cell);
+    int column = ColumnWidth;
+    for (wxWindow* cell : cells)
+    {
+        cell->InvalidateBestSize();
+        column = std::max(column, cell->GetBestSize().x);
+    }
+    for (wxWindow* cell : cells)
+        cell->SetMinSize(wxSize(column, -1));
+    int captions = ColumnWidth;
+    for (wxWindow* caption : m_rowCaptions)
+        captions = std::max(captions, caption->GetBestSize().x);
+    for (wxWindow* caption : m_rowCaptions)
+        caption->SetMinSize(wxSize(captions, -1));
+    for (int t = 0; t < 4; ++t)
+        for (wxCheckBox* check : {m_pMaxHoldCheck[t], m_pViewCheck[t], m_pAveragingCheck[t], m_pPulseCheck[t],
+                                  m_pGateAvgCheck[t], m_pGatePeakCheck[t], m_pGatePeakAvgCheck[t],
+                                  m_pTimeslotCheck[t]})
+            if (wxSizerItem* item = check->GetContainingSizer()->GetItem(check))
+                item->SetBorder(std::max(0, (column + 2 * CellBorder - check->GetMinSize().x) / 2));
+    GetSizer()->SetSizeHints(this);
+    WidenForTitle(this);
+    KeepCentredOverOwner(this);
 }
 
 // --- Helpers ---
@@ -247,6 +293,7 @@ void CUITraceConfigDlg::SetWindowName(const wxString& name)
 {
     m_windowName = name;
     SetTitle(wxS("Trace Configuration [") + name + wxS("]"));
+    WidenForTitle(this);
 }
 
 // --- Loading and control updates ---

@@ -1,10 +1,12 @@
 #include "UITraceDiagramDlg.h"
 
 #include "ColourScheme.h"
+#include "FixedLayoutFit.h"
 #include "HelpTopic.h"
 #include "PulseParams.h"
 #include "TimeSlotList.h"
 #include "TraceDiagramDlgRules.h"
+#include "TitleBarFit.h"
 #include "TraceDisplayOverlays.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
@@ -146,8 +148,6 @@ wxEND_EVENT_TABLE()
     if (HvZOR::CUITraceDisplay* display = window->GetTraceDisplay(); display && display->IsZoomed())
         for (int page : {0, 1, 4})
             m_pNotebook->GetPage(page)->Disable();
-    SetSize(8, 8, 292, 390);
-    CentreOnParent(wxBOTH);
     SetEscapeId(wxID_CANCEL);
 
     EnableApply(false);
@@ -172,6 +172,14 @@ wxEND_EVENT_TABLE()
     if (page >= 0 && page < static_cast<int>(m_pNotebook->GetPageCount()))
         m_pNotebook->SetSelection(page);
     SetTitle(wxS("Diagram Configuration [") + window->GetDiagramRecord().WindowName + wxS("]"));
+    // The fields as wide as their longest values; then every page, the
+    // book with its whole tab row and the frame take the sizes the toolkit
+    // needs, and the dialog holds them and its title.
+    for (wxTextCtrl* field : {m_pRefTime, m_pTimePerDiv})
+        WidenFieldFor(field, wxS("-999.999 ms"));
+    for (wxTextCtrl* field : {m_pRefPower, m_pPowerPerDiv})
+        WidenFieldFor(field, wxS("-100.000 dBuV"));
+    FitFixedDialog(this);
     EnableApply(false);
     FindWindow(wxID_CANCEL)->SetFocus();
 }
@@ -198,7 +206,7 @@ void CUITraceDiagramDlg::CreateControls()
     m_pNotebook->AddPage(CreateGatesPage(m_pNotebook), wxString(wxS("Gates")) + wxS("/") + wxS("Timeslots"));
     m_pNotebook->AddPage(CreatePulsePage(m_pNotebook), wxS("Pulse"));
     m_pNotebook->AddPage(CreatePlotPage(m_pNotebook), wxS("Plot"));
-    new wxButton(panel, wxID_OK, wxS("OK"), wxPoint(75, 319), wxSize(60, 25));
+    (new wxButton(panel, wxID_OK, wxS("OK"), wxPoint(75, 319), wxSize(60, 25)))->SetDefault();
     new wxButton(panel, wxID_CANCEL, wxS("Cancel"), wxPoint(142, 319), wxSize(60, 25));
     new wxButton(panel, wxID_APPLY, wxS("Apply"), wxPoint(208, 319), wxSize(60, 25));
 }
@@ -730,6 +738,8 @@ void CUITraceDiagramDlg::ApplySettings()
     if (HvZOR::CUITraceDisplay* display = m_pWindow->GetTraceDisplay())
         display->UpdateGateTooShortFlags();
     SetTitle(wxS("Diagram Configuration [") + window.WindowName + wxS("]"));
+    // A longer name lengthens the title.
+    WidenForTitle(this);
     m_pCopy->YUnitChanged = false;
 }
 
