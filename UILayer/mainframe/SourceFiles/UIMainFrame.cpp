@@ -286,6 +286,15 @@ bool CUIMainFrame::IsAlarmPlaying()
 
 void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    // A second signal, the close box or Exit while the close runs (in a
+    // message box of its own, or between its end and the window's deletion)
+    // changes nothing.
+    if (m_closeStarted)
+    {
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
     // A close that cannot be refused (the session ends) asks nothing: the
     // set-up is kept as the current task and comes back at the next start.
     if (event.CanVeto() && !m_measWindows.empty() && AskSaveModifiedTask(true) == wxCANCEL)
@@ -293,6 +302,7 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    m_closeStarted = true;
     if (wxTheClipboard->IsOpened() || wxTheClipboard->Open())
     {
         wxTheClipboard->Flush();
@@ -316,6 +326,8 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
 
 void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 {
+    if (m_closeStarted)
+        return;
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
     // The question is answered: from here on Exit leaves as the close box

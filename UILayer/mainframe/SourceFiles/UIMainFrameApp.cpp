@@ -117,8 +117,13 @@ bool CUIMainFrameApp::OnInit()
         *m_modalDialogs,
         []
         {
-            if (wxWindow* top = wxTheApp->GetTopWindow())
-                top->Close(true);
+            // Also a main window already closed and waiting for its
+            // deletion, which the toolkit no longer counts as its top
+            // window: it ignores the request, and its deletion ends the
+            // main loop. Ending the loop before would free the services
+            // under the window's destructor.
+            if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
+                frame->Close(true);
             else
                 wxTheApp->ExitMainLoop();
         },
