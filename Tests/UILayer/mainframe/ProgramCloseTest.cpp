@@ -4,7 +4,7 @@
 // and while a modal dialog runs. Every way out (close box, Exit, SIGTERM,
 // SIGINT, SIGHUP) must end the program with exit code 0, no sanitizer report
 // and its settings kept; so must a second close request while the close
-// runs. The keys and clicks of the RealInput suites are real
+// runs, and a close while the help window is open. The keys and clicks of the RealInput suites are real
 // input on the shared display: those suites run alone. These cases also run
 // under a window manager (see Tests/CMakeLists.txt).
 #include "ProgramProcess.h"
@@ -31,6 +31,10 @@ const char* const MAIN_WINDOW_TITLE = "H&V  MEVA Oskamer";
 const char* const BUSY_WINDOW_TITLE = "Busy";
 const char* const ABOUT_DIALOG_TITLE = "About H&V MEVA";
 const char* const CHANNEL_ASSIGNMENT_TITLE = "Channel Assignment";
+// The help window, showing the main window's page.
+const char* const HELP_WINDOW_TITLE = "Help: The main window";
+// The question whether to save a modified task.
+const char* const QUESTION_TITLE = "H&V MEVA";
 // Both sensors are held by another program: the first scan reports them in
 // the merge's message, and no channel means no start-up window whose
 // modified task would bring the save question into the close.
@@ -164,11 +168,12 @@ protected:
         EXPECT_FALSE(Program().HasSanitizerReport()) << Program().StandardError();
     }
 
-    bool StoredGeometry() const
+    bool StoredGeometry() const { return StoredKey(wxS("/MEVA/WindowSizeX")); }
+    bool StoredKey(const wxString& key) const
     {
         wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
                             wxCONFIG_USE_LOCAL_FILE);
-        return stored.Exists(wxS("/MEVA/WindowSizeX"));
+        return stored.Exists(key);
     }
     wxString CurrentTaskFile() const { return m_folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles/_currtsk.tmp"); }
 
@@ -193,6 +198,29 @@ protected:
             window = WaitForWindow(title, 3s);
         }
         return window;
+    }
+
+    // The close asks whether to save the task once the first device scan
+    // has opened the default window, which modifies it. Answers "No" (the
+    // buttons are No, Cancel and Yes, with Yes focused) should it ask, and
+    // returns once it is answered, the program has ended or the window of
+    // the title shows.
+    void AnswerNoIfAsked(const char* orUntil = nullptr)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < deadline && Program().IsRunning())
+        {
+            if (const unsigned long question = m_x11.FindWindow(Program().Pid(), QUESTION_TITLE))
+            {
+                TypeInto(question, WXK_LEFT);
+                Type(WXK_LEFT);
+                Type(WXK_RETURN);
+                return;
+            }
+            if (orUntil && m_x11.FindWindow(Program().Pid(), orUntil))
+                return;
+            std::this_thread::sleep_for(10ms);
+        }
     }
 
     HvTest::CTempUserFolders m_folders;
@@ -355,5 +383,42 @@ TEST_F(ProgramCloseRealInputTest, TwoTerminateSignalsWithASettingsDialogOpenClos
             return;
     }
 }
+
+// The help window keeps its place in the settings: it is closed, and writes
+// it, before the settings go with the main window. A question whether to
+// save the task is answered "No".
+class ProgramCloseWithHelpOpenRealInputTest : public ProgramCloseRealInputTest,
+                                              public testing::WithParamInterface<ECloseWay>
+{
+};
+
+TEST_P(ProgramCloseWithHelpOpenRealInputTest, EndsCleanlyAndKeepsTheSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithOneSensor());
+    const unsigned long help = OpenWith(WXK_F1, wxMOD_NONE, HELP_WINDOW_TITLE);
+    ASSERT_NE(0u, help) << Program().StandardError();
+
+    switch (GetParam())
+    {
+    case ECloseWay::CloseBox:
+        m_x11.RequestClose(m_mainWindow);
+        break;
+    case ECloseWay::ExitCommand:
+        TypeInto(m_mainWindow, 'x', wxMOD_CONTROL);
+        break;
+    default:
+        ::kill(Program().Pid(), SIGTERM);
+        break;
+    }
+    if (GetParam() != ECloseWay::TerminateSignal)
+        AnswerNoIfAsked();
+    ExpectCleanEnd();
+    EXPECT_TRUE(StoredGeometry());
+    EXPECT_TRUE(StoredKey(wxS("/wxWindows/wxHtmlHelpController/hcW")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseWithHelpOpenRealInputTest,
+                         testing::Values(ECloseWay::CloseBox, ECloseWay::ExitCommand, ECloseWay::TerminateSignal),
+                         [](const testing::TestParamInfo<ECloseWay>& info) { return Describe(info.param); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
+#include "MEVAHelp.h"
 #include "MainFrameIds.h"
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
@@ -177,6 +178,9 @@ CUIMainFrame::~CUIMainFrame()
     m_sensorComm->CloseComm();
     m_channelManager->DeleteChannelList();
     wxMilliSleep(100);
+    // A help window still open writes its place into the store when it
+    // closes: it closes now, while the store is there.
+    CMEVAHelp::CloseViewer();
     if (wxConfigBase::Get(false) == m_settingsStore.get())
         wxConfigBase::Set(nullptr);
     // Deleting the store completes its writes.
