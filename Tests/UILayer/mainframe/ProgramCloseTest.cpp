@@ -4,11 +4,13 @@
 // and while a modal dialog runs. Every way out (close box, Exit, SIGTERM,
 // SIGINT, SIGHUP) must end the program with exit code 0, no sanitizer report
 // and its settings kept; so must a second close request while the close
-// runs, and a close while the help window is open. The keys and clicks of the RealInput suites are real
+// runs, and a close while the help window is open. A close by signal never
+// waits for a person. The keys and clicks of the RealInput suites are real
 // input on the shared display: those suites run alone. These cases also run
 // under a window manager (see Tests/CMakeLists.txt).
 #include "ProgramProcess.h"
 #include "SettingsStore.h"
+#include "SmallFileSystem.h"
 #include "../TempUserFolders.h"
 #include "TestDisplay.h"
 #include "X11Windows.h"
@@ -33,8 +35,9 @@ const char* const ABOUT_DIALOG_TITLE = "About H&V MEVA";
 const char* const CHANNEL_ASSIGNMENT_TITLE = "Channel Assignment";
 // The help window, showing the main window's page.
 const char* const HELP_WINDOW_TITLE = "Help: The main window";
-// The question whether to save a modified task.
+// The question whether to save a modified task, and the error boxes.
 const char* const QUESTION_TITLE = "H&V MEVA";
+const char* const ERROR_BOX_TITLE = "Error";
 // Both sensors are held by another program: the first scan reports them in
 // the merge's message, and no channel means no start-up window whose
 // modified task would bring the save question into the close.
@@ -421,4 +424,52 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseWithHelpOpenRealInputTest,
                          testing::Values(ECloseWay::CloseBox, ECloseWay::ExitCommand, ECloseWay::TerminateSignal),
                          [](const testing::TestParamInfo<ECloseWay>& info) { return Describe(info.param); });
 
+// The current task cannot be kept on a full data folder. A close nobody
+// asked for in person reports that to standard error and ends; the close
+// box shows it and waits for OK.
+class ProgramCloseOnAFullDiskRealInputTest : public ProgramCloseRealInputTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramCloseRealInputTest::SetUp();
+        ASSERT_TRUE(wxFileName::Mkdir(m_folders.DataHome(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        m_dataFolder = std::make_unique<HvTest::CSmallFileSystem>(m_folders.DataHome().ToStdString(), "size=64k");
+        if (!m_dataFolder->IsMounted())
+            GTEST_SKIP() << "no file system can be mounted here";
+        ASSERT_NO_FATAL_FAILURE(StartWithOneSensor());
+        ASSERT_TRUE(m_dataFolder->Fill());
+    }
+    void TearDown() override
+    {
+        // The program goes before the file system it writes to.
+        m_program.reset();
+        m_dataFolder.reset();
+    }
+
+    std::unique_ptr<HvTest::CSmallFileSystem> m_dataFolder;
+};
+
+const char* const NO_SPACE_REPORT = "could not be saved: No space left on device";
+
+TEST_F(ProgramCloseOnAFullDiskRealInputTest, ATerminateSignalReportsToStandardErrorAndEnds)
+{
+    ::kill(Program().Pid(), SIGTERM);
+    ExpectCleanEnd();
+    EXPECT_NE(std::string::npos, Program().StandardError().find(NO_SPACE_REPORT)) << Program().StandardError();
+    EXPECT_TRUE(StoredGeometry());
+}
+
+TEST_F(ProgramCloseOnAFullDiskRealInputTest, TheCloseBoxShowsTheErrorAndEndsOnOk)
+{
+    m_x11.RequestClose(m_mainWindow);
+    AnswerNoIfAsked(ERROR_BOX_TITLE);
+    const unsigned long error = WaitForWindow(ERROR_BOX_TITLE);
+    ASSERT_NE(0u, error) << Program().StandardError();
+    EXPECT_TRUE(Program().IsRunning());
+    TypeInto(error, WXK_RETURN);
+    ExpectCleanEnd();
+    EXPECT_EQ(std::string::npos, Program().StandardError().find(NO_SPACE_REPORT));
+    EXPECT_TRUE(StoredGeometry());
+}
 } // namespace

@@ -183,7 +183,11 @@ void CUIMainFrameApp::ShowSplashScreen()
 void CUIMainFrameApp::OnTerminateSignal(int)
 {
     // The toolkit calls this from whichever event loop runs, also a modal
-    // dialog's.
+    // dialog's. Nobody is there to answer a box from now on: what the close
+    // has to report goes to the log and standard error.
+    auto* app = dynamic_cast<CUIMainFrameApp*>(wxTheApp);
+    if (app && !app->m_unattended)
+        app->m_unattended = std::make_unique<CUnattendedMessages>();
     if (g_closeRequest)
         g_closeRequest->Request();
 }
@@ -208,5 +212,7 @@ int CUIMainFrameApp::OnExit()
     m_instanceChecker.reset();
     VisaSensorList::DestroyInstance();
     VisaLibrary::DestroyInstance();
-    return wxApp::OnExit();
+    const int exitCode = wxApp::OnExit();
+    m_unattended.reset();
+    return exitCode;
 }
