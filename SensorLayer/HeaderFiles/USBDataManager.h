@@ -105,9 +105,9 @@ public:
     uint64_t GetOversizedResultCount() const { return m_oversizedResults.load(std::memory_order_relaxed); }
 
     // Makes the values fit for a logarithmic display: absolute values, a
-    // floor of 1e-32 for the first two arrays (a gap in the first takes its
-    // neighbour's value) and the third raised to the largest of the three.
-    // With a unit mode of 0 nothing changes.
+    // floor of 1e-32 for the first two arrays (a sample of 0 W stays at the
+    // floor, wherever it lies) and the third raised to the largest of the
+    // three. With a unit mode of 0 nothing changes.
     void SanitizeBlock(int32_t count, float* first, float* second, float* third) const;
     // The same rule for a caller without a thread object (unitMode may be null).
     static void SanitizeValues(const std::atomic<int>* unitMode, int32_t count, float* first, float* second,

@@ -434,43 +434,20 @@ void CUSBDataManager::SanitizeValues(const std::atomic<int>* unitMode, int32_t c
     if (count <= 0 || !first)
         return;
     const int32_t n = count;
+    // A sample of no power is a level like any other: it goes to the
+    // logarithmic units as the floor (-290 dBm), never as its neighbour.
     for (int32_t i = 0; i < n; ++i)
-        first[i] = std::fabs(first[i]);
+        first[i] = std::max(std::fabs(first[i]), kFloor);
     if (second)
         for (int32_t i = 0; i < n; ++i)
             second[i] = std::max(std::fabs(second[i]), kFloor);
-    if (third)
-        for (int32_t i = 0; i < n; ++i)
-            third[i] = std::fabs(third[i]);
-
-    // A gap in the first array takes the value before it; a gap at the start
-    // the first usable value after it.
-    if (first[0] < kFloor)
+    if (!third)
+        return;
+    for (int32_t i = 0; i < n; ++i)
     {
-        for (int32_t j = 1; j < n; ++j)
-        {
-            if (first[j] > kFloor)
-            {
-                first[0] = first[j];
-                break;
-            }
-        }
-        if (first[0] < kFloor)
-            first[0] = kFloor;
-    }
-    for (int32_t i = 1; i < n; ++i)
-    {
-        if (first[i] < kFloor)
-            first[i] = first[i - 1];
-    }
-    if (third)
-    {
-        for (int32_t i = 0; i < n; ++i)
-        {
-            float peak = std::max(third[i], first[i]);
-            if (second)
-                peak = std::max(peak, second[i]);
-            third[i] = peak;
-        }
+        float peak = std::max(std::fabs(third[i]), first[i]);
+        if (second)
+            peak = std::max(peak, second[i]);
+        third[i] = peak;
     }
 }

@@ -162,8 +162,9 @@ TEST_F(BlockLengthTest, AVisaTraceIsKeptOnlyAtThePointCountAndSanitisedAsTheArra
         std::vector<float> list;
         std::vector<double> stored;
     } cases[] = {
-        // The trace alone: a gap takes its neighbour's value.
-        {{1e-3f, 0.0f, 3e-3f, 4e-3f}, {1e-3f, 1e-3f, 3e-3f, 4e-3f}},
+        // The trace alone: a sample of no power is the floor, not its
+        // neighbour's value.
+        {{1e-3f, 0.0f, 3e-3f, 4e-3f}, {1e-3f, 1e-32f, 3e-3f, 4e-3f}},
         // Trace, minimum and maximum: the maximum is at least the trace.
         {{1e-3f, 2e-3f, 3e-3f, 4e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f, 0.0f, 0.0f, 5e-3f, 5e-3f},
          {1e-3f, 2e-3f, 3e-3f, 4e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f, 2e-3f, 5e-3f, 5e-3f}},

@@ -49,21 +49,23 @@ std::vector<float> Floors(size_t count)
 TEST(SanitizeBlockTest, MakesValuesFitForALogarithmicDisplayUnlessTheWindowShowsWatts)
 {
     const std::vector<SSanitizeCase> cases = {
-        {"gaps at the start take the first usable value",
+        // A pulse with nothing between: its off samples stay at the floor,
+        // before, between and after the pulse, never a neighbour's value.
+        {"samples of no power stay at the floor wherever they lie",
          2,
-         {0, 0, 5e-3f},
-         {0, 0, 0},
-         {0, 0, 0},
-         {5e-3f, 5e-3f, 5e-3f},
-         Floors(3),
-         {5e-3f, 5e-3f, 5e-3f}},
+         {0, 0, 5e-3f, 1e-3f, 0, -0.0f},
+         Floors(6),
+         {0, 0, 0, 0, 0, 0},
+         {1e-32f, 1e-32f, 5e-3f, 1e-3f, 1e-32f, 1e-32f},
+         Floors(6),
+         {1e-32f, 1e-32f, 5e-3f, 1e-3f, 1e-32f, 1e-32f}},
         {"negative values become positive", 2, {-2e-3f}, {-1e-3f}, {0}, {2e-3f}, {1e-3f}, {2e-3f}},
-        {"a gap takes the value before it",
+        {"a sample below the floor becomes the floor in dBuV too",
          3,
-         {1e-3f, 0, 4e-3f},
+         {1e-3f, 1e-40f, 4e-3f},
          {1, 1, 1},
          {0, 0, 0},
-         {1e-3f, 1e-3f, 4e-3f},
+         {1e-3f, 1e-32f, 4e-3f},
          {1, 1, 1},
          {1, 1, 1}},
         {"nothing usable becomes the floor", 2, {0, -0.0f}, {0, 0}, {0, 0}, Floors(2), Floors(2), Floors(2)},
@@ -93,7 +95,7 @@ TEST(SanitizeBlockTest, WithoutAUnitModeTheValuesAreSanitised)
 {
     std::vector<float> a = {-1e-3f, 0};
     CUSBDataManager::SanitizeValues(nullptr, 2, a.data(), nullptr, nullptr);
-    EXPECT_EQ(a, (std::vector<float>{1e-3f, 1e-3f}));
+    EXPECT_EQ(a, (std::vector<float>{1e-3f, 1e-32f}));
 }
 
 TEST(ConvertBlockTest, ConvertsWattsToTheWindowsUnit)

@@ -11,8 +11,8 @@
 #include "ChannelNode.h"
 #include "ContinuousNumericDisplayDCPanel.h"
 #include "ContinuousNumericalDisplay.h"
-#include "HvKylSimProcess.h"
 #include "KylSimControl.h"
+#include "LanSensorBench.h"
 #include "LLChannelManager.h"
 #include "MEVASensorSymbol.h"
 #include "MessageStore.h"
@@ -20,10 +20,7 @@
 #include "TemporaryConfig.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIStatusBar.h"
-#include "VisaLibrary.h"
-#include "VisaSensorList.h"
 
-#include <cstdlib>
 #include <string>
 
 using namespace HvTest;
@@ -40,12 +37,9 @@ protected:
     void SetUp() override
     {
         CMainFrameTest::SetUp();
-        const std::string library(GetVisaLibraryCandidates().back().utf8_str());
-        setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, library.c_str(), 1);
+        UseOurVisaLibrary();
         ASSERT_TRUE(m_sensor.Start("127.0.0.2", {"--serial", "300002"}));
-        wxArrayString resources;
-        resources.Add(wxString::FromUTF8(m_sensor.Resource()));
-        WriteVisaResources({true}, resources);
+        ListVisaSensor(m_sensor);
         // No sensor of the driver: the LAN sensor is the only channel.
         KylSimReset("");
         BuildFrame(wxSize(1000, 700));
@@ -67,9 +61,7 @@ protected:
     {
         m_sensor.Resume();
         CMainFrameTest::TearDown();
-        VisaSensorList::DestroyInstance();
-        unsetenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE);
-        m_sensor.Stop();
+        EndVisaBench(m_sensor);
         KylSimReset(nullptr);
     }
 

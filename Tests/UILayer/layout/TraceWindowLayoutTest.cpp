@@ -5,6 +5,7 @@
 // toolkit nor the drawing library may complain while the windows are built
 // and shown.
 #include "LayoutTestFixture.h"
+#include "TraceScaleFields.h"
 
 #include "MainFrameIds.h"
 #include "SynchronizedSheet.h"
@@ -106,7 +107,7 @@ protected:
     static void ExpectWhole(CUITraceFrame* window)
     {
         for (const std::string& problem : FindLayoutProblems(window))
-            if (!IsScaleFieldHeight(problem))
+            if (!IsTraceScaleFieldHeight(problem))
                 ADD_FAILURE() << window->GetTitle() << ": " << problem;
         for (wxSynchronizedSheet* sheet : Sheets(window))
         {
@@ -118,20 +119,6 @@ protected:
             EXPECT_GE(sheet->GetRowLabelSize(), dc.GetTextExtent(corner).x + 2)
                 << "corner label \"" << corner << "\" cut";
         }
-    }
-
-    // Once realised, the toolkit reports for the scale fields of the control
-    // panel a preferred height that grows with the height they were given
-    // (27 -> 41 -> 47 here), while it draws their text whole at 27: their
-    // height cannot be judged against it. That their values show whole is
-    // still checked.
-    static bool IsScaleFieldHeight(const std::string& problem)
-    {
-        for (int id : {CUITraceFrame::ID_REF_POWER_TEXT, CUITraceFrame::ID_POWER_PER_DIV_TEXT,
-                       CUITraceFrame::ID_REF_TIME_TEXT, CUITraceFrame::ID_TIME_PER_DIV_TEXT})
-            if (problem.rfind("wxTextCtrl #" + std::to_string(id) + ": cut: height", 0) == 0)
-                return true;
-        return false;
     }
 
     static wxScrolledWindow* ControlPanel(CUITraceFrame* window)

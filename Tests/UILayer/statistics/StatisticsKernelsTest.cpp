@@ -165,6 +165,41 @@ TEST(StatisticsKernels, MarkerBoxCorners)
         EXPECT_EQ(MarkerBoxRect(c.corner, c.rows, 800, 600), c.want) << c.corner;
 }
 
+// In a small graph (four windows tiled) the box keeps to the quarter at its
+// corner: it gives up the Y marker's column, then the X marker's, and
+// shows nothing where even the average powers do not fit.
+TEST(StatisticsKernels, MarkerBoxKeepsToItsQuarterOfTheGraph)
+{
+    struct Case
+    {
+        int corner, rows, width, height;
+        bool shown, xColumn, yColumn;
+        wxRect want;
+    };
+    const int line = 18;
+    const Case cases[] = {
+        {CUIMarkerEntity::TOP_RIGHT, 4, 800, 600, true, true, true, wxRect(510, 475, 285, 120)},
+        {CUIMarkerEntity::TOP_RIGHT, 2, 500, 300, true, true, false, wxRect(305, 227, 190, 68)},
+        {CUIMarkerEntity::BOTTOM_LEFT, 2, 500, 300, true, true, false, wxRect(5, 5, 190, 68)},
+        // The average powers alone, one line per row.
+        {CUIMarkerEntity::TOP_RIGHT, 4, 260, 200, true, false, false, wxRect(160, 107, 95, 4 * line + 16)},
+        {CUIMarkerEntity::TOP_RIGHT, 4, 260, 150, false, false, false, wxRect()},
+        {CUIMarkerEntity::BOTTOM_RIGHT, 1, 180, 300, false, false, false, wxRect()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << c.rows << " rows");
+        const SMarkerBoxFit fit = FitMarkerBox(c.corner, c.rows, c.width, c.height, line);
+        EXPECT_EQ(fit.Shown, c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(fit.XMarkerColumn, c.xColumn);
+        EXPECT_EQ(fit.YMarkerColumn, c.yColumn);
+        EXPECT_EQ(fit.Rect, c.want);
+        EXPECT_TRUE(MarkerBoxShare(c.corner, c.width, c.height).Contains(fit.Rect));
+    }
+}
+
 namespace
 {
 // Sensors by channel name.

@@ -111,6 +111,17 @@ TEST_F(TraceAutoScaleTest, LogRange)
     data.m_operations[2] = 2;
     ExpectScale(Log(), -73.0, -3.0, 7.0);
 
+    // Samples of no power (the floor, with or without an offset) tell
+    // nothing of the level: a pulse with nothing between its bursts scales
+    // as the bursts alone.
+    data.m_viewed[6] = false;
+    data.SetTrace(0, {-290.0, -30.0, -20.0, -10.0, -280.0, -190.1});
+    ExpectScale(Log(), -37.0, -7.0, 3.0);
+    data.m_yUnit = DiagramUnitDbuv;
+    data.SetTrace(0, {-183.01, 76.99, 86.99, 96.99});
+    ExpectScale(Log(), 70.0, 100.0, 3.0);
+    data.m_yUnit = DiagramUnitDbm;
+
     // The top stays at or below 140 dBm and 247 dBuV.
     data.SetTrace(0, {100.0, 200.0, 300.0});
     EXPECT_LE(Log().top, 140.0);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using HvTest::CFakeTraceDisplayData;
 
@@ -101,6 +103,29 @@ TEST_F(TraceMarkerEvaluationTest, RelativePowerCrossings)
     // A level never crossed leaves the marker at the reference's time.
     EXPECT_TRUE(Get(wxS("Never")).IsValid());
     EXPECT_NEAR(Get(wxS("Never")).GetTimePosition(), 2e-4, 1e-18);
+}
+
+TEST_F(TraceMarkerEvaluationTest, EdgesAroundAPeakOnAnySampleAreFound)
+{
+    // 500 points over 10 ms: the time of some samples, taken back to a
+    // position, falls a hair short of the sample (25, 50, 100 among them).
+    data.SetSpan(0.0, 10e-3);
+    const double dt = 10e-3 / 499;
+    for (int first : {25, 50, 100, 116, 200, 300})
+    {
+        SCOPED_TRACE(first);
+        std::vector<double> samples(500, 0.0);
+        std::fill(samples.begin() + first, samples.begin() + first + 5, 1.0);
+        data.SetTrace(0, samples);
+        markers.Clear();
+        Add(wxS("P"), CUITraceMarker::TYPE_AUTO_PEAK, 0);
+        Add(wxS("Rise"), CUITraceMarker::TYPE_REL_POWER_LEFT, 0, wxS("P")).SetRelPower(-3.0, wxS("dB"));
+        Add(wxS("Fall"), CUITraceMarker::TYPE_REL_POWER_RIGHT, 0, wxS("P")).SetRelPower(-3.0, wxS("dB"));
+        Evaluate();
+        const double level = std::pow(10.0, -0.3);
+        EXPECT_NEAR(Get(wxS("Rise")).GetTimePosition(), (first - 1 + level) * dt, 1e-12);
+        EXPECT_NEAR(Get(wxS("Fall")).GetTimePosition(), (first + 5 - level) * dt, 1e-12);
+    }
 }
 
 TEST_F(TraceMarkerEvaluationTest, RelativePowerOffsetsByUnit)

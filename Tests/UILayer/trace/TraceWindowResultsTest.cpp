@@ -4,7 +4,9 @@
 
 #include "ChannelDescriptionBar.h"
 #include "GlobalConfig.h"
+#include "RecordingFileChoosers.h"
 #include "SynchronizedSheet.h"
+#include "TempFolder.h"
 #include "TraceGateResults.h"
 #include "UITraceMarkerEntity.h"
 
@@ -13,6 +15,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filename.h>
+
+#include <string>
+#include <vector>
 
 using namespace HvTest;
 using namespace std::chrono_literals;
@@ -199,6 +204,27 @@ TEST_F(TraceWindowTest, DataExportWritesTheStoredTracesOrReportsTheFile)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().caption, wxS("Error"));
     EXPECT_NE(boxes.back().text.Find(bad), wxNOT_FOUND);
+}
+
+TEST_F(TraceWindowTest, SaveDataGivesANameWithoutExtensionTheCsvExtension)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetDiagramRecord().SetHorResolution(2);
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    CRecordingFileChoosers choosers;
+    for (const char* chosen : {"trace1", "trace2.csv", "trace3.txt"})
+    {
+        choosers.QueueAnswer(folder.FileName(chosen));
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
+        window->GetTraceDisplay()->GetEventHandler()->ProcessEvent(save);
+        DispatchPendingEvents();
+    }
+    std::vector<std::string> written;
+    for (const wxString& name : folder.List())
+        written.push_back(name.ToStdString());
+    EXPECT_EQ(written, (std::vector<std::string>{"trace1.csv", "trace2.csv", "trace3.txt"}));
 }
 
 TEST_F(TraceWindowTest, CopyToClipboardPutsTheDisplaysImage)

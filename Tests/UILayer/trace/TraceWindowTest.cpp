@@ -10,6 +10,8 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <functional>
+
 using namespace HvTest;
 using namespace std::chrono_literals;
 
@@ -169,6 +171,59 @@ TEST_F(TraceWindowTest, PowerFieldsKeepTheUnitsLimits)
     window->GetPowerPerDivField()->GetEventHandler()->ProcessEvent(leave);
     DispatchPendingEvents();
     EXPECT_DOUBLE_EQ(y.GetValPerDiv(), 3.0);
+}
+
+TEST_F(TraceWindowTest, EnterAndLeavingActAlikeInEveryValueField)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    const CUITraceDiagDlgEntity& diagram = window->GetDiagramRecord();
+    // The Enter key as the toolkit hands it to the field: the field itself
+    // decides whether it becomes the field's Enter event.
+    const auto pressEnter = [](wxTextCtrl* field, const wxString& text) {
+        field->ChangeValue(text);
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = WXK_RETURN;
+        key.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(key);
+        DispatchPendingEvents();
+    };
+    const auto leave = [](wxTextCtrl* field, const wxString& text) {
+        field->ChangeValue(text);
+        wxFocusEvent event(wxEVT_KILL_FOCUS, field->GetId());
+        event.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(event);
+        DispatchPendingEvents();
+    };
+    struct SField
+    {
+        const char* name;
+        wxTextCtrl* field;
+        std::function<double()> value;
+        const wxChar* entered;
+        double enteredValue;
+        const wxChar* left;
+        double leftValue;
+    };
+    const SField fields[] = {
+        {"Reference Power", window->GetRefPowerField(), [&] { return diagram.YAxis.GetFocusPointValue(); },
+         wxS("-20"), -20.0, wxS("-30"), -30.0},
+        {"Power/Div", window->GetPowerPerDivField(), [&] { return diagram.YAxis.GetValPerDiv(); }, wxS("5"),
+         5.0, wxS("2"), 2.0},
+        {"Reference Time", window->GetRefTimeField(), [&] { return diagram.XAxis.GetFocusPointValue(); },
+         wxS("1 ms"), 1e-3, wxS("3 ms"), 3e-3},
+        {"Time/Div", window->GetTimePerDivField(), [&] { return diagram.XAxis.GetValPerDiv(); }, wxS("2 ms"),
+         2e-3, wxS("500 us"), 5e-4},
+    };
+    for (const SField& f : fields)
+    {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(f.field, nullptr);
+        pressEnter(f.field, f.entered);
+        EXPECT_NEAR(f.value(), f.enteredValue, 1e-12);
+        leave(f.field, f.left);
+        EXPECT_NEAR(f.value(), f.leftValue, 1e-12);
+    }
 }
 
 TEST_F(TraceWindowTest, WithSwrMathTheReferenceStaysWithinZeroToHundred)

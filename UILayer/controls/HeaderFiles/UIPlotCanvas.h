@@ -54,6 +54,9 @@ public:
     void UpdateGraphRect(wxDC& dc);
     void SetMargins(int left, int right, int top, int bottom);
     wxRect GetGraphRect() const { return m_graphRect; }
+    // The graph rectangle recomputed for the client area as it is now (a
+    // size handler bound by an owner runs before the canvas's own).
+    wxRect CalcGraphRect();
     int GetDivisionCount() const { return m_divisionCount; }
     CPlotAxis& GetXAxis() { return m_xAxis; }
     CPlotAxis& GetYAxis() { return m_yAxis; }
@@ -89,9 +92,11 @@ public:
     // Clips to the graph rectangle and turns the DC into graph coordinates.
     void SetGraphOrigin(wxDC& dc);
     void ResetGraphOrigin(wxDC& dc);
-    // Where the last picture put the texts beside the Y axis (tick labels
-    // and unit text) and the X reference marker's value text, in client
-    // coordinates; the latter empty while no value text is shown.
+    // Where the last picture put the texts below the X axis and beside the
+    // Y axis (tick labels and unit text) and the X reference marker's value
+    // text, in client coordinates; the latter empty while no value text is
+    // shown.
+    const std::vector<wxRect>& GetXAxisTextRects() const { return m_xAxisTextRects; }
     const std::vector<wxRect>& GetYAxisTextRects() const { return m_yAxisTextRects; }
     wxRect GetXReferenceTextRect() const { return m_xReferenceTextRect; }
     // A filled triangle with its tip at (x, y): direction 0 up, 1 down,
@@ -207,10 +212,9 @@ protected:
     NumberText m_numberText;
 
 private:
-    void DrawXTickLabels(wxDC& dc);
-    void DrawYTickLabels(wxDC& dc);
-    void DrawXUnitText(wxDC& dc);
-    void DrawYUnitText(wxDC& dc);
+    // The tick labels and the unit text of an axis, as many labels as
+    // there is room for.
+    void DrawAxisTexts(wxDC& dc, const CPlotAxis& axis, bool horizontal);
     void DrawXReferenceMarker(wxDC& dc);
     void DrawYReferenceMarker(wxDC& dc);
     void DrawZoomBox(wxDC& dc);
@@ -220,6 +224,7 @@ private:
     wxString FormatOneDecimal(double value);
 
     wxString m_toolTipText;
+    std::vector<wxRect> m_xAxisTextRects;
     std::vector<wxRect> m_yAxisTextRects;
     wxRect m_xReferenceTextRect;
 

@@ -86,6 +86,12 @@ void CUIPlotCanvas::UpdateGraphRectFromClient()
     UpdateGraphRect(dc);
 }
 
+wxRect CUIPlotCanvas::CalcGraphRect()
+{
+    UpdateGraphRectFromClient();
+    return m_graphRect;
+}
+
 void CUIPlotCanvas::SetMargins(int left, int right, int top, int bottom)
 {
     m_marginLeft = left;

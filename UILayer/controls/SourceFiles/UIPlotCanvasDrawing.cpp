@@ -1,6 +1,8 @@
 // Plot canvas: the picture (grid, axes, reference markers, zoom box).
 #include "UIPlotCanvas.h"
 
+#include "AxisLabelStep.h"
+
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
 
@@ -113,9 +115,8 @@ void CUIPlotCanvas::DrawXAxis(wxDC& dc)
 {
     // Back to the DC's font at the end of the scope.
     wxDCFontChanger labelFont(dc, LabelFont(dc, m_xAxis));
-    DrawXTickLabels(dc);
-    if (m_xAxis.m_showUnitText)
-        DrawXUnitText(dc);
+    m_xAxisTextRects.clear();
+    DrawAxisTexts(dc, m_xAxis, true);
     if (m_xAxis.m_showReferenceMarker)
         DrawXReferenceMarker(dc);
 }
@@ -125,75 +126,80 @@ void CUIPlotCanvas::DrawYAxis(wxDC& dc)
     // Back to the DC's font at the end of the scope.
     wxDCFontChanger labelFont(dc, LabelFont(dc, m_yAxis));
     m_yAxisTextRects.clear();
-    DrawYTickLabels(dc);
-    if (m_yAxis.m_showUnitText)
-        DrawYUnitText(dc);
+    DrawAxisTexts(dc, m_yAxis, false);
     if (m_yAxis.m_showReferenceMarker)
         DrawYReferenceMarker(dc);
 }
 
-void CUIPlotCanvas::DrawXTickLabels(wxDC& dc)
+void CUIPlotCanvas::DrawAxisTexts(wxDC& dc, const CPlotAxis& axis, bool horizontal)
 {
-    dc.SetTextForeground(m_xAxis.m_textColour);
-    const int step = LabelStep(m_xAxis);
-    const int perDivision = GetXPixelsPerDivision();
-    for (int e = 0; e <= m_divisionCount; e += step)
+    // Every label the axis's own step asks for, measured once; as many of
+    // them are drawn as there is room for.
+    SAxisLabelRoom room;
+    room.DivisionCount = m_divisionCount;
+    room.PixelsPerDivision = horizontal ? GetXPixelsPerDivision() : GetYPixelsPerDivision();
+    room.MinimumStep = LabelStep(axis);
+    // Labels side by side need some space between them; labels above each
+    // other have it in the line height of their font.
+    room.Gap = horizontal ? 4 : 0;
+    std::vector<wxString> texts(static_cast<size_t>(m_divisionCount) + 1);
+    std::vector<wxSize> extents(texts.size(), wxSize(0, 0));
+    for (int division = 0; division <= m_divisionCount; division += room.MinimumStep)
     {
-        if (e == m_xAxis.m_referencePosition && m_xAxis.m_showReferenceMarker)
+        if (division == axis.m_referencePosition && axis.m_showReferenceMarker)
             continue;
-        double value = (e - m_xAxis.m_referencePosition) * m_xAxis.m_valuePerDivision;
-        if (!m_xAxis.m_relativeLabels)
-            value += m_xAxis.m_referenceValue;
-        const wxString text = FormatXValue(value);
-        const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, m_graphRect.x + e * perDivision - extent.x / 2,
-                    m_graphRect.y + m_graphRect.height + LABEL_GAP);
+        double value = (division - axis.m_referencePosition) * axis.m_valuePerDivision;
+        if (!axis.m_relativeLabels)
+            value += axis.m_referenceValue;
+        texts[division] = horizontal ? FormatXValue(value) : FormatYValue(value);
+        extents[division] = dc.GetTextExtent(texts[division]);
     }
-}
-
-void CUIPlotCanvas::DrawYTickLabels(wxDC& dc)
-{
-    dc.SetTextForeground(m_yAxis.m_textColour);
-    const int step = LabelStep(m_yAxis);
-    const int perDivision = GetYPixelsPerDivision();
-    for (int d = 0; d <= m_divisionCount; d += step)
+    for (const wxSize& extent : extents)
+        room.LabelExtents.push_back(horizontal ? extent.x : extent.y);
+    const bool unit = axis.m_showUnitText && !axis.m_unitText.empty();
+    const wxSize unitExtent = unit ? dc.GetTextExtent(axis.m_unitText) : wxSize(0, 0);
+    room.UnitExtent = horizontal ? unitExtent.x : unitExtent.y;
+    if (axis.m_showReferenceMarker)
     {
-        if (d == m_yAxis.m_referencePosition && m_yAxis.m_showReferenceMarker)
-            continue;
-        double value = (d - m_yAxis.m_referencePosition) * m_yAxis.m_valuePerDivision;
-        if (!m_yAxis.m_relativeLabels)
-            value += m_yAxis.m_referenceValue;
-        const wxString text = FormatYValue(value);
-        const wxSize extent = dc.GetTextExtent(text);
-        const wxPoint at(m_graphRect.x - LABEL_GAP - extent.x,
-                         m_graphRect.y + m_graphRect.height - d * perDivision - extent.y / 2);
-        dc.DrawText(text, at);
-        m_yAxisTextRects.emplace_back(at, extent);
+        // The marker's arrow, 11 pixels across.
+        room.MarkerDivision = axis.m_referencePosition;
+        room.MarkerExtent = 11;
     }
-}
+    if (horizontal)
+    {
+        // Clear of the Y axis's texts, which end left of the gap, and
+        // inside the picture (the graph and its right margin).
+        room.LowestStart = -LABEL_GAP;
+        room.HighestEnd = m_graphRect.width + m_marginRight;
+    }
+    const int step = ChooseAxisLabelStep(room);
 
-void CUIPlotCanvas::DrawXUnitText(wxDC& dc)
-{
-    const int step = LabelStep(m_xAxis);
-    const int perDivision = GetXPixelsPerDivision();
-    const int from = m_graphRect.x + perDivision * (m_divisionCount - step);
-    const int to = m_graphRect.x + m_divisionCount * perDivision;
-    const wxSize extent = dc.GetTextExtent(m_xAxis.m_unitText);
-    dc.DrawText(m_xAxis.m_unitText, (from + to) / 2 - extent.x / 2,
-                m_graphRect.y + m_graphRect.height + LABEL_GAP);
-}
-
-void CUIPlotCanvas::DrawYUnitText(wxDC& dc)
-{
-    const int step = LabelStep(m_yAxis);
-    const int perDivision = GetYPixelsPerDivision();
+    dc.SetTextForeground(axis.m_textColour);
     const int bottom = m_graphRect.y + m_graphRect.height;
-    const int from = bottom - perDivision * (m_divisionCount - step);
-    const int to = bottom - m_divisionCount * perDivision;
-    const wxSize extent = dc.GetTextExtent(m_yAxis.m_unitText);
-    const wxPoint at(m_graphRect.x - LABEL_GAP - extent.x, (from + to) / 2 - extent.y / 2);
-    dc.DrawText(m_yAxis.m_unitText, at);
-    m_yAxisTextRects.emplace_back(at, extent);
+    for (int division = 0; division <= m_divisionCount; division += step)
+    {
+        const wxSize& extent = extents[division];
+        if (texts[division].empty())
+            continue;
+        const wxPoint at =
+            horizontal ? wxPoint(m_graphRect.x + AxisLabelStart(room, division, extent.x), bottom + LABEL_GAP)
+                       : wxPoint(m_graphRect.x - LABEL_GAP - extent.x,
+                                 bottom - division * room.PixelsPerDivision - extent.y / 2);
+        dc.DrawText(texts[division], at);
+        (horizontal ? m_xAxisTextRects : m_yAxisTextRects).emplace_back(at, extent);
+    }
+    // The unit text between the last two label places.
+    if (unit)
+    {
+        const int from = room.PixelsPerDivision * (m_divisionCount - step);
+        const int to = room.PixelsPerDivision * m_divisionCount;
+        const int middle = (from + to) / 2;
+        const wxPoint at = horizontal ? wxPoint(m_graphRect.x + middle - unitExtent.x / 2, bottom + LABEL_GAP)
+                                      : wxPoint(m_graphRect.x - LABEL_GAP - unitExtent.x,
+                                                bottom - middle - unitExtent.y / 2);
+        dc.DrawText(axis.m_unitText, at);
+        (horizontal ? m_xAxisTextRects : m_yAxisTextRects).emplace_back(at, unitExtent);
+    }
 }
 
 void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)

@@ -16,6 +16,7 @@
 #include "MessageStore.h"
 #include "SensorEventHandler.h"
 #include "SensorParamServices.h"
+#include "UnusableFolders.h"
 
 #include <wx/arrstr.h>
 #include <wx/aui/tabmdi.h>
@@ -111,6 +112,10 @@ public:
     int SaveSettings();
     wxString GetTaskFilesDirectory() const;
     void EnsureTaskDirectory(const wxString& folder);
+    // The folders (settings, data) that could not be made when the window
+    // was built; told once, by ReportUnusableFolders, queued at start-up.
+    const std::vector<SUnusableFolder>& GetUnusableFolders() const { return m_unusableFolders; }
+    void ReportUnusableFolders();
 
     int GetStartupMode() const { return m_startupMode; }
     void SetStartupMode(int mode) { m_startupMode = mode; }
@@ -370,7 +375,10 @@ public:
     IMeasConfigWindow* GetActiveMeasWindow() override;
 
 private:
-    static std::unique_ptr<wxFileConfig> CreateSettingsStoreForFrame();
+    static std::unique_ptr<wxFileConfig> CreateSettingsStoreForFrame(SFolderFailure* folderFailure);
+    // Makes the data folder and its task-file folder; one that cannot be
+    // made joins the unusable folders.
+    void CheckDataFolder();
     void CreateFrameParts();
     wxMenuBar* CreateMenuBar();
     wxToolBar* CreateToolBar();
@@ -541,6 +549,7 @@ private:
     int m_startupMode = STARTUP_MODE_LAST_ACTIVE;
     wxString m_startupUserFile;
     bool m_useAlpha = false;
+    std::vector<SUnusableFolder> m_unusableFolders;
 
     std::array<std::unique_ptr<HvZOR::CMessageStorage>, MESSAGE_STORE_COUNT> m_messageStores;
     wxTimer m_refreshTimer;

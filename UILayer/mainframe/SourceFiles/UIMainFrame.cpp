@@ -118,7 +118,10 @@ wxEND_EVENT_TABLE()
     g_mainFrame = this;
     m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
 
-    m_settingsStore = CreateSettingsStoreForFrame();
+    SFolderFailure settingsFolder;
+    m_settingsStore = CreateSettingsStoreForFrame(&settingsFolder);
+    if (!settingsFolder.Folder.empty())
+        m_unusableFolders.push_back({EKeptFolder::Settings, settingsFolder});
     // The sensor side reads the VISA sensor list from the toolkit's current
     // configuration object: this store, unless one is installed already.
     if (m_settingsStore && !wxConfigBase::Get(false))
@@ -135,6 +138,10 @@ wxEND_EVENT_TABLE()
     if (m_defaultTaskFolder.empty())
         m_defaultTaskFolder = GetTaskFilesDirectory();
     EnsureTaskDirectory(m_defaultTaskFolder);
+    CheckDataFolder();
+    // Told once the main loop runs, in front of the shown window.
+    if (!m_unusableFolders.empty())
+        CallAfter(&CUIMainFrame::ReportUnusableFolders);
 
     SwitchAlarmSound(false);
     PlayStartSound();
@@ -183,8 +190,14 @@ CUIMainFrame::~CUIMainFrame()
     CMEVAHelp::CloseViewer();
     if (wxConfigBase::Get(false) == m_settingsStore.get())
         wxConfigBase::Set(nullptr);
-    // Deleting the store completes its writes.
-    m_settingsStore.reset();
+    {
+        // Deleting the store completes its writes. A settings folder that
+        // could not be made was told at start-up, not again here.
+        std::unique_ptr<wxLogNull> toldAtStart;
+        if (HasUnusableFolder(m_unusableFolders, EKeptFolder::Settings))
+            toldAtStart = std::make_unique<wxLogNull>();
+        m_settingsStore.reset();
+    }
 
     CCSRepository* repository = CCSRepository::GetInstance();
     repository->ReleaseLock(LOCK_CATEGORY_WINDOW_LIST, m_windowListLock);
@@ -229,9 +242,9 @@ CUIMainFrame* CUIMainFrame::GetMainFrame()
     return g_mainFrame;
 }
 
-std::unique_ptr<wxFileConfig> CUIMainFrame::CreateSettingsStoreForFrame()
+std::unique_ptr<wxFileConfig> CUIMainFrame::CreateSettingsStoreForFrame(SFolderFailure* folderFailure)
 {
-    return CreateSettingsStore();
+    return CreateSettingsStore(folderFailure);
 }
 
 void CUIMainFrame::CreateFrameParts()

@@ -1,5 +1,7 @@
 // The main window's settings that outlive a run, and the task-file folder.
+#include "FolderCreation.h"
 #include "MainFrameIds.h"
+#include "MessageBoxes.h"
 #include "RecentTaskLabel.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
@@ -166,9 +168,24 @@ wxString CUIMainFrame::GetTaskFilesDirectory() const
 
 void CUIMainFrame::EnsureTaskDirectory(const wxString& folder)
 {
-    const wxString path = folder.empty() ? GetTaskFilesDirectory() : folder;
-    if (!wxFileName::DirExists(path))
-        wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+    // Not reported here: the start-up check tells of the task-file folder.
+    MakeFolderPath(folder.empty() ? GetTaskFilesDirectory() : folder, 0777);
+}
+
+void CUIMainFrame::CheckDataFolder()
+{
+    SFolderFailure failure;
+    if (!MakeFolderPath(GetUserDataFolder(), 0777, &failure) ||
+        !MakeFolderPath(GetTaskFilesDirectory(), 0777, &failure))
+        m_unusableFolders.push_back({EKeptFolder::Data, failure});
+}
+
+void CUIMainFrame::ReportUnusableFolders()
+{
+    if (m_closing || m_unusableFolders.empty())
+        return;
+    ShowErrorMessageDetail(MESSAGE_FOLDER_CANNOT_BE_CREATED, this, PRODUCT_TITLE,
+                           DescribeUnusableFolders(m_unusableFolders));
 }
 
 void CUIMainFrame::UpdateRecentTaskMenu()

@@ -136,6 +136,10 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
 
 int CUIMainFrame::SaveCurrentTask()
 {
+    // A task-file folder that could not be made was told at start-up; when
+    // it still cannot be made, the set-up is not kept, without a word more.
+    if (HasUnusableFolder(m_unusableFolders, EKeptFolder::Data) && !MakeFolderPath(GetTaskFilesDirectory(), 0777))
+        return TASK_FILE_FAILED;
     EnsureTaskDirectory(wxEmptyString);
     return CTaskFile().Save(GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME, *m_taskFileHost);
 }

@@ -598,7 +598,11 @@ void CUIContinuousNumericalFrame::OnChannelFrequency(wxCommandEvent& event)
 
 void CUIContinuousNumericalFrame::OnChannelStatus(wxCommandEvent& event)
 {
-    if (m_display)
+    if (!m_display)
+        return;
+    if (event.GetId() == NOTIFY_WINDOW_SENSOR_ERROR)
+        m_display->OnSensorErrorNotice(event);
+    else
         m_display->UpdateChannelStatus(event.GetInt());
 }
 

@@ -88,6 +88,13 @@ public:
     // The Y label step for the client height (also on every size event).
     void UpdateLabelStep();
 
+    // --- Values of a sensor that is not heard (GUI thread) ---
+    // The slot's marker and average power values drawn stale; a change
+    // repaints.
+    void SetSlotStale(int slot, bool stale);
+    // The colour the slot's values in the marker box are drawn in.
+    wxColour GetValueColour(int slot) const;
+
     // --- Markers (GUI thread) ---
     void UpdateMarkersOnDisplay();
     void UpdateXMarkerValues();
@@ -129,6 +136,9 @@ public:
     // A slot's drawn points (graph pixels) as the last paint built them.
     std::vector<wxPoint> BuildCurvePoints(const double* values, int count) const;
     wxCriticalSection* GetLock() const { return m_lock; }
+    // Where the last picture drew the marker value box, in client
+    // coordinates; empty when it drew none.
+    wxRect GetMarkerBoxRect() const { return m_markerBoxRect; }
 
 protected:
     void DrawGraphOnCanvas(wxDC& dc) override;
@@ -188,7 +198,9 @@ private:
     double m_xEnd = 0.0;
     bool m_searchFromLeft = false;
     CImgRect m_picture;
+    wxRect m_markerBoxRect;
     bool m_dataAvailable[StatisticChannelCount] = {};
+    bool m_slotStale[StatisticChannelCount] = {};
     int m_points[StatisticChannelCount] = {};
     wxCursor m_handCursor;
     wxCursor m_horizontalCursor;

@@ -20,6 +20,7 @@
 #include "ConfigEntities.h"
 #include "FocusEventHandler.h"
 #include "MeasurementStartConfig.h"
+#include "StaleValues.h"
 #include "StatisticWindowEntities.h"
 #include "StatisticsDisplayConfig.h"
 #include "StatisticsRangeTracking.h"
@@ -198,6 +199,8 @@ public:
     void UpdateChannelInfoLines();
     void UpdateAllChannelStatusIcons();
     void UpdateChannelStatusIcons(CChannelDescriptionEntry& entry);
+    // Each slot's values in the display drawn stale or in the slot's colour.
+    void UpdateStaleSlots();
     void ReloadColours() override;
     void SetPanelsBackground(const wxColour& colour);
 
@@ -313,6 +316,8 @@ protected:
     void OnMarkerPositionChanged(wxCommandEvent& event);
     void OnDisplayRightUp(wxMouseEvent& event);
     void OnDisplaySize(wxSizeEvent& event);
+    // Gives the channel bar the graph's left edge and width.
+    void PlaceChannelBar();
 
 public:
     // Where the context menu opens for a right click at (x, y) of a display
@@ -353,6 +358,10 @@ private:
     CUIStatisticMeasEntityContainer m_startContainer;
     wxTimer m_refreshTimer;
     std::atomic<double> m_referencePower[StatisticChannelCount];
+    // Sources 0..3: the channel slots. A result that ends a slot's wait
+    // queues one UpdateStaleSlots.
+    CStaleValueSources m_stale;
+    std::atomic<bool> m_staleLookQueued{false};
     int m_lastPointsSent = 0;
     int m_moveZoomMode = MOVE_ZOOM_FIXED;
     CFocusEventHandler m_focusHandler;

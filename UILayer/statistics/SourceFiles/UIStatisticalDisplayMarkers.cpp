@@ -4,6 +4,7 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "NumberText.h"
+#include "StaleValues.h"
 #include "StatisticsCurves.h"
 #include "StatisticsMarkerBox.h"
 #include "UIMainFrame.h"
@@ -274,6 +275,23 @@ wxString CUIStatisticalDisplay::AveragePowerToolTip()
     return text;
 }
 
+// --- Stale values ---
+
+void CUIStatisticalDisplay::SetSlotStale(int slot, bool stale)
+{
+    if (slot < 0 || slot >= StatisticChannelCount || m_slotStale[slot] == stale)
+        return;
+    m_slotStale[slot] = stale;
+    Refresh(false);
+}
+
+wxColour CUIStatisticalDisplay::GetValueColour(int slot) const
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return wxColour();
+    return m_slotStale[slot] ? GetStaleValueColour() : m_entity->Meas.ChannelEntities[slot].Colour;
+}
+
 // --- Drawing ---
 
 int CUIStatisticalDisplay::CurvePixelY(double value) const
@@ -428,15 +446,27 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
     int rows = 0;
     for (const CUIStatisticChannelEntity& channel : m_entity->Meas.ChannelEntities)
         rows += channel.View ? 1 : 0;
-    const wxRect box = MarkerBoxRect(m_entity->Marker.MarkerPosition, rows, m_graphRect.width, m_graphRect.height);
+    const wxPen oldPen = dc.GetPen();
+    const wxBrush oldBrush = dc.GetBrush();
+    const wxFont oldFont = dc.GetFont();
+    dc.SetFont(scheme->GetFont(4));
+    const int averageLine = dc.GetTextExtent(wxS("-XXX.XXX dBm")).GetHeight() + 2;
+    const SMarkerBoxFit fit = FitMarkerBox(m_entity->Marker.MarkerPosition, rows, m_graphRect.width,
+                                           m_graphRect.height, averageLine);
+    m_markerBoxRect = wxRect();
+    if (!fit.Shown)
+    {
+        dc.SetFont(oldFont);
+        return;
+    }
+    const wxRect& box = fit.Rect;
+    const int top = box.y + box.height;
+    m_markerBoxRect =
+        wxRect(m_graphRect.x + box.x, m_graphRect.y + m_graphRect.height - top, box.width, box.height);
     const wxColour background = m_entity->Diagram.Plot.BkgndColor;
     const wxColour boxColour((background.Red() + markerColour.Red()) / 2,
                              (background.Green() + markerColour.Green()) / 2,
                              (background.Blue() + markerColour.Blue()) / 2);
-    const wxPen oldPen = dc.GetPen();
-    const wxBrush oldBrush = dc.GetBrush();
-    const wxFont oldFont = dc.GetFont();
-    const int top = box.y + box.height;
     CUIMainFrame* frame = CUIMainFrame::GetMainFrame();
     if (frame && frame->GetUseAlpha())
     {
@@ -448,15 +478,24 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(box.x, -top, box.width, box.height);
 
+    // The columns from the left: X marker, Y marker, average power, each
+    // as far as the box holds it.
+    const int xColumn = box.x;
+    const int yColumn = xColumn + (fit.XMarkerColumn ? MarkerBoxColumnWidth : 0);
+    const int averageColumn = yColumn + (fit.YMarkerColumn ? MarkerBoxColumnWidth : 0);
+    const int middle = MarkerBoxColumnWidth / 2;
     dc.SetPen(wxPen(markerColour));
     dc.SetBrush(wxBrush(markerColour));
     dc.SetTextForeground(markerColour);
     dc.SetFont(scheme->GetFont(2));
-    const int x = box.x;
     const int y0 = top - 12;
-    DrawBoxTriangle(dc, wxPoint(x + 47, y0), wxPoint(x + 51, y0 + 8), wxPoint(x + 43, y0 + 8));
-    DrawBoxTriangle(dc, wxPoint(x + 138, y0), wxPoint(x + 146, y0 + 4), wxPoint(x + 138, y0 + 8));
-    DrawTextCentredOn(dc, wxS("Average Power"), x + 237, y0 + 12);
+    if (fit.XMarkerColumn)
+        DrawBoxTriangle(dc, wxPoint(xColumn + middle, y0), wxPoint(xColumn + middle + 4, y0 + 8),
+                        wxPoint(xColumn + middle - 4, y0 + 8));
+    if (fit.YMarkerColumn)
+        DrawBoxTriangle(dc, wxPoint(yColumn + middle - 4, y0), wxPoint(yColumn + middle + 4, y0 + 4),
+                        wxPoint(yColumn + middle - 4, y0 + 8));
+    DrawTextCentredOn(dc, wxS("Average Power"), averageColumn + middle, y0 + 12);
 
     const int dist = DistFunc();
     const bool log = IsLogDistribution(dist);
@@ -469,36 +508,38 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
         const CUIStatisticChannelEntity& channel = m_entity->Meas.ChannelEntities[slot];
         const double average = m_entity->Diagram.Axes.XAxes.AveragePower[slot];
         const bool data = m_dataAvailable[slot];
-        dc.SetTextForeground(channel.Colour);
+        dc.SetTextForeground(GetValueColour(slot));
         dc.SetFont(scheme->GetFont(13));
-        if (channel.XMarkerEnabled)
+        const int dashHeight = dc.GetTextExtent(wxS("- - -")).GetHeight() + 1;
+        if (fit.XMarkerColumn && channel.XMarkerEnabled)
         {
             const double value = m_xMarkerValues[slot];
             const bool valid = data && m_xValid[slot] && std::isfinite(value);
-            DrawMarkerCell(dc, x + 95, y, valid, m_xMarker + average, log ? std::pow(10.0, value) : value, percent);
+            DrawMarkerCell(dc, xColumn + MarkerBoxColumnWidth, y, valid, m_xMarker + average,
+                           log ? std::pow(10.0, value) : value, percent);
         }
-        else
+        else if (fit.XMarkerColumn)
         {
-            DrawTextCentredOn(dc, wxS("- - -"), x + 47, y);
-            DrawTextCentredOn(dc, wxS("- - -"), x + 47, y - dc.GetTextExtent(wxS("- - -")).GetHeight() - 1);
+            DrawTextCentredOn(dc, wxS("- - -"), xColumn + middle, y);
+            DrawTextCentredOn(dc, wxS("- - -"), xColumn + middle, y - dashHeight);
         }
-        if (channel.YMarkerEnabled)
+        if (fit.YMarkerColumn && channel.YMarkerEnabled)
         {
             const bool valid = data && m_yValid[slot] && std::isfinite(m_yMarker);
-            DrawMarkerCell(dc, x + 190, y, valid, m_xAtYMarker[slot] + average,
+            DrawMarkerCell(dc, yColumn + MarkerBoxColumnWidth, y, valid, m_xAtYMarker[slot] + average,
                            log ? std::pow(10.0, m_yMarker) : m_yMarker, percent);
         }
-        else
+        else if (fit.YMarkerColumn)
         {
-            DrawTextCentredOn(dc, wxS("- - -"), x + 142, y);
-            DrawTextCentredOn(dc, wxS("- - -"), x + 142, y - dc.GetTextExtent(wxS("- - -")).GetHeight() - 1);
+            DrawTextCentredOn(dc, wxS("- - -"), yColumn + middle, y);
+            DrawTextCentredOn(dc, wxS("- - -"), yColumn + middle, y - dashHeight);
         }
         dc.SetFont(scheme->GetFont(4));
-        const int unitEnd = x + MarkerBoxWidth - 5;
+        const int unitEnd = averageColumn + MarkerBoxColumnWidth - 5;
         DrawTextEndingAt(dc, wxS("dBm"), unitEnd, y);
         DrawTextEndingAt(dc, data ? Fixed3(average) : wxString(wxS("---")),
                          unitEnd - dc.GetTextExtent(wxS("dBm")).GetWidth() - 3, y);
-        y -= MarkerBoxRowHeight;
+        y -= fit.RowHeight;
     }
     dc.SetFont(oldFont);
     dc.SetBrush(oldBrush);

@@ -3,6 +3,7 @@
 #include "UIStatisticalFrame.h"
 
 #include "FixedLayoutFit.h"
+#include "ScrollBarsInSight.h"
 
 #include "CSRepository.h"
 #include "ChannelDescriptionBar.h"
@@ -31,7 +32,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
+#include <algorithm>
 
 namespace HvZOR
 {
@@ -101,28 +102,8 @@ namespace
 const wxChar* const MoveZoomTexts[] = {wxS("Move Vert. Only"), wxS("Zoom In"), wxS("Fixed Trace")};
 constexpr int ContextMenuWidth = 185;
 constexpr int ContextMenuHeight = 200;
-
-// The strip is taller than many windows: its scroll bar stays in sight
-// (the toolkit would otherwise lay it over the controls only while the
-// pointer moves), so the controls below the window's edge are seen to be
-// there.
-void ShowScrollBarAlways(wxWindow* window)
-{
-#ifdef __WXGTK__
-    using TypeOf = unsigned long (*)();
-    using IsA = int (*)(void*, unsigned long);
-    using SetOverlay = void (*)(void*, int);
-    static const auto scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
-    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    static const auto setOverlay =
-        reinterpret_cast<SetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
-    void* widget = window->GetHandle();
-    if (scrolledType && isA && setOverlay && widget && isA(widget, scrolledType()))
-        setOverlay(widget, 0);
-#else
-    (void)window;
-#endif
-}
+// The channel bar's distance from the top of its panel.
+constexpr int BAR_TOP = 3;
 
 wxFont ControlFont()
 {
@@ -245,11 +226,15 @@ void CUIStatisticalFrame::BuildDiagramPanel()
     m_display->SetFont(ControlFont());
 
     m_barPanel = new wxPanel(m_diagramPanel, wxID_ANY, wxDefaultPosition, wxSize(0, 38), style, wxS("panel"));
-    m_channelBar = new CChannelDescriptionBar(m_barPanel, wxID_ANY, wxPoint(50, 0), m_barPanel->GetSize(),
-                                              wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, wxColour(0, 0, 0, 255));
-    auto* barSizer = new wxBoxSizer(wxVERTICAL);
-    barSizer->Add(m_channelBar, 1, wxEXPAND | wxTOP, 3);
-    m_barPanel->SetSizer(barSizer);
+    m_channelBar =
+        new CChannelDescriptionBar(m_barPanel, wxID_ANY, wxPoint(50, BAR_TOP), m_barPanel->GetSize(),
+                                   wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, wxColour(0, 0, 0, 255));
+    // Placed over the graph by PlaceChannelBar, not by a sizer, which
+    // would spread it over the whole panel again at the panel's next size.
+    m_barPanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        PlaceChannelBar();
+    });
     SetPanelsBackground(m_entity.Diagram.Plot.BkgndColor);
 
     auto* grid = new wxFlexGridSizer(2, 1, 0, 0);
@@ -332,7 +317,8 @@ void CUIStatisticalFrame::CreateControlCanvas()
     m_pGateSpin->SetMaxLength(2);
     m_controlCanvas->SetVirtualSize(CONTROL_STRIP_WIDTH, 502);
     m_controlCanvas->SetScrollRate(0, 10);
-    ShowScrollBarAlways(m_controlCanvas);
+    // The strip is taller than many windows.
+    KeepScrollBarsInSight(m_controlCanvas);
     // The controls get the sizes the toolkit needs in the arrangement above,
     // and again once they are on screen.
     FitFixedControlStrip(m_controlCanvas, CONTROL_STRIP_WIDTH);
@@ -368,12 +354,24 @@ void CUIStatisticalFrame::FitControlStrip()
 void CUIStatisticalFrame::OnDisplaySize(wxSizeEvent& event)
 {
     event.Skip();
-    if (!m_display || !m_channelBar)
+    PlaceChannelBar();
+}
+
+void CUIStatisticalFrame::PlaceChannelBar()
+{
+    if (!m_display || !m_channelBar || !m_barPanel)
         return;
-    const wxRect graph = m_display->GetGraphRect();
+    // The display's own size handler, which keeps its graph rectangle,
+    // comes after this one: the rectangle is computed for the new size.
+    const wxRect graph = m_display->CalcGraphRect();
     if (graph.x == -1)
         return;
-    m_channelBar->SetSize(graph.x, wxDefaultCoord, graph.width, wxDefaultCoord, wxSIZE_USE_EXISTING);
+    // Its entries line up with the graph; the arrows of a bar too narrow
+    // for them stay inside the panel.
+    const int left = m_display->GetPosition().x - m_barPanel->GetPosition().x + graph.x;
+    const int width = std::min(graph.width, m_barPanel->GetClientSize().x - left);
+    m_channelBar->SetSize(left, BAR_TOP, std::max(width, 0),
+                          std::max(m_barPanel->GetClientSize().y - BAR_TOP, 0));
     m_channelBar->Refresh();
 }
 

@@ -16,6 +16,7 @@
 #include <wx/panel.h>
 
 #include <map>
+#include <vector>
 
 class ITimeSlotDataProvider;
 
@@ -45,6 +46,11 @@ public:
     void SetTriggerLevelShown(bool shown);
     void SetNoVisibleChannel(bool noChannel) { m_noChannel = noChannel; }
     void SetStatusFlags(int bits) { m_statusIcons.SetStatusFlags(bits); }
+    // The bars of a sensor that is not heard are drawn tinted stale.
+    void SetValuesStale(bool stale) { m_valuesStale = stale; }
+    bool AreValuesStale() const { return m_valuesStale; }
+    // The colour the bars of a series are filled with (within range).
+    wxColour GetBarColour(int kind) const;
     void SetSeriesColour(int kind, const wxColour& colour);
     void SetMarkerColour(const wxColour& colour);
     void SetGridColour(const wxColour& colour);
@@ -65,6 +71,8 @@ public:
     // Where the stored trigger line was drawn last; wxDefaultPosition when not.
     wxPoint GetTriggerLinePosition() const { return m_triggerLinePosition; }
     int GetPaintCount() const { return m_paintCount; }
+    // Where the last picture put the value labels of its grid lines.
+    const std::vector<wxRect>& GetYLabelRects() const { return m_yLabelRects; }
     bool IsDragging() const { return m_markerDrag.Slot != -1 || m_triggerDrag != wxDefaultPosition; }
 
 private:
@@ -107,6 +115,7 @@ private:
     wxBrush m_markerBrush;
     CTimeSlotStatusIcons m_statusIcons;
     bool m_noChannel = false;
+    bool m_valuesStale = false;
     wxColour m_gridColour;
     wxColour m_markerColour;
     wxColour m_triggerColour;
@@ -128,6 +137,7 @@ private:
     bool m_levelChanged = false;
     double m_draggedLevel = 0.0;
     int m_paintCount = 0;
+    std::vector<wxRect> m_yLabelRects;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,6 +1,9 @@
 #include "UITimeSlotCanvas.h"
 
+#include "AxisLabelStep.h"
+
 #include "ColourScheme.h"
+#include "StaleValues.h"
 #include "TimeSlotDataProvider.h"
 #include "UIValueFormatter.h"
 
@@ -213,18 +216,35 @@ void CUITimeSlotCanvas::DrawGrid(wxDC& dc)
 
 void CUITimeSlotCanvas::DrawYLabels(wxDC& dc)
 {
+    m_yLabelRects.clear();
     if (!m_gridShown)
         return;
     dc.SetTextForeground(m_gridColour);
     dc.SetFont(SchemeFont(9));
     CUIValueFormatter formatter;
-    for (int i = 1; i <= DIVISIONS; ++i)
+    // A label above each grid line but the top one, counted from the
+    // bottom; as many as there is room for in a low diagram.
+    HvZOR::SAxisLabelRoom room;
+    room.DivisionCount = DIVISIONS;
+    room.PixelsPerDivision = m_graph.height / DIVISIONS;
+    room.Gap = 0;
+    wxString texts[DIVISIONS];
+    for (int division = 0; division < DIVISIONS; ++division)
     {
-        const double value = (DIVISIONS - i) * (m_yMax - m_yMin) / DIVISIONS + m_yMin;
-        wxString text;
-        formatter.FormatValueTrimmed(m_unit, value, text);
-        const int height = dc.GetTextExtent(text).y;
-        dc.DrawText(text, m_graph.x + 2, static_cast<int>(i * m_graph.height / DIVISIONS + m_graph.y - height - 1));
+        const double value = division * (m_yMax - m_yMin) / DIVISIONS + m_yMin;
+        formatter.FormatValueTrimmed(m_unit, value, texts[division]);
+        room.LabelExtents.push_back(dc.GetTextExtent(texts[division]).y);
+    }
+    room.LabelExtents.push_back(0);
+    const int step = HvZOR::ChooseAxisLabelStep(room);
+    for (int division = 0; division < DIVISIONS; division += step)
+    {
+        const int line = DIVISIONS - division;
+        const wxSize extent = dc.GetTextExtent(texts[division]);
+        const wxPoint at(m_graph.x + 2,
+                         static_cast<int>(line * m_graph.height / DIVISIONS + m_graph.y - extent.y - 1));
+        dc.DrawText(texts[division], at);
+        m_yLabelRects.emplace_back(at, extent);
     }
 }
 
@@ -242,7 +262,8 @@ void CUITimeSlotCanvas::DrawSlot(wxDC& dc, int index, int slot, const wxSize& si
         const wxColour colour = m_seriesColours[kind];
         m_triggerColour = m_markerColour = colour;
         m_markerBrush = wxBrush(colour);
-        m_seriesBrushes[kind] = wxBrush(colour);
+        const wxColour barColour = GetBarColour(kind);
+        m_seriesBrushes[kind] = wxBrush(barColour);
         int y = Axis().ValueToY(m_provider->GetTimeslotValue(kind, slot));
         bool overRange = false;
         if (y > bottom)
@@ -257,7 +278,7 @@ void CUITimeSlotCanvas::DrawSlot(wxDC& dc, int index, int slot, const wxSize& si
             width = m_graph.width - x - 1;
         if (width > 0)
         {
-            const wxColour fill = overRange ? Darken(colour, 20.0) : colour;
+            const wxColour fill = overRange ? Darken(barColour, 20.0) : barColour;
             dc.SetBrush(overRange ? wxBrush(fill) : m_seriesBrushes[kind]);
             dc.SetPen(wxPen(fill, 1, wxPENSTYLE_SOLID));
             bar = wxRect(x, y - 1, width, bottom - y + 2);
@@ -269,6 +290,12 @@ void CUITimeSlotCanvas::DrawSlot(wxDC& dc, int index, int slot, const wxSize& si
     }
     if (m_provider->IsMarkerShown(slot) && slot != m_markerDrag.Slot)
         DrawMarker(dc, bar, slot);
+}
+
+wxColour CUITimeSlotCanvas::GetBarColour(int kind) const
+{
+    const wxColour& colour = GetSeriesColour(kind);
+    return m_valuesStale ? GetStaleTint(colour) : colour;
 }
 
 void CUITimeSlotCanvas::DrawSlotNumber(wxDC& dc, int x, int width, int slot)

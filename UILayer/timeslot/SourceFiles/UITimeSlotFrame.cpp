@@ -5,6 +5,7 @@
 #include "ColourScheme.h"
 #include "HelpTopic.h"
 #include "MeasWindowEvents.h"
+#include "ScrollBarsInSight.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotList.h"
 #include "TimeSlotPowerField.h"
@@ -63,6 +64,8 @@ const int MIN_BUTTON_HEIGHT = 24;
 const int MIN_FIELD_HEIGHT = 22;
 const int MIN_AXIS_COLUMN_WIDTH = 90;
 const int MIN_DIAGRAM_TOP = 14;
+// Between the controls of the column left of the diagram.
+const int COLUMN_GAP = 4;
 
 const wxFont& SchemeFont(int index)
 {
@@ -88,7 +91,7 @@ wxBEGIN_EVENT_TABLE(CUITimeSlotFrame, CUINumericalMeasurementFrame)
     EVT_BUTTON(TIMESLOT_MEAS_RESET_REFERENCE, CUITimeSlotFrame::OnMeasResetButtonClick)
     EVT_BUTTON(TIMESLOT_NOTIFY_MARKER_MOVED, CUITimeSlotFrame::OnMarkerTimeSlotChanged)
     EVT_BUTTON(TIMESLOT_NOTIFY_TRIGGER_MOVED, CUITimeSlotFrame::OnTriggerLevelMoved)
-    EVT_BUTTON(NOTIFY_WINDOW_SENSOR_ERROR, CUITimeSlotFrame::OnChannelStateChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_SENSOR_ERROR, CUITimeSlotFrame::OnSensorErrorNotice)
     EVT_BUTTON(NOTIFY_WINDOW_CHANNEL_STATE, CUITimeSlotFrame::OnChannelStateChanged)
     EVT_BUTTON(NOTIFY_WINDOW_TRIGGER_LEVEL, CUITimeSlotFrame::OnTriggerLevelChanged)
     EVT_BUTTON(NOTIFY_WINDOW_TIMESLOTS, CUITimeSlotFrame::OnTimeslotSettingsChanged)
@@ -237,6 +240,10 @@ void CUITimeSlotFrame::CreateResultTable()
     // The row labels, four marker columns and three rows fill the inside of
     // the frame; its border comes on top, so that the last column is whole.
     m_table->SetClientSize(90 + 4 * 99, 22 + 3 * 22);
+    m_tableFullSize = m_table->GetSize();
+    // A narrow window scrolls the table sideways.
+    KeepScrollBarsInSight(m_table);
+    m_tableTextColour = m_table->GetDefaultCellTextColour();
     RebuildResultTable();
     m_table->SetCaptionPrefix(GetTitle() + wxS(": "));
 }
@@ -290,19 +297,51 @@ void CUITimeSlotFrame::DoLayout(int w, int h)
     const int left = 10;
     // The hint above the diagram, the diagram below it.
     const int top = std::max({MIN_DIAGRAM_TOP, m_hint->GetSize().y + 2, m_hint->GetBestSize().y + 2});
-    const int tableHeight = m_table->GetSize().y;
+    // The table as wide as the panel allows; narrower than its columns, it
+    // scrolls sideways, and its scroll bar comes below its rows. In a low
+    // window it gives up rows (and scrolls) so that the diagram keeps room
+    // for both axis fields and the Auto button between them.
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_table);
+    const int tableWidth = std::max(std::min(m_tableFullSize.x, c - 2 * left), 1);
+    int tableHeight = m_tableFullSize.y + (tableWidth < m_tableFullSize.x ? scrollBar : 0);
+    const int columnHeight = 2 * fieldHeight + autoSize.y + 2 * COLUMN_GAP;
+    const int tableRoom = h - 25 - top - m_nominalWidth->GetSize().y - columnHeight;
+    if (tableHeight > tableRoom)
+    {
+        int rows = 0;
+        for (int row = 1; row < m_table->GetNumberRows(); ++row)
+            rows += m_table->GetRowSize(row);
+        // The column labels and the first row at least.
+        const int least = m_tableFullSize.y - rows + scrollBar;
+        tableHeight = std::max(std::min(tableHeight, least), tableRoom);
+    }
     const int bottom = m_resultTableHidden ? h - 25 : h - 25 - tableHeight;
     const int diagramX = left + column;
     m_canvas->SetSize(diagramX, top, c - diagramX - 10, bottom - top - m_nominalWidth->GetSize().y);
-    m_hint->Move(diagramX + 1, 1);
+    // The hint over the diagram; in a narrow window it starts further left,
+    // over the column, and where it cannot be whole it is left out.
+    const wxSize hint = m_hint->GetBestSize();
+    m_hint->Show(hint.x + 2 <= c);
+    m_hint->SetSize(std::max(1, std::min(diagramX + 1, c - hint.x - 1)), 1, hint.x, hint.y);
     const wxPoint at = m_canvas->GetPosition();
     const wxSize canvas = m_canvas->GetSize();
     m_yMax->SetSize(left, at.y, column, fieldHeight);
     m_yMin->SetSize(left, at.y + canvas.y - fieldHeight, column, fieldHeight);
-    m_autoButton->SetSize(left, at.y + (canvas.y - autoSize.y) / 2, autoSize.x, autoSize.y);
-    m_channelLabel->Move(left, at.y + fieldHeight + 4);
+    // Between the two fields the channel label, then the Auto button in the
+    // middle, each clear of the others. A column too low for both keeps
+    // the button: the label goes (the table's rows name the channel too).
+    const int freeTop = at.y + fieldHeight + COLUMN_GAP;
+    const int freeBottom = at.y + canvas.y - fieldHeight - COLUMN_GAP;
+    const int labelHeight = m_channelLabel->GetSize().y;
+    const bool labelFits = freeBottom - freeTop >= labelHeight + COLUMN_GAP + autoSize.y;
+    m_channelLabel->Show(labelFits);
+    m_channelLabel->Move(left, freeTop);
+    const int autoTop = labelFits ? freeTop + labelHeight + COLUMN_GAP : freeTop;
+    const int centred = at.y + (canvas.y - autoSize.y) / 2;
+    m_autoButton->SetSize(left, std::max(autoTop, std::min(centred, freeBottom - autoSize.y)), autoSize.x,
+                          autoSize.y);
     m_nominalWidth->Move(c - m_nominalWidth->GetSize().x - 10, at.y + canvas.y + 1);
-    m_table->Move(left, h - 21 - tableHeight);
+    m_table->SetSize(left, h - 21 - tableHeight, tableWidth, tableHeight);
     m_borderPanel->Refresh();
     Refresh();
 }

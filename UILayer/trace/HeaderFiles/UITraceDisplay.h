@@ -273,9 +273,6 @@ public:
 protected:
     void DrawGraphOnCanvas(wxDC& dc) override;
     void DrawOutsideGraph(wxDC& dc) override;
-    // Divisions between two tick labels of the axis, so that its labels and
-    // unit text keep clear of each other at the diagram's size.
-    int ChooseLabelStep(wxDC& dc, const CPlotAxis& axis, bool horizontal);
     void OnCaptureLost() override;
     wxString FormatXValue(double value) override;
     wxString FormatYValue(double value) override;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -13,20 +14,27 @@ constexpr double ClipLimit = 1e9;
 constexpr double ClippedValue = 9.9e8;
 constexpr int MathOperationRatio = 0;
 constexpr int MathOperationDiff = 1;
+// A sensor sample of no power reaches the dB units at the floor (-290 dBm,
+// -183 dBuV), raised by the channel's offset (at most 100 dB): it tells
+// nothing of the signal's level, and the automatic scale leaves it out.
+// A measured level stays above this even with the lowest offset.
+constexpr double NoPowerBelowDbm = -180.0;
+constexpr double NoPowerBelowDbuv = NoPowerBelowDbm + 106.99;
 
 int PointCount(const ITraceDisplayData& data)
 {
     return std::min(data.GetPointCount(), TraceMaxPoints);
 }
 
-// Lowest and highest finite sample; false when there is none.
-bool FiniteExtremes(const double* values, int n, double& lowest, double& highest)
+// Lowest and highest finite sample not below floor; false when there is none.
+bool FiniteExtremes(const double* values, int n, double& lowest, double& highest,
+                    double floor = -std::numeric_limits<double>::infinity())
 {
     bool found = false;
     for (int k = 0; k < n; ++k)
     {
         const double v = values[k];
-        if (!std::isfinite(v))
+        if (!std::isfinite(v) || v < floor)
             continue;
         if (!found || v < lowest)
             lowest = v;
@@ -37,11 +45,12 @@ bool FiniteExtremes(const double* values, int n, double& lowest, double& highest
     return found;
 }
 
-// The extremes over the shown sensor traces and over the shown math traces
-// that takeMath accepts; 0 and 0 when nothing was collected.
+// The extremes over the shown sensor traces (their samples below
+// sensorFloor left out) and over the shown math traces that takeMath
+// accepts; 0 and 0 when nothing was collected.
 template <typename MathFilter>
 void CollectExtremes(const ITraceDisplayData& data, MathFilter takeMath, double& bottom, double& top,
-                     bool& withMath)
+                     bool& withMath, double sensorFloor = -std::numeric_limits<double>::infinity())
 {
     const int n = PointCount(data);
     bool found = false;
@@ -58,7 +67,8 @@ void CollectExtremes(const ITraceDisplayData& data, MathFilter takeMath, double&
             continue;
         double lowest = 0.0;
         double highest = 0.0;
-        if (!FiniteExtremes(data.GetSamples(trace), n, lowest, highest))
+        if (!FiniteExtremes(data.GetSamples(trace), n, lowest, highest,
+                            math ? -std::numeric_limits<double>::infinity() : sensorFloor))
             continue;
         withMath = withMath || math;
         bottom = found ? std::min(bottom, lowest) : lowest;
@@ -165,10 +175,11 @@ void CTraceAutoScale::LogRange(const ITraceDisplayData& data, double& bottom, do
     double low = 0.0;
     double high = 0.0;
     bool withMath = false;
+    const double noPowerBelow = data.GetYUnit() == DiagramUnitDbuv ? NoPowerBelowDbuv : NoPowerBelowDbm;
     CollectExtremes(
-        data, [](int) { return true; }, low, high, withMath);
+        data, [](int) { return true; }, low, high, withMath, noPowerBelow);
     LogScale(low, high, data.GetYUnit(), bottom, top, perDivision);
-    if (!AllFinite(bottom, top, perDivision))
+    if (!AllFinite(bottom, top, perDivision) || !(perDivision > 0.0))
         LogScale(0.0, 0.0, data.GetYUnit(), bottom, top, perDivision);
 }
 

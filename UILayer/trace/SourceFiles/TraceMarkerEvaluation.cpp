@@ -13,6 +13,8 @@ namespace
 {
 const wxChar* const NoReference = wxS("None");
 const wxChar* const LinearUnit = wxS("1");
+// Positions this close to a whole sample are that sample.
+constexpr double SamplePositionTolerance = 1e-9;
 
 bool IsDisplayTrace(int trace)
 {
@@ -41,7 +43,12 @@ bool CTraceMarkerEvaluator::HasTimeBase() const
 double CTraceMarkerEvaluator::PositionOf(double time) const
 {
     const double start = m_data.GetTimeStart();
-    return (time - start) * (PointCount() - 1) / (m_data.GetTimeStop() - start);
+    const double position = (time - start) * (PointCount() - 1) / (m_data.GetTimeStop() - start);
+    // A marker put on a sample (a peak, a next peak) keeps that sample: the
+    // way back from its time may land a hair short of it, and the searches
+    // that truncate the position would start one sample early.
+    const double sample = std::round(position);
+    return std::fabs(position - sample) < SamplePositionTolerance ? sample : position;
 }
 
 double CTraceMarkerEvaluator::TimeOfPosition(double position) const

@@ -5,7 +5,6 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "PulseParams.h"
-#include "TraceAxisLabels.h"
 #include "TraceDisplayWindow.h"
 #include "TraceEntities.h"
 #include "TraceGraphDrawing.h"
@@ -157,9 +156,6 @@ void CUITraceDisplay::DrawOutsideGraph(wxDC& dc)
     if (!m_frame)
         return;
     CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_lock, "HvZOR::CUITraceDisplay::DrawOutsideGraph", __LINE__);
-    // The axes are drawn next, with as many labels as there is room for.
-    m_xAxis.m_labelStep = ChooseLabelStep(dc, m_xAxis, true);
-    m_yAxis.m_labelStep = ChooseLabelStep(dc, m_yAxis, false);
     m_graphRectOfStep = m_graphRect;
     const wxRect& rect = m_graphRect;
     const int x = TimeToClientX(m_triggerTimeMark.m_time);
@@ -169,43 +165,6 @@ void CUITraceDisplay::DrawOutsideGraph(wxDC& dc)
     if (m_showTriggerLevel)
         DrawTriggerLevelMarks(dc);
     DrawMarkersOutsideGraph(dc);
-}
-
-int CUITraceDisplay::ChooseLabelStep(wxDC& dc, const CPlotAxis& axis, bool horizontal)
-{
-    wxDCFontChanger font(dc, axis.m_labelFont.IsOk() ? axis.m_labelFont : dc.GetFont());
-    STraceAxisLabels labels;
-    labels.DivisionCount = GetDivisionCount();
-    labels.PixelsPerDivision = horizontal ? GetXPixelsPerDivision() : GetYPixelsPerDivision();
-    // Labels side by side need some space between them; labels above each
-    // other have it in the line height of their font.
-    labels.Gap = horizontal ? 4 : 0;
-    for (int division = 0; division <= labels.DivisionCount; ++division)
-    {
-        // The canvas leaves out the label at the reference marker.
-        if (division == axis.m_referencePosition && axis.m_showReferenceMarker)
-        {
-            labels.LabelExtents.push_back(0);
-            continue;
-        }
-        double value = (division - axis.m_referencePosition) * axis.m_valuePerDivision;
-        if (!axis.m_relativeLabels)
-            value += axis.m_referenceValue;
-        const wxSize extent = dc.GetTextExtent(horizontal ? FormatXValue(value) : FormatYValue(value));
-        labels.LabelExtents.push_back(horizontal ? extent.x : extent.y);
-    }
-    if (axis.m_showReferenceMarker)
-    {
-        // The marker's arrow, 11 pixels across.
-        labels.MarkerDivision = axis.m_referencePosition;
-        labels.MarkerExtent = 11;
-    }
-    if (axis.m_showUnitText && !axis.m_unitText.empty())
-    {
-        const wxSize extent = dc.GetTextExtent(axis.m_unitText);
-        labels.UnitExtent = horizontal ? extent.x : extent.y;
-    }
-    return ChooseTraceAxisLabelStep(labels);
 }
 
 bool CUITraceDisplay::IsFirstChannelOfSensor(int trace, bool byView) const

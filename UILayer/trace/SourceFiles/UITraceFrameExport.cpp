@@ -31,6 +31,7 @@ void CUITraceFrame::OnSaveAs(wxCommandEvent&)
     request.Title = wxS("Data export");
     request.Folder = folder;
     request.Wildcard = wxS("Data Files (*.csv)|*.csv");
+    request.DefaultExtension = wxS("csv");
     request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
     const wxString path = ChooseFile(request, m_pDisplay ? static_cast<wxWindow*>(m_pDisplay) : this);
     if (path.empty())

@@ -4,13 +4,16 @@
 #include "UITraceFrame.h"
 
 #include "FixedLayoutFit.h"
+#include "ScrollBarsInSight.h"
 
 #include "ChannelDescriptionBar.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
 #include "SynchronizedSheet.h"
+#include "UIPowerValidation.h"
 #include "UISplitterWindows.h"
 #include "UIStaticLineText.h"
+#include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
 #include "UITraceMarkerEntity.h"
 
@@ -41,6 +44,32 @@ template <class T> T* Checked(T* window)
     if (!window)
         FatalError(FATAL_NO_MEMORY);
     return window;
+}
+
+// The width at which the reference power field shows its longest value
+// whole: three digits before the point in every unit (the texts hold no
+// more), each watt prefix, and the number alone of an SWR scale.
+int ReferencePowerFieldWidth(wxTextCtrl* field, CUIPowerValidation& validation)
+{
+    wxArrayString texts;
+    wxString text;
+    for (const wxChar* unit : {DiagramUnitDbm, DiagramUnitDbuv})
+        for (bool relative : {false, true})
+        {
+            validation.FormatPower(unit, relative, -888.888, text);
+            texts.Add(text);
+        }
+    for (double watts = -888.888e-15; watts > -1e12; watts *= 1000.0)
+    {
+        validation.FormatPower(DiagramUnitWatt, false, watts, text);
+        texts.Add(text);
+    }
+    validation.FormatNumber(-888.888, text);
+    texts.Add(text);
+    int width = field->GetSize().x;
+    for (const wxString& sample : texts)
+        width = std::max(width, field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x);
+    return width;
 }
 } // namespace
 
@@ -173,8 +202,10 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
     m_pControlPanel = Checked(new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(210, 50)));
     m_pControlPanel->SetSize(210, 50);
     m_pControlPanel->SetVirtualSize(210, 540);
-    // Scrolled both ways: the panel may be narrower than its controls.
+    // Scrolled both ways: the panel may be narrower and lower than its
+    // controls.
     m_pControlPanel->SetScrollRate(10, 10);
+    KeepScrollBarsInSight(m_pControlPanel);
     wxWindow* panel = m_pControlPanel;
     const wxFont& font = CColourScheme::GetScheme()->GetFont(1);
 
@@ -220,9 +251,10 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
     caption(ID_POWER_SCALE_CAPTION, wxS("PowerScaleLineText"), wxS("Power Scale"), 130);
     label(ID_REF_POWER_LABEL, wxS("m_pFocusPowerStaticText"), wxS("Reference Power"), wxPoint(17, 154));
     m_pFocusPowerTextCtrl = text(ID_REF_POWER_TEXT, wxS("m_pFocusPowerTextCtrl"), wxPoint(17, 169), wxTE_PROCESS_ENTER);
+    m_pFocusPowerTextCtrl->SetSize(ReferencePowerFieldWidth(m_pFocusPowerTextCtrl, *m_pPowerValidation), -1);
     spin(ID_REF_POWER_SPIN, wxPoint(98, 169));
     label(ID_POWER_PER_DIV_LABEL, wxS("WxStaticText1"), wxS("Power/Div"), wxPoint(17, 194));
-    m_pPowerperDivTextCtrl = text(ID_POWER_PER_DIV_TEXT, wxS("m_pPowerperDivTextCtrl"), wxPoint(17, 209), 0);
+    m_pPowerperDivTextCtrl = text(ID_POWER_PER_DIV_TEXT, wxS("m_pPowerperDivTextCtrl"), wxPoint(17, 209), wxTE_PROCESS_ENTER);
     m_pPowerPerDivZoomed = text(ID_POWER_PER_DIV_ZOOMED, wxS("pTCPowerPerDiv"), wxPoint(17, 209), 0);
     m_pPowerPerDivZoomed->Disable();
     m_pPowerPerDivZoomed->Hide();
@@ -250,7 +282,7 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
         button(ID_RESET_TIME_BUTTON, wxS("m_pXAxisResetBtn"), wxS("Reset"), wxPoint(124, 328), wxSize(56, 21));
     reset->SetToolTip(wxS("Reset Time Axis"));
     label(ID_TIME_PER_DIV_LABEL, wxS("m_pTimeperDivStaticText"), wxS("Time/Div"), wxPoint(17, 353));
-    m_pTimeperDivTextCtrl = text(ID_TIME_PER_DIV_TEXT, wxS("m_pTimeperDivTextCtrl"), wxPoint(17, 368), 0);
+    m_pTimeperDivTextCtrl = text(ID_TIME_PER_DIV_TEXT, wxS("m_pTimeperDivTextCtrl"), wxPoint(17, 368), wxTE_PROCESS_ENTER);
     m_pTimePerDivZoomed = text(ID_TIME_PER_DIV_ZOOMED, wxS("pTCTimePerDiv"), wxPoint(17, 368), 0);
     m_pTimePerDivZoomed->Disable();
     m_pTimePerDivZoomed->Hide();
