@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+class wxLog;
 class wxWindow;
 
 int ShowMessageBox(const wxString& text, const wxString& caption);
@@ -41,6 +42,25 @@ public:
 
 // Installs a presenter (not owned); null restores the toolkit's box.
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
+
+// While one of these lives nobody is there to answer (the program closes on
+// a signal): a box is not shown and nothing waits; its caption and text go
+// to the log as an error entry (from a worker: to standard error), and the
+// answer is the most cautious one the box offers. The toolkit's log writes
+// to standard error meanwhile instead of showing boxes of its own. GUI
+// thread only; one at a time.
+class CUnattendedMessages
+{
+public:
+    CUnattendedMessages();
+    ~CUnattendedMessages();
+    CUnattendedMessages(const CUnattendedMessages&) = delete;
+    CUnattendedMessages& operator=(const CUnattendedMessages&) = delete;
+
+private:
+    wxLog* m_previousLog;
+    wxLog* m_standardErrorLog;
+};
 
 // How long a worker waits for the GUI thread to take its box up before it
 // writes the text to standard error instead (the GUI thread may be waiting

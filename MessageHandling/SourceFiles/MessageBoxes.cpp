@@ -1,10 +1,13 @@
 #include "MessageBoxes.h"
 
 #include "GuiThreadCall.h"
+#include "HVLog.h"
 #include "MessageCatalogue.h"
 
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -26,6 +29,7 @@ std::atomic<IMessageBoxPresenter*> g_presenter{&g_toolkitMessageBox};
 // Long enough for any ordinary stretch of GUI-thread work (a command can wait
 // 30 s for a sensor), short enough that a deadlocked program still ends.
 std::atomic<long long> g_workerBoxStartLimitMs{60000};
+std::atomic<bool> g_unattended{false};
 
 int CautiousAnswer(long style)
 {
@@ -64,6 +68,20 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
     return presenter->Present(text, caption, style, parent);
 }
 
+// A box nobody is there to answer: one log line.
+void ReportUnattended(const wxString& text, const wxString& caption)
+{
+    if (!wxThread::IsMain())
+    {
+        WriteToStandardError(text, caption);
+        return;
+    }
+    wxString line = caption + wxS(": ") + text;
+    line.Trim();
+    line.Replace(wxS("\n"), wxS(" "));
+    HVLog::Log(HVLOG_KIND_ERROR, line);
+}
+
 wxString CatalogueBoxText(int kind, int code)
 {
     wxString name;
@@ -86,6 +104,11 @@ int ShowMessageBoxStyled(const wxString& text, const wxString& caption, long sty
 int ShowMessageBoxEx(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
     int answer = CautiousAnswer(style);
+    if (g_unattended.load())
+    {
+        ReportUnattended(text, caption);
+        return answer;
+    }
     const bool shown = RunOnGuiThreadAndWait(
         [&]() { answer = PresentWithOtherWindowsDisabled(text, caption, style, parent); },
         GetWorkerBoxStartLimit());
@@ -125,4 +148,22 @@ void SetWorkerBoxStartLimit(std::chrono::milliseconds limit)
 std::chrono::milliseconds GetWorkerBoxStartLimit()
 {
     return std::chrono::milliseconds(g_workerBoxStartLimitMs.load());
+}
+
+CUnattendedMessages::CUnattendedMessages()
+    : m_previousLog(wxLog::GetActiveTarget()), m_standardErrorLog(new wxLogStderr)
+{
+    wxLog::SetActiveTarget(m_standardErrorLog);
+    g_unattended.store(true);
+}
+
+CUnattendedMessages::~CUnattendedMessages()
+{
+    g_unattended.store(false);
+    // Unless another has taken the log over meanwhile.
+    if (wxLog::GetActiveTarget() == m_standardErrorLog)
+    {
+        wxLog::SetActiveTarget(m_previousLog);
+        delete m_standardErrorLog;
+    }
 }

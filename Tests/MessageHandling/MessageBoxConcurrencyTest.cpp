@@ -59,3 +59,23 @@ TEST_F(MessageBoxConcurrencyTest, BlockedGuiThreadSendsTheTextToStandardErrorAnd
     HvTest::DispatchPendingEvents();
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
+
+TEST_F(MessageBoxConcurrencyTest, UnattendedWorkerBoxGoesToStandardErrorWithoutWaitingForTheGuiThread)
+{
+    // The GUI thread waits for the worker without serving its queue, as the
+    // close does when it ends a channel's threads; nobody would answer.
+    CUnattendedMessages unattended;
+    testing::internal::CaptureStderr();
+    int answer = 0;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread worker([&] { answer = ShowMessageBoxStyled(wxT("Zero now?"), wxT("Hint"), wxYES_NO); });
+    worker.join();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    const std::string written = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(answer, wxNO);
+    EXPECT_LT(waited, GetWorkerBoxStartLimit() / 2);
+    EXPECT_NE(written.find("Hint: Zero now?"), std::string::npos) << written;
+    HvTest::DispatchPendingEvents();
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}

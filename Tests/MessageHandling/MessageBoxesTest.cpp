@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -127,4 +128,33 @@ TEST_F(MessageBoxesTest, OtherWindowsAreDisabledWhileTheBoxIsOpen)
     m_boxes.SetWhileOpen(nullptr);
     parent->Destroy();
     other->Destroy();
+}
+
+// While the program closes on a signal nobody answers: no box is shown, each
+// goes to the log, which writes to standard error meanwhile instead of
+// keeping its entries for boxes of its own, and gets its most cautious
+// answer. Afterwards boxes and the log are as they were.
+TEST_F(MessageBoxesTest, UnattendedBoxesGoToTheLogOnStandardErrorWithTheirMostCautiousAnswer)
+{
+    wxLogBuffer earlierLog;
+    wxLog* const testLog = wxLog::SetActiveTarget(&earlierLog);
+    testing::internal::CaptureStderr();
+    {
+        CUnattendedMessages unattended;
+        EXPECT_EQ(wxOK, ShowErrorMessage(61, nullptr, wxT("H&V MEVA")));
+        EXPECT_EQ(wxCANCEL, ShowMessageBoxStyled(wxT("Save?"), wxT("H&V MEVA"), wxYES_NO | wxCANCEL));
+        EXPECT_EQ(wxNO, ShowMessageBoxStyled(wxT("Overwrite?"), wxT("Attention"), wxYES_NO));
+        wxLogError(wxT("settings not written"));
+    }
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(&earlierLog, wxLog::SetActiveTarget(testLog));
+
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    for (const char* line : {"Error [H&V MEVA]: Error   61: N E", "H&V MEVA: Save?", "Attention: Overwrite?",
+                             "settings not written"})
+        EXPECT_NE(std::string::npos, written.find(line)) << line << " in:\n" << written;
+    EXPECT_TRUE(earlierLog.GetBuffer().empty()) << earlierLog.GetBuffer();
+
+    EXPECT_EQ(wxOK, ShowMessageBox(wxT("Shown again"), wxT("Message")));
+    EXPECT_EQ(1u, m_boxes.Boxes().size());
 }

@@ -80,30 +80,43 @@ CX11Windows::~CX11Windows()
         XCloseDisplay(m_display);
 }
 
-unsigned long CX11Windows::FindWindow(pid_t pid, const std::string& title) const
+namespace
 {
-    if (!m_display)
-        return 0;
-    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+// The viewable window of the process with the title among the window's
+// children; a window manager puts each top-level window into a frame of its
+// own, so the search goes a few levels down.
+unsigned long FindChildWindow(Display* display, Window window, pid_t pid, const std::string& title, int depth)
+{
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     unsigned long found = 0;
-    if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+    if (XQueryTree(display, window, &root, &parent, &children, &count))
     {
         for (unsigned int i = 0; i < count && found == 0; ++i)
         {
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, children[i], &attributes) ||
-                attributes.map_state != IsViewable)
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
                 continue;
-            if (WindowPid(m_display, children[i]) == pid && WindowTitle(m_display, children[i]) == title)
+            if (WindowPid(display, children[i]) == pid && WindowTitle(display, children[i]) == title)
                 found = children[i];
+            else if (depth > 1)
+                found = FindChildWindow(display, children[i], pid, title, depth - 1);
         }
     }
     if (children)
         XFree(children);
+    return found;
+}
+} // namespace
+
+unsigned long CX11Windows::FindWindow(pid_t pid, const std::string& title) const
+{
+    if (!m_display)
+        return 0;
+    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    const unsigned long found = FindChildWindow(m_display, DefaultRootWindow(m_display), pid, title, 3);
     XSync(m_display, False);
     XSetErrorHandler(previous);
     return found;

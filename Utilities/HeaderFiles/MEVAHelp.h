@@ -58,6 +58,11 @@ public:
     static CMEVAHelp* GetInstance(wxWindow* parent = nullptr);
     // Destroys the controller and its viewer (at program exit).
     static void DestroyInstance();
+    // Closes the viewer, if open, as its close box would: it writes its
+    // place into the settings store it was opened with, which must still
+    // exist. The controller then forgets that store, so that its owner may
+    // delete it (a viewer opened later uses the store current then).
+    static void CloseViewer();
 
     // The book's path without extension: the program's folder and "MEVA".
     static wxString GetBookPath();

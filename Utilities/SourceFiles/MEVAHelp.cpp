@@ -22,6 +22,15 @@ void CMEVAHelp::DestroyInstance()
     g_instance = nullptr;
 }
 
+void CMEVAHelp::CloseViewer()
+{
+    if (!g_instance)
+        return;
+    if (wxWindow* viewer = g_instance->FindTopLevelWindow())
+        viewer->Close(true);
+    g_instance->UseConfig(nullptr);
+}
+
 wxString CMEVAHelp::GetBookPath()
 {
     const wxString programFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();

@@ -4,6 +4,7 @@
 #include "ProgramSounds.h"
 #include "RecordingMessageBoxes.h"
 #include "SettingsStore.h"
+#include "SmallFileSystem.h"
 #include "../TempUserFolders.h"
 #include "TestDisplay.h"
 #include "UIMainFrameApp.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using HvTest::CRecordingMessageBoxes;
@@ -288,6 +290,35 @@ TEST_F(MainFrameTest, ExitCommandStoresTheGeometryAsTheCloseBoxDoes)
                         wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(size.x, stored.ReadLong(wxS("/MEVA/WindowSizeX"), -1));
     EXPECT_EQ(size.y, stored.ReadLong(wxS("/MEVA/WindowSizeY"), -1));
+}
+
+// The close runs once: what asks for another close while it runs (here
+// while it shows that the current task could not be kept) changes nothing.
+TEST_F(MainFrameTest, CloseBoxExitAndACloseThatCannotBeRefusedWhileTheCloseRunsAreIgnored)
+{
+    CUIMainFrame* frame = BuildFrame();
+    HvTest::CSmallFileSystem taskFolder((m_folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles")).ToStdString(),
+                                        "size=8k");
+    if (!taskFolder.IsMounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    ASSERT_TRUE(taskFolder.Fill());
+    bool asked = false;
+    m_boxes.SetWhileOpen(
+        [&](const HvTest::SRecordedBox&)
+        {
+            if (std::exchange(asked, true))
+                return;
+            frame->Close(false);
+            wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+            frame->GetEventHandler()->ProcessEvent(exitCommand);
+            frame->Close(true);
+        });
+
+    frame->Close(false);
+    ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+    const std::vector<HvTest::SRecordedBox> boxes = m_boxes.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(wxNOT_FOUND, boxes[0].text.Find(wxS("could not be saved: No space left on device"))) << boxes[0].text;
 }
 
 TEST_F(MainFrameTest, RecentTaskItemsShowTheirPathsAndNameTheirEntryByTheirId)

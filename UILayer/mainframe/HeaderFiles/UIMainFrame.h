@@ -561,6 +561,9 @@ private:
     unsigned long m_startTick = 0;
     // Read on driver threads.
     std::atomic<bool> m_closing{false};
+    // Set once the close no longer asks (GUI thread only): the close runs
+    // once, whatever asks for another meanwhile.
+    bool m_closeStarted = false;
     bool m_firstScan = true;
     // Raised on driver threads, worked off on the GUI thread.
     std::atomic<int> m_pendingDeviceChanges{0};

@@ -13,6 +13,7 @@
 class CCSRepository;
 class CCloseRequest;
 class CModalDialogTracker;
+class CUnattendedMessages;
 class CColourScheme;
 class CUIMainFrame;
 class wxArrayString;
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<wxSingleInstanceChecker> m_instanceChecker;
     std::unique_ptr<CModalDialogTracker> m_modalDialogs;
     std::unique_ptr<CCloseRequest> m_closeRequest;
+    // From the first close signal on.
+    std::unique_ptr<CUnattendedMessages> m_unattended;
 };
 
 wxDECLARE_APP(CUIMainFrameApp);

@@ -12,6 +12,7 @@
 #include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
+#include "MEVAHelp.h"
 #include "MainFrameIds.h"
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
@@ -187,6 +188,9 @@ CUIMainFrame::~CUIMainFrame()
     m_sensorComm->CloseComm();
     m_channelManager->DeleteChannelList();
     wxMilliSleep(100);
+    // A help window still open writes its place into the store when it
+    // closes: it closes now, while the store is there.
+    CMEVAHelp::CloseViewer();
     if (wxConfigBase::Get(false) == m_settingsStore.get())
         wxConfigBase::Set(nullptr);
     {
@@ -302,6 +306,15 @@ bool CUIMainFrame::IsAlarmPlaying()
 
 void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    // A second signal, the close box or Exit while the close runs (in a
+    // message box of its own, or between its end and the window's deletion)
+    // changes nothing.
+    if (m_closeStarted)
+    {
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
     // A close that cannot be refused (the session ends) asks nothing: the
     // set-up is kept as the current task and comes back at the next start.
     if (event.CanVeto() && !m_measWindows.empty() && AskSaveModifiedTask(true) == wxCANCEL)
@@ -309,6 +322,7 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    m_closeStarted = true;
     if (wxTheClipboard->IsOpened() || wxTheClipboard->Open())
     {
         wxTheClipboard->Flush();
@@ -332,6 +346,8 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
 
 void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 {
+    if (m_closeStarted)
+        return;
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
     // The question is answered: from here on Exit leaves as the close box

@@ -117,8 +117,13 @@ bool CUIMainFrameApp::OnInit()
         *m_modalDialogs,
         []
         {
-            if (wxWindow* top = wxTheApp->GetTopWindow())
-                top->Close(true);
+            // Also a main window already closed and waiting for its
+            // deletion, which the toolkit no longer counts as its top
+            // window: it ignores the request, and its deletion ends the
+            // main loop. Ending the loop before would free the services
+            // under the window's destructor.
+            if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
+                frame->Close(true);
             else
                 wxTheApp->ExitMainLoop();
         },
@@ -178,7 +183,11 @@ void CUIMainFrameApp::ShowSplashScreen()
 void CUIMainFrameApp::OnTerminateSignal(int)
 {
     // The toolkit calls this from whichever event loop runs, also a modal
-    // dialog's.
+    // dialog's. Nobody is there to answer a box from now on: what the close
+    // has to report goes to the log and standard error.
+    auto* app = dynamic_cast<CUIMainFrameApp*>(wxTheApp);
+    if (app && !app->m_unattended)
+        app->m_unattended = std::make_unique<CUnattendedMessages>();
     if (g_closeRequest)
         g_closeRequest->Request();
 }
@@ -203,5 +212,7 @@ int CUIMainFrameApp::OnExit()
     m_instanceChecker.reset();
     VisaSensorList::DestroyInstance();
     VisaLibrary::DestroyInstance();
-    return wxApp::OnExit();
+    const int exitCode = wxApp::OnExit();
+    m_unattended.reset();
+    return exitCode;
 }
