@@ -16,9 +16,14 @@
 // Sanitizer settings live in the test binaries themselves, so a suite run by
 // hand behaves as it does under ctest: every report fails the run, and the
 // GUI toolkit's own libraries (GTK, GLib, D-Bus, fonts) are not reported.
+// strspn is left unchecked: the toolkit's style-sheet parser calls it once
+// per token on the rest of its whole theme, and with strict string checks
+// each call measures that rest again, which cost every test process over a
+// second of start-up.
 extern "C" const char* __asan_default_options()
 {
-    return "halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+    return "halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:"
+           "intercept_strspn=0";
 }
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 extern "C" const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }

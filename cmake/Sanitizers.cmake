@@ -17,4 +17,11 @@ if(HVMEVA_SANITIZE)
   foreach(language C CXX)
     set(CMAKE_${language}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   endforeach()
+  # The gold linker links the large instrumented test programs in about half
+  # the time of the default one.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=gold" HVMEVA_HAVE_GOLD_LINKER)
+  if(HVMEVA_HAVE_GOLD_LINKER)
+    add_link_options(-fuse-ld=gold)
+  endif()
 endif()

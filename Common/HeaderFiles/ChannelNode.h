@@ -38,7 +38,9 @@ public:
     CSharedValue<double> ResultUpdateTime{0.3}; // s
     CSharedValue<double> StatusUpdateTime{0.3}; // s
     // A VISA sensor left its channel's last queries unanswered (time-out or
-    // lost connection). Written by the channel's acquisition thread only.
+    // lost connection). Written by the channel's acquisition thread, and by
+    // the device merge for a configured sensor that cannot be reached (no
+    // acquisition thread runs on it then).
     CSharedValue<bool> NotAnswering{false};
 };
 

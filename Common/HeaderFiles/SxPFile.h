@@ -59,6 +59,14 @@ enum ESxPLoadError
     SXP_ERROR_OPTION_LINE = -3,
     SXP_ERROR_MEMORY = -4,
     SXP_ERROR_NO_OBJECT = -5,
+    // Larger than CSxPFile::MaxFileSize.
+    SXP_ERROR_TOO_LARGE = -6,
+    // More rows than CSxPFile::MaxRowCount.
+    SXP_ERROR_TOO_MANY_ROWS = -7,
+    // The name is a folder's.
+    SXP_ERROR_FOLDER = -8,
+    // The file could not be opened or read; CSxPFile::GetReadError says why.
+    SXP_ERROR_UNREADABLE = -9,
     SXP_ERROR_SYNTAX_BASE = 1000
 };
 
@@ -66,8 +74,9 @@ class CSxPFile : public ICorrectionFileData
 {
 public:
     static constexpr int MaxValuesPerRow = 8;
-    // Larger files and longer tables are refused as too big to hold
-    // (SXP_ERROR_MEMORY): real correction files have a few thousand rows.
+    // Larger files and longer tables are refused (SXP_ERROR_TOO_LARGE,
+    // SXP_ERROR_TOO_MANY_ROWS): real correction files have a few thousand
+    // rows.
     static constexpr size_t MaxFileSize = 16u * 1024u * 1024u;
     static constexpr size_t MaxRowCount = 1000000;
 
@@ -77,9 +86,12 @@ public:
     // Reads the file of the name given when the object was made: 0 on
     // success, else an ESxPLoadError (or the syntax-error code of the first
     // bad line). Only a regular file is read, and no larger than
-    // MaxFileSize; a file that cannot be opened has no lines. The stamp of
-    // the file as read is kept for HasChanged.
+    // MaxFileSize; another kind of file (a FIFO, a device) has no lines. The
+    // stamp of the file as read is kept for HasChanged.
     int Load();
+    // The system's error number behind the last SXP_ERROR_UNREADABLE; 0
+    // otherwise.
+    int GetReadError() const { return m_readError; }
     // The same for content already in memory; the name only gives the
     // extension. The file stamp is left alone.
     int Load(const char* content, size_t size);
@@ -128,6 +140,7 @@ private:
     int LoadLines(const char* content, size_t size);
 
     int m_valuesPerRow;
+    int m_readError = 0;
     int m_parameterKind = SXP_PARAMETER_NONE;
     int m_dataFormat = SXP_FORMAT_NONE;
     int m_optionLineCount = 0;
@@ -140,8 +153,9 @@ private:
     SFileStamp m_stamp;
 };
 
-// The user's text for a failed load of the named file.
-wxString SxPLoadErrorText(int code, const wxString& fileName);
+// The user's text for a failed load of the named file; systemError is the
+// error number behind SXP_ERROR_UNREADABLE.
+wxString SxPLoadErrorText(int code, const wxString& fileName, int systemError = 0);
 
 // Magnitude and angle (degrees) to real and imaginary part; null outputs
 // are not computed.

@@ -4,8 +4,9 @@
 // the trigger master and the colour scheme) as an XML document without
 // declaration that ends in a CRC-32. Top-level elements in writing order:
 // "Version", "ChannelAssignmentNode", "Globals", "FrequencyGlobal",
-// "FrequencyIsGlobal", "MeasurementWindowNode", "GlobalStartFlag",
-// "MasterTrigger", "Color", "CRC".
+// "FrequencyIsGlobal", "MeasurementWindowNode", "WindowArrangement" (only
+// "Tiled" is written; without it the windows are cascaded, as in files of
+// earlier programs), "GlobalStartFlag", "MasterTrigger", "Color", "CRC".
 //
 // Built on the stack for one Save, or for one VerifyCRC and Load, on the GUI
 // thread. The main window is reached through ITaskFileHost only.
@@ -99,6 +100,8 @@ private:
     void FinishLoad(ITaskFileHost& host);
 
     bool m_maximized = false;
+    // The file's windows were tiled.
+    bool m_tiled = false;
     int m_maxChannels = MaxChannelsPerFile;
     int m_sensorsRead = 0;
     int m_channelBlocksRead = 0;

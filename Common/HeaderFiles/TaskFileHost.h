@@ -74,6 +74,10 @@ public:
     // once, as a click would.
     virtual void ActivateMeasWindow(int index, bool active) = 0;
     virtual void MaximizeMeasWindow(int index) = 0;
+    // Whether the windows are tiled (else cascaded: one pane of tabs); a
+    // load that finds them tiled tiles the restored windows again.
+    virtual bool AreMeasWindowsTiled() const { return false; }
+    virtual void TileMeasWindows() {}
 
     // --- Refreshes after a load ---
     virtual void UpdateChannelDependentControls() = 0;

@@ -4,6 +4,7 @@
 #include "OutsideFile.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/strconv.h>
 
 #include <algorithm>
@@ -280,17 +281,30 @@ CSxPFile::CSxPFile(int valuesPerRow, const wxString& fileName)
 
 int CSxPFile::Load()
 {
-    if (KindOfName(m_fileName) == EFileKind::Unknown)
-        return SXP_ERROR_EXTENSION;
+    m_readError = 0;
+    struct stat status = {};
+    const bool folder =
+        ::stat(static_cast<const char*>(m_fileName.fn_str()), &status) == 0 && S_ISDIR(status.st_mode);
+    if (folder || KindOfName(m_fileName) == EFileKind::Unknown)
+    {
+        ResetContent();
+        return folder ? SXP_ERROR_FOLDER : SXP_ERROR_EXTENSION;
+    }
     std::string content;
     SFileStamp stamp;
     bool tooLarge = false;
-    if (ReadRegularFile(m_fileName, MaxFileSize, content, stamp, tooLarge))
+    int error = 0;
+    if (ReadRegularFile(m_fileName, MaxFileSize, content, stamp, tooLarge, &error))
         KeepFileStamp(stamp);
-    if (tooLarge)
+    if (tooLarge || error != 0)
     {
         ResetContent();
-        return SXP_ERROR_MEMORY;
+        if (tooLarge)
+            return SXP_ERROR_TOO_LARGE;
+        if (error == EISDIR)
+            return SXP_ERROR_FOLDER;
+        m_readError = error;
+        return SXP_ERROR_UNREADABLE;
     }
     return Load(content.data(), content.size());
 }
@@ -301,7 +315,7 @@ int CSxPFile::Load(const char* content, size_t size)
     if (KindOfName(m_fileName) == EFileKind::Unknown)
         return SXP_ERROR_EXTENSION;
     if (size > MaxFileSize)
-        return SXP_ERROR_MEMORY;
+        return SXP_ERROR_TOO_LARGE;
     const int result = LoadLines(content, size);
     if (result != 0)
         ResetContent();
@@ -362,7 +376,7 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
         if (!ParseDataLine(line, m_valuesPerRow, row))
             return SXP_ERROR_SYNTAX_BASE + lineNumber;
         if (m_rows.size() == MaxRowCount)
-            return SXP_ERROR_MEMORY;
+            return SXP_ERROR_TOO_MANY_ROWS;
         m_rows.push_back(row);
         rowLines.push_back(lineNumber);
     }
@@ -503,7 +517,7 @@ bool CSxPFile::HasChanged()
     return true;
 }
 
-wxString SxPLoadErrorText(int code, const wxString& fileName)
+wxString SxPLoadErrorText(int code, const wxString& fileName, int systemError)
 {
     const wxString quoted = wxT("'") + fileName + wxT("'");
     if (code > SXP_ERROR_SYNTAX_BASE)
@@ -519,6 +533,19 @@ wxString SxPLoadErrorText(int code, const wxString& fileName)
         return wxT("Invalid option line(s) in file ") + quoted;
     case SXP_ERROR_MEMORY:
         return wxT("Cannot allocate memory for contents of file ") + quoted;
+    case SXP_ERROR_TOO_LARGE:
+        return wxT("File ") + quoted +
+               wxString::Format(wxT(" is larger than a correction file may be (at most %u MB)"),
+                                static_cast<unsigned>(CSxPFile::MaxFileSize / (1024u * 1024u)));
+    case SXP_ERROR_TOO_MANY_ROWS:
+        return wxT("File ") + quoted +
+               wxString::Format(wxT(" has more rows than a correction file may have (at most %u)"),
+                                static_cast<unsigned>(CSxPFile::MaxRowCount));
+    case SXP_ERROR_FOLDER:
+        return quoted + wxT(" is a folder, not a file");
+    case SXP_ERROR_UNREADABLE:
+        return wxT("Cannot read file ") + quoted + wxT(" (") +
+               wxSysErrorMsgStr(static_cast<unsigned long>(systemError != 0 ? systemError : EIO)) + wxT(")");
     default:
         return wxT("Cannot process file ") + quoted;
     }

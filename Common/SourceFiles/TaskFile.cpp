@@ -106,6 +106,8 @@ void CTaskFile::BuildDocument(ITaskFileHost& host, TiXmlDocument& document)
     AppendTopLevelText(document, "FrequencyGlobal", FormatTaskScientific(CFrequencySettings::FrequencyGlobal));
     AppendTopLevelText(document, "FrequencyIsGlobal", CFrequencySettings::FrequencyIsGlobal ? "1" : "0");
     host.GetWindowBlocks().WriteWindows(host, *AppendTopLevel(document, "MeasurementWindowNode"));
+    if (host.AreMeasWindowsTiled())
+        AppendTopLevelText(document, "WindowArrangement", "Tiled");
     AppendTopLevelText(document, "GlobalStartFlag", host.IsMeasuring() ? "1" : "0");
     AppendTopLevelText(document, "MasterTrigger", AsciiText(config ? config->GetText() : wxString(wxS("None"))));
     WriteColours(host, *AppendTopLevel(document, "Color"));

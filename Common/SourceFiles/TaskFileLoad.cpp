@@ -60,6 +60,7 @@ int CTaskFile::Load(const wxString& path, ITaskFileHost& host)
             return TASK_FILE_FAILED;
         }
         host.CloseAllMeasWindows();
+        m_tiled = false;
         ReadTopLevel(host, document);
         FinishLoad(host);
     }
@@ -101,6 +102,8 @@ void CTaskFile::ReadTopLevel(ITaskFileHost& host, const TiXmlDocument& document)
             const wxString name = DecodeTaskText(text);
             host.SetMasterTriggerChannel(name.empty() ? wxString(wxS("None")) : name);
         }
+        else if (IsNamed(*element, "WindowArrangement"))
+            m_tiled = text && strcasecmp(text, "Tiled") == 0;
         else if (IsNamed(*element, "Color"))
             ReadColours(host, *element);
     }
@@ -154,5 +157,7 @@ void CTaskFile::FinishLoad(ITaskFileHost& host)
         if (m_maximized)
             host.MaximizeMeasWindow(index);
     }
+    if (m_tiled && count > 0)
+        host.TileMeasWindows();
     host.RefreshChannelFrequencies();
 }

@@ -1,6 +1,10 @@
 // One started channel, as the channel manager keeps it in its data-channel
-// list: the channel's name and handle, its acquisition and processing threads
-// with their signals, its raw and processed buffers and their locks.
+// list: the channel's name and its sensor, its acquisition and processing
+// threads with their signals, its raw and processed buffers and their locks.
+//
+// A sensor is its handle together with its kind: a driver handle and a VISA
+// session may be the same number (both libraries number their sensors
+// themselves), so a record is looked up by both.
 //
 // The manager fills the record in StartChannel and guards the list and the
 // records with its data-channel mutex. Release ends both threads (joined:
@@ -36,6 +40,10 @@ public:
     bool SetSensorName(const char* name);
     const char* GetSensorName() const { return SensorName; }
     bool HasSensorName(const char* name) const;
+    bool IsOfSensor(uint32_t sensorHandle, bool visaSensor) const
+    {
+        return SensorHandle == sensorHandle && VisaSensor == visaSensor;
+    }
 
     // Ends the acquisition thread (first: it feeds the processing thread),
     // then the processing thread, each stopped and joined; deletes their exit
@@ -49,6 +57,8 @@ public:
 
     char SensorName[SensorNameSize] = {};
     uint32_t SensorHandle = 0;
+    // The handle is a VISA session (else a driver handle).
+    bool VisaSensor = false;
     wxSemaphore* AcquisitionExitSignal = nullptr;
     CUSBDataManager* AcquisitionThread = nullptr;
     wxSemaphore* ProcessingExitSignal = nullptr;

@@ -3,6 +3,11 @@
 // set-up, opens and reads the configured VISA sensors, drops VISA sensors
 // that are gone and gives every connected channel a unique name.
 //
+// A configured VISA sensor that cannot be opened or does not answer keeps
+// (or gets) its channel, without a session and marked as not answering, and
+// the user is told once; a sensor never heard from is known by its resource
+// string alone until it answers and a later merge reads it.
+//
 // Detached: it deletes the device list it was given and itself when it ends.
 // Its end reaches the GUI thread as id 6639 to the manager; its messages as
 // id 6640 to the window. It never touches a window.
@@ -54,7 +59,12 @@ private:
     void MergeVisaSensors(CChannelList& channels);
     void MergeVisaSensor(CChannelList& channels, const CSensorIdentification& record);
     void ReadVisaParameterTable(CChannelNode& node);
+    // A channel known by its resource alone takes the identity of the
+    // sensor found there; it goes when that sensor has a channel already.
+    void AdoptUnidentifiedChannel(CChannelList& channels, const CSensorIdentification& record);
     void DropVanishedVisaSensors(CChannelList& channels, const std::vector<CSensorIdentification>& found);
+    void KeepUnreachableVisaSensors(CChannelList& channels, const std::vector<CSensorIdentification>& found);
+    bool IsConfigured(const char* resourceName) const;
     // Whether a sensor is left for the next merge: its zeroing runs.
     bool IsDeferred(uint32_t session) const;
     void NameChannel(CChannelNode& node);

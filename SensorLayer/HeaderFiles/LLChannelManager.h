@@ -23,10 +23,13 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -46,7 +49,8 @@ class wxMutex;
 class wxSemaphore;
 
 // A channel's acquisition may begin storing results (the integer is the
-// sensor handle, the text the channel name).
+// sensor handle, the extra long 1 for a VISA session and 0 for a driver
+// handle, the text the channel name).
 wxDECLARE_EVENT(EVT_SENSOR_WAKE, wxCommandEvent);
 
 // Ids the channel manager and its merger thread queue (button-click command
@@ -124,7 +128,11 @@ public:
     virtual void SetExcludeStart(const wxString& channelName, double seconds);
     virtual void SetExcludeStop(const wxString& channelName, double seconds);
     virtual void SetTimeslotMidOffset(const wxString& channelName, double seconds);
-    virtual void SetTimeslotMidLength(const wxString& channelName, double seconds);
+    // With `resumed`, the channel's results are held back from this command
+    // until its sensor has taken it (SendHoldingResults), then `resumed` is
+    // queued to its event object.
+    virtual void SetTimeslotMidLength(const wxString& channelName, double seconds,
+                                      const wxCommandEvent* resumed = nullptr);
     virtual void SetExcludeStartOnAllChannels(double seconds);
     virtual void SetTimeslotWidthOnAllChannels(double seconds);
     virtual void DeleteChannelList();
@@ -164,6 +172,8 @@ public:
     virtual bool CheckChannelNode(const char* channelName);
     virtual bool IsAnySensorConnected();
     virtual void ApplyStatisticsTiming(const char* channelName, const CUIStatisticMeasEntityContainer* timing);
+    // The range's results are held back until the sensor has taken it
+    // (SendHoldingResults): a curve of the old range never follows it.
     virtual void SetStatisticsScaleRange(const char* channelName, double referenceLevel, double range, int points);
     virtual void SetStatisticsScalePoints(const char* channelName, int count);
     virtual void SetStatisticsFunction(const char* channelName, const char* functionName);
@@ -191,11 +201,17 @@ public:
     ISensorParamChannel* FindConnectedChannel(const wxString& channelName) override;
 
     // --- Used inside the manager (data channels) ---
-    void AddDataChannel(const char* channelName, int32_t sensorHandle, CDataChannelRecord* record);
+    // The record belongs to the node's sensor: its handle and its kind.
+    void AddDataChannel(const char* channelName, const CChannelNode& node, CDataChannelRecord* record);
+    // The first data channel of the node's sensor with this key goes.
+    void RemoveDataChannel(const CChannelNode& node, intptr_t key);
+    // For a window that ends and whose started channels may have lost their
+    // sensors: the first data channel with this handle and key, of either
+    // kind, goes (all of the window's data channels go in turn).
     void RemoveDataChannel(int32_t sensorHandle, intptr_t key);
-    // Whether the sensor's data channels all belong to keys other than this
+    // Whether the node's data channels all belong to keys other than this
     // one (and there is at least one).
-    bool IsChannelHeldByOtherKey(int32_t sensorHandle, intptr_t key);
+    bool IsChannelHeldByOtherKey(const CChannelNode& node, intptr_t key);
     void RemoveAllDataChannels();
     CDataChannelRecord* ResetChannelBuffers(const char* channelName);
     void ClearDataBuffer(CDataChannelRecord* record);
@@ -226,11 +242,17 @@ protected:
     // The program's processor load in percent (the CPU-load meter).
     virtual int ReadCpuLoad() { return m_cpuLoadMeter.GetLoad(); }
     void OnWakeAcquisition(wxCommandEvent& event);
+    // The wake of the channel's acquisition: names its sensor by handle and
+    // kind.
+    static wxCommandEvent MakeWakeEvent(const char* channelName, const CChannelNode& node);
     void OnMergerFinished(wxCommandEvent& event);
 
 private:
     // Dispatcher construction and destruction (with the channel operations).
     void CreateSensorConfigure();
+    // Removes the first data channel the predicate takes, under the
+    // data-channel mutex.
+    template <typename Match> void RemoveFirstDataChannel(Match matches);
     void DestroySensorConfigure();
     // Clears a node's measurement state and its channel name after its
     // sensor left or could not be opened.
@@ -245,6 +267,26 @@ private:
                            void (CLLSensorConfigure::*sendCount)(CChannelNode*, int), CChannelNode* node);
     // Queues 6689 (channels started or stopped) to the window.
     void NotifyChannelsChanged();
+    // Sends a setting that changes what the running channel measures so that
+    // no result its sensor measured before reaches a window: from now on the
+    // channel's acquisition drops what it reads and its buffers are emptied,
+    // until the sensor has taken the command that `send` sends with the
+    // event it is given (a driver sensor's command thread hands the event
+    // back once the sensor accepted the command; a VISA write has reached
+    // the sensor when it returns). Then acquisition resumes and `resumed`,
+    // when given, is queued to its event object if that still exists.
+    void SendHoldingResults(CChannelNode* node, const char* channelName, const wxCommandEvent* resumed,
+                            const std::function<void(const wxEvent* completion)>& send);
+    // The wake of a hold: once none of the sensor's holds is left, its
+    // acquisition resumes and the holds' `resumed` events go out.
+    void EndResultHold(uint32_t sensorHandle, bool visaSensor);
+    // Bits of a wake event's extra long: the sensor is a VISA session (not a
+    // driver handle of the same number), and the wake ends a hold (a start's
+    // wake has it clear).
+    static constexpr long WAKE_OF_VISA_SENSOR = 1;
+    static constexpr long WAKE_OF_RESULT_HOLD = 2;
+    // Forgets the sensor's holds (its data channel goes).
+    void DropResultHolds(uint32_t sensorHandle, bool visaSensor);
     // Data channels (hold the data-channel mutex).
     CDataChannelRecord* FindDataChannel(const char* channelName) const;
     void ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node);
@@ -268,6 +310,16 @@ private:
     CDataChannelRecord* m_dataChannels = nullptr;
     // The node of the channel StartChannel is building (GUI thread).
     CChannelNode* m_startingNode = nullptr;
+    // Holds of SendHoldingResults not yet ended, per sensor, with what to
+    // queue when the last one ends (GUI thread).
+    struct SResultHold
+    {
+        uint32_t SensorHandle = 0;
+        bool VisaSensor = false;
+        int Pending = 0;
+        std::vector<std::pair<wxWeakRef<wxEvtHandler>, std::unique_ptr<wxEvent>>> Notices;
+    };
+    std::vector<SResultHold> m_resultHolds;
 
     // Merger thread bookkeeping (any thread).
     mutable std::mutex m_mergerMutex;

@@ -93,7 +93,8 @@ public:
     void SetExcludeStart(CChannelNode* node, double value);
     void SetExcludeStop(CChannelNode* node, double value);
     void SetTimeslotMidOffset(CChannelNode* node, double value);
-    void SetTimeslotMidLength(CChannelNode* node, double value);
+    // Driver sensors: the event comes back once the sensor took the command.
+    void SetTimeslotMidLength(CChannelNode* node, double value, const wxEvent* completionEvent = nullptr);
     void SelectTimeslotAverage(CChannelNode* node);
     void SetTraceAverageState(CChannelNode* node, bool on);
     void SetTraceAverageCount(CChannelNode* node, int value);
@@ -122,7 +123,8 @@ public:
     void ZeroSensor(CChannelNode* node, const wxEvent* completionEvent);
     void SetStatisticsScaleReferenceLevel(CChannelNode* node, double value);
     void SetStatisticsScalePoints(CChannelNode* node, int value);
-    void SetStatisticsScaleRange(CChannelNode* node, double value);
+    // Driver sensors: the event comes back once the sensor took the command.
+    void SetStatisticsScaleRange(CChannelNode* node, double value, const wxEvent* completionEvent = nullptr);
     // "INIT:CONT OFF", then "ABOR" with the event (driver sensors only).
     void StopMeasurement(CChannelNode* node, const wxEvent* completionEvent);
     void SetTriggerMasterState(CChannelNode* node, bool on);

@@ -68,7 +68,7 @@ public:
     void SetTimeslotCount(uint32_t h, int value);
     void SetTimeslotWidth(uint32_t h, double value);
     void SetTimeslotMidOffset(uint32_t h, double value);
-    void SetTimeslotMidLength(uint32_t h, double value);
+    void SetTimeslotMidLength(uint32_t h, double value, const wxEvent* completionEvent = nullptr);
     void SetAverageState(uint32_t h, bool on);
     void SetAverageCount(uint32_t h, int value);
     void SetAverageCountAuto(uint32_t h, bool on);
@@ -118,7 +118,7 @@ public:
     void SetStatisticsMidExclusionTime(uint32_t h, double value);
     void SetStatisticsMidExclusionOffset(uint32_t h, double value);
     void SetStatisticsScaleReferenceLevel(uint32_t h, double value);
-    void SetStatisticsScaleRange(uint32_t h, double value);
+    void SetStatisticsScaleRange(uint32_t h, double value, const wxEvent* completionEvent = nullptr);
     void SetStatisticsScalePoints(uint32_t h, int value);
     // 0 INT, 1 EXT, 2 IMM, 5 EXT2.
     void SetTriggerSource(uint32_t h, int source);

@@ -35,6 +35,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CBuffers;
@@ -92,6 +93,15 @@ public:
     // From the channel manager's wake handler (GUI thread).
     void SetAcquiring(bool acquiring) { m_acquiring.store(acquiring); }
     bool IsAcquiring() const { return m_acquiring.load(); }
+    // A hold of the channel manager's (GUI thread): results are dropped
+    // until the matching ResumeAcquiring has taken effect.
+    void PauseAcquiring();
+    // The sensor has taken the held setting. What the driver still queues
+    // for it was measured before: the thread itself first reads and drops
+    // every queued result (so none is in its hands when it acquires again),
+    // then acquires, unless another pause came meanwhile. A VISA sensor's
+    // fetch gives only what it measured since: it acquires again at once.
+    void ResumeAcquiring();
     // From the trace-point and statistics-point settings (GUI thread).
     void SetExpectedBlockLength(uint32_t length) { m_expectedBlockLength.store(length); }
     uint32_t GetExpectedBlockLength() const { return m_expectedBlockLength.load(); }
@@ -160,6 +170,12 @@ private:
     std::atomic<uint32_t> m_expectedBlockLength;
     const std::atomic<int>* const m_unitMode;
     std::atomic<bool> m_acquiring{false};
+    // Pauses so far, and the count a resume waiting for the thread belongs
+    // to (0: none); the mutex makes a pause and a resume's last step
+    // exclude each other.
+    std::mutex m_pauseMutex;
+    uint64_t m_pauses = 0;
+    std::atomic<uint64_t> m_resumeAfterDrain{0};
     // Registered as the sensor's data handler and not yet cleared.
     std::atomic<bool> m_attached{false};
     CChannelNode* m_node = nullptr;

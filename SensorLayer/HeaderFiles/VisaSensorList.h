@@ -50,6 +50,13 @@ void WriteVisaResources(const std::vector<bool>& enabled, const wxArrayString& r
 // Whether a resource string names a kind of resource the program can use as
 // a sensor, and which connection type it gets (0 for none).
 int GetVisaConnectionType(const wxString& resource);
+// A resource discovery looks at: a sensor kind whose string fits a sensor's
+// identification whole (a string cut there would name another resource).
+bool IsVisaSensorResource(const wxString& resource);
+
+// What the user is told of a configured VISA sensor that cannot be opened or
+// does not answer.
+wxString VisaSensorUnreachableMessage(const wxString& resource);
 
 // What discovery asks before it opens, clears and resets a resource. A caller
 // that holds the sensor open elsewhere keeps discovery away from it while the

@@ -62,6 +62,7 @@ void CDataChannelRecord::Release()
     RawBufferLock = nullptr;
     ProcessedBufferLock = nullptr;
     SensorHandle = 0;
+    VisaSensor = false;
     SensorName[0] = '\0';
     Key = NoKey;
 }

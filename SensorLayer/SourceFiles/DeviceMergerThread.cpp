@@ -69,6 +69,47 @@ private:
     std::set<uint32_t>& m_deferred;
 };
 
+bool IsSameResource(const char* resourceName, const wxString& resource)
+{
+    return resource.IsSameAs(SensorTextToString(resourceName), false);
+}
+
+bool IsFound(const std::vector<CSensorIdentification>& found, const char* resourceName)
+{
+    for (const CSensorIdentification& record : found)
+        if (IsSameResource(resourceName, SensorTextToString(record.ResourceName)))
+            return true;
+    return false;
+}
+
+// The first VISA node of the list at the resource, in any state.
+CChannelNode* FindVisaNodeOfResource(const CChannelList& channels, const wxString& resource)
+{
+    for (CChannelNode* node = channels.GetFirstNode(); node; node = node->GetNext())
+        if (IsVisaNode(*node) && IsSameResource(node->ResourceName, resource))
+            return node;
+    return nullptr;
+}
+
+// A sensor that never answered: its type is unknown, and the resource
+// string stands in for its serial number, so that two such sensors are two
+// channels.
+CSensorIdentification UnidentifiedVisaSensor(const wxString& resource)
+{
+    CSensorIdentification identification;
+    CSensorIdentification::ResetIdentification(identification);
+    const std::string narrow = ToVisaText(resource);
+    CSensorIdentification::CopyText(identification.ResourceName, narrow.c_str());
+    CSensorIdentification::CopyText(identification.SerialNumber, narrow.c_str());
+    identification.ConnectionType = GetVisaConnectionType(resource);
+    return identification;
+}
+
+bool IsUnidentified(const CChannelNode& node)
+{
+    return node.SensorType[0] == '\0';
+}
+
 void CloseVisaSession(CChannelNode& node)
 {
     VisaSession session = node.GetVisaSession();
@@ -243,11 +284,39 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channel
         MergeVisaSensor(channels, record);
     }
     DropVanishedVisaSensors(channels, found);
+    // Without a VISA library the program runs on without VISA sensors.
+    if (VisaLibrary::GetInstance()->IsInitialized())
+        KeepUnreachableVisaSensors(channels, found);
+}
+
+void CLLChannelManagerDeviceMergerThread::AdoptUnidentifiedChannel(CChannelList& channels,
+                                                                   const CSensorIdentification& record)
+{
+    const wxString resource = SensorTextToString(record.ResourceName);
+    CChannelNode* unidentified = nullptr;
+    for (CChannelNode* node = channels.GetFirstNode(); node && !unidentified; node = node->GetNext())
+        if (IsVisaNode(*node) && IsUnidentified(*node) && IsSameResource(node->ResourceName, resource))
+            unidentified = node;
+    if (!unidentified)
+        return;
+    for (CChannelNode* node = channels.GetFirstNode(); node; node = node->GetNext())
+    {
+        if (std::strcmp(node->SensorType, record.SensorType) == 0 &&
+            std::strcmp(node->SerialNumber, record.SerialNumber) == 0)
+        {
+            unidentified->SetPresent(false);
+            return;
+        }
+    }
+    unidentified->CopyIdentification(record);
+    // Its settings are taken from the sensor's own parameters once it is read.
+    unidentified->SetHasSettings(false);
 }
 
 void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels,
                                                           const CSensorIdentification& record)
 {
+    AdoptUnidentifiedChannel(channels, record);
     CChannelNode* node = channels.AddOrMarkPresent(record);
     if (!node)
         return;
@@ -290,6 +359,7 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels
                 node->QuerySParameterList();
             else
                 node->Settings.RfPath.SParameter.SParamCorr = 0;
+            node->RunState.NotAnswering = false;
             node->SetConnected(true);
         }
         else
@@ -338,6 +408,11 @@ void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(CChannelList& 
             const VisaSession session = node->GetVisaSession();
             if (listed || IsDeferred(session))
                 continue;
+            // A configured sensor without a session that still does not
+            // answer keeps its channel; another sensor found at its resource
+            // takes the place.
+            if (session == 0 && IsConfigured(node->ResourceName) && !IsFound(found, node->ResourceName))
+                continue;
             {
                 std::lock_guard<std::recursive_mutex> exchange(GetVisaSessionLock(session));
                 // A zeroing begun since discovery keeps its session.
@@ -350,6 +425,42 @@ void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(CChannelList& 
             break;
         }
     }
+}
+
+void CLLChannelManagerDeviceMergerThread::KeepUnreachableVisaSensors(
+    CChannelList& channels, const std::vector<CSensorIdentification>& found)
+{
+    for (const wxString& resource : m_visaResources)
+    {
+        if (StopRequested())
+            return;
+        if (!IsVisaSensorResource(resource) || IsFound(found, ToVisaText(resource).c_str()))
+            continue;
+        CChannelNode* node = FindVisaNodeOfResource(channels, resource);
+        // Still open: its zeroing kept discovery away.
+        if (node && node->IsConnected() && node->GetVisaSession() != 0)
+            continue;
+        const bool told = node && node->IsConnected() && node->RunState.NotAnswering;
+        if (node)
+            node->SetPresent(true);
+        else
+            node = channels.AddOrMarkPresent(UnidentifiedVisaSensor(resource));
+        if (!node)
+            continue;
+        node->RunState.NotAnswering = true;
+        node->SetConnected(true);
+        NameChannel(*node);
+        if (!told)
+            AddMessage(VisaSensorUnreachableMessage(resource));
+    }
+}
+
+bool CLLChannelManagerDeviceMergerThread::IsConfigured(const char* resourceName) const
+{
+    for (const wxString& resource : m_visaResources)
+        if (IsSameResource(resourceName, resource))
+            return true;
+    return false;
 }
 
 bool CLLChannelManagerDeviceMergerThread::IsDeferred(uint32_t session) const

@@ -11,6 +11,7 @@
 #include "ChannelNode.h"
 #include "DataChannelRecord.h"
 #include "LLDataProcessing.h"
+#include "SensorText.h"
 #include "USBDataManager.h"
 
 #include <wx/thread.h>
@@ -23,37 +24,54 @@ wxMutex& CLLChannelManager::GetDataChannelMutex()
     return mutex;
 }
 
-void CLLChannelManager::AddDataChannel(const char* channelName, int32_t sensorHandle,
+void CLLChannelManager::AddDataChannel(const char* channelName, const CChannelNode& node,
                                        CDataChannelRecord* record)
 {
     if (!record)
         return;
     record->SetSensorName(channelName);
-    record->SensorHandle = static_cast<uint32_t>(sensorHandle);
+    record->SensorHandle = node.SensorHandle;
+    record->VisaSensor = node.IsVisaConnection();
     wxMutexLocker lock(GetDataChannelMutex());
     record->Next = m_dataChannels;
     m_dataChannels = record;
 }
 
-void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
+template <typename Match> void CLLChannelManager::RemoveFirstDataChannel(Match matches)
 {
     wxMutexLocker lock(GetDataChannelMutex());
     CDataChannelRecord** link = &m_dataChannels;
-    while (*link && !((*link)->SensorHandle == static_cast<uint32_t>(sensorHandle) && (*link)->Key == key))
+    while (*link && !matches(**link))
         link = &(*link)->Next;
     CDataChannelRecord* record = *link;
     if (!record)
         return;
     *link = record->Next;
     record->Next = nullptr;
+    DropResultHolds(record->SensorHandle, record->VisaSensor);
     // Both threads end (joined) before their buffers and locks go.
     record->Release();
     delete record;
 }
 
+void CLLChannelManager::RemoveDataChannel(const CChannelNode& node, intptr_t key)
+{
+    const bool visa = node.IsVisaConnection();
+    RemoveFirstDataChannel([&](const CDataChannelRecord& record)
+                           { return record.IsOfSensor(node.SensorHandle, visa) && record.Key == key; });
+}
+
+void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
+{
+    RemoveFirstDataChannel(
+        [&](const CDataChannelRecord& record)
+        { return record.SensorHandle == static_cast<uint32_t>(sensorHandle) && record.Key == key; });
+}
+
 void CLLChannelManager::RemoveAllDataChannels()
 {
     wxMutexLocker lock(GetDataChannelMutex());
+    m_resultHolds.clear();
     while (CDataChannelRecord* record = m_dataChannels)
     {
         m_dataChannels = record->Next;
@@ -135,13 +153,28 @@ uint64_t CLLChannelManager::GetProcessedBlockCount(const char* channelName)
     return record && record->ProcessingThread ? record->ProcessingThread->GetProcessedBlockCount() : 0;
 }
 
+wxCommandEvent CLLChannelManager::MakeWakeEvent(const char* channelName, const CChannelNode& node)
+{
+    wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
+    wake.SetString(SensorTextToString(channelName));
+    wake.SetInt(static_cast<int>(node.SensorHandle));
+    wake.SetExtraLong(node.IsVisaConnection() ? WAKE_OF_VISA_SENSOR : 0);
+    return wake;
+}
+
 void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
 {
     const uint32_t sensorHandle = static_cast<uint32_t>(event.GetInt());
+    const bool visa = (event.GetExtraLong() & WAKE_OF_VISA_SENSOR) != 0;
+    if ((event.GetExtraLong() & WAKE_OF_RESULT_HOLD) != 0)
+    {
+        EndResultHold(sensorHandle, visa);
+        return;
+    }
     wxMutexLocker lock(GetDataChannelMutex());
     for (CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
     {
-        if (record->SensorHandle == sensorHandle)
+        if (record->IsOfSensor(sensorHandle, visa))
         {
             if (record->AcquisitionThread)
                 record->AcquisitionThread->SetAcquiring(true);

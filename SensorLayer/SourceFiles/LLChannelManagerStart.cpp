@@ -89,6 +89,16 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     record->ProcessedBufferLock = TakeLock(CS_CATEGORY_PROCESSED_BUFFER);
     if (processedLock)
         *processedLock = record->ProcessedBufferLock;
+    // The node's visualisation buffer outlives the channel's runs: what it
+    // still holds was measured before this start (an earlier run of this or
+    // another window, another function), and a window reading it now would
+    // take it for a result of the settings sent now.
+    if (node->VisualizationBuffer)
+    {
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock, "CLLChannelManager::StartChannel",
+                     __LINE__);
+        node->VisualizationBuffer->Clear();
+    }
 
     if (!statistics)
     {
@@ -121,7 +131,7 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     }
 
     CDataChannelRecord* started = record.release();
-    AddDataChannel(channelName, static_cast<int32_t>(node->SensorHandle), started);
+    AddDataChannel(channelName, *node, started);
     CBuffers* processedBuffer = started->ProcessedBuffer;
 
     // The processing thread waits before the first block can arrive.
@@ -151,9 +161,7 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
 
     if (node->CheckResourceText())
     {
-        wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
-        wake.SetString(SensorTextToString(channelName));
-        wake.SetInt(static_cast<int>(node->SensorHandle));
+        wxCommandEvent wake = MakeWakeEvent(channelName, *node);
         AddPendingEvent(wake);
     }
 
@@ -167,10 +175,8 @@ void CLLChannelManager::AbortChannel(const char* channelName)
     CChannelNode* node = GetConnectedChannelNode(channelName);
     if (!node)
         return;
-    wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
+    wxCommandEvent wake = MakeWakeEvent(channelName, *node);
     wake.SetEventObject(this);
-    wake.SetString(SensorTextToString(channelName));
-    wake.SetInt(static_cast<int>(node->SensorHandle));
     m_sensorConfigure->StopMeasurement(node, &wake);
 }
 

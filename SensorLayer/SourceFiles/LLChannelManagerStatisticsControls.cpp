@@ -26,7 +26,9 @@ void CLLChannelManager::SetStatisticsScaleRange(const char* channelName, double 
     if (!node)
         return;
     m_sensorConfigure->SetStatisticsScaleReferenceLevel(node, referenceLevel);
-    m_sensorConfigure->SetStatisticsScaleRange(node, range);
+    SendHoldingResults(node, channelName, nullptr, [&](const wxEvent* completion) {
+        m_sensorConfigure->SetStatisticsScaleRange(node, range, completion);
+    });
     if (points != -1)
         SetStatisticsScalePoints(channelName, points);
 }

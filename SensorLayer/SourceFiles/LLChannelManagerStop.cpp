@@ -26,7 +26,7 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
     // another window meanwhile (the one that took the sensor over) is left
     // alone, so that a late stop of the window that gave it up cannot end
     // the new measurement.
-    if (node && node->RunState.Running && IsChannelHeldByOtherKey(static_cast<int32_t>(node->SensorHandle), key))
+    if (node && node->RunState.Running && IsChannelHeldByOtherKey(*node, key))
         node = nullptr;
     if (node)
     {
@@ -43,20 +43,21 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
             wxMilliSleep(10);
             if (driver)
                 driver->EmptyAllBuffers(node->GetDriverHandle());
-            RemoveDataChannel(static_cast<int32_t>(node->SensorHandle), key);
+            RemoveDataChannel(*node, key);
             wxMilliSleep(10);
         }
     }
     NotifyChannelsChanged();
 }
 
-bool CLLChannelManager::IsChannelHeldByOtherKey(int32_t sensorHandle, intptr_t key)
+bool CLLChannelManager::IsChannelHeldByOtherKey(const CChannelNode& node, intptr_t key)
 {
+    const bool visa = node.IsVisaConnection();
     wxMutexLocker lock(GetDataChannelMutex());
     bool other = false;
     for (const CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
     {
-        if (record->SensorHandle != static_cast<uint32_t>(sensorHandle))
+        if (!record->IsOfSensor(node.SensorHandle, visa))
             continue;
         if (record->Key == key)
             return false;

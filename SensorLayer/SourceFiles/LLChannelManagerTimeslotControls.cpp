@@ -6,6 +6,7 @@
 #include "ChannelList.h"
 #include "LLSensorConfigure.h"
 #include "MeasWindowKinds.h"
+#include "SensorText.h"
 
 CChannelNode* CLLChannelManager::GetTimeslotChannelNode(const wxString& channelName)
 {
@@ -48,10 +49,23 @@ void CLLChannelManager::SetTimeslotMidOffset(const wxString& channelName, double
         m_sensorConfigure->SetTimeslotMidOffset(node, seconds);
 }
 
-void CLLChannelManager::SetTimeslotMidLength(const wxString& channelName, double seconds)
+void CLLChannelManager::SetTimeslotMidLength(const wxString& channelName, double seconds,
+                                             const wxCommandEvent* resumed)
 {
-    if (CChannelNode* node = GetTimeslotChannelNode(channelName))
+    CChannelNode* node = GetTimeslotChannelNode(channelName);
+    if (!node)
+        return;
+    if (!resumed)
+    {
         m_sensorConfigure->SetTimeslotMidLength(node, seconds);
+        return;
+    }
+    std::string narrow;
+    if (!StringToSensorText(channelName, narrow))
+        return;
+    SendHoldingResults(node, narrow.c_str(), resumed, [&](const wxEvent* completion) {
+        m_sensorConfigure->SetTimeslotMidLength(node, seconds, completion);
+    });
 }
 
 void CLLChannelManager::SetExcludeStartOnAllChannels(double seconds)

@@ -1,5 +1,7 @@
 // A VISA sensor whose instrument restarted: the old session's connection is
 // gone for good, so the next start opens a new session to the same resource.
+// So does a sensor that has no session since a device merge found it silent;
+// one that never answered is left to the merge, which has yet to read it.
 #include "LLChannelManager.h"
 
 #include "ChannelList.h"
@@ -7,6 +9,7 @@
 #include "HVLog.h"
 #include "SensorText.h"
 #include "VisaLibrary.h"
+#include "VisaSensorList.h"
 #include "VisaSessionLock.h"
 
 namespace
@@ -31,14 +34,16 @@ std::vector<std::pair<uint32_t, uint32_t>> CLLChannelManager::ReconnectLostVisaS
     {
         if (!node->IsVisaConnection() || node->RunState.Running || !node->RunState.NotAnswering)
             continue;
+        if (node->SensorType[0] == '\0')
+            continue;
         const VisaSession old = node->GetVisaSession();
-        if (old == 0 || !ConnectionGone(*visa, old))
+        if (old != 0 && !ConnectionGone(*visa, old))
             continue;
         VisaSession fresh = 0;
         const wxString resource = SensorTextToString(node->ResourceName);
         if (!IsVisaSuccess(visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &fresh)) || fresh == 0)
         {
-            HVLog::Error(wxT("VISA sensor %s still cannot be reached"), resource);
+            HVLog::Log(HVLOG_KIND_ERROR, VisaSensorUnreachableMessage(resource));
             continue;
         }
         visa->SetTimeout(fresh, VISA_IO_TIMEOUT_MS);
@@ -49,7 +54,8 @@ std::vector<std::pair<uint32_t, uint32_t>> CLLChannelManager::ReconnectLostVisaS
         }
         node->SensorHandle = fresh;
         VisaSession closed = old;
-        visa->Close(closed);
+        if (closed != 0)
+            visa->Close(closed);
         replaced.emplace_back(old, fresh);
         HVLog::Info(wxT("VISA sensor %s reconnected"), resource);
     }

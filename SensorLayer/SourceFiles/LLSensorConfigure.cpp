@@ -94,7 +94,10 @@ void CLLSensorConfigure::EnableTimeslotChopper(CChannelNode* node) { ROUTE(Enabl
 void CLLSensorConfigure::SetExcludeStart(CChannelNode* node, double value) { ROUTE(SetExcludeStart, value); }
 void CLLSensorConfigure::SetExcludeStop(CChannelNode* node, double value) { ROUTE(SetExcludeStop, value); }
 void CLLSensorConfigure::SetTimeslotMidOffset(CChannelNode* node, double value) { ROUTE(SetTimeslotMidOffset, value); }
-void CLLSensorConfigure::SetTimeslotMidLength(CChannelNode* node, double value) { ROUTE(SetTimeslotMidLength, value); }
+void CLLSensorConfigure::SetTimeslotMidLength(CChannelNode* node, double value, const wxEvent* completionEvent)
+{
+    ROUTE(SetTimeslotMidLength, value, completionEvent);
+}
 void CLLSensorConfigure::SelectTimeslotAverage(CChannelNode* node) { ROUTE(SelectTimeslotAverage); }
 void CLLSensorConfigure::SetTraceAverageState(CChannelNode* node, bool on) { ROUTE(SetTraceAverageState, on); }
 void CLLSensorConfigure::SetTraceAverageCount(CChannelNode* node, int value) { ROUTE(SetTraceAverageCount, value); }
@@ -124,7 +127,10 @@ void CLLSensorConfigure::SetVideoBandwidth(CChannelNode* node, int setting) { RO
 void CLLSensorConfigure::ZeroSensor(CChannelNode* node, const wxEvent* completionEvent) { ROUTE(ZeroSensor, completionEvent); }
 void CLLSensorConfigure::SetStatisticsScaleReferenceLevel(CChannelNode* node, double value) { ROUTE(SetStatisticsScaleReferenceLevel, value); }
 void CLLSensorConfigure::SetStatisticsScalePoints(CChannelNode* node, int value) { ROUTE(SetStatisticsScalePoints, value); }
-void CLLSensorConfigure::SetStatisticsScaleRange(CChannelNode* node, double value) { ROUTE(SetStatisticsScaleRange, value); }
+void CLLSensorConfigure::SetStatisticsScaleRange(CChannelNode* node, double value, const wxEvent* completionEvent)
+{
+    ROUTE(SetStatisticsScaleRange, value, completionEvent);
+}
 void CLLSensorConfigure::StopMeasurement(CChannelNode* node, const wxEvent* completionEvent) { ROUTE(StopMeasurement, completionEvent); }
 void CLLSensorConfigure::SetTriggerMasterState(CChannelNode* node, bool on) { ROUTE(SetTriggerMasterState, on); }
 void CLLSensorConfigure::SetTriggerMasterPort(CChannelNode* node, int port) { ROUTE(SetTriggerMasterPort, port); }

@@ -90,7 +90,10 @@ void CLLUsbSensorConfigure::SetExcludeStop(uint32_t h, double v) { Send(h, "SENS
 void CLLUsbSensorConfigure::SetTimeslotCount(uint32_t h, int v) { Send(h, "SENS:POW:TSL:AVG:COUN ", FormatInteger(v)); }
 void CLLUsbSensorConfigure::SetTimeslotWidth(uint32_t h, double v) { Send(h, "SENS:POW:TSL:AVG:WIDT ", FormatReal(v)); }
 void CLLUsbSensorConfigure::SetTimeslotMidOffset(uint32_t h, double v) { Send(h, "SENS:POW:TSL:EXCL:MID:OFFS:TIME ", FormatReal(v)); }
-void CLLUsbSensorConfigure::SetTimeslotMidLength(uint32_t h, double v) { Send(h, "SENS:POW:TSL:EXCL:MID:TIME ", FormatReal(v)); }
+void CLLUsbSensorConfigure::SetTimeslotMidLength(uint32_t h, double v, const wxEvent* completionEvent)
+{
+    Send(h, "SENS:POW:TSL:EXCL:MID:TIME ", FormatReal(v), completionEvent);
+}
 void CLLUsbSensorConfigure::SetAverageState(uint32_t h, bool on) { Send(h, "SENS:AVER:STAT ", FormatSwitch(on)); }
 void CLLUsbSensorConfigure::SetAverageCount(uint32_t h, int v) { Send(h, "SENS:AVER:COUN ", FormatInteger(v)); }
 void CLLUsbSensorConfigure::SetAverageCountAuto(uint32_t h, bool on) { Send(h, "SENS:AVER:COUN:AUTO ", FormatSwitch(on)); }
@@ -179,7 +182,10 @@ void CLLUsbSensorConfigure::SetStatisticsOffsetTime(uint32_t h, double v) { Send
 void CLLUsbSensorConfigure::SetStatisticsMidExclusionTime(uint32_t h, double v) { Send(h, "SENS:STAT:EXCL:MID:TIME ", FormatReal(v)); }
 void CLLUsbSensorConfigure::SetStatisticsMidExclusionOffset(uint32_t h, double v) { Send(h, "SENS:STAT:EXCL:MID:OFFS:TIME ", FormatReal(v)); }
 void CLLUsbSensorConfigure::SetStatisticsScaleReferenceLevel(uint32_t h, double v) { Send(h, "SENS:STAT:SCAL:X:RLEV ", FormatReal(v)); }
-void CLLUsbSensorConfigure::SetStatisticsScaleRange(uint32_t h, double v) { Send(h, "SENS:STAT:SCAL:X:RANG ", FormatReal(v)); }
+void CLLUsbSensorConfigure::SetStatisticsScaleRange(uint32_t h, double v, const wxEvent* completionEvent)
+{
+    Send(h, "SENS:STAT:SCAL:X:RANG ", FormatReal(v), completionEvent);
+}
 void CLLUsbSensorConfigure::SetStatisticsScalePoints(uint32_t h, int v) { Send(h, "SENS:STAT:SCAL:X:POIN ", FormatInteger(v)); }
 
 void CLLUsbSensorConfigure::SetTriggerSource(uint32_t h, int source)

@@ -80,6 +80,25 @@ void CUSBDataManager::OnDataAvailable(int32_t, int32_t)
     PostWake();
 }
 
+void CUSBDataManager::PauseAcquiring()
+{
+    std::lock_guard<std::mutex> lock(m_pauseMutex);
+    ++m_pauses;
+    m_acquiring.store(false);
+}
+
+void CUSBDataManager::ResumeAcquiring()
+{
+    std::lock_guard<std::mutex> lock(m_pauseMutex);
+    if (m_node && !m_node->IsDriverConnection())
+    {
+        m_acquiring.store(true);
+        return;
+    }
+    m_resumeAfterDrain.store(m_pauses);
+    PostWake();
+}
+
 void CUSBDataManager::Stop()
 {
     RequestStop();
@@ -105,6 +124,15 @@ void CUSBDataManager::RunDriverLoop()
     // flag is looked at before every wait.
     while (!IsStopRequested() && WaitForWake())
     {
+        if (const uint64_t pause = m_resumeAfterDrain.exchange(0))
+        {
+            // Still not acquiring: what the driver queues now is dropped.
+            if (m_driver)
+                HandlePendingResults();
+            std::lock_guard<std::mutex> lock(m_pauseMutex);
+            if (pause == m_pauses)
+                m_acquiring.store(true);
+        }
         if (!m_driver || !HandlePendingResults())
             continue;
         m_gatherer.AfterPass([this] { return HandlePendingResults(); }, *GetWakeSignal(), GetStopFlag());

@@ -104,6 +104,17 @@ int GetVisaConnectionType(const wxString& resource)
     return 0;
 }
 
+bool IsVisaSensorResource(const wxString& resource)
+{
+    return GetVisaConnectionType(resource) != 0 &&
+           ToVisaText(resource).size() < SENSOR_IDENTIFICATION_TEXT_SIZE;
+}
+
+wxString VisaSensorUnreachableMessage(const wxString& resource)
+{
+    return wxT("VISA sensor ") + resource + wxT(" cannot be reached");
+}
+
 void ParseVisaSystemInfo(const wxString& systemInfo, CSensorIdentification& identification)
 {
     wxStringTokenizer lines(systemInfo, wxT("\n"), wxTOKEN_STRTOK);
@@ -169,14 +180,10 @@ int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
     {
         // Only USB and TCPIP resources are sensors; any other kind of
         // instrument is neither opened nor reset.
+        if (!IsVisaSensorResource(resource))
+            continue;
         const int connectionType = GetVisaConnectionType(resource);
-        if (connectionType == 0)
-            continue;
-        // A resource string that does not fit the identification would name
-        // another resource once cut.
         const std::string narrowResource = ToVisaText(resource);
-        if (narrowResource.size() >= SENSOR_IDENTIFICATION_TEXT_SIZE)
-            continue;
 
         std::unique_lock<std::recursive_mutex> hold;
         if (fence && !fence->Enter(resource, hold))

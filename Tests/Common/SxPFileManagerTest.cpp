@@ -3,11 +3,15 @@
 #include "ChannelSettings.h"
 #include "RecordingCorrectionFileUi.h"
 #include "TempFolder.h"
+#include "WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -67,7 +71,32 @@ TEST_F(SxPFileManagerTest, AFailedLoadShowsOneErrorAndKeepsNothing)
     EXPECT_EQ(m_ui.BoxCount(), 2u);
     EXPECT_FALSE(m_manager.LoadFile(m_folder.FileName("gone.txt"), CORRECTION_FILE_OFFSET));
     EXPECT_EQ(m_ui.Boxes().back().text,
-              wxT("No valid entries in file '") + m_folder.FileName("gone.txt") + wxT("'"));
+              wxT("Cannot read file '") + m_folder.FileName("gone.txt") + wxT("' (No such file or directory)"));
+}
+
+// The box names the real cause of a file that cannot be taken: a folder, a
+// file beyond the size of a correction file, one the user may not read.
+TEST_F(SxPFileManagerTest, TheErrorNamesWhyAFileCannotBeTaken)
+{
+    ASSERT_EQ(mkdir(m_folder.File("folder.s1p").c_str(), 0700), 0);
+    const std::string large = m_folder.File("large.txt");
+    const int fd = open(large.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(100) << 20), 0);
+    close(fd);
+    const wxString locked = m_folder.Write("locked.txt", kOffsetRows);
+    ASSERT_EQ(chmod(m_folder.File("locked.txt").c_str(), 0), 0);
+
+    EXPECT_FALSE(m_manager.LoadFile(m_folder.FileName("folder.s1p"), CORRECTION_FILE_GAMMA));
+    EXPECT_EQ(m_ui.Boxes().back().text, wxT("'") + m_folder.FileName("folder.s1p") + wxT("' is a folder, not a file"));
+    EXPECT_FALSE(m_manager.LoadFile(m_folder.FileName("large.txt"), CORRECTION_FILE_OFFSET));
+    EXPECT_EQ(m_ui.Boxes().back().text, wxT("File '") + m_folder.FileName("large.txt") +
+                                            wxT("' is larger than a correction file may be (at most 16 MB)"));
+    ASSERT_TRUE(HvTest::RunWithoutPermissionOverride(
+        [&] { EXPECT_FALSE(m_manager.LoadFile(locked, CORRECTION_FILE_OFFSET)); }));
+    EXPECT_EQ(m_ui.Boxes().back().text, wxT("Cannot read file '") + locked + wxT("' (Permission denied)"));
+    EXPECT_EQ(m_ui.BoxCount(), 3u);
+    EXPECT_EQ(m_manager.GetLoadedFileCount(), 0);
 }
 
 TEST_F(SxPFileManagerTest, UnloadDropsTheEntrySoTheNextLoadReadsTheNewRows)

@@ -1,10 +1,12 @@
 #include "SxPFile.h"
 
 #include "TempFolder.h"
+#include "WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <fcntl.h>
@@ -78,24 +80,38 @@ TEST(SxPFileTest, LoadResultsAndTheirTexts)
         EXPECT_EQ(file.GetRowCount() > 0, code == 0);
     }
 
-    // Missing file: no lines.
+    // A missing file cannot be read, and says why.
     CSxPFile missing(1, folder.FileName("missing.txt"));
-    EXPECT_EQ(missing.Load(), SXP_ERROR_NO_ENTRIES);
+    EXPECT_EQ(missing.Load(), SXP_ERROR_UNREADABLE);
+    EXPECT_EQ(missing.GetReadError(), ENOENT);
 }
 
 TEST(SxPFileTest, ErrorTextsNameTheFile)
 {
     const wxString name = wxT("/data/100% cal.s1p");
-    const std::vector<std::pair<int, wxString>> texts = {
-        {SXP_ERROR_SYNTAX_BASE + 7, wxT("Syntax error in line 7 of file '/data/100% cal.s1p'")},
-        {SXP_ERROR_EXTENSION, wxT("Invalid file extension on file '/data/100% cal.s1p'")},
-        {SXP_ERROR_NO_ENTRIES, wxT("No valid entries in file '/data/100% cal.s1p'")},
-        {SXP_ERROR_OPTION_LINE, wxT("Invalid option line(s) in file '/data/100% cal.s1p'")},
-        {SXP_ERROR_MEMORY, wxT("Cannot allocate memory for contents of file '/data/100% cal.s1p'")},
-        {SXP_ERROR_NO_OBJECT, wxT("Cannot process file '/data/100% cal.s1p'")},
+    struct STextCase
+    {
+        int code;
+        int systemError;
+        const wxChar* text;
     };
-    for (const auto& [code, text] : texts)
-        EXPECT_EQ(SxPLoadErrorText(code, name), text) << code;
+    const STextCase texts[] = {
+        {SXP_ERROR_SYNTAX_BASE + 7, 0, wxT("Syntax error in line 7 of file '/data/100% cal.s1p'")},
+        {SXP_ERROR_EXTENSION, 0, wxT("Invalid file extension on file '/data/100% cal.s1p'")},
+        {SXP_ERROR_NO_ENTRIES, 0, wxT("No valid entries in file '/data/100% cal.s1p'")},
+        {SXP_ERROR_OPTION_LINE, 0, wxT("Invalid option line(s) in file '/data/100% cal.s1p'")},
+        {SXP_ERROR_MEMORY, 0, wxT("Cannot allocate memory for contents of file '/data/100% cal.s1p'")},
+        {SXP_ERROR_NO_OBJECT, 0, wxT("Cannot process file '/data/100% cal.s1p'")},
+        {SXP_ERROR_TOO_LARGE, 0,
+         wxT("File '/data/100% cal.s1p' is larger than a correction file may be (at most 16 MB)")},
+        {SXP_ERROR_TOO_MANY_ROWS, 0,
+         wxT("File '/data/100% cal.s1p' has more rows than a correction file may have (at most 1000000)")},
+        {SXP_ERROR_FOLDER, 0, wxT("'/data/100% cal.s1p' is a folder, not a file")},
+        {SXP_ERROR_UNREADABLE, EACCES, wxT("Cannot read file '/data/100% cal.s1p' (Permission denied)")},
+        {SXP_ERROR_UNREADABLE, ENOENT, wxT("Cannot read file '/data/100% cal.s1p' (No such file or directory)")},
+    };
+    for (const STextCase& c : texts)
+        EXPECT_EQ(SxPLoadErrorText(c.code, name, c.systemError), c.text) << c.code;
 }
 
 TEST(SxPFileTest, OptionLineSetsUnitKindFormatAndImpedance)
@@ -308,27 +324,57 @@ TEST(SxPFileTest, OnlyBoundedRegularFilesAreRead)
     CSxPFile fromFifo(1, wxString::FromUTF8(fifo));
     EXPECT_EQ(fromFifo.Load(), SXP_ERROR_NO_ENTRIES);
 
-    // A folder named like a table.
-    ASSERT_EQ(mkdir(folder.File("d.txt").c_str(), 0700), 0);
-    EXPECT_EQ(CSxPFile(1, folder.FileName("d.txt")).Load(), SXP_ERROR_NO_ENTRIES);
+    // A folder, named like a table or not: a folder, whatever its name.
+    for (const char* name : {"d.txt", "d"})
+    {
+        ASSERT_EQ(mkdir(folder.File(name).c_str(), 0700), 0);
+        EXPECT_EQ(CSxPFile(1, folder.FileName(name)).Load(), SXP_ERROR_FOLDER) << name;
+    }
 
-    // Beyond 16 MiB (a sparse file, nothing is read).
-    const std::string large = folder.File("large.txt");
-    const int fd = open(large.c_str(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(CSxPFile::MaxFileSize) + 1), 0);
-    close(fd);
-    EXPECT_EQ(CSxPFile(1, wxString::FromUTF8(large)).Load(), SXP_ERROR_MEMORY);
+    // Beyond 16 MiB, by a byte or by far (sparse files, nothing is read).
+    for (const off_t size : {static_cast<off_t>(CSxPFile::MaxFileSize) + 1, static_cast<off_t>(100) << 20})
+    {
+        const std::string large = folder.File("large.txt");
+        const int fd = open(large.c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, size), 0);
+        close(fd);
+        EXPECT_EQ(CSxPFile(1, wxString::FromUTF8(large)).Load(), SXP_ERROR_TOO_LARGE) << size;
+    }
+    EXPECT_EQ(CSxPFile(1, wxT("big.txt")).Load("", CSxPFile::MaxFileSize + 1), SXP_ERROR_TOO_LARGE);
 
     // More rows than a table may have.
     std::string rows;
     for (size_t i = 0; i <= CSxPFile::MaxRowCount; ++i)
         rows += "1 1\n";
     CSxPFile tooLong(1, wxT("rows.txt"));
-    EXPECT_EQ(tooLong.Load(rows.data(), rows.size()), SXP_ERROR_MEMORY);
+    EXPECT_EQ(tooLong.Load(rows.data(), rows.size()), SXP_ERROR_TOO_MANY_ROWS);
     rows.resize(rows.size() - 4);
     EXPECT_EQ(tooLong.Load(rows.data(), rows.size()), 0);
     EXPECT_EQ(tooLong.GetRowCount(), static_cast<int>(CSxPFile::MaxRowCount));
+}
+
+// A file the user may not read says so, also when the tests run as root:
+// the load runs on a thread without root's power over permissions.
+TEST(SxPFileTest, AFileThatMayNotBeReadSaysWhy)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const wxString path = folder.Write("locked.s1p", "# MHZ S MA R 50\n100 0.5 30\n");
+    ASSERT_EQ(chmod(folder.File("locked.s1p").c_str(), 0), 0);
+    CSxPFile file(2, path);
+    int code = 0;
+    ASSERT_TRUE(HvTest::RunWithoutPermissionOverride([&] { code = file.Load(); }));
+    EXPECT_EQ(code, SXP_ERROR_UNREADABLE);
+    EXPECT_EQ(file.GetReadError(), EACCES);
+    EXPECT_EQ(file.GetRowCount(), 0);
+    EXPECT_EQ(SxPLoadErrorText(code, path, file.GetReadError()),
+              wxT("Cannot read file '") + path + wxT("' (Permission denied)"));
+
+    // Readable again: it loads, and the reason is gone.
+    ASSERT_EQ(chmod(folder.File("locked.s1p").c_str(), 0600), 0);
+    EXPECT_EQ(file.Load(), 0);
+    EXPECT_EQ(file.GetReadError(), 0);
 }
 
 TEST(SxPFileTest, FileStampReportsEachChangeOnce)

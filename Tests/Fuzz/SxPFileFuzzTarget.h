@@ -20,7 +20,7 @@ inline const int kSxPFuzzValuesPerRow[] = {1, 2};
 inline bool IsSxPLoadResult(int code, size_t size)
 {
     if (code == 0 || code == SXP_ERROR_NO_ENTRIES || code == SXP_ERROR_OPTION_LINE ||
-        code == SXP_ERROR_MEMORY)
+        code == SXP_ERROR_MEMORY || code == SXP_ERROR_TOO_LARGE || code == SXP_ERROR_TOO_MANY_ROWS)
         return true;
     // A syntax error names a line of the input.
     return code > SXP_ERROR_SYNTAX_BASE && static_cast<size_t>(code - SXP_ERROR_SYNTAX_BASE) <= size + 1;

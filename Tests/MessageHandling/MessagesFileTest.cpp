@@ -38,6 +38,7 @@ TEST(MessagesFileTest, HoldsANameAndExplanationForEveryCodeTheProgramShows)
         {MESSAGE_KIND_ERROR, 85},        // task file cannot be loaded
         {MESSAGE_KIND_ERROR, 91},        // one channel twice for one measurement
         {MESSAGE_KIND_ERROR, 96},        // nominal slot width out of the sensor's range
+        {MESSAGE_KIND_ERROR, 97},        // a folder for the program's files cannot be created
         {MESSAGE_KIND_INFORMATION, 420}, // SWR together with other traces
     };
     for (int fatalCode = 12000; fatalCode <= 12008; ++fatalCode)

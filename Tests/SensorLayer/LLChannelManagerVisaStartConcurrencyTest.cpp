@@ -1,6 +1,7 @@
 // A VISA channel's start and stop through the scripted VISA library: the
 // channel wakes its own acquisition at once, the acquisition thread finds
-// the channel's node, polls the sensor and its results reach the buffers.
+// the channel's node, polls the sensor and its results reach the buffers;
+// a driver channel whose handle is the same number is another sensor.
 #include "Buffers.h"
 #include "CSRepository.h"
 #include "ChannelManagerTestSupport.h"
@@ -24,37 +25,54 @@ namespace
 {
 const char* const Resource = "TCPIP0::127.0.0.2::hislip0::INSTR";
 
-TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsThreads)
+// A LAN sensor of the scripted VISA library that answers a measurement, its
+// open session, and a channel manager whose driver records what is sent.
+class VisaChannelStartTest : public testing::Test
 {
-    ASSERT_TRUE(HvTest::HasDisplay());
-    HvTest::CFakeVisa visa;
-    visa.AddSensor(Resource, "Type: KYL4PN\nSerial: 200001\n");
-    visa.SetReply(Resource, "STAT:OPER:MEAS:EVEN?", "2");
-    visa.SetReply(Resource, "FETCH?", "0.001");
-    visa.SetReply(Resource, "TRIG:LEV?", "0.0001");
-    visa.SetReply(Resource, "SENS:AVER:COUN?", "4");
-    ASSERT_TRUE(VisaLibrary::GetInstance()->IsInitialized());
-    CVisaLibraryQueryAccess access;
-    SetVisaQueryAccess(&access);
-    VisaSession session = 0;
-    ASSERT_TRUE(
-        IsVisaSuccess(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(Resource), 2000, &session)));
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(HvTest::HasDisplay());
+        m_visa.AddSensor(Resource, "Type: KYL4PN\nSerial: 200001\n");
+        m_visa.SetReply(Resource, "STAT:OPER:MEAS:EVEN?", "2");
+        m_visa.SetReply(Resource, "FETCH?", "0.001");
+        m_visa.SetReply(Resource, "TRIG:LEV?", "0.0001");
+        m_visa.SetReply(Resource, "SENS:AVER:COUN?", "4");
+        ASSERT_TRUE(VisaLibrary::GetInstance()->IsInitialized());
+        SetVisaQueryAccess(&m_access);
+        ASSERT_TRUE(
+            IsVisaSuccess(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(Resource), 2000, &m_session)));
+        m_manager.Initialize();
+    }
+    void TearDown() override
+    {
+        m_manager.DeleteChannelList();
+        if (m_session != 0)
+            VisaLibrary::GetInstance()->Close(m_session);
+        SetVisaQueryAccess(nullptr);
+    }
 
-    HvTest::CRecordingSensorComm driver;
-    HvTest::CTestChannelManagerHost host(&driver);
-    CLLChannelManager manager(&host);
-    manager.Initialize();
+    HvTest::CFakeVisa m_visa;
+    CVisaLibraryQueryAccess m_access;
+    VisaSession m_session = 0;
+    HvTest::CRecordingSensorComm m_driver;
+    HvTest::CTestChannelManagerHost m_host{&m_driver};
+    CLLChannelManager m_manager{&m_host};
+};
+
+TEST_F(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsThreads)
+{
     // A driver channel whose handle has the same number as the session: the
     // acquisition thread must still get the VISA channel's node.
-    HvTest::AddDriverChannel(manager, "100001", "D", static_cast<int32_t>(session));
-    CChannelNode* node = HvTest::AddVisaChannel(manager, Resource, "V", session);
+    HvTest::AddDriverChannel(m_manager, "100001", "D", static_cast<int32_t>(m_session));
+    CChannelNode* node = HvTest::AddVisaChannel(m_manager, Resource, "V", m_session);
     ASSERT_TRUE(node->CheckResourceText());
     const HvTest::ThreadIds baselineThreads = HvTest::ProcessThreadIds();
 
     CMeasurementStartConfig start;
     HvTest::SChannelConsumer consumer;
-    CBuffers* processed = manager.StartChannel("V", 2, &start, &consumer.Wake, &consumer.ProcessedLock,
-                                               &consumer.NewData, &consumer.UnitMode, 1);
+    CBuffers* processed = m_manager.StartChannel("V", 2, &start, &consumer.Wake, &consumer.ProcessedLock,
+                                                 &consumer.NewData, &consumer.UnitMode, 1);
     ASSERT_NE(processed, nullptr);
     EXPECT_EQ(HvTest::ThreadsStartedSince(baselineThreads), 2);
 
@@ -70,16 +88,38 @@ TEST(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithItsTh
         EXPECT_FLOAT_EQ(static_cast<float>(value), 0.001f);
     }
     // Nothing of a VISA channel goes through the driver.
-    EXPECT_TRUE(driver.Commands().empty());
+    EXPECT_TRUE(m_driver.Commands().empty());
 
-    manager.StopChannel("V", true, 1);
+    m_manager.StopChannel("V", true, 1);
     EXPECT_EQ(HvTest::ThreadsStartedSince(baselineThreads), 0);
-    const std::vector<std::string> log = visa.Log();
+    const std::vector<std::string> log = m_visa.Log();
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [](const std::string& line) { return line.find("ABOR") != std::string::npos; }),
               log.end());
-    manager.DeleteChannelList();
-    VisaLibrary::GetInstance()->Close(session);
-    SetVisaQueryAccess(nullptr);
+}
+
+TEST_F(VisaChannelStartTest, ADriverChannelWithTheSessionsNumberNeitherTakesTheWakeNorTheStopOfTheVisaChannel)
+{
+    HvTest::AddVisaChannel(m_manager, Resource, "V", m_session);
+    HvTest::AddDriverChannel(m_manager, "100001", "D", static_cast<int32_t>(m_session));
+
+    // One window measures both; the driver channel starts after the VISA
+    // channel's wake was queued, and before it is handled.
+    CMeasurementStartConfig start;
+    HvTest::SChannelConsumer visaConsumer;
+    HvTest::SChannelConsumer driverConsumer;
+    CBuffers* processed =
+        m_manager.StartChannel("V", 2, &start, &visaConsumer.Wake, &visaConsumer.ProcessedLock,
+                               &visaConsumer.NewData, &visaConsumer.UnitMode, 1);
+    ASSERT_NE(processed, nullptr);
+    ASSERT_NE(m_manager.StartChannel("D", 2, &start, &driverConsumer.Wake, &driverConsumer.ProcessedLock,
+                                     &driverConsumer.NewData, &driverConsumer.UnitMode, 1),
+              nullptr);
+    EXPECT_TRUE(HvTest::WaitUntil([&] { return visaConsumer.Count(processed) >= 1; }, 10s));
+
+    // Stopping the VISA channel ends its data channel, not the driver's.
+    m_manager.StopChannel("V", true, 1);
+    EXPECT_EQ(m_manager.ResetChannelBuffers("V"), nullptr);
+    EXPECT_NE(m_manager.ResetChannelBuffers("D"), nullptr);
 }
 } // namespace

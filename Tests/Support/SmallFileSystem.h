@@ -69,6 +69,13 @@ public:
     }
     // Frees the space the filler took.
     void Empty() const { std::remove(File(".filler").c_str()); }
+    // Makes the file system read-only (root cannot write to it either);
+    // true when it is.
+    bool MakeReadOnly() const
+    {
+        return m_mounted &&
+               ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
 
 private:
     std::string m_path;

@@ -23,9 +23,12 @@ struct SFileStamp
 // read, for a file that cannot be opened or read or is not a regular file;
 // true with tooLarge set (and nothing read) for one beyond the limit. The
 // stamp is filled whenever a regular file was opened. The open never waits
-// (a FIFO without a writer is refused at once).
+// (a FIFO without a writer is refused at once). When nothing could be read,
+// error (if given) tells why: the system's error number of the failed open
+// or read, EISDIR for a folder, 0 for another kind of file that is no
+// regular file (a FIFO, a device).
 bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& content, SFileStamp& stamp,
-                     bool& tooLarge);
+                     bool& tooLarge, int* error = nullptr);
 // The same for callers that need neither the stamp nor why it failed: true
 // only with the whole content read.
 bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& content);

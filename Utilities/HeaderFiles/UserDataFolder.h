@@ -7,7 +7,8 @@
 
 // The data folder, ending in a path separator. Not created.
 wxString GetUserDataFolder();
-// The data folder, created with its parents when missing.
+// The data folder, created with its parents when missing. A folder that
+// cannot be made is not reported here (writing into it fails).
 wxString GetUserDataDirectory();
-// The data folder, the name and a separator; created when missing.
+// The data folder, the name and a separator; created when missing, as above.
 wxString GetUserDataSubdirectory(const wxString& name);

@@ -7,17 +7,30 @@
 #include <unistd.h>
 
 bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& content, SFileStamp& stamp,
-                     bool& tooLarge)
+                     bool& tooLarge, int* error)
 {
     content.clear();
     tooLarge = false;
+    int failure = 0;
+    if (!error)
+        error = &failure;
+    *error = 0;
     // Non-blocking, so that opening a FIFO never waits for a writer.
     const int fd =
         ::open(static_cast<const char*>(fileName.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
+    {
+        *error = errno;
         return false;
+    }
     struct stat status = {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    bool ok = false;
+    if (::fstat(fd, &status) != 0)
+        *error = errno;
+    else if (S_ISDIR(status.st_mode))
+        *error = EISDIR;
+    else
+        ok = S_ISREG(status.st_mode);
     if (ok)
     {
         stamp.size = status.st_size;
@@ -48,6 +61,8 @@ bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& conten
                 if (got <= 0)
                 {
                     ok = got == 0;
+                    if (!ok)
+                        *error = errno;
                     break;
                 }
                 filled += static_cast<size_t>(got);

@@ -1,5 +1,7 @@
 #include "UserDataFolder.h"
 
+#include "FolderCreation.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -17,10 +19,11 @@ wxString GetUserDataFolder()
 
 namespace
 {
+// A folder that cannot be made is told once, at start-up (the main
+// window's check); here the caller meets it when it writes there.
 wxString EnsureFolder(const wxString& folder)
 {
-    if (!wxFileName::DirExists(folder))
-        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    MakeFolderPath(folder, 0777);
     return folder;
 }
 } // namespace

@@ -4,91 +4,40 @@
 // (its connection stays open, its answers stop) and later thawed. A suite of
 // its own: the VISA layer stays loaded with our library until the process
 // ends.
-#include "../MainFrameFixture.h"
+#include "LanSensorsFixture.h"
 
 #include "CSRepository.h"
 #include "ChannelList.h"
-#include "ChannelNode.h"
 #include "ContinuousNumericDisplayDCPanel.h"
 #include "ContinuousNumericalDisplay.h"
-#include "HvKylSimProcess.h"
-#include "KylSimControl.h"
-#include "LLChannelManager.h"
 #include "MEVASensorSymbol.h"
 #include "MessageStore.h"
 #include "SensorConfigureHost.h"
-#include "TemporaryConfig.h"
-#include "UIContinuousNumericalFrame.h"
 #include "UIStatusBar.h"
-#include "VisaLibrary.h"
-#include "VisaSensorList.h"
 
-#include <cstdlib>
 #include <string>
 
 using namespace HvTest;
 
 namespace
 {
-constexpr std::chrono::seconds LONG_WAIT(60);
-
-class LostLanSensorTest : public CMainFrameTest
+class LostLanSensorTest : public CLanSensorsTest
 {
 protected:
-    bool BuildsFrameAtSetUp() const override { return false; }
-
     void SetUp() override
     {
-        CMainFrameTest::SetUp();
-        const std::string library(GetVisaLibraryCandidates().back().utf8_str());
-        setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, library.c_str(), 1);
-        ASSERT_TRUE(m_sensor.Start("127.0.0.2", {"--serial", "300002"}));
-        wxArrayString resources;
-        resources.Add(wxString::FromUTF8(m_sensor.Resource()));
-        WriteVisaResources({true}, resources);
+        CLanSensorsTest::SetUp();
+        ASSERT_TRUE(StartLanSensor("127.0.0.2", {"--serial", "300002"}));
         // No sensor of the driver: the LAN sensor is the only channel.
-        KylSimReset("");
-        BuildFrame(wxSize(1000, 700));
-        m_frame->Show();
-        CLLChannelManager* manager = m_frame->GetChannelManager();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                CChannelNode* node = m_frame->GetFirstChannelNode();
-                return manager->GetChannelCount() == 1 && m_frame->GetMergerThread() == nullptr && node &&
-                       node->HasSettings();
-            },
-            LONG_WAIT));
-        DispatchPendingEvents();
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        BuildFrameWithSensors("", 1);
         m_node = m_frame->GetFirstChannelNode();
-    }
-
-    void TearDown() override
-    {
-        m_sensor.Resume();
-        CMainFrameTest::TearDown();
-        VisaSensorList::DestroyInstance();
-        unsetenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE);
-        m_sensor.Stop();
-        KylSimReset(nullptr);
-    }
-
-    void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        m_frame->GetEventHandler()->ProcessEvent(event);
-        DispatchPendingEvents();
     }
 
     // A continuous window measuring the LAN sensor, with live values.
     CUIContinuousNumericalFrame* StartMeasuring()
     {
-        Command(ID_MENU_CONTINUOUS_WINDOW);
-        auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
-        if (!window)
-            return nullptr;
-        Command(ID_MENU_START);
-        return GetsValues(window) ? window : nullptr;
+        CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
+        return window && GetsValues(window) ? window : nullptr;
     }
     // Three values more than now reach the display.
     static bool GetsValues(CUIContinuousNumericalFrame* window)
@@ -125,9 +74,8 @@ protected:
                SymbolColour() == CUIStatusBar::GetStateColour(CUISensors::STATE_STARTED);
     }
 
-    // The VISA sensor list is read from the installed configuration store.
-    CTemporaryConfig m_config;
-    CHvKylSimProcess m_sensor;
+    CHvKylSimProcess& Sensor() { return Lan(0); }
+
     CChannelNode* m_node = nullptr;
 };
 } // namespace
@@ -141,7 +89,7 @@ TEST_F(LostLanSensorTest, ASilentSensorShowsAsLostAndComesBackLiveWhenItAnswersA
     EXPECT_NE(CUIStatusBar::GetStateColour(CUISensors::STATE_NOT_ANSWERING),
               CUIStatusBar::GetStateColour(CUISensors::STATE_STARTED));
 
-    ASSERT_TRUE(m_sensor.Pause());
+    ASSERT_TRUE(Sensor().Pause());
     EXPECT_TRUE(WaitUntil([&] { return ShownAsLost(window); }, LONG_WAIT))
         << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
     // The error lasts while the sensor stays silent, beyond the age at which
@@ -151,7 +99,7 @@ TEST_F(LostLanSensorTest, ASilentSensorShowsAsLostAndComesBackLiveWhenItAnswersA
     EXPECT_TRUE(ShownAsLost(window));
     EXPECT_EQ(window->GetDisplay()->GetUpdateCount(0), frozen);
 
-    ASSERT_TRUE(m_sensor.Resume());
+    ASSERT_TRUE(Sensor().Resume());
     EXPECT_TRUE(GetsValues(window));
     EXPECT_TRUE(WaitUntil([&] { return ShownAsLive(window); }, LONG_WAIT))
         << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
@@ -163,11 +111,11 @@ TEST_F(LostLanSensorTest, StopAndStartBringBackASensorThatAnswersAgain)
     ASSERT_NE(m_node, nullptr);
     CUIContinuousNumericalFrame* window = StartMeasuring();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(m_sensor.Pause());
+    ASSERT_TRUE(Sensor().Pause());
     ASSERT_TRUE(WaitUntil([&] { return ShownAsLost(window); }, LONG_WAIT));
 
     Command(ID_MENU_STOP);
-    ASSERT_TRUE(m_sensor.Resume());
+    ASSERT_TRUE(Sensor().Resume());
     Command(ID_MENU_START);
     EXPECT_TRUE(GetsValues(window));
     EXPECT_TRUE(WaitUntil([&] { return ShownAsLive(window); }, LONG_WAIT))
@@ -181,13 +129,13 @@ TEST_F(LostLanSensorTest, StopAndStartReconnectASensorWhoseInstrumentRestarted)
     CUIContinuousNumericalFrame* window = StartMeasuring();
     ASSERT_NE(window, nullptr);
     const uint32_t oldSession = m_node->GetVisaSession();
-    const std::uint16_t port = m_sensor.Port();
+    const std::uint16_t port = Sensor().Port();
 
     // The instrument goes away with its connection and comes back at the
     // same address: the old session stays dead.
-    m_sensor.Stop();
+    Sensor().Stop();
     ASSERT_TRUE(WaitUntil([&] { return ShownAsLost(window); }, LONG_WAIT));
-    ASSERT_TRUE(m_sensor.Start("127.0.0.2", {"--serial", "300002", "--port", std::to_string(port)}));
+    ASSERT_TRUE(Sensor().Start("127.0.0.2", {"--serial", "300002", "--port", std::to_string(port)}));
 
     Command(ID_MENU_STOP);
     Command(ID_MENU_START);

@@ -221,6 +221,13 @@ TEST_F(ChannelSettingsDlgTest, OffsetTablesInFileModeApplyOnBothChannelsAndBadPa
     EXPECT_EQ(m_boxes.Boxes().back().caption, wxS("Offset"));
     EXPECT_EQ(BoxTexts().back(), wxS("File does not exist:\n") + folder.FileName("x.txt") + wxS("\n"));
 
+    // A folder is named as one.
+    dynamic_cast<wxTextCtrl*>(m_dialog->GetPageControl(1, CHSET_OFFSET_PATH))
+        ->ChangeValue(wxString::FromUTF8(folder.Path()));
+    Click(m_dialog, wxID_APPLY);
+    EXPECT_TRUE(recorder.Sent.empty());
+    EXPECT_EQ(BoxTexts().back(), wxS("Folder, not a file:\n") + wxString::FromUTF8(folder.Path()) + wxS("\n"));
+
     // An empty path: "No file given", the page switch is refused.
     dynamic_cast<wxTextCtrl*>(Control(CHSET_OFFSET_PATH))->ChangeValue(wxS("  "));
     book->SetSelection(0);

@@ -21,10 +21,12 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <wx/aui/auibook.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <string>
@@ -743,6 +745,113 @@ TEST_F(MainFrameTaskFilesTest, SaveAsWithoutExtensionWritesATaskFileThatOpenList
     SaveAs("walk1");
     EXPECT_NE(before, ReadBytes(written));
     EXPECT_EQ(written, m_frame->GetTaskFileName());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+}
+} // namespace
+
+namespace
+{
+TEST_F(MainFrameTaskFilesTest, TheKeptSetUpComesBackModifiedWhenItDiffersFromItsTaskFile)
+{
+    enum class EWayOut
+    {
+        UnchangedExit,
+        ExitAnsweredYes,
+        ExitAnsweredNo,
+        ForcedClose
+    };
+    const struct
+    {
+        EWayOut way;
+        const char* name;
+        bool differs;
+    } ways[] = {{EWayOut::UnchangedExit, "UnchangedExit", false},
+                {EWayOut::ExitAnsweredYes, "ExitAnsweredYes", false},
+                {EWayOut::ExitAnsweredNo, "ExitAnsweredNo", true},
+                {EWayOut::ForcedClose, "ForcedClose", true}};
+    int number = 0;
+    for (const auto& c : ways)
+    {
+        SCOPED_TRACE(c.name);
+        ++number;
+        Command(ID_MENU_TRACE_WINDOW);
+        const wxString path = SaveAs("kept" + std::to_string(number) + ".tsk");
+        ASSERT_EQ(path, m_frame->GetTaskFileName());
+        if (c.way != EWayOut::UnchangedExit)
+            Command(ID_MENU_CONTINUOUS_WINDOW);
+        const std::vector<int> kinds = WindowKinds();
+
+        if (c.way == EWayOut::ForcedClose)
+        {
+            m_frame->Close(true);
+        }
+        else
+        {
+            m_boxes.SetAnswer(c.way == EWayOut::ExitAnsweredYes ? wxYES : wxNO);
+            wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+            m_frame->GetEventHandler()->ProcessEvent(exitCommand);
+        }
+        ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        BuildAgain();
+
+        // The working set-up comes back under its file's name, marked as
+        // modified exactly when the file lacks some of it.
+        EXPECT_EQ(kinds, WindowKinds());
+        EXPECT_EQ(path, m_frame->GetTaskFileName());
+        EXPECT_EQ(c.differs, m_frame->IsTaskModified());
+        EXPECT_EQ(c.differs, StatusTaskName().EndsWith(wxS(" *"))) << StatusTaskName();
+        EXPECT_EQ(c.differs, ItemEnabled(ID_MENU_SAVE_TASK));
+        // A plain Save asks for the file first (and is cancelled here).
+        const size_t requests = m_choosers.Requests().size();
+        Command(ID_MENU_SAVE_TASK);
+        EXPECT_EQ(requests + (c.differs ? 1 : 0), m_choosers.Requests().size());
+
+        m_boxes.SetAnswer(wxNO);
+        Command(ID_MENU_CLOSE_TASK);
+        ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
+    }
+}
+
+TEST_F(MainFrameTaskFilesTest, TheWindowArrangementComesBackWithTheSetUp)
+{
+    // Each window in a pane of its own (tiled), or all in one (cascaded).
+    const auto paneCount = [this] {
+        std::vector<wxAuiTabCtrl*> panes;
+        for (size_t position = 0; position < m_frame->GetMeasWindowCount(); ++position)
+        {
+            wxAuiTabCtrl* tabs = nullptr;
+            int index = 0;
+            if (m_frame->GetNotebook()->FindTab(m_frame->GetMeasWindowRecord(position)->GetWindow()->GetFrame(),
+                                                &tabs, &index) &&
+                std::find(panes.begin(), panes.end(), tabs) == panes.end())
+                panes.push_back(tabs);
+        }
+        return panes.size();
+    };
+    OpenModifiedTask();
+    ASSERT_EQ(1u, paneCount());
+    Command(ID_MENU_WINDOW_TILE);
+    ASSERT_EQ(2u, paneCount());
+    const wxString path = SaveAs("tiled.tsk");
+
+    RebuildFrame();
+    ASSERT_EQ(2u, m_frame->GetMeasWindowCount());
+    EXPECT_EQ(2u, paneCount());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+
+    Command(ID_MENU_WINDOW_CASCADE);
+    ASSERT_EQ(1u, paneCount());
+    RebuildFrame();
+    ASSERT_EQ(2u, m_frame->GetMeasWindowCount());
+    EXPECT_EQ(1u, paneCount());
+    // The cascade was not saved: the set-up differs from the tiled file.
+    EXPECT_TRUE(m_frame->IsTaskModified());
+
+    // The task file keeps the arrangement too.
+    m_boxes.SetAnswer(wxNO);
+    m_choosers.QueueAnswer(path);
+    Command(ID_MENU_OPEN_TASK);
+    EXPECT_EQ(2u, paneCount());
     EXPECT_FALSE(m_frame->IsTaskModified());
 }
 } // namespace

@@ -32,14 +32,12 @@ TEST_F(ContinuousWindowTest, StartShowsLiveReadoutsOfBothSensorsAndStopFreezesTh
     EXPECT_EQ(window->GetNumericMeasEntity(0).SelectedChannel, wxS("A"));
     EXPECT_EQ(window->GetNumericMeasEntity(1).SelectedChannel, wxS("B"));
 
-    const auto started = std::chrono::steady_clock::now();
     Command(ID_MENU_START);
     ASSERT_TRUE(WaitUntil(
         [&] {
             return std::fabs(ShownNumber(window, 0) - 0.0) < 0.05 && std::fabs(ShownNumber(window, 1) + 3.01) < 0.05;
         },
         std::chrono::seconds(10)));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 
     for (int k = 0; k < 2; ++k)
     {

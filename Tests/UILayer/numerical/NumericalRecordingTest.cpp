@@ -233,8 +233,9 @@ TEST_F(NumericalRecordingTest, SnapshotAppendsOneLinePerSnap)
     }
 }
 
-// A snapshot into a full data folder tells the user and leaves the program
-// running; with room again the next snapshot is saved.
+// A snapshot into a full data folder tells the user, leaves the program
+// running and leaves no empty file of its own; with room again the next
+// snapshot is saved.
 TEST_F(NumericalRecordingTest, SnapshotOnAFullDiskIsReported)
 {
     CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
@@ -252,10 +253,21 @@ TEST_F(NumericalRecordingTest, SnapshotOnAFullDiskIsReported)
     EXPECT_EQ(shown.back().caption, wxS("Error"));
     EXPECT_NE(shown.back().text.Find(path), wxNOT_FOUND) << shown.back().text;
     EXPECT_EQ(window->GetSnapButton()->GetLabel(), wxS("Snap"));
+    // The snapshot made the file and could not write it: no empty file is
+    // left behind.
+    EXPECT_FALSE(wxFileExists(path));
+
+    // A file that was there before stays, however empty.
+    disk.Empty();
+    std::ofstream(path.ToStdString()).close();
+    ASSERT_TRUE(disk.Fill());
+    window->TakeSnapshot();
+    ASSERT_EQ(m_boxes.Boxes().size(), before + 2);
+    EXPECT_TRUE(wxFileExists(path));
 
     disk.Empty();
     window->TakeSnapshot();
-    EXPECT_EQ(m_boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(m_boxes.Boxes().size(), before + 2);
     EXPECT_EQ(window->GetSnapButton()->GetLabel(), wxS("** Saved **"));
     const std::string text = ReadAll(path);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;

@@ -291,7 +291,8 @@ TEST_F(RecorderFrameTest, EveryRunRecordsToFilesOfItsOwn)
 }
 
 // A run that meets a full disk: the user gets one "Error" box naming the
-// file, and the next run, with room again, records as usual.
+// file, no empty file is left, and the next run, with room again, records as
+// usual.
 TEST_F(RecorderFrameTest, FullDiskIsShownAndTheNextRunRecords)
 {
     CSmallFileSystem disk;
@@ -321,13 +322,17 @@ TEST_F(RecorderFrameTest, FullDiskIsShownAndTheNextRunRecords)
     EXPECT_NE(shown[0].text.Find(disk.FileName("Recording/Rec_20170925-135644_Track1.csv")), wxNOT_FOUND)
         << shown[0].text;
 
+    // The run's file held not one line: it is gone, and its name free for
+    // the next run.
+    EXPECT_FALSE(wxFileExists(disk.FileName("Recording/Rec_20170925-135644_Track1.csv")));
+
     disk.Empty();
     Click(ID_RECORDER_START_STOP);
     ASSERT_TRUE(m_frame->GetRecorder()->AddSample(track, 7.0));
     Click(ID_RECORDER_START_STOP);
     DispatchPendingEvents();
     EXPECT_EQ(boxes.Boxes().size(), 1u);
-    const std::string again = ReadAll(disk.FileName("Recording/Rec_20170925-135644_2_Track1.csv"));
+    const std::string again = ReadAll(disk.FileName("Recording/Rec_20170925-135644_Track1.csv"));
     EXPECT_NE(again.find(",7.0\n"), std::string::npos) << again;
 
     m_frame->DestroyWindow();

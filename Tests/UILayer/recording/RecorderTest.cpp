@@ -265,7 +265,26 @@ TEST_F(RecorderTest, FullDiskStopsTheTrackFileAndIsTold)
     failures = recorder.TakeFileErrors();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].Path, disk.FileName("Recording/Run1_2.csv"));
-    EXPECT_EQ(ReadAll(folder + "Run1_1.csv").substr(0, firstLine.size()), firstLine);
+    // The failing track's file ends at its last whole line, however far the
+    // disk took the line it filled up on; the other track's file, made for
+    // this run and never written, is gone.
+    const std::string kept = ReadAll(folder + "Run1_1.csv");
+    EXPECT_EQ(kept.substr(0, firstLine.size()), firstLine);
+    ASSERT_GT(kept.size(), firstLine.size()); // the disk took lines after the first
+    EXPECT_EQ(kept.back(), '\n');
+    std::istringstream keptLines(kept);
+    std::string keptLine;
+    double expected = 1.0;
+    while (std::getline(keptLines, keptLine))
+    {
+        const size_t comma = keptLine.find(',');
+        ASSERT_NE(comma, std::string::npos) << keptLine;
+        // Each line whole: the value the sample had, in the record's form.
+        const std::string want = FormatRecordLine(LocaleNumberText(), 0.0, expected, 6);
+        EXPECT_EQ(keptLine.substr(comma + 1) + "\n", want.substr(want.find(',') + 1));
+        expected += 1.0;
+    }
+    EXPECT_FALSE(wxFileExists(disk.FileName("Recording/Run1_2.csv")));
 
     // Run 2 with room again: both tracks record; then a track is removed
     // while its file is open.

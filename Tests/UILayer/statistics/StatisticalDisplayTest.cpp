@@ -147,6 +147,35 @@ TEST_F(StatisticalDisplayTest, YMarkerCrossingsFollowTheSearchDirection)
     EXPECT_FALSE(m_display->GetYMarkerReading(0, x));
 }
 
+TEST_F(StatisticalDisplayTest, ACurveReadsAgainstTheRangeItWasMeasuredOverAndOnlyOnItsScale)
+{
+    SetDistribution(DIST_CCDF_LIN);
+    m_entity.Meas.ChannelEntities[0].YMarkerEnabled = true;
+    m_entity.Marker.YMarkerPos = 30.0;
+    m_display->UpdateMarkersOnDisplay();
+    m_entity.Diagram.Plot.HorResolution = 5;
+    // The sensor's range was laid out around -10 dBm; the average power
+    // delivered with the curve is already 0 dBm.
+    m_display->SetAveragePower(0, 0.0);
+    const SStatisticsCurveScale measuredOver{-10.0, 5.0, 5};
+    const std::vector<double> curve{1.0, 0.8, 0.5, 0.2, 0.0};
+    m_display->UpdateOnChannelData(curve.data(), 5, 0, &measuredOver);
+    m_display->SetDataAvailable(true, 0);
+    double dbm = 0.0;
+    ASSERT_TRUE(m_display->GetYMarkerPower(0, dbm));
+    EXPECT_NEAR(dbm, -10.0 - 25.0 + 2.6667 * 12.5, 1e-3);
+
+    // Once the diagram's reference division moves, the curve fits it no
+    // more until one measured over the new range arrives.
+    m_entity.Diagram.Axes.XAxes.XAxesFocusPt = 4;
+    m_display->ChangeXSpreadValue();
+    EXPECT_FALSE(m_display->GetYMarkerPower(0, dbm));
+    const SStatisticsCurveScale newRange{0.0, 5.0, 4};
+    m_display->UpdateOnChannelData(curve.data(), 5, 0, &newRange);
+    ASSERT_TRUE(m_display->GetYMarkerPower(0, dbm));
+    EXPECT_NEAR(dbm, -20.0 + 2.6667 * 12.5, 1e-3);
+}
+
 TEST_F(StatisticalDisplayTest, MinusInfinityIsDrawnBelowTheGraph)
 {
     SetDistribution(DIST_CCDF_LIN);

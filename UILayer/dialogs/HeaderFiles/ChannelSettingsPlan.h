@@ -35,7 +35,9 @@ enum ECorrectionFileCheck
     CORRECTION_FILE_OK = 0,
     CORRECTION_FILE_EMPTY_PATH,
     CORRECTION_FILE_MISSING,
-    CORRECTION_FILE_INVALID
+    CORRECTION_FILE_INVALID,
+    // The path names a folder.
+    CORRECTION_FILE_FOLDER
 };
 // The message for a failed check ("No file given\n" ...); empty for OK.
 wxString CorrectionFileCheckMessage(ECorrectionFileCheck check, const wxString& path);

@@ -4,6 +4,7 @@
 // re-configuration of an active gated window's sensors.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -70,12 +71,17 @@ public:
     virtual bool IsGateRangeExceeded(int measurement) const = 0;
     // The measurement's channel name; "None" when unbound.
     virtual wxString GetMeasurementChannel(int measurement) const = 0;
+    // What the window wants queued to it once the measurement's sensor has
+    // taken the gate; what the sensor measured with the gate before is held
+    // back until then. An event of type wxEVT_NULL (the default): nothing.
+    virtual wxCommandEvent GateTakenEvent(int) const { return wxCommandEvent(); }
 };
 
 // Checks the window's gate of the global table against the ranges of every
 // measurement's channel (reporting a gate that exceeds them) and sends it to
 // the sensors of the bound measurements it keeps to: one slot ending at the
-// gate's end, the time before the gate start and the fence excluded. Without
-// a manager only the ranges are checked. The gated window runs it when its
+// gate's end, the time before the gate start and the fence excluded, and
+// asks for the window's GateTakenEvent with it. Without a manager only the
+// ranges are checked. The gated window runs it when its
 // gate changes, the gates dialog when the table changes.
 void ReconfigureGatedWindow(CLLChannelManager* manager, IGateConfiguredWindow& window);

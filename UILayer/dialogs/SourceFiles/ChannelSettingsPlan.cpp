@@ -56,6 +56,8 @@ wxString CorrectionFileCheckMessage(ECorrectionFileCheck check, const wxString& 
         return wxS("File does not exist:\n") + path + wxS("\n");
     case CORRECTION_FILE_INVALID:
         return wxS("Invalid file:\n") + path + wxS("\n");
+    case CORRECTION_FILE_FOLDER:
+        return wxS("Folder, not a file:\n") + path + wxS("\n");
     default:
         return wxString();
     }
@@ -65,6 +67,8 @@ ECorrectionFileCheck CheckCorrectionFile(const wxString& path, int kind)
 {
     if (path.empty())
         return CORRECTION_FILE_EMPTY_PATH;
+    if (wxFileName::DirExists(path))
+        return CORRECTION_FILE_FOLDER;
     if (!wxFileName::FileExists(path))
         return CORRECTION_FILE_MISSING;
     bool loaded = false;

@@ -153,6 +153,7 @@ void ReconfigureGatedWindow(CLLChannelManager* manager, IGateConfiguredWindow& w
         manager->SetTimeslotWidth(channel, end);
         manager->SetExcludeStart(channel, start);
         manager->SetTimeslotMidOffset(channel, fenceStart);
-        manager->SetTimeslotMidLength(channel, fenceLength);
+        const wxCommandEvent taken = window.GateTakenEvent(measurement);
+        manager->SetTimeslotMidLength(channel, fenceLength, taken.GetEventType() != wxEVT_NULL ? &taken : nullptr);
     }
 }

@@ -44,6 +44,8 @@ public:
     void UpdateWindowMenuState() override;
     void ActivateMeasWindow(int index, bool active) override;
     void MaximizeMeasWindow(int index) override;
+    bool AreMeasWindowsTiled() const override;
+    void TileMeasWindows() override;
 
     void UpdateChannelDependentControls() override;
     void NotifyOnTriggerLevelChange(const wxArrayString& channelNames) override;

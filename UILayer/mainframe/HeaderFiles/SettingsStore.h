@@ -3,6 +3,8 @@
 // "/MEVA/".
 #pragma once
 
+#include "FolderCreation.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -23,5 +25,7 @@ wxString GetSettingsFilePath();
 // A store on that file (its folder is made when missing). The writes are
 // completed when the store is deleted. A file that is too large, not a
 // regular file or no settings text is renamed with SettingsSetAsideSuffix
-// (and logged), and the store starts from the defaults.
-std::unique_ptr<wxFileConfig> CreateSettingsStore();
+// (and logged), and the store starts from the defaults. When the folder
+// cannot be made, the failure is told (if asked for) and the store works in
+// memory only; its writes are then lost.
+std::unique_ptr<wxFileConfig> CreateSettingsStore(SFolderFailure* folderFailure = nullptr);

@@ -16,6 +16,7 @@
 #include "MessageStore.h"
 #include "SensorEventHandler.h"
 #include "SensorParamServices.h"
+#include "UnusableFolders.h"
 
 #include <wx/arrstr.h>
 #include <wx/aui/tabmdi.h>
@@ -111,6 +112,10 @@ public:
     int SaveSettings();
     wxString GetTaskFilesDirectory() const;
     void EnsureTaskDirectory(const wxString& folder);
+    // The folders (settings, data) that could not be made when the window
+    // was built; told once, by ReportUnusableFolders, queued at start-up.
+    const std::vector<SUnusableFolder>& GetUnusableFolders() const { return m_unusableFolders; }
+    void ReportUnusableFolders();
 
     int GetStartupMode() const { return m_startupMode; }
     void SetStartupMode(int mode) { m_startupMode = mode; }
@@ -293,9 +298,13 @@ public:
     int GetCascadeIndex() const { return m_cascadeIndex; }
 
     // Arrangement (the client area is tabbed: Tile splits the windows into
-    // tab panes, Cascade gathers them into one).
+    // tab panes, Cascade gathers them into one). The arrangement belongs to
+    // the task: a task file keeps it and its load brings it back.
     wxSize ComputeTileCell() const;
     void PlaceIconizedWindows(int firstFreeTile);
+    bool AreMeasWindowsTiled() const { return m_windowsTiled; }
+    // Tiles the open windows (Tile without marking the task modified).
+    void TileMeasWindows();
 
     // Measuring: only the active window measures.
     void StartActiveWindow(wxCommandEvent& event);
@@ -370,7 +379,10 @@ public:
     IMeasConfigWindow* GetActiveMeasWindow() override;
 
 private:
-    static std::unique_ptr<wxFileConfig> CreateSettingsStoreForFrame();
+    static std::unique_ptr<wxFileConfig> CreateSettingsStoreForFrame(SFolderFailure* folderFailure);
+    // Makes the data folder and its task-file folder; one that cannot be
+    // made joins the unusable folders.
+    void CheckDataFolder();
     void CreateFrameParts();
     wxMenuBar* CreateMenuBar();
     wxToolBar* CreateToolBar();
@@ -541,6 +553,7 @@ private:
     int m_startupMode = STARTUP_MODE_LAST_ACTIVE;
     wxString m_startupUserFile;
     bool m_useAlpha = false;
+    std::vector<SUnusableFolder> m_unusableFolders;
 
     std::array<std::unique_ptr<HvZOR::CMessageStorage>, MESSAGE_STORE_COUNT> m_messageStores;
     wxTimer m_refreshTimer;
@@ -562,6 +575,14 @@ private:
     // Shows the pending sensor message for a while; the main loop runs on.
     std::unique_ptr<CTimedBusyMessage> m_sensorMessage;
     bool m_taskModified = false;
+    // The set-up holds changes its task file lacks: set and cleared with the
+    // modified flag, but kept when the user declines to save them (which
+    // only ends the questions). Stored at the close, so that the kept set-up
+    // comes back modified at the next start (m_keptSetUpUnsaved).
+    bool m_unsavedChanges = false;
+    bool m_keptSetUpUnsaved = false;
+    // Set by Tile, cleared by Cascade and when the last window closes.
+    bool m_windowsTiled = false;
     CFWUpdateReminder* m_fwUpdateReminder = nullptr;
 
     wxCriticalSection* m_sensorEventLock = nullptr;

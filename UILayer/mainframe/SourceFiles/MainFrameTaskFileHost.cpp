@@ -151,6 +151,16 @@ void CMainFrameTaskFileHost::MaximizeMeasWindow(int index)
         window->GetFrame()->Maximize(true);
 }
 
+bool CMainFrameTaskFileHost::AreMeasWindowsTiled() const
+{
+    return m_frame.AreMeasWindowsTiled();
+}
+
+void CMainFrameTaskFileHost::TileMeasWindows()
+{
+    m_frame.TileMeasWindows();
+}
+
 void CMainFrameTaskFileHost::UpdateChannelDependentControls()
 {
     m_frame.UpdateChannelDependentControls();

@@ -84,10 +84,10 @@ wxString GetSettingsFilePath()
     return GetConfigHome() + wxS("/Halvik/Halvik.conf");
 }
 
-std::unique_ptr<wxFileConfig> CreateSettingsStore()
+std::unique_ptr<wxFileConfig> CreateSettingsStore(SFolderFailure* folderFailure)
 {
     const wxString path = GetSettingsFilePath();
-    wxFileName::Mkdir(wxPathOnly(path), 0700, wxPATH_MKDIR_FULL);
+    MakeFolderPath(wxPathOnly(path), 0700, folderFailure);
     SetAsideWhenUnreadable(path);
     auto store = std::make_unique<wxFileConfig>(wxS("Halvik"), wxEmptyString, path, wxEmptyString,
                                                 wxCONFIG_USE_LOCAL_FILE);

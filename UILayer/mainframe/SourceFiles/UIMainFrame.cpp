@@ -117,7 +117,10 @@ wxEND_EVENT_TABLE()
     g_mainFrame = this;
     m_recentTaskFiles.assign(RECENT_TASK_COUNT, wxEmptyString);
 
-    m_settingsStore = CreateSettingsStoreForFrame();
+    SFolderFailure settingsFolder;
+    m_settingsStore = CreateSettingsStoreForFrame(&settingsFolder);
+    if (!settingsFolder.Folder.empty())
+        m_unusableFolders.push_back({EKeptFolder::Settings, settingsFolder});
     // The sensor side reads the VISA sensor list from the toolkit's current
     // configuration object: this store, unless one is installed already.
     if (m_settingsStore && !wxConfigBase::Get(false))
@@ -134,6 +137,10 @@ wxEND_EVENT_TABLE()
     if (m_defaultTaskFolder.empty())
         m_defaultTaskFolder = GetTaskFilesDirectory();
     EnsureTaskDirectory(m_defaultTaskFolder);
+    CheckDataFolder();
+    // Told once the main loop runs, in front of the shown window.
+    if (!m_unusableFolders.empty())
+        CallAfter(&CUIMainFrame::ReportUnusableFolders);
 
     SwitchAlarmSound(false);
     PlayStartSound();
@@ -179,8 +186,14 @@ CUIMainFrame::~CUIMainFrame()
     wxMilliSleep(100);
     if (wxConfigBase::Get(false) == m_settingsStore.get())
         wxConfigBase::Set(nullptr);
-    // Deleting the store completes its writes.
-    m_settingsStore.reset();
+    {
+        // Deleting the store completes its writes. A settings folder that
+        // could not be made was told at start-up, not again here.
+        std::unique_ptr<wxLogNull> toldAtStart;
+        if (HasUnusableFolder(m_unusableFolders, EKeptFolder::Settings))
+            toldAtStart = std::make_unique<wxLogNull>();
+        m_settingsStore.reset();
+    }
 
     CCSRepository* repository = CCSRepository::GetInstance();
     repository->ReleaseLock(LOCK_CATEGORY_WINDOW_LIST, m_windowListLock);
@@ -225,9 +238,9 @@ CUIMainFrame* CUIMainFrame::GetMainFrame()
     return g_mainFrame;
 }
 
-std::unique_ptr<wxFileConfig> CUIMainFrame::CreateSettingsStoreForFrame()
+std::unique_ptr<wxFileConfig> CUIMainFrame::CreateSettingsStoreForFrame(SFolderFailure* folderFailure)
 {
-    return CreateSettingsStore();
+    return CreateSettingsStore(folderFailure);
 }
 
 void CUIMainFrame::CreateFrameParts()

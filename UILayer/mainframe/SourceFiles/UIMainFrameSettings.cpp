@@ -1,5 +1,7 @@
 // The main window's settings that outlive a run, and the task-file folder.
+#include "FolderCreation.h"
 #include "MainFrameIds.h"
+#include "MessageBoxes.h"
 #include "RecentTaskLabel.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
@@ -81,6 +83,7 @@ int CUIMainFrame::LoadSettings()
     m_windowSizeY = frame.height;
     m_defaultTaskFolder = store.Read(wxS("/MEVA/DefaultTaskDir"), wxEmptyString);
     m_lastTaskFile = store.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString);
+    m_keptSetUpUnsaved = store.ReadBool(wxS("/MEVA/LastTaskModified"), false);
     m_startupMode = static_cast<int>(store.ReadLong(wxS("/MEVA/StartupMode"), STARTUP_MODE_LAST_ACTIVE));
     m_startupUserFile = store.Read(wxS("/MEVA/StartupUserFile"), wxEmptyString);
     m_useAlpha = store.ReadBool(wxS("/MEVA/UseAlpha"), useAlphaDefault);
@@ -150,6 +153,8 @@ int CUIMainFrame::SaveSettings()
         store.Write(wxS("/MEVA/WindowSizeY"), static_cast<long>(m_windowSizeY));
         store.Write(wxS("/MEVA/DefaultTaskDir"), m_defaultTaskFolder);
         store.Write(wxS("/MEVA/LastTaskFile"), m_lastTaskFile);
+        // Whether the set-up kept at the close differs from that file.
+        store.Write(wxS("/MEVA/LastTaskModified"), m_unsavedChanges && !m_lastTaskFile.empty());
         store.Write(wxS("/MEVA/StartupMode"), static_cast<long>(m_startupMode));
         store.Write(wxS("/MEVA/StartupUserFile"), m_startupUserFile);
         store.Write(wxS("/MEVA/UseAlpha"), m_useAlpha);
@@ -166,9 +171,24 @@ wxString CUIMainFrame::GetTaskFilesDirectory() const
 
 void CUIMainFrame::EnsureTaskDirectory(const wxString& folder)
 {
-    const wxString path = folder.empty() ? GetTaskFilesDirectory() : folder;
-    if (!wxFileName::DirExists(path))
-        wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+    // Not reported here: the start-up check tells of the task-file folder.
+    MakeFolderPath(folder.empty() ? GetTaskFilesDirectory() : folder, 0777);
+}
+
+void CUIMainFrame::CheckDataFolder()
+{
+    SFolderFailure failure;
+    if (!MakeFolderPath(GetUserDataFolder(), 0777, &failure) ||
+        !MakeFolderPath(GetTaskFilesDirectory(), 0777, &failure))
+        m_unusableFolders.push_back({EKeptFolder::Data, failure});
+}
+
+void CUIMainFrame::ReportUnusableFolders()
+{
+    if (m_closing || m_unusableFolders.empty())
+        return;
+    ShowErrorMessageDetail(MESSAGE_FOLDER_CANNOT_BE_CREATED, this, PRODUCT_TITLE,
+                           DescribeUnusableFolders(m_unusableFolders));
 }
 
 void CUIMainFrame::UpdateRecentTaskMenu()

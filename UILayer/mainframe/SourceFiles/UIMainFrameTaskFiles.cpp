@@ -80,6 +80,8 @@ int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
     if (!m_lastTaskFile.empty())
         TakeTaskFolderOf(m_lastTaskFile);
     SetTaskModified(false);
+    // Declined: no more questions, but the changes are not in the file.
+    m_unsavedChanges = answer == wxNO;
     AddRecentTaskFile();
     return wxYES;
 }
@@ -95,7 +97,10 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
         if (answer == wxYES)
             SaveTaskWithChooser(false);
         else
+        {
             SetTaskModified(false);
+            m_unsavedChanges = true;
+        }
     }
 
     SetLoadingTask(true);
@@ -123,6 +128,13 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
             SetTaskModified(false);
             AddRecentTaskFile();
         }
+        else if (m_keptSetUpUnsaved && !m_lastTaskFile.empty())
+        {
+            // The kept set-up holds changes its task file lacks: a plain
+            // Save must not take it for the file.
+            SetTaskModified(true);
+        }
+        m_keptSetUpUnsaved = false;
         EnableTaskItem(ID_MENU_SAVE_TASK_AS, true);
     }
     else if (openDefaultWindow)
@@ -136,6 +148,10 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
 
 int CUIMainFrame::SaveCurrentTask()
 {
+    // A task-file folder that could not be made was told at start-up; when
+    // it still cannot be made, the set-up is not kept, without a word more.
+    if (HasUnusableFolder(m_unusableFolders, EKeptFolder::Data) && !MakeFolderPath(GetTaskFilesDirectory(), 0777))
+        return TASK_FILE_FAILED;
     EnsureTaskDirectory(wxEmptyString);
     return CTaskFile().Save(GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME, *m_taskFileHost);
 }

@@ -15,6 +15,7 @@ void CUIMainFrame::SetTaskModified(bool modified)
     if (modified && m_loadingTask)
         return;
     m_taskModified = modified;
+    m_unsavedChanges = modified;
     const bool anyWindow = !m_measWindows.empty();
     const auto enableItem = [this](int id, bool enable) {
         if (m_menuBar && m_menuBar->FindItem(id))

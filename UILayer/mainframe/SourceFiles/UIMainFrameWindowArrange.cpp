@@ -74,6 +74,14 @@ void CUIMainFrame::PlaceIconizedWindows(int)
 
 void CUIMainFrame::OnTile(wxCommandEvent&)
 {
+    if (m_measWindows.empty())
+        return;
+    TileMeasWindows();
+    SetTaskModified(true);
+}
+
+void CUIMainFrame::TileMeasWindows()
+{
     wxAuiNotebook* notebook = GetNotebook();
     std::vector<IMeasWindow*> windows = SnapshotMeasWindows();
     if (!notebook || windows.empty())
@@ -125,7 +133,7 @@ void CUIMainFrame::OnTile(wxCommandEvent&)
     if (static_cast<int>(windows.size()) < m_openWindowCount)
         PlaceIconizedWindows(static_cast<int>(windows.size()));
     Refresh();
-    SetTaskModified(true);
+    m_windowsTiled = true;
 }
 
 void CUIMainFrame::OnCascade(wxCommandEvent&)
@@ -141,6 +149,7 @@ void CUIMainFrame::OnCascade(wxCommandEvent&)
     GatherPages(*notebook, active->GetFrame());
     notebook->Thaw();
     m_arrangedWindowCount = static_cast<int>(windows.size());
+    m_windowsTiled = false;
     active->GetFrame()->Activate();
     SetTaskModified(true);
 }

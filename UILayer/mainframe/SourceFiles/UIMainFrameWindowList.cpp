@@ -290,7 +290,10 @@ void CUIMainFrame::CloseMeasWindow(IMeasWindow* window, const wxString& reason, 
         }
     }
     if (m_openWindowCount <= 0)
+    {
         m_cascadeIndex = 0;
+        m_windowsTiled = false;
+    }
     else if (m_cascadeIndex > 0)
         --m_cascadeIndex;
     UpdateWindowMenuState(m_openWindowCount > 0);

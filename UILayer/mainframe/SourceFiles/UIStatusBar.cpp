@@ -131,10 +131,13 @@ std::unique_ptr<CUISensors> CUIStatusBar::MakeSensorRecord(const CChannelNode& n
         wxS("Sensor Type: H&V ") + record->SensorType + wxS(" || Serial No: ") + record->SerialNumber;
     record->ChannelName = node.GetName();
     record->SystemInfo = node.SystemInfo;
-    if (!node.HasSettings())
-        record->State = CUISensors::STATE_NOT_CONFIGURED;
-    else if (node.RunState.Running && node.RunState.NotAnswering)
+    // A sensor that did not answer shows so until it answers again, also
+    // when no measurement runs on it (a configured LAN sensor silent at
+    // start, or one lost before a stop).
+    if (node.RunState.NotAnswering)
         record->State = CUISensors::STATE_NOT_ANSWERING;
+    else if (!node.HasSettings())
+        record->State = CUISensors::STATE_NOT_CONFIGURED;
     else if (node.RunState.Running)
         record->State = CUISensors::STATE_STARTED;
     else

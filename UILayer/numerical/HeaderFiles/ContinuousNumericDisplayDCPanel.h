@@ -149,6 +149,11 @@ public:
     void SetTextColour(const wxColour& colour);
     void SetPanelBackgroundColour(const wxColour& colour);
     const wxColour& GetTextColour() const { return m_textColour; }
+    // The measured texts (value, unit and aux values) in the stale colour
+    // while their sensor is not heard; caption, reference and status icons
+    // keep theirs.
+    void SetValuesStale(bool stale);
+    bool AreValuesStale() const { return m_valuesStale; }
     const wxColour& GetPanelBackgroundColour() const { return m_backgroundColour; }
     wxString GetLowerScaleText() const;
     wxString GetUpperScaleText() const;
@@ -206,6 +211,9 @@ public:
 
 private:
     void SetUpWidgets(const wxSize& size);
+    // Text colour of widgets 0..10: the panel's, or the stale colour for the
+    // measured texts while they are stale.
+    void ApplyTextColours();
     void BindInteraction();
     void OnScaleEntry(wxCommandEvent& event);
     void OnAutoScale(wxCommandEvent& event);
@@ -248,6 +256,7 @@ private:
     int m_gateNumber = 0;
     wxColour m_textColour;
     wxColour m_backgroundColour;
+    bool m_valuesStale = false;
     wxString m_feedNames[2];
     wxString m_feedMeasurands[2];
     int m_windowKind = 0;

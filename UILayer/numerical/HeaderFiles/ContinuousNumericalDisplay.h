@@ -21,6 +21,7 @@
 
 #include "NumericAuxValues.h"
 #include "NumericStatistics.h"
+#include "StaleValues.h"
 #include "UIValueFormatter.h"
 
 #include <wx/gdicmn.h>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+class CChannelNode;
 class CUIContinuousNumericDisplayDCPanel;
 class CUIContinuousNumericalFrame;
 class CUIContinuousNumericalMeasDlgEntity;
@@ -39,6 +41,7 @@ class CUIContinuousNumericalMathDlgEntity;
 class CSensorParamTable;
 class wxCriticalSection;
 class wxDC;
+class wxCommandEvent;
 class wxTimer;
 class wxWindow;
 
@@ -109,6 +112,14 @@ public:
     void UpdatePanelStatus(int panel);
     void RefreshAllPanelStatus();
     void UpdateChannelStatus(int sensorHandle);
+    // A sensor-error notice (NOTIFY_WINDOW_SENSOR_ERROR): the measurements of
+    // a sensor that reports an error or falls silent show their values as
+    // stale until their next result; every shown panel, math panels
+    // included, takes the new state.
+    void OnSensorErrorNotice(const wxCommandEvent& notice);
+    // Whether display d (a measurement, or a math result over measurements)
+    // shows stale values.
+    bool IsDisplayStale(int display);
     void UpdateAverageCount(const wxString& channelName);
     void UpdateChannelPowerLevel(const wxString& channelName);
     // Frequencies of the feeds' channels read again (frequency change).
@@ -183,6 +194,9 @@ private:
     wxString FeedChannel(int display, int feed) const;
     void LayoutPanels(int panelHeight);
     bool IsSelectedOrViewed(int display) const;
+    // The connected node of measurement m's channel; null for none.
+    CChannelNode* MeasurementNode(int measurement) const;
+    bool IsMeasurementStale(int measurement) const;
 
     SNumericStatistics m_statistics[DISPLAY_COUNT];
     wxCriticalSection* m_lock = nullptr;
@@ -215,4 +229,6 @@ private:
     // Steady-clock nanoseconds of the oldest value not yet painted; 0 none.
     std::atomic<int64_t> m_unpaintedSince[DISPLAY_COUNT];
     PaintListener m_paintListener;
+    // Sources 0..3: the four measurements.
+    CStaleValueSources m_stale;
 };

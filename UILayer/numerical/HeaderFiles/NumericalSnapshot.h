@@ -36,7 +36,8 @@ enum class ESnapshotWrite
     // The file could not be opened: skipped without a message.
     NotOpened,
     // Opened, but the line did not reach the disk completely (a full disk):
-    // the error text says why; what was written stays.
+    // the error text says why. The file keeps its whole lines; one that the
+    // snapshot made is removed again.
     Failed
 };
 // Appends the line to the file (made when missing).

@@ -126,6 +126,10 @@ public:
     // measurement, or every time with showMessage.
     bool CheckGateRange(int index, bool showMessage) override;
     wxString GetMeasurementChannel(int index) const override;
+    // Once the measurement's sensor has taken a new gate, its statistics
+    // (and those of the math results that use it) start again: values of
+    // the old gate would spoil mean and deviation for good.
+    wxCommandEvent GateTakenEvent(int index) const override;
     // The gate spin control's text changed (also called by tests).
     void ChangeGateNumber(const wxString& text);
     wxSpinCtrl* GetGateControl() const { return m_gateSpin; }
@@ -226,7 +230,7 @@ protected:
     void BuildLayout() override;
     void ResetMeasurements(const std::vector<int>& indexes) override;
     void RefreshFromEntities(const wxArrayString& channelNames) override;
-    void RenameMeasurementChannelInfo(int index, const wxString& newName) override;
+    void RenameChannelRecords() override;
     void PostEntitiesUpdated() override;
     void StartRecording(wxCommandEvent& event) override;
     void UpdateRecordingTracks() override;
@@ -264,6 +268,8 @@ private:
     void OnRefreshAllStatus(wxCommandEvent& event);
     void OnCollapseControls(wxCommandEvent& event);
     void OnGateText(wxCommandEvent& event);
+    void BindGateTaken();
+    void OnGateTaken(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
     void OnDisplayCanvasPaint(wxPaintEvent& event);
     void OnDisplayCanvasSize(wxSizeEvent& event);

@@ -7,6 +7,7 @@
 #include "GuiThreadCheck.h"
 #include "NumberText.h"
 #include "NumericStatusIcons.h"
+#include "StaleValues.h"
 #include "UnitRange.h"
 #include "UnitTexts.h"
 
@@ -479,8 +480,26 @@ void CUIContinuousNumericDisplayDCPanel::SetColours(const wxColour& text, const 
 void CUIContinuousNumericDisplayDCPanel::SetTextColour(const wxColour& colour)
 {
     m_textColour = colour;
+    ApplyTextColours();
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetValuesStale(bool stale)
+{
+    if (stale == m_valuesStale)
+        return;
+    m_valuesStale = stale;
+    ApplyTextColours();
+}
+
+void CUIContinuousNumericDisplayDCPanel::ApplyTextColours()
+{
+    const wxColour stale = m_valuesStale ? GetStaleValueColour() : m_textColour;
     for (int index = W_CHAN_NAME; index <= W_AUX3_VALUE; ++index)
-        m_widgets[index].SetColour(colour);
+    {
+        const bool measured = index == W_RESULT_VALUE || index == W_RESULT_UNIT ||
+                              (index >= W_AUX1_VALUE && index <= W_AUX3_VALUE);
+        m_widgets[index].SetColour(measured ? stale : m_textColour);
+    }
 }
 
 void CUIContinuousNumericDisplayDCPanel::SetPanelBackgroundColour(const wxColour& colour)

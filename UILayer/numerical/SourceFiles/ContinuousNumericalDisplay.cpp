@@ -321,6 +321,9 @@ bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
 {
     if (d < 0 || d >= DISPLAY_COUNT)
         return false;
+    // The sensor is heard again: its panel's next status shows it.
+    if (d < 4)
+        m_stale.NoteResult(d);
     CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::UpdateContNumData",
                   __LINE__);
     NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
@@ -923,6 +926,11 @@ void CUIContinuousNumericalDisplay::UpdatePanelStatus(int k)
     CLLChannelManager* manager = m_window->GetWindowChannelManager();
     CChannelNode* node = isMeasurement && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
     CUIMainFrame* frame = m_window->GetWindowMainFrame();
+    bool stale = false;
+    if (isMeasurement)
+        stale = channel != NoneText && !channel.empty() && m_stale.IsStale(d, frame, node);
+    else if (d >= 4 && d < DISPLAY_COUNT)
+        stale = IsDisplayStale(d);
     if (node && frame)
     {
         sparam = node->Settings.RfPath.SParameter.ApplySparam;
@@ -955,6 +963,7 @@ void CUIContinuousNumericalDisplay::UpdatePanelStatus(int k)
         {
             panel->ShowWarningIcon(false, -1, nullptr, wxEmptyString);
         }
+        panel->SetValuesStale(stale);
         ApplyLimitStatus(panel);
     }
     // Cleared before the comparison: a value written after it asks again.
@@ -990,6 +999,47 @@ void CUIContinuousNumericalDisplay::UpdateChannelStatus(int sensorHandle)
         if (node && static_cast<int>(node->SensorHandle) == sensorHandle)
             UpdatePanelStatus(k);
     }
+}
+
+void CUIContinuousNumericalDisplay::OnSensorErrorNotice(const wxCommandEvent& notice)
+{
+    for (int m = 0; m < 4; ++m)
+        m_stale.OnErrorNotice(notice, m, MeasurementNode(m));
+    for (int k = 0; k < PANEL_COUNT; ++k)
+        if (m_panels[k] && m_panelShown[k] && m_panelDisplay[k] >= 0)
+            UpdatePanelStatus(k);
+}
+
+CChannelNode* CUIContinuousNumericalDisplay::MeasurementNode(int m) const
+{
+    CLLChannelManager* manager = m_window ? m_window->GetWindowChannelManager() : nullptr;
+    return manager ? manager->GetConnectedChannelNode(m_window->GetNumericMeasEntity(m).SelectedChannel) : nullptr;
+}
+
+bool CUIContinuousNumericalDisplay::IsMeasurementStale(int m) const
+{
+    const wxString& channel = m_window->GetNumericMeasEntity(m).SelectedChannel;
+    if (channel.empty() || channel == NoneText)
+        return false;
+    return m_stale.IsStale(m, m_window->GetWindowMainFrame(), MeasurementNode(m));
+}
+
+bool CUIContinuousNumericalDisplay::IsDisplayStale(int d)
+{
+    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
+    if (!set || d < 0 || d >= DISPLAY_COUNT)
+        return false;
+    if (d < 4)
+        return IsMeasurementStale(d);
+    // A math result is as stale as the measurements it is built on.
+    const CUIContinuousNumericalMathDlgEntity& math = set->MathEntities[d - 4];
+    for (const wxString* feed : {&math.Feed1, &math.Feed2})
+    {
+        const int m = CNumericalMathPlan::MeasurementOfFeed(*feed);
+        if (m >= 0 && m < 4 && IsMeasurementStale(m))
+            return true;
+    }
+    return false;
 }
 
 void CUIContinuousNumericalDisplay::UpdateAverageCount(const wxString& channelName)

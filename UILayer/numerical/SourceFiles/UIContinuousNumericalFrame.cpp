@@ -159,6 +159,7 @@ void CUIContinuousNumericalFrame::BuildLayout()
                                     wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER | wxALIGN_CENTRE_HORIZONTAL, 1, 4, 1,
                                     wxS("SpinCtrl"));
         m_gateSpin->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { ChangeGateNumber(m_gateSpin->GetTextValue()); });
+        BindGateTaken();
     }
     // The snapshot caption follows the gate control (or takes its place).
     const int snapshotY = gated ? 156 : 104;
@@ -598,7 +599,11 @@ void CUIContinuousNumericalFrame::OnChannelFrequency(wxCommandEvent& event)
 
 void CUIContinuousNumericalFrame::OnChannelStatus(wxCommandEvent& event)
 {
-    if (m_display)
+    if (!m_display)
+        return;
+    if (event.GetId() == NOTIFY_WINDOW_SENSOR_ERROR)
+        m_display->OnSensorErrorNotice(event);
+    else
         m_display->UpdateChannelStatus(event.GetInt());
 }
 

@@ -213,15 +213,16 @@ int CUIContinuousNumericalFrame::GetChannelOwnerIndex(int index)
     return r < 0 ? -1 : m_records[r].Owner.MeasurementIndex;
 }
 
-void CUIContinuousNumericalFrame::RenameMeasurementChannelInfo(int index, const wxString& newName)
+void CUIContinuousNumericalFrame::RenameChannelRecords()
 {
-    if (index < 0 || index >= MAX_MEASUREMENTS)
-        return;
     CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, GetDisplayLock(),
-                  "CUIContinuousNumericalFrame::RenameMeasurementChannelInfo", __LINE__);
-    const int r = FindRecord(m_entities->MeasEntities[index].SelectedChannel);
-    if (r >= 0 && !m_records[r].ChannelName.empty())
-        m_records[r].ChannelName = newName;
+                  "CUIContinuousNumericalFrame::RenameChannelRecords", __LINE__);
+    for (SChannelRecord& record : m_records)
+    {
+        wxString newName;
+        if (!record.ChannelName.empty() && GetRenamedChannelName(record.ChannelName, newName))
+            record.ChannelName = newName;
+    }
 }
 
 // --- Start and stop ---
@@ -336,6 +337,33 @@ bool CUIContinuousNumericalFrame::IsAuxMeasurandSupported(int measurement)
 }
 
 // --- Gated window ---
+
+namespace
+{
+// The manager queues it once a measurement's sensor has taken a new gate
+// (the integer is the measurement).
+wxDEFINE_EVENT(EVT_GATE_TAKEN, wxCommandEvent);
+} // namespace
+
+wxCommandEvent CUIContinuousNumericalFrame::GateTakenEvent(int index) const
+{
+    wxCommandEvent taken(EVT_GATE_TAKEN);
+    taken.SetEventObject(const_cast<CUIContinuousNumericalFrame*>(this));
+    taken.SetInt(index);
+    return taken;
+}
+
+void CUIContinuousNumericalFrame::BindGateTaken()
+{
+    Bind(EVT_GATE_TAKEN, &CUIContinuousNumericalFrame::OnGateTaken, this);
+}
+
+void CUIContinuousNumericalFrame::OnGateTaken(wxCommandEvent& event)
+{
+    const int index = event.GetInt();
+    if (index >= 0 && index < MAX_MEASUREMENTS && !IsShutDown() && IsMeasurementOn(index))
+        ResetDisplaysOfMeasurement(index);
+}
 
 bool CUIContinuousNumericalFrame::IsGateRangeExceeded(int index) const
 {

@@ -9,7 +9,8 @@
 //
 // A file that cannot be created, written, flushed or closed (a full disk)
 // is closed at once and its error kept until the recorder takes it to show
-// it: that track writes no more lines, what reached the file stays.
+// it: that track writes no more lines, and the file ends at the last whole
+// line that reached it.
 #pragma once
 
 #include "TimeBinTable.h"

@@ -1,6 +1,8 @@
 #include "Recorder.h"
 #include "RecordingTrack.h"
 
+#include "FolderCreation.h"
+
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -126,8 +128,8 @@ bool CRecorder::OpenTrackFile(CRecordingTrack* track, const wxString& name)
         track->SetFile(wxString());
         return true;
     }
-    if (!wxFileName::DirExists(m_folder))
-        wxFileName::Mkdir(m_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    // A folder that cannot be made shows as the file's own error.
+    MakeFolderPath(m_folder, wxS_DIR_DEFAULT);
     track->SetFile(wxFileName(m_folder, name).GetFullPath());
     return true;
 }

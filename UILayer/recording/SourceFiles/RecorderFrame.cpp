@@ -2,6 +2,7 @@
 #include "AtomicFileWrite.h"
 #include "CsvField.h"
 #include "FileChooser.h"
+#include "FolderCreation.h"
 #include "HelpTopic.h"
 #include "LocaleNumberText.h"
 #include "MessageBoxes.h"
@@ -432,8 +433,7 @@ void CRecorderFrame::OnDataExport(wxCommandEvent& event)
     if (panel < 0 || panel >= PANEL_COUNT || m_panels[panel]->GetCurveCount() == 0 || !m_recorder)
         return;
     const wxString folder = m_recorder->GetRecordFolder();
-    if (!wxFileName::DirExists(folder))
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    MakeFolderPath(folder, wxS_DIR_DEFAULT);
     SFileChooserRequest request;
     request.Title = wxS("Data export");
     request.Folder = folder;

@@ -7,11 +7,22 @@
 
 namespace HvZOR
 {
+// What a sensor's range was laid out from: the average power it is centred
+// on (dBm, at the reference division) and the diagram's scale. A curve
+// measured over the range reads right only against this power and scale.
+struct SStatisticsCurveScale
+{
+    double Level = 0.0;
+    double PowPerDiv = 0.0;
+    int FocusPt = 0;
+};
+
 struct SStatisticsXRange
 {
     double Start = 0.0; // dBm
     double Width = 0.0; // dB
     int Points = 0;
+    SStatisticsCurveScale Scale;
 };
 
 // The range of slot 0..3: from its average power minus focus x dB per

@@ -18,6 +18,7 @@
 #include "DensePolyline.h"
 #include "ImgRect.h"
 #include "StatisticWindowEntities.h"
+#include "StatisticsRangeTracking.h"
 #include "UIPlotCanvas.h"
 
 #include <wx/bitmap.h>
@@ -63,8 +64,12 @@ public:
     // --- Data (data and acquisition threads, inside the window's lock) ---
     // Stores slot 0..3's curve (at most 8192 points) in display units,
     // recomputes the marker values and, when needed, the AWGN reference.
-    // Other slots are ignored.
-    void UpdateOnChannelData(const double* values, int count, int slot);
+    // Other slots are ignored. `measuredOver`: what the sensor's range was
+    // laid out from; the curve's powers are read against its level, and it
+    // is drawn and read only while the diagram keeps its scale. Without it
+    // the curve is read against the slot's average power.
+    void UpdateOnChannelData(const double* values, int count, int slot,
+                             const SStatisticsCurveScale* measuredOver = nullptr);
     void SetDataAvailable(bool available, int slot);
     bool IsDataAvailable(int slot);
     // The slot's average power (dBm) into the entity's X axis record.
@@ -88,6 +93,13 @@ public:
     // The Y label step for the client height (also on every size event).
     void UpdateLabelStep();
 
+    // --- Values of a sensor that is not heard (GUI thread) ---
+    // The slot's marker and average power values drawn stale; a change
+    // repaints.
+    void SetSlotStale(int slot, bool stale);
+    // The colour the slot's values in the marker box are drawn in.
+    wxColour GetValueColour(int slot) const;
+
     // --- Markers (GUI thread) ---
     void UpdateMarkersOnDisplay();
     void UpdateXMarkerValues();
@@ -98,6 +110,9 @@ public:
     // marker's crossing; false when not valid.
     bool GetXMarkerReading(int slot, double& value);
     bool GetYMarkerReading(int slot, double& x);
+    // The power (dBm) the value box shows at the Y marker's crossing; false
+    // where it shows "---".
+    bool GetYMarkerPower(int slot, double& dbm);
     void MoveDownMarker(const wxMouseEvent& event);
     void MoveSideMarker(const wxMouseEvent& event);
 
@@ -152,6 +167,11 @@ protected:
 private:
     int DistFunc() const;
     bool IsSlotShown(int slot) const;
+    // The slot has a curve measured over the diagram's present scale (lock
+    // 19 held).
+    bool HasCurrentCurve(int slot) const;
+    // The power (dBm) the slot's curve is read against (lock 19 held).
+    double CurveLevel(int slot) const;
     void SetupAxes();
     void ComputeRanges();
     void ReallocateReference(int points);
@@ -193,7 +213,10 @@ private:
     CImgRect m_picture;
     wxRect m_markerBoxRect;
     bool m_dataAvailable[StatisticChannelCount] = {};
+    bool m_slotStale[StatisticChannelCount] = {};
     int m_points[StatisticChannelCount] = {};
+    bool m_hasCurveScale[StatisticChannelCount] = {};
+    SStatisticsCurveScale m_curveScale[StatisticChannelCount];
     wxCursor m_handCursor;
     wxCursor m_horizontalCursor;
     wxCursor m_verticalCursor;

@@ -20,6 +20,7 @@
 #include "ConfigEntities.h"
 #include "FocusEventHandler.h"
 #include "MeasurementStartConfig.h"
+#include "StaleValues.h"
 #include "StatisticWindowEntities.h"
 #include "StatisticsDisplayConfig.h"
 #include "StatisticsRangeTracking.h"
@@ -198,6 +199,8 @@ public:
     void UpdateChannelInfoLines();
     void UpdateAllChannelStatusIcons();
     void UpdateChannelStatusIcons(CChannelDescriptionEntry& entry);
+    // Each slot's values in the display drawn stale or in the slot's colour.
+    void UpdateStaleSlots();
     void ReloadColours() override;
     void SetPanelsBackground(const wxColour& colour);
 
@@ -341,6 +344,12 @@ private:
     void SetTextValidators();
     // The sample count limited anew for the sensors, then sent and shown.
     void ClampSamplesAndSend(bool updateInfoLines);
+    // Moves the reference division, as little as needed, to where every
+    // channel's range start stays within what its sensor takes as reference
+    // level (a sensor refuses a range beyond it and goes on measuring the
+    // old one). False when it stays (also when no division serves every
+    // channel).
+    bool KeepRangesWithinSensorLimits();
     void ApplyGate(int gate);
     // The field's number (decimal commas read as points).
     static double ParseFieldValue(const wxTextCtrl* field);
@@ -355,6 +364,13 @@ private:
     CUIStatisticMeasEntityContainer m_startContainer;
     wxTimer m_refreshTimer;
     std::atomic<double> m_referencePower[StatisticChannelCount];
+    // What each slot's range was last sent with (lock 20): the curves its
+    // sensor delivers from then on were measured over it.
+    SStatisticsCurveScale m_sentScale[StatisticChannelCount];
+    // Sources 0..3: the channel slots. A result that ends a slot's wait
+    // queues one UpdateStaleSlots.
+    CStaleValueSources m_stale;
+    std::atomic<bool> m_staleLookQueued{false};
     int m_lastPointsSent = 0;
     int m_moveZoomMode = MOVE_ZOOM_FIXED;
     CFocusEventHandler m_focusHandler;

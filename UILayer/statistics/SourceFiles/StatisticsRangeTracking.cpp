@@ -17,6 +17,7 @@ SStatisticsXRange GetChannelXRange(const CUIStatisticalDiagramEntity& diagram, i
     // In this order, as the sensor gets it: equal to 10 d up to rounding.
     range.Width = (StatisticsDivisions * d + range.Start) - range.Start;
     range.Points = diagram.Plot.HorResolution;
+    range.Scale = {average, d, axis.XAxesFocusPt};
     return range;
 }
 

@@ -95,6 +95,22 @@ bool CUIStatisticalDisplay::IsSlotShown(int slot) const
     return channel.IsSelected && channel.View;
 }
 
+bool CUIStatisticalDisplay::HasCurrentCurve(int slot) const
+{
+    if (!m_dataAvailable[slot])
+        return false;
+    if (!m_hasCurveScale[slot])
+        return true;
+    // A curve of another scale would be spread over the wrong powers.
+    const CUIStatisticXAxes& axis = m_entity->Diagram.Axes.XAxes;
+    return m_curveScale[slot].PowPerDiv == axis.XAxesPowPerDiv && m_curveScale[slot].FocusPt == axis.XAxesFocusPt;
+}
+
+double CUIStatisticalDisplay::CurveLevel(int slot) const
+{
+    return m_hasCurveScale[slot] ? m_curveScale[slot].Level : m_entity->Diagram.Axes.XAxes.AveragePower[slot];
+}
+
 void CUIStatisticalDisplay::InitDisplay()
 {
     CCSLock lock(CS_CATEGORY_STATISTICS_DISPLAY, m_lock, "HvZOR::CUIStatisticalDisplay::InitDisplay", __LINE__);
@@ -209,7 +225,8 @@ void CUIStatisticalDisplay::OnDisplaySizeEvent(wxSizeEvent& event)
 
 // --- Data ---
 
-void CUIStatisticalDisplay::UpdateOnChannelData(const double* values, int count, int slot)
+void CUIStatisticalDisplay::UpdateOnChannelData(const double* values, int count, int slot,
+                                                const SStatisticsCurveScale* measuredOver)
 {
     // Only the four slots exist; a slot outside them names no curve.
     if (slot < 0 || slot >= StatisticChannelCount || !values)
@@ -224,6 +241,9 @@ void CUIStatisticalDisplay::UpdateOnChannelData(const double* values, int count,
         {
             m_points[slot] = stored;
             StoreStatisticsCurve(values, count, dist, m_curves[slot].data(), StatisticsCurveCapacity);
+            m_hasCurveScale[slot] = measuredOver != nullptr;
+            if (measuredOver)
+                m_curveScale[slot] = *measuredOver;
         }
         for (int s = 0; s < StatisticChannelCount; ++s)
             if (IsSlotShown(s))

@@ -4,6 +4,7 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "NumberText.h"
+#include "StaleValues.h"
 #include "StatisticsCurves.h"
 #include "StatisticsMarkerBox.h"
 #include "UIMainFrame.h"
@@ -128,6 +129,15 @@ bool CUIStatisticalDisplay::GetYMarkerReading(int slot, double& x)
     CCSLock lock(CS_CATEGORY_STATISTICS_DISPLAY, m_lock, "HvZOR::CUIStatisticalDisplay::GetYMarkerReading", __LINE__);
     x = m_xAtYMarker[slot];
     return m_yValid[slot];
+}
+
+bool CUIStatisticalDisplay::GetYMarkerPower(int slot, double& dbm)
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return false;
+    CCSLock lock(CS_CATEGORY_STATISTICS_DISPLAY, m_lock, "HvZOR::CUIStatisticalDisplay::GetYMarkerPower", __LINE__);
+    dbm = m_xAtYMarker[slot] + CurveLevel(slot);
+    return IsSlotShown(slot) && HasCurrentCurve(slot) && m_yValid[slot] && std::isfinite(m_yMarker);
 }
 
 void CUIStatisticalDisplay::MoveDownMarker(const wxMouseEvent& event)
@@ -274,6 +284,23 @@ wxString CUIStatisticalDisplay::AveragePowerToolTip()
     return text;
 }
 
+// --- Stale values ---
+
+void CUIStatisticalDisplay::SetSlotStale(int slot, bool stale)
+{
+    if (slot < 0 || slot >= StatisticChannelCount || m_slotStale[slot] == stale)
+        return;
+    m_slotStale[slot] = stale;
+    Refresh(false);
+}
+
+wxColour CUIStatisticalDisplay::GetValueColour(int slot) const
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return wxColour();
+    return m_slotStale[slot] ? GetStaleValueColour() : m_entity->Meas.ChannelEntities[slot].Colour;
+}
+
 // --- Drawing ---
 
 int CUIStatisticalDisplay::CurvePixelY(double value) const
@@ -354,7 +381,7 @@ void CUIStatisticalDisplay::DrawMarkers(wxDC& dc)
         const CUIStatisticChannelEntity& channel = m_entity->Meas.ChannelEntities[slot];
         dc.SetPen(wxPen(channel.Colour, 1, wxPENSTYLE_SOLID));
         dc.SetBrush(wxBrush(channel.Colour, wxBRUSHSTYLE_SOLID));
-        if (channel.XMarkerEnabled && m_dataAvailable[slot] && m_xValid[slot])
+        if (channel.XMarkerEnabled && HasCurrentCurve(slot) && m_xValid[slot])
         {
             const double value = m_xMarkerValues[slot];
             const wxPoint tip(xPixel, std::max(std::isfinite(value) ? CurvePixelY(value) : 0, 0));
@@ -375,7 +402,7 @@ void CUIStatisticalDisplay::DrawMarkers(wxDC& dc)
         }
         dc.SetPen(wxPen(channel.Colour, 1, wxPENSTYLE_SOLID));
         dc.SetBrush(wxBrush(channel.Colour, wxBRUSHSTYLE_SOLID));
-        if (channel.YMarkerEnabled && m_dataAvailable[slot] && m_yValid[slot] && yFinite)
+        if (channel.YMarkerEnabled && HasCurrentCurve(slot) && m_yValid[slot] && yFinite)
         {
             int x = XValueToPixel(m_xAtYMarker[slot]);
             if (x < 0 || x > width)
@@ -490,14 +517,16 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
         const CUIStatisticChannelEntity& channel = m_entity->Meas.ChannelEntities[slot];
         const double average = m_entity->Diagram.Axes.XAxes.AveragePower[slot];
         const bool data = m_dataAvailable[slot];
-        dc.SetTextForeground(channel.Colour);
+        const bool curve = HasCurrentCurve(slot);
+        const double level = CurveLevel(slot);
+        dc.SetTextForeground(GetValueColour(slot));
         dc.SetFont(scheme->GetFont(13));
         const int dashHeight = dc.GetTextExtent(wxS("- - -")).GetHeight() + 1;
         if (fit.XMarkerColumn && channel.XMarkerEnabled)
         {
             const double value = m_xMarkerValues[slot];
-            const bool valid = data && m_xValid[slot] && std::isfinite(value);
-            DrawMarkerCell(dc, xColumn + MarkerBoxColumnWidth, y, valid, m_xMarker + average,
+            const bool valid = curve && m_xValid[slot] && std::isfinite(value);
+            DrawMarkerCell(dc, xColumn + MarkerBoxColumnWidth, y, valid, m_xMarker + level,
                            log ? std::pow(10.0, value) : value, percent);
         }
         else if (fit.XMarkerColumn)
@@ -507,8 +536,8 @@ void CUIStatisticalDisplay::DrawMarkerBox(wxDC& dc)
         }
         if (fit.YMarkerColumn && channel.YMarkerEnabled)
         {
-            const bool valid = data && m_yValid[slot] && std::isfinite(m_yMarker);
-            DrawMarkerCell(dc, yColumn + MarkerBoxColumnWidth, y, valid, m_xAtYMarker[slot] + average,
+            const bool valid = curve && m_yValid[slot] && std::isfinite(m_yMarker);
+            DrawMarkerCell(dc, yColumn + MarkerBoxColumnWidth, y, valid, m_xAtYMarker[slot] + level,
                            log ? std::pow(10.0, m_yMarker) : m_yMarker, percent);
         }
         else if (fit.YMarkerColumn)

@@ -10,6 +10,8 @@
 #include "UIStatisticalDisplay.h"
 #include "UnitConversion.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -34,12 +36,11 @@ void CUIStatisticalFrame::StartMeasurement(int index)
     const int slot = (index >= 0 && index < SlotCount()) ? index : 0;
     const SStatisticsXRange range = GetChannelXRange(slot);
     m_lastPointsSent = range.Points;
-    double average = 0.0;
     {
         CCSLock lock(CS_CATEGORY_STATISTICS_FRAME, m_lock, "HvZOR::CUIStatisticalFrame::StartMeasurement", __LINE__);
-        average = m_entity.Diagram.Axes.XAxes.AveragePower[slot];
+        m_sentScale[slot] = range.Scale;
     }
-    m_referencePower[slot].store(ConvertDbmToWatt(average));
+    m_referencePower[slot].store(ConvertDbmToWatt(range.Scale.Level));
     m_startConfig.StatisticsReferenceLevel = range.Start;
     m_startConfig.StatisticsRange = range.Width;
     m_startConfig.StatisticsPoints = range.Points;
@@ -78,11 +79,38 @@ bool CUIStatisticalFrame::HasAveragePowerMoved(int slot)
                                        m_display->GetGraphRect().width);
 }
 
+bool CUIStatisticalFrame::KeepRangesWithinSensorLimits()
+{
+    CUIStatisticEntity entity;
+    {
+        CCSLock lock(CS_CATEGORY_STATISTICS_FRAME, m_lock,
+                     "HvZOR::CUIStatisticalFrame::KeepRangesWithinSensorLimits", __LINE__);
+        entity = m_entity;
+    }
+    // The sensor look-ups go to the channel manager: outside the lock.
+    int first = 0;
+    int last = StatisticsDivisions;
+    GetFocusPointLimits(first, last, entity, GetLimitLookup());
+    const int current = entity.Diagram.Axes.XAxes.XAxesFocusPt;
+    if (first > last || (current >= first && current <= last))
+        return false;
+    CCSLock lock(CS_CATEGORY_STATISTICS_FRAME, m_lock, "HvZOR::CUIStatisticalFrame::KeepRangesWithinSensorLimits",
+                 __LINE__);
+    m_entity.Diagram.Axes.XAxes.XAxesFocusPt = std::clamp(current, first, last);
+    return true;
+}
+
 void CUIStatisticalFrame::OnRescaleChannel(wxCommandEvent& event)
 {
     int slot = event.GetInt();
-    // Only the four slots have a range to send.
-    if (slot >= 0 && slot < SlotCount())
+    // Only the four slots have a range to send. A reference division that
+    // no longer suits every sensor moves every channel's range.
+    if (slot >= 0 && slot < SlotCount() && IsSendingToSensors() && KeepRangesWithinSensorLimits())
+    {
+        SendScaleRangeAll();
+        RefreshAfterScaleChange();
+    }
+    else if (slot >= 0 && slot < SlotCount())
         SendScaleRange(slot);
     else
         slot = 0;

@@ -60,8 +60,12 @@ void CUIStatisticalFrame::UpdateMeasurementData(const double* values, int count,
                  __LINE__);
     if (!m_display || measurement < 0 || measurement >= SlotCount())
         return;
-    m_display->UpdateOnChannelData(values, count, measurement);
+    // The sensor holds back what it measured before its last range arrived:
+    // a curve delivered now was measured over that range.
+    m_display->UpdateOnChannelData(values, count, measurement, &m_sentScale[measurement]);
     m_display->SetDataAvailable(true, measurement);
+    if (m_stale.NoteResult(measurement) && !m_staleLookQueued.exchange(true))
+        CallAfter(&CUIStatisticalFrame::UpdateStaleSlots);
 }
 
 void CUIStatisticalFrame::UpdateExtraData(const double* values, int count, int index, int)
@@ -71,6 +75,8 @@ void CUIStatisticalFrame::UpdateExtraData(const double* values, int count, int i
     if (!values || count < 1 || index < 0 || index >= SlotCount())
         return;
     TrackAveragePower(index, values[0]);
+    if (m_stale.NoteResult(index) && !m_staleLookQueued.exchange(true))
+        CallAfter(&CUIStatisticalFrame::UpdateStaleSlots);
 }
 
 void CUIStatisticalFrame::TrackAveragePower(int slot, double watt)
@@ -170,6 +176,12 @@ void CUIStatisticalFrame::SendScaleRange(int slot)
     if (sendPoints)
         manager->AbortMeasurement(manager->GetSensorHandle(name.c_str()));
     manager->SetStatisticsScaleRange(name.c_str(), range.Start, range.Width, sendPoints ? range.Points : -1);
+    {
+        // After the send: a curve of the old range still on its way was
+        // measured over the old scale.
+        CCSLock lock(CS_CATEGORY_STATISTICS_FRAME, m_lock, "HvZOR::CUIStatisticalFrame::SendScaleRange", __LINE__);
+        m_sentScale[slot] = range.Scale;
+    }
     if (sendPoints)
         manager->SetContinuousInit(name.c_str(), 0);
 }
@@ -479,10 +491,32 @@ void CUIStatisticalFrame::UpdateChannelStatusIcons(CChannelDescriptionEntry& ent
             entry.AddStatusCode(8 + store);
 }
 
+void CUIStatisticalFrame::UpdateStaleSlots()
+{
+    m_staleLookQueued = false;
+    if (!m_display)
+        return;
+    CUIMainFrame* frame = GetMainFrame();
+    CLLChannelManager* manager = GetSensorManager();
+    for (int slot = 0; slot < SlotCount(); ++slot)
+    {
+        const wxString& channel = m_entity.Meas.ChannelEntities[slot].SelectedChannel;
+        m_display->SetSlotStale(slot, IsMeasurementActive(slot) &&
+                                          m_stale.IsStale(slot, frame,
+                                                          manager ? manager->GetConnectedChannelNode(channel)
+                                                                  : nullptr));
+    }
+}
+
 void CUIStatisticalFrame::OnSensorErrorNotified(wxCommandEvent& event)
 {
-    UpdateAllChannelStatusIcons();
     CLLChannelManager* manager = GetSensorManager();
+    if (manager)
+        for (int slot = 0; slot < SlotCount(); ++slot)
+            m_stale.OnErrorNotice(event, slot,
+                                  manager->GetConnectedChannelNode(m_entity.Meas.ChannelEntities[slot].SelectedChannel));
+    UpdateStaleSlots();
+    UpdateAllChannelStatusIcons();
     if (!m_channelBar || m_channelBar->GetChannelEntryCount() == 0 || !manager)
         return;
     char name[128] = {};

@@ -46,6 +46,11 @@ public:
     void SetTriggerLevelShown(bool shown);
     void SetNoVisibleChannel(bool noChannel) { m_noChannel = noChannel; }
     void SetStatusFlags(int bits) { m_statusIcons.SetStatusFlags(bits); }
+    // The bars of a sensor that is not heard are drawn tinted stale.
+    void SetValuesStale(bool stale) { m_valuesStale = stale; }
+    bool AreValuesStale() const { return m_valuesStale; }
+    // The colour the bars of a series are filled with (within range).
+    wxColour GetBarColour(int kind) const;
     void SetSeriesColour(int kind, const wxColour& colour);
     void SetMarkerColour(const wxColour& colour);
     void SetGridColour(const wxColour& colour);
@@ -110,6 +115,7 @@ private:
     wxBrush m_markerBrush;
     CTimeSlotStatusIcons m_statusIcons;
     bool m_noChannel = false;
+    bool m_valuesStale = false;
     wxColour m_gridColour;
     wxColour m_markerColour;
     wxColour m_triggerColour;

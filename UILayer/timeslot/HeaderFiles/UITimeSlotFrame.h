@@ -15,6 +15,7 @@
 #include "MeasWindowFactory.h"
 #include "MeasurementStartConfig.h"
 #include "NumericalEntities.h"
+#include "StaleValues.h"
 #include "TimeSlotFrameDataMgr.h"
 #include "TimeslotDiagConfigEntity.h"
 #include "UINumericalMeasurementFrame.h"
@@ -172,6 +173,8 @@ private:
     void ReadChannelTriggerSettings();
     void UpdateTriggerLevelVisibility();
     void UpdateCanvasStatus();
+    // The bars and the table's values drawn stale or in their own colours.
+    void ApplyStaleLook(bool stale);
     void UpdateNominalWidthLabel();
     void SetSlotCount(int count);
 
@@ -187,6 +190,7 @@ private:
     void OnMarkerTimeSlotChanged(wxCommandEvent& event);
     void OnTriggerLevelMoved(wxCommandEvent& event);
     void OnChannelStateChanged(wxCommandEvent& event);
+    void OnSensorErrorNotice(wxCommandEvent& event);
     void OnTriggerLevelChanged(wxCommandEvent& event);
     void OnTimeslotSettingsChanged(wxCommandEvent& event);
     void OnEntitiesUpdated(wxCommandEvent& event);
@@ -242,6 +246,12 @@ private:
     // One queued notice covers every block that arrives before it runs.
     std::atomic<bool> m_dataNoticeQueued{false};
     int m_dataNotices = 0;
+    // Source 0: the window's channel. A result that ends its wait asks the
+    // next data notice for the channel's status.
+    CStaleValueSources m_stale;
+    std::atomic<bool> m_staleLookDue{false};
+    // The table's own value colour, kept while it shows stale values.
+    wxColour m_tableTextColour;
 
     wxDECLARE_EVENT_TABLE();
 };

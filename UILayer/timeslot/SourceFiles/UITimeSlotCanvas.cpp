@@ -3,6 +3,7 @@
 #include "AxisLabelStep.h"
 
 #include "ColourScheme.h"
+#include "StaleValues.h"
 #include "TimeSlotDataProvider.h"
 #include "UIValueFormatter.h"
 
@@ -261,7 +262,8 @@ void CUITimeSlotCanvas::DrawSlot(wxDC& dc, int index, int slot, const wxSize& si
         const wxColour colour = m_seriesColours[kind];
         m_triggerColour = m_markerColour = colour;
         m_markerBrush = wxBrush(colour);
-        m_seriesBrushes[kind] = wxBrush(colour);
+        const wxColour barColour = GetBarColour(kind);
+        m_seriesBrushes[kind] = wxBrush(barColour);
         int y = Axis().ValueToY(m_provider->GetTimeslotValue(kind, slot));
         bool overRange = false;
         if (y > bottom)
@@ -276,7 +278,7 @@ void CUITimeSlotCanvas::DrawSlot(wxDC& dc, int index, int slot, const wxSize& si
             width = m_graph.width - x - 1;
         if (width > 0)
         {
-            const wxColour fill = overRange ? Darken(colour, 20.0) : colour;
+            const wxColour fill = overRange ? Darken(barColour, 20.0) : barColour;
             dc.SetBrush(overRange ? wxBrush(fill) : m_seriesBrushes[kind]);
             dc.SetPen(wxPen(fill, 1, wxPENSTYLE_SOLID));
             bar = wxRect(x, y - 1, width, bottom - y + 2);
@@ -288,6 +290,12 @@ void CUITimeSlotCanvas::DrawSlot(wxDC& dc, int index, int slot, const wxSize& si
     }
     if (m_provider->IsMarkerShown(slot) && slot != m_markerDrag.Slot)
         DrawMarker(dc, bar, slot);
+}
+
+wxColour CUITimeSlotCanvas::GetBarColour(int kind) const
+{
+    const wxColour& colour = GetSeriesColour(kind);
+    return m_valuesStale ? GetStaleTint(colour) : colour;
 }
 
 void CUITimeSlotCanvas::DrawSlotNumber(wxDC& dc, int x, int width, int slot)

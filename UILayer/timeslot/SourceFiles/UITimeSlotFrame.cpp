@@ -91,7 +91,7 @@ wxBEGIN_EVENT_TABLE(CUITimeSlotFrame, CUINumericalMeasurementFrame)
     EVT_BUTTON(TIMESLOT_MEAS_RESET_REFERENCE, CUITimeSlotFrame::OnMeasResetButtonClick)
     EVT_BUTTON(TIMESLOT_NOTIFY_MARKER_MOVED, CUITimeSlotFrame::OnMarkerTimeSlotChanged)
     EVT_BUTTON(TIMESLOT_NOTIFY_TRIGGER_MOVED, CUITimeSlotFrame::OnTriggerLevelMoved)
-    EVT_BUTTON(NOTIFY_WINDOW_SENSOR_ERROR, CUITimeSlotFrame::OnChannelStateChanged)
+    EVT_BUTTON(NOTIFY_WINDOW_SENSOR_ERROR, CUITimeSlotFrame::OnSensorErrorNotice)
     EVT_BUTTON(NOTIFY_WINDOW_CHANNEL_STATE, CUITimeSlotFrame::OnChannelStateChanged)
     EVT_BUTTON(NOTIFY_WINDOW_TRIGGER_LEVEL, CUITimeSlotFrame::OnTriggerLevelChanged)
     EVT_BUTTON(NOTIFY_WINDOW_TIMESLOTS, CUITimeSlotFrame::OnTimeslotSettingsChanged)
@@ -243,6 +243,7 @@ void CUITimeSlotFrame::CreateResultTable()
     m_tableFullSize = m_table->GetSize();
     // A narrow window scrolls the table sideways.
     KeepScrollBarsInSight(m_table);
+    m_tableTextColour = m_table->GetDefaultCellTextColour();
     RebuildResultTable();
     m_table->SetCaptionPrefix(GetTitle() + wxS(": "));
 }

@@ -524,10 +524,28 @@ void CUITimeSlotFrame::OnChannelStateChanged(wxCommandEvent&)
     UpdateCanvasStatus();
 }
 
+void CUITimeSlotFrame::OnSensorErrorNotice(wxCommandEvent& event)
+{
+    m_stale.OnErrorNotice(event, 0, GetChannelNode());
+    UpdateCanvasStatus();
+}
+
+void CUITimeSlotFrame::ApplyStaleLook(bool stale)
+{
+    if (m_canvas->AreValuesStale() == stale)
+        return;
+    m_canvas->SetValuesStale(stale);
+    // Every cell of the table is a value; its labels keep their colour.
+    m_table->SetDefaultCellTextColour(stale ? GetStaleValueColour() : m_tableTextColour);
+    m_table->ForceRefresh();
+}
+
 void CUITimeSlotFrame::UpdateCanvasStatus()
 {
     CChannelNode* node = GetChannelNode();
     CUIMainFrame* frame = GetMainFrame();
+    const wxString& channel = m_measEntity.SelectedChannel;
+    ApplyStaleLook(!channel.empty() && channel != NoneText && m_stale.IsStale(0, frame, node));
     if (!node || !frame)
     {
         m_canvas->SetNoVisibleChannel(true);

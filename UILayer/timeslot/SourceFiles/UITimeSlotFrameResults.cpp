@@ -39,6 +39,8 @@ void CUITimeSlotFrame::UpdateMeasurementData(const double* values, int count, in
         m_dataMgr.ProcessSecondaryData(values, count);
     else
         return;
+    if (m_stale.NoteResult(0))
+        m_staleLookDue = true;
     // The window is repainted on the GUI thread; blocks that arrive before
     // the notice runs share it.
     if (!m_dataNoticeQueued.exchange(true))
@@ -81,6 +83,8 @@ void CUITimeSlotFrame::OnDataArrived()
     ++m_dataNotices;
     if (IsClosing() || !m_canvas)
         return;
+    if (m_staleLookDue.exchange(false))
+        UpdateCanvasStatus();
     m_canvas->Refresh(false);
     CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::UpdateMeasurementData", __LINE__);
     UpdateTableValues();

@@ -105,6 +105,9 @@ public:
     // Mid reference level of the pulse settings (percent of the pulse power).
     virtual double GetMesialReferencePercent() = 0;
 
+    // Data thread: a block of trace 0..3 reached the display.
+    virtual void NoteTraceResult(int /*trace*/) {}
+
     // --- Results and companions of the display (GUI thread) ---
     // The pulse results of trace 0..3 and whether they are valid.
     virtual const CPulseParamEntity& GetPulseParams(int trace) = 0;

@@ -31,6 +31,7 @@
 #include "TraceGateResults.h"
 #include "TracePrintout.h"
 #include "PulseParams.h"
+#include "StaleValues.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/thread.h>
@@ -420,6 +421,7 @@ public:
     const CPulseParamEntity& GetPulseParams(int trace) override;
     void RepaintResultTables() override;
     void OnMarkersEvaluated() override { UpdateMarkerResults(); }
+    void NoteTraceResult(int trace) override;
     void SetDisplayPanelsBackground(const wxColour& colour) override;
     HvZOR::CChannelDescriptionBar* GetDescriptionBar() override { return m_pDescriptionBar; }
     void RebuildDescriptionEntries() override;
@@ -619,6 +621,15 @@ private:
     static std::string ChannelText(const wxString& name);
     CUIMainFrame* MainFrame() const;
     bool IsLoadingTask() const;
+    // --- Values of a sensor that is not heard ---
+    // The channels' stale state read anew; the tables follow a change.
+    void UpdateStaleChannels();
+    // The value cells of the sheet in the stale colour where their channel
+    // is stale, else in the sheet's own.
+    void ApplyStaleLook(wxSynchronizedSheet* sheet);
+    // A sheet the builders changed: its stale look, floating cells and a
+    // repaint.
+    void FinishSheet(wxSynchronizedSheet* sheet);
     // The connected channel of the name, or null.
     CChannelNode* ConnectedNode(const wxString& sensorName);
     // Whether the trace's sensor is connected (and so may be addressed).
@@ -768,6 +779,14 @@ private:
     int m_timeslotRowCount = 0;
     std::vector<std::pair<int, int>> m_markerValueCells;
     bool m_maximized = false;
+
+    // Sources 0..3: the traces. A result that ends a trace's wait queues one
+    // UpdateStaleChannels.
+    CStaleValueSources m_stale;
+    std::atomic<bool> m_staleLookQueued{false};
+    // Per display channel 0..7 (a trace, or a math channel over traces):
+    // stale, as the result tables show it.
+    bool m_staleChannels[8] = {};
 
     wxDECLARE_EVENT_TABLE();
 };

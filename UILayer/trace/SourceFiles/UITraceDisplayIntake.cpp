@@ -32,6 +32,8 @@ void CUITraceDisplay::UpdateGraphData(double* data, int n, int traceIndex, int s
         return;
     if (traceIndex < -1 || traceIndex >= TraceDisplayTraceCount)
         return;
+    if (traceIndex >= 0 && traceIndex < TraceFirstMathTrace)
+        m_frame->NoteTraceResult(traceIndex);
     const int count = data ? std::clamp(n, 0, TraceMaxPoints) : 0;
     STraceWindowFlags& flags = m_frame->GetFlags();
 

@@ -542,6 +542,9 @@ void CUITraceFrame::OnSensorStateChanged(wxCommandEvent&)
 
 void CUITraceFrame::OnSensorErrorNotice(wxCommandEvent& event)
 {
+    for (int t = 0; t < TraceFeedCount; ++t)
+        m_stale.OnErrorNotice(event, t, SelectedTraceNode(t));
+    UpdateStaleChannels();
     UpdateDescriptionStatuses();
     if (!m_iconized && m_pDescriptionBar && m_pDescriptionBar->GetChannelEntryCount() > 0)
         MarkSensorError(event.GetInt());

@@ -13,6 +13,7 @@
 #include "ColourScheme.h"
 #include "LLChannelManager.h"
 #include "ChannelNode.h"
+#include "StaleValues.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotList.h"
 #include "TraceMathState.h"
@@ -198,7 +199,7 @@ void CUITraceFrame::ClearTimeslotColumns()
     CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::ClearTimeslotColumns", __LINE__);
     DeleteAllCols(m_pTimeslotSheet);
     m_timeslotColCount = 0;
-    UpdateSheet(m_pTimeslotSheet);
+    FinishSheet(m_pTimeslotSheet);
 }
 
 void CUITraceFrame::AppendTimeslotColumns(int count)
@@ -218,7 +219,7 @@ void CUITraceFrame::AppendTimeslotColumns(int count)
         m_pTimeslotSheet->SetColSize(col, SLOT_COLUMN_WIDTH);
         ++m_timeslotColCount;
     }
-    UpdateSheet(m_pTimeslotSheet);
+    FinishSheet(m_pTimeslotSheet);
 }
 
 void CUITraceFrame::AppendTimeslotRow()
@@ -250,7 +251,7 @@ void CUITraceFrame::AppendTimeslotRow()
         }
     }
     FitRowLabels(m_pTimeslotSheet);
-    UpdateSheet(m_pTimeslotSheet);
+    FinishSheet(m_pTimeslotSheet);
 }
 
 // --- Gates table ---
@@ -287,7 +288,7 @@ void CUITraceFrame::AppendGatesRow()
     // The results follow the rows just built.
     m_resultPlan.Build(m_pEntitySet->Entities.TraceEntities, m_pEntitySet->Entities.MathEntities, mathLabels, active,
                        m_flags.UnitMode.load(), m_pEntitySet->Diagram->YAxis.GetUnit() == DiagramUnitWatt);
-    UpdateSheet(m_pGatesSheet);
+    FinishSheet(m_pGatesSheet);
 }
 
 int CUITraceFrame::FindGateRow(const wxString& label)
@@ -329,7 +330,7 @@ void CUITraceFrame::ClearPulseTable()
     DeleteAllRows(m_pPulseSheet);
     DeleteAllCols(m_pPulseSheet);
     InvalidatePulseValues();
-    UpdateSheet(m_pPulseSheet);
+    FinishSheet(m_pPulseSheet);
 }
 
 void CUITraceFrame::AppendPulseColumns()
@@ -348,7 +349,7 @@ void CUITraceFrame::AppendPulseColumns()
         m_pPulseSheet->SetColLabelValue(col, entity.SelectedChannel);
         m_pPulseSheet->SetColSize(col, SLOT_COLUMN_WIDTH);
     }
-    UpdateSheet(m_pPulseSheet);
+    FinishSheet(m_pPulseSheet);
 }
 
 void CUITraceFrame::AppendPulseRows()
@@ -368,7 +369,7 @@ void CUITraceFrame::AppendPulseRows()
         AppendPulseRowsOfNode(m_pEntitySet->Diagram->PulseTree);
         FitRowLabels(m_pPulseSheet);
     }
-    UpdateSheet(m_pPulseSheet);
+    FinishSheet(m_pPulseSheet);
 }
 
 void CUITraceFrame::AppendPulseRowsOfNode(const CPulseTreeNode& node)
@@ -502,7 +503,7 @@ void CUITraceFrame::RebuildMarkerTable()
         c += 3;
     }
     CollectMarkerValueCells();
-    UpdateSheet(m_pMarkerSheet);
+    FinishSheet(m_pMarkerSheet);
 }
 
 void CUITraceFrame::CollectMarkerValueCells()
@@ -593,6 +594,122 @@ void CUITraceFrame::UpdateMarkerResults()
                 m_pMarkerSheet->SetCellValue(wxSheetCoords(row, col), *text);
         }
     }
+}
+
+// --- Values of a sensor that is not heard ---
+
+void CUITraceFrame::NoteTraceResult(int trace)
+{
+    if (m_stale.NoteResult(trace) && !m_staleLookQueued.exchange(true))
+        CallAfter(&CUITraceFrame::UpdateStaleChannels);
+}
+
+void CUITraceFrame::UpdateStaleChannels()
+{
+    m_staleLookQueued = false;
+    if (m_closing)
+        return;
+    CUIMainFrame* main = MainFrame();
+    bool stale[8] = {};
+    for (int t = 0; t < TraceFeedCount; ++t)
+    {
+        const wxString& channel = m_traceSensorNames[t];
+        stale[t] = IsTraceSelected(t) && !channel.empty() && channel != wxS("None") &&
+                   m_stale.IsStale(t, main, SelectedTraceNode(t));
+    }
+    // A math channel is as stale as the traces it is built on.
+    for (int j = 0; j < TraceFeedCount; ++j)
+    {
+        const CUITraceMathDlgEntity& math = m_pEntitySet->Entities.MathEntities[j];
+        for (const wxString* feed : {&math.Feed1, &math.Feed2})
+        {
+            const int t = TraceFeedIndex(*feed);
+            stale[TraceFeedCount + j] = stale[TraceFeedCount + j] || (t >= 0 && stale[t]);
+        }
+    }
+    if (std::equal(std::begin(stale), std::end(stale), std::begin(m_staleChannels)))
+        return;
+    std::copy(std::begin(stale), std::end(stale), std::begin(m_staleChannels));
+    for (wxSynchronizedSheet* sheet : {m_pGatesSheet, m_pTimeslotSheet, m_pPulseSheet, m_pMarkerSheet})
+    {
+        if (!sheet)
+            continue;
+        ApplyStaleLook(sheet);
+        sheet->ForceRefresh();
+    }
+}
+
+void CUITraceFrame::ApplyStaleLook(wxSynchronizedSheet* sheet)
+{
+    if (!sheet)
+        return;
+    const wxColour staleColour = GetStaleValueColour();
+    const wxColour normal = sheet->GetDefaultCellTextColour();
+    const int rows = sheet->GetNumberRows();
+    const int columns = sheet->GetNumberCols();
+    auto colourCell = [&](int row, int col, bool stale) {
+        if (row >= 0 && row < rows && col >= 0 && col < columns)
+            sheet->SetCellTextColour(row, col, stale ? staleColour : normal);
+    };
+    auto colourRow = [&](int row, bool stale) {
+        for (int col = 0; col < columns; ++col)
+            colourCell(row, col, stale);
+    };
+    if (sheet == m_pGatesSheet)
+    {
+        for (int row = 0; row < rows && row < static_cast<int>(m_gateRowLabels.size()); ++row)
+        {
+            bool stale = false;
+            for (int channel = 0; channel < 8; ++channel)
+                for (int kind = 0; kind < GATE_KIND_COUNT; ++kind)
+                    stale = stale || (m_staleChannels[channel] &&
+                                      m_resultPlan.GetGateRowLabel(channel, kind) == m_gateRowLabels[row]);
+            colourRow(row, stale);
+        }
+    }
+    else if (sheet == m_pTimeslotSheet)
+    {
+        for (int row = 0; row < rows; ++row)
+            colourRow(row, false);
+        for (int channel = 0; channel < 8; ++channel)
+            if (m_staleChannels[channel])
+                colourRow(m_resultPlan.GetTimeSlotRow(channel), true);
+    }
+    else if (sheet == m_pPulseSheet)
+    {
+        // One column per sensor with pulse results, as the results are
+        // written.
+        int col = -1;
+        for (int trace : GetDistinctSensorTraces())
+        {
+            if (!m_pEntitySet->Entities.TraceEntities[trace].Pulse)
+                continue;
+            ++col;
+            for (int row = 0; row < rows; ++row)
+                colourCell(row, col, m_staleChannels[trace]);
+        }
+    }
+    else if (sheet == m_pMarkerSheet)
+    {
+        int group = 0;
+        for (const CUITraceMarker* marker : *m_pMarkerList)
+        {
+            if (!marker || !marker->IsVisible())
+                continue;
+            const int col = 2 + 3 * group++;
+            const int trace = marker->GetTraceIndex();
+            const bool stale = trace >= 0 && trace < 8 && m_staleChannels[trace];
+            for (const auto& [row, valueCol] : m_markerValueCells)
+                if (valueCol == col)
+                    colourCell(row, col, stale);
+        }
+    }
+}
+
+void CUITraceFrame::FinishSheet(wxSynchronizedSheet* sheet)
+{
+    ApplyStaleLook(sheet);
+    UpdateSheet(sheet);
 }
 
 // --- Trace lists ---

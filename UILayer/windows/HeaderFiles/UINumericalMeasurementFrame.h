@@ -265,7 +265,9 @@ protected:
     virtual void ResetMeasurements(const std::vector<int>& indexes) {}
     virtual void RefreshFromEntities(const wxArrayString& channelNames) {}
     virtual void OnMeasurementChannelRenamed(int index, const wxString& newName) {}
-    virtual void RenameMeasurementChannelInfo(int index, const wxString& newName) {}
+    // The window's own per-channel records take their new names from the
+    // rename table, each from the name it had before the notice.
+    virtual void RenameChannelRecords() {}
     virtual void PostEntitiesUpdated() {}
     // No other measurement of the window measures on the channel (the one
     // being stopped counts as one).
@@ -302,7 +304,8 @@ private:
     // Empties every data-thread entry registered for the channel.
     void ClearEntriesOfChannel(const wxString& channelName);
     void ForgetStartedChannel(const std::string& narrowName);
-    void RenameStartedChannel(const wxString& oldName, const wxString& newName);
+    // The started channels take their new names from the rename table.
+    void RenameStartedChannels();
     // Ends the data channels this window still has (stopped without the
     // sensor, or whose sensor left).
     void RemoveRemainingDataChannels();

@@ -333,6 +333,9 @@ void CUINumericalMeasurementFrame::OnChannelListChanged(wxCommandEvent&)
 
 void CUINumericalMeasurementFrame::OnChannelNamesChanged(wxCommandEvent&)
 {
+    // Every name is looked up in the rename table once, as it was before the
+    // notice: names that are swapped or passed round in a cycle must not be
+    // renamed a second time by a later row.
     bool renamed = false;
     for (int index = 0; index < GetMeasurementCount(); ++index)
     {
@@ -340,19 +343,22 @@ void CUINumericalMeasurementFrame::OnChannelNamesChanged(wxCommandEvent&)
         wxString newName;
         if (!entity || !entity->IsSelected || !GetRenamedChannelName(entity->SelectedChannel, newName))
             continue;
-        const wxString oldName = entity->SelectedChannel;
-        RenameMeasurementChannelInfo(index, newName);
         entity->SelectedChannel = newName;
-        // The data thread's entries follow their channel's new name.
-        for (wxString& entryChannel : m_entryChannels)
-            if (entryChannel == oldName)
-                entryChannel = newName;
-        RenameStartedChannel(oldName, newName);
         OnMeasurementChannelRenamed(index, newName);
         renamed = true;
     }
-    if (renamed)
-        PostEntitiesUpdated();
+    if (!renamed)
+        return;
+    RenameChannelRecords();
+    // The data thread's entries follow their channel's new name.
+    for (wxString& entryChannel : m_entryChannels)
+    {
+        wxString newName;
+        if (!entryChannel.empty() && GetRenamedChannelName(entryChannel, newName))
+            entryChannel = newName;
+    }
+    RenameStartedChannels();
+    PostEntitiesUpdated();
 }
 
 void CUINumericalMeasurementFrame::OnStartAcquisitionEvent(wxCommandEvent&)

@@ -309,15 +309,16 @@ void CUINumericalMeasurementFrame::ForgetStartedChannel(const std::string& narro
         m_startedChannels.erase(found);
 }
 
-void CUINumericalMeasurementFrame::RenameStartedChannel(const wxString& oldName, const wxString& newName)
+void CUINumericalMeasurementFrame::RenameStartedChannels()
 {
-    std::string oldNarrow;
-    std::string newNarrow;
-    if (!StringToSensorText(oldName, oldNarrow) || !StringToSensorText(newName, newNarrow))
-        return;
     for (SStartedChannel& started : m_startedChannels)
-        if (started.Name == oldNarrow)
+    {
+        wxString newName;
+        std::string newNarrow;
+        if (GetRenamedChannelName(SensorTextToString(started.Name.c_str()), newName) &&
+            StringToSensorText(newName, newNarrow))
             started.Name = newNarrow;
+    }
 }
 
 void CUINumericalMeasurementFrame::RemoveRemainingDataChannels()
