@@ -51,13 +51,14 @@ bool IsViewableOnServer(void* widget)
            attributes.map_state == IsViewable;
 }
 
-bool GetServerOuterRect(void* widget, SServerRect& rect)
+namespace
 {
-    const SNativeWindow native = NativeWindow(widget);
+// The child of the root window that holds the window: a window manager's
+// frame, or the window itself; 0 when the server does not know it.
+Window OuterWindow(const SNativeWindow& native)
+{
     if (!native.display || !native.window)
-        return false;
-    // Up to the child of the root window: a window manager's frame, or the
-    // window itself.
+        return 0;
     Window outer = native.window;
     for (;;)
     {
@@ -66,13 +67,22 @@ bool GetServerOuterRect(void* widget, SServerRect& rect)
         Window* children = nullptr;
         unsigned int count = 0;
         if (!XQueryTree(native.display, outer, &root, &parent, &children, &count))
-            return false;
+            return 0;
         if (children)
             XFree(children);
         if (parent == root || parent == 0)
-            break;
+            return outer;
         outer = parent;
     }
+}
+} // namespace
+
+bool GetServerOuterRect(void* widget, SServerRect& rect)
+{
+    const SNativeWindow native = NativeWindow(widget);
+    const Window outer = OuterWindow(native);
+    if (!outer)
+        return false;
     Window root = 0;
     int x = 0;
     int y = 0;
@@ -87,5 +97,28 @@ bool GetServerOuterRect(void* widget, SServerRect& rect)
     rect.width = static_cast<int>(width + 2 * border);
     rect.height = static_cast<int>(height + 2 * border);
     return true;
+}
+
+int ServerStackingPosition(void* widget)
+{
+    const SNativeWindow native = NativeWindow(widget);
+    const Window outer = OuterWindow(native);
+    if (!outer)
+        return -1;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(native.display, DefaultRootWindow(native.display), &root, &parent, &children, &count))
+        return -1;
+    int position = -1;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        if (children[i] == outer)
+            position = static_cast<int>(i);
+    }
+    if (children)
+        XFree(children);
+    return position;
 }
 } // namespace HvTest

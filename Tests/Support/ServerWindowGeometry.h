@@ -1,7 +1,7 @@
 // What the X server itself holds about a top-level window of this process,
 // asked on the toolkit's own connection: whether it is viewable, and where
 // its outermost window lies (the frame a window manager put around it, or
-// the window itself on a bare display).
+// the window itself on a bare display), and how high it is stacked.
 #pragma once
 
 namespace HvTest
@@ -18,4 +18,7 @@ struct SServerRect
 // has no server window yet.
 bool IsViewableOnServer(void* widget);
 bool GetServerOuterRect(void* widget, SServerRect& rect);
+// Where the outermost window lies in the server's stacking order of the
+// screen's windows, 0 being the lowest; -1 while the server has none.
+int ServerStackingPosition(void* widget);
 } // namespace HvTest

@@ -70,6 +70,11 @@ public:
     // Whether the book was found and read.
     bool IsBookLoaded() const { return m_bookLoaded; }
 
+protected:
+    // The viewer's frame, laid out at its own size before its first show,
+    // so that the toolkit never lays it out squeezed.
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override;
+
 private:
     explicit CMEVAHelp(wxWindow* parent);
 

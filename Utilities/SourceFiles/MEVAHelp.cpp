@@ -1,5 +1,8 @@
 #include "MEVAHelp.h"
 
+#include "FirstShowSize.h"
+
+#include <wx/bookctrl.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -7,6 +10,26 @@
 namespace
 {
 CMEVAHelp* g_instance = nullptr;
+
+// The viewer's contents, index and search pages are built at a placeholder
+// size (their tree and lists at a few pixels) and laid out only once the
+// toolkit has given the page its place. The toolkit's first layout would
+// squeeze the list's scroll bars into those few pixels; laid out at the
+// book's size beforehand, the pages are whole from the first show.
+void LayOutBookPages(wxWindow* window)
+{
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window))
+    {
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+        {
+            wxWindow* page = book->GetPage(i);
+            page->SetSize(book->GetClientSize());
+            page->Layout();
+        }
+    }
+    for (wxWindow* child : window->GetChildren())
+        LayOutBookPages(child);
+}
 } // namespace
 
 CMEVAHelp* CMEVAHelp::GetInstance(wxWindow* parent)
@@ -44,4 +67,17 @@ CMEVAHelp::CMEVAHelp(wxWindow* parent)
     // book is not an error at start-up: the viewer then shows nothing.
     wxLogNull noLog;
     m_bookLoaded = Initialize(GetBookPath());
+}
+
+wxHtmlHelpFrame* CMEVAHelp::CreateHelpFrame(wxHtmlHelpData* data)
+{
+    // Built for every opening (a closed viewer is destroyed); the controller
+    // shows it after this returns.
+    wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+    if (frame != nullptr)
+    {
+        GiveFirstShowItsSize(*frame);
+        LayOutBookPages(frame);
+    }
+    return frame;
 }

@@ -63,6 +63,80 @@ std::vector<wxString> wxPlotTickTexts(double low, double high, int count)
     return texts;
 }
 
+namespace
+{
+// A reading's relative resolution: an axis spans at least this much of its
+// largest value.
+constexpr double LEAST_RELATIVE_SPAN = 1e-3;
+// Fixed-point tick texts up to this many decimals and below this size;
+// shorter significant-digit forms beyond.
+constexpr int MOST_FIXED_DECIMALS = 4;
+constexpr double LARGEST_FIXED_VALUE = 1e6;
+} // namespace
+
+int wxPlotScale::GetTickCount() const
+{
+    const double parts = std::round(high / step - low / step);
+    if (!std::isfinite(parts))
+        return 2;
+    return static_cast<int>(std::clamp(parts, 1.0, 1000.0)) + 1;
+}
+
+double wxPlotScale::GetTick(int index) const
+{
+    // Multiples of the step are computed as such, so that a tick meant to
+    // be 0.3 does not read 0.30000000000000004, nor zero -0.
+    const double tick = (std::round(low / step) + index) * step;
+    return std::fabs(tick) < std::fabs(step) * 1e-9 ? 0.0 : tick;
+}
+
+wxPlotScale wxPlotNiceScale(double min, double max, int divisions)
+{
+    WidenRange(min, max);
+    const double largest = std::max(std::fabs(min), std::fabs(max));
+    const double least = largest * LEAST_RELATIVE_SPAN;
+    if (max - min < least)
+    {
+        const double centre = min / 2 + max / 2;
+        min = centre - least / 2;
+        max = centre + least / 2;
+    }
+    wxPlotScale scale;
+    const double raw = (max / std::max(divisions, 1)) - (min / std::max(divisions, 1));
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    if (!std::isfinite(raw) || !std::isfinite(magnitude) || magnitude <= 0.0)
+    {
+        scale.low = min;
+        scale.high = max;
+        scale.step = raw;
+        return scale;
+    }
+    const double residual = raw / magnitude;
+    const double factor = residual <= 1.0 + 1e-9 ? 1.0 : residual <= 2.0 + 1e-9 ? 2.0 : residual <= 5.0 + 1e-9 ? 5.0 : 10.0;
+    scale.step = factor * magnitude;
+    scale.low = std::floor(min / scale.step + 1e-9) * scale.step;
+    scale.high = std::ceil(max / scale.step - 1e-9) * scale.step;
+    if (!(scale.high > scale.low))
+        scale.high = scale.low + scale.step;
+    return scale;
+}
+
+std::vector<wxString> wxPlotScaleTexts(const wxPlotScale& scale)
+{
+    std::vector<wxString> texts;
+    const int stepExponent = static_cast<int>(std::floor(std::log10(std::fabs(scale.step)) + 1e-9));
+    const double largest = std::max(std::fabs(scale.low), std::fabs(scale.high));
+    const int decimals = std::max(0, -stepExponent);
+    const bool fixed = decimals <= MOST_FIXED_DECIMALS && largest < LARGEST_FIXED_VALUE;
+    const int largestExponent = largest > 0.0 ? static_cast<int>(std::floor(std::log10(largest))) : stepExponent;
+    const int digits = std::clamp(largestExponent - stepExponent + 1, 1, 17);
+    const int count = scale.GetTickCount();
+    for (int i = 0; i < count; ++i)
+        texts.push_back(fixed ? wxString::Format("%.*f", decimals, scale.GetTick(i))
+                              : wxString::Format("%.*g", digits, scale.GetTick(i)));
+    return texts;
+}
+
 wxPlotCurve::wxPlotCurve(std::vector<double>&& x, std::vector<double>&& y) : m_x(std::move(x)), m_y(std::move(y))
 {
     const size_t count = std::min(m_x.size(), m_y.size());
@@ -165,7 +239,7 @@ void wxPlotCtrl::LayOutPlotArea()
     double xMin, xMax, yMin, yMax;
     GetDataRange(xMin, xMax, yMin, yMax);
     int tickWidth = TICK_LABEL_WIDTH;
-    for (const wxString& text : wxPlotTickTexts(yMin, yMax, GRID_LINES + 1))
+    for (const wxString& text : GetYTickTexts())
         tickWidth = std::max(tickWidth, GetTextExtent(text).x + TICK_TEXT_GAP);
     int top = MARGIN + (m_showTitle ? line : 0);
     int left = MARGIN + tickWidth + (m_showYLabel ? line : 0);
@@ -199,16 +273,16 @@ std::vector<wxRect> wxPlotCtrl::GetXTickTextRects() const
 
 std::vector<wxRect> wxPlotCtrl::GetYTickTextRects() const
 {
-    double xMin, xMax, yMin, yMax;
-    GetDataRange(xMin, xMax, yMin, yMax);
+    const wxPlotScale scale = GetYScale();
     const wxRect area = m_plotArea;
     const int line = GetCharHeight() + 2;
-    const std::vector<wxString> texts = wxPlotTickTexts(yMin, yMax, GRID_LINES + 1);
+    const std::vector<wxString> texts = GetYTickTexts();
     std::vector<wxRect> rects;
-    for (int i = 0; i <= GRID_LINES; ++i)
+    for (size_t i = 0; i < texts.size(); ++i)
     {
-        const double fy = yMin + (yMax - yMin) * i / GRID_LINES;
-        const int py = area.y + area.height - 1 - static_cast<int>((fy - yMin) / (yMax - yMin) * (area.height - 1));
+        const double fy = scale.GetTick(static_cast<int>(i));
+        const int py = area.y + area.height - 1 -
+                       static_cast<int>((fy - scale.low) / (scale.high - scale.low) * (area.height - 1));
         const wxSize extent = GetTextExtent(texts[i]);
         rects.emplace_back(area.x - extent.x - TICK_TEXT_GAP, py - line / 2, extent.x, extent.y);
     }
@@ -263,6 +337,18 @@ void wxPlotCtrl::GetDataRange(double& xMin, double& xMax, double& yMin, double& 
     WidenRange(yMin, yMax);
 }
 
+std::vector<wxString> wxPlotCtrl::GetYTickTexts() const
+{
+    return wxPlotScaleTexts(GetYScale());
+}
+
+wxPlotScale wxPlotCtrl::GetYScale() const
+{
+    double xMin, xMax, yMin, yMax;
+    GetDataRange(xMin, xMax, yMin, yMax);
+    return wxPlotNiceScale(yMin, yMax, GRID_LINES);
+}
+
 void wxPlotCtrl::OnSize(wxSizeEvent& event)
 {
     UpdateWindowSize();
@@ -293,27 +379,31 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&)
 
     double xMin, xMax, yMin, yMax;
     GetDataRange(xMin, xMax, yMin, yMax);
+    const wxPlotScale yScale = GetYScale();
     auto toX = [&](double x) { return area.x + static_cast<int>((x - xMin) / (xMax - xMin) * (area.width - 1)); };
     auto toY = [&](double y) {
-        return area.y + area.height - 1 - static_cast<int>((y - yMin) / (yMax - yMin) * (area.height - 1));
+        return area.y + area.height - 1 -
+               static_cast<int>((y - yScale.low) / (yScale.high - yScale.low) * (area.height - 1));
     };
 
-    // Grid and tick texts.
+    // Grid and tick texts: the time at even parts of the run, the values at
+    // every step of their scale.
     dc.SetPen(wxPen(wxColour(0xD0, 0xD0, 0xD0), 1, wxPENSTYLE_DOT));
     const std::vector<wxString> xTexts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
     const std::vector<wxRect> xRects = GetXTickTextRects();
-    const std::vector<wxString> yTexts = wxPlotTickTexts(yMin, yMax, GRID_LINES + 1);
     for (int i = 0; i <= GRID_LINES; ++i)
     {
-        const double fx = xMin + (xMax - xMin) * i / GRID_LINES;
-        const double fy = yMin + (yMax - yMin) * i / GRID_LINES;
-        const int px = toX(fx);
-        const int py = toY(fy);
+        const int px = toX(xMin + (xMax - xMin) * i / GRID_LINES);
         dc.DrawLine(px, area.y, px, area.GetBottom());
-        dc.DrawLine(area.x, py, area.GetRight(), py);
         dc.DrawText(xTexts[i], xRects[i].GetTopLeft());
-        const wxString& yt = yTexts[i];
-        dc.DrawText(yt, area.x - dc.GetTextExtent(yt).x - TICK_TEXT_GAP, py - line / 2);
+    }
+    const std::vector<wxString> yTexts = GetYTickTexts();
+    const std::vector<wxRect> yRects = GetYTickTextRects();
+    for (size_t i = 0; i < yTexts.size(); ++i)
+    {
+        const int py = toY(yScale.GetTick(static_cast<int>(i)));
+        dc.DrawLine(area.x, py, area.GetRight(), py);
+        dc.DrawText(yTexts[i], yRects[i].GetTopLeft());
     }
     dc.SetPen(wxPen(text));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -57,7 +57,7 @@ TEST(PlotCtrlTextLayoutTest, YTickTextsKeepClearOfTheUnitLabel)
         EXPECT_GE(label.x, 0) << Text(label);
         const wxRect area = plot->GetPlotArea();
         const std::vector<wxRect> ticks = plot->GetYTickTextRects();
-        ASSERT_EQ(ticks.size(), 6u);
+        ASSERT_GE(ticks.size(), 2u);
         for (const wxRect& tick : ticks)
         {
             EXPECT_FALSE(tick.Intersects(label)) << "tick " << Text(tick) << " label " << Text(label);

@@ -147,6 +147,16 @@ protected:
         }
         return wxString();
     }
+    // Where the header text on line y (millimetres) begins; -1 when none.
+    static double XOf(const wxReportCreator& report, const wxString& text, double y)
+    {
+        for (const auto& element : report.GetHeaderObjects())
+        {
+            if (element->GetText() == text && element->GetY() == ReportUnits::ToHundredths(y))
+                return ReportUnits::ToMillimetres(element->GetX());
+        }
+        return -1.0;
+    }
     static int CountPictures(const wxReportCreator& report, int kind)
     {
         int count = 0;
@@ -193,13 +203,16 @@ TEST_F(NumericalPrintoutTest, PrintOfAMeasuringWindowShowsOnePageWithPanelsAndSe
     // Below two panels: 8 + 2 x 45.5 + 5 mm.
     const double line = 4.2333333;
     EXPECT_EQ(TextAt(*presenter, 0, 104), wxS("Sensor(s):"));
-    EXPECT_EQ(TextAt(*presenter, 26, 104), wxS("A = KYL-18P,100001 (Legacy)"));
-    EXPECT_EQ(TextAt(*presenter, 71, 104), wxS("B = KYL-18P,100002 (Legacy)"));
+    // The value columns follow the labels, A's before B's.
+    const double a = XOf(*presenter, wxS("A = KYL-18P,100001 (Legacy)"), 104);
+    const double b = XOf(*presenter, wxS("B = KYL-18P,100002 (Legacy)"), 104);
+    EXPECT_GE(a, 26.0);
+    EXPECT_GE(b, a + 45.0);
     EXPECT_EQ(TextAt(*presenter, 0, 104 + 2 * line), wxS("Avg-Filter:"));
     EXPECT_EQ(TextAt(*presenter, 0, 104 + 3 * line), wxS("Aperture:"));
-    EXPECT_TRUE(TextAt(*presenter, 26, 104 + 3 * line).EndsWith(wxS("s"))) << "the aperture of A";
+    EXPECT_TRUE(TextAt(*presenter, a, 104 + 3 * line).EndsWith(wxS("s"))) << "the aperture of A";
     EXPECT_EQ(TextAt(*presenter, 0, 104 + 4 * line), wxS("DutyCycle Corr.:"));
-    EXPECT_EQ(TextAt(*presenter, 71, 104 + 4 * line), wxS("Off"));
+    EXPECT_EQ(TextAt(*presenter, b, 104 + 4 * line), wxS("Off"));
     ASSERT_EQ(presenter->GetFooterObjects().size(), 4u);
     EXPECT_EQ(ReportFiles().size(), 1u);
 
@@ -265,15 +278,21 @@ TEST_F(NumericalPrintoutTest, SecondMeasurementOfAChannelGetsAnEmptyColumn)
     auto* presenter = dynamic_cast<wxReportPresenter*>(preview->GetParent());
     ASSERT_NE(presenter, nullptr);
     EXPECT_EQ(CountPictures(*presenter, REPORT_KIND_BITMAP), 3);
-    // Below three panels: 8 + 3 x 45.5 + 5 mm; columns at 26, 71 and 116 mm.
+    // Below three panels: 8 + 3 x 45.5 + 5 mm; three columns of at least
+    // 45 mm each, the second (A again) empty.
     const double sensorLine = 149.5;
     const double line = 4.2333333;
-    EXPECT_EQ(TextAt(*presenter, 26, sensorLine), wxS("A = KYL-18P,100001 (Legacy)"));
-    EXPECT_EQ(TextAt(*presenter, 116, sensorLine), wxS("B = KYL-18P,100002 (Legacy)"));
-    EXPECT_EQ(TextAt(*presenter, 116, sensorLine + 2 * line), wxS("32 (Auto)"));
-    EXPECT_EQ(TextAt(*presenter, 116, sensorLine + 4 * line), wxS("50.000 %"));
+    const double a = XOf(*presenter, wxS("A = KYL-18P,100001 (Legacy)"), sensorLine);
+    const double b = XOf(*presenter, wxS("B = KYL-18P,100002 (Legacy)"), sensorLine);
+    EXPECT_GE(a, 26.0);
+    EXPECT_GE(b, a + 2 * 45.0);
+    EXPECT_EQ(TextAt(*presenter, b, sensorLine + 2 * line), wxS("32 (Auto)"));
+    EXPECT_EQ(TextAt(*presenter, b, sensorLine + 4 * line), wxS("50.000 %"));
     for (const auto& element : presenter->GetHeaderObjects())
-        EXPECT_NE(element->GetX(), ReportUnits::ToHundredths(71)) << "the second column of A stays empty: " << element->GetText();
+    {
+        const double x = ReportUnits::ToMillimetres(element->GetX());
+        EXPECT_FALSE(x > a && x < b) << "the second column of A stays empty: " << element->GetText();
+    }
     preview->Close(true);
     EXPECT_TRUE(WaitUntil([&] { return ReportFiles().empty(); }));
 }

@@ -11,6 +11,7 @@
 #include "LLChannelManager.h"
 #include "NumericalEntitySet.h"
 #include "NumericalReportColumns.h"
+#include "NumericalReportTable.h"
 #include "ReportCreator.h"
 #include "ReportFooter.h"
 #include "ReportLogo.h"
@@ -27,11 +28,6 @@
 
 namespace
 {
-// One printed line, in millimetres.
-constexpr double LINE_HEIGHT = 4.2333333;
-constexpr double LABEL_WIDTH = 25.0;
-constexpr double COLUMN_LEFT = 26.0;
-constexpr double COLUMN_WIDTH = 45.0;
 constexpr double PICTURE_LEFT = 10.0;
 constexpr double PICTURE_WIDTH = 120.0;
 constexpr double PICTURE_HEIGHT = 45.0;
@@ -55,16 +51,6 @@ struct SReportFonts
     wxFont Footer = wxFontInfo(6).Family(wxFONTFAMILY_SWISS);
 };
 
-void AddText(wxReportCreator& report, double x, double y, double width, double height, const wxString& text,
-             const wxFont& font, bool rightAligned)
-{
-    auto element = std::make_unique<CReportObject>(x, y, width, height);
-    element->SetTextString(text);
-    element->SetFont(font);
-    element->SetRightAligned(rightAligned);
-    report.AddHeaderObject(std::move(element));
-}
-
 void AddTitle(wxReportCreator& report, const SReportFonts& fonts)
 {
     const std::vector<uint8_t>& logoPng = GetReportLogoPng();
@@ -78,26 +64,6 @@ void AddTitle(wxReportCreator& report, const SReportFonts& fonts)
     title->SetText(L"Numerical Printout");
     title->SetFont(fonts.Title);
     report.AddHeaderObject(std::move(title));
-}
-
-void AddSettingsTable(wxReportCreator& report, const SReportFonts& fonts, double y,
-                      const std::vector<SNumericalReportColumn>& columns)
-{
-    const double lines[] = {y, y + 2 * LINE_HEIGHT, y + 3 * LINE_HEIGHT, y + 4 * LINE_HEIGHT};
-    const wxString labels[] = {wxS("Sensor(s):"), wxS("Avg-Filter:"), wxS("Aperture:"), wxS("DutyCycle Corr.:")};
-    for (int line = 0; line < 4; ++line)
-        AddText(report, 0, lines[line], LABEL_WIDTH, LINE_HEIGHT, labels[line], fonts.Label, true);
-    for (size_t c = 0; c < columns.size(); ++c)
-    {
-        const double x = COLUMN_LEFT + COLUMN_WIDTH * static_cast<double>(c);
-        const wxString* texts[] = {&columns[c].Sensor, &columns[c].Averaging, &columns[c].Aperture,
-                                   &columns[c].DutyCycle};
-        for (int line = 0; line < 4; ++line)
-        {
-            if (!texts[line]->empty())
-                AddText(report, x, lines[line], COLUMN_WIDTH, LINE_HEIGHT, *texts[line], fonts.Value, false);
-        }
-    }
 }
 
 void AddFooter(wxReportCreator& report, const SReportFonts& fonts)
@@ -182,7 +148,8 @@ void CUIContinuousNumericalDisplay::Print()
             y += PICTURE_PITCH;
         }
         y += 5.0;
-        AddSettingsTable(report, fonts, y, PlanNumericalReportColumns(panels, measurements, lookup));
+        AddNumericalSettingsTable(report, y, PlanNumericalReportColumns(panels, measurements, lookup), fonts.Label,
+                                  fonts.Value);
         AddFooter(report, fonts);
         WriteBody(report);
     }

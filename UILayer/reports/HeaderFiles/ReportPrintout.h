@@ -3,6 +3,9 @@
 #pragma once
 
 #include <wx/print.h>
+#include <wx/weakref.h>
+
+#include <vector>
 
 class wxReportPresenter;
 
@@ -41,10 +44,17 @@ public:
     void ForgetPresenter() { m_presenter = nullptr; }
     wxPrintPreviewBase* GetPreview() const { return m_printPreview; }
 
+    // Shows the preview above every other window of the program: windows
+    // kept on top of the others (a recorder) stay below it while it is open
+    // and are kept on top again when it closes.
+    bool Show(bool show = true) override;
+
 private:
     void OnClose(wxCloseEvent& event);
+    void KeepOthersOnTopAgain();
 
     wxReportPresenter* m_presenter;
+    std::vector<wxWeakRef<wxTopLevelWindow>> m_otherWindowsOnTop;
 
     wxDECLARE_EVENT_TABLE();
 };

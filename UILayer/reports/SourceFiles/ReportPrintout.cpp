@@ -3,6 +3,8 @@
 #include "ReportPresenter.h"
 #include "ReportUnits.h"
 
+#include <wx/toplevel.h>
+
 #include <algorithm>
 
 ReportPrintout::ReportPrintout(wxReportPresenter* presenter, const wxString& title)
@@ -94,8 +96,42 @@ ReportPreviewFrame::ReportPreviewFrame(wxPrintPreviewBase* preview, wxReportPres
 {
 }
 
+bool ReportPreviewFrame::Show(bool show)
+{
+    // The preview is modal: a window kept on top of the others would stay
+    // over it, disabled, and could neither be moved away nor closed.
+    if (show && m_otherWindowsOnTop.empty())
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* other = dynamic_cast<wxTopLevelWindow*>(window);
+            if (other == nullptr || other == this || !other->HasFlag(wxSTAY_ON_TOP))
+                continue;
+            other->SetWindowStyleFlag(other->GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+            m_otherWindowsOnTop.emplace_back(other);
+        }
+    }
+    const bool changed = wxPreviewFrame::Show(show);
+    if (show)
+        Raise();
+    else
+        KeepOthersOnTopAgain();
+    return changed;
+}
+
+void ReportPreviewFrame::KeepOthersOnTopAgain()
+{
+    for (const wxWeakRef<wxTopLevelWindow>& other : m_otherWindowsOnTop)
+    {
+        if (other)
+            other->SetWindowStyleFlag(other->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    }
+    m_otherWindowsOnTop.clear();
+}
+
 ReportPreviewFrame::~ReportPreviewFrame()
 {
+    KeepOthersOnTopAgain();
     // Gone without being closed (its presenter's parent went first): the
     // other windows are enabled again all the same.
     delete m_windowDisabler;
@@ -110,6 +146,7 @@ void ReportPreviewFrame::OnClose(wxCloseEvent& event)
     m_presenter = nullptr;
     if (presenter != nullptr)
         presenter->ForgetPreviewFrame(this);
+    KeepOthersOnTopAgain();
     // Enables the other windows again and destroys this frame, the preview
     // and its printouts; the presenter goes after them.
     wxPreviewFrame::OnCloseWindow(event);

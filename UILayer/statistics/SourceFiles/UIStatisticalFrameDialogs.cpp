@@ -12,6 +12,7 @@
 #include "ReportCreator.h"
 #include "ReportFooter.h"
 #include "ReportPresenter.h"
+#include "ReportTextFit.h"
 #include "ReportWorkFolder.h"
 #include "StatisticsCurves.h"
 #include "StatisticsFieldRules.h"
@@ -399,16 +400,32 @@ void CUIStatisticalFrame::Printout()
     const wxString kindText = DistributionFunctionName(params.DistFunc);
     const CColourScheme* scheme = CColourScheme::GetScheme();
     const ZORCOL traceColours[] = {ZORCOL_TRC1, ZORCOL_TRC2, ZORCOL_TRC3, ZORCOL_TRC4};
-    int box = 0;
+    // One box per shown channel, each as wide as its text needs while the
+    // page has room, side by side from 70 mm.
+    std::vector<int> boxSlots;
+    std::vector<wxString> boxTexts;
+    std::vector<SReportColumn> boxNeeds;
     for (int slot = 0; slot < SlotCount(); ++slot)
     {
         if (!IsMeasurementActive(slot))
             continue;
-        auto element = std::make_unique<CReportObject>(70 + 29.5 * box, 0, 29, 8);
-        element->SetStyledText(labels, *wxWHITE, scheme->GetColour(traceColours[slot]), 29, 8,
-                               m_entity.Meas.ChannelEntities[slot].SelectedChannel + wxS(".") + gateText + kindText);
+        boxSlots.push_back(slot);
+        boxTexts.push_back(m_entity.Meas.ChannelEntities[slot].SelectedChannel + wxS(".") + gateText + kindText);
+        boxNeeds.push_back({29.0, ReportTextWidth(labels, boxTexts.back())});
+    }
+    const double boxGap = 0.5;
+    const double boxesLeft = 70.0;
+    const std::vector<double> boxWidths = FitReportColumns(
+        boxNeeds, ReportContentWidth() - boxesLeft - boxGap * std::max<double>(0.0, boxNeeds.size() - 1.0));
+    double boxX = boxesLeft;
+    for (size_t box = 0; box < boxSlots.size(); ++box)
+    {
+        const double width = boxWidths[box];
+        auto element = std::make_unique<CReportObject>(boxX, 0, width, 8);
+        element->SetStyledText(FitReportFont(labels, {boxTexts[box]}, width), *wxWHITE,
+                               scheme->GetColour(traceColours[boxSlots[box]]), width, 8, boxTexts[box]);
         report.AddHeaderObject(std::move(element));
-        ++box;
+        boxX += width + boxGap;
     }
     {
         auto diagram = std::make_unique<CReportObject>(0, 3, 185, 150);
@@ -417,10 +434,10 @@ void CUIStatisticalFrame::Printout()
             diagram->SetBitmap(bitmap);
         report.AddHeaderObject(std::move(diagram));
     }
-    report.AddHeaderObject(TextElement(0, 158, 20, 4.2333333, wxS("Sensor(s):"), labels, true));
-    report.AddHeaderObject(TextElement(0, 166.4666666, 20, 4.2333333, wxS("Points:"), labels, true));
+    // The sensors and the sample count of each listed channel, in columns
+    // that take what their texts need while the page has room.
+    std::vector<std::pair<wxString, wxString>> listed;
     CLLChannelManager* manager = GetSensorManager();
-    int listed = 0;
     for (int slot = 0; slot < SlotCount(); ++slot)
     {
         if (!IsMeasurementActive(slot) || !manager)
@@ -432,11 +449,28 @@ void CUIStatisticalFrame::Printout()
         wxString description = node->GetSensorDescription(false);
         description.Replace(wxS(",USB"), wxEmptyString);
         description.Replace(wxS("H&V "), wxEmptyString);
-        report.AddHeaderObject(
-            TextElement(21 + 45 * listed, 158, 45, 4.2333333, name + wxS(" = ") + description, values));
-        report.AddHeaderObject(TextElement(21 + 45 * listed, 166.4666666, 45, 4.2333333,
-                                           params.Aquisition.FormatSampleCount(), values));
-        ++listed;
+        listed.emplace_back(name + wxS(" = ") + description, params.Aquisition.FormatSampleCount());
+    }
+    const std::vector<wxString> lineLabels = {wxS("Sensor(s):"), wxS("Points:")};
+    const double lines[] = {158, 166.4666666};
+    const double lineHeight = 4.2333333;
+    const double labelGap = 1.0;
+    std::vector<SReportColumn> needs = {{20.0, WidestReportText(labels, lineLabels)}};
+    for (const auto& entry : listed)
+        needs.push_back({45.0, WidestReportText(values, {entry.first, entry.second})});
+    const std::vector<double> widths = FitReportColumns(needs, ReportContentWidth() - labelGap);
+    for (int line = 0; line < 2; ++line)
+        report.AddHeaderObject(TextElement(0, lines[line], widths[0], lineHeight, lineLabels[line],
+                                           FitReportFont(labels, {lineLabels[line]}, widths[0]), true));
+    double x = widths[0] + labelGap;
+    for (size_t k = 0; k < listed.size(); ++k)
+    {
+        const double width = widths[k + 1];
+        const wxString texts[] = {listed[k].first, listed[k].second};
+        for (int line = 0; line < 2; ++line)
+            report.AddHeaderObject(TextElement(x, lines[line], width, lineHeight, texts[line],
+                                               FitReportFont(values, {texts[line]}, width)));
+        x += width;
     }
 
     auto spacer = std::make_unique<CReportObject>(0, 190, 12, 0);

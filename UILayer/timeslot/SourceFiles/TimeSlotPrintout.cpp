@@ -9,6 +9,7 @@
 #include "ReportFooter.h"
 #include "ReportPicture.h"
 #include "ReportPresenter.h"
+#include "ReportTextFit.h"
 #include "ReportWorkFolder.h"
 #include "SynchronizedSheet.h"
 #include "UIMainFrame.h"
@@ -17,8 +18,21 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
+
 namespace
 {
+// The arrangement's places and widths (millimetres): the channel box, the
+// labels and values of the sensor lines, and the table's columns.
+constexpr double CHANNEL_BOX_LEFT = 85.0;
+constexpr double CHANNEL_BOX_WIDTH = 15.0;
+constexpr double LINES_LEFT = 10.0;
+constexpr double LINE_LABEL_WIDTH = 22.0;
+constexpr double LINE_GAP = 1.0;
+constexpr double LINE_VALUE_WIDTH = 100.0;
+constexpr double TABLE_LEFT = 10.0;
+constexpr double TABLE_COLUMN_WIDTH = 30.0;
+
 CUITimeSlotFrame::ReportSink& Sink()
 {
     static CUITimeSlotFrame::ReportSink sink;
@@ -80,9 +94,11 @@ void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
     {
         const wxColour background = CColourScheme::GetScheme()->GetColour(
             m_measEntity.GetMeasurandIndex() == 2 ? ZORCOL_TRC2 : ZORCOL_TRC1);
-        auto box = std::make_unique<CReportObject>(85, 0, 15, 8);
-        box->SetStyledText(labelFont, *wxWHITE, background, 15, 8,
-                           m_measEntity.SelectedChannel + wxS(" ") + m_measEntity.GetMeasurandAbbreviation());
+        const wxString channel = m_measEntity.SelectedChannel + wxS(" ") + m_measEntity.GetMeasurandAbbreviation();
+        const double width = FitReportColumns({{CHANNEL_BOX_WIDTH, ReportTextWidth(labelFont, channel)}},
+                                              ReportContentWidth() - CHANNEL_BOX_LEFT)[0];
+        auto box = std::make_unique<CReportObject>(CHANNEL_BOX_LEFT, 0, width, 8);
+        box->SetStyledText(FitReportFont(labelFont, {channel}, width), *wxWHITE, background, width, 8, channel);
         report.AddHeaderObject(std::move(box));
     }
     CColourScheme::SetAlternativeScheme(false);
@@ -101,32 +117,58 @@ void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
         wxString description = node->GetSensorDescription(false);
         description.Replace(wxS(",USB"), wxEmptyString);
         description.Replace(wxS("H&V "), wxEmptyString);
-        auto label = Text(10, 123, 22, 5, wxS("Sensor:"), labelFont);
-        label->SetRightAligned(true);
-        report.AddHeaderObject(std::move(label));
-        report.AddHeaderObject(Text(33, 123, 100, 5, m_measEntity.SelectedChannel + wxS(" -- ") + description, valueFont));
-        auto widthLabel = Text(10, 130.5, 22, 5, wxS("Nominal Width:"), labelFont);
-        widthLabel->SetRightAligned(true);
-        report.AddHeaderObject(std::move(widthLabel));
         CUITimeValidation times;
         wxString width;
         CUIMainFrame* frame = GetMainFrame();
         times.FormatTime(frame ? frame->GetGlobalConfig()->m_timeslotParams.NominalWidth : 0.0, width);
-        report.AddHeaderObject(Text(33, 130.5, 100, 5, width, valueFont));
+        const std::vector<wxString> labels = {wxS("Sensor:"), wxS("Nominal Width:")};
+        const std::vector<wxString> values = {m_measEntity.SelectedChannel + wxS(" -- ") + description, width};
+        const std::vector<double> widths = FitReportColumns(
+            {{LINE_LABEL_WIDTH, WidestReportText(labelFont, labels)},
+             {LINE_VALUE_WIDTH, WidestReportText(valueFont, values)}},
+            ReportContentWidth() - LINES_LEFT - LINE_GAP);
+        const double lines[] = {123.0, 130.5};
+        for (int line = 0; line < 2; ++line)
+        {
+            auto label = Text(LINES_LEFT, lines[line], widths[0], 5, labels[line],
+                              FitReportFont(labelFont, {labels[line]}, widths[0]));
+            label->SetRightAligned(true);
+            report.AddHeaderObject(std::move(label));
+            report.AddHeaderObject(Text(LINES_LEFT + widths[0] + LINE_GAP, lines[line], widths[1], 5, values[line],
+                                        FitReportFont(valueFont, {values[line]}, widths[1])));
+        }
         y = 138.0;
     }
 
+    // Each column of the table as wide as its widest cell needs while the
+    // page has room; the label row and column in the label font.
     const int rows = m_table->GetNumberRows();
     const int columns = m_table->GetNumberCols();
+    auto cellText = [this](int row, int column) {
+        return row == -1 && column == -1 ? m_cornerText : m_table->GetCellValue(wxSheetCoords(row, column));
+    };
+    std::vector<SReportColumn> needs;
+    for (int column = -1; column < columns; ++column)
+    {
+        double needed = 0.0;
+        for (int row = -1; row < rows; ++row)
+            needed = std::max(needed, ReportTextWidth(row == -1 || column == -1 ? labelFont : valueFont,
+                                                      cellText(row, column)));
+        needs.push_back({TABLE_COLUMN_WIDTH, needed});
+    }
+    const std::vector<double> widths = FitReportColumns(needs, ReportContentWidth() - TABLE_LEFT);
     for (int row = -1; row < rows; ++row)
     {
+        double x = TABLE_LEFT;
         for (int column = -1; column < columns; ++column)
         {
-            const wxString text = row == -1 && column == -1 ? m_cornerText
-                                                            : m_table->GetCellValue(wxSheetCoords(row, column));
-            auto cell = Text((column + 1) * 30 + 10, y, 30, 5, text, row == -1 || column == -1 ? labelFont : valueFont);
+            const wxString text = cellText(row, column);
+            const double width = widths[static_cast<size_t>(column + 1)];
+            auto cell = Text(x, y, width, 5, text,
+                             FitReportFont(row == -1 || column == -1 ? labelFont : valueFont, {text}, width));
             cell->SetCentred();
             report.AddHeaderObject(std::move(cell));
+            x += width;
         }
         y += 5;
     }

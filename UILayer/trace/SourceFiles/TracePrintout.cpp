@@ -4,17 +4,68 @@
 #include "ReportFooter.h"
 #include "ReportLogo.h"
 #include "ReportObject.h"
+#include "ReportTextFit.h"
 #include "ReportWorkFolder.h"
 
 #include <wx/bitmap.h>
 #include <wx/datetime.h>
 #include <wx/font.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
 {
 constexpr double ROW_HEIGHT = 4.2333333;
+// The arrangement's widths: the title, the row labels and value columns of
+// the settings and pulse tables, the pulse title, the marker labels and
+// values (with the room between them).
+constexpr double TITLE_LEFT = 16.0;
+constexpr double TITLE_WIDTH = 30.0;
+constexpr double HEADER_LABELS_LEFT = 44.0;
+constexpr double ROW_LABEL_WIDTH = 45.0;
+constexpr double VALUE_WIDTH = 34.0;
+constexpr double PULSE_TITLE_WIDTH = 180.0;
+constexpr double MARKER_LABEL_WIDTH = 22.5;
+constexpr double MARKER_GAP = 1.0;
+constexpr double MARKER_VALUE_WIDTH = 158.5;
+
+// Where the columns of the settings and pulse tables lie and the font of
+// each: label column first, then the four value columns.
+struct SRowLayout
+{
+    double left[5] = {};
+    double width[5] = {};
+    wxFont font[5];
+};
+
+SRowLayout LayOutRows(const STracePrintout& content, const wxFont& font)
+{
+    std::vector<wxString> texts[5];
+    for (const std::vector<STracePrintRow>* rows : {&content.settings, &content.pulse})
+    {
+        for (const STracePrintRow& row : *rows)
+        {
+            texts[0].push_back(row.label);
+            for (int i = 0; i < 4; ++i)
+                texts[i + 1].push_back(row.values[i]);
+        }
+    }
+    std::vector<SReportColumn> needs;
+    for (int c = 0; c < 5; ++c)
+        needs.push_back({c == 0 ? ROW_LABEL_WIDTH : VALUE_WIDTH, WidestReportText(font, texts[c])});
+    const std::vector<double> widths = FitReportColumns(needs, ReportContentWidth());
+    SRowLayout layout;
+    double x = 0.0;
+    for (int c = 0; c < 5; ++c)
+    {
+        layout.left[c] = x;
+        layout.width[c] = widths[c];
+        layout.font[c] = FitReportFont(font, texts[c], widths[c]);
+        x += widths[c];
+    }
+    return layout;
+}
 
 wxFont ReportFont(int size, wxFontStyle style, wxFontWeight weight, bool underlined = false)
 {
@@ -42,13 +93,13 @@ std::unique_ptr<CReportObject> Bound(double x, double y, double width, const wxS
 }
 
 // A section of a label column and four value columns fed from row.
-void WriteRows(wxReportCreator& report, const std::vector<STracePrintRow>& rows, const wxFont& font)
+void WriteRows(wxReportCreator& report, const std::vector<STracePrintRow>& rows, const SRowLayout& layout)
 {
     STracePrintRow row;
     report.BeginSection();
-    report.AddObject(Bound(0, 5, 45, &row.label, font, true));
+    report.AddObject(Bound(layout.left[0], 5, layout.width[0], &row.label, layout.font[0], true));
     for (int i = 0; i < 4; ++i)
-        report.AddObject(Bound(45 + 34 * i, 5, 34, &row.values[i], font, true));
+        report.AddObject(Bound(layout.left[i + 1], 5, layout.width[i + 1], &row.values[i], layout.font[i + 1], true));
     report.WriteSectionDefinition();
     for (const STracePrintRow& each : rows)
     {
@@ -133,14 +184,25 @@ void WriteTracePrintout(const STracePrintout& content, wxReportCreator& report,
         element->SetImageData(logo.data(), logo.size());
         report.AddHeaderObject(std::move(element));
     }
-    report.AddHeaderObject(Text(16, 0, 30, 12, wxS("Trace Printout"), titleFont));
-    double x = 44.0;
+    const wxString title = wxS("Trace Printout");
+    const double titleWidth = std::max(TITLE_WIDTH, ReportTextWidth(titleFont, title));
+    report.AddHeaderObject(Text(TITLE_LEFT, 0, titleWidth, 12, title, titleFont));
+    // The channel labels follow the title, each as wide as its text needs
+    // while the page has room.
+    double x = std::max(HEADER_LABELS_LEFT, TITLE_LEFT + titleWidth);
+    std::vector<SReportColumn> labelNeeds;
     for (const STracePrintLabel& label : content.headerLabels)
+        labelNeeds.push_back({label.width, ReportTextWidth(bodyFont, label.text)});
+    const std::vector<double> labelWidths = FitReportColumns(labelNeeds, ReportContentWidth() - x);
+    for (size_t i = 0; i < content.headerLabels.size(); ++i)
     {
-        auto element = std::make_unique<CReportObject>(x, 0, label.width, 8);
-        element->SetStyledText(bodyFont, *wxWHITE, label.background, label.width, 8, label.text);
+        const STracePrintLabel& label = content.headerLabels[i];
+        const double width = labelWidths[i];
+        auto element = std::make_unique<CReportObject>(x, 0, width, 8);
+        element->SetStyledText(FitReportFont(bodyFont, {label.text}, width), *wxWHITE, label.background, width, 8,
+                               label.text);
         report.AddHeaderObject(std::move(element));
-        x += label.width;
+        x += width;
     }
 
     auto spacer = std::make_unique<CReportObject>(0, 12, 190, 0);
@@ -163,7 +225,8 @@ void WriteTracePrintout(const STracePrintout& content, wxReportCreator& report,
     report.WriteSectionDefinition();
     report.WriteSectionData();
 
-    WriteRows(report, content.settings, bodyFont);
+    const SRowLayout rows = LayOutRows(content, bodyFont);
+    WriteRows(report, content.settings, rows);
     ++sections;
     report.WriteSpacer();
 
@@ -172,17 +235,19 @@ void WriteTracePrintout(const STracePrintout& content, wxReportCreator& report,
         wxString text;
         report.BeginSection();
         ++sections;
-        auto title = std::make_unique<CReportObject>(0, 5, 180, ROW_HEIGHT);
+        const double titleWidth =
+            std::min(ReportContentWidth(), std::max(PULSE_TITLE_WIDTH, ReportTextWidth(bodyFont, content.pulseTitle)));
+        auto title = std::make_unique<CReportObject>(0, 5, titleWidth, ROW_HEIGHT);
         title->SetStringSource(&text, REPORT_KIND_STRING_TEXT);
         title->SetAdvance(0, ROW_HEIGHT);
-        title->SetFont(bodyFont);
+        title->SetFont(FitReportFont(bodyFont, {content.pulseTitle}, titleWidth));
         report.AddObject(std::move(title));
         report.WriteSectionDefinition();
         report.WriteSectionData();
         text = content.pulseTitle;
         report.WriteSectionData();
 
-        WriteRows(report, content.pulse, bodyFont);
+        WriteRows(report, content.pulse, rows);
         ++sections;
 
         if (!content.markerLines.empty())
@@ -191,8 +256,20 @@ void WriteTracePrintout(const STracePrintout& content, wxReportCreator& report,
             wxString value;
             report.BeginSection();
             ++sections;
-            auto labelElement = Bound(0, 5, 22.5, &label, bodyFont, true);
-            auto valueElement = Bound(23.5, 5, 158.5, &value, bodyFont, false);
+            std::vector<wxString> labels;
+            std::vector<wxString> values;
+            for (const auto& line : content.markerLines)
+            {
+                labels.push_back(line.first);
+                values.push_back(line.second);
+            }
+            const std::vector<double> widths =
+                FitReportColumns({{MARKER_LABEL_WIDTH, WidestReportText(bodyFont, labels)},
+                                  {MARKER_VALUE_WIDTH, WidestReportText(bodyFont, values)}},
+                                 ReportContentWidth() - MARKER_GAP);
+            auto labelElement = Bound(0, 5, widths[0], &label, FitReportFont(bodyFont, labels, widths[0]), true);
+            auto valueElement = Bound(widths[0] + MARKER_GAP, 5, widths[1], &value,
+                                      FitReportFont(bodyFont, values, widths[1]), false);
             report.AddObject(std::move(labelElement));
             report.AddObject(std::move(valueElement));
             report.WriteSectionDefinition();

@@ -18,6 +18,26 @@
 // narrow range far from zero still reads as distinct values.
 std::vector<wxString> wxPlotTickTexts(double low, double high, int count);
 
+// A value axis scaled to its data: ticks at every multiple of a step of 1, 2
+// or 5 times a power of ten, the step dividing the data's range into about
+// the given number of parts, and the axis reaching from the last tick at or
+// below the data to the first at or above it. A range narrower than a
+// thousandth of its largest value is widened to that first: a reading's
+// last digits are no trend to scale to.
+struct wxPlotScale
+{
+    double low = 0.0;
+    double high = 1.0;
+    double step = 1.0;
+
+    int GetTickCount() const;
+    double GetTick(int index) const;
+};
+wxPlotScale wxPlotNiceScale(double min, double max, int divisions);
+// The texts of the scale's ticks from low to high, each with the decimals
+// the step has ("-10", "-5" for a step of 5; "-10.0", "-9.5" for 0.5).
+std::vector<wxString> wxPlotScaleTexts(const wxPlotScale& scale);
+
 class wxPlotCurve
 {
 public:
@@ -69,6 +89,8 @@ public:
     // Where the y tick texts (bottom to top) and the y-axis label are drawn;
     // an empty rectangle for a label that is not shown.
     std::vector<wxRect> GetYTickTextRects() const;
+    // The y tick texts, bottom to top, as drawn.
+    std::vector<wxString> GetYTickTexts() const;
     // Where the x tick texts (left to right) are drawn.
     std::vector<wxRect> GetXTickTextRects() const;
     wxRect GetYAxisLabelRect() const;
@@ -86,6 +108,8 @@ public:
 
     // The autoscaled ranges of all curves (a unit range without curves).
     void GetDataRange(double& xMin, double& xMax, double& yMin, double& yMax) const;
+    // The value axis over the curves' values.
+    wxPlotScale GetYScale() const;
 
 private:
     void Redraw();
