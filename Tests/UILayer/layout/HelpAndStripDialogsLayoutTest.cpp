@@ -90,9 +90,12 @@ TEST_F(StripDialogsLayoutTest, TraceStripDialogsOpenWithoutToolkitWarnings)
 {
     auto* window = OpenWindow<CUITraceFrame>(MEAS_WINDOW_TRACE);
     ASSERT_NE(window, nullptr);
+    OpenFromStrip(window, CUITraceFrame::ID_TRACE_BUTTON, [window] { return window->GetTraceConfigDialog(); });
+    OpenFromStrip(window, CUITraceFrame::ID_MATH_BUTTON, [window] { return window->GetMathDialog(); });
     OpenFromStrip(window, CUITraceFrame::ID_DIAGRAM_BUTTON, [window] { return window->GetDiagramDialog(); });
     OpenFromStrip(window, CUITraceFrame::ID_MARKER_BUTTON, [window] { return window->GetMarkerPanel(); });
-    for (wxWindow* dialog : {static_cast<wxWindow*>(window->GetDiagramDialog()), static_cast<wxWindow*>(window->GetMarkerPanel())})
+    for (wxWindow* dialog : {window->GetTraceConfigDialog(), window->GetMathDialog(), window->GetDiagramDialog(),
+                             static_cast<wxWindow*>(window->GetMarkerPanel())})
         if (dialog != nullptr)
             dialog->Close(true);
     DispatchPendingEvents();
