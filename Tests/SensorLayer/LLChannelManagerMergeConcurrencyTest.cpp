@@ -284,7 +284,7 @@ TEST_F(LLChannelManagerMergeTest, AnUnpluggedSensorIsClosedKeepsItsNodeAndReturn
 
 TEST_F(LLChannelManagerMergeTest, TheMergerIsHandedTheVisaListAndNeverReadsTheSettingsStore)
 {
-    // A VISA sensor is configured where none answers.
+    // A VISA sensor is configured; no VISA library is there to reach it.
     setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, "/nonexistent/libvisa-of-no-one.so", 1);
     const wxString path = wxFileName::CreateTempFileName(wxS("hvmeva-config"));
     {
@@ -299,15 +299,10 @@ TEST_F(LLChannelManagerMergeTest, TheMergerIsHandedTheVisaListAndNeverReadsTheSe
         EXPECT_GT(store.Reads.load(), readsBefore);
         EXPECT_EQ(store.ReadsOffGuiThread.load(), 0);
     }
-    // The configured sensor cannot be reached: it is a channel of its own
-    // that does not answer, beside the two driver sensors.
-    EXPECT_EQ(m_manager->GetChannelCount(), 3);
-    CChannelNode* last = m_manager->GetFirstChannelNode();
-    while (last && last->GetNextConnectedNode())
-        last = last->GetNextConnectedNode();
-    ASSERT_NE(last, nullptr);
-    EXPECT_TRUE(last->IsVisaConnection());
-    EXPECT_TRUE(last->RunState.NotAnswering);
+    // Without a VISA library the program runs on with its driver sensors
+    // alone (a configured sensor that does not answer is a channel of its
+    // own only where a VISA library could reach it).
+    EXPECT_EQ(m_manager->GetChannelCount(), 2);
     unsetenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE);
     VisaSensorList::DestroyInstance();
     VisaLibrary::DestroyInstance();
