@@ -19,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/treebook.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -215,16 +216,19 @@ TEST_F(SignalSettingsDlgTest, TimeslotApplyConfiguresTheActiveTimeslotWindowsSen
     const std::vector<std::string> expected = {
         "SENS:POW:TSL:AVG:COUN 4",  "SENS:POW:TSL:AVG:WIDT 2e-05",  "SENS:TIM:EXCL:STAR 1e-06",
         "SENS:TIM:EXCL:STOP 2e-06", "SENS:POW:TSL:EXCL:MID:TIME 0", "SENS:POW:TSL:EXCL:MID:OFFS:TIME 0"};
-    // The start's own set-up may still be on its way: the dialog's six
-    // commands are the last ones of their kind.
+    // The start's own set-up may still be on its way, and it ends with the
+    // same command as the dialog's: the dialog's six commands come to be the
+    // last ones of their kind.
     std::vector<std::string> lines;
-    ASSERT_TRUE(WaitUntil(
+    EXPECT_TRUE(WaitUntil(
         [&]
         {
             lines = LinesStartingWith("100001", {"SENS:POW:TSL:AVG:COUN", "SENS:POW:TSL:AVG:WIDT",
                                                  "SENS:TIM:EXCL", "SENS:POW:TSL:EXCL:MID"});
-            return lines.size() >= expected.size() && lines.back() == expected.back();
+            return lines.size() >= expected.size() &&
+                   std::equal(expected.begin(), expected.end(), lines.end() - static_cast<long>(expected.size()));
         }));
+    ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
               expected);
     ASSERT_EQ(notices.size(), 2u);
