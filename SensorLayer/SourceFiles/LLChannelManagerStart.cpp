@@ -92,8 +92,15 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     // The node's visualisation buffer outlives the channel's runs: what it
     // still holds was measured before this start (an earlier run of this or
     // another window, another function), and a window reading it now would
-    // take it for a result of the settings sent now.
-    if (node->VisualizationBuffer)
+    // take it for a result of the settings sent now. Emptied only while no
+    // other data channel of the node runs: its processing thread writes the
+    // buffer under a lock of its own.
+    bool othersRun = false;
+    {
+        wxMutexLocker dataChannels(GetDataChannelMutex());
+        othersRun = FindDataChannel(channelName) != nullptr;
+    }
+    if (node->VisualizationBuffer && !othersRun)
     {
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock, "CLLChannelManager::StartChannel",
                      __LINE__);
