@@ -5,12 +5,15 @@
 // printed area (the page less its left margin on either side).
 #pragma once
 
+#include "PdfPrinting.h"
 #include "ReportCanvas.h"
 #include "ReportCreator.h"
 #include "ReportObject.h"
+#include "ReportPresenter.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/prntbase.h>
 
 #include <sstream>
 #include <string>
@@ -101,5 +104,15 @@ inline std::vector<std::string> FindCutTextsInFile(const wxString& fileName, std
     if (report.ReadReport(fileName) <= 0 || report.IsReportCorrupt() || report.GetPageCount() < 1)
         return {"the report " + std::string(fileName.utf8_str()) + " cannot be read"};
     return FindCutTexts(report, drawn);
+}
+
+// The same for the report of the print preview open now.
+inline std::vector<std::string> FindCutTextsInOpenPreview(std::vector<wxString>* drawn = nullptr)
+{
+    wxPreviewFrame* preview = FindOpenPreviewFrame();
+    auto* presenter = preview ? dynamic_cast<wxReportPresenter*>(preview->GetParent()) : nullptr;
+    if (!presenter)
+        return {"no print preview of a report is open"};
+    return FindCutTexts(*presenter, drawn);
 }
 } // namespace HvTest

@@ -121,24 +121,8 @@ TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
     ASSERT_TRUE(WaitUntil([this] { return m_opened->IsShownOnScreen(); }, std::chrono::seconds(30)));
     DispatchPendingEvents();
 
-    // The toolkit gives some controls their sizes when it shows them, and a
-    // dialog that grew then is centred again: the layout is awaited until it
-    // holds (or the time is up, and its faults listed). A dialog or window
-    // belonging to the main window opens centred over it.
-    std::vector<std::string> problems;
-    WaitUntil(
-        [&] {
-            SettleDisplay();
-            DispatchPendingEvents();
-            problems = FindLayoutProblems(m_opened);
-            for (const std::string& problem : FindPlacementProblems(m_opened, m_frame))
-                problems.push_back(problem);
-            return problems.empty();
-        },
-        std::chrono::seconds(20));
-    for (const std::string& problem : problems)
-        ADD_FAILURE() << problem;
-    ExpectNoToolkitWarnings();
+    // A dialog or window belonging to the main window opens centred over it.
+    ExpectWholeLayoutOver(m_frame);
 }
 
 const SLayoutCase RECORDER_WINDOW[] = {

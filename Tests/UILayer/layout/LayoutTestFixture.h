@@ -66,6 +66,27 @@ protected:
         CMeasWindowsTest::TearDown();
         m_warnings.reset();
     }
+    // Shows the opened window's layout faults and its placement over
+    // `owner`. The toolkit sizes some controls only when it shows them, and a
+    // dialog that grew then is centred again: the layout is awaited until it
+    // holds (or the time is up, and its faults listed).
+    void ExpectWholeLayoutOver(wxWindow* owner)
+    {
+        std::vector<std::string> problems;
+        WaitUntil(
+            [&] {
+                SettleDisplay();
+                DispatchPendingEvents();
+                problems = FindLayoutProblems(m_opened);
+                for (const std::string& problem : FindPlacementProblems(m_opened, owner))
+                    problems.push_back(problem);
+                return problems.empty();
+            },
+            std::chrono::seconds(20));
+        for (const std::string& problem : problems)
+            ADD_FAILURE() << problem;
+        ExpectNoToolkitWarnings();
+    }
     void ExpectNoToolkitWarnings()
     {
         // What the toolkit queued (sizes allocated to the controls) is done.

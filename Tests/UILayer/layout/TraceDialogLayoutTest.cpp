@@ -61,22 +61,7 @@ TEST_P(TraceDialogLayoutTest, DialogOpensWholeAndCentredOverItsWindow)
     m_opened = GetParam().open(*this);
     ASSERT_NE(m_opened, nullptr);
     ASSERT_TRUE(WaitUntil([this] { return m_opened->IsShownOnScreen(); }, std::chrono::seconds(30)));
-    // The toolkit sizes some controls only when it shows them: the layout is
-    // awaited until it holds (or the time is up, and its faults listed).
-    std::vector<std::string> problems;
-    WaitUntil(
-        [&] {
-            SettleDisplay();
-            DispatchPendingEvents();
-            problems = FindLayoutProblems(m_opened);
-            for (const std::string& problem : FindPlacementProblems(m_opened, m_opened->GetParent()))
-                problems.push_back(problem);
-            return problems.empty();
-        },
-        std::chrono::seconds(20));
-    for (const std::string& problem : problems)
-        ADD_FAILURE() << problem;
-    ExpectNoToolkitWarnings();
+    ExpectWholeLayoutOver(m_opened->GetParent());
     // The trace window closes its dialogs when it closes.
     m_opened = nullptr;
 }

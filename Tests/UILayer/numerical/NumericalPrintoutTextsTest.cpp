@@ -73,7 +73,7 @@ TEST(NumericalPrintoutTextsTest, SettingsTableShowsEveryLabelAndValueWhole)
         std::vector<wxString> drawn;
         for (const std::string& problem : FindCutTextsInFile(report.GetFileName(), &drawn))
             ADD_FAILURE() << problem;
-        for (const wxString& label : {wxS("Sensor(s):"), wxS("Avg-Filter:"), wxS("Aperture:"), wxS("DutyCycle Corr.:")})
+        for (const wxChar* label : {wxS("Sensor(s):"), wxS("Avg-Filter:"), wxS("Aperture:"), wxS("DutyCycle Corr.:")})
             EXPECT_TRUE(Contains(drawn, label)) << label;
         for (const SNumericalReportColumn& column : columns)
             EXPECT_TRUE(Contains(drawn, column.Sensor)) << column.Sensor;
@@ -123,14 +123,10 @@ TEST_F(NumericalPrintoutTextsWindowTest, PrintoutOfAWindowShowsEveryTextWhole)
     DispatchPendingEvents();
 
     window->GetDisplay()->Print();
-    wxPreviewFrame* preview = FindOpenPreviewFrame();
-    ASSERT_NE(preview, nullptr);
-    auto* presenter = dynamic_cast<wxReportPresenter*>(preview->GetParent());
-    ASSERT_NE(presenter, nullptr);
     std::vector<wxString> drawn;
-    for (const std::string& problem : FindCutTexts(*presenter, &drawn))
+    for (const std::string& problem : FindCutTextsInOpenPreview(&drawn))
         ADD_FAILURE() << problem;
-    for (const wxString& text : {wxS("Numerical Printout"), wxS("DutyCycle Corr.:"), wxS("12.345 %"),
+    for (const wxChar* text : {wxS("Numerical Printout"), wxS("DutyCycle Corr.:"), wxS("12.345 %"),
                                  wxS("A = KYL-18P,100001 (Legacy)"), wxS("B = KYL-18P,100002 (Legacy)"),
                                  wxS("1024 (Auto)"), wxS("Halvik MEVA"), wxS("Page 1/1")})
         EXPECT_TRUE(Contains(drawn, text)) << text;

@@ -40,13 +40,9 @@ TEST_F(StatisticsPrintoutTextsTest, PrintoutShowsEveryTextWhole)
     Show(*window, 2, wxS("Ghost"));
     window->GetStatisticEntity().Meas.SensorParams.Aquisition.GateNumber = 2;
     window->Printout();
-    wxPreviewFrame* preview = FindOpenPreviewFrame();
-    ASSERT_NE(preview, nullptr);
-    auto* presenter = dynamic_cast<wxReportPresenter*>(preview->GetParent());
-    ASSERT_NE(presenter, nullptr);
 
     std::vector<wxString> drawn;
-    for (const std::string& problem : FindCutTexts(*presenter, &drawn))
+    for (const std::string& problem : FindCutTextsInOpenPreview(&drawn))
         ADD_FAILURE() << problem;
     for (const wxString& text : {wxS("Statistic Printout"), wxS("A.[2]CCDF(Log)"), wxS("Ghost.[2]CCDF(Log)"),
                                  wxS("Sensor(s):"), wxS("Points:"), wxS("A = KYL-18P,100001 (Legacy)"),
