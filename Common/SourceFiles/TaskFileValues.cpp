@@ -58,14 +58,25 @@ std::string FormatTaskInt(int value)
     return std::to_string(value);
 }
 
+namespace
+{
+// A negative zero is written as 0: "-0" read back may come out as +0 after
+// the settings it went through, and the saved file would then differ from
+// a second save of the same set-up.
+double WithoutNegativeZero(double value)
+{
+    return value == 0.0 ? 0.0 : value;
+}
+} // namespace
+
 std::string FormatTaskDouble(double value)
 {
-    return FormatDouble(value, std::chars_format::general);
+    return FormatDouble(WithoutNegativeZero(value), std::chars_format::general);
 }
 
 std::string FormatTaskScientific(double value)
 {
-    return FormatDouble(value, std::chars_format::scientific);
+    return FormatDouble(WithoutNegativeZero(value), std::chars_format::scientific);
 }
 
 int ParseTaskInt(const char* text, int defaultValue)
