@@ -26,10 +26,14 @@ protected:
         CNumericalWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        // 1 mW pulses of 0.1 ms every ms over a little noise.
+        // 1 mW pulses of 0.1 ms every ms over a little noise. The noise
+        // stays far below the trigger level (1 uW), so that every capture
+        // starts on a rising edge and the default gate (the first 10 us)
+        // lies inside the pulse; noise at the trigger level would start a
+        // capture now and then anywhere in the period.
         KylSimSignal signal{};
         signal.pulsePowerW = 1e-3;
-        signal.noisePowerW = 1e-6;
+        signal.noisePowerW = 1e-9;
         signal.periodS = 1e-3;
         signal.dutyCycle = 0.1;
         ASSERT_EQ(KylSimSetSignal("100001", &signal), KYL_SUCCESS);
