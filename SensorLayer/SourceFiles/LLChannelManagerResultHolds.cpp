@@ -10,7 +10,6 @@
 
 #include "ChannelNode.h"
 #include "DataChannelRecord.h"
-#include "SensorText.h"
 #include "USBDataManager.h"
 
 #include <algorithm>
@@ -55,11 +54,9 @@ void CLLChannelManager::SendHoldingResults(CChannelNode* node, const char* chann
         hold->Notices.emplace_back(wxDynamicCast(resumed->GetEventObject(), wxEvtHandler),
                                    std::unique_ptr<wxEvent>(resumed->Clone()));
 
-    wxCommandEvent wake(EVT_SENSOR_WAKE, wxID_ANY);
+    wxCommandEvent wake = MakeWakeEvent(channelName, *node);
     wake.SetEventObject(this);
-    wake.SetString(SensorTextToString(channelName));
-    wake.SetInt(static_cast<int>(handle));
-    wake.SetExtraLong(WAKE_OF_RESULT_HOLD | (visa ? WAKE_OF_VISA_SENSOR : 0));
+    wake.SetExtraLong(wake.GetExtraLong() | WAKE_OF_RESULT_HOLD);
     if (node->IsDriverConnection())
     {
         send(&wake);

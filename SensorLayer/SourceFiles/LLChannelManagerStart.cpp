@@ -101,11 +101,7 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
         othersRun = FindDataChannel(channelName) != nullptr;
     }
     if (node->VisualizationBuffer && !othersRun)
-    {
-        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock, "CLLChannelManager::StartChannel",
-                     __LINE__);
         node->VisualizationBuffer->Clear();
-    }
 
     if (!statistics)
     {
