@@ -34,6 +34,10 @@ bool WriteTextElement(TiXmlElement* parent, const char* name, const wxString& te
                       TiXmlElement** element = nullptr);
 // As WriteTextElement for a narrow text; nothing for a null text.
 bool WriteCharTextElement(TiXmlElement* parent, const char* name, const char* text);
+// Appends an empty child "name" and returns it.
+TiXmlElement* AppendElement(TiXmlElement& parent, const char* name);
+// A numbered element name: prefix and number ("Meas" and 2 give "Meas2").
+std::string NumberedName(const char* prefix, int number);
 void WriteIntElement(TiXmlElement* parent, const char* name, int value);
 void WriteDoubleElement(TiXmlElement* parent, const char* name, double value);
 void WriteBoolElement(TiXmlElement* parent, const char* name, bool value);

@@ -16,7 +16,7 @@ wxCriticalSection& GuardSection()
 }
 
 // Read without the guard on every lock and unlock, so it is atomic.
-std::atomic<CCSRepository*> g_instance{nullptr};
+std::atomic<CCSRepository*> g_repository{nullptr};
 } // namespace
 
 void HvZOR::CCSArray::Remove(wxCriticalSection* section)
@@ -32,15 +32,15 @@ void HvZOR::CCSArray::Remove(wxCriticalSection* section)
 
 CCSRepository* CCSRepository::GetInstance()
 {
-    CCSRepository* instance = g_instance.load(std::memory_order_acquire);
+    CCSRepository* instance = g_repository.load(std::memory_order_acquire);
     if (instance)
         return instance;
     wxCriticalSectionLocker guard(GuardSection());
-    instance = g_instance.load(std::memory_order_relaxed);
+    instance = g_repository.load(std::memory_order_relaxed);
     if (!instance)
     {
         instance = new (std::nothrow) CCSRepository();
-        g_instance.store(instance, std::memory_order_release);
+        g_repository.store(instance, std::memory_order_release);
     }
     return instance;
 }
@@ -48,7 +48,7 @@ CCSRepository* CCSRepository::GetInstance()
 void CCSRepository::DestroyInstance()
 {
     wxCriticalSectionLocker guard(GuardSection());
-    delete g_instance.exchange(nullptr, std::memory_order_acq_rel);
+    delete g_repository.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 CCSRepository::~CCSRepository()

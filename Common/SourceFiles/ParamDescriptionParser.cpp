@@ -13,7 +13,7 @@
 
 namespace
 {
-char ToLowerAscii(char c)
+char LowerAsciiChar(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -24,7 +24,7 @@ bool EqualsNoCase(const char* text, const char* name)
         return false;
     for (; *text != '\0' && *name != '\0'; ++text, ++name)
     {
-        if (ToLowerAscii(*text) != ToLowerAscii(*name))
+        if (LowerAsciiChar(*text) != LowerAsciiChar(*name))
             return false;
     }
     return *text == '\0' && *name == '\0';

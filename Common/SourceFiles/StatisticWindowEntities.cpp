@@ -9,12 +9,6 @@ namespace
 const wxChar* const MarkerCornerNames[] = {wxS("Top Left"), wxS("Top Right"), wxS("Bottom Left"),
                                            wxS("Bottom Right")};
 
-wxColour SchemeColour(int id)
-{
-    const CColourScheme* scheme = CColourScheme::GetScheme();
-    return scheme ? scheme->GetColour(id) : CColourScheme::GetDefaultColour(id);
-}
-
 // A per-division value that can scale an axis: above 0 and finite.
 void KeepPerDivision(double& value, double fallback)
 {
@@ -24,12 +18,12 @@ void KeepPerDivision(double& value, double fallback)
 } // namespace
 
 CUIPlotEntity::CUIPlotEntity()
-    : BkgndColor(SchemeColour(ZORCOL_TRCBG)), GridColor(SchemeColour(ZORCOL_GRID)),
-      FocusColor(SchemeColour(ZORCOL_FOCUS)), PrimaryColor(SchemeColour(ZORCOL_GATES)),
-      SecondryColor(SchemeColour(ZORCOL_FENCEBAR))
+    : BkgndColor(CColourScheme::ActiveColour(ZORCOL_TRCBG)), GridColor(CColourScheme::ActiveColour(ZORCOL_GRID)),
+      FocusColor(CColourScheme::ActiveColour(ZORCOL_FOCUS)), PrimaryColor(CColourScheme::ActiveColour(ZORCOL_GATES)),
+      SecondryColor(CColourScheme::ActiveColour(ZORCOL_FENCEBAR))
 {
     for (wxColour& custom : CustomColours)
-        custom = SchemeColour(ZORCOL_AWGN);
+        custom = CColourScheme::ActiveColour(ZORCOL_AWGN);
 }
 
 wxString CUIMarkerEntity::GetMarkerPositionName(int index)

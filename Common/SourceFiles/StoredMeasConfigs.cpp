@@ -6,7 +6,7 @@
 
 namespace
 {
-bool IsPosition(int position)
+bool IsStoredPosition(int position)
 {
     return position >= 0 && position < MeasWindowPositionCount;
 }
@@ -202,7 +202,7 @@ wxString TraceFeedMeasurand(const wxString& feed)
 
 bool AssignChannelToFreeFeed(IMeasConfigChannel& node, int index)
 {
-    if (!IsPosition(index))
+    if (!IsStoredPosition(index))
         return false;
     CChannelMeasConfig& config = node.GetMeasConfig(index);
     const int kind = config.GetKind();
@@ -230,7 +230,7 @@ bool AssignChannelToFreeFeed(IMeasConfigChannel& node, int index)
 
 bool AssignChannelToFreeTraceFeed(IMeasConfigChannel& node, int index)
 {
-    if (!IsPosition(index))
+    if (!IsStoredPosition(index))
         return false;
     CChannelMeasConfig& config = node.GetMeasConfig(index);
     if (config.IsValid())
@@ -267,7 +267,7 @@ wxString ResolveTraceFeed(const wxString& channel, const wxString& measurand, IT
 
 bool FillWindowData(ITraceConfigWindow& window, IMeasConfigChannel& node, int index)
 {
-    if (!IsPosition(index))
+    if (!IsStoredPosition(index))
         return false;
     const CChannelMeasConfig& config = node.GetMeasConfig(index);
     const CUITraceEntityBlock* stored = config.GetTraceEntities();

@@ -145,6 +145,18 @@ bool WriteCharTextElement(TiXmlElement* parent, const char* name, const char* te
     return true;
 }
 
+TiXmlElement* AppendElement(TiXmlElement& parent, const char* name)
+{
+    TiXmlElement* element = new TiXmlElement(name);
+    parent.LinkEndChild(element);
+    return element;
+}
+
+std::string NumberedName(const char* prefix, int number)
+{
+    return prefix + std::to_string(number);
+}
+
 void WriteIntElement(TiXmlElement* parent, const char* name, int value)
 {
     if (parent && IsNamed(name))

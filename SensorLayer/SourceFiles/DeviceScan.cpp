@@ -10,7 +10,7 @@
 
 namespace
 {
-bool EndsWith(const char* text, const char* ending)
+bool NameEndsWith(const char* text, const char* ending)
 {
     const size_t textLength = std::strlen(text);
     const size_t endingLength = std::strlen(ending);
@@ -27,8 +27,8 @@ void Terminate(char (&text)[SENSOR_IDENTIFICATION_TEXT_SIZE])
 bool CDLSensorComm::IsListedDevice(const char* name, const char* type, int32_t state)
 {
     // Firmware-update and boot-loader devices are no measurement sensors.
-    if (std::strstr(type, "Firmware Update") || EndsWith(type, "KYL") || EndsWith(type, "KYLM") ||
-        EndsWith(type, "FU"))
+    if (std::strstr(type, "Firmware Update") || NameEndsWith(type, "KYL") || NameEndsWith(type, "KYLM") ||
+        NameEndsWith(type, "FU"))
         return false;
     if (state != KYL_DEVICE_AVAILABLE)
         return false;

@@ -9,7 +9,7 @@
 
 namespace
 {
-CSensorIdentification Identification(const char* type, const char* serial, int connectionType)
+CSensorIdentification NodeIdentification(const char* type, const char* serial, int connectionType)
 {
     CSensorIdentification identification;
     CSensorIdentification::CopyText(identification.SensorType, type);
@@ -58,7 +58,7 @@ TEST(ChannelNodeTest, SensorDescriptionNamesTypeSerialAndConnection)
     for (const Case& c : cases)
     {
         CChannelNode node;
-        node.CopyIdentification(Identification(c.type, c.serial, c.connection));
+        node.CopyIdentification(NodeIdentification(c.type, c.serial, c.connection));
         EXPECT_EQ(node.GetSensorDescription(c.doubled), wxString(c.expected))
             << c.type << "/" << c.connection;
     }

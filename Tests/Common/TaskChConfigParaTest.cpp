@@ -91,7 +91,7 @@ const std::vector<const char*> AllBlocks = {"RFPathConfig",          "TriggerCon
                                             "BurstAverageConfig",    "AveragingFilterConfig",
                                             "StatisticsConfig",      "TraceConfig"};
 
-class FakeFileData : public ICorrectionFileData
+class TaskFakeFileData : public ICorrectionFileData
 {
 public:
     double InterpolateAt(double frequency) const override { return frequency / 1e9; }
@@ -102,13 +102,13 @@ public:
     }
 };
 
-class FakeFileManager : public ICorrectionFileManager
+class TaskFakeFileManager : public ICorrectionFileManager
 {
 public:
     std::shared_ptr<const ICorrectionFileData> LoadFile(const wxString& path, int kind) override
     {
         loads.push_back({path, kind});
-        return std::make_shared<FakeFileData>();
+        return std::make_shared<TaskFakeFileData>();
     }
     bool UnloadFile(const wxString&) override { return true; }
 
@@ -290,7 +290,7 @@ TEST(TaskChConfigParaTest, TheRfPathLoadsItsCorrectionFilesUnlessFixedValuesAppl
     const wxString gammaFile = folder.FileName("gamma.s2p");
     std::ofstream(offsetFile.utf8_str().data()) << "1e9 1\n";
     std::ofstream(gammaFile.utf8_str().data()) << "# Hz S RI R 50\n";
-    FakeFileManager manager;
+    TaskFakeFileManager manager;
     SetCorrectionFileManager(&manager);
 
     const std::string paths = "<LocalAttFilePath>" + std::string(offsetFile.utf8_str()) +

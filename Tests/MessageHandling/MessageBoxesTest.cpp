@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const CATALOGUE = R"(<?xml version="1.0" encoding="UTF-8" ?>
+const char* const BOXES_CATALOGUE = R"(<?xml version="1.0" encoding="UTF-8" ?>
 <Error>
     <ErrorCode id="61"><ErrorName>N</ErrorName><ErrorExplanation>E</ErrorExplanation></ErrorCode>
     <ErrorCode id="96"><ErrorName>Width</ErrorName><ErrorExplanation>Out of range.</ErrorExplanation></ErrorCode>
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         m_path = wxFileName::CreateTempFileName(wxT("hvmeva-messages"));
-        std::ofstream(m_path.fn_str().data(), std::ios::binary) << CATALOGUE;
+        std::ofstream(m_path.fn_str().data(), std::ios::binary) << BOXES_CATALOGUE;
         ASSERT_TRUE(LoadMessagesFile(m_path));
     }
     void TearDown() override { wxRemoveFile(m_path); }

@@ -11,20 +11,20 @@
 
 namespace
 {
-const char* const Resource = "TCPIP::127.0.0.2::hislip0::INSTR";
+const char* const NodeResource = "TCPIP::127.0.0.2::hislip0::INSTR";
 
 class ChannelNodeVisaLayerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_fake.AddDevice(Resource);
+        m_fake.AddDevice(NodeResource);
         SetVisaQueryAccess(&m_access);
         VisaLibrary* visa = VisaLibrary::GetInstance();
         ASSERT_TRUE(visa->IsInitialized());
         VisaSession session = 0;
-        ASSERT_EQ(visa->Open(wxString(Resource), 2000, &session), VISA_SUCCESS);
-        CSensorIdentification::CopyText(m_node.ResourceName, Resource);
+        ASSERT_EQ(visa->Open(wxString(NodeResource), 2000, &session), VISA_SUCCESS);
+        CSensorIdentification::CopyText(m_node.ResourceName, NodeResource);
         m_node.ConnectionType = SENSOR_CONNECTION_VISA_LAN;
         m_node.SensorHandle = session;
     }
@@ -47,10 +47,10 @@ protected:
 
 TEST_F(ChannelNodeVisaLayerTest, LimitsAndDataSetsComeFromTheSensor)
 {
-    m_fake.SetReply(Resource, "SENS:AVER:COUN? MIN", "1\n");
-    m_fake.SetReply(Resource, "SENS:AVER:COUN? MAX", "1048576\n");
-    m_fake.SetReply(Resource, "SENS:AVER:COUN? DEF", "8\n");
-    m_fake.SetReply(Resource, "SENS:CORR:SPD:LIST?", "\"1001:Adapter A\n1002:Cable\"\n");
+    m_fake.SetReply(NodeResource, "SENS:AVER:COUN? MIN", "1\n");
+    m_fake.SetReply(NodeResource, "SENS:AVER:COUN? MAX", "1048576\n");
+    m_fake.SetReply(NodeResource, "SENS:AVER:COUN? DEF", "8\n");
+    m_fake.SetReply(NodeResource, "SENS:CORR:SPD:LIST?", "\"1001:Adapter A\n1002:Cable\"\n");
 
     EXPECT_TRUE(m_node.QueryAveragingLimits());
     const CSensorParamEntry entry = m_node.ParamTable.GetEntry(3, 1);
@@ -63,7 +63,7 @@ TEST_F(ChannelNodeVisaLayerTest, LimitsAndDataSetsComeFromTheSensor)
 
 TEST_F(ChannelNodeVisaLayerTest, AnErrorQueueThatNeverEmptiesIsReadABoundedNumberOfTimes)
 {
-    m_fake.SetReply(Resource, "SYST:ERR?", "-200,\"Execution error\"\n");
+    m_fake.SetReply(NodeResource, "SYST:ERR?", "-200,\"Execution error\"\n");
     EXPECT_TRUE(m_node.QueryErrorAndMode());
     EXPECT_EQ(Count("SYST:ERR?"), 32);
 }

@@ -24,7 +24,7 @@ using HvTest::WaitFor;
 
 namespace
 {
-constexpr unsigned long kPatienceMs = 10000;
+constexpr unsigned long kDataPathPatienceMs = 10000;
 
 // The acquisition thread with a count of the driver's notices.
 class CCountingDataManager : public CUSBDataManager
@@ -191,7 +191,7 @@ TEST_F(DriverChannelTest, ATraceReachesTheProcessedBufferInTheWindowsUnitAndTheV
         StartTrace(256, c.aux);
         acquisition->SetAcquiring(true);
 
-        ASSERT_EQ(m_consumer.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
+        ASSERT_EQ(m_consumer.WaitTimeout(kDataPathPatienceMs), wxSEMA_NO_ERROR);
         EXPECT_EQ(m_newData.load(), 1);
         const int processedCategory = CS_CATEGORY_PROCESSED_BUFFER;
         std::vector<double> watts, shown;
@@ -231,7 +231,7 @@ TEST_F(DriverChannelTest, ResultsBeforeTheWakeAreDroppedWhileParameterAnswersAre
     EXPECT_EQ(m_consumer.TryWait(), wxSEMA_BUSY);
 
     acquisition->SetAcquiring(true);
-    ASSERT_EQ(m_consumer.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
+    ASSERT_EQ(m_consumer.WaitTimeout(kDataPathPatienceMs), wxSEMA_NO_ERROR);
 }
 
 TEST_F(DriverChannelTest, ArraysOfAnOldPointCountAreDroppedUntilTheSensorDeliversTheNewOne)
@@ -240,7 +240,7 @@ TEST_F(DriverChannelTest, ArraysOfAnOldPointCountAreDroppedUntilTheSensorDeliver
     CCountingDataManager* acquisition = StartAcquisition(1000);
     StartTrace(1000, false);
     acquisition->SetAcquiring(true);
-    ASSERT_EQ(m_consumer.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
+    ASSERT_EQ(m_consumer.WaitTimeout(kDataPathPatienceMs), wxSEMA_NO_ERROR);
 
     // The point count changes: the sensor still sends 1000 for a while.
     acquisition->SetExpectedBlockLength(500);
@@ -285,7 +285,7 @@ TEST_F(DriverChannelTest, AStatisticsChannelWritesTheVisualisationBufferAndWakes
     StartScalar();
     acquisition->SetAcquiring(true);
 
-    ASSERT_EQ(m_consumer.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
+    ASSERT_EQ(m_consumer.WaitTimeout(kDataPathPatienceMs), wxSEMA_NO_ERROR);
     EXPECT_GE(Count(m_node->VisualizationBuffer, m_record.ProcessedBufferLock, CS_CATEGORY_PROCESSED_BUFFER),
               1u);
     // The sensor does not offer triples (3,30): one value per result.
@@ -357,7 +357,7 @@ protected:
     // The next stored block, taken out of the raw buffer.
     std::vector<double> NextBlock()
     {
-        if (m_blocks.WaitTimeout(kPatienceMs) != wxSEMA_NO_ERROR)
+        if (m_blocks.WaitTimeout(kDataPathPatienceMs) != wxSEMA_NO_ERROR)
             return {};
         CCSLock guard(CS_CATEGORY_RAW_BUFFER, m_rawLock, "VisaChannelTest::NextBlock", __LINE__);
         std::vector<double> values(m_raw.GetBlockLength());

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-const char* const Resource = "TCPIP0::127.0.0.2::hislip0::INSTR";
+const char* const StartResource = "TCPIP0::127.0.0.2::hislip0::INSTR";
 
 // A LAN sensor of the scripted VISA library that answers a measurement, its
 // open session, and a channel manager whose driver records what is sent.
@@ -33,15 +33,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(HvTest::HasDisplay());
-        m_visa.AddSensor(Resource, "Type: KYL4PN\nSerial: 200001\n");
-        m_visa.SetReply(Resource, "STAT:OPER:MEAS:EVEN?", "2");
-        m_visa.SetReply(Resource, "FETCH?", "0.001");
-        m_visa.SetReply(Resource, "TRIG:LEV?", "0.0001");
-        m_visa.SetReply(Resource, "SENS:AVER:COUN?", "4");
+        m_visa.AddSensor(StartResource, "Type: KYL4PN\nSerial: 200001\n");
+        m_visa.SetReply(StartResource, "STAT:OPER:MEAS:EVEN?", "2");
+        m_visa.SetReply(StartResource, "FETCH?", "0.001");
+        m_visa.SetReply(StartResource, "TRIG:LEV?", "0.0001");
+        m_visa.SetReply(StartResource, "SENS:AVER:COUN?", "4");
         ASSERT_TRUE(VisaLibrary::GetInstance()->IsInitialized());
         SetVisaQueryAccess(&m_access);
         ASSERT_TRUE(
-            IsVisaSuccess(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(Resource), 2000, &m_session)));
+            IsVisaSuccess(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(StartResource), 2000, &m_session)));
         m_manager.Initialize();
     }
     void TearDown() override
@@ -65,7 +65,7 @@ TEST_F(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithIts
     // A driver channel whose handle has the same number as the session: the
     // acquisition thread must still get the VISA channel's node.
     HvTest::AddDriverChannel(m_manager, "100001", "D", static_cast<int32_t>(m_session));
-    CChannelNode* node = HvTest::AddVisaChannel(m_manager, Resource, "V", m_session);
+    CChannelNode* node = HvTest::AddVisaChannel(m_manager, StartResource, "V", m_session);
     ASSERT_TRUE(node->CheckResourceText());
     const HvTest::ThreadIds baselineThreads = HvTest::ProcessThreadIds();
 
@@ -100,7 +100,7 @@ TEST_F(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithIts
 
 TEST_F(VisaChannelStartTest, ADriverChannelWithTheSessionsNumberNeitherTakesTheWakeNorTheStopOfTheVisaChannel)
 {
-    HvTest::AddVisaChannel(m_manager, Resource, "V", m_session);
+    HvTest::AddVisaChannel(m_manager, StartResource, "V", m_session);
     HvTest::AddDriverChannel(m_manager, "100001", "D", static_cast<int32_t>(m_session));
 
     // One window measures both; the driver channel starts after the VISA

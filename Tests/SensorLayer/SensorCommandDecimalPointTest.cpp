@@ -22,7 +22,7 @@
 
 namespace
 {
-const char* const Resource = "TCPIP::127.0.0.2::hislip0::INSTR";
+const char* const DecimalPointResource = "TCPIP::127.0.0.2::hislip0::INSTR";
 constexpr uint32_t DriverHandle = 7;
 
 enum class ECommaRuntime
@@ -60,11 +60,11 @@ protected:
         }
         ASSERT_EQ(ProbeDecimalCharacter(), ',');
 
-        m_fake.AddDevice(Resource);
+        m_fake.AddDevice(DecimalPointResource);
         VisaLibrary* visa = VisaLibrary::GetInstance();
         ASSERT_TRUE(visa->IsInitialized());
         VisaSession session = 0;
-        ASSERT_EQ(visa->Open(wxString(Resource), 2000, &session), VISA_SUCCESS);
+        ASSERT_EQ(visa->Open(wxString(DecimalPointResource), 2000, &session), VISA_SUCCESS);
 
         m_configure.SetDriver(&m_driver);
         m_configure.SetHost(&m_host);
@@ -99,7 +99,7 @@ protected:
         driverTexts.assign(m_driver.Sent().begin() + sentBefore, m_driver.Sent().end());
         visaTexts.clear();
         const std::vector<std::string> log = m_fake.Log();
-        const std::string prefix = std::string("viWrite ") + Resource + " ";
+        const std::string prefix = std::string("viWrite ") + DecimalPointResource + " ";
         for (std::size_t i = logBefore; i < log.size(); ++i)
         {
             if (log[i].rfind(prefix, 0) != 0)
@@ -252,10 +252,10 @@ TEST_P(SensorCommandDecimalPointTest, GateAndStatisticsTimesOfAGlobalGateKeepThe
 
 TEST_P(SensorCommandDecimalPointTest, FetchedValuesAreReadWithThePoint)
 {
-    m_fake.SetReply(Resource, "STAT:OPER:MEAS:EVEN?", "2\n");
-    m_fake.SetReply(Resource, "TRIG:LEV?", "0.00025\n");
-    m_fake.SetReply(Resource, "SENS:AVER:COUN?", "8\n");
-    m_fake.SetReply(Resource, "FETCH?", "1.25e-06\n");
+    m_fake.SetReply(DecimalPointResource, "STAT:OPER:MEAS:EVEN?", "2\n");
+    m_fake.SetReply(DecimalPointResource, "TRIG:LEV?", "0.00025\n");
+    m_fake.SetReply(DecimalPointResource, "SENS:AVER:COUN?", "8\n");
+    m_fake.SetReply(DecimalPointResource, "FETCH?", "1.25e-06\n");
     std::atomic<bool> stop{false};
 
     float scalar = 0.0f;
@@ -264,11 +264,11 @@ TEST_P(SensorCommandDecimalPointTest, FetchedValuesAreReadWithThePoint)
 
     // A sensor that answers "nan" hands on no number, never a reading the
     // windows would show as one (they show "---").
-    m_fake.SetReply(Resource, "FETCH?", "nan\n");
+    m_fake.SetReply(DecimalPointResource, "FETCH?", "nan\n");
     m_configure.FetchScalar(&m_visaNode, stop, &scalar);
     EXPECT_TRUE(std::isnan(scalar)) << scalar;
 
-    m_fake.SetReply(Resource, "FETCH?", "-2.5e-3,abc,0.75\n");
+    m_fake.SetReply(DecimalPointResource, "FETCH?", "-2.5e-3,abc,0.75\n");
     std::vector<float> values;
     m_configure.FetchStatistics(&m_visaNode, stop, values);
     ASSERT_EQ(values.size(), 3u);

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr uint32_t DriverHandle = 7;
+constexpr uint32_t VocabularyDriverHandle = 7;
 
 class SensorCommandVocabularyTest : public testing::Test
 {
@@ -21,7 +21,7 @@ protected:
     {
         m_configure.SetDriver(&m_driver);
         m_configure.SetHost(&m_host);
-        HvTest::SetUpGoldenNode(m_node, SENSOR_CONNECTION_DRIVER, DriverHandle, 1);
+        HvTest::SetUpGoldenNode(m_node, SENSOR_CONNECTION_DRIVER, VocabularyDriverHandle, 1);
     }
 
     HvTest::CommandList Sent(const std::function<void()>& action)

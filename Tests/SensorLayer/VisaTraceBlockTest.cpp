@@ -33,7 +33,7 @@ std::string Record(const std::vector<float>& values, std::size_t claimed)
     return record;
 }
 
-const char* const Resource = "TCPIP::127.0.0.2::hislip0::INSTR";
+const char* const TraceBlockResource = "TCPIP::127.0.0.2::hislip0::INSTR";
 
 bool Parse(const std::string& data, std::vector<float>& values)
 {
@@ -149,15 +149,15 @@ class VisaTraceFetchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_fake.AddDevice(Resource);
+        m_fake.AddDevice(TraceBlockResource);
         m_fake.SetKeepUnreadReplies(true);
-        m_fake.SetReply(Resource, "STAT:OPER:MEAS:EVEN?", "2\n");
-        m_fake.SetReply(Resource, "TRIG:LEV?", "0.0001\n");
-        m_fake.SetReply(Resource, "SENS:AVER:COUN?", "4\n");
-        m_fake.SetReply(Resource, "SYST:ERR?", "0,\"No error\"\n");
+        m_fake.SetReply(TraceBlockResource, "STAT:OPER:MEAS:EVEN?", "2\n");
+        m_fake.SetReply(TraceBlockResource, "TRIG:LEV?", "0.0001\n");
+        m_fake.SetReply(TraceBlockResource, "SENS:AVER:COUN?", "4\n");
+        m_fake.SetReply(TraceBlockResource, "SYST:ERR?", "0,\"No error\"\n");
         VisaLibrary* visa = VisaLibrary::GetInstance();
         ASSERT_TRUE(visa->IsInitialized());
-        ASSERT_EQ(visa->Open(wxString(Resource), 2000, &m_session), VISA_SUCCESS);
+        ASSERT_EQ(visa->Open(wxString(TraceBlockResource), 2000, &m_session), VISA_SUCCESS);
         HvTest::SetUpGoldenNode(m_node, SENSOR_CONNECTION_VISA_LAN, m_session, 1);
         m_configure.SetHost(&m_host);
     }
@@ -188,14 +188,14 @@ TEST_F(VisaTraceFetchTest, EveryReplyIsReadToItsEndSoTheNextQueryGetsItsOwnAnswe
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_fake.SetBinaryReply(Resource, "TRAC:DATA?", c.reply);
+        m_fake.SetBinaryReply(TraceBlockResource, "TRAC:DATA?", c.reply);
         std::atomic<bool> stop{false};
         std::vector<float> values{42.0f};
 
         m_configure.FetchTrace(&m_node, stop, values);
 
         EXPECT_EQ(values, c.values);
-        EXPECT_EQ(m_fake.UnreadBytes(Resource), 0u);
+        EXPECT_EQ(m_fake.UnreadBytes(TraceBlockResource), 0u);
         wxString reply = wxT("SYST:ERR?");
         EXPECT_EQ(VisaLibrary::GetInstance()->Query(m_session, reply), VISA_SUCCESS);
         EXPECT_EQ(reply, wxT("0,\"No error\"\n"));

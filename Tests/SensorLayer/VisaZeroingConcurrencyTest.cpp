@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-const char* const Resource = "TCPIP::127.0.0.2::hislip0::INSTR";
+const char* const ZeroingResource = "TCPIP::127.0.0.2::hislip0::INSTR";
 
 class CZeroingHost : public ISensorConfigureHost
 {
@@ -61,13 +61,13 @@ class VisaZeroingConcurrencyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_fake.AddDevice(Resource);
-        m_fake.SetReply(Resource, ":CAL:ZERO:AUTO?", "0\n");
-        m_fake.SetReply(Resource, "SENS:AVER:COUN?", "16\n");
+        m_fake.AddDevice(ZeroingResource);
+        m_fake.SetReply(ZeroingResource, ":CAL:ZERO:AUTO?", "0\n");
+        m_fake.SetReply(ZeroingResource, "SENS:AVER:COUN?", "16\n");
         VisaLibrary* visa = VisaLibrary::GetInstance();
         ASSERT_TRUE(visa->IsInitialized());
         VisaSession session = 0;
-        ASSERT_EQ(visa->Open(wxString(Resource), 2000, &session), VISA_SUCCESS);
+        ASSERT_EQ(visa->Open(wxString(ZeroingResource), 2000, &session), VISA_SUCCESS);
         m_node.ConnectionType = SENSOR_CONNECTION_VISA_LAN;
         m_node.SensorHandle = session;
         m_configure.SetHost(&m_host);
@@ -106,8 +106,8 @@ protected:
     void ExpectQueriesKeptWhole()
     {
         const std::vector<std::string> log = m_fake.Log();
-        const std::string write = std::string("viWrite ") + Resource + " ";
-        const std::string read = std::string("viRead ") + Resource + " ";
+        const std::string write = std::string("viWrite ") + ZeroingResource + " ";
+        const std::string read = std::string("viRead ") + ZeroingResource + " ";
         std::size_t queries = 0;
         for (std::size_t i = 0; i < log.size(); ++i)
         {
@@ -134,7 +134,7 @@ protected:
 
 TEST_F(VisaZeroingConcurrencyTest, SuccessfulZeroingBesideGuiTrafficLeavesNoRecord)
 {
-    m_fake.SetReply(Resource, ":SYST:ERR?", "0,\"No error\"\n");
+    m_fake.SetReply(ZeroingResource, ":SYST:ERR?", "0,\"No error\"\n");
 
     ZeroWhileTheGuiThreadSends();
 
@@ -147,14 +147,14 @@ TEST_F(VisaZeroingConcurrencyTest, SuccessfulZeroingBesideGuiTrafficLeavesNoReco
 TEST_F(VisaZeroingConcurrencyTest, FailedZeroingWritesTheRecordFromTheZeroingThread)
 {
     // A queue that never reports "no error" is read a bounded number of times.
-    m_fake.SetReply(Resource, ":SYST:ERR?", "-240,\"CAL ZERO FAIL\"\n");
+    m_fake.SetReply(ZeroingResource, ":SYST:ERR?", "-240,\"CAL ZERO FAIL\"\n");
 
     ZeroWhileTheGuiThreadSends();
 
     EXPECT_TRUE(m_host.Store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED,
                                                 static_cast<int>(m_node.SensorHandle)));
     const std::vector<std::string> log = m_fake.Log();
-    const std::string errorQuery = std::string("viWrite ") + Resource + " :SYST:ERR?\\n";
+    const std::string errorQuery = std::string("viWrite ") + ZeroingResource + " :SYST:ERR?\\n";
     EXPECT_EQ(std::count(log.begin(), log.end(), errorQuery), CVisaSensorZeroCalExecutor::MaxErrorQueueReads);
     ExpectQueriesKeptWhole();
 }

@@ -29,18 +29,18 @@ namespace HvTest
 {
 // A fresh folder, removed with everything in it; in memory where the
 // system offers a memory file system (tests write many small files).
-class CTempFolder
+class CMemoryTempFolder
 {
 public:
-    CTempFolder()
+    CMemoryTempFolder()
     {
         const bool inMemory = wxDirExists(wxS("/dev/shm")) && access("/dev/shm", W_OK) == 0;
         std::string pattern = inMemory ? "/dev/shm/hvmeva-report-test-XXXXXX" : "/tmp/hvmeva-report-test-XXXXXX";
         m_path = mkdtemp(pattern.data());
     }
-    ~CTempFolder() { wxFileName::Rmdir(Path(), wxPATH_RMDIR_RECURSIVE); }
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
+    ~CMemoryTempFolder() { wxFileName::Rmdir(Path(), wxPATH_RMDIR_RECURSIVE); }
+    CMemoryTempFolder(const CMemoryTempFolder&) = delete;
+    CMemoryTempFolder& operator=(const CMemoryTempFolder&) = delete;
 
     wxString Path() const { return wxString::FromUTF8(m_path); }
     wxString File(const char* name) const { return Path() + wxS("/") + wxString::FromUTF8(name); }

@@ -58,16 +58,16 @@ private:
 };
 
 // A fresh folder under the build's temporary folder, removed afterwards.
-class CTempFolder
+class CCrashLogFolder
 {
 public:
-    CTempFolder() : m_path(wxFileName::CreateTempFileName(wxS("hvcrash")))
+    CCrashLogFolder() : m_path(wxFileName::CreateTempFileName(wxS("hvcrash")))
     {
         wxRemoveFile(m_path);
         wxFileName::Mkdir(m_path, 0700);
     }
-    explicit CTempFolder(const wxString& existing) : m_path(existing) {}
-    ~CTempFolder() { wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE); }
+    explicit CCrashLogFolder(const wxString& existing) : m_path(existing) {}
+    ~CCrashLogFolder() { wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE); }
     const wxString& Path() const { return m_path; }
 
 private:
@@ -145,7 +145,7 @@ TEST(CrashLog, FrameLineLayout)
 
 TEST(CrashLog, FramesAboveLevelFiftyAreLeftOut)
 {
-    CTempFolder folder;
+    CCrashLogFolder folder;
     CZORStackWalker walker(folder.Path() + wxS("/deep.log"));
     ASSERT_TRUE(walker.GetFile().Create());
     WalkAtDepth(walker, 70);
@@ -157,7 +157,7 @@ TEST(CrashLog, FramesAboveLevelFiftyAreLeftOut)
 
 TEST(CrashLog, ReplacesAnOlderFileAndWritesCrLfLines)
 {
-    CTempFolder folder;
+    CCrashLogFolder folder;
     const wxString path = folder.Path() + wxS("/CrashLog_old.log");
     {
         wxFFile old(path, "w");
@@ -178,7 +178,7 @@ TEST(CrashLog, ReplacesAnOlderFileAndWritesCrLfLines)
 
 TEST(CrashLog, PathLiesInTheUserOnlyCrashLogSubfolderOfTheDataFolder)
 {
-    CTempFolder folder;
+    CCrashLogFolder folder;
     wxString previous;
     const bool hadPrevious = wxGetEnv(wxS("XDG_DATA_HOME"), &previous);
     wxSetEnv(wxS("XDG_DATA_HOME"), folder.Path());
@@ -251,7 +251,7 @@ TEST(CrashLog, FatalExceptionInAChildProcessLeavesTheStackInTheLog)
         wxFileName::Mkdir(dataHome, 0700);
         wxSetEnv(wxS("HVMEVA_CRASH_TEST_HOME"), dataHome);
     }
-    const CTempFolder removedAtTheEnd(dataHome);
+    const CCrashLogFolder removedAtTheEnd(dataHome);
     wxSetEnv(wxS("XDG_DATA_HOME"), dataHome);
 
     EXPECT_EXIT(

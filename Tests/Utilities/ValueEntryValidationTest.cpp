@@ -7,7 +7,7 @@
 
 namespace
 {
-struct SParseCase
+struct SEntryCase
 {
     const char* text;
     bool rejected;
@@ -15,9 +15,9 @@ struct SParseCase
 };
 
 // Every parser leaves -1 alone only when it must not touch its output.
-template <typename Parse> void ExpectParses(std::initializer_list<SParseCase> cases, Parse parse)
+template <typename Parse> void ExpectParses(std::initializer_list<SEntryCase> cases, Parse parse)
 {
-    for (const SParseCase& testCase : cases)
+    for (const SEntryCase& testCase : cases)
     {
         SCOPED_TRACE(testing::Message() << "'" << testCase.text << "'");
         double value = -1;

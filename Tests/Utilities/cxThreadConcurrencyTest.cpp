@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int kPatienceMs = 5000;
+constexpr int kThreadPatienceMs = 5000;
 
 // What the test keeps of a worker: it outlives the worker object.
 struct CWorkerProbe
@@ -81,7 +81,7 @@ private:
 
 bool WaitFor(wxSemaphore& semaphore)
 {
-    return semaphore.WaitTimeout(kPatienceMs) == wxSEMA_NO_ERROR;
+    return semaphore.WaitTimeout(kThreadPatienceMs) == wxSEMA_NO_ERROR;
 }
 
 bool IsPosted(wxSemaphore& semaphore)
@@ -162,7 +162,7 @@ TEST_P(WorkerProtocolTest, StopWhileBusyEndsAfterTheCurrentUnitAndServesNoLaterP
     m_worker = nullptr;
     worker->RequestStop();
     m_probe.mayFinishUnit.Post();
-    ASSERT_EQ(m_exitSignal.WaitTimeout(kPatienceMs), wxSEMA_NO_ERROR);
+    ASSERT_EQ(m_exitSignal.WaitTimeout(kThreadPatienceMs), wxSEMA_NO_ERROR);
     EXPECT_TRUE(WaitFor(m_probe.destroyed));
     EXPECT_EQ(m_probe.unitsDone, 1);
     EXPECT_FALSE(IsPosted(m_probe.unitStarted));

@@ -74,6 +74,12 @@ public:
     // The screen default of the id; an id outside 0..31 gives the default
     // of id 0.
     static wxColour GetDefaultColour(int id);
+    // The active scheme's colour of the id, or its screen default when no
+    // scheme can be built.
+    static wxColour ActiveColour(int id);
+    // The active scheme's font of the index, or the toolkit's normal font
+    // when no scheme can be built.
+    static const wxFont& ActiveFont(int index);
 
     // The scheme's colour of the id; white for an id outside 0..31.
     wxColour GetColour(int id) const;

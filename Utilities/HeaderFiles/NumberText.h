@@ -58,6 +58,11 @@ double ReadCNumber(const char* text, char** end = nullptr);
 // Replaces every "," in the text by ".".
 void NormalizeDecimalPoint(wxString& text);
 
+// The value in fixed point with `decimals` digits after the point, no width.
+wxString FixedText(double value, int decimals);
+// The value formatted by the printf format, with "." as decimal point.
+wxString FormattedWithPoint(const wxChar* format, double value);
+
 // A shown value that rounds to zero carries no sign: the minus of a number
 // text that reads as zero ("-0.00", "  -0.0", "-0.00 dB") is removed, or,
 // with keepWidth, becomes a blank so that a fixed-width field stays as wide.

@@ -131,6 +131,18 @@ wxColour CColourScheme::GetDefaultColour(int id)
     return ScreenColourTable()[static_cast<size_t>(id)].m_colour;
 }
 
+wxColour CColourScheme::ActiveColour(int id)
+{
+    const CColourScheme* scheme = GetScheme();
+    return scheme ? scheme->GetColour(id) : GetDefaultColour(id);
+}
+
+const wxFont& CColourScheme::ActiveFont(int index)
+{
+    const CColourScheme* scheme = GetScheme();
+    return scheme ? scheme->GetFont(index) : *wxNORMAL_FONT;
+}
+
 wxColour CColourScheme::GetColour(int id) const
 {
     if (!IsValidColourId(id) || !m_colours[id])

@@ -155,6 +155,20 @@ void NormalizeDecimalPoint(wxString& text)
     text.Replace(wxT(","), wxT("."));
 }
 
+wxString FixedText(double value, int decimals)
+{
+    wxString text;
+    NumberText().FormatFixed(text, value, -1, decimals);
+    return text;
+}
+
+wxString FormattedWithPoint(const wxChar* format, double value)
+{
+    wxString text = wxString::Format(format, value);
+    NormalizeDecimalPoint(text);
+    return text;
+}
+
 void DropSignOfZero(wxString& text, bool keepWidth)
 {
     size_t start = 0;

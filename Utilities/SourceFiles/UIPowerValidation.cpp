@@ -12,7 +12,7 @@ const char* const MODE_WATT = "Watt, 1";
 const char* const MODE_DBM = "dBm, dB";
 const char* const MODE_DBUV = "dBuV, dB";
 
-constexpr double TINY = 1e-32;
+constexpr double TINY_POWER = 1e-32;
 constexpr double LARGEST_SHOWN = 999.999;
 
 const char* PrefixedWattUnit(int step)
@@ -52,7 +52,7 @@ int CUIPowerValidation::FormatPowerParts(const wxString& mode, bool relative, do
         m_numberText.FormatFixed(shown, mantissa, -1, 3);
         // "1000.000 mW" reads better as "1.000 W"; there is no prefix above
         // giga to move to.
-        if (std::fabs(m_numberText.ToDouble(shown) - 1000) < TINY && step > -3)
+        if (std::fabs(m_numberText.ToDouble(shown) - 1000) < TINY_POWER && step > -3)
         {
             mantissa /= 1000;
             --step;

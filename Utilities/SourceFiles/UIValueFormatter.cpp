@@ -24,7 +24,7 @@ std::unique_ptr<wxArrayString> g_acceptedCharacters;
 // "M" and "m" appear twice: the list has always had 43 entries.
 const char* const ACCEPTED_CHARACTERS = "0123456789.,- %DdBbMmWweEgGKkUuMmPpFfIiNnVv";
 
-constexpr double TINY = 1e-32;
+constexpr double FORMATTER_TINY = 1e-32;
 // Below this a resolution cannot be shown (2^-52).
 constexpr double SMALLEST_RESOLUTION = 2.220446049250313e-16;
 constexpr long LARGEST_EXPONENT = 99;
@@ -60,7 +60,7 @@ bool ReadExponent(const wxString& text, long& exponent)
     return !digits;
 }
 
-const char* PrefixedWattUnit(int step)
+const char* FormatterWattUnit(int step)
 {
     static const char* const UNITS[] = {"GW", "MW", "KW", "W", "mW", "uW", "nW", "pW", "fW"};
     return UNITS[step + 3];
@@ -123,11 +123,11 @@ void CUIValueFormatter::ScaleToPrefix(double value, double& mantissa, int& step)
     double magnitude = std::fabs(value);
     // Rounding to a multiple of 1e-32 only matters for tiny values; for huge
     // ones the quotient would overflow and the value would turn infinite.
-    const double units = std::floor(magnitude / TINY + 0.5);
+    const double units = std::floor(magnitude / FORMATTER_TINY + 0.5);
     if (std::isfinite(units))
-        magnitude = units * TINY;
+        magnitude = units * FORMATTER_TINY;
     step = 0;
-    if (magnitude > TINY)
+    if (magnitude > FORMATTER_TINY)
     {
         if (magnitude < 1)
         {
@@ -155,7 +155,7 @@ int CUIValueFormatter::AdjustPrefixForResolution(double mantissa, int step)
 {
     if (step < -3 || step > 5)
         return 0;
-    if (step == -3 || std::fabs(mantissa) <= TINY)
+    if (step == -3 || std::fabs(mantissa) <= FORMATTER_TINY)
         return step;
     const double tens = std::trunc(mantissa / 10);
     if (tens == 0)
@@ -268,7 +268,7 @@ void CUIValueFormatter::FormatPowerValue(double value, wxString& text, double re
     }
     text = FormatString(format, mantissa);
     NormalizeDecimalPoint(text);
-    text << " " << PrefixedWattUnit(step);
+    text << " " << FormatterWattUnit(step);
 }
 
 void CUIValueFormatter::FormatLogValue(const wxString& unit, double value, wxString& text,
@@ -290,7 +290,7 @@ void CUIValueFormatter::FormatLogValue(const wxString& unit, double value, wxStr
         double mantissa = 0;
         int step = 0;
         ScaleToPrefix(value, mantissa, step);
-        if (std::fabs(ReadBackFormatted(format, mantissa) - 1000) < TINY)
+        if (std::fabs(ReadBackFormatted(format, mantissa) - 1000) < FORMATTER_TINY)
         {
             --step;
             mantissa /= 1000;
@@ -323,7 +323,7 @@ void CUIValueFormatter::FormatRatioValue(double value, wxString& text, const wxS
             shown /= 1000;
             --step;
         }
-        if (std::fabs(shown - 1000) < TINY)
+        if (std::fabs(shown - 1000) < FORMATTER_TINY)
         {
             --step;
             shown /= 1000;
@@ -353,7 +353,7 @@ void CUIValueFormatter::FormatPercentDeviation(double value, wxString& text, con
             shown /= 1000;
             --step;
         }
-        if (std::fabs(shown - 1000) < TINY)
+        if (std::fabs(shown - 1000) < FORMATTER_TINY)
         {
             shown /= 1000;
             --step;

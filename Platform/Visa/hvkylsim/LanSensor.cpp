@@ -18,7 +18,7 @@ const std::vector<HvSim::SensorAnswer> kNoResult;
 using HvSim::Trim;
 using HvSim::Upper;
 
-std::string Real(double value)
+std::string ScientificText(double value)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%.7e", value);
@@ -132,7 +132,7 @@ bool CLanSensor::Answer(const std::string& command, std::string& reply)
         reply = std::to_string(answer.integers[0]);
         break;
     case HvSim::AnswerKind::RealValue:
-        reply = Real(answer.reals[0]);
+        reply = ScientificText(answer.reals[0]);
         break;
     default:
         return false;
@@ -207,18 +207,18 @@ std::string CLanSensor::FetchReply()
     std::string reply;
     if (statistics && triple)
     {
-        reply = Real(triple->reals[0]); // the average power of the distribution
+        reply = ScientificText(triple->reals[0]); // the average power of the distribution
     }
     else if (array)
     {
         for (float value : array->first)
-            reply += (reply.empty() ? "" : ",") + Real(value);
+            reply += (reply.empty() ? "" : ",") + ScientificText(value);
     }
     else if (triple)
     {
-        reply = Real(triple->reals[0]);
+        reply = ScientificText(triple->reals[0]);
         if (m_model.Settings().aux != HvSim::AuxMode::None)
-            reply += "," + Real(triple->reals[1]) + "," + Real(triple->reals[2]);
+            reply += "," + ScientificText(triple->reals[1]) + "," + ScientificText(triple->reals[2]);
     }
     else
     {

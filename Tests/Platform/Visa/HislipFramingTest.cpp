@@ -15,7 +15,7 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Concat(Bytes head, const std::string& payload)
+Bytes Appended(Bytes head, const std::string& payload)
 {
     head.insert(head.end(), payload.begin(), payload.end());
     return head;
@@ -38,10 +38,10 @@ TEST(HislipFramingTest, MessagesEncodeToTheFixedLayout)
     const Case cases[] = {
         {"Initialize, version 1.0, vendor HV, sub-address hislip0",
          BuildMessage(MessageType::Initialize, 0, 0x01004856, std::string("hislip0")),
-         Concat({'H', 'S', 0, 0, 0x01, 0x00, 'H', 'V', 0, 0, 0, 0, 0, 0, 0, 7}, "hislip0")},
+         Appended({'H', 'S', 0, 0, 0x01, 0x00, 'H', 'V', 0, 0, 0, 0, 0, 0, 0, 7}, "hislip0")},
         {"DataEnd with the first client message id and RMT delivered",
          BuildMessage(MessageType::DataEnd, kRmtDelivered, kFirstMessageId, std::string("*IDN?\n")),
-         Concat({'H', 'S', 7, 1, 0xFF, 0xFF, 0xFF, 0x00, 0, 0, 0, 0, 0, 0, 0, 6}, "*IDN?\n")},
+         Appended({'H', 'S', 7, 1, 0xFF, 0xFF, 0xFF, 0x00, 0, 0, 0, 0, 0, 0, 0, 6}, "*IDN?\n")},
         {"AsyncInitialize for session 0x1234",
          BuildMessage(MessageType::AsyncInitialize, 0, 0x1234),
          {'H', 'S', 17, 0, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -100,7 +100,7 @@ TEST_F(HislipRawPeerTest, FixedByteSessionGetsItsReplyWithTheRequestId)
 {
     CSocket sync = Connect();
     const Bytes initialize =
-        Concat({'H', 'S', 0, 0, 0x01, 0x00, 'H', 'V', 0, 0, 0, 0, 0, 0, 0, 7}, "hislip0");
+        Appended({'H', 'S', 0, 0, 0x01, 0x00, 'H', 'V', 0, 0, 0, 0, 0, 0, 0, 7}, "hislip0");
     ASSERT_EQ(IoResult::Ok, SendAll(sync.Fd(), initialize, Soon()));
     Bytes payload;
     const Header response = Receive(sync, payload);
@@ -132,11 +132,11 @@ TEST_F(HislipRawPeerTest, FixedByteSessionGetsItsReplyWithTheRequestId)
     // A request in two parts: Data then DataEnd, both with id 0xFFFFFF00.
     ASSERT_EQ(IoResult::Ok,
               SendAll(sync.Fd(),
-                      Concat({'H', 'S', 6, 0, 0xFF, 0xFF, 0xFF, 0x00, 0, 0, 0, 0, 0, 0, 0, 3}, "*ID"),
+                      Appended({'H', 'S', 6, 0, 0xFF, 0xFF, 0xFF, 0x00, 0, 0, 0, 0, 0, 0, 0, 3}, "*ID"),
                       Soon()));
     ASSERT_EQ(IoResult::Ok,
               SendAll(sync.Fd(),
-                      Concat({'H', 'S', 7, 0, 0xFF, 0xFF, 0xFF, 0x00, 0, 0, 0, 0, 0, 0, 0, 3}, "N?\n"),
+                      Appended({'H', 'S', 7, 0, 0xFF, 0xFF, 0xFF, 0x00, 0, 0, 0, 0, 0, 0, 0, 3}, "N?\n"),
                       Soon()));
     const Header reply = Receive(sync, payload);
     EXPECT_EQ(MessageType::DataEnd, reply.type);

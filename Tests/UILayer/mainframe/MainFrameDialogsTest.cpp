@@ -39,7 +39,7 @@ int RunModal(wxDialog& dialog, const std::function<void()>& whileOpen)
     return dialog.ShowModal();
 }
 
-void Click(wxWindow& dialog, int id)
+void PressButton(wxWindow& dialog, int id)
 {
     wxWindow* control = dialog.FindWindow(id);
     ASSERT_NE(nullptr, control) << id;
@@ -86,9 +86,9 @@ TEST(StartupConfigTest, UserDefinedModeWithoutFileNameKeepsTheDialogOpen)
         const int answer = RunModal(dialog,
                                     [&]
                                     {
-                                        Click(dialog, wxID_OK);
+                                        PressButton(dialog, wxID_OK);
                                         stayedOpen = dialog.IsModal();
-                                        Click(dialog, wxID_CANCEL);
+                                        PressButton(dialog, wxID_CANCEL);
                                     });
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(wxID_CANCEL, answer);
@@ -110,10 +110,10 @@ TEST(StartupConfigTest, UserDefinedModeChecksThatTheFileExists)
     const int answer = RunModal(dialog,
                                 [&]
                                 {
-                                    Click(dialog, wxID_OK);
+                                    PressButton(dialog, wxID_OK);
                                     stayedOpen = dialog.IsModal();
                                     UserFileField(dialog)->ChangeValue(existing);
-                                    Click(dialog, wxID_OK);
+                                    PressButton(dialog, wxID_OK);
                                 });
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(HasBox(boxes, wxS("Startup User Task\n'") + missing + wxS("'\nnot found")));
@@ -141,7 +141,7 @@ TEST(StartupConfigTest, ModeSelectsItsRadioButtonAndEnablesTheFileOnlyForUserDef
                                 [&]
                                 {
                                     SelectRadio(dialog, ID_STARTUP_LAST_ACTIVE);
-                                    Click(dialog, wxID_OK);
+                                    PressButton(dialog, wxID_OK);
                                 });
     EXPECT_EQ(wxID_OK, answer);
     EXPECT_EQ(0, dialog.m_mode);
@@ -173,7 +173,7 @@ TEST(AboutDlgTest, ShowsProductAndVersionAndEndsWithOk)
     EXPECT_EQ(wxString(wxS("H&V MEVA Oskamer")), dialog.GetProductText()->GetLabelText());
     EXPECT_EQ(wxID_OK, dialog.GetEscapeId());
     EXPECT_EQ(0, dialog.GetWindowStyleFlag() & wxRESIZE_BORDER);
-    EXPECT_EQ(wxID_OK, RunModal(dialog, [&] { Click(dialog, wxID_OK); }));
+    EXPECT_EQ(wxID_OK, RunModal(dialog, [&] { PressButton(dialog, wxID_OK); }));
 }
 
 TEST(AboutDlgTest, TextsLinkAndButtonDoNotOverlapAndFitTheDialog)
@@ -229,7 +229,7 @@ protected:
                         [&]
                         {
                             for (int id : ids)
-                                Click(dialog, id);
+                                PressButton(dialog, id);
                         });
     }
     static bool IsEditable(int id) { return id >= ZORCOL_NUMPANEL && id <= ZORCOL_NDTEXT4; }

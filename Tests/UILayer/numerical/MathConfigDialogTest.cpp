@@ -8,7 +8,7 @@
 #include <cmath>
 
 using namespace HvTest;
-using Dlg = CUIContinuousNumericalMathDlg;
+using MathDlg = CUIContinuousNumericalMathDlg;
 
 namespace
 {
@@ -48,7 +48,7 @@ TEST_F(MathConfigDialogTest, OpensWithTheBoundMeasurementsAsFeedsAndTheColumnSta
     maths[1].Enabled = true;
     window->GetEntitySet()->ApplyMathEntities(maths);
 
-    Dlg* dialog = OpenMathDialog(window);
+    MathDlg* dialog = OpenMathDialog(window);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MATH_BUTTON)->IsEnabled());
     EXPECT_EQ(dialog->GetTitle(),
@@ -56,25 +56,25 @@ TEST_F(MathConfigDialogTest, OpensWithTheBoundMeasurementsAsFeedsAndTheColumnSta
     EXPECT_TRUE(HasFocusWithin(dialog, wxID_CANCEL));
     EXPECT_FALSE(IsEnabled(dialog, wxID_APPLY));
     for (int i = 0; i < 4; ++i)
-        for (int id : {Dlg::ID_FEED1 - i, Dlg::ID_FEED2 - i})
+        for (int id : {MathDlg::ID_FEED1 - i, MathDlg::ID_FEED2 - i})
             EXPECT_EQ(Entries(Feed(dialog, id)), Texts({wxS("Meas 1"), wxS("Meas 3"), wxS("None")})) << id;
 
     // The default first aux "Freq" is no choice here: the list keeps "Mean".
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_AUX1), wxS("Mean"));
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_AUX2), wxS("StDev"));
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_AUX3), wxS("Count"));
+    EXPECT_EQ(Chosen(dialog, MathDlg::ID_AUX1), wxS("Mean"));
+    EXPECT_EQ(Chosen(dialog, MathDlg::ID_AUX2), wxS("StDev"));
+    EXPECT_EQ(Chosen(dialog, MathDlg::ID_AUX3), wxS("Count"));
     // M1 has no feeds: switched off.
-    EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_VIEW));
-    EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_ABS_UNIT));
+    EXPECT_FALSE(IsEnabled(dialog, MathDlg::ID_VIEW));
+    EXPECT_FALSE(IsEnabled(dialog, MathDlg::ID_ABS_UNIT));
     // M2 is an SWR: "1" only, no relative display.
-    EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_VIEW - 1));
-    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_ABS_UNIT - 1)), Texts({wxS("1")}));
-    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_REL_UNIT - 1)), Texts({wxS("")}));
-    for (int id : {Dlg::ID_ABS_UNIT, Dlg::ID_REL_UNIT, Dlg::ID_RELATIVE, Dlg::ID_RESET, Dlg::ID_REFERENCE})
+    EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_VIEW - 1));
+    EXPECT_EQ(Entries(Control<wxChoice>(dialog, MathDlg::ID_ABS_UNIT - 1)), Texts({wxS("1")}));
+    EXPECT_EQ(Entries(Control<wxChoice>(dialog, MathDlg::ID_REL_UNIT - 1)), Texts({wxS("")}));
+    for (int id : {MathDlg::ID_ABS_UNIT, MathDlg::ID_REL_UNIT, MathDlg::ID_RELATIVE, MathDlg::ID_RESET, MathDlg::ID_REFERENCE})
         EXPECT_FALSE(IsEnabled(dialog, id - 1)) << id;
-    EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_AUX1 - 1));
+    EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_AUX1 - 1));
 
-    ExpectNoOverlapOnAnyPage(dialog, Dlg::ID_PANEL, dialog->GetNotebook());
+    ExpectNoOverlapOnAnyPage(dialog, MathDlg::ID_PANEL, dialog->GetNotebook());
 
     // The page shown at Apply is the one the next dialog opens on.
     dialog->GetNotebook()->SetSelection(2);
@@ -93,53 +93,53 @@ TEST_F(MathConfigDialogTest, FeedsUnitsReferencesLimitsAndAuxChoicesFollowTheirR
 {
     CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
     ASSERT_NE(window, nullptr);
-    Dlg* dialog = OpenMathDialog(window);
+    MathDlg* dialog = OpenMathDialog(window);
     ASSERT_NE(dialog, nullptr);
 
     // M1: Meas 1 over a typed constant.
-    TypeFeed(dialog, Dlg::ID_FEED1, wxS("Meas 1"));
-    TypeFeed(dialog, Dlg::ID_FEED2, wxS("0.5"));
-    EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_VIEW));
+    TypeFeed(dialog, MathDlg::ID_FEED1, wxS("Meas 1"));
+    TypeFeed(dialog, MathDlg::ID_FEED2, wxS("0.5"));
+    EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_VIEW));
     EXPECT_TRUE(IsEnabled(dialog, wxID_APPLY));
     // M3: a constant above 1000 is refused.
-    TypeFeed(dialog, Dlg::ID_FEED1 - 2, wxS("Meas 2"));
-    TypeFeed(dialog, Dlg::ID_FEED2 - 2, wxS("2000"));
-    EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_VIEW - 2));
+    TypeFeed(dialog, MathDlg::ID_FEED1 - 2, wxS("Meas 2"));
+    TypeFeed(dialog, MathDlg::ID_FEED2 - 2, wxS("2000"));
+    EXPECT_FALSE(IsEnabled(dialog, MathDlg::ID_VIEW - 2));
 
     // M2: a difference offers the power units.
-    TypeFeed(dialog, Dlg::ID_FEED1 - 1, wxS("Meas 1"));
-    TypeFeed(dialog, Dlg::ID_FEED2 - 1, wxS("Meas 2"));
-    Choose(dialog, Dlg::ID_OPERATION - 1, wxS("Diff"));
-    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_ABS_UNIT - 1)),
+    TypeFeed(dialog, MathDlg::ID_FEED1 - 1, wxS("Meas 1"));
+    TypeFeed(dialog, MathDlg::ID_FEED2 - 1, wxS("Meas 2"));
+    Choose(dialog, MathDlg::ID_OPERATION - 1, wxS("Diff"));
+    EXPECT_EQ(Entries(Control<wxChoice>(dialog, MathDlg::ID_ABS_UNIT - 1)),
               Texts({wxS("W"), wxS("dBm"), wxS("dBuV")}));
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_ABS_UNIT - 1), wxS("dBm"));
-    Choose(dialog, Dlg::ID_OPERATION - 1, wxS("Ratio"));
-    EXPECT_EQ(Entries(Control<wxChoice>(dialog, Dlg::ID_ABS_UNIT - 1)),
+    EXPECT_EQ(Chosen(dialog, MathDlg::ID_ABS_UNIT - 1), wxS("dBm"));
+    Choose(dialog, MathDlg::ID_OPERATION - 1, wxS("Ratio"));
+    EXPECT_EQ(Entries(Control<wxChoice>(dialog, MathDlg::ID_ABS_UNIT - 1)),
               Texts({wxS("1"), wxS("dB"), L"\u0394%"}));
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_ABS_UNIT - 1), wxS("dB"));
-    Choose(dialog, Dlg::ID_OPERATION - 1, wxS("Diff"));
+    EXPECT_EQ(Chosen(dialog, MathDlg::ID_ABS_UNIT - 1), wxS("dB"));
+    Choose(dialog, MathDlg::ID_OPERATION - 1, wxS("Diff"));
 
-    Enter(dialog, Dlg::ID_REFERENCE - 1, wxS("1 mW"));
+    Enter(dialog, MathDlg::ID_REFERENCE - 1, wxS("1 mW"));
     EXPECT_NEAR(dialog->GetCopy(1).AbsMathDBMChRef, 0.0, 1e-9);
-    Enter(dialog, Dlg::ID_REFERENCE - 1, wxS("500"));
+    Enter(dialog, MathDlg::ID_REFERENCE - 1, wxS("500"));
     EXPECT_DOUBLE_EQ(dialog->GetCopy(1).AbsMathDBMChRef, 140.0);
-    Enter(dialog, Dlg::ID_REFERENCE - 1, wxS("inf"));
+    Enter(dialog, MathDlg::ID_REFERENCE - 1, wxS("inf"));
     EXPECT_DOUBLE_EQ(dialog->GetCopy(1).AbsMathDBMChRef, 140.0);
-    Enter(dialog, Dlg::ID_LOWER_VALUE + 1, wxS("-150"));
-    EXPECT_EQ(Text(dialog, Dlg::ID_LOWER_VALUE + 1), wxS("-120.000 dBm"));
+    Enter(dialog, MathDlg::ID_LOWER_VALUE + 1, wxS("-150"));
+    EXPECT_EQ(Text(dialog, MathDlg::ID_LOWER_VALUE + 1), wxS("-120.000 dBm"));
     const double lower = dialog->GetCopy(1).Limits.LimitLowerAbs;
     EXPECT_NEAR(lower / 1e-15, 1.0, 1e-9);
-    Enter(dialog, Dlg::ID_LOWER_VALUE + 1, wxS("abc"));
-    EXPECT_EQ(Text(dialog, Dlg::ID_LOWER_VALUE + 1), wxS("-120.000 dBm"));
+    Enter(dialog, MathDlg::ID_LOWER_VALUE + 1, wxS("abc"));
+    EXPECT_EQ(Text(dialog, MathDlg::ID_LOWER_VALUE + 1), wxS("-120.000 dBm"));
     EXPECT_EQ(dialog->GetCopy(1).Limits.LimitLowerAbs, lower);
 
     // An aux value chosen twice returns to its stored entry; "None" twice
     // is accepted.
-    Choose(dialog, Dlg::ID_AUX2, wxS("Mean"));
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_AUX2), wxS("StDev"));
-    Choose(dialog, Dlg::ID_AUX2, wxS("None"));
-    Choose(dialog, Dlg::ID_AUX3, wxS("None"));
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_AUX3), wxS("None"));
+    Choose(dialog, MathDlg::ID_AUX2, wxS("Mean"));
+    EXPECT_EQ(Chosen(dialog, MathDlg::ID_AUX2), wxS("StDev"));
+    Choose(dialog, MathDlg::ID_AUX2, wxS("None"));
+    Choose(dialog, MathDlg::ID_AUX3, wxS("None"));
+    EXPECT_EQ(Chosen(dialog, MathDlg::ID_AUX3), wxS("None"));
 
     Press(dialog, wxID_APPLY);
     const CUIContinuousNumericalMathDlgEntity& m1 = window->GetNumericMathEntity(0);
@@ -155,7 +155,7 @@ TEST_F(MathConfigDialogTest, FeedsUnitsReferencesLimitsAndAuxChoicesFollowTheirR
     EXPECT_EQ(window->GetNumericMathEntity(2).Feed2, wxS("None"));
     EXPECT_FALSE(window->GetNumericMathEntity(2).Enabled);
     // The refilled box shows the constant, which still divides.
-    EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_VIEW));
+    EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_VIEW));
 }
 
 TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLossOfItsMeasurement)
@@ -166,11 +166,11 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
     ASSERT_NE(window, nullptr);
     Command(ID_MENU_START);
     ASSERT_TRUE(WaitForValues(window, 1, 1));
-    Dlg* dialog = OpenMathDialog(window);
+    MathDlg* dialog = OpenMathDialog(window);
     ASSERT_NE(dialog, nullptr);
-    TypeFeed(dialog, Dlg::ID_FEED1, wxS("Meas 1"));
-    TypeFeed(dialog, Dlg::ID_FEED2, wxS("Meas 2"));
-    Check(dialog, Dlg::ID_VIEW, true);
+    TypeFeed(dialog, MathDlg::ID_FEED1, wxS("Meas 1"));
+    TypeFeed(dialog, MathDlg::ID_FEED2, wxS("Meas 2"));
+    Check(dialog, MathDlg::ID_VIEW, true);
     Press(dialog, wxID_OK);
     DispatchPendingEvents();
     EXPECT_EQ(window->GetMathConfigDialog(), nullptr);
@@ -189,19 +189,19 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
     m_frame->SetTaskModified(false);
     for (int j = 1; j < 4; ++j)
     {
-        TypeFeed(dialog, Dlg::ID_FEED1 - j, wxS("Meas 1"));
-        TypeFeed(dialog, Dlg::ID_FEED2 - j, wxS("Meas 2"));
+        TypeFeed(dialog, MathDlg::ID_FEED1 - j, wxS("Meas 1"));
+        TypeFeed(dialog, MathDlg::ID_FEED2 - j, wxS("Meas 2"));
     }
-    Control<wxCheckBox>(dialog, Dlg::ID_VIEW - 1)->SetValue(true);
-    Control<wxCheckBox>(dialog, Dlg::ID_VIEW - 2)->SetValue(true);
+    Control<wxCheckBox>(dialog, MathDlg::ID_VIEW - 1)->SetValue(true);
+    Control<wxCheckBox>(dialog, MathDlg::ID_VIEW - 2)->SetValue(true);
     Press(dialog, wxID_OK);
     EXPECT_EQ(CountMessages(NumericalConfigRules::TooManyViewedText), 1);
     EXPECT_TRUE(IsOpen(window));
     EXPECT_TRUE(IsEnabled(dialog, wxID_APPLY));
     EXPECT_FALSE(m_frame->IsTaskModified());
     EXPECT_FALSE(window->GetNumericMathEntity(1).View);
-    EXPECT_TRUE(Control<wxCheckBox>(dialog, Dlg::ID_VIEW - 2)->GetValue());
-    Control<wxCheckBox>(dialog, Dlg::ID_VIEW - 2)->SetValue(false);
+    EXPECT_TRUE(Control<wxCheckBox>(dialog, MathDlg::ID_VIEW - 2)->GetValue());
+    Control<wxCheckBox>(dialog, MathDlg::ID_VIEW - 2)->SetValue(false);
     Press(dialog, wxID_APPLY);
     EXPECT_TRUE(window->GetNumericMathEntity(1).View);
     EXPECT_EQ(window->GetNumericMathEntity(2).Feed2, wxS("Meas 2"));
@@ -215,7 +215,7 @@ TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLoss
         EXPECT_EQ(window->GetNumericMathEntity(j).Feed2, wxS("None")) << j;
         EXPECT_FALSE(window->GetNumericMathEntity(j).Enabled) << j;
         EXPECT_EQ(dialog->GetCopy(j).Feed2, wxS("None")) << j;
-        EXPECT_EQ(Feed(dialog, Dlg::ID_FEED1 - j)->GetValue(), wxS("None")) << j;
+        EXPECT_EQ(Feed(dialog, MathDlg::ID_FEED1 - j)->GetValue(), wxS("None")) << j;
     }
 }
 

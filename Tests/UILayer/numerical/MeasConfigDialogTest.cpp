@@ -8,7 +8,7 @@
 #include <cmath>
 
 using namespace HvTest;
-using Dlg = CUIContinuousNumericalMeasurementConfigDlg;
+using MeasDlg = CUIContinuousNumericalMeasurementConfigDlg;
 
 namespace
 {
@@ -46,7 +46,7 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
     {
         CUIContinuousNumericalFrame* window = OpenFromMenu(kind.menu);
         ASSERT_NE(window, nullptr);
-        Dlg* dialog = OpenMeasDialog(window);
+        MeasDlg* dialog = OpenMeasDialog(window);
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(window->FindWindow(CUIContinuousNumericalFrame::ID_MEAS_BUTTON)->IsEnabled());
         wxNotebook* notebook = dialog->GetNotebook();
@@ -61,30 +61,30 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
         EXPECT_TRUE(HasFocusWithin(dialog, wxID_CANCEL));
 
         // Measurement 3 has no channel: only its channel list is enabled.
-        EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_CHANNEL - 2));
-        EXPECT_EQ(Chosen(dialog, Dlg::ID_CHANNEL - 2), wxS("None"));
-        EXPECT_FALSE(Control<wxCheckBox>(dialog, Dlg::ID_VIEW - 2)->GetValue());
-        EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_VIEW - 2));
-        EXPECT_EQ(Chosen(dialog, Dlg::ID_MEASURAND - 2), wxS("Average"));
+        EXPECT_TRUE(IsEnabled(dialog, MeasDlg::ID_CHANNEL - 2));
+        EXPECT_EQ(Chosen(dialog, MeasDlg::ID_CHANNEL - 2), wxS("None"));
+        EXPECT_FALSE(Control<wxCheckBox>(dialog, MeasDlg::ID_VIEW - 2)->GetValue());
+        EXPECT_FALSE(IsEnabled(dialog, MeasDlg::ID_VIEW - 2));
+        EXPECT_EQ(Chosen(dialog, MeasDlg::ID_MEASURAND - 2), wxS("Average"));
         for (int id :
-             {Dlg::ID_MEASURAND, Dlg::ID_AUTO, Dlg::ID_COUNT, Dlg::ID_ABS_UNIT, Dlg::ID_REL_UNIT,
-              Dlg::ID_RESOLUTION, Dlg::ID_RELATIVE, Dlg::ID_RESET, Dlg::ID_REFERENCE, Dlg::ID_AUX1,
-              Dlg::ID_AUX_RESET, Dlg::ID_CORRECTION, Dlg::ID_DUTY_CYCLE, Dlg::ID_UPPER, Dlg::ID_BEEP})
+             {MeasDlg::ID_MEASURAND, MeasDlg::ID_AUTO, MeasDlg::ID_COUNT, MeasDlg::ID_ABS_UNIT, MeasDlg::ID_REL_UNIT,
+              MeasDlg::ID_RESOLUTION, MeasDlg::ID_RELATIVE, MeasDlg::ID_RESET, MeasDlg::ID_REFERENCE, MeasDlg::ID_AUX1,
+              MeasDlg::ID_AUX_RESET, MeasDlg::ID_CORRECTION, MeasDlg::ID_DUTY_CYCLE, MeasDlg::ID_UPPER, MeasDlg::ID_BEEP})
             EXPECT_FALSE(IsEnabled(dialog, id - 2)) << id;
-        EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_UPPER_VALUE + 2));
-        EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_LOWER_VALUE + 2));
+        EXPECT_FALSE(IsEnabled(dialog, MeasDlg::ID_UPPER_VALUE + 2));
+        EXPECT_FALSE(IsEnabled(dialog, MeasDlg::ID_LOWER_VALUE + 2));
         // Measurement 1 reads A.
-        EXPECT_EQ(Chosen(dialog, Dlg::ID_CHANNEL), wxS("A"));
-        EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_ABS_UNIT));
+        EXPECT_EQ(Chosen(dialog, MeasDlg::ID_CHANNEL), wxS("A"));
+        EXPECT_TRUE(IsEnabled(dialog, MeasDlg::ID_ABS_UNIT));
         // A burst-average window offers no choice of measurand.
         if (kind.menu == ID_MENU_BURST_AVERAGE_WINDOW)
-            EXPECT_FALSE(IsEnabled(dialog, Dlg::ID_MEASURAND));
+            EXPECT_FALSE(IsEnabled(dialog, MeasDlg::ID_MEASURAND));
         else
-            EXPECT_EQ(IsEnabled(dialog, Dlg::ID_MEASURAND), Channel("A")->ParamTable.IsSupported(3, 30));
+            EXPECT_EQ(IsEnabled(dialog, MeasDlg::ID_MEASURAND), Channel("A")->ParamTable.IsSupported(3, 30));
 
         // The grid is scaled as a whole: nothing overlaps on any page.
-        ExpectNoOverlapOnAnyPage(dialog, Dlg::ID_PANEL, notebook);
-        EXPECT_GE(dialog->FindWindow(Dlg::ID_CHANNEL)->GetSize().y, 30);
+        ExpectNoOverlapOnAnyPage(dialog, MeasDlg::ID_PANEL, notebook);
+        EXPECT_GE(dialog->FindWindow(MeasDlg::ID_CHANNEL)->GetSize().y, 30);
 
         Press(dialog, wxID_CANCEL);
         DispatchPendingEvents();
@@ -98,10 +98,10 @@ TEST_F(MeasConfigDialogTest, ACountRangeAboveTheLargestCountIsCapped)
     Channel("A")->ParamTable.SetNumericRange(3, 1, 8, 4.0f, 1048576.0f, 1.0f);
     CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
     ASSERT_NE(window, nullptr);
-    Dlg* dialog = OpenMeasDialog(window);
+    MeasDlg* dialog = OpenMeasDialog(window);
     ASSERT_NE(dialog, nullptr);
-    Enter(dialog, Dlg::ID_COUNT, wxS("1000000"));
-    EXPECT_EQ(Text(dialog, Dlg::ID_COUNT), wxS("65536"));
+    Enter(dialog, MeasDlg::ID_COUNT, wxS("1000000"));
+    EXPECT_EQ(Text(dialog, MeasDlg::ID_COUNT), wxS("65536"));
     EXPECT_EQ(dialog->GetCopy(0).AveragingCount, 65536);
 }
 
@@ -112,11 +112,11 @@ TEST_F(MeasConfigDialogTest, CountsFollowPowersOfTwoAreSharedAndReachARunningSen
     BindThirdToA(window, wxS("Peak"));
     Command(ID_MENU_START);
     ASSERT_TRUE(Channel("A")->RunState.Running);
-    Dlg* dialog = OpenMeasDialog(window);
+    MeasDlg* dialog = OpenMeasDialog(window);
     ASSERT_NE(dialog, nullptr);
     KylSimClearCommandLog("100001");
-    Check(dialog, Dlg::ID_AUTO, false);
-    EXPECT_TRUE(IsEnabled(dialog, Dlg::ID_COUNT));
+    Check(dialog, MeasDlg::ID_AUTO, false);
+    EXPECT_TRUE(IsEnabled(dialog, MeasDlg::ID_COUNT));
 
     const struct
     {
@@ -125,10 +125,10 @@ TEST_F(MeasConfigDialogTest, CountsFollowPowersOfTwoAreSharedAndReachARunningSen
     } entries[] = {{wxS("6"), wxS("8")}, {wxS("5"), wxS("4")}, {wxS("3"), wxS("4")}, {wxS("0"), wxS("1")}};
     for (const auto& entry : entries)
     {
-        Enter(dialog, Dlg::ID_COUNT, entry.typed);
-        EXPECT_EQ(Text(dialog, Dlg::ID_COUNT), entry.shown) << entry.typed;
+        Enter(dialog, MeasDlg::ID_COUNT, entry.typed);
+        EXPECT_EQ(Text(dialog, MeasDlg::ID_COUNT), entry.shown) << entry.typed;
         // Measurement 3 reads the same channel: the same count.
-        EXPECT_EQ(Text(dialog, Dlg::ID_COUNT - 2), entry.shown) << entry.typed;
+        EXPECT_EQ(Text(dialog, MeasDlg::ID_COUNT - 2), entry.shown) << entry.typed;
     }
     const struct
     {
@@ -138,11 +138,11 @@ TEST_F(MeasConfigDialogTest, CountsFollowPowersOfTwoAreSharedAndReachARunningSen
     } steps[] = {{4, 1, wxS("8")}, {1, 1, wxS("2")}, {8, -1, wxS("4")}, {2, -1, wxS("1")}};
     for (const auto& step : steps)
     {
-        Enter(dialog, Dlg::ID_COUNT, wxString::Format(wxS("%d"), step.from));
+        Enter(dialog, MeasDlg::ID_COUNT, wxString::Format(wxS("%d"), step.from));
         Spin(dialog->GetCountSpin(0), step.direction);
-        EXPECT_EQ(Text(dialog, Dlg::ID_COUNT), step.shown) << step.from << " " << step.direction;
+        EXPECT_EQ(Text(dialog, MeasDlg::ID_COUNT), step.shown) << step.from << " " << step.direction;
     }
-    Enter(dialog, Dlg::ID_COUNT, wxS("32"));
+    Enter(dialog, MeasDlg::ID_COUNT, wxS("32"));
     EXPECT_EQ(dialog->GetCopy(2).AveragingCount, 32);
     // Sent before OK (through the driver's communication thread), and kept
     // by Cancel.
@@ -157,30 +157,30 @@ TEST_F(MeasConfigDialogTest, CountsFollowPowersOfTwoAreSharedAndReachARunningSen
     // An unbound measurement (range unknown) still gets powers of two.
     dialog = OpenMeasDialog(window);
     ASSERT_NE(dialog, nullptr);
-    Enter(dialog, Dlg::ID_COUNT - 3, wxS("6"));
-    EXPECT_EQ(Text(dialog, Dlg::ID_COUNT - 3), wxS("8"));
-    Enter(dialog, Dlg::ID_COUNT - 3, wxS("0"));
-    EXPECT_EQ(Text(dialog, Dlg::ID_COUNT - 3), wxS("1"));
+    Enter(dialog, MeasDlg::ID_COUNT - 3, wxS("6"));
+    EXPECT_EQ(Text(dialog, MeasDlg::ID_COUNT - 3), wxS("8"));
+    Enter(dialog, MeasDlg::ID_COUNT - 3, wxS("0"));
+    EXPECT_EQ(Text(dialog, MeasDlg::ID_COUNT - 3), wxS("1"));
 }
 
 TEST_F(MeasConfigDialogTest, ValidationRefusesDuplicateChannelsAndAFifthViewedValue)
 {
     CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
     ASSERT_NE(window, nullptr);
-    Dlg* dialog = OpenMeasDialog(window);
+    MeasDlg* dialog = OpenMeasDialog(window);
     ASSERT_NE(dialog, nullptr);
-    Choose(dialog, Dlg::ID_CHANNEL - 2, wxS("A"));
+    Choose(dialog, MeasDlg::ID_CHANNEL - 2, wxS("A"));
     EXPECT_TRUE(IsEnabled(dialog, wxID_APPLY));
     Press(dialog, wxID_OK);
     EXPECT_EQ(CountMessages(NumericalConfigRules::DuplicateChannelsText), 1);
-    EXPECT_EQ(Chosen(dialog, Dlg::ID_CHANNEL - 2), wxS("None"));
+    EXPECT_EQ(Chosen(dialog, MeasDlg::ID_CHANNEL - 2), wxS("None"));
     EXPECT_TRUE(IsOpen(window));
     EXPECT_EQ(window->GetNumericMeasEntity(2).SelectedChannel, wxS("None"));
 
     if (Channel("A")->ParamTable.IsSupported(3, 30))
     {
-        Choose(dialog, Dlg::ID_CHANNEL - 2, wxS("A"));
-        Choose(dialog, Dlg::ID_MEASURAND - 2, wxS("Peak"));
+        Choose(dialog, MeasDlg::ID_CHANNEL - 2, wxS("A"));
+        Choose(dialog, MeasDlg::ID_MEASURAND - 2, wxS("Peak"));
         Press(dialog, wxID_APPLY);
         EXPECT_EQ(CountMessages(NumericalConfigRules::DuplicateChannelsText), 1);
         EXPECT_EQ(window->GetNumericMeasEntity(2).SelectedChannel, wxS("A"));
@@ -193,9 +193,9 @@ TEST_F(MeasConfigDialogTest, ValidationRefusesDuplicateChannelsAndAFifthViewedVa
     for (int k = 0; k < 3; ++k)
         window->GetEntitySet()->MathEntities[k].View = true;
     ASSERT_TRUE(dialog->GetCopy(1).View);
-    Check(dialog, Dlg::ID_VIEW - 1, true);
+    Check(dialog, MeasDlg::ID_VIEW - 1, true);
     EXPECT_EQ(CountMessages(NumericalConfigRules::TooManyViewedText), 1);
-    EXPECT_FALSE(Control<wxCheckBox>(dialog, Dlg::ID_VIEW - 1)->GetValue());
+    EXPECT_FALSE(Control<wxCheckBox>(dialog, MeasDlg::ID_VIEW - 1)->GetValue());
     EXPECT_FALSE(dialog->GetCopy(1).View);
     // OK stops as well while five values would be viewed.
     window->GetEntitySet()->MathEntities[3].View = true;
@@ -208,38 +208,38 @@ TEST_F(MeasConfigDialogTest, EntriesAreConvertedClampedAndNonFiniteOnesRefused)
 {
     CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
     ASSERT_NE(window, nullptr);
-    Dlg* dialog = OpenMeasDialog(window);
+    MeasDlg* dialog = OpenMeasDialog(window);
     ASSERT_NE(dialog, nullptr);
 
-    Enter(dialog, Dlg::ID_UPPER_VALUE, wxS("150"));
-    EXPECT_EQ(Text(dialog, Dlg::ID_UPPER_VALUE), wxS("140.000 dBm"));
+    Enter(dialog, MeasDlg::ID_UPPER_VALUE, wxS("150"));
+    EXPECT_EQ(Text(dialog, MeasDlg::ID_UPPER_VALUE), wxS("140.000 dBm"));
     EXPECT_NEAR(dialog->GetCopy(0).Limits.LimitUpperAbs / 1e11, 1.0, 1e-9);
     for (const wxChar* bad : {wxS("nan"), wxS("inf"), wxS("1e999")})
     {
-        Enter(dialog, Dlg::ID_UPPER_VALUE, bad);
-        EXPECT_EQ(Text(dialog, Dlg::ID_UPPER_VALUE), wxS("140.000 dBm")) << bad;
+        Enter(dialog, MeasDlg::ID_UPPER_VALUE, bad);
+        EXPECT_EQ(Text(dialog, MeasDlg::ID_UPPER_VALUE), wxS("140.000 dBm")) << bad;
         EXPECT_NEAR(dialog->GetCopy(0).Limits.LimitUpperAbs / 1e11, 1.0, 1e-9) << bad;
     }
 
-    Check(dialog, Dlg::ID_RELATIVE, true);
-    Choose(dialog, Dlg::ID_REL_UNIT, L"\u0394%");
-    Enter(dialog, Dlg::ID_LOWER_VALUE, wxS("-150"));
+    Check(dialog, MeasDlg::ID_RELATIVE, true);
+    Choose(dialog, MeasDlg::ID_REL_UNIT, L"\u0394%");
+    Enter(dialog, MeasDlg::ID_LOWER_VALUE, wxS("-150"));
     EXPECT_NEAR(dialog->GetCopy(0).Limits.LimitLowerRel, 0.0, 1e-12);
 
     const double wattReference = dialog->GetCopy(1).AbsChRef;
     const double dbmReference = dialog->GetCopy(1).AbsDBMChRef;
-    Choose(dialog, Dlg::ID_ABS_UNIT - 1, wxS("dBuV"));
-    Enter(dialog, Dlg::ID_REFERENCE - 1, wxS("300"));
+    Choose(dialog, MeasDlg::ID_ABS_UNIT - 1, wxS("dBuV"));
+    Enter(dialog, MeasDlg::ID_REFERENCE - 1, wxS("300"));
     EXPECT_DOUBLE_EQ(dialog->GetCopy(1).AbsDBUVChRef, 247.0);
-    Enter(dialog, Dlg::ID_REFERENCE - 1, wxS("nan"));
+    Enter(dialog, MeasDlg::ID_REFERENCE - 1, wxS("nan"));
     EXPECT_DOUBLE_EQ(dialog->GetCopy(1).AbsDBUVChRef, 247.0);
     EXPECT_EQ(dialog->GetCopy(1).AbsChRef, wattReference);
     EXPECT_EQ(dialog->GetCopy(1).AbsDBMChRef, dbmReference);
 
-    Check(dialog, Dlg::ID_CORRECTION - 1, true);
-    Enter(dialog, Dlg::ID_DUTY_CYCLE - 1, wxS("50"));
+    Check(dialog, MeasDlg::ID_CORRECTION - 1, true);
+    Enter(dialog, MeasDlg::ID_DUTY_CYCLE - 1, wxS("50"));
     const double duty = dialog->GetCopy(1).DutyCycle;
-    Enter(dialog, Dlg::ID_DUTY_CYCLE - 1, wxS("1e999"));
+    Enter(dialog, MeasDlg::ID_DUTY_CYCLE - 1, wxS("1e999"));
     EXPECT_EQ(dialog->GetCopy(1).DutyCycle, duty);
 
     Press(dialog, wxID_APPLY);
@@ -251,7 +251,7 @@ TEST_F(MeasConfigDialogTest, EntriesAreConvertedClampedAndNonFiniteOnesRefused)
     // No duty-cycle correction of a peak value.
     if (Channel("B")->ParamTable.IsSupported(3, 30))
     {
-        Choose(dialog, Dlg::ID_MEASURAND - 1, wxS("Peak"));
+        Choose(dialog, MeasDlg::ID_MEASURAND - 1, wxS("Peak"));
         Press(dialog, wxID_OK);
         EXPECT_EQ(window->GetNumericMeasEntity(1).Measurand, wxS("Peak"));
         EXPECT_FALSE(window->GetNumericMeasEntity(1).DutyCycleEnabled);
@@ -265,14 +265,14 @@ TEST_F(MeasConfigDialogTest, ResetInWattTakesTheCurrentValueUnconvertedAndApplie
     ASSERT_NE(window, nullptr);
     Command(ID_MENU_START);
     ASSERT_TRUE(WaitForValues(window, 0, 2));
-    Dlg* dialog = OpenMeasDialog(window);
+    MeasDlg* dialog = OpenMeasDialog(window);
     ASSERT_NE(dialog, nullptr);
-    Choose(dialog, Dlg::ID_ABS_UNIT, wxS("W"));
-    Check(dialog, Dlg::ID_RELATIVE, true);
-    ASSERT_TRUE(IsEnabled(dialog, Dlg::ID_RESET));
+    Choose(dialog, MeasDlg::ID_ABS_UNIT, wxS("W"));
+    Check(dialog, MeasDlg::ID_RELATIVE, true);
+    ASSERT_TRUE(IsEnabled(dialog, MeasDlg::ID_RESET));
     Command(ID_MENU_STOP);
     const double current = window->GetDisplay()->GetCurrentValue(0);
-    Press(dialog, Dlg::ID_RESET);
+    Press(dialog, MeasDlg::ID_RESET);
     DispatchPendingEvents();
     EXPECT_NEAR(current, 1e-3, 1e-4);
     // Taken in W as it is (the apply reads the field again, to the
@@ -291,9 +291,9 @@ TEST_F(MeasConfigDialogTest, AutomaticAveragingReachesTheSensorWithTheChannelsFi
     ASSERT_NE(window, nullptr);
     Command(ID_MENU_START);
     ASSERT_TRUE(Channel("A")->RunState.Running);
-    Dlg* dialog = OpenMeasDialog(window);
+    MeasDlg* dialog = OpenMeasDialog(window);
     ASSERT_NE(dialog, nullptr);
-    Check(dialog, Dlg::ID_AUTO, false);
+    Check(dialog, MeasDlg::ID_AUTO, false);
 
     struct SCase
     {
@@ -317,11 +317,11 @@ TEST_F(MeasConfigDialogTest, AutomaticAveragingReachesTheSensorWithTheChannelsFi
         filter.NormalOrFixed = testCase.fixedNoise;
         filter.MaxTime = testCase.maxTime;
         filter.FixedNoiseContent = testCase.noise;
-        Check(dialog, Dlg::ID_AUTO, false);
+        Check(dialog, MeasDlg::ID_AUTO, false);
         ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", "SENS:AVER:COUN:AUTO OFF") >= 1; }))
             << CommandLog("100001");
         KylSimClearCommandLog("100001");
-        Check(dialog, Dlg::ID_AUTO, true);
+        Check(dialog, MeasDlg::ID_AUTO, true);
         // The commands travel through the driver's communication thread.
         EXPECT_TRUE(WaitUntil([&] {
             const std::string log = CommandLog("100001");

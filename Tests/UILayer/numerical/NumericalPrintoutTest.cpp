@@ -165,7 +165,7 @@ protected:
         return count;
     }
 
-    CTempFolder m_reportRoot;
+    CMemoryTempFolder m_reportRoot;
     bool m_hadTemp = false;
     std::string m_previousTemp;
 };
@@ -217,7 +217,7 @@ TEST_F(NumericalPrintoutTest, PrintOfAMeasuringWindowShowsOnePageWithPanelsAndSe
     EXPECT_EQ(ReportFiles().size(), 1u);
 
     // The same report printed into a PostScript file has one page.
-    CTempFolder printFolder;
+    CMemoryTempFolder printFolder;
     const wxString postScript = printFolder.File("printed.ps");
     {
         ReportPrintout printout(presenter, wxS("Printing..."));

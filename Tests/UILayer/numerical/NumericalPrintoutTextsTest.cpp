@@ -54,7 +54,7 @@ TEST(NumericalPrintoutTextsTest, SettingsTableShowsEveryLabelAndValueWhole)
         for (size_t c = 0; c < count; ++c)
             columns.push_back(LanColumn(channels[c]));
 
-        CTempFolder folder;
+        CMemoryTempFolder folder;
         wxReportCreator report;
         report.SetWorkDirectory(folder.Path());
         AddNumericalSettingsTable(report, 104, columns, LabelFont(), ValueFont());
@@ -131,7 +131,7 @@ TEST_F(NumericalPrintoutTextsWindowTest, PrintoutOfAWindowShowsEveryTextWhole)
                                  wxS("1024 (Auto)"), wxS("Halvik MEVA"), wxS("Page 1/1")})
         EXPECT_TRUE(Contains(drawn, text)) << text;
 
-    CTempFolder printFolder;
+    CMemoryTempFolder printFolder;
     const std::string text = PrintOpenPreviewToPdf(printFolder.File("numerical.pdf"));
     for (const char* expected : {"DutyCycle Corr.:", "12.345 %", "B = KYL-18P,100002 (Legacy)"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;

@@ -2,6 +2,7 @@
 // in order and whole in the files, tracks come and go during a run, and the
 // owner's stop joins the thread.
 #include "DecimalCharacterProbe.h"
+#include "DecimalProbes.h"
 #include "Recorder.h"
 #include "RecordingTrack.h"
 #include "TempFolder.h"
@@ -15,15 +16,10 @@
 
 namespace
 {
-char PointProbe()
-{
-    return '.';
-}
-
 class RecorderConcurrencyTest : public testing::Test
 {
 protected:
-    void SetUp() override { SetDecimalCharacterProbe(&PointProbe); }
+    void SetUp() override { SetDecimalCharacterProbe(&HvTest::PointProbe); }
     void TearDown() override
     {
         cxStopAndJoinWorker(m_recorder);

@@ -1,6 +1,7 @@
 // The recorder window under Xvfb: runs, curves, the panel menu, the data
 // export and the files of successive runs.
 #include "DecimalCharacterProbe.h"
+#include "DecimalProbes.h"
 #include "GuiEvents.h"
 #include "Recorder.h"
 #include "RecorderFrame.h"
@@ -27,14 +28,6 @@ using namespace HvTest;
 
 namespace
 {
-char CommaProbe()
-{
-    return ',';
-}
-char PointProbe()
-{
-    return '.';
-}
 wxDateTime FixedClock()
 {
     return wxDateTime(25, wxDateTime::Sep, 2017, 13, 56, 44);

@@ -1,6 +1,7 @@
 // The recorder's bins, plot points and files, without its thread: the test
 // drives the passes itself.
 #include "DecimalCharacterProbe.h"
+#include "DecimalProbes.h"
 #include "Recorder.h"
 #include "RecordingTrack.h"
 #include "SmallFileSystem.h"
@@ -17,15 +18,6 @@
 
 namespace
 {
-char CommaProbe()
-{
-    return ',';
-}
-char PointProbe()
-{
-    return '.';
-}
-
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -117,20 +109,20 @@ TEST_F(RecorderTest, PlotPointsLeaveOutTheBinBeingFilled)
 
 TEST_F(RecorderTest, RecordLinesFollowTheLocale)
 {
-    SetDecimalCharacterProbe(&PointProbe);
+    SetDecimalCharacterProbe(&HvTest::PointProbe);
     const LocaleNumberText point;
     EXPECT_EQ(FormatRecordLine(point, 1.234567, -12.34, 6), "1234.567,-12.34\n");
     EXPECT_EQ(FormatRecordLine(point, 1.0, 1.23e-6, CRecordingTrack::PrecisionForUnit("W")), "1000.0,0.00000123\n");
     EXPECT_EQ(FormatRecordLine(point, 0.0, 1.23e-6, CRecordingTrack::PrecisionForUnit("dBm")), "0.0,0.000001\n");
 
-    SetDecimalCharacterProbe(&CommaProbe);
+    SetDecimalCharacterProbe(&HvTest::CommaProbe);
     const LocaleNumberText comma;
     EXPECT_EQ(FormatRecordLine(comma, 1.234567, -12.34, 6), "1234,567;-12,34\n");
 }
 
 TEST_F(RecorderTest, FilesAreNumberedByListPositionAndKeepEveryQueuedSample)
 {
-    SetDecimalCharacterProbe(&PointProbe);
+    SetDecimalCharacterProbe(&HvTest::PointProbe);
     ASSERT_TRUE(m_folder.IsValid());
     // A folder that does not exist yet is made when the files open.
     CRecorder recorder(m_folder.FileName("Recording/deeper"));
@@ -213,7 +205,7 @@ TEST_F(RecorderTest, FullQueueDropsAndTrackWithoutQueueTakesNothing)
 // given notice of, and the lines that reached the disk stay.
 TEST_F(RecorderTest, FullDiskStopsTheTrackFileAndIsTold)
 {
-    SetDecimalCharacterProbe(&PointProbe);
+    SetDecimalCharacterProbe(&HvTest::PointProbe);
     HvTest::CSmallFileSystem disk("size=16k");
     if (!disk.IsMounted())
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";

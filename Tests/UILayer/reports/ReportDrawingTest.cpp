@@ -15,7 +15,7 @@
 
 using HvTest::CRecordingReportCanvas;
 using HvTest::CReportBytes;
-using HvTest::CTempFolder;
+using HvTest::CMemoryTempFolder;
 
 namespace
 {
@@ -37,7 +37,7 @@ int DarkPixels(const wxBitmap& bitmap, const wxRect& area)
     return dark;
 }
 
-wxString WriteNumericalStyleReport(const CTempFolder& folder)
+wxString WriteNumericalStyleReport(const CMemoryTempFolder& folder)
 {
     wxReportCreator written;
     written.SetWorkDirectory(folder.Path());
@@ -123,7 +123,7 @@ TEST(ReportDrawingTest, TextBoxesLieAboveTheirYAndPictureBoxesBelow)
 TEST(ReportDrawingTest, HeaderAndFooterFollowTheScreenResolution)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const wxString name = WriteNumericalStyleReport(folder);
     wxReportPresenter* presenter = new wxReportPresenter(nullptr, name, wxPoint(10, 10), wxSize(100, 100));
     ASSERT_GT(presenter->LoadReport(name), 0);
@@ -173,7 +173,7 @@ TEST(ReportDrawingTest, HeaderAndFooterFollowTheScreenResolution)
 TEST(ReportDrawingTest, FooterSitsUpwardFromTheBottomMargin)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxReportCreator report;
     report.ReadReport(WriteNumericalStyleReport(folder));
     CRecordingReportCanvas canvas;
@@ -255,7 +255,7 @@ TEST(ReportDrawingTest, OnlyCheckedPngAndBmpPicturesAreDecoded)
 TEST(ReportDrawingTest, PageDrawnOnADeviceShowsItsTextsAndRules)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const wxString name = WriteNumericalStyleReport(folder);
     wxReportPresenter* presenter = new wxReportPresenter(nullptr, name, wxPoint(10, 10), wxSize(100, 100));
     presenter->LoadReport(name);

@@ -14,7 +14,7 @@
 #include <functional>
 
 using HvTest::CReportBytes;
-using HvTest::CTempFolder;
+using HvTest::CMemoryTempFolder;
 using HvTest::Int32At;
 using HvTest::ReadFileBytes;
 
@@ -22,7 +22,7 @@ namespace
 {
 // Writes a report in the folder, built by the callback after the work folder
 // is set; returns the finished file's bytes.
-std::vector<uint8_t> WrittenReport(const CTempFolder& folder, const std::function<void(wxReportCreator&)>& build)
+std::vector<uint8_t> WrittenReport(const CMemoryTempFolder& folder, const std::function<void(wxReportCreator&)>& build)
 {
     wxReportCreator report;
     report.SetWorkDirectory(folder.Path());
@@ -82,7 +82,7 @@ TEST(ReportFileFormatTest, TextsAreByteCountAndUtf16LittleEndianWithClosingZero)
 TEST(ReportFileFormatTest, KindOneRecordOfAbIsFortyFourBytes)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const std::vector<uint8_t> bytes = WrittenReport(folder, [](wxReportCreator& report) {
         report.BeginSection();
         auto element = std::make_unique<CReportObject>(0, 0, 10, 4);
@@ -107,7 +107,7 @@ TEST(ReportFileFormatTest, KindOneRecordOfAbIsFortyFourBytes)
 
 TEST(ReportFileFormatTest, UntouchedModelLeavesAFinishedEmptyReport)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     {
         wxReportCreator report;
         report.SetWorkDirectory(folder.Path());
@@ -127,7 +127,7 @@ TEST(ReportFileFormatTest, UntouchedModelLeavesAFinishedEmptyReport)
 TEST(ReportFileFormatTest, ThreeRowsOfATwoElementSection)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxString left;
     wxString right;
     const std::vector<uint8_t> bytes = WrittenReport(folder, [&](wxReportCreator& report) {
@@ -176,7 +176,7 @@ TEST(ReportFileFormatTest, ThreeRowsOfATwoElementSection)
 
 TEST(ReportFileFormatTest, PictureIsItsByteCountAndBytes)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     std::vector<uint8_t> picture(1116);
     for (size_t i = 0; i < picture.size(); ++i)
         picture[i] = static_cast<uint8_t>(i * 7);
@@ -198,7 +198,7 @@ TEST(ReportFileFormatTest, PictureIsItsByteCountAndBytes)
 TEST(ReportFileFormatTest, FontsAreStoredInTheToolkitsCodes)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const std::vector<uint8_t> bytes = WrittenReport(folder, [](wxReportCreator& report) {
         auto title = std::make_unique<CReportObject>(16, 0, 70, 12);
         title->SetText(L"Numerical Printout");
@@ -224,7 +224,7 @@ TEST(ReportFileFormatTest, FontsAreStoredInTheToolkitsCodes)
 
 TEST(ReportFileFormatTest, ReaderMapsTheWeightsOfOlderFiles)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     CReportBytes file;
     const int32_t weights[] = {90, 91, 92, 700};
     file.Header(6, 4, 0);
@@ -245,7 +245,7 @@ TEST(ReportFileFormatTest, ReaderMapsTheWeightsOfOlderFiles)
 TEST(ReportFileFormatTest, WrittenReportReadsBack)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxString number;
     wxString integer;
     wxReportCreator written;
@@ -308,7 +308,7 @@ TEST(ReportFileFormatTest, WrittenReportReadsBack)
 
 TEST(ReportFileFormatTest, VersionFiveFilesReadWithoutTheColourTail)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     CReportBytes file;
     file.Header(5, 1, 0).Layout(REPORT_KIND_TEXT, 1600, 0, 7000, 1200, 0, 1200);
     file.Data(5, REPORT_KIND_TEXT, u"Numerical Printout");

@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-using HvTest::CTempFolder;
+using HvTest::CMemoryTempFolder;
 
 TEST(ReportElementTest, OperationsSetKindPositionAndAdvance)
 {
@@ -93,7 +93,7 @@ TEST(ReportModelTest, DefinitionsAfterTheFileHeaderAreRefusedWithAMessage)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
     HvTest::CRecordingMessageBoxes boxes;
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxReportCreator report;
     report.SetWorkDirectory(folder.Path());
     ASSERT_NE(report.AddHeaderObject(std::make_unique<CReportObject>(0, 0, 10, 4)), nullptr);
@@ -126,7 +126,7 @@ TEST(ReportModelTest, DefinitionsAfterTheFileHeaderAreRefusedWithAMessage)
 
 TEST(ReportModelTest, ReportFileIsNamedOnlyWhenFinished)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const wxString text = wxS("row");
     wxReportCreator report;
     report.SetWorkDirectory(folder.Path() + wxS("/made/below"));
@@ -158,7 +158,7 @@ TEST(ReportModelTest, ReportFileIsNamedOnlyWhenFinished)
 
 TEST(ReportModelTest, SectionsNestAndEndInReverse)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxReportCreator report;
     report.SetWorkDirectory(folder.Path());
     EXPECT_EQ(report.AddObject(std::make_unique<CReportObject>()), nullptr) << "no section to take it";
@@ -178,7 +178,7 @@ TEST(ReportModelTest, SectionsNestAndEndInReverse)
 TEST(ReportModelTest, BoundVariablesAreReadAtEveryRow)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wchar_t value[8] = L"first";
     wxReportCreator report;
     report.SetWorkDirectory(folder.Path());
@@ -203,7 +203,7 @@ TEST(ReportModelTest, BoundVariablesAreReadAtEveryRow)
 
 TEST(ReportModelTest, UnwritableFolderGivesNoReport)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const wxString blocked = folder.File("file-in-the-way");
     HvTest::WriteFileBytes(blocked, {1});
     const wxString folders[] = {wxString(), blocked + wxS("/below")};

@@ -12,7 +12,7 @@
 
 using HvTest::CRecordingReportCanvas;
 using HvTest::CReportBytes;
-using HvTest::CTempFolder;
+using HvTest::CMemoryTempFolder;
 
 namespace
 {
@@ -37,7 +37,7 @@ void AddStandardFooter(wxReportCreator& report)
 }
 
 // A report of numbered rows in one section of one element at y 5 mm.
-wxString WriteRows(const CTempFolder& folder, int rows, bool endSection)
+wxString WriteRows(const CMemoryTempFolder& folder, int rows, bool endSection)
 {
     wxString text;
     wxReportCreator report;
@@ -77,7 +77,7 @@ long FileLength(const wxString& name) { return static_cast<long>(HvTest::ReadFil
 TEST(ReportPaginationTest, NumericalWindowReportIsOnePageStartingAtItsRow)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxReportCreator written;
     written.SetWorkDirectory(folder.Path());
     HvTest::BuildNumericalStyleReport(written);
@@ -107,7 +107,7 @@ TEST(ReportPaginationTest, NumericalWindowReportIsOnePageStartingAtItsRow)
 TEST(ReportPaginationTest, RowsBreakPagesAtTheLowestRowBottom)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const wxString name = WriteRows(folder, 130, true);
     wxReportCreator report;
     report.ReadReport(name);
@@ -132,7 +132,7 @@ TEST(ReportPaginationTest, RowsBreakPagesAtTheLowestRowBottom)
 TEST(ReportPaginationTest, OverflowingLastRowLeavesAPageOfOnlyHeaderAndFooter)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const wxString name = WriteRows(folder, 61, false);
     wxReportCreator report;
     report.ReadReport(name);
@@ -150,7 +150,7 @@ TEST(ReportPaginationTest, OverflowingLastRowLeavesAPageOfOnlyHeaderAndFooter)
 TEST(ReportPaginationTest, SectionBegunBelowRowsStartsUnderThem)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxString outer = wxS("outer");
     wxString first = wxS("b1");
     wxString second = wxS("b2");
@@ -186,7 +186,7 @@ TEST(ReportPaginationTest, SectionBegunBelowRowsStartsUnderThem)
 TEST(ReportPaginationTest, RuleUnderATableSpansItsColumnsAndMovesTheRowsBelow)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxString label;
     wxString values[4];
     wxReportCreator written;
@@ -230,7 +230,7 @@ TEST(ReportPaginationTest, RuleUnderATableSpansItsColumnsAndMovesTheRowsBelow)
 TEST(ReportPaginationTest, EveryRowIsDrawnOnceOnThePagePaginationGaveIt)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     std::vector<wxString> expected;
     wxString name;
     wxString value;
@@ -296,7 +296,7 @@ TEST(ReportPaginationTest, EveryRowIsDrawnOnceOnThePagePaginationGaveIt)
 
 TEST(ReportPaginationTest, FieldThatBeginsARowIsSkippedByPaginationAndDrawing)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     CReportBytes file;
     file.Header(6).SectionDefinition(6, 1).Layout(REPORT_KIND_TEXT, 0, 500, 5000, 400, 0, 400);
     const size_t field = file.bytes.size();

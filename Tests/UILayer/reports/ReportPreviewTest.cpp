@@ -23,7 +23,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-using HvTest::CTempFolder;
+using HvTest::CMemoryTempFolder;
 
 namespace
 {
@@ -80,7 +80,7 @@ protected:
         return report.GetFileName();
     }
 
-    CTempFolder m_folder;
+    CMemoryTempFolder m_folder;
     wxFrame* m_main = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include <limits>
 
 using HvTest::CReportBytes;
-using HvTest::CTempFolder;
+using HvTest::CMemoryTempFolder;
 
 namespace
 {
@@ -39,7 +39,7 @@ TEST(ReportReaderTest, FileThatIsNoReportIsRefusedSilently)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
     HvTest::CRecordingMessageBoxes boxes;
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const std::vector<std::vector<uint8_t>> files = {
         {},
         {'U', 0, 'L', 0, 'P'},
@@ -67,7 +67,7 @@ TEST(ReportReaderTest, RecordsBeforeTheFirstSectionMakeTheFileCorrupt)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
     HvTest::CRecordingMessageBoxes boxes;
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     CReportBytes file = GoodStart();
     file.Data(6, REPORT_KIND_TEXT, u"stray");
     OneElementSection(file).Data(6, REPORT_KIND_STRING_TEXT, u"row");
@@ -91,7 +91,7 @@ TEST(ReportReaderTest, RecordsBeforeTheFirstSectionMakeTheFileCorrupt)
 
 TEST(ReportReaderTest, HostileLengthsAndCountsEndReadingAsCorrupt)
 {
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     const int32_t huge = std::numeric_limits<int32_t>::max();
     const struct
     {
@@ -154,7 +154,7 @@ TEST(ReportReaderTest, HostileLengthsAndCountsEndReadingAsCorrupt)
 TEST(ReportReaderTest, FileCutAnywhereReadsWithoutFaultAndKeepsTheWholePages)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    CTempFolder folder;
+    CMemoryTempFolder folder;
     wxReportCreator written;
     written.SetWorkDirectory(folder.Path());
     HvTest::BuildNumericalStyleReport(written, false);

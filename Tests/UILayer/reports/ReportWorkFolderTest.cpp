@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using HvTest::CTempFolder;
+using HvTest::CMemoryTempFolder;
 
 namespace
 {
@@ -63,7 +63,7 @@ mode_t ModeOf(const wxString& path)
     return lstat(path.utf8_str(), &status) == 0 ? status.st_mode : 0;
 }
 
-wxString NamedFolder(const CTempFolder& base)
+wxString NamedFolder(const CMemoryTempFolder& base)
 {
     return base.Path() + wxString::Format(wxS("/HvMevaReports-%u"), static_cast<unsigned>(geteuid()));
 }
@@ -71,9 +71,9 @@ wxString NamedFolder(const CTempFolder& base)
 
 TEST(ReportWorkFolderTest, FolderIsPrivateBelowTheFirstAbsoluteTemporaryFolder)
 {
-    CTempFolder temp;
-    CTempFolder tmpdir;
-    CTempFolder tmp;
+    CMemoryTempFolder temp;
+    CMemoryTempFolder tmpdir;
+    CMemoryTempFolder tmp;
     const std::string tempPath = Utf8(temp.Path());
     const std::string tmpdirPath = Utf8(tmpdir.Path());
     const std::string tmpPath = Utf8(tmp.Path());
@@ -84,7 +84,7 @@ TEST(ReportWorkFolderTest, FolderIsPrivateBelowTheFirstAbsoluteTemporaryFolder)
         const char* temp;
         const char* tmpdir;
         const char* tmp;
-        const CTempFolder* expected;
+        const CMemoryTempFolder* expected;
     } cases[] = {
         {"TEMP", tempPath.c_str(), tmpdirPath.c_str(), nullptr, &temp},
         {"relative TEMP", "c:/temp", tmpdirPath.c_str(), nullptr, &tmpdir},
@@ -105,8 +105,8 @@ TEST(ReportWorkFolderTest, FolderIsPrivateBelowTheFirstAbsoluteTemporaryFolder)
 
 TEST(ReportWorkFolderTest, FolderPreparedBySomeoneElseIsNotUsed)
 {
-    CTempFolder temp;
-    CTempFolder elsewhere;
+    CMemoryTempFolder temp;
+    CMemoryTempFolder elsewhere;
     const std::string tempPath = Utf8(temp.Path());
     CTemporaryEnvironment environment(tempPath.c_str(), nullptr, nullptr);
     const std::string named = Utf8(NamedFolder(temp));

@@ -58,7 +58,7 @@ struct SSlotWrite
     int trace;
 };
 
-class CRecordingResultWriter : public ITraceResultWriter
+class CListingResultWriter : public ITraceResultWriter
 {
 public:
     int FindGateRow(const wxString& label) override
@@ -266,7 +266,7 @@ TEST(TraceGateResults, TimeSlotRowsAndWhoWritesThem)
     STraceTimeSlotSpan slots;
     slots.width = 2e-3;
     const int displayed[] = {1, 3};
-    CRecordingResultWriter writer;
+    CListingResultWriter writer;
     // B's trace has no row of its own: nothing is written for it.
     UpdateTimeSlotValues(plan, writer, 1, -1, wxS("B"), Block(ramp), slots, displayed, 2);
     EXPECT_TRUE(writer.slotWrites.empty());
@@ -307,7 +307,7 @@ TEST(TraceGateResults, GateRowsOfTheBlocksChannel)
     CTraceResultPlan plan;
     plan.Build(traces, maths, labels, gates, TRACE_UNIT_DBM, false);
 
-    CRecordingResultWriter writer;
+    CListingResultWriter writer;
     writer.rows = {
         {wxS("Apk (av)"), 0}, {wxS("Apk (pk)"), 1}, {wxS("Apk (pk/av)"), 2}, {wxS("Apk / Bav"), 4}};
     const std::vector<double> flat(10, -10.0);

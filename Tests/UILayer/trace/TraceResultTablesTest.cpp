@@ -15,7 +15,7 @@
 
 namespace
 {
-void Bind(CUITraceConfigDlgEntity& trace, const wxString& sensor, const wxString& measurand)
+void BindMeasurement(CUITraceConfigDlgEntity& trace, const wxString& sensor, const wxString& measurand)
 {
     trace.SelectedChannel = sensor;
     trace.SetMeasurand(measurand);
@@ -65,7 +65,7 @@ TEST(TraceResultTables, DisplayedSlotsAreCutToTheListsRoom)
 TEST(TraceResultTables, GateRows)
 {
     CUITraceEntityBlock block;
-    Bind(block.TraceEntities[0], wxS("A"), wxS("Peak"));
+    BindMeasurement(block.TraceEntities[0], wxS("A"), wxS("Peak"));
     block.TraceEntities[0].GatedAvg = block.TraceEntities[0].GatedPeak = block.TraceEntities[0].GatedPeakAvg = true;
     const wxString maths[4] = {wxS("A / B")};
     bool active[4] = {};
@@ -80,7 +80,7 @@ TEST(TraceResultTables, GateRows)
     EXPECT_EQ(BuildGateRowLabels(block, maths, active), expected);
 
     // Another measurand on A, and a math channel with gate results.
-    Bind(block.TraceEntities[2], wxS("A"), wxS("Average"));
+    BindMeasurement(block.TraceEntities[2], wxS("A"), wxS("Average"));
     block.TraceEntities[2].GatedPeak = true;
     block.MathEntities[0].Enabled = block.MathEntities[0].Gate = true;
     block.MathEntities[1].Gate = true; // not selected
@@ -93,10 +93,10 @@ TEST(TraceResultTables, GateRows)
 TEST(TraceResultTables, TimeSlotRowsOnePerSensor)
 {
     CUITraceEntityBlock block;
-    Bind(block.TraceEntities[0], wxS("A"), wxS("Average"));
-    Bind(block.TraceEntities[1], wxS("A"), wxS("Peak"));
+    BindMeasurement(block.TraceEntities[0], wxS("A"), wxS("Average"));
+    BindMeasurement(block.TraceEntities[1], wxS("A"), wxS("Peak"));
     block.TraceEntities[1].TimeSlot = true;
-    Bind(block.TraceEntities[2], wxS("B"), wxS("Average"));
+    BindMeasurement(block.TraceEntities[2], wxS("B"), wxS("Average"));
     block.TraceEntities[3].TimeSlot = true; // unbound
     block.MathEntities[2].Enabled = block.MathEntities[2].TimeSlot = true;
     const wxString maths[4] = {wxString(), wxString(), wxS("SWR(Aav, Bav)")};
@@ -107,8 +107,8 @@ TEST(TraceResultTables, TimeSlotRowsOnePerSensor)
 TEST(TraceResultTables, MathLabels)
 {
     CUITraceConfigDlgEntity traces[4];
-    Bind(traces[0], wxS("A"), wxS("Average"));
-    Bind(traces[1], wxS("B"), wxS("Peak"));
+    BindMeasurement(traces[0], wxS("A"), wxS("Average"));
+    BindMeasurement(traces[1], wxS("B"), wxS("Peak"));
     CUITraceMathDlgEntity math;
     math.Feed1 = wxS("Trace 1");
     math.Feed2 = wxS("Trace 2");

@@ -17,8 +17,8 @@ using HvZOR::FarPixel;
 
 namespace
 {
-const wxColour RED(255, 0, 0);
-const wxColour GREEN(0, 255, 0);
+const wxColour DISPLAY_RED(255, 0, 0);
+const wxColour DISPLAY_GREEN(0, 255, 0);
 // The graph without its top row, where the trigger marks' tips lie.
 const wxRect GRAPH(40, 31, 400, 499);
 
@@ -109,84 +109,84 @@ TEST_F(TraceDisplayTest, NoBitmapWhileAnotherKindOfWindowIsActive)
 TEST_F(TraceDisplayTest, TwoPointsDrawOneSegmentAcrossTheGraphAndOnePointNothing)
 {
     m_window->Bind(0, wxS("A"));
-    m_window->traces[0].Colour = RED;
+    m_window->traces[0].Colour = DISPLAY_RED;
     m_window->diagram.SetHorResolution(2);
     Feed(0, {-20.0, -20.0});
     const wxImage two = Render();
     // y = (−20 + 70) * 5 = 250, from x 0 to x 400.
     for (int x : {0, 100, 200, 300, 399})
-        EXPECT_TRUE(TraceNear(two, Client(x, 250), RED)) << x;
+        EXPECT_TRUE(TraceNear(two, Client(x, 250), DISPLAY_RED)) << x;
 
     m_window->diagram.SetHorResolution(1);
     Feed(0, {-20.0});
-    EXPECT_EQ(CountColour(Render(), GRAPH, RED), 0);
+    EXPECT_EQ(CountColour(Render(), GRAPH, DISPLAY_RED), 0);
 }
 
 TEST_F(TraceDisplayTest, InAutoATraceAwaitingNewDataIsHiddenInNormalItStays)
 {
     m_window->Bind(0, wxS("A"));
-    m_window->traces[0].Colour = RED;
+    m_window->traces[0].Colour = DISPLAY_RED;
     m_window->maths[0].View = true;
-    m_window->maths[0].Colour = GREEN;
+    m_window->maths[0].Colour = DISPLAY_GREEN;
     m_window->diagram.SetHorResolution(2);
     Feed(0, {-20.0, -20.0});
     Feed(4, {0.0, 0.0});
     const wxRect& graph = GRAPH;
-    ASSERT_GT(CountColour(Render(), graph, RED), 300);
+    ASSERT_GT(CountColour(Render(), graph, DISPLAY_RED), 300);
 
     // New settings went out: Auto waits for the next trace of channel 1;
     // math traces do not wait.
     m_window->flags.AwaitNewTrace[0] = true;
     m_window->flags.TriggerMode = 0;
     wxImage image = Render();
-    EXPECT_EQ(CountColour(image, graph, RED), 0);
-    EXPECT_GT(CountColour(image, graph, GREEN), 300);
+    EXPECT_EQ(CountColour(image, graph, DISPLAY_RED), 0);
+    EXPECT_GT(CountColour(image, graph, DISPLAY_GREEN), 300);
 
     for (int mode : {1, 2})
     {
         m_window->flags.TriggerMode = mode;
-        EXPECT_GT(CountColour(Render(), graph, RED), 300) << mode;
+        EXPECT_GT(CountColour(Render(), graph, DISPLAY_RED), 300) << mode;
     }
 
     // The next block clears the wait.
     m_window->flags.TriggerMode = 0;
     Feed(0, {-20.0, -20.0});
     EXPECT_FALSE(m_window->flags.AwaitNewTrace[0].load());
-    EXPECT_GT(CountColour(Render(), graph, RED), 300);
+    EXPECT_GT(CountColour(Render(), graph, DISPLAY_RED), 300);
 }
 
 TEST_F(TraceDisplayTest, ATraceIsDrawnOnlyWhenShownAndHoldingData)
 {
     m_window->Bind(0, wxS("A"));
-    m_window->traces[0].Colour = RED;
+    m_window->traces[0].Colour = DISPLAY_RED;
     m_window->diagram.SetHorResolution(2);
     const wxRect& graph = GRAPH;
-    EXPECT_EQ(CountColour(Render(), graph, RED), 0); // no data yet
+    EXPECT_EQ(CountColour(Render(), graph, DISPLAY_RED), 0); // no data yet
 
     Feed(0, {-20.0, -20.0});
     EXPECT_TRUE(m_display->IsTraceShown(0));
     EXPECT_TRUE(m_display->IsTraceValid(0));
     m_display->ClearTrace(0);
-    EXPECT_EQ(CountColour(Render(), graph, RED), 0);
+    EXPECT_EQ(CountColour(Render(), graph, DISPLAY_RED), 0);
 
     // A trace whose record is not viewed is stored but not switched on.
     m_window->traces[1].View = false;
-    m_window->traces[1].Colour = GREEN;
+    m_window->traces[1].Colour = DISPLAY_GREEN;
     Feed(1, {-20.0, -20.0});
     EXPECT_TRUE(m_display->IsTraceValid(1));
     EXPECT_FALSE(m_display->IsTraceShown(1));
-    EXPECT_EQ(CountColour(Render(), graph, GREEN), 0);
+    EXPECT_EQ(CountColour(Render(), graph, DISPLAY_GREEN), 0);
 }
 
 TEST_F(TraceDisplayTest, SamplesThatAreNotFiniteOrHugeNeverBreakThePicture)
 {
     m_window->Bind(0, wxS("A"));
-    m_window->traces[0].Colour = RED;
+    m_window->traces[0].Colour = DISPLAY_RED;
     m_window->diagram.SetHorResolution(5);
     Feed(0, {std::nan(""), 1e308, -std::numeric_limits<double>::infinity(), -20.0, -20.0});
     const wxImage image = Render();
     // The last segment runs from (300, 250) to (400, 250).
-    EXPECT_TRUE(TraceNear(image, Client(350, 250), RED));
+    EXPECT_TRUE(TraceNear(image, Client(350, 250), DISPLAY_RED));
 }
 
 // The time text of the X reference marker at the diagram's left edge stays

@@ -15,7 +15,7 @@ public:
     int GetMathOperation(int math) const override { return math == 1 ? 2 : 0; }
 };
 
-std::vector<wxString> Names(const CUITraceMarkerList& list)
+std::vector<wxString> MarkerNames(const CUITraceMarkerList& list)
 {
     std::vector<wxString> names;
     for (const wxCUITraceMarkerListNode* node = list.GetFirst(); node; node = node->GetNext())
@@ -161,7 +161,7 @@ TEST(UITraceMarkerList, AddFindRemoveAndCopies)
     list.Append(duplicate);
     EXPECT_EQ(list.FindMarker(wxS("A"))->GetTimePosition(), 0.0);
     list.RemoveMarker(wxS("A"));
-    EXPECT_EQ(Names(list), (std::vector<wxString>{wxS("B"), wxS("A")}));
+    EXPECT_EQ(MarkerNames(list), (std::vector<wxString>{wxS("B"), wxS("A")}));
     EXPECT_EQ(list.FindMarker(wxS("A"))->GetTimePosition(), 5.0);
     list.RemoveMarker(wxS("missing"));
     EXPECT_EQ(list.GetCount(), 2u);
@@ -179,7 +179,7 @@ TEST(UITraceMarkerList, AddFindRemoveAndCopies)
     {
         EXPECT_EQ(result->GetTitle(), wxS("Set"));
         EXPECT_FALSE(result->GetShowNames());
-        ASSERT_EQ(Names(*result), (std::vector<wxString>{wxS("X")}));
+        ASSERT_EQ(MarkerNames(*result), (std::vector<wxString>{wxS("X")}));
         EXPECT_TRUE(result->FindMarker(wxS("X"))->IsSelected());
         EXPECT_TRUE(result->FindMarker(wxS("X"))->IsValid());
     }

@@ -17,14 +17,6 @@
 
 namespace
 {
-wxString Fixed(double value, int decimals)
-{
-    NumberText numberText;
-    wxString text;
-    numberText.FormatFixed(text, value, -1, decimals);
-    return text;
-}
-
 bool IsSelected(wxWindow* control)
 {
     auto* radio = dynamic_cast<wxRadioButton*>(control);
@@ -116,7 +108,7 @@ void CUIChannelSettingsDlg::CommitNumericField(wxCommandEvent& event, int id)
     if (id == CHSET_SETTLING)
         m_timeEntry.FormatTime(value, text);
     else
-        text = Fixed(value, decimals);
+        text = FixedText(value, decimals);
     WriteField(field, text);
     switch (id)
     {
@@ -160,8 +152,8 @@ void CUIChannelSettingsDlg::OnGammaValueEnter(wxCommandEvent& event)
     double shownFirst = 0.0;
     double shownSecond = 0.0;
     PolarToGammaFields(magnitude, phase, realImaginary, shownFirst, shownSecond);
-    WriteField(first, Fixed(shownFirst, 4));
-    WriteField(second, Fixed(shownSecond, 4));
+    WriteField(first, FixedText(shownFirst, 4));
+    WriteField(second, FixedText(shownSecond, 4));
 }
 
 void CUIChannelSettingsDlg::OnGammaFormatSelected(wxCommandEvent&)
@@ -183,8 +175,8 @@ void CUIChannelSettingsDlg::ShowGammaFields(wxWindow* page)
     double second = 0.0;
     PolarToGammaFields(m_page.Gamma.GammaCorrMagnitudeLocal, m_page.Gamma.GammaCorrPhaseLocal, realImaginary,
                        first, second);
-    WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(CHSET_GAMMA_FIRST)), Fixed(first, 4));
-    WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(CHSET_GAMMA_SECOND)), Fixed(second, 4));
+    WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(CHSET_GAMMA_FIRST)), FixedText(first, 4));
+    WriteField(dynamic_cast<wxTextCtrl*>(page->FindWindow(CHSET_GAMMA_SECOND)), FixedText(second, 4));
 }
 
 void CUIChannelSettingsDlg::OnOffsetSourceSelected(wxCommandEvent&)

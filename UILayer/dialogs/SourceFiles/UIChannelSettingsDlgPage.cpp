@@ -23,14 +23,6 @@
 
 namespace
 {
-wxString Fixed(double value, int decimals)
-{
-    NumberText numberText;
-    wxString text;
-    numberText.FormatFixed(text, value, -1, decimals);
-    return text;
-}
-
 double ReadNumber(wxWindow* control)
 {
     auto* field = dynamic_cast<wxTextCtrl*>(control);
@@ -189,7 +181,7 @@ void CUIChannelSettingsDlg::SetPageValues(wxWindow* page, CChannelNode* node)
     // Offset.
     const bool useFixed = rfPath.Attenuation.AttenuationAllFreqs;
     SetChecked(page->FindWindow(useFixed ? CHSET_OFFSET_GLOBAL : CHSET_OFFSET_FILE), true);
-    field(CHSET_OFFSET_VALUE)->ChangeValue(Fixed(rfPath.Attenuation.GlobalAtt, 3));
+    field(CHSET_OFFSET_VALUE)->ChangeValue(FixedText(rfPath.Attenuation.GlobalAtt, 3));
     field(CHSET_OFFSET_PATH)->ChangeValue(rfPath.Attenuation.LocalAttFilePath);
     EnableControl(page, CHSET_OFFSET_VALUE, useFixed);
     EnableControl(page, CHSET_OFFSET_PATH, !useFixed);
@@ -241,8 +233,8 @@ void CUIChannelSettingsDlg::SetPageValues(wxWindow* page, CChannelNode* node)
     double second = 0.0;
     PolarToGammaFields(gamma.GammaCorrMagnitudeLocal, gamma.GammaCorrPhaseLocal, realImaginary, first,
                        second);
-    field(CHSET_GAMMA_FIRST)->ChangeValue(Fixed(first, 4));
-    field(CHSET_GAMMA_SECOND)->ChangeValue(Fixed(second, 4));
+    field(CHSET_GAMMA_FIRST)->ChangeValue(FixedText(first, 4));
+    field(CHSET_GAMMA_SECOND)->ChangeValue(FixedText(second, 4));
     field(CHSET_GAMMA_PATH)->ChangeValue(gamma.GammaCorrFilePath);
     for (int id :
          {CHSET_GAMMA_FIRST, CHSET_GAMMA_SECOND, CHSET_GAMMA_MAGNITUDE_PHASE, CHSET_GAMMA_REAL_IMAGINARY})
@@ -253,7 +245,7 @@ void CUIChannelSettingsDlg::SetPageValues(wxWindow* page, CChannelNode* node)
     // Ranging.
     const bool automatic = rfPath.Range.RangingAutoManual;
     SetChecked(page->FindWindow(automatic ? CHSET_RANGING_AUTO : CHSET_RANGING_MANUAL), true);
-    field(CHSET_TRANSITION)->ChangeValue(Fixed(rfPath.Range.RangeAutocross, 3));
+    field(CHSET_TRANSITION)->ChangeValue(FixedText(rfPath.Range.RangeAutocross, 3));
     const int path = rfPath.Range.RangeManual;
     choice(CHSET_RANGE_PATH)->SetSelection(path >= 0 && path <= 2 ? path : wxNOT_FOUND);
     EnableControl(page, CHSET_TRANSITION, automatic);
@@ -262,7 +254,7 @@ void CUIChannelSettingsDlg::SetPageValues(wxWindow* page, CChannelNode* node)
     // Automatic averaging.
     const bool fixedNoise = settings.AveragingFilter.NormalOrFixed;
     SetChecked(page->FindWindow(fixedNoise ? CHSET_AVERAGING_FIXED : CHSET_AVERAGING_NORMAL), true);
-    field(CHSET_NOISE)->ChangeValue(Fixed(settings.AveragingFilter.FixedNoiseContent, 4));
+    field(CHSET_NOISE)->ChangeValue(FixedText(settings.AveragingFilter.FixedNoiseContent, 4));
     wxString time;
     m_timeEntry.FormatTime(settings.AveragingFilter.MaxTime, time);
     field(CHSET_SETTLING)->ChangeValue(time);
@@ -317,7 +309,7 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     {
         ChannelRange(node, &CSensorParamTable::GetRangeG3P6, minimum, maximum);
         const double value = LimitToRange(ReadNumber(control(CHSET_OFFSET_VALUE)), minimum, maximum);
-        writeBack(CHSET_OFFSET_VALUE, Fixed(value, 3));
+        writeBack(CHSET_OFFSET_VALUE, FixedText(value, 3));
         m_page.Offset.GlobalAtt = value;
     }
     m_page.Offset.LocalAttFilePath = TrimmedText(control(CHSET_OFFSET_PATH));
@@ -363,7 +355,7 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     {
         ChannelRange(node, &CSensorParamTable::GetRangeG3P14, minimum, maximum);
         const double value = LimitToRange(ReadNumber(control(CHSET_TRANSITION)), minimum, maximum);
-        writeBack(CHSET_TRANSITION, Fixed(value, 3));
+        writeBack(CHSET_TRANSITION, FixedText(value, 3));
         m_page.Range.RangeAutocross = value;
     }
     const int rangePath = Selection(control(CHSET_RANGE_PATH));
@@ -375,7 +367,7 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     {
         ChannelRange(node, &CSensorParamTable::GetRangeG3P21, minimum, maximum);
         const double value = LimitToRange(ReadNumber(control(CHSET_NOISE)), minimum, maximum);
-        writeBack(CHSET_NOISE, Fixed(value, 4));
+        writeBack(CHSET_NOISE, FixedText(value, 4));
         m_page.AveragingFilter.FixedNoiseContent = value;
     }
     if (auto* settling = dynamic_cast<wxTextCtrl*>(control(CHSET_SETTLING)))

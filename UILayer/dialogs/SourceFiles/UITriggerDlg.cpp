@@ -72,7 +72,7 @@ int SourceButton(int source)
     }
 }
 
-void EnableControl(wxWindow* page, int id, bool enable)
+void EnableTriggerControl(wxWindow* page, int id, bool enable)
 {
     if (wxWindow* control = page->FindWindow(id))
         control->Enable(enable);
@@ -248,13 +248,13 @@ void CUITriggerDlg::FillChannelPage(wxWindow* page, CChannelNode* node)
         const double watt = trigger.TriggerLevel;
         WriteField(level, std::isnan(watt) ? wxString(TRIGGER_FIELD_UNUSED) : OneDecimal(ConvertWattToDbm(watt)));
         level->Enable(levelEditable);
-        EnableControl(page, TRIGDLG_DBM_LABEL, levelEditable);
+        EnableTriggerControl(page, TRIGDLG_DBM_LABEL, levelEditable);
     }
     else
     {
         WriteField(level, TRIGGER_FIELD_UNUSED);
         level->Disable();
-        EnableControl(page, TRIGDLG_DBM_LABEL, false);
+        EnableTriggerControl(page, TRIGDLG_DBM_LABEL, false);
     }
 
     auto* autoBox = Find<wxCheckBox>(page, TRIGDLG_AUTO);
@@ -278,13 +278,13 @@ void CUITriggerDlg::FillChannelPage(wxWindow* page, CChannelNode* node)
     {
         WriteField(hysteresis, OneDecimal(trigger.TriggerHysteresis));
         hysteresis->Enable(levelEditable);
-        EnableControl(page, TRIGDLG_DB_LABEL, levelEditable);
+        EnableTriggerControl(page, TRIGDLG_DB_LABEL, levelEditable);
     }
     else
     {
         WriteField(hysteresis, TRIGGER_FIELD_UNUSED);
         hysteresis->Disable();
-        EnableControl(page, TRIGDLG_DB_LABEL, false);
+        EnableTriggerControl(page, TRIGDLG_DB_LABEL, false);
     }
     timeField(TRIGDLG_HOLDOFF, !tests.Immediate && table.GetRangeG9P10(minimum, maximum), trigger.TriggerHoldoff);
 
@@ -293,13 +293,13 @@ void CUITriggerDlg::FillChannelPage(wxWindow* page, CChannelNode* node)
     {
         locked->SetValue(trigger.TriggerLock);
         locked->Enable();
-        EnableControl(page, TRIGDLG_SETTINGS_PANEL, !trigger.TriggerLock);
+        EnableTriggerControl(page, TRIGDLG_SETTINGS_PANEL, !trigger.TriggerLock);
     }
     else
     {
         locked->SetValue(false);
         locked->Disable();
-        EnableControl(page, TRIGDLG_SETTINGS_PANEL, true);
+        EnableTriggerControl(page, TRIGDLG_SETTINGS_PANEL, true);
     }
     // Shown and hidden controls take or give up their places in the rows.
     if (wxWindow* settings = page->FindWindow(TRIGDLG_SETTINGS_PANEL))
@@ -470,7 +470,7 @@ void CUITriggerDlg::OnSourceChosen(wxCommandEvent& event)
             return;
     }
     for (int id : {TRIGDLG_LEVEL, TRIGDLG_HYSTERESIS, TRIGDLG_AUTO, TRIGDLG_DBM_LABEL, TRIGDLG_DB_LABEL})
-        EnableControl(page, id, internal);
+        EnableTriggerControl(page, id, internal);
 }
 
 void CUITriggerDlg::OnLocked(wxCommandEvent& event)
@@ -478,7 +478,7 @@ void CUITriggerDlg::OnLocked(wxCommandEvent& event)
     EnableApply(true);
     auto* box = dynamic_cast<wxCheckBox*>(event.GetEventObject());
     if (wxWindow* page = box ? box->GetParent() : nullptr)
-        EnableControl(page, TRIGDLG_SETTINGS_PANEL, !box->GetValue());
+        EnableTriggerControl(page, TRIGDLG_SETTINGS_PANEL, !box->GetValue());
 }
 
 void CUITriggerDlg::ApplySettings()

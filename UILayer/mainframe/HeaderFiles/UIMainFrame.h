@@ -105,6 +105,8 @@ public:
 
     // The main window while it exists, else null.
     static CUIMainFrame* GetMainFrame();
+    // Marks the current task modified while the main window exists.
+    static void MarkCurrentTaskModified();
 
     // Settings (read at start, written at close through the close box).
     int LoadSettings();

@@ -245,6 +245,12 @@ CUIMainFrame* CUIMainFrame::GetMainFrame()
     return g_mainFrame;
 }
 
+void CUIMainFrame::MarkCurrentTaskModified()
+{
+    if (CUIMainFrame* frame = GetMainFrame())
+        frame->SetTaskModified(true);
+}
+
 std::unique_ptr<wxFileConfig> CUIMainFrame::CreateSettingsStoreForFrame(SFolderFailure* folderFailure)
 {
     return CreateSettingsStore(folderFailure);

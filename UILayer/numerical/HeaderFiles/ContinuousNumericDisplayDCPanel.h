@@ -53,6 +53,9 @@ wxDECLARE_EVENT(EVT_RESULT_PANEL_STATUS_POPUP, wxCommandEvent);
 class CUIContinuousNumericDisplayDCPanel : public wxPanel
 {
 public:
+    // What a value or auxiliary slot shows while it has nothing to show.
+    static constexpr const wxChar* NotAvailableText = wxS("- - -");
+
     enum EWidget
     {
         W_CHAN_NAME = 0,

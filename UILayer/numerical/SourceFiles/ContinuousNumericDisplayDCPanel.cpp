@@ -40,8 +40,6 @@ const SWidgetPlace Places[CUIContinuousNumericDisplayDCPanel::WIDGET_COUNT] = {
     {L"m_wgDutyCycle", 94, 2, 5, 22},
 };
 
-const wxChar* const NotAvailable = wxS("- - -");
-
 using HvZOR::CMeasWidget;
 } // namespace
 
@@ -147,7 +145,7 @@ void CUIContinuousNumericDisplayDCPanel::SetUpWidgets(const wxSize& size)
         if (slot == 2)
             auxValue.SetValue(0.0);
         else
-            auxValue.SetValueText(NotAvailable);
+            auxValue.SetValueText(NotAvailableText);
         auxValue.Show(false);
         auxValue.SetAlignment(1);
         auxValue.SetUnit(wxEmptyString);
@@ -391,7 +389,7 @@ void CUIContinuousNumericDisplayDCPanel::SetAuxValue(int slot, const wxString& t
         return;
     CMeasWidget& widget = m_widgets[W_AUX1_VALUE + slot];
     double number = 0.0;
-    if (text == NotAvailable)
+    if (text == NotAvailableText)
         widget.SetValueText(text);
     else if (TextToDouble(text, &number))
         widget.SetValue(number);

@@ -25,7 +25,6 @@
 
 namespace
 {
-const wxChar* const NotAvailable = wxS("- - -");
 constexpr double NO_POWER_LEVEL = 2.220446049250313e-16;
 
 int64_t NowNanoseconds()
@@ -610,14 +609,14 @@ void CUIContinuousNumericalDisplay::WriteAuxTexts(int d, CUIContinuousNumericDis
     for (int slot = 0; slot < 3; ++slot)
     {
         // Values that are not available are not recorded (empty name).
-        if (recordNames && kinds[slot] > 0 && texts[slot].Text != NotAvailable)
+        if (recordNames && kinds[slot] > 0 && texts[slot].Text != CUIContinuousNumericDisplayDCPanel::NotAvailableText)
         {
             recordNames[slot] = panel->GetAuxLabel(slot);
             recordValues[slot] = texts[slot].Number;
         }
-        if (texts[slot].Text == NotAvailable)
+        if (texts[slot].Text == CUIContinuousNumericDisplayDCPanel::NotAvailableText)
         {
-            panel->SetAuxValue(slot, NotAvailable);
+            panel->SetAuxValue(slot, CUIContinuousNumericDisplayDCPanel::NotAvailableText);
             panel->SetAuxUnit(slot, wxEmptyString);
             continue;
         }
@@ -646,7 +645,7 @@ CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAux
         const SNumericStatistics& statistics = m_statistics[d];
         if (!m_hasValue[d] || statistics.Count == 0)
         {
-            aux.Text = NotAvailable;
+            aux.Text = CUIContinuousNumericDisplayDCPanel::NotAvailableText;
             break;
         }
         const double value = kind == AUX_MIN    ? statistics.Minimum
@@ -664,7 +663,7 @@ CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAux
         }
         else
         {
-            aux.Text = NotAvailable;
+            aux.Text = CUIContinuousNumericDisplayDCPanel::NotAvailableText;
         }
         break;
     case AUX_FREQ:
@@ -682,7 +681,7 @@ CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAux
         break;
     case AUX_AVG_COUNT:
         aux.Number = static_cast<double>(m_feedAveragingCount[d]);
-        aux.Text = m_feedAveragingCount[d] < 0 ? wxString(NotAvailable)
+        aux.Text = m_feedAveragingCount[d] < 0 ? wxString(CUIContinuousNumericDisplayDCPanel::NotAvailableText)
                                                : wxString::Format(wxS("%ld"), m_feedAveragingCount[d]);
         break;
     default:
@@ -1059,7 +1058,7 @@ void CUIContinuousNumericalDisplay::UpdateAverageCount(const wxString& channelNa
         {
             if (panel->GetAuxKind(slot) != AUX_AVG_COUNT)
                 continue;
-            panel->SetAuxValue(slot, count < 0 ? wxString(NotAvailable) : wxString::Format(wxS("%ld"), count));
+            panel->SetAuxValue(slot, count < 0 ? wxString(CUIContinuousNumericDisplayDCPanel::NotAvailableText) : wxString::Format(wxS("%ld"), count));
             panel->SetAuxUnit(slot, wxEmptyString);
         }
         panel->Refresh(false);

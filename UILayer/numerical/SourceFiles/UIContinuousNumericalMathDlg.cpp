@@ -26,8 +26,8 @@ using namespace NumericalDialogControls;
 namespace
 {
 constexpr int HELP_MATH_CONFIGURATION = 6650;
-const wxChar* const TITLE_TEXT = wxS("Math Configuration");
-constexpr int COLUMN_STEP = 97;
+const wxChar* const MATH_TITLE_TEXT = wxS("Math Configuration");
+constexpr int MATH_COLUMN_STEP = 97;
 constexpr int FIELD_X = 86;
 constexpr int BOX_X = 128;
 
@@ -73,7 +73,7 @@ CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumeri
                                                              wxWindowID id, const wxString& title,
                                                              const wxPoint& position, const wxSize& size,
                                                              long style)
-    : CNumericalConfigDialog(window, id, title, position, size, style, TITLE_TEXT, HELP_MATH_CONFIGURATION,
+    : CNumericalConfigDialog(window, id, title, position, size, style, MATH_TITLE_TEXT, HELP_MATH_CONFIGURATION,
                              &ClampToMathLimitRange)
 {
     CreateControls();
@@ -122,7 +122,7 @@ void CUIContinuousNumericalMathDlg::CreateControls()
     for (int i = 0; i < COLUMNS; ++i)
     {
         SColumn& column = m_columns[i];
-        const int dx = COLUMN_STEP * i;
+        const int dx = MATH_COLUMN_STEP * i;
         ApplySchemeFont(new wxStaticText(panel, 11532 - i, wxString::Format(wxS("M%d"), i + 1),
                                          GridPoint(BOX_X + dx, 12), GridSize(30, 17)));
         column.view = NewGridBox(panel, ID_VIEW - i, BOX_X + dx, 32);
@@ -145,7 +145,7 @@ void CUIContinuousNumericalMathDlg::CreateControls()
     NewLimitPageLabels(limits, FIELD_X);
     const SColumnLayout layout = {FIELD_X,
                                   BOX_X,
-                                  COLUMN_STEP,
+                                  MATH_COLUMN_STEP,
                                   94,
                                   ID_RELATIVE,
                                   {UNIT_LINEAR, UNIT_DB, UNIT_DELTA_PERCENT},

@@ -31,7 +31,7 @@ using namespace NumericalDialogControls;
 namespace
 {
 constexpr int HELP_MEAS_CONFIGURATION = 6560;
-const wxChar* const TITLE_TEXT = wxS("Configuration");
+const wxChar* const MEAS_TITLE_TEXT = wxS("Configuration");
 constexpr int MAX_DUTY_CYCLE_LENGTH = 8;
 // Columns: 80 pixels apart on the grid.
 constexpr int COLUMN_STEP = 80;
@@ -69,7 +69,7 @@ double* ReferenceOfUnit(CUIContinuousNumericalMeasDlgEntity& entity, const wxStr
 CUIContinuousNumericalMeasurementConfigDlg::CUIContinuousNumericalMeasurementConfigDlg(
     CUIContinuousNumericalFrame* window, bool continuousAverage, const wxString& title)
     : CNumericalConfigDialog(window, 1, title, wxDefaultPosition, wxDefaultSize,
-                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, TITLE_TEXT, HELP_MEAS_CONFIGURATION,
+                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, MEAS_TITLE_TEXT, HELP_MEAS_CONFIGURATION,
                              &ClampToReferenceRange),
       m_continuousAverage(continuousAverage), m_refreshTimer(this, ID_REFRESH_TIMER)
 {

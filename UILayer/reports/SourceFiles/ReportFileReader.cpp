@@ -6,7 +6,7 @@
 namespace
 {
 // Read from the file at a time, unless a field asks for more.
-constexpr size_t BUFFER_SIZE = 64 * 1024;
+constexpr size_t READ_BUFFER_SIZE = 64 * 1024;
 constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 uint64_t LittleEndian(const uint8_t* bytes, int byteCount)
@@ -86,7 +86,7 @@ bool CReportFileReader::Fill(size_t count)
     if (m_position >= m_bufferStart && m_position + static_cast<wxFileOffset>(count) <= bufferEnd)
         return true;
     const size_t wanted = static_cast<size_t>(
-        std::min<wxFileOffset>(std::max(count, BUFFER_SIZE), m_length - m_position));
+        std::min<wxFileOffset>(std::max(count, READ_BUFFER_SIZE), m_length - m_position));
     m_buffer.resize(wanted);
     m_bufferStart = m_position;
     const ssize_t got = m_file.Seek(m_position) == wxInvalidOffset ? -1 : m_file.Read(m_buffer.data(), wanted);

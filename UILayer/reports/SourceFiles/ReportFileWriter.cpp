@@ -5,7 +5,7 @@
 namespace
 {
 // Written to the file whenever this much is buffered.
-constexpr size_t BUFFER_SIZE = 64 * 1024;
+constexpr size_t WRITE_BUFFER_SIZE = 64 * 1024;
 
 void AppendLittleEndian(std::vector<uint8_t>& bytes, uint64_t value, int byteCount)
 {
@@ -114,7 +114,7 @@ void CReportFileWriter::WriteInt32At(wxFileOffset offset, int32_t value)
 
 void CReportFileWriter::Flush()
 {
-    if (m_buffer.size() >= BUFFER_SIZE)
+    if (m_buffer.size() >= WRITE_BUFFER_SIZE)
         WriteBuffer();
 }
 

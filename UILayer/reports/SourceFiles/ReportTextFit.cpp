@@ -12,7 +12,7 @@
 namespace
 {
 // Below this a printed text is no longer read comfortably.
-constexpr int SMALLEST_POINT_SIZE = 5;
+constexpr int SMALLEST_FIT_POINT_SIZE = 5;
 // A printer sets type from unhinted outlines, a little wider than the
 // screen's: a text is given this much more than the screen measures, and a
 // column never ends right at its text.
@@ -78,13 +78,13 @@ wxFont FitReportFont(const wxFont& font, const std::vector<wxString>& texts, dou
 {
     CMeasuringDC measuring;
     wxFont fitted = font;
-    for (int size = font.GetPointSize(); size > SMALLEST_POINT_SIZE; --size)
+    for (int size = font.GetPointSize(); size > SMALLEST_FIT_POINT_SIZE; --size)
     {
         fitted.SetPointSize(size);
         if (MeasureWidest(measuring.DC(), fitted, texts) <= width)
             return fitted;
     }
-    fitted.SetPointSize(std::min(font.GetPointSize(), SMALLEST_POINT_SIZE));
+    fitted.SetPointSize(std::min(font.GetPointSize(), SMALLEST_FIT_POINT_SIZE));
     return fitted;
 }
 

@@ -10,7 +10,7 @@ namespace HvZOR
 {
 namespace
 {
-constexpr double Divisions = StatisticsDivisions;
+constexpr double ScaleDivisions = StatisticsDivisions;
 
 // Calls `visit` with the limits of every slot whose channel is found.
 template <typename Visit>
@@ -65,7 +65,7 @@ void GetFocusPointLimits(int& first, int& last, const CUIStatisticEntity& entity
     });
     if (!found)
         return;
-    first = std::max(0, static_cast<int>(std::ceil(std::min(from, Divisions))));
+    first = std::max(0, static_cast<int>(std::ceil(std::min(from, ScaleDivisions))));
     last = std::min(StatisticsDivisions, static_cast<int>(std::floor(std::max(to, 0.0))));
 }
 
@@ -115,12 +115,12 @@ double ClampTotalSamples(double samples, const CUIStatisticMeasEntityContainer& 
 void GetXPerDivLimits(double& lower, double& upper, const CUIStatisticMeasEntityContainer& container,
                       const StatisticsLimitLookup& lookup)
 {
-    lower = 0.01 / Divisions;
-    upper = 100.0 / Divisions;
+    lower = 0.01 / ScaleDivisions;
+    upper = 100.0 / ScaleDivisions;
     bool first = true;
     ForEachFoundChannel(container, lookup, [&](int, const SStatisticsChannelLimits& limits) {
-        lower = first ? limits.WidthMin / Divisions : std::max(lower, limits.WidthMin / Divisions);
-        upper = first ? limits.WidthMax / Divisions : std::min(upper, limits.WidthMax / Divisions);
+        lower = first ? limits.WidthMin / ScaleDivisions : std::max(lower, limits.WidthMin / ScaleDivisions);
+        upper = first ? limits.WidthMax / ScaleDivisions : std::min(upper, limits.WidthMax / ScaleDivisions);
         first = false;
     });
 }
@@ -137,12 +137,12 @@ double GetMaxSensorResolution(const CUIStatisticMeasEntityContainer& container, 
 bool ClampXPowerPerDiv(double x, int points, double resolution, double& adapted)
 {
     const int gaps = std::max(points - 1, 1);
-    if (x * Divisions / gaps >= resolution)
+    if (x * ScaleDivisions / gaps >= resolution)
     {
         adapted = x;
         return true;
     }
-    adapted = gaps * resolution / Divisions;
+    adapted = gaps * resolution / ScaleDivisions;
     return false;
 }
 
@@ -158,13 +158,13 @@ bool FitXPowerPerDiv(double& value, const CUIStatisticMeasEntityContainer& conta
     double v = std::min(std::max(value, c), e);
     const int gaps = std::max(diagram.Plot.HorResolution - 1, 1);
     const double r = GetMaxSensorResolution(container, lookup);
-    double adapted = Divisions * v / gaps < r ? gaps * r / Divisions : v;
+    double adapted = ScaleDivisions * v / gaps < r ? gaps * r / ScaleDivisions : v;
     if (adapted > v)
     {
         const CAxisSpread spread;
         adapted = spread.GetNextSpread(spread.GetPreviousSpread(adapted, c, e), c, e);
     }
     value = adapted;
-    return Divisions * a <= Divisions * adapted && Divisions * adapted <= Divisions * b;
+    return ScaleDivisions * a <= ScaleDivisions * adapted && ScaleDivisions * adapted <= ScaleDivisions * b;
 }
 } // namespace HvZOR

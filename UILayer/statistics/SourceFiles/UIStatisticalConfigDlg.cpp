@@ -23,7 +23,7 @@ namespace HvZOR
 {
 namespace
 {
-constexpr int HelpTopic = 6430;
+constexpr int ConfigDialogHelpTopic = 6430;
 constexpr int ErrorDuplicateChannels = 91;
 const wxChar* const NoChannel = wxS("None");
 } // namespace
@@ -409,6 +409,6 @@ void CUIStatisticalConfigDlg::OnClose(wxCloseEvent&)
 
 void CUIStatisticalConfigDlg::OnHelp(wxHelpEvent&)
 {
-    ShowHelpTopic(HelpTopic);
+    ShowHelpTopic(ConfigDialogHelpTopic);
 }
 } // namespace HvZOR

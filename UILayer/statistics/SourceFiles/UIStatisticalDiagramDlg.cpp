@@ -36,13 +36,6 @@ wxString Fixed(double value)
     return text;
 }
 
-wxString Formatted(const wxChar* format, double value)
-{
-    wxString text = wxString::Format(format, value);
-    NormalizeDecimalPoint(text);
-    return text;
-}
-
 double ReadNormalized(const wxTextCtrl* field, wxString* textOut = nullptr)
 {
     wxString text = field->GetValue();
@@ -290,13 +283,13 @@ void CUIStatisticalDiagramDlg::SetDiagramEntity(const CUIStatisticalDiagramEntit
 void CUIStatisticalDiagramDlg::UpdateControls(int divisions)
 {
     const CUIAxesEntity& axes = m_diagram.Axes;
-    m_powerPerDiv->SetValue(Formatted(wxS("%.3f dB"), axes.XAxes.XAxesPowPerDiv));
+    m_powerPerDiv->SetValue(FormattedWithPoint(wxS("%.3f dB"), axes.XAxes.XAxesPowPerDiv));
     m_reference->SetRange(0, divisions);
     m_reference->SetValue(axes.XAxes.XAxesFocusPt);
-    m_cdfPerDiv->SetValue(Formatted(wxS("%.3f %%"), axes.CDFLinYAxes.ValuePerDiv));
-    m_pdfPerDiv->SetValue(Formatted(wxS("%.3f"), axes.PDFYAxes.ValuePerDiv));
-    m_cdfMinimum->SetValue(Formatted(wxS("%.3f %%"), axes.CDFLinYAxes.Minimum));
-    m_pdfMinimum->SetValue(Formatted(wxS("%.3f"), axes.PDFYAxes.Minimum));
+    m_cdfPerDiv->SetValue(FormattedWithPoint(wxS("%.3f %%"), axes.CDFLinYAxes.ValuePerDiv));
+    m_pdfPerDiv->SetValue(FormattedWithPoint(wxS("%.3f"), axes.PDFYAxes.ValuePerDiv));
+    m_cdfMinimum->SetValue(FormattedWithPoint(wxS("%.3f %%"), axes.CDFLinYAxes.Minimum));
+    m_pdfMinimum->SetValue(FormattedWithPoint(wxS("%.3f"), axes.PDFYAxes.Minimum));
     m_name->SetValue(m_diagram.Plot.WindowName);
     m_resolution->SetValue(wxString::Format(wxS("%d"), m_diagram.Plot.HorResolution));
     m_grid->SetValue(m_diagram.Plot.GridLineStatus);
@@ -308,8 +301,8 @@ void CUIStatisticalDiagramDlg::EnableYAxisFields(bool linear, bool pdf)
     // The window's values shown, not edited: Apply stays as it is.
     if (!linear && !pdf)
     {
-        m_cdfMinimum->ChangeValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.Minimum));
-        m_cdfPerDiv->ChangeValue(Formatted(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.ValuePerDiv));
+        m_cdfMinimum->ChangeValue(FormattedWithPoint(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.Minimum));
+        m_cdfPerDiv->ChangeValue(FormattedWithPoint(wxS("%.3f %%"), m_diagram.Axes.LogYAxes.ValuePerDiv));
     }
     m_cdfMinimum->Enable(linear);
     m_cdfPerDiv->Enable(linear);
@@ -494,7 +487,7 @@ void CUIStatisticalDiagramDlg::OnHorResolutionEnter(wxCommandEvent&)
     const bool allowed = !window || window->ClampXPowerPerDiv(m_diagram.Axes.XAxes.XAxesPowPerDiv, points, adapted);
     if (allowed)
     {
-        m_resolution->SetValue(Formatted(wxS("%.0f"), static_cast<double>(points)));
+        m_resolution->SetValue(FormattedWithPoint(wxS("%.0f"), static_cast<double>(points)));
         m_diagram.Plot.HorResolution = points;
     }
     EndEntry(m_resolution);

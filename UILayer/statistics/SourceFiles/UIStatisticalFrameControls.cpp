@@ -22,19 +22,12 @@ namespace HvZOR
 {
 namespace
 {
-constexpr double Divisions = StatisticsDivisions;
-
-wxString Formatted(const wxChar* format, double value)
-{
-    wxString text = wxString::Format(format, value);
-    NormalizeDecimalPoint(text);
-    return text;
-}
+constexpr double StripDivisions = StatisticsDivisions;
 
 // The value as the field's format shows it, read back.
 double ReadBack(const wxChar* format, double value)
 {
-    return NumberText().ToDouble(Formatted(format, value));
+    return NumberText().ToDouble(FormattedWithPoint(format, value));
 }
 
 bool IsLinearCdf(int dist)
@@ -101,7 +94,7 @@ void CUIStatisticalFrame::SetYStart(double value)
         CUIStatisticYAxes& axis = pdf ? m_entity.Diagram.Axes.PDFYAxes : m_entity.Diagram.Axes.CDFLinYAxes;
         const double minimum =
             ClampYStart(value, axis.ValuePerDiv, pdf ? StatisticsDensityTop : StatisticsPercentTop);
-        m_pYStart->ChangeValue(Formatted(pdf ? wxS("%.3f") : wxS("%.3f %%"), minimum));
+        m_pYStart->ChangeValue(FormattedWithPoint(pdf ? wxS("%.3f") : wxS("%.3f %%"), minimum));
         {
             CCSLock lock(CS_CATEGORY_STATISTICS_FRAME, m_lock, "HvZOR::CUIStatisticalFrame::SetYStart", __LINE__);
             axis.Minimum = minimum;
@@ -147,14 +140,14 @@ void CUIStatisticalFrame::OnFuncPerDivEntered(wxCommandEvent&)
                 value = axis.ValuePerDiv;
             value = ClampStripPerDivision(value, axis.Minimum, StatisticsPercentTop, 10.0);
             perDivision = ReadBack(wxS("%.3f %%"), value);
-            m_pProbSpin->ChangeValue(Formatted(wxS("%.3f %%"), perDivision));
+            m_pProbSpin->ChangeValue(FormattedWithPoint(wxS("%.3f %%"), perDivision));
         }
         else if (pdf)
         {
             if (text.Find(wxS('%')) != wxNOT_FOUND)
                 value = axis.ValuePerDiv;
             value = ClampStripPerDivision(value, axis.Minimum, StatisticsDensityTop, 1e100);
-            m_pProbSpin->ChangeValue(value >= 9.999999e99 ? wxString(wxS("10e99")) : Formatted(wxS("%.3f"), value));
+            m_pProbSpin->ChangeValue(value >= 9.999999e99 ? wxString(wxS("10e99")) : FormattedWithPoint(wxS("%.3f"), value));
             perDivision = ReadBack(wxS("%.3f"), value);
         }
         MarkTaskModified();
@@ -166,7 +159,7 @@ void CUIStatisticalFrame::OnFuncPerDivEntered(wxCommandEvent&)
         const int percent = text.Find(wxS('%'));
         value = percent > 0 ? axis.ValuePerDiv : 0.001;
         perDivision = ReadBack(wxS("%3.3f"), value);
-        m_pProbSpin->ChangeValue(pdf ? Formatted(wxS("%.3f"), perDivision) : Formatted(wxS("%3.3f %%"), perDivision));
+        m_pProbSpin->ChangeValue(pdf ? FormattedWithPoint(wxS("%.3f"), perDivision) : FormattedWithPoint(wxS("%3.3f %%"), perDivision));
     }
     if (IsLinearCdf(dist) || pdf)
     {
@@ -181,7 +174,7 @@ void CUIStatisticalFrame::StepProbPerDivUp()
 {
     const double upper = m_entity.Meas.SensorParams.DistFunc == DIST_PDF_LIN ? 100.0 : 10.0;
     m_probPerDiv = m_axisSpread.GetNextSpread(ParseFieldValue(m_pProbSpin), 0.001, upper);
-    m_pProbSpin->ChangeValue(Formatted(wxS("%.3f"), m_probPerDiv));
+    m_pProbSpin->ChangeValue(FormattedWithPoint(wxS("%.3f"), m_probPerDiv));
     ApplyProbPerDiv();
     MarkTaskModified();
 }
@@ -190,7 +183,7 @@ void CUIStatisticalFrame::StepProbPerDivDown()
 {
     const double upper = m_entity.Meas.SensorParams.DistFunc == DIST_PDF_LIN ? 100.0 : 10.0;
     m_probPerDiv = m_axisSpread.GetPreviousSpread(ParseFieldValue(m_pProbSpin), 0.001, upper);
-    m_pProbSpin->ChangeValue(Formatted(wxS("%.3f"), m_probPerDiv));
+    m_pProbSpin->ChangeValue(FormattedWithPoint(wxS("%.3f"), m_probPerDiv));
     ApplyProbPerDiv();
     MarkTaskModified();
 }
@@ -298,8 +291,8 @@ void CUIStatisticalFrame::StepPowerPerDivDown()
     // One point of the curve is never finer than the coarsest sensor resolution.
     const int gaps = std::max(m_entity.Diagram.Plot.HorResolution - 1, 1);
     const double resolution = GetMaxSensorResolution();
-    if (resolution > Divisions * value / gaps)
-        first = std::max(lower, gaps * resolution / Divisions);
+    if (resolution > StripDivisions * value / gaps)
+        first = std::max(lower, gaps * resolution / StripDivisions);
     if (value < first)
         value = m_axisSpread.GetNextSpread(m_axisSpread.GetPreviousSpread(first, lower, upper), lower, upper);
     if (value >= 0.001)
@@ -501,7 +494,7 @@ void CUIStatisticalFrame::MoveMarkersToView()
     // axis is in dB relative to each channel's average power.
     const double y = m_display->GetYTopValue() - 0.5 * GetActiveYAxis().ValuePerDiv;
     const CPlotAxis& xAxis = m_display->GetXAxis();
-    const double right = -xAxis.m_referencePosition * xAxis.m_valuePerDivision + Divisions * xAxis.m_valuePerDivision;
+    const double right = -xAxis.m_referencePosition * xAxis.m_valuePerDivision + StripDivisions * xAxis.m_valuePerDivision;
     const double x = right - 0.5 * m_entity.Diagram.Axes.XAxes.XAxesPowPerDiv;
     MoveMarkersTo(x, y);
     if (m_markerDialog)

@@ -31,7 +31,7 @@ namespace HvZOR
 {
 namespace
 {
-constexpr int HelpTopic = 6390;
+constexpr int WindowHelpTopic = 6390;
 const long DialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 } // namespace
 
@@ -265,7 +265,7 @@ void CUIStatisticalFrame::OnGatesChanged(wxCommandEvent&)
 
 void CUIStatisticalFrame::OnHelp(wxHelpEvent&)
 {
-    ShowHelpTopic(HelpTopic);
+    ShowHelpTopic(WindowHelpTopic);
 }
 
 // --- Copy ---

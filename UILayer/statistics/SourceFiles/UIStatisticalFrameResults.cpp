@@ -37,13 +37,6 @@ namespace HvZOR
 {
 namespace
 {
-wxString Formatted(const wxChar* format, double value)
-{
-    wxString text = wxString::Format(format, value);
-    NormalizeDecimalPoint(text);
-    return text;
-}
-
 const wxChar* DivisionCaption(int dist)
 {
     if (dist == DIST_PDF_LIN)
@@ -321,8 +314,8 @@ void CUIStatisticalFrame::UpdateControlsFromEntities()
     const CUIStatisticYAxes& y = GetActiveYAxis();
     const bool log = IsLogDistribution(dist);
     const wxChar* format = dist == DIST_PDF_LIN ? wxS("%.3f") : wxS("%.3f %%");
-    m_pYStart->ChangeValue(Formatted(format, y.Minimum));
-    m_pProbSpin->ChangeValue(Formatted(format, y.ValuePerDiv));
+    m_pYStart->ChangeValue(FormattedWithPoint(format, y.Minimum));
+    m_pProbSpin->ChangeValue(FormattedWithPoint(format, y.ValuePerDiv));
     m_pYStart->Enable(!log);
     m_pProbSpin->Enable(!log);
     m_pProbSpinButton->Enable(!log);
@@ -334,7 +327,7 @@ void CUIStatisticalFrame::UpdateControlsFromEntities()
     m_pGateSpin->Enable(gate != 0);
     m_pGateSpinButton->Enable(gate != 0);
     m_pAWGNShow->SetValue(m_entity.Meas.Awgn.RefCurveEnabled);
-    m_pPowerSpin->ChangeValue(Formatted(wxS("%.3f"), m_entity.Diagram.Axes.XAxes.XAxesPowPerDiv) + wxS(" dB"));
+    m_pPowerSpin->ChangeValue(FormattedWithPoint(wxS("%.3f"), m_entity.Diagram.Axes.XAxes.XAxesPowPerDiv) + wxS(" dB"));
 }
 
 void CUIStatisticalFrame::RefreshAfterEntityChange()

@@ -26,10 +26,10 @@ namespace HvZOR
 {
 namespace
 {
-constexpr int HelpTopic = 6460;
+constexpr int MarkerDialogHelpTopic = 6460;
 const wxChar* const RelativePowerMode = wxS("dBm, dB");
 
-wxTextValidator Filter(const wxString& characters)
+wxTextValidator MarkerFieldFilter(const wxString& characters)
 {
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
     validator.SetCharIncludes(characters);
@@ -72,8 +72,8 @@ CUIStatisticalMarkerDlg::CUIStatisticalMarkerDlg(bool pdf, wxWindow* parent, wxW
     CreateControls();
     SetEscapeId(5101);
     EnableApply(false);
-    m_xPosition->SetValidator(Filter(wxS("0123456789.,- DdBbMm")));
-    m_yPosition->SetValidator(Filter(wxS("0123456789.,- %")));
+    m_xPosition->SetValidator(MarkerFieldFilter(wxS("0123456789.,- DdBbMm")));
+    m_yPosition->SetValidator(MarkerFieldFilter(wxS("0123456789.,- %")));
     if (wxWindow* cancel = FindWindow(5101))
         cancel->SetFocus();
     m_focusHandler.Attach(m_xPosition);
@@ -322,6 +322,6 @@ void CUIStatisticalMarkerDlg::Finish(int code)
 
 void CUIStatisticalMarkerDlg::OnHelp(wxHelpEvent&)
 {
-    ShowHelpTopic(HelpTopic);
+    ShowHelpTopic(MarkerDialogHelpTopic);
 }
 } // namespace HvZOR

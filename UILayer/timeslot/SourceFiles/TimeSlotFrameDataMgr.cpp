@@ -15,12 +15,6 @@ int SeriesKindOfMeasurand(int measurandIndex)
 {
     return measurandIndex == 0 ? 1 : (measurandIndex == 2 ? 2 : 0);
 }
-
-void MarkTaskModified()
-{
-    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
-        frame->SetTaskModified(true);
-}
 } // namespace
 
 CTimeSlotFrameDataMgr::CTimeSlotFrameDataMgr(wxEvtHandler* frame, const CUITimeslotMeasConfigEntity* record)
@@ -247,7 +241,7 @@ bool CTimeSlotFrameDataMgr::MoveMarker(int fromSlot, int toSlot)
             Notify(TIMESLOT_NOTIFY_MARKER_MOVED);
         }
     }
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     return moved;
 }
 

@@ -24,12 +24,6 @@ namespace
 {
 // The frame and inner padding of a one-line field, with a little room.
 const int NAME_FIELD_PADDING = 24;
-
-void MarkTaskModified()
-{
-    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
-        frame->SetTaskModified(true);
-}
 } // namespace
 
 CTimeslotDiagConfigDlg::CTimeslotDiagConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title)
@@ -320,7 +314,7 @@ void CTimeslotDiagConfigDlg::UpdateEntity()
 
 void CTimeslotDiagConfigDlg::OnOk(wxCommandEvent&)
 {
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     UpdateEntity();
     Destroy();
 }
@@ -332,7 +326,7 @@ void CTimeslotDiagConfigDlg::OnCancel(wxCommandEvent&)
 
 void CTimeslotDiagConfigDlg::OnApply(wxCommandEvent&)
 {
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     UpdateEntity();
     EnableApply(false);
 }

@@ -29,12 +29,6 @@
 
 namespace
 {
-void MarkTaskModified()
-{
-    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
-        frame->SetTaskModified(true);
-}
-
 CChannelNode* ConnectedNode(const wxString& name)
 {
     CUIMainFrame* frame = CUIMainFrame::GetMainFrame();
@@ -421,14 +415,14 @@ void CTimeslotMeasConfigDlg::OnResetButton(wxCommandEvent&)
         wxCommandEvent reset(wxEVT_BUTTON, TIMESLOT_MEAS_RESET_REFERENCE);
         parent->GetEventHandler()->ProcessEvent(reset);
     }
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     UpdateEntity();
     EnableApply(false);
 }
 
 void CTimeslotMeasConfigDlg::OnOk(wxCommandEvent&)
 {
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     UpdateEntity();
     Destroy();
 }
@@ -445,7 +439,7 @@ void CTimeslotMeasConfigDlg::OnClose(wxCloseEvent&)
 
 void CTimeslotMeasConfigDlg::OnApply(wxCommandEvent&)
 {
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     UpdateEntity();
     EnableApply(false);
 }

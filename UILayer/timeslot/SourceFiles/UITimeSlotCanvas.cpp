@@ -24,11 +24,6 @@ bool SameColour(const wxColour& a, const wxColour& b)
 {
     return a.IsOk() == b.IsOk() && (!a.IsOk() || a.GetRGBA() == b.GetRGBA());
 }
-
-const wxFont& SchemeFont(int index)
-{
-    return CColourScheme::GetScheme()->GetFont(index);
-}
 } // namespace
 
 // clang-format off
@@ -220,7 +215,7 @@ void CUITimeSlotCanvas::DrawYLabels(wxDC& dc)
     if (!m_gridShown)
         return;
     dc.SetTextForeground(m_gridColour);
-    dc.SetFont(SchemeFont(9));
+    dc.SetFont(CColourScheme::ActiveFont(9));
     CUIValueFormatter formatter;
     // A label above each grid line but the top one, counted from the
     // bottom; as many as there is room for in a low diagram.
@@ -300,7 +295,7 @@ wxColour CUITimeSlotCanvas::GetBarColour(int kind) const
 
 void CUITimeSlotCanvas::DrawSlotNumber(wxDC& dc, int x, int width, int slot)
 {
-    dc.SetFont(SchemeFont(2));
+    dc.SetFont(CColourScheme::ActiveFont(2));
     dc.SetTextForeground(Darken(m_gridColour, 20.0));
     const wxString text = wxString::Format(wxS("%d"), slot);
     const int textWidth = dc.GetTextExtent(text).x;
@@ -315,7 +310,7 @@ void CUITimeSlotCanvas::DrawMarker(wxDC& dc, const wxRect& bar, int slot)
     dc.SetBrush(m_markerBrush);
     dc.SetPen(wxPen(m_markerColour, 1, wxPENSTYLE_SOLID));
     dc.DrawPolygon(3, points, 0, 0, wxWINDING_RULE);
-    dc.SetFont(SchemeFont(2));
+    dc.SetFont(CColourScheme::ActiveFont(2));
     dc.SetTextForeground(m_markerColour);
     const wxString text = m_provider->GetMarkerText(slot);
     const wxSize extent = dc.GetTextExtent(text);
@@ -361,7 +356,7 @@ void CUITimeSlotCanvas::DrawTriggerHandle(wxDC& dc, int y)
 
 void CUITimeSlotCanvas::DrawTriggerOffScale(wxDC& dc, bool below)
 {
-    dc.SetFont(SchemeFont(2));
+    dc.SetFont(CColourScheme::ActiveFont(2));
     dc.SetBrush(wxBrush(m_triggerColour));
     dc.SetPen(wxPen(m_triggerColour));
     dc.SetTextForeground(m_triggerColour);
@@ -392,7 +387,7 @@ void CUITimeSlotCanvas::DrawTriggerDragLine(wxDC& dc)
     DrawTriggerHandle(dc, y);
     if (!m_provider)
         return;
-    dc.SetFont(SchemeFont(2));
+    dc.SetFont(CColourScheme::ActiveFont(2));
     dc.SetTextForeground(m_triggerColour);
     const wxString text = FormatTriggerLevel();
     const wxSize extent = dc.GetTextExtent(text);

@@ -66,17 +66,6 @@ const int MIN_AXIS_COLUMN_WIDTH = 90;
 const int MIN_DIAGRAM_TOP = 14;
 // Between the controls of the column left of the diagram.
 const int COLUMN_GAP = 4;
-
-const wxFont& SchemeFont(int index)
-{
-    return CColourScheme::GetScheme()->GetFont(index);
-}
-
-void MarkTaskModified()
-{
-    if (CUIMainFrame* frame = CUIMainFrame::GetMainFrame())
-        frame->SetTaskModified(true);
-}
 } // namespace
 
 // clang-format off
@@ -186,7 +175,7 @@ void CUITimeSlotFrame::CreateControls()
     const wxColour slotBackground = CColourScheme::GetScheme()->GetColour(ZORCOL_TSLOTBG);
     m_outerPanel = new wxPanel(this, ID_OUTER_PANEL, wxPoint(0, 0), wxSize(745, 635),
                                wxTAB_TRAVERSAL | wxCLIP_CHILDREN, wxS("panel"));
-    m_outerPanel->SetFont(SchemeFont(1));
+    m_outerPanel->SetFont(CColourScheme::ActiveFont(1));
     m_measButton = new wxButton(m_outerPanel, ID_MEAS_BUTTON, wxS("Meas..."), wxPoint(654, 10), wxSize(78, 26), 0,
                                 wxDefaultValidator, wxS("m_pTraceConfigBtn"));
     m_diagramButton = new wxButton(m_outerPanel, ID_DIAGRAM_BUTTON, wxS("Diagram..."), wxPoint(654, 40),
@@ -204,10 +193,10 @@ void CUITimeSlotFrame::CreateControls()
                             wxTE_CENTRE | wxTE_PROCESS_ENTER, validator, wxS("text"));
     for (wxTextCtrl* field : {m_yMax, m_yMin})
     {
-        field->SetFont(SchemeFont(1));
+        field->SetFont(CColourScheme::ActiveFont(1));
         field->SetMaxLength(14);
     }
-    m_autoButton->SetFont(SchemeFont(1));
+    m_autoButton->SetFont(CColourScheme::ActiveFont(1));
     m_hint = new wxStaticText(m_borderPanel, wxID_ANY, wxS("Hint: Markers can be moved to different Timeslots"),
                               wxPoint(1, 1), wxDefaultSize, 0, wxS("staticText"));
     m_hint->SetBackgroundColour(slotBackground);
@@ -216,7 +205,7 @@ void CUITimeSlotFrame::CreateControls()
     m_nominalWidth->SetBackgroundColour(slotBackground);
     m_channelLabel = new wxStaticText(m_borderPanel, ID_CHANNEL_LABEL, wxS("GSM"), wxPoint(11, 98), wxSize(52, 22),
                                       0, wxS("staticText"));
-    m_channelLabel->SetFont(SchemeFont(8));
+    m_channelLabel->SetFont(CColourScheme::ActiveFont(8));
     m_channelLabel->SetBackgroundColour(slotBackground);
     CreateResultTable();
     m_canvas = new CUITimeSlotCanvas(m_borderPanel, ID_CANVAS, wxPoint(88, 13), wxSize(536, 377));
@@ -287,7 +276,7 @@ void CUITimeSlotFrame::DoLayout(int w, int h)
     }
     // The column left of the diagram: the axis fields show their longest
     // values, the Auto button and the channel label are whole.
-    m_channelLabel->SetFont(SchemeFont(7));
+    m_channelLabel->SetFont(CColourScheme::ActiveFont(7));
     m_channelLabel->SetSize(m_channelLabel->GetBestSize());
     const int fieldHeight = std::max({MIN_FIELD_HEIGHT, m_yMax->GetBestSize().y, m_yMin->GetBestSize().y});
     const wxSize autoBest = m_autoButton->GetBestSize();
@@ -351,20 +340,20 @@ void CUITimeSlotFrame::OnFrameSize(wxSizeEvent& event)
     const wxSize client = GetClientSize();
     DoLayout(client.x, client.y);
     if (wxGetMouseState().LeftIsDown())
-        MarkTaskModified();
+        CUIMainFrame::MarkCurrentTaskModified();
     event.Skip();
 }
 
 void CUITimeSlotFrame::OnToggleControlPanel(wxCommandEvent&)
 {
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     m_controlPanelHidden = !m_controlPanelHidden;
     DoLayout();
 }
 
 void CUITimeSlotFrame::OnToggleResultTable(wxCommandEvent&)
 {
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
     m_resultTableHidden = !m_resultTableHidden;
     DoLayout();
 }
@@ -461,7 +450,7 @@ void CUITimeSlotFrame::OnShowHideMarker(wxCommandEvent& event)
         CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::OnMarkerTimeSlotChanged", __LINE__);
         UpdateMarkerColumns();
     }
-    MarkTaskModified();
+    CUIMainFrame::MarkCurrentTaskModified();
 }
 
 void CUITimeSlotFrame::OnCopyToClipboard(wxCommandEvent&)

@@ -14,7 +14,7 @@
 
 namespace
 {
-bool IsBoundName(const wxString& name)
+bool IsBoundResultName(const wxString& name)
 {
     return !name.empty() && name != wxS("None");
 }
@@ -135,7 +135,7 @@ int TraceFeedIndex(const wxString& feed)
 
 wxString TraceMeasurandAbbreviation(const CUITraceConfigDlgEntity& trace)
 {
-    if (!IsBoundName(trace.SelectedChannel))
+    if (!IsBoundResultName(trace.SelectedChannel))
         return wxString();
     if (trace.Measurand == wxS("Average") || trace.Measurand == wxS("Peak") || trace.Measurand == wxS("Random"))
         return trace.GetMeasurandAbbreviation();
@@ -177,7 +177,7 @@ wxString MathResultLabel(const CUITraceMathDlgEntity& math, const CUITraceConfig
 
 bool IsFirstTraceOfSensor(const CUITraceConfigDlgEntity (&traces)[TraceFeedCount], int trace)
 {
-    if (trace < 0 || trace >= TraceFeedCount || !IsBoundName(traces[trace].SelectedChannel))
+    if (trace < 0 || trace >= TraceFeedCount || !IsBoundResultName(traces[trace].SelectedChannel))
         return false;
     for (int earlier = 0; earlier < trace; ++earlier)
         if (traces[earlier].SelectedChannel == traces[trace].SelectedChannel)
@@ -197,7 +197,7 @@ std::vector<wxString> BuildGateRowLabels(const CUITraceEntityBlock& block, const
     };
     for (const CUITraceConfigDlgEntity& trace : block.TraceEntities)
     {
-        if (!IsBoundName(trace.SelectedChannel))
+        if (!IsBoundResultName(trace.SelectedChannel))
             continue;
         const wxString base = GateRowBaseLabel(trace);
         if (trace.GatedAvg)

@@ -195,7 +195,7 @@ void WriteMaths(const CUITraceEntityBlock& entities, TiXmlElement& maths)
     }
 }
 
-bool IsBound(const wxString& name)
+bool IsBoundTaskName(const wxString& name)
 {
     return !name.empty() && name != wxS("None");
 }
@@ -344,7 +344,7 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                     feed.Colour = colour;
                 channel = ChannelOfSelection(manager, ReadStringElement(e, "SelectedChannel", wxString()));
             }
-            CChannelNode* node = IsBound(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
+            CChannelNode* node = IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
             if (node && !node->HasMeasFunction(MeasKindToFunctionIndex(MEAS_WINDOW_TRACE)))
                 node = nullptr;
             if (node)

@@ -9,12 +9,12 @@ double Unchanged(double value)
     return value;
 }
 
-constexpr int MathOperationDiff = 1;
+constexpr int UnitMathOperationDiff = 1;
 } // namespace
 
 int GetTraceUnitMode(int windowUnitMode, int trace, int mathOperationCode)
 {
-    const bool dimensionlessMath = trace >= 4 && trace <= 7 && mathOperationCode != MathOperationDiff;
+    const bool dimensionlessMath = trace >= 4 && trace <= 7 && mathOperationCode != UnitMathOperationDiff;
     if (dimensionlessMath && (windowUnitMode == TRACE_UNIT_DBM || windowUnitMode == TRACE_UNIT_DBUV))
         return TRACE_UNIT_DB;
     return windowUnitMode;

@@ -27,7 +27,7 @@
 
 namespace
 {
-constexpr int NormalMode = 1;
+constexpr int NormalTraceMode = 1;
 
 int TruncatedCount(double value, int fallback)
 {
@@ -314,7 +314,7 @@ void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4],
         }
         if (plan.ShownBefore[i])
         {
-            if (m_triggerMode == NormalMode)
+            if (m_triggerMode == NormalTraceMode)
                 SendTraceAveragingToSensor(working[i]->AveragingEnabled, working[i]->AveragingCount,
                                            names[i]);
             else

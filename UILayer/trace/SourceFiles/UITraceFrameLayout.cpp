@@ -33,7 +33,7 @@
 
 namespace
 {
-constexpr int FATAL_NO_MEMORY = 12002;
+constexpr int LAYOUT_FATAL_NO_MEMORY = 12002;
 // Where the caption lines draw their text.
 constexpr int CAPTION_TEXT_X = 8;
 // The control panel's width as designed; its controls may need more.
@@ -42,7 +42,7 @@ constexpr int CONTROL_PANEL_WIDTH = 210;
 template <class T> T* Checked(T* window)
 {
     if (!window)
-        FatalError(FATAL_NO_MEMORY);
+        FatalError(LAYOUT_FATAL_NO_MEMORY);
     return window;
 }
 

@@ -23,13 +23,6 @@
 
 namespace
 {
-wxString Fixed(double value, int decimals)
-{
-    wxString text;
-    NumberText().FormatFixed(text, value, -1, decimals);
-    return text;
-}
-
 wxString TimeText(double seconds)
 {
     wxString text;
@@ -74,7 +67,7 @@ STracePrintout CUITraceFrame::BuildPrintoutContent()
         const CTriggerParams& trigger = node->Settings.Trigger;
         content.settings[0].values[i] = trace.SelectedChannel + wxS(" = ") + description;
         content.settings[1].values[i] = TriggerSourceText(trigger.TriggerSource.Get(), trigger.TriggerSlope.Get());
-        content.settings[2].values[i] = Fixed(ConvertWattToDbm(trigger.TriggerLevel.Get()), 1) + wxS(" dBm");
+        content.settings[2].values[i] = FixedText(ConvertWattToDbm(trigger.TriggerLevel.Get()), 1) + wxS(" dBm");
         content.settings[3].values[i] = wxString::Format(wxS("%.1f dB"), trigger.TriggerHysteresis.Get());
         content.settings[4].values[i] = TimeText(trigger.TriggerHoldoff.Get());
         content.settings[5].values[i] = TimeText(trigger.TriggerDropout.Get());
@@ -90,8 +83,8 @@ STracePrintout CUITraceFrame::BuildPrintoutContent()
         content.pulseTitle = wxString(wxS("Pulse Measurements (")) +
                              (pulse.Algorithm == CPulseMeasParams::ALGORITHM_HISTOGRAM ? wxS("Histogram,")
                                                                                       : wxS("Integration,")) +
-                             wxS(" Power related ") + Fixed(pulse.Proximal, 1) + wxS("% -- ") +
-                             Fixed(pulse.Mesial, 1) + wxS("% -- ") + Fixed(pulse.Distal, 1) + wxS("%)");
+                             wxS(" Power related ") + FixedText(pulse.Proximal, 1) + wxS("% -- ") +
+                             FixedText(pulse.Mesial, 1) + wxS("% -- ") + FixedText(pulse.Distal, 1) + wxS("%)");
         for (int r = 0; r < m_pPulseSheet->GetNumberRows(); ++r)
         {
             STracePrintRow row;

@@ -37,7 +37,7 @@ std::int64_t SteadyMilliseconds()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool IsDbUnit(const wxString& unit)
+bool IsDbScaleUnit(const wxString& unit)
 {
     return unit == DiagramUnitDbm || unit == DiagramUnitDbuv;
 }
@@ -128,7 +128,7 @@ void CUITraceFrame::UpdatePowerScaleFields()
 {
     const CAxisAttribute& axis = m_pEntitySet->Diagram->YAxis;
     const wxString& unit = axis.GetUnit();
-    if (!IsDbUnit(unit) && unit != DiagramUnitWatt)
+    if (!IsDbScaleUnit(unit) && unit != DiagramUnitWatt)
         return;
     WriteField(m_pFocusPowerTextCtrl, FormatReferencePower(axis.GetFocusPointValue()));
     WriteField(m_pPowerperDivTextCtrl, FormatPowerPerDiv(axis.GetValPerDiv()));
@@ -428,7 +428,7 @@ void CUITraceFrame::ApplyPowerPerDiv(double value)
     const wxString unit = YUnit();
     ClampPowerPerDiv(value, unit, IsRelative());
     if (CheckPowerPerDiv(value, unit) == TRACE_POWER_PER_DIV_TOO_SMALL)
-        value = IsDbUnit(unit) ? 0.009 : 2e-10;
+        value = IsDbScaleUnit(unit) ? 0.009 : 2e-10;
     WriteField(m_pPowerperDivTextCtrl, FormatPowerPerDiv(value));
     SetPowerPerDivKeepRef(value, unit);
     if (m_pDisplay)
@@ -452,7 +452,7 @@ void CUITraceFrame::StepPowerPerDivUp()
     const wxString& unit = YUnit();
     const double value = PowerPerDivToStep(unit);
     double next = value;
-    if (IsDbUnit(unit))
+    if (IsDbScaleUnit(unit))
     {
         next = 80.0;
         for (double step : DB_PER_DIV_STEPS)
@@ -476,7 +476,7 @@ void CUITraceFrame::StepPowerPerDivDown()
     const wxString& unit = YUnit();
     const double value = PowerPerDivToStep(unit);
     double next = value;
-    if (IsDbUnit(unit))
+    if (IsDbScaleUnit(unit))
     {
         next = 0.1;
         for (double step : DB_PER_DIV_STEPS)

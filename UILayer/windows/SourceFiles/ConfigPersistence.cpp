@@ -154,18 +154,6 @@ std::vector<const TiXmlElement*> FirstChildren(const TiXmlElement* parent, int c
     return children;
 }
 
-TiXmlElement* AppendElement(TiXmlElement& parent, const char* name)
-{
-    TiXmlElement* element = new TiXmlElement(name);
-    parent.LinkEndChild(element);
-    return element;
-}
-
-std::string NumberedName(const char* prefix, int number)
-{
-    return prefix + std::to_string(number);
-}
-
 wxString ChannelNameOf(const CChannelNode& node)
 {
     return SettingsChannelName(node);

@@ -21,13 +21,6 @@
 
 namespace
 {
-TiXmlElement* AppendElement(TiXmlElement& parent, const char* name)
-{
-    TiXmlElement* element = new TiXmlElement(name);
-    parent.LinkEndChild(element);
-    return element;
-}
-
 bool IsNumericWindowKind(int kind)
 {
     return kind >= MEAS_WINDOW_CONTINUOUS && kind <= MEAS_WINDOW_STATISTICS;

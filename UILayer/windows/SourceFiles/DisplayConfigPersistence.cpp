@@ -60,11 +60,6 @@ const char* FirstAttributeValue(const TiXmlElement& element)
     return attribute ? attribute->Value() : nullptr;
 }
 
-std::string NumberedName(const char* prefix, int number)
-{
-    return prefix + std::to_string(number);
-}
-
 // One end of a "LeftRightPara%d" text; a part that is no finite number
 // leaves the end as it was.
 void ReadRangeEnd(const wxString& text, double& end)
