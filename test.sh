@@ -21,7 +21,11 @@ configure_and_build() {
     shift
   done
   [ $# -gt 0 ] && shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHVMEVA_SANITIZE="$sanitize" "${configure[@]}" >/dev/null
+  # Unity builds: each batch of eight source files of a target compiles as
+  # one, so that the headers and the templates they share are compiled once
+  # per batch, not once per file (about half the compile time).
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHVMEVA_SANITIZE="$sanitize" -DCMAKE_UNITY_BUILD=ON \
+    "${configure[@]}" >/dev/null
   cmake --build "$dir" --parallel "$jobs" "$@"
 }
 
