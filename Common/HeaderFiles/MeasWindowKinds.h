@@ -15,6 +15,10 @@ enum EMeasWindowKind
 
 // At most this many measurement windows are open; each has a position 0..3.
 constexpr int MeasWindowPositionCount = 4;
+inline bool IsMeasWindowPosition(int position)
+{
+    return position >= 0 && position < MeasWindowPositionCount;
+}
 
 // The index of the channel node's measurement-function flag that must be
 // set before a channel is offered to a window of the kind: trace 3,

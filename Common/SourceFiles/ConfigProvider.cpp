@@ -4,11 +4,6 @@
 
 namespace
 {
-bool IsPosition(int position)
-{
-    return position >= 0 && position < MeasWindowPositionCount;
-}
-
 // Target for a stored entity i: entity i when its feed is "None", else the
 // first entity whose feed is "None"; -1 when there is none. An empty feed is
 // no target.
@@ -144,7 +139,7 @@ bool TakeNumericEntities(const CUIContinuousNumericalEntitySet& entities,
 void StoreNumericForNode(IMeasConfigChannel& node, int kind, int position,
                          const CUIContinuousNumericalEntitySet& entities, int flag)
 {
-    if (!IsPosition(position))
+    if (!IsMeasWindowPosition(position))
         return;
     CUIContinuousNumericalEntitySet output;
     if (!TakeNumericEntities(entities, output, SettingsChannelName(node), flag))
@@ -171,7 +166,7 @@ void StoreStatisticsForNode(IMeasConfigChannel& node, int position,
                             const CUIStatisticMeasEntityContainer& container)
 {
     const wxString channelName = SettingsChannelName(node);
-    if (!IsPosition(position) || IsFreeFeed(channelName))
+    if (!IsMeasWindowPosition(position) || IsFreeFeed(channelName))
         return;
     CUIStatisticMeasEntityContainer output;
     bool taken = false;
@@ -193,7 +188,7 @@ void StoreStatisticsForNode(IMeasConfigChannel& node, int position,
 void StoreTimeslotForNode(IMeasConfigChannel& node, int position, const CUITimeslotMeasConfigEntity& entity)
 {
     const wxString channelName = SettingsChannelName(node);
-    if (!IsPosition(position) || IsFreeFeed(channelName) || entity.SelectedChannel != channelName)
+    if (!IsMeasWindowPosition(position) || IsFreeFeed(channelName) || entity.SelectedChannel != channelName)
         return;
     CChannelMeasConfig& config = node.GetMeasConfig(position);
     config.SetTimeslot(entity);

@@ -1,5 +1,6 @@
 #include "ParamDescriptionParser.h"
 
+#include "AsciiText.h"
 #include "SensorParamTable.h"
 #include "XmlStructureCheck.h"
 
@@ -13,18 +14,13 @@
 
 namespace
 {
-char LowerAsciiChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsNoCase(const char* text, const char* name)
 {
     if (text == nullptr)
         return false;
     for (; *text != '\0' && *name != '\0'; ++text, ++name)
     {
-        if (LowerAsciiChar(*text) != LowerAsciiChar(*name))
+        if (ToLowerAscii(*text) != ToLowerAscii(*name))
             return false;
     }
     return *text == '\0' && *name == '\0';

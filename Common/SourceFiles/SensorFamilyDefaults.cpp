@@ -1,18 +1,12 @@
 #include "SensorFamilyDefaults.h"
 
+#include "AsciiText.h"
 #include "SensorParamTable.h"
 
 #include <cstring>
 
 namespace
 {
-bool EndsWith(const char* text, const char* ending)
-{
-    const size_t textLength = std::strlen(text);
-    const size_t endingLength = std::strlen(ending);
-    return textLength >= endingLength && std::strcmp(text + textLength - endingLength, ending) == 0;
-}
-
 bool EndsWithAny(const char* text, std::initializer_list<const char*> endings)
 {
     for (const char* ending : endings)

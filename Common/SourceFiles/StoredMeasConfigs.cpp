@@ -6,11 +6,6 @@
 
 namespace
 {
-bool IsStoredPosition(int position)
-{
-    return position >= 0 && position < MeasWindowPositionCount;
-}
-
 // Narrow form of a text: characters without one become "_".
 std::string ToNarrow(const wxString& text)
 {
@@ -202,7 +197,7 @@ wxString TraceFeedMeasurand(const wxString& feed)
 
 bool AssignChannelToFreeFeed(IMeasConfigChannel& node, int index)
 {
-    if (!IsStoredPosition(index))
+    if (!IsMeasWindowPosition(index))
         return false;
     CChannelMeasConfig& config = node.GetMeasConfig(index);
     const int kind = config.GetKind();
@@ -230,7 +225,7 @@ bool AssignChannelToFreeFeed(IMeasConfigChannel& node, int index)
 
 bool AssignChannelToFreeTraceFeed(IMeasConfigChannel& node, int index)
 {
-    if (!IsStoredPosition(index))
+    if (!IsMeasWindowPosition(index))
         return false;
     CChannelMeasConfig& config = node.GetMeasConfig(index);
     if (config.IsValid())
@@ -267,7 +262,7 @@ wxString ResolveTraceFeed(const wxString& channel, const wxString& measurand, IT
 
 bool FillWindowData(ITraceConfigWindow& window, IMeasConfigChannel& node, int index)
 {
-    if (!IsStoredPosition(index))
+    if (!IsMeasWindowPosition(index))
         return false;
     const CChannelMeasConfig& config = node.GetMeasConfig(index);
     const CUITraceEntityBlock* stored = config.GetTraceEntities();

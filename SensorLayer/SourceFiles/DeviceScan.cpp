@@ -2,6 +2,7 @@
 // less those that are not measurement sensors or are reached through VISA.
 #include "DLSensorComm.h"
 
+#include "AsciiText.h"
 #include "ChannelList.h"
 #include "KylControl2.h"
 
@@ -10,13 +11,6 @@
 
 namespace
 {
-bool NameEndsWith(const char* text, const char* ending)
-{
-    const size_t textLength = std::strlen(text);
-    const size_t endingLength = std::strlen(ending);
-    return textLength >= endingLength && std::strcmp(text + textLength - endingLength, ending) == 0;
-}
-
 // The driver fills these buffers: whatever it wrote, they end within their size.
 void Terminate(char (&text)[SENSOR_IDENTIFICATION_TEXT_SIZE])
 {
@@ -27,8 +21,8 @@ void Terminate(char (&text)[SENSOR_IDENTIFICATION_TEXT_SIZE])
 bool CDLSensorComm::IsListedDevice(const char* name, const char* type, int32_t state)
 {
     // Firmware-update and boot-loader devices are no measurement sensors.
-    if (std::strstr(type, "Firmware Update") || NameEndsWith(type, "KYL") || NameEndsWith(type, "KYLM") ||
-        NameEndsWith(type, "FU"))
+    if (std::strstr(type, "Firmware Update") || EndsWith(type, "KYL") || EndsWith(type, "KYLM") ||
+        EndsWith(type, "FU"))
         return false;
     if (state != KYL_DEVICE_AVAILABLE)
         return false;

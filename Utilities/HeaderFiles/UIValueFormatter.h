@@ -20,6 +20,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+// The watt unit of a power written as a multiple of 1000^-step W: step -3
+// gives "GW", 0 "W", 5 "fW" (steps -3 to 5).
+const char* PrefixedWattUnit(int step);
+
 class CUIValueFormatter
 {
 public:

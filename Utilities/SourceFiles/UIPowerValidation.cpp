@@ -15,12 +15,6 @@ const char* const MODE_DBUV = "dBuV, dB";
 constexpr double TINY_POWER = 1e-32;
 constexpr double LARGEST_SHOWN = 999.999;
 
-const char* PrefixedWattUnit(int step)
-{
-    static const char* const UNITS[] = {"GW", "MW", "KW", "W", "mW", "uW", "nW", "pW", "fW"};
-    return UNITS[step + 3];
-}
-
 bool ContainsDigit(const wxString& text)
 {
     return std::any_of(text.begin(), text.end(),

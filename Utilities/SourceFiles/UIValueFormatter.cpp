@@ -59,13 +59,13 @@ bool ReadExponent(const wxString& text, long& exponent)
         digits = text[i] >= '0' && text[i] <= '9';
     return !digits;
 }
+} // namespace
 
-const char* FormatterWattUnit(int step)
+const char* PrefixedWattUnit(int step)
 {
     static const char* const UNITS[] = {"GW", "MW", "KW", "W", "mW", "uW", "nW", "pW", "fW"};
     return UNITS[step + 3];
 }
-} // namespace
 
 CUIValueFormatter::CUIValueFormatter()
 {
@@ -268,7 +268,7 @@ void CUIValueFormatter::FormatPowerValue(double value, wxString& text, double re
     }
     text = FormatString(format, mantissa);
     NormalizeDecimalPoint(text);
-    text << " " << FormatterWattUnit(step);
+    text << " " << PrefixedWattUnit(step);
 }
 
 void CUIValueFormatter::FormatLogValue(const wxString& unit, double value, wxString& text,

@@ -1,5 +1,7 @@
 #include "XmlStructureCheck.h"
 
+#include "AsciiText.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -30,11 +32,6 @@ bool IsNameStart(char c)
 bool IsNameChar(char c)
 {
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
-}
-
-char ToLowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 class CPlainXmlScanner

@@ -23,6 +23,8 @@ extern const wxChar* const DiagramUnitDbm;   // "dBm, dB"
 extern const wxChar* const DiagramUnitDbuv;  // "dBuV, dB"
 extern const wxChar* const DiagramUnitWatt;  // "Watt, 1"
 extern const wxChar* const DiagramUnitRatio; // "1" (while SWR math is shown)
+// Whether the axis unit is one of the two dB units.
+bool IsDbDiagramUnit(const wxString& unit);
 
 constexpr int DiagramGateCount = 4;
 constexpr int DiagramCustomColourCount = 16;

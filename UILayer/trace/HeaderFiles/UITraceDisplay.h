@@ -114,6 +114,8 @@ public:
     };
     static constexpr int REDRAW_INTERVAL_MS = 100;
     static constexpr int MAX_ZOOM_DEPTH = 16;
+    // Half size of the square around a time mark that the pointer hits.
+    static constexpr int MARK_HIT_HALF_SIZE = 8;
     static constexpr int GATE_COUNT = 4;
     // Where the context menu opens at most: this far left of the right edge
     // and above the lower edge.

@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "OutsideFile.h"
 #include "UITraceMarkerEntity.h"
+#include "UnitTexts.h"
 #include "XmlStructureCheck.h"
 
 #include <tinyxml.h>
@@ -39,7 +40,6 @@ const char* const PowerElement = "MarkerPower";
 const char* const DeltaTimeElement = "MarkerDeltaTime";
 const char* const DeltaPowerElement = "MarkerDeltaPower0";
 const char* const DeltaPowerUnitElement = "MarkerDeltaPowerUnit0";
-const wxChar* const LinearUnit = wxS("1");
 
 // A template nests three elements deep; the check leaves some room.
 constexpr int TemplateMaxDepth = 8;
@@ -104,7 +104,7 @@ void AppendMarker(TiXmlNode* parent, int index, const CUITraceMarker& marker)
         AppendReal(element, TimeElement, marker.GetTimePosition());
         break;
     case CUITraceMarker::VALUE_CLASS_POWER:
-        AppendReal(element, PowerElement, marker.GetPowerLevelIn(LinearUnit));
+        AppendReal(element, PowerElement, marker.GetPowerLevelIn(UNIT_LINEAR));
         break;
     case CUITraceMarker::VALUE_CLASS_TIME_OFFSET:
         AppendReal(element, DeltaTimeElement, marker.GetTimeOffset());
@@ -236,7 +236,7 @@ void ReadMarkerValues(const TiXmlElement& element, CUITraceMarker& marker)
         marker.SetTimePosition(ReadReal(&element, TimeElement, 0.0));
         break;
     case CUITraceMarker::VALUE_CLASS_POWER:
-        marker.SetPowerLevel(LinearUnit, ReadReal(&element, PowerElement, 0.0));
+        marker.SetPowerLevel(UNIT_LINEAR, ReadReal(&element, PowerElement, 0.0));
         break;
     case CUITraceMarker::VALUE_CLASS_TIME_OFFSET:
         marker.SetTimeOffset(ReadReal(&element, DeltaTimeElement, 0.0));

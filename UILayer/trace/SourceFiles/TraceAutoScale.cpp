@@ -1,5 +1,6 @@
 #include "TraceAutoScale.h"
 
+#include "ConfigEntities.h"
 #include "TraceDisplayData.h"
 #include "TraceScaleSteps.h"
 #include "UITraceDiagDlgEntity.h"
@@ -12,8 +13,6 @@ namespace
 {
 constexpr double ClipLimit = 1e9;
 constexpr double ClippedValue = 9.9e8;
-constexpr int MathOperationRatio = 0;
-constexpr int MathOperationDiff = 1;
 // A sensor sample of no power reaches the dB units at the floor (-290 dBm,
 // -183 dBuV), raised by the channel's offset (at most 100 dB): it tells
 // nothing of the signal's level, and the automatic scale leaves it out.
@@ -150,7 +149,7 @@ void CTraceAutoScale::LinearRange(const ITraceDisplayData& data, double& bottom,
     double high = 0.0;
     bool withMath = false;
     CollectExtremes(
-        data, [](int operation) { return operation == MathOperationRatio || operation == MathOperationDiff; },
+        data, [](int operation) { return operation == CUIBaseMathDlgEntity::OPERATION_RATIO || operation == CUIBaseMathDlgEntity::OPERATION_DIFF; },
         low, high, withMath);
     if (std::fabs(high) >= ClipLimit)
     {

@@ -5,6 +5,7 @@
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceMarkerEntity.h"
 #include "UnitConversion.h"
+#include "UnitTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@
 namespace
 {
 const wxChar* const NoReference = wxS("None");
-const wxChar* const LinearUnitText = wxS("1");
 // Positions this close to a whole sample are that sample.
 constexpr double SamplePositionTolerance = 1e-9;
 
@@ -197,8 +197,8 @@ void CTraceMarkerEvaluator::ComputeMarkerDeltas(CUITraceMarker* marker)
         return;
     marker->SetSwrUnit(marker->IsOnSwrMathTrace(&m_data));
     marker->SetDeltaTime(marker->GetTimePosition() - reference->GetTimePosition());
-    const double a = marker->GetPowerLevelIn(LinearUnitText);
-    double b = reference->GetPowerLevelIn(LinearUnitText);
+    const double a = marker->GetPowerLevelIn(UNIT_LINEAR);
+    double b = reference->GetPowerLevelIn(UNIT_LINEAR);
     const wxString& yUnit = m_data.GetYUnit();
     double delta = 0.0;
     if (yUnit == DiagramUnitDbm || yUnit == DiagramUnitDbuv || yUnit == wxS("SWR") || IsRelativeUnit(yUnit))
@@ -211,7 +211,7 @@ void CTraceMarkerEvaluator::ComputeMarkerDeltas(CUITraceMarker* marker)
     {
         delta = a - b;
     }
-    marker->SetDeltaPower(LinearUnitText, delta);
+    marker->SetDeltaPower(UNIT_LINEAR, delta);
     marker->SetDeltaValid(true);
 }
 
@@ -254,7 +254,7 @@ double CTraceMarkerEvaluator::FindNextPeak(int trace, double& time, double start
     const double top = FindTracePeak(trace, peakTime);
     const wxString& yUnit = m_data.GetYUnit();
     double threshold = top;
-    if (yUnit == DiagramUnitWatt || yUnit == LinearUnitText)
+    if (yUnit == DiagramUnitWatt || yUnit == UNIT_LINEAR)
         threshold = top * m_mesialPercent / 100.0;
     else if (yUnit == DiagramUnitDbm || yUnit == DiagramUnitDbuv)
         threshold = ConvertWattToDbm(ConvertDbmToWatt(top) * m_mesialPercent / 100.0);

@@ -28,18 +28,13 @@ wxString UnitLabelOf(const wxString& yUnit)
     return wxS("W");
 }
 
-bool IsDbUnit(const wxString& yUnit)
-{
-    return yUnit == DiagramUnitDbm || yUnit == DiagramUnitDbuv;
-}
-
 // Formats with the unit, or without it (cut at the first blank, six blanks
 // appended), or as a dB ratio (three blanks appended).
 wxString FormatResult(double value, const wxString& yUnit, double resolution, bool ratio, bool unitless)
 {
     CUIValueFormatter formatter;
     wxString text;
-    const bool asDb = ratio && IsDbUnit(yUnit);
+    const bool asDb = ratio && IsDbDiagramUnit(yUnit);
     formatter.FormatValueResolution(asDb ? wxString(wxS("dB")) : UnitLabelOf(yUnit), value, text, resolution);
     if (asDb)
         return text + wxS("   ");

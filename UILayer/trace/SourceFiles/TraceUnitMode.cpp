@@ -1,5 +1,6 @@
 #include "TraceUnitMode.h"
 
+#include "ConfigEntities.h"
 #include "UnitConversion.h"
 
 namespace
@@ -8,13 +9,11 @@ double Unchanged(double value)
 {
     return value;
 }
-
-constexpr int UnitMathOperationDiff = 1;
 } // namespace
 
 int GetTraceUnitMode(int windowUnitMode, int trace, int mathOperationCode)
 {
-    const bool dimensionlessMath = trace >= 4 && trace <= 7 && mathOperationCode != UnitMathOperationDiff;
+    const bool dimensionlessMath = trace >= 4 && trace <= 7 && mathOperationCode != CUIBaseMathDlgEntity::OPERATION_DIFF;
     if (dimensionlessMath && (windowUnitMode == TRACE_UNIT_DBM || windowUnitMode == TRACE_UNIT_DBUV))
         return TRACE_UNIT_DB;
     return windowUnitMode;

@@ -13,6 +13,11 @@ const wxChar* const DiagramUnitDbuv = wxS("dBuV, dB");
 const wxChar* const DiagramUnitWatt = wxS("Watt, 1");
 const wxChar* const DiagramUnitRatio = wxS("1");
 
+bool IsDbDiagramUnit(const wxString& unit)
+{
+    return unit == DiagramUnitDbm || unit == DiagramUnitDbuv;
+}
+
 namespace
 {
 // Trace points when the owner gives no bounds (no trace active).

@@ -21,7 +21,6 @@ namespace HvZOR
 {
 namespace
 {
-constexpr int MARK_HIT_HALF_SIZE = 8;
 constexpr int SLOT_HANDLE_DISTANCE = 3;
 constexpr int GATE_EDGE_HALF_SIZE = 5;
 constexpr int GATE_BAND_HEIGHT = 5;

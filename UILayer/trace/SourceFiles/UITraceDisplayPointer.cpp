@@ -14,9 +14,9 @@ namespace HvZOR
 {
 namespace
 {
-// Half sizes of the squares that hit the marks and markers.
-constexpr int POINTER_MARK_HIT_HALF_SIZE = 8;
+// How far from a level mark the pointer still hits it.
 constexpr int LEVEL_HIT_DISTANCE = 5;
+// Half size of the square that hits a marker.
 constexpr int MARKER_HIT_HALF_SIZE = 4;
 } // namespace
 
@@ -29,7 +29,7 @@ int CUITraceDisplay::FindTriggerDelayMarkAt(const wxPoint& point) const
         if (!m_frame->GetTraceRecord(i).IsSelected)
             continue;
         const int x = TimeToClientX(m_triggerMarks[i]->m_position);
-        if (IsPointNear(point, wxPoint(x, point.y), POINTER_MARK_HIT_HALF_SIZE))
+        if (IsPointNear(point, wxPoint(x, point.y), MARK_HIT_HALF_SIZE))
             return i;
     }
     return -1;
@@ -38,7 +38,7 @@ int CUITraceDisplay::FindTriggerDelayMarkAt(const wxPoint& point) const
 bool CUITraceDisplay::IsOnTriggerTimeMark(const wxPoint& point) const
 {
     return point.y < m_graphRect.y &&
-           IsPointNear(point, wxPoint(TimeToClientX(m_triggerTimeMark.m_time), point.y), POINTER_MARK_HIT_HALF_SIZE);
+           IsPointNear(point, wxPoint(TimeToClientX(m_triggerTimeMark.m_time), point.y), MARK_HIT_HALF_SIZE);
 }
 
 int CUITraceDisplay::FindTriggerLevelMarkAt(const wxPoint& point) const

@@ -36,7 +36,6 @@
 namespace
 {
 // The message id of a failed allocation.
-constexpr int FATAL_NO_MEMORY = 12002;
 
 constexpr int HELP_TOPIC_TRACE_WINDOW = 6190;
 } // namespace
@@ -111,7 +110,7 @@ TraceEntitySet::TraceEntitySet(CUITraceFrame* window) : Window(window)
 {
     Diagram.reset(new (std::nothrow) CUITraceDiagDlgEntity(window));
     if (!Diagram)
-        FatalError(FATAL_NO_MEMORY);
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
     ReloadColours();
 }
 
@@ -184,7 +183,7 @@ CUITraceFrame::CUITraceFrame(CUIMainFrame* parent, wxWindowID id, const wxString
     m_pAutoScale.reset(new (std::nothrow) CTraceAutoScale(this));
     if (!m_pEntitySet || !m_pTraceWindowPara || !m_pMarkerList || !m_pTimeValidation || !m_pPowerValidation ||
         !m_pAutoScale)
-        FatalError(FATAL_NO_MEMORY);
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
 
     m_presentSensorCount = 0;
     m_triggerMode = 0;
@@ -272,7 +271,7 @@ void CUITraceFrame::StartDataThread()
 {
     m_pDataThread = new (std::nothrow) CUITraceDataVisManager(&m_dataThreadExitSemaphore, &m_dataSemaphore, this);
     if (!m_pDataThread)
-        FatalError(FATAL_NO_MEMORY);
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
     if (!cxStartThread(m_pDataThread))
         m_pDataThread = nullptr;
 }

@@ -33,7 +33,6 @@
 
 namespace
 {
-constexpr int LAYOUT_FATAL_NO_MEMORY = 12002;
 // Where the caption lines draw their text.
 constexpr int CAPTION_TEXT_X = 8;
 // The control panel's width as designed; its controls may need more.
@@ -42,7 +41,7 @@ constexpr int CONTROL_PANEL_WIDTH = 210;
 template <class T> T* Checked(T* window)
 {
     if (!window)
-        FatalError(LAYOUT_FATAL_NO_MEMORY);
+        FatalError(FATAL_ERROR_OUT_OF_MEMORY);
     return window;
 }
 

@@ -37,11 +37,6 @@ std::int64_t SteadyMilliseconds()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool IsDbScaleUnit(const wxString& unit)
-{
-    return unit == DiagramUnitDbm || unit == DiagramUnitDbuv;
-}
-
 // The mouse-wheel-carrying entry fields and their handlers.
 struct SWheelField
 {
@@ -128,7 +123,7 @@ void CUITraceFrame::UpdatePowerScaleFields()
 {
     const CAxisAttribute& axis = m_pEntitySet->Diagram->YAxis;
     const wxString& unit = axis.GetUnit();
-    if (!IsDbScaleUnit(unit) && unit != DiagramUnitWatt)
+    if (!IsDbDiagramUnit(unit) && unit != DiagramUnitWatt)
         return;
     WriteField(m_pFocusPowerTextCtrl, FormatReferencePower(axis.GetFocusPointValue()));
     WriteField(m_pPowerperDivTextCtrl, FormatPowerPerDiv(axis.GetValPerDiv()));
@@ -428,7 +423,7 @@ void CUITraceFrame::ApplyPowerPerDiv(double value)
     const wxString unit = YUnit();
     ClampPowerPerDiv(value, unit, IsRelative());
     if (CheckPowerPerDiv(value, unit) == TRACE_POWER_PER_DIV_TOO_SMALL)
-        value = IsDbScaleUnit(unit) ? 0.009 : 2e-10;
+        value = IsDbDiagramUnit(unit) ? 0.009 : 2e-10;
     WriteField(m_pPowerperDivTextCtrl, FormatPowerPerDiv(value));
     SetPowerPerDivKeepRef(value, unit);
     if (m_pDisplay)
@@ -452,7 +447,7 @@ void CUITraceFrame::StepPowerPerDivUp()
     const wxString& unit = YUnit();
     const double value = PowerPerDivToStep(unit);
     double next = value;
-    if (IsDbScaleUnit(unit))
+    if (IsDbDiagramUnit(unit))
     {
         next = 80.0;
         for (double step : DB_PER_DIV_STEPS)
@@ -476,7 +471,7 @@ void CUITraceFrame::StepPowerPerDivDown()
     const wxString& unit = YUnit();
     const double value = PowerPerDivToStep(unit);
     double next = value;
-    if (IsDbScaleUnit(unit))
+    if (IsDbDiagramUnit(unit))
     {
         next = 0.1;
         for (double step : DB_PER_DIV_STEPS)

@@ -1,9 +1,11 @@
 #include "UITraceMarkerEntity.h"
 
+#include "ConfigEntities.h"
 #include "FatalError.h"
 #include "NumberText.h"
 #include "TraceDisplayData.h"
 #include "UnitConversion.h"
+#include "UnitTexts.h"
 
 #include <cmath>
 #include <new>
@@ -24,9 +26,6 @@ const int ValueClasses[CUITraceMarker::TYPE_COUNT] = {
     CUITraceMarker::VALUE_CLASS_REL_POWER,   CUITraceMarker::VALUE_CLASS_REL_POWER,
     CUITraceMarker::VALUE_CLASS_NONE,        CUITraceMarker::VALUE_CLASS_NONE};
 
-const wxChar* const SwrUnit = wxS("SWR");
-constexpr int MathOperationSwr = 2;
-
 CUITraceMarker* NewMarker(const CUITraceMarker& prototype)
 {
     auto* marker = new (std::nothrow) CUITraceMarker(prototype);
@@ -44,7 +43,7 @@ bool IsTypeInRange(int type)
 bool IsLinearUnit(const wxString& unit)
 {
     return unit == wxS("W") || unit == wxS("Watt, 1") || unit == wxS("1") || unit == wxS("%") ||
-           unit == SwrUnit;
+           unit == UNIT_SWR;
 }
 
 bool IsDbmUnit(const wxString& unit)
@@ -79,7 +78,7 @@ const wxChar* UnitSuffix(const wxString& unit)
 wxString CUITraceMarker::GetPowerLevelText(const wxString& unit) const
 {
     wxString text;
-    FormatValue(m_swr ? wxString(SwrUnit) : unit, m_powerLevel, text);
+    FormatValue(m_swr ? wxString(UNIT_SWR) : unit, m_powerLevel, text);
     return text;
 }
 
@@ -126,7 +125,7 @@ bool CUITraceMarker::IsOnSwrMathTrace(const ITraceMathOperations* maths) const
 {
     if (!maths || !IsOnMathTrace())
         return false;
-    return maths->GetMathOperation(m_measRef - TraceFirstMathTrace) == MathOperationSwr;
+    return maths->GetMathOperation(m_measRef - TraceFirstMathTrace) == CUIBaseMathDlgEntity::OPERATION_SWR;
 }
 
 void CUITraceMarker::CopyValueFrom(const CUITraceMarker* other)
