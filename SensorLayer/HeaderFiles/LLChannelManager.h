@@ -285,10 +285,11 @@ private:
     // wake has it clear).
     static constexpr long WAKE_OF_VISA_SENSOR = 1;
     static constexpr long WAKE_OF_RESULT_HOLD = 2;
-    // Forgets the sensor's holds (its data channel goes).
+    // Forgets the sensor's holds (its last data channel goes).
     void DropResultHolds(uint32_t sensorHandle, bool visaSensor);
     // Data channels (hold the data-channel mutex).
     CDataChannelRecord* FindDataChannel(const char* channelName) const;
+    bool HasDataChannelOfSensor(uint32_t sensorHandle, bool visaSensor) const;
     void ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node);
     // The channel of the name when it is Running, else null.
     CChannelNode* GetActiveChannelNode(const char* channelName);

@@ -101,6 +101,8 @@ public:
     // every queued result (so none is in its hands when it acquires again),
     // then acquires, unless another pause came meanwhile. A VISA sensor's
     // fetch gives only what it measured since: it acquires again at once.
+    // A thread with no pause left to end (another window's channel of the
+    // same sensor) is left as it is.
     void ResumeAcquiring();
     // From the trace-point and statistics-point settings (GUI thread).
     void SetExpectedBlockLength(uint32_t length) { m_expectedBlockLength.store(length); }
@@ -170,11 +172,12 @@ private:
     std::atomic<uint32_t> m_expectedBlockLength;
     const std::atomic<int>* const m_unitMode;
     std::atomic<bool> m_acquiring{false};
-    // Pauses so far, and the count a resume waiting for the thread belongs
-    // to (0: none); the mutex makes a pause and a resume's last step
-    // exclude each other.
+    // Pauses so far, the count the last resume ended, and the count a
+    // resume waiting for the thread belongs to (0: none); the mutex makes a
+    // pause and a resume's last step exclude each other.
     std::mutex m_pauseMutex;
     uint64_t m_pauses = 0;
+    uint64_t m_resumedPauses = 0;
     std::atomic<uint64_t> m_resumeAfterDrain{0};
     // Registered as the sensor's data handler and not yet cleared.
     std::atomic<bool> m_attached{false};

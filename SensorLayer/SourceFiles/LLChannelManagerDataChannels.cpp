@@ -48,7 +48,10 @@ template <typename Match> void CLLChannelManager::RemoveFirstDataChannel(Match m
         return;
     *link = record->Next;
     record->Next = nullptr;
-    DropResultHolds(record->SensorHandle, record->VisaSensor);
+    // The holds are the sensor's: while another window's data channel of
+    // the sensor remains, its hold still waits for the sensor's answer.
+    if (!HasDataChannelOfSensor(record->SensorHandle, record->VisaSensor))
+        DropResultHolds(record->SensorHandle, record->VisaSensor);
     // Both threads end (joined) before their buffers and locks go.
     record->Release();
     delete record;
@@ -80,6 +83,14 @@ void CLLChannelManager::RemoveAllDataChannels()
         delete record;
     }
     m_dataChannels = nullptr;
+}
+
+bool CLLChannelManager::HasDataChannelOfSensor(uint32_t sensorHandle, bool visaSensor) const
+{
+    for (const CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
+        if (record->IsOfSensor(sensorHandle, visaSensor))
+            return true;
+    return false;
 }
 
 CDataChannelRecord* CLLChannelManager::FindDataChannel(const char* channelName) const

@@ -71,7 +71,7 @@ void CLLChannelManager::EndResultHold(uint32_t sensorHandle, bool visaSensor)
     auto hold = std::find_if(m_resultHolds.begin(), m_resultHolds.end(), [sensorHandle, visaSensor](const SResultHold& each)
                              { return each.SensorHandle == sensorHandle && each.VisaSensor == visaSensor; });
     if (hold == m_resultHolds.end())
-        return; // its data channel went meanwhile
+        return; // the sensor's last data channel went meanwhile
     // A later setting of the same sensor keeps the results held.
     if (--hold->Pending > 0)
         return;

@@ -292,6 +292,41 @@ TEST_F(ChannelStartTest, DeletingTheChannelListEndsEveryRunningChannelFirst)
     EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_RAW_BUFFER), 0u);
 }
 
+TEST_F(ChannelStartTest, AHeldRangeEndsAlsoWhenTheWindowThatGaveTheSensorUpLetsGoOfItLate)
+{
+    // A trace window measures A; a statistics window takes the sensor over
+    // and asks for a range around the first average it gets.
+    m_start.TracePoints = 100;
+    SConsumer trace, statistics;
+    ASSERT_NE(Start("A", 1, trace, 1), nullptr);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return trace.NewData.load() == 1; }, 20s));
+    CUIStatisticMeasEntityContainer entity;
+    m_start.Statistics = &entity;
+    m_start.StatisticsPoints = 64;
+    EXPECT_EQ(Start("A", 6, statistics, 2), nullptr);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return statistics.Wake.TryWait() == wxSEMA_NO_ERROR; }, 20s));
+    m_manager.SetStatisticsScaleRange("A", -65.0, 40.0, -1);
+    // From here on only a curve in the making can still wake the window.
+    while (statistics.Wake.TryWait() == wxSEMA_NO_ERROR)
+    {
+    }
+
+    // The trace window's data channel goes while the range is on its way:
+    // the statistics window's curves must come back once the sensor took it.
+    m_manager.RemoveDataChannel(m_trace->SensorHandle, 1);
+    int curves = 0;
+    EXPECT_TRUE(HvTest::WaitUntil(
+        [&]
+        {
+            while (statistics.Wake.TryWait() == wxSEMA_NO_ERROR)
+                ++curves;
+            return curves >= 5;
+        },
+        20s));
+    EXPECT_TRUE(HvTest::LogContains("100001", "SENS:STAT:SCAL:X:RANG 40"));
+    m_manager.StopChannel("A", true, 2);
+}
+
 TEST_F(ChannelStartTest, NamesWithoutAChannelOrTooLongForADataChannelStartNothing)
 {
     SConsumer consumer;

@@ -657,10 +657,14 @@ TEST_F(MainFrameTaskFilesTest, EveryWayOutKeepsTheSettingsForTheNextStart)
         ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
         ASSERT_EQ(boxesBefore + (c.asks ? 1 : 0), m_boxes.Boxes().size());
         if (c.asks)
+        {
             EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes().back().text);
+        }
         EXPECT_TRUE(wxFileName::FileExists(kept)) << "the current set-up is kept";
         if (c.way == EWayOut::ExitAnsweredYes)
+        {
             EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(path));
+        }
 
         {
             wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
@@ -672,8 +676,10 @@ TEST_F(MainFrameTaskFilesTest, EveryWayOutKeepsTheSettingsForTheNextStart)
             EXPECT_EQ(path, stored.Read(wxS("/MEVA/LastTaskFile"), wxEmptyString));
             EXPECT_EQ(path, stored.Read(wxS("/MEVA/History/TaskFile00"), wxEmptyString));
             if (number > 1)
+            {
                 EXPECT_EQ(m_folder.FileName("way" + std::to_string(number - 1) + ".tsk"),
                           stored.Read(wxS("/MEVA/History/TaskFile01"), wxEmptyString));
+            }
         }
 
         // The next start offers them again.

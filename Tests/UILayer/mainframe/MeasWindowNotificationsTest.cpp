@@ -103,7 +103,9 @@ TEST_F(MeasWindowNotificationsTest, EachSenderReachesItsRecipientsQueuedOrAtOnce
         EXPECT_EQ(numericAtOnce, c.Direct ? c.ToNumeric : 0) << c.Name;
         EXPECT_EQ(traceAtOnce, c.Direct ? c.ToTrace : 0) << c.Name;
         if (c.Id == NOTIFY_WINDOW_TRIGGER_LEVEL && c.ToTrace == 3)
+        {
             EXPECT_EQ(m_trace->Received.Texts(c.Id), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C")}));
+        }
     }
     EXPECT_EQ(m_trace->RenameCount, 3);
 }

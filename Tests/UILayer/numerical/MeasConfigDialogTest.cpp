@@ -54,7 +54,9 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
         EXPECT_EQ(notebook->GetPageText(0), wxS("Averaging"));
         EXPECT_EQ(notebook->GetPageText(kind.pages - 1), wxS("Limits"));
         if (kind.pages == 6)
+        {
             EXPECT_EQ(notebook->GetPageText(4), wxS("Duty Cycle"));
+        }
         EXPECT_EQ(dialog->GetTitle(),
                   wxS("Configuration [") + window->GetEntitySet()->DisplayEntity.WindowName + wxS("]"));
         EXPECT_FALSE(IsEnabled(dialog, wxID_APPLY));

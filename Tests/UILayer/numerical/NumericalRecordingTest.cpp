@@ -228,7 +228,9 @@ TEST_F(NumericalRecordingTest, SnapshotAppendsOneLinePerSnap)
     {
         wxTextDataObject text;
         if (wxTheClipboard->GetData(text))
+        {
             EXPECT_EQ(text.GetText(), path);
+        }
         wxTheClipboard->Close();
     }
 }

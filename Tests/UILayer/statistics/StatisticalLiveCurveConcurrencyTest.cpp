@@ -86,6 +86,8 @@ TEST_F(StatisticalLiveCurveConcurrencyTest, ACarrierAtEveryMeasurableLevelGetsIt
             << "reference division " << axis.XAxesFocusPt << ", range from " << LastReferenceLevel()
             << " dBm, marker at " << dbm << " dBm";
         // A noise-free carrier is one step: 100 % below it, nothing above.
+        ASSERT_GT(display->GetStoredPointCount(0), 0);
+        EXPECT_NEAR(display->GetStoredPoint(0, 0), 2.0, 1e-3) << "the range starts above the carrier";
         int between = 0;
         bool stepped = false;
         for (int i = 0; i < display->GetStoredPointCount(0); ++i)

@@ -41,7 +41,7 @@ TEST_F(TimeSlotPrintoutTextsTest, PrintoutShowsEveryTextWhole)
     std::vector<wxString> drawn;
     for (const std::string& problem : FindCutTextsInFile(report.GetFileName(), &drawn))
         ADD_FAILURE() << problem;
-    for (const wxString& text : {wxS("Timeslot Printout"), wxS("A av"), wxS("Sensor:"), wxS("Nominal Width:"),
+    for (const wxString text : {wxS("Timeslot Printout"), wxS("A av"), wxS("Sensor:"), wxS("Nominal Width:"),
                                  wxS("A -- KYL-18P,100001 (Legacy)"), wxS("M1(#1)"), wxS("M4(#4)")})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
 }
