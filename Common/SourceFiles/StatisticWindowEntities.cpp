@@ -18,8 +18,10 @@ void KeepPerDivision(double& value, double fallback)
 } // namespace
 
 CUIPlotEntity::CUIPlotEntity()
-    : BkgndColor(CColourScheme::ActiveColour(ZORCOL_TRCBG)), GridColor(CColourScheme::ActiveColour(ZORCOL_GRID)),
-      FocusColor(CColourScheme::ActiveColour(ZORCOL_FOCUS)), PrimaryColor(CColourScheme::ActiveColour(ZORCOL_GATES)),
+    : BkgndColor(CColourScheme::ActiveColour(ZORCOL_TRCBG)),
+      GridColor(CColourScheme::ActiveColour(ZORCOL_GRID)),
+      FocusColor(CColourScheme::ActiveColour(ZORCOL_FOCUS)),
+      PrimaryColor(CColourScheme::ActiveColour(ZORCOL_GATES)),
       SecondryColor(CColourScheme::ActiveColour(ZORCOL_FENCEBAR))
 {
     for (wxColour& custom : CustomColours)

@@ -211,7 +211,9 @@ TEST_F(DriverChannelTest, ATraceReachesTheProcessedBufferInTheWindowsUnitAndTheV
                                                   : watts[i];
             ASSERT_NEAR(shown[i], want, 1e-9) << i;
             if (c.unitMode != 0)
+            {
                 ASSERT_GE(watts[i], 1e-32) << i; // sanitised for the logarithm
+            }
         }
         Send("INIT:CONT OFF");
         StopChannelAndExpectItsThreadsGone(threadsBefore);

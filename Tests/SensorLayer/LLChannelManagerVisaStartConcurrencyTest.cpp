@@ -40,8 +40,8 @@ protected:
         m_visa.SetReply(StartResource, "SENS:AVER:COUN?", "4");
         ASSERT_TRUE(VisaLibrary::GetInstance()->IsInitialized());
         SetVisaQueryAccess(&m_access);
-        ASSERT_TRUE(
-            IsVisaSuccess(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(StartResource), 2000, &m_session)));
+        ASSERT_TRUE(IsVisaSuccess(
+            VisaLibrary::GetInstance()->Open(wxString::FromUTF8(StartResource), 2000, &m_session)));
         m_manager.Initialize();
     }
     void TearDown() override

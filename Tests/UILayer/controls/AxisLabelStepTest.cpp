@@ -91,8 +91,10 @@ TEST(AxisLabelStepTest, NoTwoTextsOverlapAtAnyDiagramSize)
             // Where even the two ends are too close the fewest labels are
             // drawn; everywhere else nothing overlaps.
             if (step < 10 || 10 * pixels >= 36 + 4 + (unitWidth > 0 ? 36 + unitWidth : 0))
+            {
                 EXPECT_FALSE(AnyOverlap(axis, step))
                     << pixels << " px per division, unit " << unitWidth << ", step " << step;
+            }
         }
 }
 

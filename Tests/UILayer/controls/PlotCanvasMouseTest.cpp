@@ -106,7 +106,9 @@ TEST_F(PlotCanvasTest, AReleasedMarkerSnapsToTheNearestDivisionHalfwayDown)
         Press(XMarkerGrip(position));
         Drag({c.releaseX, 400});
         if (c.releaseX > 440)
+        {
             EXPECT_EQ(439, m_canvas->GetXReferenceDragPoint().x);
+        }
         Release({c.releaseX, 400});
         EXPECT_EQ(c.position, m_canvas->GetXAxis().m_referencePosition) << c.releaseX;
         EXPECT_DOUBLE_EQ(20.0, m_canvas->GetXAxis().m_referenceValue);

@@ -70,7 +70,8 @@ TEST_F(MathConfigDialogTest, OpensWithTheBoundMeasurementsAsFeedsAndTheColumnSta
     EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_VIEW - 1));
     EXPECT_EQ(Entries(Control<wxChoice>(dialog, MathDlg::ID_ABS_UNIT - 1)), Texts({wxS("1")}));
     EXPECT_EQ(Entries(Control<wxChoice>(dialog, MathDlg::ID_REL_UNIT - 1)), Texts({wxS("")}));
-    for (int id : {MathDlg::ID_ABS_UNIT, MathDlg::ID_REL_UNIT, MathDlg::ID_RELATIVE, MathDlg::ID_RESET, MathDlg::ID_REFERENCE})
+    for (int id : {MathDlg::ID_ABS_UNIT, MathDlg::ID_REL_UNIT, MathDlg::ID_RELATIVE, MathDlg::ID_RESET,
+                   MathDlg::ID_REFERENCE})
         EXPECT_FALSE(IsEnabled(dialog, id - 1)) << id;
     EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_AUX1 - 1));
 

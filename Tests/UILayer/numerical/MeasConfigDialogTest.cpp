@@ -68,10 +68,10 @@ TEST_F(MeasConfigDialogTest, OpensWithItsPagesTitleAndUnboundColumnsInEveryKindO
         EXPECT_FALSE(Control<wxCheckBox>(dialog, MeasDlg::ID_VIEW - 2)->GetValue());
         EXPECT_FALSE(IsEnabled(dialog, MeasDlg::ID_VIEW - 2));
         EXPECT_EQ(Chosen(dialog, MeasDlg::ID_MEASURAND - 2), wxS("Average"));
-        for (int id :
-             {MeasDlg::ID_MEASURAND, MeasDlg::ID_AUTO, MeasDlg::ID_COUNT, MeasDlg::ID_ABS_UNIT, MeasDlg::ID_REL_UNIT,
-              MeasDlg::ID_RESOLUTION, MeasDlg::ID_RELATIVE, MeasDlg::ID_RESET, MeasDlg::ID_REFERENCE, MeasDlg::ID_AUX1,
-              MeasDlg::ID_AUX_RESET, MeasDlg::ID_CORRECTION, MeasDlg::ID_DUTY_CYCLE, MeasDlg::ID_UPPER, MeasDlg::ID_BEEP})
+        for (int id : {MeasDlg::ID_MEASURAND, MeasDlg::ID_AUTO, MeasDlg::ID_COUNT, MeasDlg::ID_ABS_UNIT,
+                       MeasDlg::ID_REL_UNIT, MeasDlg::ID_RESOLUTION, MeasDlg::ID_RELATIVE, MeasDlg::ID_RESET,
+                       MeasDlg::ID_REFERENCE, MeasDlg::ID_AUX1, MeasDlg::ID_AUX_RESET, MeasDlg::ID_CORRECTION,
+                       MeasDlg::ID_DUTY_CYCLE, MeasDlg::ID_UPPER, MeasDlg::ID_BEEP})
             EXPECT_FALSE(IsEnabled(dialog, id - 2)) << id;
         EXPECT_FALSE(IsEnabled(dialog, MeasDlg::ID_UPPER_VALUE + 2));
         EXPECT_FALSE(IsEnabled(dialog, MeasDlg::ID_LOWER_VALUE + 2));

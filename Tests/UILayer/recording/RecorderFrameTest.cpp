@@ -1,10 +1,10 @@
 // The recorder window under Xvfb: runs, curves, the panel menu, the data
 // export and the files of successive runs.
+#include "RecorderFrame.h"
 #include "DecimalCharacterProbe.h"
 #include "DecimalProbes.h"
 #include "GuiEvents.h"
 #include "Recorder.h"
-#include "RecorderFrame.h"
 #include "RecordingFileChoosers.h"
 #include "RecordingMessageBoxes.h"
 #include "RecordingTrack.h"
@@ -115,7 +115,7 @@ TEST_F(RecorderFrameTest, TheButtonShowsItsPictureAloneAndTheTextsAreWhole)
     // The picture already carries the word: a label shown beside it would
     // make the button at least as wide as picture and word together.
     const int pictureWidth = button->GetBitmap().GetWidth();
-    for (const wxString& state : {wxS("Start"), wxS("Stop")})
+    for (const wxString state : {wxS("Start"), wxS("Stop")})
     {
         SCOPED_TRACE(state.ToStdString());
         if (button->GetLabel() != state)

@@ -1,8 +1,8 @@
 // The recorder's bins, plot points and files, without its thread: the test
 // drives the passes itself.
+#include "Recorder.h"
 #include "DecimalCharacterProbe.h"
 #include "DecimalProbes.h"
-#include "Recorder.h"
 #include "RecordingTrack.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"

@@ -13,9 +13,9 @@
 #include <wx/dcmemory.h>
 #include <wx/rawbmp.h>
 
+using HvTest::CMemoryTempFolder;
 using HvTest::CRecordingReportCanvas;
 using HvTest::CReportBytes;
-using HvTest::CMemoryTempFolder;
 
 namespace
 {

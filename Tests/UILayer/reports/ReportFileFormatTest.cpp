@@ -13,8 +13,8 @@
 
 #include <functional>
 
-using HvTest::CReportBytes;
 using HvTest::CMemoryTempFolder;
+using HvTest::CReportBytes;
 using HvTest::Int32At;
 using HvTest::ReadFileBytes;
 
@@ -22,7 +22,8 @@ namespace
 {
 // Writes a report in the folder, built by the callback after the work folder
 // is set; returns the finished file's bytes.
-std::vector<uint8_t> WrittenReport(const CMemoryTempFolder& folder, const std::function<void(wxReportCreator&)>& build)
+std::vector<uint8_t> WrittenReport(const CMemoryTempFolder& folder,
+                                   const std::function<void(wxReportCreator&)>& build)
 {
     wxReportCreator report;
     report.SetWorkDirectory(folder.Path());

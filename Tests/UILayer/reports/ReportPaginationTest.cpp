@@ -10,9 +10,9 @@
 
 #include <functional>
 
+using HvTest::CMemoryTempFolder;
 using HvTest::CRecordingReportCanvas;
 using HvTest::CReportBytes;
-using HvTest::CMemoryTempFolder;
 
 namespace
 {

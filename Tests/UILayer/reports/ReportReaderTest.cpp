@@ -16,8 +16,8 @@
 #include <iterator>
 #include <limits>
 
-using HvTest::CReportBytes;
 using HvTest::CMemoryTempFolder;
+using HvTest::CReportBytes;
 
 namespace
 {

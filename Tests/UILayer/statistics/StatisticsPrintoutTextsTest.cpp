@@ -44,9 +44,9 @@ TEST_F(StatisticsPrintoutTextsTest, PrintoutShowsEveryTextWhole)
     std::vector<wxString> drawn;
     for (const std::string& problem : FindCutTextsInOpenPreview(&drawn))
         ADD_FAILURE() << problem;
-    for (const wxString text : {wxS("Statistic Printout"), wxS("A.[2]CCDF(Log)"), wxS("Ghost.[2]CCDF(Log)"),
-                                 wxS("Sensor(s):"), wxS("Points:"), wxS("A = KYL-18P,100001 (Legacy)"),
-                                 wxS("B = KYL-18P,100002 (Legacy)")})
+    for (const wxString text :
+         {wxS("Statistic Printout"), wxS("A.[2]CCDF(Log)"), wxS("Ghost.[2]CCDF(Log)"), wxS("Sensor(s):"),
+          wxS("Points:"), wxS("A = KYL-18P,100001 (Legacy)"), wxS("B = KYL-18P,100002 (Legacy)")})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
 }
 } // namespace

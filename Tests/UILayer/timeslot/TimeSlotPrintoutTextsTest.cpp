@@ -42,7 +42,7 @@ TEST_F(TimeSlotPrintoutTextsTest, PrintoutShowsEveryTextWhole)
     for (const std::string& problem : FindCutTextsInFile(report.GetFileName(), &drawn))
         ADD_FAILURE() << problem;
     for (const wxString text : {wxS("Timeslot Printout"), wxS("A av"), wxS("Sensor:"), wxS("Nominal Width:"),
-                                 wxS("A -- KYL-18P,100001 (Legacy)"), wxS("M1(#1)"), wxS("M4(#4)")})
+                                wxS("A -- KYL-18P,100001 (Legacy)"), wxS("M1(#1)"), wxS("M4(#4)")})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
 }
 } // namespace

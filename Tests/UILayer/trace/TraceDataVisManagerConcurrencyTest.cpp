@@ -138,8 +138,10 @@ protected:
         CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, m_locks[sensor], "TraceDataThreadTest::Append", __LINE__);
         ASSERT_TRUE(m_processed[sensor]->WriteWithLimit(processed.data(), static_cast<uint32_t>(processed.size())));
         if (!watts.empty())
+        {
             ASSERT_TRUE(m_nodes[sensor]->VisualizationBuffer->WriteWithLimit(
                 watts.data(), static_cast<uint32_t>(watts.size())));
+        }
     }
     void Wake()
     {

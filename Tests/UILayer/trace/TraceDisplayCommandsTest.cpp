@@ -73,7 +73,9 @@ TEST_F(TraceDisplayTest, TheContextMenuListsItsEntriesInOrderAtItsPlace)
             continue;
         EXPECT_EQ(items[i].label, expected.label) << i;
         if (expected.id != -2)
+        {
             EXPECT_EQ(items[i].id, expected.id) << i;
+        }
     }
 
     // Near the right and the lower edge the menu opens 150 pixels left of

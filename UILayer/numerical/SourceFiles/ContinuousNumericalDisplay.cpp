@@ -609,7 +609,8 @@ void CUIContinuousNumericalDisplay::WriteAuxTexts(int d, CUIContinuousNumericDis
     for (int slot = 0; slot < 3; ++slot)
     {
         // Values that are not available are not recorded (empty name).
-        if (recordNames && kinds[slot] > 0 && texts[slot].Text != CUIContinuousNumericDisplayDCPanel::NotAvailableText)
+        if (recordNames && kinds[slot] > 0 &&
+            texts[slot].Text != CUIContinuousNumericDisplayDCPanel::NotAvailableText)
         {
             recordNames[slot] = panel->GetAuxLabel(slot);
             recordValues[slot] = texts[slot].Number;
@@ -681,8 +682,9 @@ CUIContinuousNumericalDisplay::SAuxText CUIContinuousNumericalDisplay::FormatAux
         break;
     case AUX_AVG_COUNT:
         aux.Number = static_cast<double>(m_feedAveragingCount[d]);
-        aux.Text = m_feedAveragingCount[d] < 0 ? wxString(CUIContinuousNumericDisplayDCPanel::NotAvailableText)
-                                               : wxString::Format(wxS("%ld"), m_feedAveragingCount[d]);
+        aux.Text = m_feedAveragingCount[d] < 0
+                       ? wxString(CUIContinuousNumericDisplayDCPanel::NotAvailableText)
+                       : wxString::Format(wxS("%ld"), m_feedAveragingCount[d]);
         break;
     default:
         break;
@@ -1058,7 +1060,9 @@ void CUIContinuousNumericalDisplay::UpdateAverageCount(const wxString& channelNa
         {
             if (panel->GetAuxKind(slot) != AUX_AVG_COUNT)
                 continue;
-            panel->SetAuxValue(slot, count < 0 ? wxString(CUIContinuousNumericDisplayDCPanel::NotAvailableText) : wxString::Format(wxS("%ld"), count));
+            panel->SetAuxValue(slot, count < 0
+                                         ? wxString(CUIContinuousNumericDisplayDCPanel::NotAvailableText)
+                                         : wxString::Format(wxS("%ld"), count));
             panel->SetAuxUnit(slot, wxEmptyString);
         }
         panel->Refresh(false);

@@ -73,8 +73,8 @@ CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumeri
                                                              wxWindowID id, const wxString& title,
                                                              const wxPoint& position, const wxSize& size,
                                                              long style)
-    : CNumericalConfigDialog(window, id, title, position, size, style, MATH_TITLE_TEXT, HELP_MATH_CONFIGURATION,
-                             &ClampToMathLimitRange)
+    : CNumericalConfigDialog(window, id, title, position, size, style, MATH_TITLE_TEXT,
+                             HELP_MATH_CONFIGURATION, &ClampToMathLimitRange)
 {
     CreateControls();
     EnableDialogControl(this, wxID_APPLY, false);

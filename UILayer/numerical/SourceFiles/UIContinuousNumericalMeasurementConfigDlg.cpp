@@ -69,8 +69,8 @@ double* ReferenceOfUnit(CUIContinuousNumericalMeasDlgEntity& entity, const wxStr
 CUIContinuousNumericalMeasurementConfigDlg::CUIContinuousNumericalMeasurementConfigDlg(
     CUIContinuousNumericalFrame* window, bool continuousAverage, const wxString& title)
     : CNumericalConfigDialog(window, 1, title, wxDefaultPosition, wxDefaultSize,
-                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, MEAS_TITLE_TEXT, HELP_MEAS_CONFIGURATION,
-                             &ClampToReferenceRange),
+                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, MEAS_TITLE_TEXT,
+                             HELP_MEAS_CONFIGURATION, &ClampToReferenceRange),
       m_continuousAverage(continuousAverage), m_refreshTimer(this, ID_REFRESH_TIMER)
 {
     CreateControls();

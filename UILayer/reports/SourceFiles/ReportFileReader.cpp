@@ -85,8 +85,8 @@ bool CReportFileReader::Fill(size_t count)
     const wxFileOffset bufferEnd = m_bufferStart + static_cast<wxFileOffset>(m_buffer.size());
     if (m_position >= m_bufferStart && m_position + static_cast<wxFileOffset>(count) <= bufferEnd)
         return true;
-    const size_t wanted = static_cast<size_t>(
-        std::min<wxFileOffset>(std::max(count, READ_BUFFER_SIZE), m_length - m_position));
+    const size_t wanted =
+        static_cast<size_t>(std::min<wxFileOffset>(std::max(count, READ_BUFFER_SIZE), m_length - m_position));
     m_buffer.resize(wanted);
     m_bufferStart = m_position;
     const ssize_t got = m_file.Seek(m_position) == wxInvalidOffset ? -1 : m_file.Read(m_buffer.data(), wanted);

@@ -10,8 +10,6 @@ namespace HvZOR
 {
 namespace
 {
-constexpr double ScaleDivisions = StatisticsDivisions;
-
 // Calls `visit` with the limits of every slot whose channel is found.
 template <typename Visit>
 void ForEachFoundChannel(const CUIStatisticMeasEntityContainer& container, const StatisticsLimitLookup& lookup,
@@ -65,7 +63,7 @@ void GetFocusPointLimits(int& first, int& last, const CUIStatisticEntity& entity
     });
     if (!found)
         return;
-    first = std::max(0, static_cast<int>(std::ceil(std::min(from, ScaleDivisions))));
+    first = std::max(0, static_cast<int>(std::ceil(std::min<double>(from, StatisticsDivisions))));
     last = std::min(StatisticsDivisions, static_cast<int>(std::floor(std::max(to, 0.0))));
 }
 
@@ -115,14 +113,18 @@ double ClampTotalSamples(double samples, const CUIStatisticMeasEntityContainer& 
 void GetXPerDivLimits(double& lower, double& upper, const CUIStatisticMeasEntityContainer& container,
                       const StatisticsLimitLookup& lookup)
 {
-    lower = 0.01 / ScaleDivisions;
-    upper = 100.0 / ScaleDivisions;
+    lower = 0.01 / StatisticsDivisions;
+    upper = 100.0 / StatisticsDivisions;
     bool first = true;
-    ForEachFoundChannel(container, lookup, [&](int, const SStatisticsChannelLimits& limits) {
-        lower = first ? limits.WidthMin / ScaleDivisions : std::max(lower, limits.WidthMin / ScaleDivisions);
-        upper = first ? limits.WidthMax / ScaleDivisions : std::min(upper, limits.WidthMax / ScaleDivisions);
-        first = false;
-    });
+    ForEachFoundChannel(container, lookup,
+                        [&](int, const SStatisticsChannelLimits& limits)
+                        {
+                            lower = first ? limits.WidthMin / StatisticsDivisions
+                                          : std::max(lower, limits.WidthMin / StatisticsDivisions);
+                            upper = first ? limits.WidthMax / StatisticsDivisions
+                                          : std::min(upper, limits.WidthMax / StatisticsDivisions);
+                            first = false;
+                        });
 }
 
 double GetMaxSensorResolution(const CUIStatisticMeasEntityContainer& container, const StatisticsLimitLookup& lookup)
@@ -137,12 +139,12 @@ double GetMaxSensorResolution(const CUIStatisticMeasEntityContainer& container, 
 bool ClampXPowerPerDiv(double x, int points, double resolution, double& adapted)
 {
     const int gaps = std::max(points - 1, 1);
-    if (x * ScaleDivisions / gaps >= resolution)
+    if (x * StatisticsDivisions / gaps >= resolution)
     {
         adapted = x;
         return true;
     }
-    adapted = gaps * resolution / ScaleDivisions;
+    adapted = gaps * resolution / StatisticsDivisions;
     return false;
 }
 
@@ -158,13 +160,14 @@ bool FitXPowerPerDiv(double& value, const CUIStatisticMeasEntityContainer& conta
     double v = std::min(std::max(value, c), e);
     const int gaps = std::max(diagram.Plot.HorResolution - 1, 1);
     const double r = GetMaxSensorResolution(container, lookup);
-    double adapted = ScaleDivisions * v / gaps < r ? gaps * r / ScaleDivisions : v;
+    double adapted = StatisticsDivisions * v / gaps < r ? gaps * r / StatisticsDivisions : v;
     if (adapted > v)
     {
         const CAxisSpread spread;
         adapted = spread.GetNextSpread(spread.GetPreviousSpread(adapted, c, e), c, e);
     }
     value = adapted;
-    return ScaleDivisions * a <= ScaleDivisions * adapted && ScaleDivisions * adapted <= ScaleDivisions * b;
+    return StatisticsDivisions * a <= StatisticsDivisions * adapted &&
+           StatisticsDivisions * adapted <= StatisticsDivisions * b;
 }
 } // namespace HvZOR

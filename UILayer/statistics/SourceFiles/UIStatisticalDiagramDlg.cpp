@@ -29,13 +29,6 @@ namespace HvZOR
 {
 namespace
 {
-wxString Fixed(double value)
-{
-    wxString text;
-    NumberText().FormatFixed(text, value, -1, 3);
-    return text;
-}
-
 double ReadNormalized(const wxTextCtrl* field, wxString* textOut = nullptr)
 {
     wxString text = field->GetValue();
@@ -374,7 +367,7 @@ void CUIStatisticalDiagramDlg::OnCDFMinEnter(wxCommandEvent&)
     if (CountPercentSigns(text) >= 2)
         value = axis.Minimum;
     axis.Minimum = ClampDialogMinimum(value, axis.ValuePerDiv, StatisticsPercentTop, StatisticsPercentTop);
-    m_cdfMinimum->SetValue(Fixed(axis.Minimum) + wxS("%"));
+    m_cdfMinimum->SetValue(FixedText(axis.Minimum, 3) + wxS("%"));
     EndEntry(m_cdfMinimum);
     EnableApply(true);
 }
@@ -388,7 +381,7 @@ void CUIStatisticalDiagramDlg::OnCDFProbDivEnter(wxCommandEvent&)
     if (CountPercentSigns(text) >= 2)
         value = axis.ValuePerDiv;
     axis.ValuePerDiv = ClampDialogPerDivision(value, axis.Minimum, StatisticsPercentTop, 10.0);
-    m_cdfPerDiv->SetValue(Fixed(axis.ValuePerDiv));
+    m_cdfPerDiv->SetValue(FixedText(axis.ValuePerDiv, 3));
     EndEntry(m_cdfPerDiv);
     EnableApply(true);
 }
@@ -399,7 +392,7 @@ void CUIStatisticalDiagramDlg::OnPDFMinEnter(wxCommandEvent&)
     CUIStatisticYAxes& axis = m_diagram.Axes.PDFYAxes;
     const double value = NumberText().ToDouble(m_pdfMinimum->GetValue());
     axis.Minimum = ClampDialogMinimum(value, axis.ValuePerDiv, StatisticsDensityTop, m_highestPdfMinimum);
-    m_pdfMinimum->SetValue(Fixed(axis.Minimum));
+    m_pdfMinimum->SetValue(FixedText(axis.Minimum, 3));
     EndEntry(m_pdfMinimum);
     EnableApply(true);
 }
@@ -410,7 +403,8 @@ void CUIStatisticalDiagramDlg::OnPDFProbDivEnter(wxCommandEvent&)
     CUIStatisticYAxes& axis = m_diagram.Axes.PDFYAxes;
     const double value = NumberText().ToDouble(m_pdfPerDiv->GetValue());
     axis.ValuePerDiv = ClampDialogPerDivision(value, axis.Minimum, StatisticsDensityTop, 1e100);
-    m_pdfPerDiv->SetValue(axis.ValuePerDiv > 9.9999e99 ? wxString(wxS("10e99")) : Fixed(axis.ValuePerDiv));
+    m_pdfPerDiv->SetValue(axis.ValuePerDiv > 9.9999e99 ? wxString(wxS("10e99"))
+                                                       : FixedText(axis.ValuePerDiv, 3));
     EndEntry(m_pdfPerDiv);
     EnableApply(true);
 }
@@ -426,7 +420,7 @@ void CUIStatisticalDiagramDlg::OnXPowerDivEnter(wxCommandEvent&)
     {
         value = std::min(std::max(value, static_cast<double>(m_lowestPerDiv)), static_cast<double>(m_highestPerDiv));
         wxCommandEvent check(wxEVT_BUTTON, ID_STAT_CHECK_POWER_PER_DIV);
-        check.SetString(Fixed(value));
+        check.SetString(FixedText(value, 3));
         check.SetInt(0);
         Ask(check);
         if (check.GetInt() != 0)

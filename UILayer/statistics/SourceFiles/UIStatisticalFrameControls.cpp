@@ -22,8 +22,6 @@ namespace HvZOR
 {
 namespace
 {
-constexpr double StripDivisions = StatisticsDivisions;
-
 // The value as the field's format shows it, read back.
 double ReadBack(const wxChar* format, double value)
 {
@@ -147,7 +145,8 @@ void CUIStatisticalFrame::OnFuncPerDivEntered(wxCommandEvent&)
             if (text.Find(wxS('%')) != wxNOT_FOUND)
                 value = axis.ValuePerDiv;
             value = ClampStripPerDivision(value, axis.Minimum, StatisticsDensityTop, 1e100);
-            m_pProbSpin->ChangeValue(value >= 9.999999e99 ? wxString(wxS("10e99")) : FormattedWithPoint(wxS("%.3f"), value));
+            m_pProbSpin->ChangeValue(value >= 9.999999e99 ? wxString(wxS("10e99"))
+                                                          : FormattedWithPoint(wxS("%.3f"), value));
             perDivision = ReadBack(wxS("%.3f"), value);
         }
         MarkTaskModified();
@@ -159,7 +158,8 @@ void CUIStatisticalFrame::OnFuncPerDivEntered(wxCommandEvent&)
         const int percent = text.Find(wxS('%'));
         value = percent > 0 ? axis.ValuePerDiv : 0.001;
         perDivision = ReadBack(wxS("%3.3f"), value);
-        m_pProbSpin->ChangeValue(pdf ? FormattedWithPoint(wxS("%.3f"), perDivision) : FormattedWithPoint(wxS("%3.3f %%"), perDivision));
+        m_pProbSpin->ChangeValue(pdf ? FormattedWithPoint(wxS("%.3f"), perDivision)
+                                     : FormattedWithPoint(wxS("%3.3f %%"), perDivision));
     }
     if (IsLinearCdf(dist) || pdf)
     {
@@ -291,8 +291,8 @@ void CUIStatisticalFrame::StepPowerPerDivDown()
     // One point of the curve is never finer than the coarsest sensor resolution.
     const int gaps = std::max(m_entity.Diagram.Plot.HorResolution - 1, 1);
     const double resolution = GetMaxSensorResolution();
-    if (resolution > StripDivisions * value / gaps)
-        first = std::max(lower, gaps * resolution / StripDivisions);
+    if (resolution > StatisticsDivisions * value / gaps)
+        first = std::max(lower, gaps * resolution / StatisticsDivisions);
     if (value < first)
         value = m_axisSpread.GetNextSpread(m_axisSpread.GetPreviousSpread(first, lower, upper), lower, upper);
     if (value >= 0.001)
@@ -494,7 +494,8 @@ void CUIStatisticalFrame::MoveMarkersToView()
     // axis is in dB relative to each channel's average power.
     const double y = m_display->GetYTopValue() - 0.5 * GetActiveYAxis().ValuePerDiv;
     const CPlotAxis& xAxis = m_display->GetXAxis();
-    const double right = -xAxis.m_referencePosition * xAxis.m_valuePerDivision + StripDivisions * xAxis.m_valuePerDivision;
+    const double right = -xAxis.m_referencePosition * xAxis.m_valuePerDivision +
+                         StatisticsDivisions * xAxis.m_valuePerDivision;
     const double x = right - 0.5 * m_entity.Diagram.Axes.XAxes.XAxesPowPerDiv;
     MoveMarkersTo(x, y);
     if (m_markerDialog)

@@ -327,7 +327,8 @@ void CUIStatisticalFrame::UpdateControlsFromEntities()
     m_pGateSpin->Enable(gate != 0);
     m_pGateSpinButton->Enable(gate != 0);
     m_pAWGNShow->SetValue(m_entity.Meas.Awgn.RefCurveEnabled);
-    m_pPowerSpin->ChangeValue(FormattedWithPoint(wxS("%.3f"), m_entity.Diagram.Axes.XAxes.XAxesPowPerDiv) + wxS(" dB"));
+    m_pPowerSpin->ChangeValue(FormattedWithPoint(wxS("%.3f"), m_entity.Diagram.Axes.XAxes.XAxesPowPerDiv) +
+                              wxS(" dB"));
 }
 
 void CUIStatisticalFrame::RefreshAfterEntityChange()

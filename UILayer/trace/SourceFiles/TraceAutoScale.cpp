@@ -149,7 +149,12 @@ void CTraceAutoScale::LinearRange(const ITraceDisplayData& data, double& bottom,
     double high = 0.0;
     bool withMath = false;
     CollectExtremes(
-        data, [](int operation) { return operation == CUIBaseMathDlgEntity::OPERATION_RATIO || operation == CUIBaseMathDlgEntity::OPERATION_DIFF; },
+        data,
+        [](int operation)
+        {
+            return operation == CUIBaseMathDlgEntity::OPERATION_RATIO ||
+                   operation == CUIBaseMathDlgEntity::OPERATION_DIFF;
+        },
         low, high, withMath);
     if (std::fabs(high) >= ClipLimit)
     {

@@ -344,7 +344,8 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                     feed.Colour = colour;
                 channel = ChannelOfSelection(manager, ReadStringElement(e, "SelectedChannel", wxString()));
             }
-            CChannelNode* node = IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
+            CChannelNode* node =
+                IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
             if (node && !node->HasMeasFunction(MeasKindToFunctionIndex(MEAS_WINDOW_TRACE)))
                 node = nullptr;
             if (node)

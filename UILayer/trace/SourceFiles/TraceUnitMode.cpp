@@ -13,7 +13,8 @@ double Unchanged(double value)
 
 int GetTraceUnitMode(int windowUnitMode, int trace, int mathOperationCode)
 {
-    const bool dimensionlessMath = trace >= 4 && trace <= 7 && mathOperationCode != CUIBaseMathDlgEntity::OPERATION_DIFF;
+    const bool dimensionlessMath =
+        trace >= 4 && trace <= 7 && mathOperationCode != CUIBaseMathDlgEntity::OPERATION_DIFF;
     if (dimensionlessMath && (windowUnitMode == TRACE_UNIT_DBM || windowUnitMode == TRACE_UNIT_DBUV))
         return TRACE_UNIT_DB;
     return windowUnitMode;

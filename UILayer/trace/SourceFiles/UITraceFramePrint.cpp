@@ -67,7 +67,8 @@ STracePrintout CUITraceFrame::BuildPrintoutContent()
         const CTriggerParams& trigger = node->Settings.Trigger;
         content.settings[0].values[i] = trace.SelectedChannel + wxS(" = ") + description;
         content.settings[1].values[i] = TriggerSourceText(trigger.TriggerSource.Get(), trigger.TriggerSlope.Get());
-        content.settings[2].values[i] = FixedText(ConvertWattToDbm(trigger.TriggerLevel.Get()), 1) + wxS(" dBm");
+        content.settings[2].values[i] =
+            FixedText(ConvertWattToDbm(trigger.TriggerLevel.Get()), 1) + wxS(" dBm");
         content.settings[3].values[i] = wxString::Format(wxS("%.1f dB"), trigger.TriggerHysteresis.Get());
         content.settings[4].values[i] = TimeText(trigger.TriggerHoldoff.Get());
         content.settings[5].values[i] = TimeText(trigger.TriggerDropout.Get());
@@ -80,11 +81,12 @@ STracePrintout CUITraceFrame::BuildPrintoutContent()
     {
         CUIMainFrame* main = MainFrame();
         const CPulseMeasParams pulse = main ? main->GetGlobalConfig()->m_pulseMeasParams : CPulseMeasParams();
-        content.pulseTitle = wxString(wxS("Pulse Measurements (")) +
-                             (pulse.Algorithm == CPulseMeasParams::ALGORITHM_HISTOGRAM ? wxS("Histogram,")
-                                                                                      : wxS("Integration,")) +
-                             wxS(" Power related ") + FixedText(pulse.Proximal, 1) + wxS("% -- ") +
-                             FixedText(pulse.Mesial, 1) + wxS("% -- ") + FixedText(pulse.Distal, 1) + wxS("%)");
+        content.pulseTitle =
+            wxString(wxS("Pulse Measurements (")) +
+            (pulse.Algorithm == CPulseMeasParams::ALGORITHM_HISTOGRAM ? wxS("Histogram,")
+                                                                      : wxS("Integration,")) +
+            wxS(" Power related ") + FixedText(pulse.Proximal, 1) + wxS("% -- ") +
+            FixedText(pulse.Mesial, 1) + wxS("% -- ") + FixedText(pulse.Distal, 1) + wxS("%)");
         for (int r = 0; r < m_pPulseSheet->GetNumberRows(); ++r)
         {
             STracePrintRow row;
