@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Builds the program with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test under a virtual display; builds the fuzz targets with clang
-# and runs each briefly over its seed corpus; then builds the concurrency
-# suites with ThreadSanitizer and runs them. The exit code is the tests'
-# verdict.
+# runs every test under a virtual display (pass "asan"); builds the fuzz
+# targets with clang and runs each briefly over its seed corpus ("fuzz");
+# then builds the concurrency suites with ThreadSanitizer and runs them
+# ("tsan"). Without arguments it runs all three passes; with some of the
+# names, only those. The exit code is the tests' verdict; the last line says
+# how many cases were skipped and why.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+passes=("$@")
+[ ${#passes[@]} -gt 0 ] || passes=(asan fuzz tsan)
+for pass in "${passes[@]}"; do
+  case "$pass" in
+    asan | fuzz | tsan) ;;
+    *)
+      echo "usage: ./test.sh [asan] [fuzz] [tsan]" >&2
+      exit 2
+      ;;
+  esac
+done
+wants() { [[ " ${passes[*]} " == *" $1 "* ]]; }
 
 bash tools/install-dependencies.sh
 
@@ -29,6 +44,28 @@ configure_and_build() {
   cmake --build "$dir" --parallel "$jobs" "$@"
 }
 
+# Every case that skips writes a line to this log (Tests/Support/SkipLog.h):
+# its name and its reason.
+export HVMEVA_SKIP_LOG="$PWD/build/skipped-cases.log"
+mkdir -p build
+rm -f "$HVMEVA_SKIP_LOG"
+
+# The last line of the run: how many cases were skipped, by reason.
+say_skipped() {
+  if [ ! -s "$HVMEVA_SKIP_LOG" ]; then
+    echo "test.sh: no case was skipped."
+    return
+  fi
+  local total reasons
+  total=$(wc -l <"$HVMEVA_SKIP_LOG")
+  reasons=$(cut -f2 "$HVMEVA_SKIP_LOG" | sed -e 's/ (.*$//' | sort | uniq -c | sort -rn |
+    awk '{ n = $1; $1 = ""; sub(/^ /, "");
+           if (sub(/^wants /, "")) text = n " for want of " $0; else text = n ": " $0;
+           printf "%s%s", (NR > 1 ? "; " : ""), text }')
+  echo "test.sh: $total cases skipped ($reasons); their names are in $HVMEVA_SKIP_LOG."
+}
+trap say_skipped EXIT
+
 run_tests() {
   local dir=$1
   shift
@@ -42,20 +79,26 @@ run_tests() {
 
 # Everything that is tested; the benchmarks are built by their own plain
 # build (see Benchmarks/CMakeLists.txt), not here.
-configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
-run_tests build/asan
+if wants asan; then
+  configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
+  run_tests build/asan
+fi
 
 # The fuzz targets, so that they keep building: each compiles the reader it
 # fuzzes with clang's coverage instrumentation; the program library they may
 # link is compiled unoptimised. Each runs a few seconds (a ctest test each).
-CC=clang CXX=clang++ configure_and_build build/fuzz "" \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-  -DHVMEVA_BUILD_FUZZERS=ON -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF -- --target hvmeva_fuzzers
-(cd build/fuzz && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+if wants fuzz; then
+  CC=clang CXX=clang++ configure_and_build build/fuzz "" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+    -DHVMEVA_BUILD_FUZZERS=ON -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF -- --target hvmeva_fuzzers
+  (cd build/fuzz && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+fi
 
 # The ThreadSanitizer tree builds only the suites of threaded code
 # (concurrency_tests: the *ConcurrencyTest.cpp files) and what they run.
-configure_and_build build/tsan "thread" -- --target concurrency_tests
-# ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
-# randomisation for the test processes only.
-setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); jobs=$jobs; run_tests build/tsan"
+if wants tsan; then
+  configure_and_build build/tsan "thread" -- --target concurrency_tests
+  # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
+  # randomisation for the test processes only.
+  setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); jobs=$jobs; run_tests build/tsan"
+fi

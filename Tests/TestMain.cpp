@@ -1,6 +1,7 @@
 // Test main shared by every suite: starts the toolkit (with its GUI when a
 // display is there, as under xvfb-run) so that GUI tests can build real
 // windows, then runs the gtest cases.
+#include "SkipLog.h"
 #include "TestDisplay.h"
 #include "cxThread.h"
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    HvTest::InstallSkipLog(testing::UnitTest::GetInstance()->listeners());
 
     wxSetAssertHandler(FailOnToolkitAssertion);
 

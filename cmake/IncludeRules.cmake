@@ -1,8 +1,11 @@
-# Checks the include rules of the user interface's rooms by reading the
-# sources (run as a test: cmake -DSOURCE_DIR=<tree> -P IncludeRules.cmake).
-# The build already compiles each room against only the headers it may use;
-# this states the rules on their own and also catches what the include
-# folders cannot see:
+# Checks the include rules of the layers and of the user interface's rooms by
+# reading the sources (run as a test: cmake -DSOURCE_DIR=<tree> -P
+# IncludeRules.cmake). The build already compiles each layer and room against
+# only the headers it may use (LayerRules.cmake); this states the rules on
+# their own and also catches what the include folders cannot see:
+# - no lower layer includes a header of a layer above it or beside it that it
+#   may not use, nor one of the user interface (a header of the same name in
+#   the layer itself would otherwise hide such an include from the build);
 # - a quoted include names a header by its file name only, never by a path
 #   (a path would reach past the room's include folders);
 # - no file of a shared room includes a header of a window kind, except the
@@ -14,9 +17,11 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "IncludeRules.cmake: SOURCE_DIR not set")
 endif()
 
-set(kinds trace numerical timeslot statistics)
-set(shared_rooms controls reports recording windows dialogs mainframe)
-set(registry "UILayer/mainframe/SourceFiles/MeasWindowKindRegistry.cpp")
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
+set(kinds ${HVMEVA_KIND_UI_ROOMS})
+set(shared_rooms ${HVMEVA_SHARED_UI_ROOMS})
+list(REMOVE_ITEM shared_rooms base)
+set(registry ${HVMEVA_KIND_REGISTRY})
 
 foreach(kind ${kinds})
   file(GLOB headers RELATIVE ${SOURCE_DIR}/UILayer/${kind}/HeaderFiles ${SOURCE_DIR}/UILayer/${kind}/HeaderFiles/*.h)
@@ -59,6 +64,54 @@ function(check_room room_folder own_kind)
   set(problems ${problems} PARENT_SCOPE)
 endfunction()
 
+# Headers of the lower layers and of the user interface, by file name.
+foreach(layer ${HVMEVA_LOWER_LAYERS})
+  file(GLOB headers RELATIVE ${SOURCE_DIR}/${layer}/HeaderFiles ${SOURCE_DIR}/${layer}/HeaderFiles/*.h)
+  set(headers_of_layer_${layer} ${headers})
+endforeach()
+file(GLOB_RECURSE ui_header_paths ${SOURCE_DIR}/UILayer/*.h)
+set(ui_headers)
+foreach(path ${ui_header_paths})
+  get_filename_component(name ${path} NAME)
+  list(APPEND ui_headers ${name})
+endforeach()
+
+function(check_lower_layer layer)
+  set(allowed ${layer} ${HVMEVA_LAYER_USES_${layer}})
+  set(single_headers)
+  foreach(header ${HVMEVA_LAYER_SINGLE_HEADERS_${layer}})
+    get_filename_component(name ${header} NAME)
+    list(APPEND single_headers ${name})
+  endforeach()
+  file(GLOB files ${SOURCE_DIR}/${layer}/HeaderFiles/* ${SOURCE_DIR}/${layer}/SourceFiles/*)
+  foreach(file ${files})
+    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+    quoted_includes(${file} names)
+    foreach(name ${names})
+      if(name MATCHES "/")
+        list(APPEND problems "${relative}: includes \"${name}\" by a path")
+        continue()
+      endif()
+      if(name IN_LIST headers_of_layer_${layer} OR name IN_LIST single_headers)
+        continue()
+      endif()
+      foreach(other ${HVMEVA_LOWER_LAYERS})
+        if(NOT other IN_LIST allowed AND name IN_LIST headers_of_layer_${other})
+          list(APPEND problems "${relative}: includes ${name} of ${other}, which ${layer} may not use")
+        endif()
+      endforeach()
+      if(name IN_LIST ui_headers)
+        list(APPEND problems "${relative}: includes ${name} of the user interface")
+      endif()
+    endforeach()
+  endforeach()
+  set(problems ${problems} PARENT_SCOPE)
+endfunction()
+
+foreach(layer ${HVMEVA_LOWER_LAYERS})
+  check_lower_layer(${layer})
+endforeach()
+
 check_room(UILayer "")
 foreach(room ${shared_rooms})
   check_room(UILayer/${room} "")
@@ -69,6 +122,6 @@ endforeach()
 
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "Include rules of the user interface broken:\n  ${text}")
+  message(FATAL_ERROR "Include rules broken:\n  ${text}")
 endif()
-message(STATUS "Include rules of the user interface kept")
+message(STATUS "Include rules of the layers and rooms kept")

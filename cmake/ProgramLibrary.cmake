@@ -2,10 +2,15 @@
 # link it. Each layer keeps its headers in HeaderFiles and its code in
 # SourceFiles; a new source file is picked up without editing this list.
 #
-# The layers below the user interface are compiled together. The user
-# interface is split into rooms, each compiled on its own and seeing only
-# the headers of the rooms it may use, so that an include across the rules
-# fails the build:
+# Every layer below the user interface is compiled on its own and sees only
+# the headers of the layers it may use, so that an include against their
+# order fails the build:
+#   Utilities        none of the others
+#   MessageHandling  Utilities, and the lock repository of Common
+#   Common           Utilities, MessageHandling
+#   SensorLayer      Utilities, MessageHandling, Common
+# The user interface is split into rooms, each compiled on its own in the
+# same way, seeing every lower layer and the rooms it may use:
 #   base       UILayer itself: the few helpers every room shares
 #   controls   display controls (plot canvas, sheets, description bars, ...)
 #   reports    the report model, its file, layout, preview and printing
@@ -20,22 +25,7 @@
 # lower rooms; a window kind uses every shared room but no other kind. Only
 # the kind registry of the main window (MeasWindowKindRegistry.cpp) sees
 # every kind.
-set(HVMEVA_LOWER_LAYERS
-  Utilities
-  MessageHandling
-  Common
-  SensorLayer)
-
-set(HVMEVA_SHARED_UI_ROOMS base controls reports recording windows dialogs mainframe)
-set(HVMEVA_KIND_UI_ROOMS trace numerical timeslot statistics)
-
-set(HVMEVA_ROOM_USES_base)
-set(HVMEVA_ROOM_USES_controls base)
-set(HVMEVA_ROOM_USES_reports base)
-set(HVMEVA_ROOM_USES_recording base controls)
-foreach(room windows dialogs mainframe ${HVMEVA_KIND_UI_ROOMS})
-  set(HVMEVA_ROOM_USES_${room} ${HVMEVA_SHARED_UI_ROOMS})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
 
 function(hvmeva_room_folder room out_var)
   if(room STREQUAL "base")
@@ -52,18 +42,38 @@ add_library(hvmeva_dependencies INTERFACE)
 target_link_libraries(hvmeva_dependencies INTERFACE ${wxWidgets_LIBRARIES}
                       PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads ${CMAKE_DL_LIBS} KylControl2 Sheet PlotCtrl)
 
+# A layer that may use one header of another layer sees it through a folder
+# of its own (a link to that header) instead of the other layer's whole folder.
+foreach(layer ${HVMEVA_LOWER_LAYERS})
+  set(HVMEVA_LAYER_EXTRA_INCLUDES_${layer})
+  foreach(header ${HVMEVA_LAYER_SINGLE_HEADERS_${layer}})
+    set(folder ${CMAKE_BINARY_DIR}/single-headers/${layer})
+    get_filename_component(name ${header} NAME)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${folder}/${name} COPY_ON_ERROR SYMBOLIC)
+    list(APPEND HVMEVA_LAYER_EXTRA_INCLUDES_${layer} ${folder})
+  endforeach()
+  list(REMOVE_DUPLICATES HVMEVA_LAYER_EXTRA_INCLUDES_${layer})
+endforeach()
+
 set(HVMEVA_LOWER_INCLUDE_DIRS)
-set(HVMEVA_LOWER_SOURCES)
+set(HVMEVA_OBJECT_LIBRARIES)
 foreach(layer ${HVMEVA_LOWER_LAYERS})
   file(GLOB layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/SourceFiles/*.cpp)
-  list(APPEND HVMEVA_LOWER_SOURCES ${layer_sources})
+  add_library(hvmeva_layer_${layer} OBJECT ${layer_sources})
+  set(layer_includes ${CMAKE_SOURCE_DIR}/${layer}/HeaderFiles ${HVMEVA_LAYER_EXTRA_INCLUDES_${layer}})
+  foreach(used ${HVMEVA_LAYER_USES_${layer}})
+    list(APPEND layer_includes ${CMAKE_SOURCE_DIR}/${used}/HeaderFiles)
+  endforeach()
+  target_include_directories(hvmeva_layer_${layer} PRIVATE ${layer_includes})
+  target_link_libraries(hvmeva_layer_${layer} PRIVATE hvmeva_dependencies)
+  list(APPEND HVMEVA_OBJECT_LIBRARIES hvmeva_layer_${layer})
   list(APPEND HVMEVA_LOWER_INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/${layer}/HeaderFiles)
 endforeach()
-target_include_directories(hvmeva_dependencies INTERFACE ${HVMEVA_LOWER_INCLUDE_DIRS})
 
-add_library(hvmeva_lower_layers OBJECT ${HVMEVA_LOWER_SOURCES})
-target_link_libraries(hvmeva_lower_layers PRIVATE hvmeva_dependencies)
-set(HVMEVA_OBJECT_LIBRARIES hvmeva_lower_layers)
+# The user interface sees every lower layer.
+add_library(hvmeva_lower_headers INTERFACE)
+target_include_directories(hvmeva_lower_headers INTERFACE ${HVMEVA_LOWER_INCLUDE_DIRS})
 
 set(HVMEVA_UI_INCLUDE_DIRS)
 foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
@@ -77,7 +87,7 @@ foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
   endforeach()
   list(REMOVE_DUPLICATES room_includes)
   target_include_directories(hvmeva_ui_${room} PRIVATE ${room_includes})
-  target_link_libraries(hvmeva_ui_${room} PRIVATE hvmeva_dependencies)
+  target_link_libraries(hvmeva_ui_${room} PRIVATE hvmeva_dependencies hvmeva_lower_headers)
   list(APPEND HVMEVA_OBJECT_LIBRARIES hvmeva_ui_${room})
   list(APPEND HVMEVA_UI_INCLUDE_DIRS ${folder}/HeaderFiles)
 endforeach()
@@ -87,7 +97,7 @@ set(kind_include_dirs)
 foreach(kind ${HVMEVA_KIND_UI_ROOMS})
   list(APPEND kind_include_dirs ${CMAKE_SOURCE_DIR}/UILayer/${kind}/HeaderFiles)
 endforeach()
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/UILayer/mainframe/SourceFiles/MeasWindowKindRegistry.cpp
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/${HVMEVA_KIND_REGISTRY}
              TARGET_DIRECTORY hvmeva_ui_mainframe
              APPEND PROPERTY INCLUDE_DIRECTORIES ${kind_include_dirs})
 
@@ -98,4 +108,4 @@ endforeach()
 add_library(hvmeva_core STATIC ${HVMEVA_OBJECTS})
 # The executable and the tests see every header.
 target_include_directories(hvmeva_core PUBLIC ${HVMEVA_UI_INCLUDE_DIRS})
-target_link_libraries(hvmeva_core PUBLIC hvmeva_dependencies)
+target_link_libraries(hvmeva_core PUBLIC hvmeva_dependencies hvmeva_lower_headers)

@@ -1,4 +1,5 @@
 #include "TaskFileValues.h"
+#include "MachineNeeds.h"
 
 #include "CommaLocale.h"
 
@@ -36,7 +37,7 @@ TEST(TaskFileValuesTest, NumbersAreWrittenWithPointAndSixDigitsWhateverTheLocale
 {
     HvTest::CCommaLocale locale;
     if (!locale.Use())
-        GTEST_SKIP() << locale.GetProblem();
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::LocaleSources, locale.GetProblem());
     TiXmlElement parent("P");
     WriteDoubleElement(&parent, "Small", 1e-5);
     WriteDoubleElement(&parent, "Half", -2.5);

@@ -10,6 +10,7 @@
 #include "FakeVisaControl.h"
 #include "GlobalGateTimes.h"
 #include "LLSensorConfigure.h"
+#include "MachineNeeds.h"
 #include "RecordingMessageBoxes.h"
 #include "StartSequenceGoldens.h"
 
@@ -55,7 +56,7 @@ protected:
         if (GetParam() == ECommaRuntime::Locale)
         {
             if (!s_locale->Use())
-                GTEST_SKIP() << s_locale->GetProblem();
+                HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::LocaleSources, s_locale->GetProblem());
             ASSERT_EQ(ProbeRuntimeFormatting(), ',');
         }
         ASSERT_EQ(ProbeDecimalCharacter(), ',');

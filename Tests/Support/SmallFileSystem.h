@@ -2,7 +2,14 @@
 // tests run as root), unmounted and removed when the object goes. Fill()
 // takes up every free byte, so that the next write meets a full disk. When
 // mounting is not permitted IsMounted() is false and the test skips.
+//
+// A test process killed by its time-out runs no destructor, so each mount is
+// also noted in a record file named after the process; the next small file
+// system made on the machine unmounts and removes what a process that is gone
+// left (LeftoverSmallFileSystems.h).
 #pragma once
+
+#include "LeftoverSmallFileSystems.h"
 
 #include <wx/string.h>
 
@@ -21,18 +28,20 @@ class CSmallFileSystem
 public:
     explicit CSmallFileSystem(const char* size = "size=8k")
     {
+        RemoveLeftoverSmallFileSystems();
         char pattern[] = "/tmp/hvmeva-small-fs-XXXXXX";
         if (char* made = mkdtemp(pattern))
         {
             m_path = made;
-            m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) == 0;
+            Mount(size);
         }
     }
     // Mounted on an existing folder of the caller's instead (hiding what it
     // holds until the object goes).
     CSmallFileSystem(const std::string& folder, const char* size) : m_path(folder), m_ownFolder(false)
     {
-        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) == 0;
+        RemoveLeftoverSmallFileSystems();
+        Mount(size);
     }
     ~CSmallFileSystem()
     {
@@ -40,6 +49,8 @@ public:
             ::umount2(m_path.c_str(), MNT_DETACH);
         if (!m_path.empty() && m_ownFolder)
             ::rmdir(m_path.c_str());
+        if (!m_record.empty())
+            std::remove(m_record.c_str());
     }
     CSmallFileSystem(const CSmallFileSystem&) = delete;
     CSmallFileSystem& operator=(const CSmallFileSystem&) = delete;
@@ -78,7 +89,19 @@ public:
     }
 
 private:
+    void Mount(const char* size)
+    {
+        m_record = NoteSmallFileSystem(m_path, m_ownFolder);
+        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) == 0;
+        if (!m_mounted && !m_record.empty())
+        {
+            std::remove(m_record.c_str());
+            m_record.clear();
+        }
+    }
+
     std::string m_path;
+    std::string m_record;
     bool m_mounted = false;
     bool m_ownFolder = true;
 };

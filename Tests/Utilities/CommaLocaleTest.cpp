@@ -6,6 +6,7 @@
 #include "DecimalCharacterProbe.h"
 #include "FormatString.h"
 #include "LocaleNumberText.h"
+#include "MachineNeeds.h"
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
     {
         m_locale = std::make_unique<HvTest::CCommaLocale>();
         if (!m_locale->Use())
-            GTEST_SKIP() << m_locale->GetProblem();
+            HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::LocaleSources, m_locale->GetProblem());
     }
 
     void TearDown() override { m_locale.reset(); }

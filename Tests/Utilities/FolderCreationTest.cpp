@@ -2,6 +2,7 @@
 // why, told in the user's words, without the toolkit's own complaint.
 #include "FolderCreation.h"
 #include "LoggedComplaints.h"
+#include "MachineNeeds.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
 #include "WithoutPermissionOverride.h"
@@ -61,7 +62,7 @@ TEST(FolderCreationTest, MakesEveryMissingPartAndNamesWhatStopsIt)
     // A read-only file system stops root as well.
     CSmallFileSystem disk;
     if (!disk.IsMounted() || !disk.MakeReadOnly())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
     SFolderFailure failure;
     EXPECT_FALSE(MakeFolderPath(disk.FileName("Halvik/MEVA"), 0777, &failure));
     EXPECT_EQ(failure.Blocking, disk.FileName("Halvik"));

@@ -2,6 +2,7 @@
 // closed exactly once (a second close of the stream would free it twice),
 // and what reached the disk stays.
 #include "OutputFile.h"
+#include "MachineNeeds.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
 
@@ -55,7 +56,7 @@ TEST(OutputFileTest, FullDiskFailsAtFlushOrCloseAndKeepsWhatWasWritten)
 {
     CSmallFileSystem disk;
     if (!disk.IsMounted())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
 
     // Lines that reach the disk before it fills stay there.
     COutputFile kept;
@@ -108,7 +109,7 @@ TEST(OutputFileTest, FullDiskLeavesOnlyWholeLinesAndNoEmptyNewFile)
 {
     CSmallFileSystem disk("size=64k");
     if (!disk.IsMounted())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
     const std::string line = "25364.772,-12.345678\n";
     // More than the rest of a page of the disk, less than the buffer.
     std::string lines;

@@ -8,10 +8,11 @@
 // waits for a person. The keys and clicks of the RealInput suites are real
 // input on the shared display: those suites run alone. These cases also run
 // under a window manager (see Tests/CMakeLists.txt).
+#include "../TempUserFolders.h"
+#include "MachineNeeds.h"
 #include "ProgramProcess.h"
 #include "SettingsStore.h"
 #include "SmallFileSystem.h"
-#include "../TempUserFolders.h"
 #include "TestDisplay.h"
 #include "X11Windows.h"
 
@@ -436,7 +437,7 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(m_folders.DataHome(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         m_dataFolder = std::make_unique<HvTest::CSmallFileSystem>(m_folders.DataHome().ToStdString(), "size=64k");
         if (!m_dataFolder->IsMounted())
-            GTEST_SKIP() << "no file system can be mounted here";
+            HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
         ASSERT_NO_FATAL_FAILURE(StartWithOneSensor());
         ASSERT_TRUE(m_dataFolder->Fill());
     }

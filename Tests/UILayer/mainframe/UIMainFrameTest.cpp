@@ -1,11 +1,12 @@
 #include "UIMainFrame.h"
+#include "../TempUserFolders.h"
 #include "GuiEvents.h"
+#include "MachineNeeds.h"
 #include "MainFrameIds.h"
 #include "ProgramSounds.h"
 #include "RecordingMessageBoxes.h"
 #include "SettingsStore.h"
 #include "SmallFileSystem.h"
-#include "../TempUserFolders.h"
 #include "TestDisplay.h"
 #include "UIMainFrameApp.h"
 #include "UIStatusBar.h"
@@ -300,7 +301,7 @@ TEST_F(MainFrameTest, CloseBoxExitAndACloseThatCannotBeRefusedWhileTheCloseRunsA
     HvTest::CSmallFileSystem taskFolder((m_folders.DataHome() + wxS("/Halvik/MEVA/TaskFiles")).ToStdString(),
                                         "size=8k");
     if (!taskFolder.IsMounted())
-        GTEST_SKIP() << "no file system can be mounted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
     ASSERT_TRUE(taskFolder.Fill());
     bool asked = false;
     m_boxes.SetWhileOpen(

@@ -5,6 +5,7 @@
 // close says nothing more of it.
 #include "../MainFrameFixture.h"
 #include "LoggedComplaints.h"
+#include "MachineNeeds.h"
 #include "MessageCatalogue.h"
 #include "SmallFileSystem.h"
 
@@ -89,7 +90,7 @@ TEST_F(UnusableFoldersTest, AReadOnlyHomeIsToldOnceAsWell)
 {
     CSmallFileSystem home(m_folders.Root().ToStdString(), "size=64k");
     if (!home.IsMounted() || !home.MakeReadOnly())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
     CLoggedComplaints log;
     size_t atStart = 0;
     std::vector<SRecordedBox> shown = StartAndClose(atStart);

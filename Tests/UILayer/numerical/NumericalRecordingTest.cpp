@@ -2,6 +2,7 @@
 // its recorder window, the result panels' menu and scale entry, and the
 // display configuration dialog, in the real main window against the
 // simulated sensors.
+#include "MachineNeeds.h"
 #include "NumericalWindowFixture.h"
 
 #include "../../MessageHandling/FakeMessageClock.h"
@@ -245,7 +246,7 @@ TEST_F(NumericalRecordingTest, SnapshotOnAFullDiskIsReported)
     const wxString path = window->GetSnapshotFilePath();
     CSmallFileSystem disk(wxFileName(path).GetPath().ToStdString(), "size=8k");
     if (!disk.IsMounted())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
     ASSERT_TRUE(disk.Fill());
 
     const size_t before = m_boxes.Boxes().size();

@@ -4,6 +4,7 @@
 #include "DecimalCharacterProbe.h"
 #include "DecimalProbes.h"
 #include "GuiEvents.h"
+#include "MachineNeeds.h"
 #include "Recorder.h"
 #include "RecordingFileChoosers.h"
 #include "RecordingMessageBoxes.h"
@@ -290,7 +291,7 @@ TEST_F(RecorderFrameTest, FullDiskIsShownAndTheNextRunRecords)
 {
     CSmallFileSystem disk;
     if (!disk.IsMounted())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
     CRecordingMessageBoxes boxes;
     m_frame->DestroyWindow();
     m_frame = new CRecorderFrame(nullptr, wxID_ANY, "Recorder", wxDefaultPosition, wxDefaultSize,

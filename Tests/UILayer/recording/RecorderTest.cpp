@@ -3,6 +3,7 @@
 #include "Recorder.h"
 #include "DecimalCharacterProbe.h"
 #include "DecimalProbes.h"
+#include "MachineNeeds.h"
 #include "RecordingTrack.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
@@ -208,7 +209,7 @@ TEST_F(RecorderTest, FullDiskStopsTheTrackFileAndIsTold)
     SetDecimalCharacterProbe(&HvTest::PointProbe);
     HvTest::CSmallFileSystem disk("size=16k");
     if (!disk.IsMounted())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
     CRecorder recorder(disk.FileName("Recording"));
     int notices = 0;
     recorder.SetFileErrorNotice([&notices]() { ++notices; });

@@ -1,6 +1,7 @@
 #include "MarkerParamsXml.h"
 #include "../TempUserFolders.h"
 #include "CommaLocale.h"
+#include "MachineNeeds.h"
 #include "UITraceMarkerEntity.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST(MarkerParamsXml, GoldenTemplateWhateverTheLocale)
 
     HvTest::CCommaLocale locale;
     if (!locale.Use())
-        GTEST_SKIP() << locale.GetProblem();
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::LocaleSources, locale.GetProblem());
     EXPECT_EQ(MarkerTemplateText(GoldenList()), GoldenText);
     CUITraceMarkerList read;
     wxString error;

@@ -1,6 +1,7 @@
 // Trace display: what a block does to the stored traces (max hold, resets,
 // shorter blocks, blocks for no trace), the redraw timer, the diagram
 // settings and the axis texts.
+#include "MachineNeeds.h"
 #include "TraceDisplayFixture.h"
 
 #include "CommaLocale.h"
@@ -198,7 +199,7 @@ TEST_F(TraceDisplayTest, AxisAndLevelTextsKeepAPointInACommaLocale)
 {
     HvTest::CCommaLocale comma;
     if (!comma.Use())
-        GTEST_SKIP() << comma.GetProblem();
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::LocaleSources, comma.GetProblem());
     m_display->ApplyDiagramSettings();
     EXPECT_EQ(m_display->FormatXValue(0.0025), "2.500");
     EXPECT_EQ(m_display->FormatYValue(-20.25), "-20.25 ");

@@ -1,4 +1,5 @@
 #include "TraceResultTables.h"
+#include "MachineNeeds.h"
 
 #include "CommaLocale.h"
 #include "LocaleNumberText.h"
@@ -259,7 +260,7 @@ TEST(TraceCsvExport, CommaLocaleUsesSemicolons)
 {
     HvTest::CCommaLocale locale;
     if (!locale.Use())
-        GTEST_SKIP() << locale.GetProblem();
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::LocaleSources, locale.GetProblem());
     SCsvFixture fixture;
     LocaleNumberText numbers;
     const std::string text = fixture.Write(numbers);
