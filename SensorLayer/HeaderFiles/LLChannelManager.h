@@ -11,10 +11,11 @@
 // thread's work (CLLChannelManagerDeviceMergerThread), the look-ups by name
 // (name lock, category 0) and the counters, which any thread may call.
 //
-// Lock order: the data-channel mutex before lock 1 or lock 2, one at a time;
-// the merger thread never takes the data-channel mutex. The name lock is a
-// leaf: nothing is taken while it is held, so the parameter tables' look-up
-// of a channel by name (FindConnectedChannel) may take it on any thread.
+// Lock order: the data-channel mutex before lock 1 or lock 2 (a node's
+// buffer lock), one at a time; the merger thread never takes the
+// data-channel mutex. The name lock is a leaf: nothing is taken while it is
+// held, so the parameter tables' look-up of a channel by name
+// (FindConnectedChannel) may take it on any thread.
 #pragma once
 
 #include "AcquisitionChannelAccess.h"
@@ -106,7 +107,9 @@ public:
     // Returns the sessions replaced, old and new.
     std::vector<std::pair<uint32_t, uint32_t>> ReconnectLostVisaSensors();
     // newDataFlag and unitMode belong to the consumer (the window's data
-    // thread) and must outlive the data channel.
+    // thread) and must outlive the data channel. processedLock receives the
+    // node's buffer lock, which guards the processed buffer returned and the
+    // node's visualisation buffer.
     virtual CBuffers* StartChannel(const char* channelName, int mode, CMeasurementStartConfig* startConfig,
                                    wxSemaphore* consumerWake, wxCriticalSection** processedLock,
                                    std::atomic<unsigned char>* newDataFlag, const std::atomic<int>* unitMode,
@@ -290,7 +293,9 @@ private:
     // Data channels (hold the data-channel mutex).
     CDataChannelRecord* FindDataChannel(const char* channelName) const;
     bool HasDataChannelOfSensor(uint32_t sensorHandle, bool visaSensor) const;
-    void ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node);
+    // Empties the data channel's buffers and its node's visualisation
+    // buffer, under the node's buffer lock.
+    void ClearChannelBuffers(CDataChannelRecord* record);
     // The channel of the name when it is Running, else null.
     CChannelNode* GetActiveChannelNode(const char* channelName);
     CChannelNode* GetActiveChannelNode(const wxString& channelName);

@@ -2,8 +2,9 @@
 // removing with the end of both threads, and clearing the channels' buffers.
 //
 // Lock order: the data-channel mutex first, then the raw-buffer lock or the
-// processed-buffer lock, one at a time. The acquisition and processing
-// threads never take the mutex, so a removal may wait for them under it.
+// node's buffer lock (processed and visualisation buffers), one at a time.
+// The acquisition and processing threads never take the mutex, so a removal
+// may wait for them under it.
 #include "LLChannelManager.h"
 
 #include "Buffers.h"
@@ -30,6 +31,7 @@ void CLLChannelManager::AddDataChannel(const char* channelName, const CChannelNo
     if (!record)
         return;
     record->SetSensorName(channelName);
+    record->Node = &node;
     record->SensorHandle = node.SensorHandle;
     record->VisaSensor = node.IsVisaConnection();
     wxMutexLocker lock(GetDataChannelMutex());
@@ -121,7 +123,7 @@ void CLLChannelManager::ClearDataBuffer(CDataChannelRecord* record)
     }
 }
 
-void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node)
+void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record)
 {
     if (record->RawBuffer)
     {
@@ -129,14 +131,17 @@ void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record, CChannel
                      __LINE__);
         record->RawBuffer->Clear();
     }
-    // The processed-buffer lock also guards the node's visualisation buffer.
+    // The record's processed-buffer lock is its node's buffer lock, which
+    // guards the node's visualisation buffer too: both empty together, so
+    // that a trace window never reads a block of one without the other.
     CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock,
                  "CLLChannelManager::ClearChannelBuffers", __LINE__);
     if (record->ProcessedBuffer)
         record->ProcessedBuffer->Clear();
-    if (node && node->VisualizationBuffer)
-        node->VisualizationBuffer->Clear();
+    if (record->Node && record->Node->VisualizationBuffer)
+        record->Node->VisualizationBuffer->Clear();
 }
+
 
 void CLLChannelManager::ClearChBuffers(const char* channelName)
 {
@@ -145,7 +150,7 @@ void CLLChannelManager::ClearChBuffers(const char* channelName)
         return;
     wxMutexLocker lock(GetDataChannelMutex());
     if (CDataChannelRecord* record = FindDataChannel(channelName))
-        ClearChannelBuffers(record, node);
+        ClearChannelBuffers(record);
 }
 
 CDataChannelRecord* CLLChannelManager::ResetChannelBuffers(const char* channelName)
@@ -153,7 +158,7 @@ CDataChannelRecord* CLLChannelManager::ResetChannelBuffers(const char* channelNa
     wxMutexLocker lock(GetDataChannelMutex());
     CDataChannelRecord* record = FindDataChannel(channelName);
     if (record)
-        ClearChannelBuffers(record, GetConnectedChannelNode(channelName));
+        ClearChannelBuffers(record);
     return record;
 }
 

@@ -27,7 +27,7 @@ void CLLChannelManager::SendHoldingResults(CChannelNode* node, const char* chann
         if (record && record->AcquisitionThread)
         {
             record->AcquisitionThread->PauseAcquiring();
-            ClearChannelBuffers(record, node);
+            ClearChannelBuffers(record);
             held = true;
         }
     }
@@ -85,7 +85,7 @@ void CLLChannelManager::EndResultHold(uint32_t sensorHandle, bool visaSensor)
             if (!record->IsOfSensor(sensorHandle, visaSensor) || !record->AcquisitionThread)
                 continue;
             // What the threads behind acquisition still held when it paused.
-            ClearChannelBuffers(record, GetConnectedChannelNode(record->GetSensorName()));
+            ClearChannelBuffers(record);
             record->AcquisitionThread->ResumeAcquiring();
         }
     }
