@@ -1,7 +1,7 @@
 // One started channel, as the channel manager keeps it in its data-channel
 // list: the channel's name, its node and its sensor, its acquisition and
-// processing threads with their signals, its raw and processed buffers and
-// their locks.
+// processing threads with their signals, its raw and processed buffers with
+// their locks, and its result holds.
 //
 // A sensor is its handle together with its kind: a driver handle and a VISA
 // session may be the same number (both libraries number their sensors
@@ -12,6 +12,8 @@
 // their threads no longer exist when it returns) before anything they use is
 // freed. Statistics channels have no processing thread and no buffers.
 #pragma once
+
+#include "ResultHolds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +56,8 @@ public:
     void StopThreads();
     // StopThreads, then deletes the processing wake signal and both buffers
     // and returns the raw-buffer lock to the lock repository (the processed
-    // buffer's is the node's). The record is then cleared (key NoKey) and
-    // may be freed.
+    // buffer's is the node's). The record is then cleared (key NoKey, no
+    // holds) and may be freed.
     void Release();
 
     char SensorName[SensorNameSize] = {};
@@ -80,4 +82,6 @@ public:
     CDataChannelRecord* Next = nullptr;
     // What the starting caller gave (the window); NoKey in a cleared record.
     intptr_t Key = NoKey;
+    // Settings whose results the channel holds back (GUI thread).
+    CResultHolds Holds;
 };

@@ -58,6 +58,7 @@ void CDataChannelRecord::Release()
     RawBufferLock = nullptr;
     ProcessedBufferLock = nullptr;
     Node = nullptr;
+    Holds = CResultHolds();
     SensorHandle = 0;
     VisaSensor = false;
     SensorName[0] = '\0';

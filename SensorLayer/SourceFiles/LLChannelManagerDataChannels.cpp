@@ -50,11 +50,8 @@ template <typename Match> void CLLChannelManager::RemoveFirstDataChannel(Match m
         return;
     *link = record->Next;
     record->Next = nullptr;
-    // The holds are the sensor's: while another window's data channel of
-    // the sensor remains, its hold still waits for the sensor's answer.
-    if (!HasDataChannelOfSensor(record->SensorHandle, record->VisaSensor))
-        DropResultHolds(record->SensorHandle, record->VisaSensor);
-    // Both threads end (joined) before their buffers and locks go.
+    // Both threads end (joined) before their buffers and locks go; the
+    // channel's result holds go with it.
     record->Release();
     delete record;
 }
@@ -76,7 +73,6 @@ void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
 void CLLChannelManager::RemoveAllDataChannels()
 {
     wxMutexLocker lock(GetDataChannelMutex());
-    m_resultHolds.clear();
     while (CDataChannelRecord* record = m_dataChannels)
     {
         m_dataChannels = record->Next;
@@ -85,14 +81,6 @@ void CLLChannelManager::RemoveAllDataChannels()
         delete record;
     }
     m_dataChannels = nullptr;
-}
-
-bool CLLChannelManager::HasDataChannelOfSensor(uint32_t sensorHandle, bool visaSensor) const
-{
-    for (const CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
-        if (record->IsOfSensor(sensorHandle, visaSensor))
-            return true;
-    return false;
 }
 
 CDataChannelRecord* CLLChannelManager::FindDataChannel(const char* channelName) const
@@ -142,7 +130,6 @@ void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record)
         record->Node->VisualizationBuffer->Clear();
 }
 
-
 void CLLChannelManager::ClearChBuffers(const char* channelName)
 {
     CChannelNode* node = GetConnectedChannelNode(channelName);
@@ -184,7 +171,7 @@ void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
     const bool visa = (event.GetExtraLong() & WAKE_OF_VISA_SENSOR) != 0;
     if ((event.GetExtraLong() & WAKE_OF_RESULT_HOLD) != 0)
     {
-        EndResultHold(sensorHandle, visa);
+        EndResultHold(event.GetId());
         return;
     }
     wxMutexLocker lock(GetDataChannelMutex());
@@ -192,7 +179,8 @@ void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
     {
         if (record->IsOfSensor(sensorHandle, visa))
         {
-            if (record->AcquisitionThread)
+            // A hold begun since the start resumes the channel when it ends.
+            if (record->AcquisitionThread && record->Holds.IsEmpty())
                 record->AcquisitionThread->SetAcquiring(true);
             return;
         }
