@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr double FenceLength = 1e-4;
-constexpr int GateTakenId = 7;
+constexpr double HeldFenceLength = 1e-4;
+constexpr int GateTakenNoticeId = 7;
 
 class ResultHoldTest : public HvTest::CDriverChannelTest
 {
@@ -43,15 +43,15 @@ TEST_F(ResultHoldTest, AHoldWhoseCommandIsDroppedWhenItsSensorIsUnboundEnds)
     KylSimClearCommandLog("100001");
 
     HvTest::CCompletionRecorder window;
-    const wxCommandEvent gateTaken = window.Event(GateTakenId);
-    m_manager.SetTimeslotMidLength(wxS("A"), FenceLength, &gateTaken);
+    const wxCommandEvent gateTaken = window.Event(GateTakenNoticeId);
+    m_manager.SetTimeslotMidLength(wxS("A"), HeldFenceLength, &gateTaken);
     ASSERT_EQ(m_comm.GetQueuedCommandCount(handle), 1);
 
     // The sensor leaves with the gate still queued: the device merge closes
     // it, which drops its commands.
     m_comm.CloseSensor(handle);
     EXPECT_TRUE(HvTest::WaitUntil([&] { return !window.Ids().empty(); }, 10s));
-    EXPECT_EQ(window.Ids(), std::vector<int>{GateTakenId});
+    EXPECT_EQ(window.Ids(), std::vector<int>{GateTakenNoticeId});
     // The gate itself never reached the sensor.
     EXPECT_EQ(HvTest::CommandLog("100001"), "");
     m_manager.StopChannel("A", true, 1);
@@ -75,15 +75,15 @@ TEST(ResultHoldDeadlineTest, AHoldWhoseCompletionNeverComesEndsAtItsDeadlineWith
 
     HvTest::CLoggedComplaints log;
     HvTest::CCompletionRecorder window;
-    const wxCommandEvent gateTaken = window.Event(GateTakenId);
-    manager.SetTimeslotMidLength(wxS("A"), FenceLength, &gateTaken);
+    const wxCommandEvent gateTaken = window.Event(GateTakenNoticeId);
+    manager.SetTimeslotMidLength(wxS("A"), HeldFenceLength, &gateTaken);
     ASSERT_FALSE(comm.WithEvent().empty());
     EXPECT_TRUE(comm.WithEvent().back());
     HvTest::DispatchPendingEvents();
     EXPECT_TRUE(window.Ids().empty());
 
     EXPECT_TRUE(HvTest::WaitUntil([&] { return !window.Ids().empty(); }, 10s));
-    EXPECT_EQ(window.Ids(), std::vector<int>{GateTakenId});
+    EXPECT_EQ(window.Ids(), std::vector<int>{GateTakenNoticeId});
     ASSERT_EQ(log.Texts().size(), 1u);
     EXPECT_TRUE(log.Texts()[0].Contains(wxS("channel A"))) << log.Texts()[0];
     manager.StopChannel("A", true, 1);
