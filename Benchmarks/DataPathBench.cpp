@@ -255,7 +255,9 @@ SResult RunCase(const SCase& c, double seconds)
         record.SetSensorName(node->ResourceName);
         record.SensorHandle = node->SensorHandle;
         record.RawBufferLock = repository->CreateLock(CS_CATEGORY_RAW_BUFFER);
-        record.ProcessedBufferLock = repository->CreateLock(CS_CATEGORY_PROCESSED_BUFFER);
+        // As a channel start does: the node's buffer lock guards the
+        // processed and the visualisation buffer.
+        record.ProcessedBufferLock = node->GetBufferLock();
         record.ProcessingWakeSignal = new wxSemaphore;
         record.RawBuffer = new CBuffers(307200, "RawDataBuffer");
         record.ProcessedBuffer = new CBuffers(307200, "ProcessedDataBuffer");

@@ -31,6 +31,8 @@ enum
 {
     CS_CATEGORY_CHANNEL_LIST = 0,
     CS_CATEGORY_RAW_BUFFER = 1,
+    // A channel node's buffer lock: its visualisation buffer and the
+    // processed buffers of its data channels.
     CS_CATEGORY_PROCESSED_BUFFER = 2,
     CS_CATEGORY_TRACE_CHANNEL_COPY = 3,
     CS_CATEGORY_TRACE_SELECTION = 4,

@@ -12,6 +12,13 @@
 // (identification, system information, S-parameter set names) are read by
 // others only once the node counts as connected. The stored measurement
 // configurations belong to the GUI thread.
+//
+// The visualisation buffer has one lock, the node's buffer lock (category
+// 2): every data channel started on the node guards its processed buffer
+// with it too, so that whoever writes, reads or empties the buffer (a
+// processing thread, a statistics acquisition, a window's data thread, the
+// channel manager) takes the same lock, however many data channels of the
+// node exist.
 #pragma once
 
 #include "Buffers.h"
@@ -27,6 +34,8 @@
 #include "SharedValue.h"
 
 #include <atomic>
+
+class wxCriticalSection;
 
 class CChannelRunState
 {
@@ -161,8 +170,13 @@ public:
     // position of the window list.
     CChannelMeasConfig MeasConfigs[MeasWindowPositionCount];
     // The channel's values before unit conversion, for the windows' data
-    // threads; null when it could not be allocated.
+    // threads; null when it could not be allocated. Used only under the
+    // buffer lock.
     CBuffers* VisualizationBuffer = nullptr;
+    // The lock of the visualisation buffer and of the processed buffers of
+    // the node's data channels (category 2); it lives as long as the node.
+    // Null when the lock repository could not provide one.
+    wxCriticalSection* GetBufferLock() const { return m_bufferLock; }
 
 private:
     bool GetValueAndRange(int group, int param, double& minimum, double& maximum, double& value) const;
@@ -173,6 +187,7 @@ private:
     // reply replaces its command.
     bool QueryAll(wxString (&texts)[3]) const;
 
+    wxCriticalSection* const m_bufferLock;
     CSharedValue<bool> m_connected{false};
     CSharedValue<bool> m_present{false};
     CSharedValue<bool> m_hasSettings{false};

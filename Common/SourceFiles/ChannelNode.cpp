@@ -1,5 +1,6 @@
 #include "ChannelNode.h"
 
+#include "CSRepository.h"
 #include "SensorFamilyDefaults.h"
 
 #include <cstdlib>
@@ -24,7 +25,16 @@ const char* ConnectionText(int connectionType)
 
 } // namespace
 
-CChannelNode::CChannelNode()
+namespace
+{
+wxCriticalSection* CreateBufferLock()
+{
+    CCSRepository* repository = CCSRepository::GetInstance();
+    return repository ? repository->CreateLock(CS_CATEGORY_PROCESSED_BUFFER) : nullptr;
+}
+} // namespace
+
+CChannelNode::CChannelNode() : m_bufferLock(CreateBufferLock())
 {
     // The buffer's name is built while the channel has no name yet.
     const wxString bufferName = wxString::Format(wxT("m_pVisualizationBuffer for %s"), GetName());
@@ -37,6 +47,8 @@ CChannelNode::~CChannelNode()
 {
     delete VisualizationBuffer;
     VisualizationBuffer = nullptr;
+    if (CCSRepository* repository = CCSRepository::GetInstance())
+        repository->ReleaseLock(CS_CATEGORY_PROCESSED_BUFFER, m_bufferLock);
     SetNext(nullptr);
 }
 

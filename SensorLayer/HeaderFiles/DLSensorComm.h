@@ -56,7 +56,8 @@ public:
     // SENSOR_STATUS_NO_COMM_ITEM when no comm item could be created.
     uint32_t OpenSensor(int32_t* sensorHandle, const char* resourceName);
     uint32_t CloseSensor(int32_t sensorHandle);
-    // Hands the command to the item bound to the handle; always 0.
+    // Hands the command to the item bound to the handle; always 0. Without
+    // one the completion event is answered as failed at once.
     uint32_t SendCommand(int32_t sensorHandle, const char* command, wxEvent* completionEvent) override;
     void SetDataAvailableHandler(int32_t sensorHandle, ISensorDataAvailableEventHandler* handler);
     // Removes the handler only while it is still the sensor's: an ending

@@ -1,6 +1,7 @@
 // One started channel, as the channel manager keeps it in its data-channel
-// list: the channel's name and its sensor, its acquisition and processing
-// threads with their signals, its raw and processed buffers and their locks.
+// list: the channel's name, its node and its sensor, its acquisition and
+// processing threads with their signals, its raw and processed buffers with
+// their locks, and its result holds.
 //
 // A sensor is its handle together with its kind: a driver handle and a VISA
 // session may be the same number (both libraries number their sensors
@@ -12,10 +13,13 @@
 // freed. Statistics channels have no processing thread and no buffers.
 #pragma once
 
+#include "ResultHolds.h"
+
 #include <cstddef>
 #include <cstdint>
 
 class CBuffers;
+class CChannelNode;
 class CLLDataProcessing;
 class CUSBDataManager;
 class wxCriticalSection;
@@ -51,11 +55,16 @@ public:
     // raw-buffer or processed-buffer lock.
     void StopThreads();
     // StopThreads, then deletes the processing wake signal and both buffers
-    // and returns both locks to the lock repository. The record is then
-    // cleared (key NoKey) and may be freed.
+    // and returns the raw-buffer lock to the lock repository (the processed
+    // buffer's is the node's). The record is then cleared (key NoKey, no
+    // holds) and may be freed.
     void Release();
 
     char SensorName[SensorNameSize] = {};
+    // The node the channel was started on; it outlives the record (the
+    // channel list goes only after every data channel). Null in a record
+    // that was never started.
+    const CChannelNode* Node = nullptr;
     uint32_t SensorHandle = 0;
     // The handle is a VISA session (else a driver handle).
     bool VisaSensor = false;
@@ -66,9 +75,13 @@ public:
     wxSemaphore* ProcessingWakeSignal = nullptr;
     CBuffers* RawBuffer = nullptr;
     CBuffers* ProcessedBuffer = nullptr;
-    wxCriticalSection* RawBufferLock = nullptr;       // category 1
-    wxCriticalSection* ProcessedBufferLock = nullptr; // category 2
+    wxCriticalSection* RawBufferLock = nullptr; // category 1, the record's own
+    // The node's buffer lock (category 2): it guards the processed buffer
+    // and the node's visualisation buffer together. Not the record's.
+    wxCriticalSection* ProcessedBufferLock = nullptr;
     CDataChannelRecord* Next = nullptr;
     // What the starting caller gave (the window); NoKey in a cleared record.
     intptr_t Key = NoKey;
+    // Settings whose results the channel holds back (GUI thread).
+    CResultHolds Holds;
 };

@@ -11,10 +11,11 @@
 // thread's work (CLLChannelManagerDeviceMergerThread), the look-ups by name
 // (name lock, category 0) and the counters, which any thread may call.
 //
-// Lock order: the data-channel mutex before lock 1 or lock 2, one at a time;
-// the merger thread never takes the data-channel mutex. The name lock is a
-// leaf: nothing is taken while it is held, so the parameter tables' look-up
-// of a channel by name (FindConnectedChannel) may take it on any thread.
+// Lock order: the data-channel mutex before lock 1 or lock 2 (a node's
+// buffer lock), one at a time; the merger thread never takes the
+// data-channel mutex. The name lock is a leaf: nothing is taken while it is
+// held, so the parameter tables' look-up of a channel by name
+// (FindConnectedChannel) may take it on any thread.
 #pragma once
 
 #include "AcquisitionChannelAccess.h"
@@ -23,9 +24,10 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
-#include <wx/weakref.h>
+#include <wx/timer.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -106,7 +108,9 @@ public:
     // Returns the sessions replaced, old and new.
     std::vector<std::pair<uint32_t, uint32_t>> ReconnectLostVisaSensors();
     // newDataFlag and unitMode belong to the consumer (the window's data
-    // thread) and must outlive the data channel.
+    // thread) and must outlive the data channel. processedLock receives the
+    // node's buffer lock, which guards the processed buffer returned and the
+    // node's visualisation buffer.
     virtual CBuffers* StartChannel(const char* channelName, int mode, CMeasurementStartConfig* startConfig,
                                    wxSemaphore* consumerWake, wxCriticalSection** processedLock,
                                    std::atomic<unsigned char>* newDataFlag, const std::atomic<int>* unitMode,
@@ -222,6 +226,13 @@ public:
     // The process-wide data-channel mutex (recursive).
     static wxMutex& GetDataChannelMutex();
 
+    // How long a result hold waits for its sensor to take the setting at
+    // most; twice the time a driver sensor is given to accept one command,
+    // so that a command queued behind a slow one (a zeroing) still makes it.
+    static constexpr std::chrono::milliseconds ResultHoldDeadline{60000};
+    // Another deadline for the holds begun from now on (tests).
+    void SetResultHoldDeadline(std::chrono::milliseconds deadline) { m_resultHoldDeadline = deadline; }
+
     // --- Device merger ---
     IChannelManagerHost* GetHost() const { return m_host; }
     CLLSensorConfigure* GetSensorConfigure() const { return m_sensorConfigure; }
@@ -269,28 +280,34 @@ private:
     void NotifyChannelsChanged();
     // Sends a setting that changes what the running channel measures so that
     // no result its sensor measured before reaches a window: from now on the
-    // channel's acquisition drops what it reads and its buffers are emptied,
-    // until the sensor has taken the command that `send` sends with the
-    // event it is given (a driver sensor's command thread hands the event
-    // back once the sensor accepted the command; a VISA write has reached
-    // the sensor when it returns). Then acquisition resumes and `resumed`,
+    // acquisition of the channel's data channel (the newest of the name)
+    // drops what it reads and its buffers are emptied, until the sensor has
+    // taken the command that `send` sends with the event it is given (a
+    // driver sensor's command thread hands the event back once the sensor
+    // accepted the command, or once the command was dropped unsent; a VISA
+    // write has reached the sensor when it returns). The hold is that data
+    // channel's (CResultHolds); it ends also at its deadline. When the data
+    // channel's last hold has ended its acquisition resumes and `resumed`,
     // when given, is queued to its event object if that still exists.
     void SendHoldingResults(CChannelNode* node, const char* channelName, const wxCommandEvent* resumed,
                             const std::function<void(const wxEvent* completion)>& send);
-    // The wake of a hold: once none of the sensor's holds is left, its
-    // acquisition resumes and the holds' `resumed` events go out.
-    void EndResultHold(uint32_t sensorHandle, bool visaSensor);
+    // Ends hold `holdId` (its wake came back, or its deadline came); nothing
+    // when its data channel went meanwhile.
+    void EndResultHold(int holdId);
+    // The hold deadline timer: ends the holds whose deadline has come, each
+    // with a log entry, and waits for the next deadline.
+    void OnResultHoldDeadline(wxTimerEvent& event);
+    void ArmResultHoldDeadline();
     // Bits of a wake event's extra long: the sensor is a VISA session (not a
     // driver handle of the same number), and the wake ends a hold (a start's
-    // wake has it clear).
+    // wake has it clear; a hold's wake carries the hold as its id).
     static constexpr long WAKE_OF_VISA_SENSOR = 1;
     static constexpr long WAKE_OF_RESULT_HOLD = 2;
-    // Forgets the sensor's holds (its last data channel goes).
-    void DropResultHolds(uint32_t sensorHandle, bool visaSensor);
     // Data channels (hold the data-channel mutex).
     CDataChannelRecord* FindDataChannel(const char* channelName) const;
-    bool HasDataChannelOfSensor(uint32_t sensorHandle, bool visaSensor) const;
-    void ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node);
+    // Empties the data channel's buffers and its node's visualisation
+    // buffer, under the node's buffer lock.
+    void ClearChannelBuffers(CDataChannelRecord* record);
     // The channel of the name when it is Running, else null.
     CChannelNode* GetActiveChannelNode(const char* channelName);
     CChannelNode* GetActiveChannelNode(const wxString& channelName);
@@ -311,16 +328,12 @@ private:
     CDataChannelRecord* m_dataChannels = nullptr;
     // The node of the channel StartChannel is building (GUI thread).
     CChannelNode* m_startingNode = nullptr;
-    // Holds of SendHoldingResults not yet ended, per sensor, with what to
-    // queue when the last one ends (GUI thread).
-    struct SResultHold
-    {
-        uint32_t SensorHandle = 0;
-        bool VisaSensor = false;
-        int Pending = 0;
-        std::vector<std::pair<wxWeakRef<wxEvtHandler>, std::unique_ptr<wxEvent>>> Notices;
-    };
-    std::vector<SResultHold> m_resultHolds;
+    // Result holds (GUI thread): the number of the last one begun, the
+    // deadline of those to come, and the timer of the next deadline (made
+    // with the first hold).
+    int m_lastHoldId = 0;
+    std::chrono::milliseconds m_resultHoldDeadline = ResultHoldDeadline;
+    std::unique_ptr<wxTimer> m_holdDeadlineTimer;
 
     // Merger thread bookkeeping (any thread).
     mutable std::mutex m_mergerMutex;

@@ -48,8 +48,8 @@ public:
     // exitSignal: posted once when the loop ends.
     // wakeSignal: the channel's processing wake signal.
     // consumerSignal: the window data thread's semaphore, may be null.
-    // rawLock (category 1) guards the raw buffer; processedLock (category 2)
-    //   the processed and the visualisation buffer.
+    // rawLock (category 1) guards the raw buffer; processedLock (category 2,
+    //   the node's buffer lock) the processed and the visualisation buffer.
     // newData: the consumer's flag, set to 1 after a block reached it.
     // unitMode: the consumer's unit mode (0 W, 2 dBm, 3 dBuV; any other
     //   value gives zeros), may be null (W).

@@ -5,7 +5,8 @@
 //
 // A detached worker (see cxSemaphoreWorker): its owner stops it with
 // cxStopWorker and its exit signal; it deletes itself, dropping what is
-// still queued.
+// still queued unanswered (its owner, the driver wrapper, is going, and
+// with it whoever the answers would reach).
 #pragma once
 
 #include "cxSemaphoreWorker.h"
@@ -39,7 +40,10 @@ public:
     // Appends a copy of the command and wakes the thread; a command that
     // cannot be allocated is dropped. Any thread.
     void StoreSensorCommand(int32_t sensorHandle, const char* command, const wxEvent* completionEvent);
-    // Drops every queued command with its event. Any thread.
+    // Drops every queued command. The completion event of each is answered
+    // all the same, as for a command that failed (AnswerCommandCompletion),
+    // so that whoever waits for it learns that the command is not sent.
+    // Any thread.
     void Empty();
 
     // Queue length, for tests.
@@ -50,6 +54,8 @@ protected:
 
 private:
     SQueuedCommand* TakeFirst();
+    // Unlinks the whole queue; the caller owns what it returns.
+    SQueuedCommand* TakeAll();
     static void Destroy(SQueuedCommand* command);
 
     SQueuedCommand* m_head = nullptr;

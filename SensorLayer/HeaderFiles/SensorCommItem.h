@@ -52,8 +52,9 @@ public:
     const std::string& GetResourceName() const { return m_resourceName; }
     int32_t GetSensorHandle() const { return m_sensorHandle.load(); }
     void Bind(int32_t sensorHandle) { m_sensorHandle.store(sensorHandle); }
-    // Handle 0, no data handler, queued commands dropped, and a sender still
-    // waiting for an acceptance of this binding released.
+    // Handle 0, no data handler, queued commands dropped (their completions
+    // answered as failed), and a sender still waiting for an acceptance of
+    // this binding released.
     void Unbind();
     void SetDataHandler(ISensorDataAvailableEventHandler* handler) { m_dataHandler = handler; }
     void ClearDataHandler(ISensorDataAvailableEventHandler* handler)

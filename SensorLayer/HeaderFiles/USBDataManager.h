@@ -61,7 +61,7 @@ public:
     // blockSignal: posted after each stored block.
     // targetBuffer, targetLock, targetLockCategory: the raw buffer with the
     //   raw-buffer lock (category 1), or in statistics mode the node's
-    //   visualisation buffer with the processed-buffer lock (category 2).
+    //   visualisation buffer with the node's buffer lock (category 2).
     // expectedBlockLength: 0 takes arrays of any length, otherwise only arrays
     //   of this length are stored (a VISA trace: this many values, or three
     //   times as many with its minimum and maximum).
@@ -93,16 +93,14 @@ public:
     // From the channel manager's wake handler (GUI thread).
     void SetAcquiring(bool acquiring) { m_acquiring.store(acquiring); }
     bool IsAcquiring() const { return m_acquiring.load(); }
-    // A hold of the channel manager's (GUI thread): results are dropped
-    // until the matching ResumeAcquiring has taken effect.
+    // A result hold of the thread's data channel begins (GUI thread):
+    // results are dropped until a later ResumeAcquiring has taken effect.
     void PauseAcquiring();
-    // The sensor has taken the held setting. What the driver still queues
-    // for it was measured before: the thread itself first reads and drops
-    // every queued result (so none is in its hands when it acquires again),
-    // then acquires, unless another pause came meanwhile. A VISA sensor's
+    // The data channel's last hold has ended (GUI thread). What the driver
+    // still queues was measured before: the thread itself first reads and
+    // drops every queued result (so none is in its hands when it acquires
+    // again), then acquires, unless a pause came meanwhile. A VISA sensor's
     // fetch gives only what it measured since: it acquires again at once.
-    // A thread with no pause left to end (another window's channel of the
-    // same sensor) is left as it is.
     void ResumeAcquiring();
     // From the trace-point and statistics-point settings (GUI thread).
     void SetExpectedBlockLength(uint32_t length) { m_expectedBlockLength.store(length); }
@@ -172,12 +170,12 @@ private:
     std::atomic<uint32_t> m_expectedBlockLength;
     const std::atomic<int>* const m_unitMode;
     std::atomic<bool> m_acquiring{false};
-    // Pauses so far, the count the last resume ended, and the count a
-    // resume waiting for the thread belongs to (0: none); the mutex makes a
-    // pause and a resume's last step exclude each other.
+    // Pauses so far, and the count a resume waiting for the thread's drain
+    // belongs to (0: none): a pause after it makes the drain end in no
+    // acquisition. The mutex makes a pause and a resume's last step exclude
+    // each other.
     std::mutex m_pauseMutex;
     uint64_t m_pauses = 0;
-    uint64_t m_resumedPauses = 0;
     std::atomic<uint64_t> m_resumeAfterDrain{0};
     // Registered as the sensor's data handler and not yet cleared.
     std::atomic<bool> m_attached{false};

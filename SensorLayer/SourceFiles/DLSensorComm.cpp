@@ -1,6 +1,7 @@
 #include "DLSensorComm.h"
 
 #include "CSRepository.h"
+#include "CommandCompletion.h"
 #include "FatalError.h"
 #include "KylControl2.h"
 #include "SensorEventHandler.h"
@@ -100,9 +101,12 @@ uint32_t CDLSensorComm::SendCommand(int32_t sensorHandle, const char* command, w
         item = m_items.FindByHandle(sensorHandle);
     }
     // Sent outside lock 27: the acceptance callback needs it. Items live as
-    // long as the wrapper.
+    // long as the wrapper. A sensor no longer bound takes nothing; whoever
+    // waits for the command's completion hears so.
     if (item)
         item->SendSensorCommand(sensorHandle, command, completionEvent);
+    else if (completionEvent)
+        AnswerCommandCompletion(*completionEvent, true);
     return 0;
 }
 

@@ -52,15 +52,13 @@ void CDataChannelRecord::Release()
     RawBuffer = nullptr;
     delete ProcessedBuffer;
     ProcessedBuffer = nullptr;
-    if (CCSRepository* repository = CCSRepository::GetInstance())
-    {
-        if (RawBufferLock)
-            repository->ReleaseLock(CS_CATEGORY_RAW_BUFFER, RawBufferLock);
-        if (ProcessedBufferLock)
-            repository->ReleaseLock(CS_CATEGORY_PROCESSED_BUFFER, ProcessedBufferLock);
-    }
+    CCSRepository* repository = CCSRepository::GetInstance();
+    if (repository && RawBufferLock)
+        repository->ReleaseLock(CS_CATEGORY_RAW_BUFFER, RawBufferLock);
     RawBufferLock = nullptr;
     ProcessedBufferLock = nullptr;
+    Node = nullptr;
+    Holds = CResultHolds();
     SensorHandle = 0;
     VisaSensor = false;
     SensorName[0] = '\0';

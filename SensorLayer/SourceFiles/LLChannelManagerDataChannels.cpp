@@ -2,8 +2,9 @@
 // removing with the end of both threads, and clearing the channels' buffers.
 //
 // Lock order: the data-channel mutex first, then the raw-buffer lock or the
-// processed-buffer lock, one at a time. The acquisition and processing
-// threads never take the mutex, so a removal may wait for them under it.
+// node's buffer lock (processed and visualisation buffers), one at a time.
+// The acquisition and processing threads never take the mutex, so a removal
+// may wait for them under it.
 #include "LLChannelManager.h"
 
 #include "Buffers.h"
@@ -30,6 +31,7 @@ void CLLChannelManager::AddDataChannel(const char* channelName, const CChannelNo
     if (!record)
         return;
     record->SetSensorName(channelName);
+    record->Node = &node;
     record->SensorHandle = node.SensorHandle;
     record->VisaSensor = node.IsVisaConnection();
     wxMutexLocker lock(GetDataChannelMutex());
@@ -48,11 +50,8 @@ template <typename Match> void CLLChannelManager::RemoveFirstDataChannel(Match m
         return;
     *link = record->Next;
     record->Next = nullptr;
-    // The holds are the sensor's: while another window's data channel of
-    // the sensor remains, its hold still waits for the sensor's answer.
-    if (!HasDataChannelOfSensor(record->SensorHandle, record->VisaSensor))
-        DropResultHolds(record->SensorHandle, record->VisaSensor);
-    // Both threads end (joined) before their buffers and locks go.
+    // Both threads end (joined) before their buffers and locks go; the
+    // channel's result holds go with it.
     record->Release();
     delete record;
 }
@@ -74,7 +73,6 @@ void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
 void CLLChannelManager::RemoveAllDataChannels()
 {
     wxMutexLocker lock(GetDataChannelMutex());
-    m_resultHolds.clear();
     while (CDataChannelRecord* record = m_dataChannels)
     {
         m_dataChannels = record->Next;
@@ -83,14 +81,6 @@ void CLLChannelManager::RemoveAllDataChannels()
         delete record;
     }
     m_dataChannels = nullptr;
-}
-
-bool CLLChannelManager::HasDataChannelOfSensor(uint32_t sensorHandle, bool visaSensor) const
-{
-    for (const CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
-        if (record->IsOfSensor(sensorHandle, visaSensor))
-            return true;
-    return false;
 }
 
 CDataChannelRecord* CLLChannelManager::FindDataChannel(const char* channelName) const
@@ -121,7 +111,7 @@ void CLLChannelManager::ClearDataBuffer(CDataChannelRecord* record)
     }
 }
 
-void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record, CChannelNode* node)
+void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record)
 {
     if (record->RawBuffer)
     {
@@ -129,13 +119,15 @@ void CLLChannelManager::ClearChannelBuffers(CDataChannelRecord* record, CChannel
                      __LINE__);
         record->RawBuffer->Clear();
     }
-    // The processed-buffer lock also guards the node's visualisation buffer.
+    // The record's processed-buffer lock is its node's buffer lock, which
+    // guards the node's visualisation buffer too: both empty together, so
+    // that a trace window never reads a block of one without the other.
     CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock,
                  "CLLChannelManager::ClearChannelBuffers", __LINE__);
     if (record->ProcessedBuffer)
         record->ProcessedBuffer->Clear();
-    if (node && node->VisualizationBuffer)
-        node->VisualizationBuffer->Clear();
+    if (record->Node && record->Node->VisualizationBuffer)
+        record->Node->VisualizationBuffer->Clear();
 }
 
 void CLLChannelManager::ClearChBuffers(const char* channelName)
@@ -145,7 +137,7 @@ void CLLChannelManager::ClearChBuffers(const char* channelName)
         return;
     wxMutexLocker lock(GetDataChannelMutex());
     if (CDataChannelRecord* record = FindDataChannel(channelName))
-        ClearChannelBuffers(record, node);
+        ClearChannelBuffers(record);
 }
 
 CDataChannelRecord* CLLChannelManager::ResetChannelBuffers(const char* channelName)
@@ -153,7 +145,7 @@ CDataChannelRecord* CLLChannelManager::ResetChannelBuffers(const char* channelNa
     wxMutexLocker lock(GetDataChannelMutex());
     CDataChannelRecord* record = FindDataChannel(channelName);
     if (record)
-        ClearChannelBuffers(record, GetConnectedChannelNode(channelName));
+        ClearChannelBuffers(record);
     return record;
 }
 
@@ -179,7 +171,7 @@ void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
     const bool visa = (event.GetExtraLong() & WAKE_OF_VISA_SENSOR) != 0;
     if ((event.GetExtraLong() & WAKE_OF_RESULT_HOLD) != 0)
     {
-        EndResultHold(sensorHandle, visa);
+        EndResultHold(event.GetId());
         return;
     }
     wxMutexLocker lock(GetDataChannelMutex());
@@ -187,7 +179,8 @@ void CLLChannelManager::OnWakeAcquisition(wxCommandEvent& event)
     {
         if (record->IsOfSensor(sensorHandle, visa))
         {
-            if (record->AcquisitionThread)
+            // A hold begun since the start resumes the channel when it ends.
+            if (record->AcquisitionThread && record->Holds.IsEmpty())
                 record->AcquisitionThread->SetAcquiring(true);
             return;
         }

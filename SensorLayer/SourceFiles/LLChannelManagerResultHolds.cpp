@@ -6,28 +6,39 @@
 // the old statistics range against the new range, a gated average of the
 // old gate in the statistics of the new one). The hold drops them, the same
 // way a channel start waits for the sensor to take its stop.
+//
+// A hold is its data channel's alone (CResultHolds): the data channel that
+// receives the sensor's results when the setting is sent. It ends with the
+// wake its command carries (sent or dropped, the command's completion comes
+// back), at its deadline, or with its data channel; another data channel of
+// the same sensor neither keeps it nor ends it.
 #include "LLChannelManager.h"
 
 #include "ChannelNode.h"
 #include "DataChannelRecord.h"
+#include "HVLog.h"
+#include "SensorText.h"
 #include "USBDataManager.h"
 
 #include <algorithm>
+#include <climits>
 
 void CLLChannelManager::SendHoldingResults(CChannelNode* node, const char* channelName,
                                            const wxCommandEvent* resumed,
                                            const std::function<void(const wxEvent* completion)>& send)
 {
-    const uint32_t handle = static_cast<uint32_t>(node->SensorHandle);
-    const bool visa = node->IsVisaConnection();
+    // Hold numbers are positive: the wake carries its hold as its id.
+    m_lastHoldId = m_lastHoldId == INT_MAX ? 1 : m_lastHoldId + 1;
+    const int holdId = m_lastHoldId;
     bool held = false;
     {
         wxMutexLocker lock(GetDataChannelMutex());
-        CDataChannelRecord* record = FindDataChannel(channelName);
-        if (record && record->AcquisitionThread)
+        CDataChannelRecord* owner = FindDataChannel(channelName);
+        if (owner && owner->AcquisitionThread)
         {
-            record->AcquisitionThread->PauseAcquiring();
-            ClearChannelBuffers(record, node);
+            owner->AcquisitionThread->PauseAcquiring();
+            ClearChannelBuffers(owner);
+            owner->Holds.Begin(holdId, CResultHolds::Clock::now() + m_resultHoldDeadline, resumed);
             held = true;
         }
     }
@@ -39,23 +50,11 @@ void CLLChannelManager::SendHoldingResults(CChannelNode* node, const char* chann
                 target->QueueEvent(resumed->Clone());
         return;
     }
-    auto hold = std::find_if(m_resultHolds.begin(), m_resultHolds.end(),
-                             [handle, visa](const SResultHold& each)
-                             { return each.SensorHandle == handle && each.VisaSensor == visa; });
-    if (hold == m_resultHolds.end())
-    {
-        m_resultHolds.emplace_back();
-        hold = std::prev(m_resultHolds.end());
-        hold->SensorHandle = handle;
-        hold->VisaSensor = visa;
-    }
-    ++hold->Pending;
-    if (resumed)
-        hold->Notices.emplace_back(wxDynamicCast(resumed->GetEventObject(), wxEvtHandler),
-                                   std::unique_ptr<wxEvent>(resumed->Clone()));
+    ArmResultHoldDeadline();
 
     wxCommandEvent wake = MakeWakeEvent(channelName, *node);
     wake.SetEventObject(this);
+    wake.SetId(holdId);
     wake.SetExtraLong(wake.GetExtraLong() | WAKE_OF_RESULT_HOLD);
     if (node->IsDriverConnection())
     {
@@ -66,38 +65,67 @@ void CLLChannelManager::SendHoldingResults(CChannelNode* node, const char* chann
     AddPendingEvent(wake);
 }
 
-void CLLChannelManager::EndResultHold(uint32_t sensorHandle, bool visaSensor)
+void CLLChannelManager::EndResultHold(int holdId)
 {
-    auto hold = std::find_if(m_resultHolds.begin(), m_resultHolds.end(), [sensorHandle, visaSensor](const SResultHold& each)
-                             { return each.SensorHandle == sensorHandle && each.VisaSensor == visaSensor; });
-    if (hold == m_resultHolds.end())
-        return; // the sensor's last data channel went meanwhile
-    // A later setting of the same sensor keeps the results held.
-    if (--hold->Pending > 0)
-        return;
-    auto notices = std::move(hold->Notices);
-    m_resultHolds.erase(hold);
-    // Results of the channel flow again before anyone hears of it.
+    CResultHolds::Notices notices;
     {
         wxMutexLocker lock(GetDataChannelMutex());
-        for (CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
-        {
-            if (!record->IsOfSensor(sensorHandle, visaSensor) || !record->AcquisitionThread)
-                continue;
-            // What the threads behind acquisition still held when it paused.
-            ClearChannelBuffers(record, GetConnectedChannelNode(record->GetSensorName()));
-            record->AcquisitionThread->ResumeAcquiring();
-        }
+        CDataChannelRecord* owner = m_dataChannels;
+        while (owner && !owner->Holds.End(holdId))
+            owner = owner->Next;
+        // A later setting sent to the same channel keeps its results held.
+        if (!owner || !owner->Holds.IsEmpty())
+            return;
+        // What the threads behind acquisition still held when it paused.
+        ClearChannelBuffers(owner);
+        owner->AcquisitionThread->ResumeAcquiring();
+        notices = owner->Holds.TakeNotices();
     }
+    // Results of the channel flow again before anyone hears of it.
     for (auto& notice : notices)
         if (wxEvtHandler* target = notice.first.get())
             target->QueueEvent(notice.second.release());
 }
 
-void CLLChannelManager::DropResultHolds(uint32_t sensorHandle, bool visaSensor)
+void CLLChannelManager::ArmResultHoldDeadline()
 {
-    m_resultHolds.erase(std::remove_if(m_resultHolds.begin(), m_resultHolds.end(),
-                                       [sensorHandle, visaSensor](const SResultHold& each)
-                                       { return each.SensorHandle == sensorHandle && each.VisaSensor == visaSensor; }),
-                        m_resultHolds.end());
+    CResultHolds::Clock::time_point next = CResultHolds::Clock::time_point::max();
+    {
+        wxMutexLocker lock(GetDataChannelMutex());
+        for (const CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
+            next = std::min(next, record->Holds.NextDeadline());
+    }
+    if (next == CResultHolds::Clock::time_point::max())
+    {
+        if (m_holdDeadlineTimer)
+            m_holdDeadlineTimer->Stop();
+        return;
+    }
+    if (!m_holdDeadlineTimer)
+    {
+        m_holdDeadlineTimer = std::make_unique<wxTimer>(this);
+        Bind(wxEVT_TIMER, &CLLChannelManager::OnResultHoldDeadline, this, m_holdDeadlineTimer->GetId());
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - CResultHolds::Clock::now());
+    m_holdDeadlineTimer->StartOnce(static_cast<int>(std::clamp<long long>(wait.count(), 1, INT_MAX)));
+}
+
+void CLLChannelManager::OnResultHoldDeadline(wxTimerEvent&)
+{
+    std::vector<std::pair<int, wxString>> expired;
+    {
+        wxMutexLocker lock(GetDataChannelMutex());
+        const CResultHolds::Clock::time_point now = CResultHolds::Clock::now();
+        for (const CDataChannelRecord* record = m_dataChannels; record; record = record->Next)
+            for (int holdId : record->Holds.Expired(now))
+                expired.emplace_back(holdId, SensorTextToString(record->GetSensorName()));
+    }
+    for (const auto& hold : expired)
+    {
+        HVLog::Error(wxT("The sensor of channel %s did not confirm a setting in time: the channel's results ")
+                         wxT("are no longer held back for it."),
+                     hold.second);
+        EndResultHold(hold.first);
+    }
+    ArmResultHoldDeadline();
 }

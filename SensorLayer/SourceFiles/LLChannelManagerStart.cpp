@@ -85,23 +85,23 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     std::unique_ptr<CDataChannelRecord> record(Checked(new (std::nothrow) CDataChannelRecord));
     record->Key = key;
     record->ProcessingWakeSignal = Checked(new (std::nothrow) wxSemaphore(0));
+    record->Node = node;
     record->RawBufferLock = TakeLock(CS_CATEGORY_RAW_BUFFER);
-    record->ProcessedBufferLock = TakeLock(CS_CATEGORY_PROCESSED_BUFFER);
+    // Every data channel of the node guards its processed buffer with the
+    // node's buffer lock, the one lock of the node's visualisation buffer.
+    record->ProcessedBufferLock = Checked(node->GetBufferLock());
     if (processedLock)
         *processedLock = record->ProcessedBufferLock;
     // The node's visualisation buffer outlives the channel's runs: what it
     // still holds was measured before this start (an earlier run of this or
     // another window, another function), and a window reading it now would
-    // take it for a result of the settings sent now. Emptied only while no
-    // other data channel of the node runs: its processing thread writes the
-    // buffer under a lock of its own.
-    bool othersRun = false;
+    // take it for a result of the settings sent now.
+    if (node->VisualizationBuffer)
     {
-        wxMutexLocker dataChannels(GetDataChannelMutex());
-        othersRun = FindDataChannel(channelName) != nullptr;
-    }
-    if (node->VisualizationBuffer && !othersRun)
+        CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, record->ProcessedBufferLock,
+                     "CLLChannelManager::StartChannel", __LINE__);
         node->VisualizationBuffer->Clear();
+    }
 
     if (!statistics)
     {

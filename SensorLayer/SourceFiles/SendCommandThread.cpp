@@ -1,6 +1,7 @@
 #include "SendCommandThread.h"
 
 #include "CSRepository.h"
+#include "CommandCompletion.h"
 #include "SendCommand.h"
 #include "SensorText.h"
 
@@ -32,7 +33,12 @@ CSendCommandThread::CSendCommandThread(ISendCommand* owner, wxSemaphore* exitSig
 
 CSendCommandThread::~CSendCommandThread()
 {
-    Empty();
+    for (SQueuedCommand* dropped = TakeAll(); dropped;)
+    {
+        SQueuedCommand* next = dropped->Next;
+        Destroy(dropped);
+        dropped = next;
+    }
     ReleaseRepositoryLock(CS_CATEGORY_SEND_QUEUE, m_queueLock);
     if (m_goneSignal)
         m_goneSignal->Post();
@@ -60,18 +66,22 @@ void CSendCommandThread::StoreSensorCommand(int32_t sensorHandle, const char* co
 
 void CSendCommandThread::Empty()
 {
-    SQueuedCommand* dropped = nullptr;
-    {
-        CCSLock lock(CS_CATEGORY_SEND_QUEUE, m_queueLock, "CSendCommandThread::Empty", __LINE__);
-        dropped = m_head;
-        m_head = m_tail = nullptr;
-    }
-    while (dropped)
+    for (SQueuedCommand* dropped = TakeAll(); dropped;)
     {
         SQueuedCommand* next = dropped->Next;
+        if (dropped->CompletionEvent)
+            AnswerCommandCompletion(*dropped->CompletionEvent, true);
         Destroy(dropped);
         dropped = next;
     }
+}
+
+SQueuedCommand* CSendCommandThread::TakeAll()
+{
+    CCSLock lock(CS_CATEGORY_SEND_QUEUE, m_queueLock, "CSendCommandThread::TakeAll", __LINE__);
+    SQueuedCommand* all = m_head;
+    m_head = m_tail = nullptr;
+    return all;
 }
 
 int CSendCommandThread::GetQueuedCount()

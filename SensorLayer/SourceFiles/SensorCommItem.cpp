@@ -1,10 +1,11 @@
 #include "SensorCommItem.h"
 
 #include "CSRepository.h"
+#include "CommandCompletion.h"
 #include "KylControl2.h"
 #include "SendCommandThread.h"
-#include "SensorZeroingEvent.h"
 #include "SensorDataAvailableEventHandler.h"
+#include "SensorZeroingEvent.h"
 
 #include <cstring>
 #include <new>
@@ -58,20 +59,11 @@ void CSensorCommItem::SendSensorCommand(int32_t sensorHandle, const char* comman
     const bool accepted = KylSendCommand(sensorHandle, command, 0) == KYL_SUCCESS &&
                           m_acceptance.Wait(generation, AcceptanceTimeout);
 
+    // The driver reports a failed zeroing before it accepts the command; the
+    // answer carries it, so that the outcome does not depend on when the
+    // error report reaches the error store.
     if (completionEvent)
-    {
-        wxEvtHandler* target = wxDynamicCast(completionEvent->GetEventObject(), wxEvtHandler);
-        if (target)
-        {
-            wxEvent* answer = completionEvent->Clone();
-            // The driver reports a failed zeroing before it accepts the
-            // command; the answer carries it, so that the outcome does not
-            // depend on when the error report reaches the error store.
-            if (zeroing && (!accepted || m_zeroingFailed))
-                MarkZeroingFailed(*answer);
-            target->QueueEvent(answer);
-        }
-    }
+        AnswerCommandCompletion(*completionEvent, !accepted || (zeroing && m_zeroingFailed));
 }
 
 void CSensorCommItem::OnCommandAccepted(int32_t, uint32_t)

@@ -90,9 +90,6 @@ void CUSBDataManager::PauseAcquiring()
 void CUSBDataManager::ResumeAcquiring()
 {
     std::lock_guard<std::mutex> lock(m_pauseMutex);
-    if (m_resumedPauses == m_pauses)
-        return;
-    m_resumedPauses = m_pauses;
     if (m_node && !m_node->IsDriverConnection())
     {
         m_acquiring.store(true);

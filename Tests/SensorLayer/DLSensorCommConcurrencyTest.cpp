@@ -5,11 +5,13 @@
 #include "DLSensorComm.h"
 #include "GuiEvents.h"
 #include "SensorCommTestSupport.h"
+#include "SensorZeroingEvent.h"
 
 #include "../Common/FakeVisaQueryAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -150,7 +152,7 @@ TEST_F(DLSensorCommTest, GuiCommandsGoInOrderEachAfterTheAcceptanceOfThePrevious
     EXPECT_EQ(HvTest::CommandLog("100001"), "CAL:ZERO:AUTO ONCE\nSENS:AVER:COUN 8\n");
 }
 
-TEST_F(DLSensorCommTest, ClosingTheSensorReleasesTheSenderAndDropsItsQueue)
+TEST_F(DLSensorCommTest, ClosingTheSensorReleasesTheSenderAndAnswersWhatItDropsUnsent)
 {
     const int32_t handle = Open(Resource1);
     ASSERT_EQ(KylSimSetSpeedUp(0.1), KYL_SUCCESS); // zeroing would outlast the acceptance wait
@@ -159,14 +161,27 @@ TEST_F(DLSensorCommTest, ClosingTheSensorReleasesTheSenderAndDropsItsQueue)
     m_comm.SendCommand(handle, "CAL:ZERO:AUTO ONCE", &events[0]);
     m_comm.SendCommand(handle, "SENS:AVER:COUN 8", &events[1]);
     m_comm.SendCommand(handle, "SENS:AVER:COUN 16", &events[2]);
+    // A zeroing dialog's request behind them.
+    wxEvtHandler zeroDialog;
+    std::vector<bool> zeroingFailed;
+    zeroDialog.Bind(EVT_SENSOR_ZEROING,
+                    [&](wxCommandEvent& answer) { zeroingFailed.push_back(IsZeroingMarkedFailed(answer)); });
+    wxCommandEvent zeroing(EVT_SENSOR_ZEROING, wxID_ANY);
+    zeroing.SetEventObject(&zeroDialog);
+    m_comm.SendCommand(handle, "CAL:ZERO:AUTO ONCE", &zeroing);
     ASSERT_TRUE(HvTest::WaitUntil([] { return LogContains("100001", "CAL:ZERO:AUTO ONCE"); }));
 
     const auto closedAt = std::chrono::steady_clock::now();
     EXPECT_EQ(m_comm.CloseSensor(handle), 0u);
-    ASSERT_TRUE(HvTest::WaitUntil([&] { return !completions.Ids().empty(); }, 10s));
+    // Whoever waits for a command hears of it, sent or not; a zeroing that
+    // was never sent did not succeed.
+    ASSERT_TRUE(
+        HvTest::WaitUntil([&] { return completions.Ids().size() == 3 && !zeroingFailed.empty(); }, 10s));
     EXPECT_LT(std::chrono::steady_clock::now() - closedAt, 5s);
-    HvTest::WaitUntil([] { return false; }, 300ms);
-    EXPECT_EQ(completions.Ids(), std::vector<int>{1});
+    std::vector<int> answered = completions.Ids();
+    std::sort(answered.begin(), answered.end());
+    EXPECT_EQ(answered, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(zeroingFailed, std::vector<bool>{true});
     EXPECT_EQ(HvTest::CommandLog("100001"), "CAL:ZERO:AUTO ONCE\n");
 }
 
@@ -187,9 +202,12 @@ TEST_F(DLSensorCommTest, AReopenedResourceReusesItsItemWithoutTheOldCommands)
     KylSimClearCommandLog("100001");
 
     m_comm.SendCommand(handle, "SENS:AVER:COUN 4", &fresh);
-    ASSERT_TRUE(HvTest::WaitUntil([&] { return completions.Ids().size() == 2; }, 15s));
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return completions.Ids().size() == 3; }, 15s));
     HvTest::WaitUntil([] { return false; }, 200ms);
-    EXPECT_EQ(completions.Ids(), (std::vector<int>{1, 3}));
+    // The stale command was answered when the close dropped it, unsent.
+    std::vector<int> answered = completions.Ids();
+    std::sort(answered.begin(), answered.end());
+    EXPECT_EQ(answered, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(HvTest::CommandLog("100001"), "SENS:AVER:COUN 4\n");
     // Nothing reaches a handle that is no longer bound.
     m_comm.SendCommand(oldHandle, "SENS:AVER:COUN 2", nullptr);

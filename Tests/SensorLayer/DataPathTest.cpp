@@ -1,6 +1,7 @@
 // The data path's rules without running its threads: sanitising of results,
 // unit conversion, the processing step on prepared buffers, and the
 // data-channel record.
+#include "ChannelNode.h"
 #include "DataChannelRecord.h"
 #include "DataPathTestSupport.h"
 #include "LLDataProcessing.h"
@@ -237,19 +238,21 @@ TEST(DataChannelRecordTest, KeepsAtMost99CharactersOfTheName)
     EXPECT_EQ(record.Key, CDataChannelRecord::NoKey);
 }
 
-TEST(DataChannelRecordTest, ReleaseFreesWhatTheRecordHoldsAndReturnsItsLocks)
+TEST(DataChannelRecordTest, ReleaseFreesWhatTheRecordHoldsAndReturnsItsOwnLock)
 {
     CCSRepository* repository = CCSRepository::GetInstance();
+    CChannelNode node;
     const size_t rawLocks = repository->GetLockCount(CS_CATEGORY_RAW_BUFFER);
     const size_t processedLocks = repository->GetLockCount(CS_CATEGORY_PROCESSED_BUFFER);
 
     CDataChannelRecord record;
     record.SetSensorName("A");
     record.Key = 42;
+    record.Node = &node;
     record.RawBuffer = new CBuffers(16, "raw");
     record.ProcessedBuffer = new CBuffers(16, "processed");
     record.RawBufferLock = repository->CreateLock(CS_CATEGORY_RAW_BUFFER);
-    record.ProcessedBufferLock = repository->CreateLock(CS_CATEGORY_PROCESSED_BUFFER);
+    record.ProcessedBufferLock = node.GetBufferLock();
     record.ProcessingWakeSignal = new wxSemaphore;
     // Threads built but never run (a start that stopped half-way).
     record.AcquisitionExitSignal = new wxSemaphore;
@@ -267,6 +270,10 @@ TEST(DataChannelRecordTest, ReleaseFreesWhatTheRecordHoldsAndReturnsItsLocks)
     EXPECT_EQ(record.RawBuffer, nullptr);
     EXPECT_EQ(record.ProcessedBuffer, nullptr);
     EXPECT_EQ(record.Key, CDataChannelRecord::NoKey);
+    EXPECT_EQ(record.Node, nullptr);
     EXPECT_EQ(repository->GetLockCount(CS_CATEGORY_RAW_BUFFER), rawLocks);
+    // The processed buffer's lock is the node's buffer lock: it stays with
+    // the node, which other data channels and the windows still use.
     EXPECT_EQ(repository->GetLockCount(CS_CATEGORY_PROCESSED_BUFFER), processedLocks);
+    EXPECT_EQ(record.ProcessedBufferLock, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "ChannelManagerTestSupport.h"
 #include "DataChannelRecord.h"
 #include "DataPathTestSupport.h"
+#include "DriverChannelFixture.h"
 #include "GuiEvents.h"
 #include "MeasurementStartConfig.h"
 #include "SensorCommTestSupport.h"
@@ -28,79 +29,22 @@ namespace
 {
 using SConsumer = HvTest::SChannelConsumer;
 
-class ChannelStartTest : public ::testing::Test
+class ChannelStartTest : public HvTest::CDriverChannelTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(HvTest::HasDisplay());
-        ASSERT_EQ(KylSimReset("KYL-18P:100001\nKYL-18P:100002\nspeedup=5\n"), KYL_SUCCESS);
-        m_comm.OpenComm(&m_events);
-        m_manager.Initialize();
-        m_trace = OpenChannel(0, "A");
-        m_second = OpenChannel(1, "B");
-        KylSimClearCommandLog("100001");
-        m_baselineThreads = HvTest::ProcessThreadIds();
-    }
-    void TearDown() override
-    {
-        m_manager.DeleteChannelList();
-        HvTest::DispatchPendingEvents();
-        m_comm.CloseComm();
-    }
-
-    // Opens the index-th sensor of the bench as the channel of the name, as
-    // the device merge does.
-    CChannelNode* OpenChannel(int index, const char* name)
-    {
-        std::unique_ptr<CChannelList> devices(m_comm.GetDeviceList());
-        CChannelNode* device = devices ? devices->GetFirstNode() : nullptr;
-        for (int i = 0; device && i < index; ++i)
-            device = device->GetNext();
-        EXPECT_NE(device, nullptr);
-        if (!device)
-            return nullptr;
-        CChannelList* list = m_manager.GetChannelList();
-        CChannelNode* node = list->AddOrMarkPresent(*device);
-        int32_t handle = 0;
-        EXPECT_EQ(m_comm.OpenSensor(&handle, node->ResourceName), 0u);
-        node->SensorHandle = static_cast<uint32_t>(handle);
-        HvTest::RunOnWorker(
-            [&]
-            {
-                list->StopAllMeasurements(m_comm, handle);
-                list->InitSensorParameters(m_comm, handle);
-            });
-        node->SetConnected(true);
-        node->Settings.ChannelName.Set(name);
-        return node;
-    }
-
-    CBuffers* Start(const char* name, int mode, SConsumer& consumer, intptr_t key)
-    {
-        return m_manager.StartChannel(name, mode, &m_start, &consumer.Wake, &consumer.ProcessedLock,
-                                      &consumer.NewData, &consumer.UnitMode, key);
-    }
-
-    HvTest::CRecordingSensorEventHandler m_events;
-    CDLSensorComm m_comm;
-    HvTest::CTestChannelManagerHost m_host{&m_comm};
-    CLLChannelManager m_manager{&m_host};
-    CMeasurementStartConfig m_start;
-    CChannelNode* m_trace = nullptr;
-    CChannelNode* m_second = nullptr;
-    HvTest::ThreadIds m_baselineThreads;
 };
 
 TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisualisationBufferInWatts)
 {
     m_start.TracePoints = 100;
     m_start.TraceTime = 1e-3;
+    const size_t nodeLocks = CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_PROCESSED_BUFFER);
     SConsumer consumer;
     consumer.UnitMode = 2; // dBm
     consumer.Processed = Start("A", 1, consumer, 1);
     ASSERT_NE(consumer.Processed, nullptr);
-    ASSERT_NE(consumer.ProcessedLock, nullptr);
+    // The processed buffer shares the node's buffer lock with its
+    // visualisation buffer.
+    EXPECT_EQ(consumer.ProcessedLock, m_trace->GetBufferLock());
     EXPECT_STREQ(consumer.Processed->GetName(), "ProcessedDataBuffer for ");
     EXPECT_TRUE(m_trace->RunState.Running);
     EXPECT_EQ(m_trace->RunState.MeasurementMode, 1);
@@ -134,7 +78,7 @@ TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisua
     EXPECT_FALSE(m_trace->RunState.Running);
     EXPECT_EQ(m_trace->RunState.MeasurementMode, -1);
     EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_RAW_BUFFER), 0u);
-    EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_PROCESSED_BUFFER), 0u);
+    EXPECT_EQ(CCSRepository::GetInstance()->GetLockCount(CS_CATEGORY_PROCESSED_BUFFER), nodeLocks);
     HvTest::DispatchPendingEvents();
     EXPECT_EQ(m_host.CountIds(NOTIFY_CHANNELS_STARTED), notified + 1);
 }
@@ -325,6 +269,39 @@ TEST_F(ChannelStartTest, AHeldRangeEndsAlsoWhenTheWindowThatGaveTheSensorUpLetsG
         20s));
     EXPECT_TRUE(HvTest::LogContains("100001", "SENS:STAT:SCAL:X:RANG 40"));
     m_manager.StopChannel("A", true, 2);
+}
+
+TEST_F(ChannelStartTest, TheWindowThatGaveTheSensorUpReadsItsBufferUnderTheLockItsWritersTake)
+{
+    // A trace window measures A; a statistics window takes the sensor over
+    // and asks for a range: its acquisition writes A's visualisation buffer,
+    // and its hold empties it when it ends. The trace window keeps its data
+    // channel, and its data thread still looks at A's visualisation buffer
+    // under the lock its start handed out.
+    m_start.TracePoints = 100;
+    SConsumer trace, statistics;
+    ASSERT_NE(Start("A", 1, trace, 1), nullptr);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return trace.NewData.load() == 1; }, 20s));
+    CUIStatisticMeasEntityContainer entity;
+    m_start.Statistics = &entity;
+    m_start.StatisticsPoints = 64;
+    EXPECT_EQ(Start("A", 6, statistics, 2), nullptr);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return statistics.Wake.TryWait() == wxSEMA_NO_ERROR; }, 20s));
+    m_manager.SetStatisticsScaleRange("A", -65.0, 40.0, -1);
+
+    int curves = 0;
+    EXPECT_TRUE(HvTest::WaitUntil(
+        [&]
+        {
+            trace.Count(m_trace->VisualizationBuffer);
+            while (statistics.Wake.TryWait() == wxSEMA_NO_ERROR)
+                ++curves;
+            return curves >= 5;
+        },
+        20s));
+    EXPECT_TRUE(HvTest::LogContains("100001", "SENS:STAT:SCAL:X:RANG 40"));
+    m_manager.StopChannel("A", true, 2);
+    m_manager.RemoveDataChannel(m_trace->SensorHandle, 1);
 }
 
 TEST_F(ChannelStartTest, NamesWithoutAChannelOrTooLongForADataChannelStartNothing)

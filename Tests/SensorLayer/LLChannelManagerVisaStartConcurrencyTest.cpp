@@ -9,6 +9,7 @@
 #include "FakeVisaControl.h"
 #include "GuiEvents.h"
 #include "MeasurementStartConfig.h"
+#include "StatisticEntities.h"
 #include "TestDisplay.h"
 #include "VisaQueryAdapter.h"
 
@@ -121,5 +122,56 @@ TEST_F(VisaChannelStartTest, ADriverChannelWithTheSessionsNumberNeitherTakesTheW
     m_manager.StopChannel("V", true, 1);
     EXPECT_EQ(m_manager.ResetChannelBuffers("V"), nullptr);
     EXPECT_NE(m_manager.ResetChannelBuffers("D"), nullptr);
+}
+
+TEST_F(VisaChannelStartTest, TheDataChannelsOfOneSensorWriteAndEmptyItsBufferUnderOneLock)
+{
+    // A trace window measures V; a statistics window takes it over. Each
+    // acquisition thread polls the sensor itself, so the trace window's data
+    // channel goes on being fed: its processing thread and the statistics
+    // acquisition both write V's visualisation buffer, while the statistics
+    // window's range holds empty it.
+    CChannelNode* node = HvTest::AddVisaChannel(m_manager, StartResource, "V", m_session);
+    CMeasurementStartConfig start;
+    HvTest::SChannelConsumer trace, statistics;
+    ASSERT_NE(m_manager.StartChannel("V", 1, &start, &trace.Wake, &trace.ProcessedLock, &trace.NewData,
+                                     &trace.UnitMode, 1),
+              nullptr);
+    // Its wake reaches the trace channel before the next start.
+    HvTest::DispatchPendingEvents();
+    CUIStatisticMeasEntityContainer entity;
+    start.Statistics = &entity;
+    EXPECT_EQ(m_manager.StartChannel("V", 6, &start, &statistics.Wake, &statistics.ProcessedLock,
+                                     &statistics.NewData, &statistics.UnitMode, 2),
+              nullptr);
+    EXPECT_EQ(statistics.ProcessedLock, trace.ProcessedLock);
+    EXPECT_EQ(statistics.ProcessedLock, node->GetBufferLock());
+
+    int traceBlocks = 0;
+    int curves = 0;
+    const auto countBoth = [&]
+    {
+        while (trace.Wake.TryWait() == wxSEMA_NO_ERROR)
+            ++traceBlocks;
+        while (statistics.Wake.TryWait() == wxSEMA_NO_ERROR)
+            ++curves;
+    };
+    for (int hold = 0; hold < 5; ++hold)
+    {
+        m_manager.SetStatisticsScaleRange("V", -65.0, 40.0, -1);
+        countBoth();
+        const int tracesBefore = traceBlocks;
+        const int curvesBefore = curves;
+        ASSERT_TRUE(HvTest::WaitUntil(
+            [&]
+            {
+                countBoth();
+                return traceBlocks > tracesBefore && curves > curvesBefore;
+            },
+            10s))
+            << "hold " << hold;
+    }
+    m_manager.StopChannel("V", true, 2);
+    m_manager.RemoveDataChannel(static_cast<int32_t>(m_session), 1);
 }
 } // namespace

@@ -113,7 +113,8 @@ protected:
         for (int i = 0; i < 2; ++i)
         {
             m_processed[i] = std::make_unique<CBuffers>(CChannelNode::VisualizationBufferCapacity, "Processed");
-            m_locks[i] = CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_PROCESSED_BUFFER);
+            // A channel start hands out its node's buffer lock.
+            m_locks[i] = m_nodes[i]->GetBufferLock();
         }
         m_thread = new CMarkedDataThread(&m_exit, &m_wake, m_window.get());
         ASSERT_TRUE(cxStartThread(m_thread));
@@ -121,8 +122,6 @@ protected:
     void TearDown() override
     {
         cxStopWorker(m_thread, &m_exit);
-        for (auto* lock : m_locks)
-            CCSRepository::GetInstance()->ReleaseLock(CS_CATEGORY_PROCESSED_BUFFER, lock);
         m_manager.DeleteChannelList();
         TraceDisplayTest::TearDown();
     }

@@ -10,7 +10,8 @@
 //
 // Locks, in the order taken: 3 (the trace's buffer binding, for the whole
 // reading of that trace), 5 (a snapshot of the window's records, released
-// before 2), 2 (the processed buffer, around each read), 5 (the math), 7
+// before 2), 2 (the node's buffer lock: the processed buffer and the node's
+// visualisation buffer, read together around each block), 5 (the math), 7
 // (inside the display's intake).
 #pragma once
 
@@ -50,7 +51,7 @@ public:
     void Stop() { RequestStop(); }
 
     // Binds trace 0..3 to the processed buffer of its started sensor and that
-    // buffer's lock; nulls unbind it. GUI thread, without lock 5 or 7 held.
+    // buffer's lock (the node's buffer lock); nulls unbind it. GUI thread, without lock 5 or 7 held.
     void SetProcDataBuffer(CBuffers* buffer, wxCriticalSection* lock, int trace);
 
     // Recomputes every math channel with trace 0..3 as a feed and hands it

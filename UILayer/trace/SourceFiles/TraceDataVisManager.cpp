@@ -158,6 +158,11 @@ void CUITraceDataVisManager::ReadTrace(int e)
     wxCriticalSection* processedLock = m_procLocks[e];
     if (!processed)
         return;
+    // The linear values wait in the visualisation buffer of the node the
+    // trace was started on, under that node's buffer lock, the lock of the
+    // processed buffer: a node that took the sensor's name since has none
+    // of them.
+    CBuffers* visual = node && node->GetBufferLock() == processedLock ? node->VisualizationBuffer : nullptr;
     const int points = m_snapshot.points;
     if (points <= 0)
         return;
@@ -183,11 +188,11 @@ void CUITraceDataVisManager::ReadTrace(int e)
                     CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, processedLock, "CUITraceDataVisManager::Entry",
                                  __LINE__);
                     processed->Read(m_displayBuffer.get(), n);
-                    if (node && node->VisualizationBuffer)
-                        node->VisualizationBuffer->Read(m_traceBuffers[t].get(), n);
+                    if (visual)
+                        visual->Read(m_traceBuffers[t].get(), n);
                 }
                 // Without its node the block has no linear values: no math.
-                if (node && m_window->GetFlags().MathUseCount[t].load() > 0)
+                if (visual && m_window->GetFlags().MathUseCount[t].load() > 0)
                     DoMath(t);
                 display->UpdateGraphData(m_displayBuffer.get(), points, t, subTrace, name);
             }
@@ -197,8 +202,8 @@ void CUITraceDataVisManager::ReadTrace(int e)
                     CCSLock lock(CS_CATEGORY_PROCESSED_BUFFER, processedLock, "CUITraceDataVisManager::Entry",
                                  __LINE__);
                     processed->Read(m_scratchProcessed.get(), n);
-                    if (node && node->VisualizationBuffer)
-                        node->VisualizationBuffer->Read(m_scratchVisual.get(), n);
+                    if (visual)
+                        visual->Read(m_scratchVisual.get(), n);
                 }
                 display->UpdateGraphData(m_scratchProcessed.get(), points, -1, subTrace, name);
             }

@@ -25,9 +25,9 @@
 // the semaphores, and holds no lock the thread takes while it waits.
 //
 // Locks: the thread's own lock (category 13) guards the buffer table and the
-// requested block size; a slot's buffer is read under the lock the channel
-// start handed out (category 2), taken after lock 13. Neither is held while
-// the client is called.
+// requested block size; a slot's buffer (its node's visualisation buffer)
+// is read under the node's buffer lock (category 2), taken after lock 13.
+// Neither is held while the client is called.
 #pragma once
 
 #include "cxSemaphoreWorker.h"

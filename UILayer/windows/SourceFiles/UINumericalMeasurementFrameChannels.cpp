@@ -368,7 +368,10 @@ int CUINumericalMeasurementFrame::RegisterChannelBuffers(CBuffers* processed, wx
     CChannelNode* node = nullptr;
     if (manager && IsChannelName(channelName) && StringToSensorText(channelName, narrow))
         node = manager->GetConnectedChannelNode(narrow.c_str());
-    SetEntry(index, processed, node ? node->VisualizationBuffer : nullptr, lock, channelName);
+    // The thread reads the node's visualisation buffer, under the node's
+    // buffer lock (which the start handed out as the processed buffer's).
+    SetEntry(index, processed, node ? node->VisualizationBuffer : nullptr,
+             node ? node->GetBufferLock() : lock, channelName);
     return index;
 }
 
