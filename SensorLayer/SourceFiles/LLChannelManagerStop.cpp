@@ -4,11 +4,10 @@
 
 #include "ChannelList.h"
 #include "ChannelManagerHost.h"
+#include "CountedSleep.h"
 #include "DLSensorComm.h"
 #include "DataChannelRecord.h"
 #include "LLSensorConfigure.h"
-
-#include <wx/utils.h>
 
 #include <cstring>
 
@@ -37,14 +36,14 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
             m_sensorConfigure->StopMeasurement(node, nullptr);
             CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
             // Results the sensor queued before it took the stop are dropped.
-            wxMilliSleep(30);
+            CountedSleep::For(std::chrono::milliseconds(30));
             if (driver)
                 driver->EmptyAllBuffers(node->GetDriverHandle());
-            wxMilliSleep(10);
+            CountedSleep::For(std::chrono::milliseconds(10));
             if (driver)
                 driver->EmptyAllBuffers(node->GetDriverHandle());
             RemoveDataChannel(*node, key);
-            wxMilliSleep(10);
+            CountedSleep::For(std::chrono::milliseconds(10));
         }
     }
     NotifyChannelsChanged();
