@@ -4,11 +4,10 @@
 
 #include "ChannelList.h"
 #include "ChannelManagerHost.h"
+#include "CountedSleep.h"
 #include "DLSensorComm.h"
 #include "DataChannelRecord.h"
 #include "LLSensorConfigure.h"
-
-#include <wx/utils.h>
 
 #include <cstring>
 
@@ -30,6 +29,15 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
         node = nullptr;
     if (node)
     {
+        // Only a running channel has results on their way that the stop
+        // must let arrive and drop; one that does not run (a window stopping
+        // what it never started) is stopped without a wait.
+        const bool drain = node->RunState.Running;
+        const auto drainWait = [drain](int milliseconds)
+        {
+            if (drain)
+                CountedSleep::For(std::chrono::milliseconds(milliseconds));
+        };
         node->RunState.MeasurementMode = -1;
         node->RunState.Running = false;
         if (stop)
@@ -37,14 +45,14 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
             m_sensorConfigure->StopMeasurement(node, nullptr);
             CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
             // Results the sensor queued before it took the stop are dropped.
-            wxMilliSleep(30);
+            drainWait(30);
             if (driver)
                 driver->EmptyAllBuffers(node->GetDriverHandle());
-            wxMilliSleep(10);
+            drainWait(10);
             if (driver)
                 driver->EmptyAllBuffers(node->GetDriverHandle());
             RemoveDataChannel(*node, key);
-            wxMilliSleep(10);
+            drainWait(10);
         }
     }
     NotifyChannelsChanged();

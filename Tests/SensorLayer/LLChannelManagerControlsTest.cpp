@@ -1,12 +1,14 @@
 // The channel manager's measurement controls: which channels they reach and
 // what they send; the stop's notification; the adaptation to the CPU load.
 #include "ChannelManagerTestSupport.h"
+#include "CountedSleep.h"
 #include "GuiEvents.h"
 #include "SensorCommTestSupport.h"
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,31 @@ TEST_F(ChannelManagerControlsTest, StopNotifiesTheWindowUnlessTheNameIsNone)
     m_manager.StopChannel("A", true, 1);
     EXPECT_EQ(m_comm.Commands(), (Commands{"INIT:CONT OFF", "ABOR"}));
     EXPECT_EQ(m_comm.Emptied(), 2);
+}
+
+// The stop of a running channel waits for the results the sensor still
+// sends and drops them; a channel that does not run has none on their way
+// and is stopped without a wait (the windows a task file opens stop
+// channels they never started). Both stop the sensor.
+TEST_F(ChannelManagerControlsTest, OnlyTheStopOfARunningChannelWaitsForItsLastResults)
+{
+    for (const bool running : {false, true})
+    {
+        SCOPED_TRACE(running);
+        Measure(m_node, running ? 3 : 0);
+        m_comm.Clear();
+        const int emptied = m_comm.Emptied();
+        const std::chrono::nanoseconds sleptBefore = CountedSleep::ThisThreadTotal();
+        m_manager.StopChannel("A", true, 1);
+        const std::chrono::nanoseconds slept = CountedSleep::ThisThreadTotal() - sleptBefore;
+        EXPECT_EQ(m_comm.Commands(), (Commands{"INIT:CONT OFF", "ABOR"}));
+        EXPECT_EQ(m_comm.Emptied() - emptied, 2);
+        EXPECT_FALSE(m_node->RunState.Running);
+        if (running)
+            EXPECT_GE(slept, std::chrono::milliseconds(50));
+        else
+            EXPECT_EQ(slept.count(), 0);
+    }
 }
 
 TEST_F(ChannelManagerControlsTest, UpdateTimesFollowTheCpuLoadWithinTheirRange)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -247,4 +248,17 @@ TEST(cxThreadTest, JoinableThreadRunsEntryAndReturnsZero)
     ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
     EXPECT_EQ(thread.Wait(), nullptr);
     EXPECT_TRUE(thread.ran);
+}
+
+// The wait before the toolkit's end: it ends once the last worker's thread
+// has, and gives up at its limit while a worker still runs.
+TEST(cxThreadTest, WaitingForAllThreadsEndsWithTheLastWorkerAndNotBefore)
+{
+    CWorkerProbe probe;
+    wxSemaphore exitSignal;
+    CProbeWorker* worker = new CProbeWorker(probe, &exitSignal);
+    ASSERT_TRUE(cxStartThread(worker));
+    EXPECT_FALSE(cxThread::WaitUntilAllThreadsEnded(std::chrono::milliseconds(50)));
+    cxStopWorker(worker, &exitSignal);
+    EXPECT_TRUE(cxThread::WaitUntilAllThreadsEnded(std::chrono::milliseconds(kThreadPatienceMs)));
 }

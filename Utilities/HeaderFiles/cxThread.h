@@ -28,12 +28,12 @@ public:
     // object then deletes itself. Used by cxStartThread only.
     static void DiscardUnrunThread(cxThread* thread);
 
-    // Waits until every cxThread object of the process has been destroyed,
-    // then a short grace for the toolkit's own end of the thread. Detached
-    // threads cannot be joined; the program's exit (and each test process)
-    // calls this before the toolkit shuts its thread support down, which a
-    // thread still ending would otherwise race with. Returns false on
-    // time-out.
+    // Waits until every cxThread of the process has ended: a detached
+    // worker once its thread has finished, the toolkit's end of it included;
+    // any other once its object is destroyed. Detached threads cannot be
+    // joined; a test process (and a benchmark) calls this before the toolkit
+    // shuts its thread support down, which a thread still ending would
+    // otherwise race with. Returns false on time-out.
     static bool WaitUntilAllThreadsEnded(std::chrono::milliseconds timeout);
 };
 

@@ -1,21 +1,64 @@
 #include "cxThread.h"
 
-#include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace
 {
-std::atomic<int> g_liveThreads{0};
+// The cxThread objects not yet ended, and the signal of the last end. Never
+// freed: a thread may end while the process runs its exit.
+struct SLiveThreads
+{
+    std::mutex Mutex;
+    std::condition_variable AllEnded;
+    int Count = 0;
+};
+
+SLiveThreads& LiveThreads()
+{
+    static SLiveThreads* const threads = new SLiveThreads;
+    return *threads;
+}
+
+void CountThreadEnded()
+{
+    SLiveThreads& threads = LiveThreads();
+    std::lock_guard<std::mutex> lock(threads.Mutex);
+    if (--threads.Count == 0)
+        threads.AllEnded.notify_all();
+}
+
+// A detached worker's object is destroyed on its own thread, and the
+// toolkit's part of the thread's end (its destructor, which unregisters the
+// thread) runs after ours. The thread's locals are destroyed last of all:
+// that is when the worker counts as ended.
+struct SThreadEndNotice
+{
+    bool Armed = false;
+    ~SThreadEndNotice()
+    {
+        if (Armed)
+            CountThreadEnded();
+    }
+};
+thread_local SThreadEndNotice t_threadEndNotice;
 } // namespace
 
 cxThread::cxThread(wxThreadKind kind) : wxThread(kind)
 {
-    ++g_liveThreads;
+    SLiveThreads& threads = LiveThreads();
+    std::lock_guard<std::mutex> lock(threads.Mutex);
+    ++threads.Count;
 }
 
 cxThread::~cxThread()
 {
-    --g_liveThreads;
+    // On another thread (a joinable worker after its join, a worker that
+    // never got a thread) the object's end is the thread's.
+    if (wxThread::This() == this)
+        t_threadEndNotice.Armed = true;
+    else
+        CountThreadEnded();
 }
 
 void cxThread::DiscardUnrunThread(cxThread* thread)
@@ -27,15 +70,7 @@ void cxThread::DiscardUnrunThread(cxThread* thread)
 
 bool cxThread::WaitUntilAllThreadsEnded(std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (g_liveThreads.load() > 0)
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    // Our destructor is the last of our code on that thread; the toolkit's
-    // destructor still unregisters the thread after it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return true;
+    SLiveThreads& threads = LiveThreads();
+    std::unique_lock<std::mutex> lock(threads.Mutex);
+    return threads.AllEnded.wait_for(lock, timeout, [&threads] { return threads.Count == 0; });
 }

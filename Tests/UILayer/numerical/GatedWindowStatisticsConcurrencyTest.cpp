@@ -99,7 +99,15 @@ TEST_F(GatedWindowStatisticsConcurrencyTest, WideningTheGateRestartsMeanAndDevia
     ASSERT_TRUE(StartAndAwaitSetUp("100001"));
     ASSERT_TRUE(WaitForValues(window, 0, 30, std::chrono::seconds(30)));
     ASSERT_NE(AuxText(window, STANDARD_DEVIATION), wxS("- - -"));
-    // The shown count may lag the last update by one.
+    // What the change must drop: statistics of the narrow gate's values,
+    // all at the pulse top (0 dBm), 10 dB above what the wide gate measures,
+    // and at least two of them. Statistics kept across the change would then
+    // show a deviation of several dB and count more values than came after
+    // it. How many they hold is not what was waited for above: they start
+    // again when the measurement starts and when its channel's frequency
+    // changes.
+    ASSERT_LT(std::fabs(ShownNumber(window, 0)), 0.3) << ValueText(window, 0);
+    ASSERT_LT(AuxNumber(window, STANDARD_DEVIATION), 0.5);
     ASSERT_GE(AuxNumber(window, COUNT), 2.0);
 
     // 1 ms takes in a whole period: the gated average falls to the mean

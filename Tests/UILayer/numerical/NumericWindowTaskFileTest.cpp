@@ -2,9 +2,10 @@
 // window with the simulated sensors "A" (100001) and "B" (100002).
 #include "NumericalWindowFixture.h"
 
+#include "../TaskFileWindowsSupport.h"
+#include "DLSensorComm.h"
 #include "MeasWindowEvents.h"
 #include "RecordingTrack.h"
-#include "../TaskFileWindowsSupport.h"
 #include "UISplitterWindows.h"
 
 #include <wx/spinctrl.h>
@@ -143,6 +144,40 @@ TEST_F(NumericWindowTaskFileTest, ContinuousAndMaximisedGatedWindowComeBackAsLef
     Load(second);
     ASSERT_EQ(2u, m_frame->GetMeasWindowCount());
     EXPECT_EQ(Blocks(second), Blocks(SaveAs("third.tsk")));
+}
+
+// The windows a task file opens have started nothing: marking all but the
+// last pending changes their titles and stops no sensor, and the last one
+// starts the file's measurement.
+TEST_F(NumericWindowTaskFileTest, OpeningAMeasuringTaskStopsNoSensorForTheWindowsItOpens)
+{
+    ASSERT_NE(OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW), nullptr);
+    ASSERT_NE(OpenFromMenu(ID_MENU_BURST_AVERAGE_WINDOW), nullptr);
+    ASSERT_TRUE(StartAndAwaitSetUp("100001"));
+    const wxString path = SaveAs("measuring.tsk");
+    // Closing the windows stops A. The sensor takes its commands in order:
+    // once a mark sent after the close has arrived, so have the stops of the
+    // close, and the log starts afresh.
+    Command(ID_MENU_WINDOW_CLOSE_ALL);
+    DispatchPendingEvents();
+    ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
+    const char* const mark = "TRIG:SYNC:STAT OFF";
+    m_frame->GetSensorComm()->SendCommand(static_cast<int32_t>(Channel("A")->SensorHandle), mark, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return CountInLog("100001", mark) > 0; }));
+    ASSERT_EQ(KylSimClearCommandLog("100001"), KYL_SUCCESS);
+
+    Load(path);
+    ASSERT_EQ(2u, m_frame->GetMeasWindowCount());
+    ASSERT_TRUE(m_frame->IsMeasuring());
+    // Once the start of the last window has arrived, any stop sent before
+    // it has too. A start opens with a stop and a reset of its own: the
+    // sensor got no other stop.
+    ASSERT_TRUE(WaitUntil([] { return CountInLog("100001", START_COMMAND) > 0; }, std::chrono::seconds(30)));
+    EXPECT_EQ(CountInLog("100001", "*RST"), CountInLog("100001", "ABOR")) << CommandLog("100001");
+    EXPECT_TRUE(WindowAt(0)->GetTitle().EndsWith(PENDING_TITLE_SUFFIX)) << WindowAt(0)->GetTitle();
+    EXPECT_FALSE(WindowAt(1)->GetTitle().Contains(PENDING_TITLE_SUFFIX)) << WindowAt(1)->GetTitle();
+    EXPECT_EQ(static_cast<IMeasWindow*>(WindowAt(1)), m_frame->GetActiveMeasWindowEntry());
+    Command(ID_MENU_STOP);
 }
 
 TEST_F(NumericWindowTaskFileTest, HandEditedBlocksLoadWhatTheyCanAndNothingElse)

@@ -184,8 +184,8 @@ TEST_F(TraceDialogsTest, MathChannelOfTraceOneOverOneMilliwattReadsZeroDecibelOn
     Click(dialog, wxID_OK);
     DispatchPendingEvents();
     EXPECT_EQ(window->GetMathDialog(), nullptr);
-    if (window->GetFlags().MathUseCount[0].load() == 0)
-        GTEST_SKIP() << "the window's math list does not bind the feeds yet";
+    // M1 now reads trace 1: the data thread computes it from trace 1's blocks.
+    ASSERT_EQ(window->GetFlags().MathUseCount[0].load(), 1);
 
     Start();
     ASSERT_TRUE(WaitUntil([&] { return HasTrace(window, 4); }, 60s));

@@ -46,6 +46,10 @@ constexpr int LOCK_CATEGORY_WINDOW_LIST = 11;
 constexpr int LOCK_CATEGORY_SENSOR_EVENTS = 12;
 constexpr int LOCK_CATEGORY_RESERVED = 28;
 
+// How long the close waits for a device merge to take its stop request
+// and end.
+constexpr int MERGER_END_WAIT_AT_CLOSE_MS = 5000;
+
 // The start tick of the latest main window, for GetMainFrameElapsedMilliseconds.
 std::atomic<unsigned long> g_mainFrameStartTick{0};
 
@@ -181,13 +185,22 @@ CUIMainFrame::~CUIMainFrame()
     }
     SetActiveChild(nullptr);
     SetGlobalGateTable(nullptr);
-    // A merge still running uses the driver wrapper and the channel list.
+    // A merge still running uses the driver wrapper, the channel list and
+    // the channel manager: it is asked to stop and given a while to end. One
+    // that does not end in time is left with them (they are never freed), and
+    // the close goes on.
     m_channelManager->RequestMergerStop();
-    m_channelManager->WaitForMergerEnd(-1);
+    const bool mergerEnded = m_channelManager->WaitForMergerEnd(MERGER_END_WAIT_AT_CLOSE_MS);
     m_mergerThread = nullptr;
+    if (!mergerEnded)
+        HVLog::Error(
+            wxT("The device merge did not end within %d ms; the program closes without waiting for it."),
+            MERGER_END_WAIT_AT_CLOSE_MS);
+    // No driver callback comes after the close, and the channels' threads
+    // were joined with the windows: nothing is left to wait for.
     m_sensorComm->CloseComm();
-    m_channelManager->DeleteChannelList();
-    wxMilliSleep(100);
+    if (mergerEnded)
+        m_channelManager->DeleteChannelList();
     // A help window still open writes its place into the store when it
     // closes: it closes now, while the store is there.
     CMEVAHelp::CloseViewer();
@@ -216,13 +229,24 @@ CUIMainFrame::~CUIMainFrame()
         }
     }
 
-    // The sensor-event lock goes only with the driver wrapper: until its
-    // send threads have ended, a failed send may still report an error here.
-    m_sensorComm.reset();
-    repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
-    m_sensorEventLock = nullptr;
-    m_channelManager.reset();
-    m_sensorConfigureHost.reset();
+    if (mergerEnded)
+    {
+        // The sensor-event lock goes only with the driver wrapper: until its
+        // send threads have ended, a failed send may still report an error
+        // here.
+        m_sensorComm.reset();
+        repository->ReleaseLock(LOCK_CATEGORY_SENSOR_EVENTS, m_sensorEventLock);
+        m_sensorEventLock = nullptr;
+        m_channelManager.reset();
+        m_sensorConfigureHost.reset();
+    }
+    else
+    {
+        // Left to the merge that still runs.
+        static_cast<void>(m_sensorComm.release());
+        static_cast<void>(m_channelManager.release());
+        static_cast<void>(m_sensorConfigureHost.release());
+    }
     HvZOR::SetMainFrameMessageStore(nullptr);
     HVLog::SetMainFrame(nullptr);
     g_mainFrame = nullptr;

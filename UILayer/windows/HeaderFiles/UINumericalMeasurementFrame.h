@@ -147,6 +147,9 @@ public:
     void StartAcquisition() override;
     void StopAcquisition(const wxString& channelName) override;
     void SetMeasurementActive(bool active) override;
+    // Only the title's " (pending)" and the Window menu; nothing is started
+    // or stopped.
+    void SetTitlePending(bool pending);
     void StartMeasurementChannel(int index);
     virtual void StartChannelForMeasurement(int index, const wxString& channelName);
     void StopMeasurementChannel(int index, bool stopSensor);

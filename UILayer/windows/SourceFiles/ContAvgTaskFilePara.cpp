@@ -199,8 +199,10 @@ void CContAvgTaskFilePara::FinishWindowLoad(int index)
 
 void CContAvgTaskFilePara::MarkWindowPending(int index)
 {
+    // A window just read from the file has started nothing, so there is
+    // nothing to stop: its title tells that it waits for its activation.
     if (CUINumericalMeasurementFrame* window = WindowAt(index))
-        window->SetMeasurementActive(false);
+        window->SetTitlePending(true);
 }
 
 void CContAvgTaskFilePara::RestoreRecorderTracks(int index, const std::vector<STaskRecorderTrack>& tracks)

@@ -267,15 +267,20 @@ int CUINumericalMeasurementFrame::GetChannelOwnerIndex(int index)
     return index;
 }
 
-void CUINumericalMeasurementFrame::SetMeasurementActive(bool active)
+void CUINumericalMeasurementFrame::SetTitlePending(bool pending)
 {
     wxString title = GetTitle();
     title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
-    if (!active)
+    if (pending)
         title += PENDING_TITLE_SUFFIX;
     SetTitle(title);
     if (GetChannelManager())
         m_mainFrame->UpdateWindowMenu();
+}
+
+void CUINumericalMeasurementFrame::SetMeasurementActive(bool active)
+{
+    SetTitlePending(!active);
     if (IsMainFrameLoadingTask())
         return;
     if (active && IsMainFrameMeasuring())

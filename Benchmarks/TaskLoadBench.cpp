@@ -1,0 +1,218 @@
+// bench_task_load: opening a task file, as the user does with File > Open, in
+// the real main window with four simulated sensors. The task holds four
+// windows (continuous, burst average and gated, each measuring sensors A to
+// D, and a trace window on the four sensors) and a running measurement. The
+// file is loaded again and again; each load closes the windows of the one
+// before and opens the file's.
+//
+// Figures per load, from the call that reads the file:
+// - blocked: until the load hands the GUI thread back to its event loop
+//   (nothing is painted before: the client area stays blank);
+// - shown: until the four windows are there and the active one is on
+//   screen, with the GUI thread serving its events;
+// - asleep: the time the GUI thread slept on purpose meanwhile
+//   (CountedSleep);
+// - off cpu: wall time minus the GUI thread's CPU time meanwhile (asleep,
+//   or waiting for a lock, a thread or the display).
+// Then the main window is closed: the time until it is gone.
+// The last line reads
+//   worst: shown <x> ms, blocked <y> ms, gui asleep <z> ms; close <w> ms
+//
+// Needs a display (run it under xvfb-run).
+//
+//   bench_task_load [loads]      (default 10)
+#include "BenchSupport.h"
+#include "CountedSleep.h"
+#include "FileChooser.h"
+#include "MainFrameIds.h"
+#include "MeasWindow.h"
+#include "MeasWindowList.h"
+#include "MessageBoxes.h"
+#include "NumericalEntitySet.h"
+#include "UIContinuousNumericalFrame.h"
+#include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
+
+#include <KylSimControl.h>
+
+#include <wx/aui/tabmdi.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace BenchSupport;
+constexpr int SENSORS = 4;
+constexpr size_t WINDOWS = 4;
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "bench_task_load: %s\n", what);
+    return 1;
+}
+
+void Serve(std::chrono::milliseconds time)
+{
+    ServeUntil([] { return false; }, time);
+}
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Every file chooser answers with the one path.
+class CFixedChooser : public IFileChooserPresenter
+{
+public:
+    explicit CFixedChooser(const wxString& path) : m_path(path) {}
+    wxString Present(const SFileChooserRequest&, wxWindow*) override { return m_path; }
+
+private:
+    wxString m_path;
+};
+
+// Opens a numerical window from the Measure menu; it measures A to D.
+bool OpenNumericalWindow(CUIMainFrame& frame, int menuId)
+{
+    Command(frame, menuId);
+    auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(frame.GetActiveMeasWindowEntry());
+    if (!window)
+        return false;
+    CUIContinuousNumericalMeasDlgEntity entities[4];
+    const wchar_t* channels[SENSORS] = {L"A", L"B", L"C", L"D"};
+    for (int s = 0; s < SENSORS; ++s)
+    {
+        entities[s].SelectedChannel = channels[s];
+        entities[s].View = entities[s].IsSelected = true;
+    }
+    window->GetEntitySet()->ApplyMeasEntities(entities);
+    Serve(std::chrono::milliseconds(300));
+    return true;
+}
+
+// The task's windows are there and the active one (the page on top of the
+// client area; the others are hidden pages) is on screen.
+bool WindowsShown(CUIMainFrame& frame)
+{
+    IMeasWindow* active = frame.GetActiveMeasWindowEntry();
+    return frame.GetMeasWindowCount() == WINDOWS && active && active->GetFrame()->IsShownOnScreen();
+}
+
+struct SLoad
+{
+    double BlockedMs = 0.0;
+    double ShownMs = 0.0;
+    double AsleepMs = 0.0;
+    double OffCpuMs = 0.0;
+};
+
+bool LoadOnce(CUIMainFrame& frame, const wxString& path, SLoad& load)
+{
+    // No save question: the file is opened as it is.
+    frame.SetTaskModified(false);
+    const auto asleepBefore = CountedSleep::ThisThreadTotal();
+    const double cpuBefore = ThreadCpuSeconds();
+    const Clock::time_point start = Clock::now();
+    frame.LoadTaskFile(path, false);
+    load.BlockedMs = MsSince(start);
+    const bool shown = ServeUntil([&] { return WindowsShown(frame); }, std::chrono::seconds(30));
+    load.ShownMs = MsSince(start);
+    load.OffCpuMs = load.ShownMs - 1000.0 * (ThreadCpuSeconds() - cpuBefore);
+    load.AsleepMs =
+        std::chrono::duration<double, std::milli>(CountedSleep::ThisThreadTotal() - asleepBefore).count();
+    return shown;
+}
+
+int Run(double loadsArgument)
+{
+    const int loads = std::max(1, static_cast<int>(loadsArgument));
+    CLoggedBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+    if (KylSimReset("KYL-18P:100001,KYL-18P:100002,KYL-18P:100003,KYL-18P:100004") != KYL_SUCCESS)
+        return Fail("simulator configuration refused");
+    CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
+    auto* frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1280, 960),
+                                   wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    if (!ServeUntil([&] { return Settled(*frame, SENSORS); }, std::chrono::seconds(60)))
+        return Fail("the four simulated sensors did not settle");
+    Serve(std::chrono::milliseconds(1000));
+
+    // The set-up of the task: whatever the start-up opened goes.
+    if (frame->IsMeasuring())
+        Command(*frame, ID_MENU_STOP);
+    if (frame->GetMeasWindowCount() != 0)
+    {
+        Command(*frame, ID_MENU_WINDOW_CLOSE_ALL);
+        if (!ServeUntil([&] { return frame->GetMeasWindowCount() == 0; }, std::chrono::seconds(30)))
+            return Fail("the start-up's windows did not close");
+    }
+    for (int menuId : {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_BURST_AVERAGE_WINDOW, ID_MENU_GATED_WINDOW})
+        if (!OpenNumericalWindow(*frame, menuId))
+            return Fail("a numerical window did not open");
+    // The first trace window takes the sensors in list order, one per trace.
+    Command(*frame, ID_MENU_TRACE_WINDOW);
+    if (frame->GetMeasWindowCount() != WINDOWS)
+        return Fail("the four windows did not open");
+    Command(*frame, ID_MENU_START);
+    Serve(std::chrono::milliseconds(1000));
+
+    const wxString path = wxFileName::GetHomeDir() + wxS("/bench.tsk");
+    CFixedChooser chooser(path);
+    SetFileChooserPresenter(&chooser);
+    Command(*frame, ID_MENU_SAVE_TASK_AS);
+    SetFileChooserPresenter(nullptr);
+    if (!wxFileName::FileExists(path))
+        return Fail("the task file was not saved");
+
+    std::printf("%-6s %10s %10s %10s %10s\n", "load", "blocked", "shown", "asleep", "off cpu");
+    std::vector<SLoad> figures;
+    for (int i = 0; i < loads; ++i)
+    {
+        SLoad load;
+        if (!LoadOnce(*frame, path, load))
+        {
+            std::fprintf(stderr, "bench_task_load: %zu windows after the load\n",
+                         frame->GetMeasWindowCount());
+            return Fail("the task's windows were not shown");
+        }
+        if (!frame->IsMeasuring())
+            return Fail("the task's measurement does not run");
+        figures.push_back(load);
+        std::printf("%-6d %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", i + 1, load.BlockedMs, load.ShownMs,
+                    load.AsleepMs, load.OffCpuMs);
+        std::fflush(stdout);
+        // The measurement runs a while before the next load.
+        Serve(std::chrono::milliseconds(1000));
+    }
+
+    const Clock::time_point closeStart = Clock::now();
+    frame->Close(true);
+    ServeUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(60));
+    const double closeMs = MsSince(closeStart);
+    SetMessageBoxPresenter(nullptr);
+
+    SLoad worst;
+    for (const SLoad& load : figures)
+    {
+        worst.BlockedMs = std::max(worst.BlockedMs, load.BlockedMs);
+        worst.ShownMs = std::max(worst.ShownMs, load.ShownMs);
+        worst.AsleepMs = std::max(worst.AsleepMs, load.AsleepMs);
+    }
+    std::printf("worst: shown %.0f ms, blocked %.0f ms, gui asleep %.0f ms; close %.0f ms\n", worst.ShownMs,
+                worst.BlockedMs, worst.AsleepMs, closeMs);
+    std::fflush(stdout);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RunWindowBench(argc, argv, "bench_task_load", Run);
+}
