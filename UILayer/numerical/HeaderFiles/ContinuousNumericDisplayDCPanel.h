@@ -288,6 +288,10 @@ private:
     CFocusEventHandler m_focusHandler;
     // What the screen shows of each widget and of the panel (panel lock).
     wxString m_paintedKeys[WIDGET_COUNT];
+    // A paint asked for the widget whole after drawing it in part, and no
+    // paint has drawn it whole since (GUI thread): asked once, so a region
+    // that never holds the widget whole cannot keep the panel painting.
+    bool m_wholePaintAsked[WIDGET_COUNT] = {};
     wxString m_paintedPanelKey;
     int m_partialPaints = 0;
     std::function<void()> m_paintStartListener;

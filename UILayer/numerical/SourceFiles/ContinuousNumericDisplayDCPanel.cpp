@@ -644,16 +644,20 @@ void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExte
         // Only what lies in the region reaches the screen: a widget drawn
         // in part (an expose of what a dialog covered, say) may show its
         // new text there and its old one beside it. It counts as unpainted
-        // and is drawn whole again.
+        // and is drawn whole again. One whose text the screen already
+        // shows, as a neighbour reaching into its margin, is left as it is.
+        const wxString key = DrawnKey(index);
         if (rect.IsEmpty() || region->Contains(rect) == wxInRegion)
         {
-            m_paintedKeys[index] = DrawnKey(index);
+            m_paintedKeys[index] = key;
+            m_wholePaintAsked[index] = false;
         }
-        else
+        else if (key != m_paintedKeys[index])
         {
             m_paintedKeys[index].clear();
-            if (drawnInPart)
+            if (drawnInPart && !m_wholePaintAsked[index])
                 drawnInPart->push_back(rect);
+            m_wholePaintAsked[index] = true;
         }
     }
     if (region != nullptr)
