@@ -141,7 +141,7 @@ public:
 
     // ISensorParamChannel: how value answers reach this channel's settings.
     const CSensorParamTable& GetParamTable() const override { return ParamTable; }
-    void StoreTriggerLevel(double level) override { Settings.Trigger.TriggerLevel = level; }
+    void StoreTriggerLevel(double level) override;
     void StoreAverageCount(int count) override { Settings.ContinuousAverage.AverageCount = count; }
 
     // IMeasConfigChannel: the node as the stored configurations and the

@@ -1,6 +1,7 @@
 #include "ChannelNode.h"
 
 #include "CSRepository.h"
+#include "MeasWindowKinds.h"
 #include "SensorFamilyDefaults.h"
 
 #include <cstdlib>
@@ -60,6 +61,17 @@ void CChannelNode::CopyIdentification(const CSensorIdentification& source)
 void CChannelNode::ClearIdentification(CSensorIdentification& identification)
 {
     wxString().swap(identification.SystemInfo);
+}
+
+void CChannelNode::StoreTriggerLevel(double level)
+{
+    // A continuous average or statistics start resets the sensor and sets
+    // no level: what it reports then is its reset default, not the level
+    // the channel triggers on in its other measurements.
+    const int mode = RunState.MeasurementMode;
+    if (mode == MEAS_WINDOW_CONTINUOUS || mode == MEAS_WINDOW_STATISTICS)
+        return;
+    Settings.Trigger.TriggerLevel = level;
 }
 
 wxString CChannelNode::GetName() const

@@ -180,8 +180,14 @@ CLevelTrigger::Outcome CLevelTrigger::Search(double from, double limit, Armed ar
             const double cycleStart = std::floor(t / period) * period;
             end = on ? cycleStart + width : cycleStart + period;
         }
-        const double samples =
-            end == kInfinity ? kInfinity : std::max(1.0, std::ceil((end - t) / samplePeriod - 1e-9));
+        // A stretch shorter than a sample still holds one, but one that is
+        // only the rounding of t onto its edge holds none: the sample at the
+        // edge belongs to the stretch after it.
+        double samples = kInfinity;
+        if (end != kInfinity)
+            samples = end - t > 1e-9 * samplePeriod
+                          ? std::max(1.0, std::ceil((end - t) / samplePeriod - 1e-9))
+                          : 0.0;
         const double next = end > t ? end : t + samplePeriod;
         const Odds& odds = on ? m_on : m_off;
 

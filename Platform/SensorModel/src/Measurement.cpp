@@ -119,9 +119,11 @@ const CLevelTrigger& CSensorModel::LevelTrigger()
     const SensorSettings& s = m_settings;
     const SignalSettings& signal = m_signal.Settings();
     TriggerSettings trigger;
-    trigger.levelW = s.triggerLevel;
+    // The level is set in the corrected power the results are given in; the
+    // trigger compares it with the power at the sensor's input.
+    trigger.levelW = s.triggerLevel / CorrectionFactor();
     if (s.triggerAutoLevel)
-        trigger.levelW = 0.5 * (signal.pulsePowerW + signal.offPowerW) + signal.noisePowerW;
+        trigger.levelW = AutoTriggerLevel();
     trigger.hysteresisDb = s.triggerHysteresis;
     trigger.positiveSlope = s.triggerPositiveSlope;
     trigger.samplePeriod = SamplePeriod();
@@ -133,6 +135,12 @@ const CLevelTrigger& CSensorModel::LevelTrigger()
         m_levelTriggerBuilt = true;
     }
     return m_levelTrigger;
+}
+
+double CSensorModel::AutoTriggerLevel() const
+{
+    const SignalSettings& signal = m_signal.Settings();
+    return 0.5 * (signal.pulsePowerW + signal.offPowerW) + signal.noisePowerW;
 }
 
 bool CSensorModel::FindTrigger(double& trigger)

@@ -232,13 +232,9 @@ bool CSensorModel::ExecuteQuery(const std::string& header, const std::string& ar
         answer.kind = AnswerKind::RealValue;
         answer.group = 9;
         answer.param = 12;
-        double level = m_settings.triggerLevel;
-        if (m_settings.triggerAutoLevel)
-        {
-            const SignalSettings& signal = m_signal.Settings();
-            level = 0.5 * (signal.pulsePowerW + signal.offPowerW) + signal.noisePowerW;
-        }
-        answer.reals[0] = level;
+        // In the corrected power, as the level is set.
+        answer.reals[0] =
+            m_settings.triggerAutoLevel ? AutoTriggerLevel() * CorrectionFactor() : m_settings.triggerLevel;
     }
     else if (header == "SENS:AVER:COUN?")
     {

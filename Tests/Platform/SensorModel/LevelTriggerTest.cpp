@@ -149,6 +149,16 @@ TEST_F(TriggerRateTest, NormalModeTracesComeAsOftenAsTheLevelIsCrossed)
          200.0,
          15.13,
          1.0},
+        // An offset of 10 dB puts the 1 mW pulse at 10 mW and the level of
+        // 5 mW between gap and pulse: the level is set in the corrected
+        // power (at the input it would lie above the pulse).
+        {"a level in the offset-corrected power",
+         OnOff(1e-3, 1e-5),
+         {"SENS:CORR:OFFS:STAT ON", "SENS:CORR:OFFS 10", "TRIG:LEV 5e-3"},
+         3e-4,
+         1.0,
+         1000.0,
+         2.0},
         // the auto trigger fires 0.1 s into each wait
         {"auto trigger without a crossing",
          Carrier(1e-3),
@@ -207,4 +217,77 @@ TEST_F(TriggerRateTest, CarrierAboveTheLevelTriggersOnceItDropsAndReturns)
     model->SetSignal(Carrier(1e-3), 2.0);
     EXPECT_EQ(RunUntil(3.0).size(), 1u);
     EXPECT_EQ(model->State(), SensorState::WaitingForTrigger);
+}
+
+// 0 dBm pulses of 250 us every millisecond over a -20 dBm gap: eight 10 us
+// slots from the rising edge lie in the pulse, and a burst is the pulse.
+// The trigger level is given in the power the results show, offset
+// included; a level 5 dB below the shown pulse never re-arms inside it.
+TEST_F(TriggerRateTest, SlotsAndBurstsFromALevelBelowTheShownPulseReadThePulse)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> commands;
+        double pulse; // as shown, W
+    };
+    const Case cases[] = {
+        {"no offset, level -5 dBm", {"TRIG:LEV 3.1623e-4"}, 1e-3},
+        {"5 dB offset, level 0 dBm",
+         {"SENS:CORR:OFFS:STAT ON", "SENS:CORR:OFFS 5", "TRIG:LEV 1e-3"},
+         3.1623e-3},
+        {"10 dB offset, level 0 dBm", {"SENS:CORR:OFFS:STAT ON", "SENS:CORR:OFFS 10", "TRIG:LEV 1e-3"}, 1e-2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Make(OnOff(1e-3, 1e-5));
+        SendAll({"SENS:FUNC \"POW:TSL:AVG\"", "SENS:POW:TSL:AVG:COUN 8", "SENS:POW:TSL:AVG:WIDT 1e-05",
+                 "TRIG:SOUR INT", "TRIG:HYST 0", "SENS:AVER:STAT ON", "SENS:AVER:COUN 16",
+                 "SENS:AVER:TCON MOV"});
+        SendAll(c.commands);
+        SendAll({"INIT:CONT ON"});
+        const auto slots = RunUntil(0.5, 200);
+        ASSERT_EQ(slots.size(), 200u);
+        for (const SensorAnswer& frame : slots)
+        {
+            ASSERT_EQ(frame.first.size(), 8u);
+            for (float slot : frame.first)
+                ASSERT_NEAR(Dbm(slot), Dbm(c.pulse), 0.05);
+        }
+
+        SendAll({"INIT:CONT OFF", "SENS:FUNC \"POW:BURS:AVG\"", "INIT:CONT ON"}, 0.5);
+        const auto bursts = RunUntil(1.0, 200);
+        ASSERT_EQ(bursts.size(), 200u);
+        for (const SensorAnswer& burst : bursts)
+            ASSERT_NEAR(Dbm(burst.reals[0]), Dbm(c.pulse), 0.05);
+    }
+}
+
+// A level at the top of the pulse re-arms and fires anywhere inside it, at
+// its very last sample too; the burst that trigger starts is still the rest
+// of that pulse, never the gap and the next pulse.
+TEST_F(TriggerRateTest, ABurstTriggeredAtTheEndOfItsPulseIsNoLongerThanThePulse)
+{
+    Make(OnOff(1e-3, 1e-5));
+    SendAll({"SENS:FUNC \"POW:BURS:AVG\"", "TRIG:SOUR INT", "TRIG:HYST 0", "TRIG:LEV 1e-3", "INIT:CONT ON"});
+    const auto bursts = RunUntil(5.0, 4000);
+    ASSERT_EQ(bursts.size(), 4000u);
+    for (const SensorAnswer& burst : bursts)
+        ASSERT_NEAR(Dbm(burst.reals[0]), 0.0, 0.05);
+}
+
+// The level a sensor reports is the one it is set to, in the corrected
+// power; its automatic level is the middle of pulse and gap in that power.
+TEST_F(TriggerRateTest, TheReportedLevelIsInTheCorrectedPower)
+{
+    Make(OnOff(1e-3, 1e-5));
+    SendAll({"SENS:CORR:OFFS:STAT ON", "SENS:CORR:OFFS 10", "TRIG:LEV 2.5e-3"});
+    CommandOutcome level = Send("TRIG:LEV?");
+    ASSERT_EQ(level.answers.size(), 1u);
+    EXPECT_DOUBLE_EQ(level.answers[0].reals[0], 2.5e-3);
+    SendAll({"TRIG:ALEV:STAT ON"});
+    level = Send("TRIG:LEV?");
+    ASSERT_EQ(level.answers.size(), 1u);
+    EXPECT_NEAR(level.answers[0].reals[0], 10.0 * (0.5 * (1e-3 + 1e-5) + 1e-9), 1e-12);
 }

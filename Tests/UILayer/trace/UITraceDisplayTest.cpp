@@ -189,6 +189,49 @@ TEST_F(TraceDisplayTest, SamplesThatAreNotFiniteOrHugeNeverBreakThePicture)
     EXPECT_TRUE(TraceNear(image, Client(350, 250), DISPLAY_RED));
 }
 
+// A level beyond the scale is drawn along the graph's edge in the trace's
+// colour: 0 W between pulses (-290 dBm), minus infinity and any level below
+// the scale on the graph's lowest row, just above the frame's bottom line,
+// a level above the scale on its top row.
+TEST_F(TraceDisplayTest, LevelsBeyondTheScaleAreDrawnAlongTheGraphsEdge)
+{
+    m_window->Bind(0, wxS("A"));
+    m_window->traces[0].Colour = DISPLAY_RED;
+    m_window->diagram.SetHorResolution(2);
+    // Client rows of the fixture's graph (30 to 529; the frame's bottom
+    // line runs on row 530).
+    const int lowestRow = 529;
+    const int topRow = 30;
+    struct SCase
+    {
+        const char* what;
+        double level;
+        int row;
+    };
+    const SCase cases[] = {
+        {"no power", -290.0, lowestRow},
+        {"5 dB below the scale", -75.0, lowestRow},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), lowestRow},
+        {"10 dB above the scale", 40.0, topRow},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Feed(0, {c.level, c.level});
+        const wxImage image = Render();
+        for (int x : {2, 100, 200, 300, 399})
+            EXPECT_TRUE(IsColour(image, 40 + x, c.row, DISPLAY_RED)) << x;
+    }
+
+    // A pulse over no power: the pause is drawn along the bottom as well.
+    m_window->diagram.SetHorResolution(5);
+    Feed(0, {-290.0, -290.0, -20.0, -290.0, -290.0});
+    const wxImage pulse = Render();
+    for (int x : {10, 50, 350, 390})
+        EXPECT_TRUE(IsColour(pulse, 40 + x, lowestRow, DISPLAY_RED)) << x;
+    EXPECT_TRUE(TraceNear(pulse, Client(200, 250), DISPLAY_RED));
+}
+
 // The time text of the X reference marker at the diagram's left edge stays
 // clear of the power labels (the lowest of which is level with it) and the
 // unit text, from a diagram of four tiled windows to the exported picture.

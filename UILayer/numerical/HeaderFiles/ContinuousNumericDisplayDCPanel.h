@@ -209,6 +209,14 @@ public:
     // colours changed or it was never painted). False when nothing differs:
     // no paint follows.
     bool RefreshChanged();
+    // The rectangles RefreshChanged invalidates (empty when nothing
+    // differs): the whole panel, or each widget that differs from what the
+    // screen shows of it.
+    std::vector<wxRect> GetChangedRects();
+    // What a paint of the toolkit does with its update region (GUI thread):
+    // returns the rectangles of widgets it could draw only in part, which
+    // the paint then asks to be drawn whole.
+    std::vector<wxRect> PaintRegion(wxDC& dc, const wxRegion& region);
     // Paints so far that drew only part of the panel (tests).
     int GetPartialPaintCount() const { return m_partialPaints; }
 
@@ -233,10 +241,14 @@ private:
     void OnPaint(wxPaintEvent& event);
     // Draws the panel, measuring texts through the cache when one is given;
     // with a region, only the widgets that reach into it (a screen paint,
-    // which then remembers what it drew).
-    void DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents, const wxRegion* region = nullptr);
+    // which then remembers what it drew and lists the widgets it drew only
+    // in part).
+    void DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents, const wxRegion* region = nullptr,
+                      std::vector<wxRect>* drawnInPart = nullptr);
     // What a widget draws, as one text (panel lock held).
     wxString DrawnKey(int index) const;
+    // The part of the panel a widget's paint covers.
+    wxRect PaintedRect(int index, const wxSize& size) const;
     void OnSize(wxSizeEvent& event);
 
     int m_panelWidth;
@@ -276,6 +288,10 @@ private:
     CFocusEventHandler m_focusHandler;
     // What the screen shows of each widget and of the panel (panel lock).
     wxString m_paintedKeys[WIDGET_COUNT];
+    // A paint asked for the widget whole after drawing it in part, and no
+    // paint has drawn it whole since (GUI thread): asked once, so a region
+    // that never holds the widget whole cannot keep the panel painting.
+    bool m_wholePaintAsked[WIDGET_COUNT] = {};
     wxString m_paintedPanelKey;
     int m_partialPaints = 0;
     std::function<void()> m_paintStartListener;

@@ -561,28 +561,44 @@ wxString CUIContinuousNumericDisplayDCPanel::DrawnKey(int index) const
 
 bool CUIContinuousNumericDisplayDCPanel::RefreshChanged()
 {
-    std::vector<wxRect> changed;
-    bool whole = false;
-    {
-        CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::RefreshChanged",
-                      __LINE__);
-        whole = m_paintedPanelKey != ColourKey(m_textColour) + ColourKey(m_backgroundColour);
-        for (int index = 0; index < WIDGET_COUNT && !whole; ++index)
-            if (DrawnKey(index) != m_paintedKeys[index])
-                changed.push_back(m_widgets[index].GetRect().Inflate(2));
-    }
-    if (whole)
-    {
-        Refresh(false);
-        return true;
-    }
+    const std::vector<wxRect> changed = GetChangedRects();
     for (const wxRect& rect : changed)
         RefreshRect(rect, false);
     return !changed.empty();
 }
 
+std::vector<wxRect> CUIContinuousNumericDisplayDCPanel::GetChangedRects()
+{
+    std::vector<wxRect> changed;
+    CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::GetChangedRects",
+                  __LINE__);
+    if (m_paintedPanelKey != ColourKey(m_textColour) + ColourKey(m_backgroundColour))
+        return {wxRect(GetClientSize())};
+    const wxSize size = GetClientSize();
+    for (int index = 0; index < WIDGET_COUNT; ++index)
+    {
+        const wxRect rect = PaintedRect(index, size);
+        if (!rect.IsEmpty() && DrawnKey(index) != m_paintedKeys[index])
+            changed.push_back(rect);
+    }
+    return changed;
+}
+
+wxRect CUIContinuousNumericDisplayDCPanel::PaintedRect(int index, const wxSize& size) const
+{
+    return m_widgets[index].GetRect().Inflate(2).Intersect(wxRect(size));
+}
+
+std::vector<wxRect> CUIContinuousNumericDisplayDCPanel::PaintRegion(wxDC& dc, const wxRegion& region)
+{
+    std::vector<wxRect> drawnInPart;
+    DrawContents(dc, &m_screenExtents, &region, &drawnInPart);
+    return drawnInPart;
+}
+
 void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExtentCache* extents,
-                                                      const wxRegion* region)
+                                                      const wxRegion* region,
+                                                      std::vector<wxRect>* drawnInPart)
 {
     CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, m_lock, "CUIContinuousNumericDisplayDCPanel::DrawContentsOnDC",
                   __LINE__);
@@ -614,20 +630,45 @@ void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExte
         m_widgets[index].EnsureFont(dc);
     // A paint of part of the panel draws the widgets that reach into it;
     // one that had to fit its fonts anew draws them all.
-    const bool partial = region != nullptr && !fontsReset &&
-                         region->Contains(wxRect(0, 0, size.GetWidth(), size.GetHeight())) != wxInRegion;
+    const bool wholePanel = region == nullptr || region->Contains(wxRect(size)) == wxInRegion;
+    const bool partial = !wholePanel && !fontsReset;
     for (int index = 0; index < WIDGET_COUNT; ++index)
     {
         CMeasWidget& widget = m_widgets[index];
-        if (partial && region->Contains(widget.GetRect().Inflate(2)) == wxOutRegion)
+        const wxRect rect = PaintedRect(index, size);
+        if (partial && region->Contains(rect) == wxOutRegion)
             continue;
         widget.Draw(dc);
-        if (region != nullptr)
-            m_paintedKeys[index] = DrawnKey(index);
+        if (region == nullptr)
+            continue;
+        // Only what lies in the region reaches the screen: a widget drawn
+        // in part (an expose of what a dialog covered, say) may show its
+        // new text there and its old one beside it. It counts as unpainted
+        // and is drawn whole again. One whose text the screen already
+        // shows, as a neighbour reaching into its margin, is left as it is.
+        const wxString key = DrawnKey(index);
+        if (rect.IsEmpty() || region->Contains(rect) == wxInRegion)
+        {
+            m_paintedKeys[index] = key;
+            m_wholePaintAsked[index] = false;
+        }
+        else if (key != m_paintedKeys[index])
+        {
+            m_paintedKeys[index].clear();
+            if (drawnInPart && !m_wholePaintAsked[index])
+                drawnInPart->push_back(rect);
+            m_wholePaintAsked[index] = true;
+        }
     }
     if (region != nullptr)
     {
-        m_paintedPanelKey = ColourKey(m_textColour) + ColourKey(m_backgroundColour);
+        // Fonts fitted anew change every widget, also where the region
+        // leaves the screen as it was: the whole panel is drawn again.
+        const bool refitBeyondRegion = fontsReset && !wholePanel;
+        m_paintedPanelKey =
+            refitBeyondRegion ? wxString() : ColourKey(m_textColour) + ColourKey(m_backgroundColour);
+        if (refitBeyondRegion && drawnInPart)
+            drawnInPart->assign(1, wxRect(size));
         if (partial)
             ++m_partialPaints;
     }
@@ -663,9 +704,13 @@ void CUIContinuousNumericDisplayDCPanel::OnPaint(wxPaintEvent&)
         return;
     if (m_paintStartListener)
         m_paintStartListener();
-    wxAutoBufferedPaintDC dc(this);
-    const wxRegion region = GetUpdateRegion();
-    DrawContents(dc, &m_screenExtents, &region);
+    std::vector<wxRect> drawnInPart;
+    {
+        wxAutoBufferedPaintDC dc(this);
+        drawnInPart = PaintRegion(dc, GetUpdateRegion());
+    }
+    for (const wxRect& rect : drawnInPart)
+        RefreshRect(rect, false);
     if (m_paintListener)
         m_paintListener();
 }

@@ -69,9 +69,9 @@ public:
               int traceIndex);
     // Nothing for fewer than two points. Point i lies at
     // x = trunc(i * (xLast - xFirst) / (points - 1) + xFirst + xOffset),
-    // y = trunc((values[i] - yBottom) * pixelsPerUnit), each held within
-    // the dense polyline's far pixel (values that are not finite count as
-    // far below).
+    // y = trunc((values[i] - yBottom) * pixelsPerUnit), held within the
+    // graph's rows: a level beyond the scale lies on its edge (a value that
+    // is no number far below it).
     void DrawPolyline(wxDC& dc, int xFirst, int xLast, double yBottom, double pixelsPerUnit,
                       const double* values);
 

@@ -86,6 +86,15 @@ void CUIGraphTrace::DrawPolyline(wxDC& dc, int xFirst, int xLast, double yBottom
         return;
     wxPoint* points = m_display->m_tracePoints.get();
     ComputeTracePoints(xFirst, xLast, m_xOffset, yBottom, pixelsPerUnit, values, m_pointCount, points);
+    // A level beyond the scale (0 W between pulses among them) is drawn
+    // along the graph's edge, as a scope shows a clipped signal: below it
+    // on the lowest row, just above the frame's bottom line, above it on
+    // the top row. A sample that is no number has no level and stays off
+    // the graph.
+    const int topRow = std::max(m_display->m_graphRectOfStep.height - 1, 0);
+    for (int i = 0; i < m_pointCount; ++i)
+        if (!std::isnan(values[i]))
+            points[i].y = std::clamp(points[i].y, 0, topRow);
     m_display->m_densePolyline.DrawPoints(dc, points, static_cast<size_t>(m_pointCount));
 }
 

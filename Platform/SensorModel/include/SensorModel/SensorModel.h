@@ -138,6 +138,8 @@ private:
     // yet (m_searchPending tells whether the search goes on later).
     bool FindTrigger(double& trigger);
     const CLevelTrigger& LevelTrigger();
+    // The automatic trigger level, in the power at the sensor's input.
+    double AutoTriggerLevel() const;
     void BeginTriggerWait(double from);
     int CapturesPerResult() const;
     bool MovingAverage() const;
