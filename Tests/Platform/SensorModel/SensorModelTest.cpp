@@ -300,8 +300,8 @@ TEST_F(SensorModelTest, InitAnswersGroupMasksAndRangesOfTheFamily)
         EXPECT_TRUE(sawAperture);
         EXPECT_TRUE(sawFunctions);
     }
-    EXPECT_EQ(TableOfFamily(SensorFamily::P).rows.size(),
-              108u); // 102, the four statistics limits, the pulse switch and algorithm
+    // 102, the four statistics limits and the three switches of the pulse analysis.
+    EXPECT_EQ(TableOfFamily(SensorFamily::P).rows.size(), 109u);
     EXPECT_EQ(TableOfFamily(SensorFamily::C).rows.size(), 93u);
     EXPECT_EQ(TableOfFamily(SensorFamily::H).rows.size(), 85u);
     EXPECT_EQ(TableOfFamily(SensorFamily::HD).rows.size(), 85u);
