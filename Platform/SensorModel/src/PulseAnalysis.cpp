@@ -348,22 +348,20 @@ void CPulseMeasurement::AddEdgeResults(const EdgeAnalysis& a, const Levels& leve
 {
     const EdgeTimes& rise = a.riseTimes;
     const EdgeTimes& fall = a.fallTimes;
-    if (a.rise >= 0)
+    // Each edge: its mesial time, how long it takes between the proximal and
+    // the distal level, and its overshoot.
+    const auto addEdge = [&](int index, const EdgeTimes& times, int time, int length, int overshoot)
     {
-        if (rise.mesialFound)
-            results[kPulseStartTime] = rise.mesial;
-        if (rise.proximalFound && rise.distalFound)
-            results[kPulseRiseTime] = rise.distal - rise.proximal;
-        results[kPulseRiseOvershoot] = Overshoot(a, a.rise, levels);
-    }
-    if (a.fall >= 0)
-    {
-        if (fall.mesialFound)
-            results[kPulseStopTime] = fall.mesial;
-        if (fall.proximalFound && fall.distalFound)
-            results[kPulseFallTime] = fall.proximal - fall.distal;
-        results[kPulseFallOvershoot] = Overshoot(a, a.fall, levels);
-    }
+        if (index < 0)
+            return;
+        if (times.mesialFound)
+            results[time] = times.mesial;
+        if (times.proximalFound && times.distalFound)
+            results[length] = std::fabs(times.distal - times.proximal);
+        results[overshoot] = Overshoot(a, index, levels);
+    };
+    addEdge(a.rise, rise, kPulseStartTime, kPulseRiseTime, kPulseRiseOvershoot);
+    addEdge(a.fall, fall, kPulseStopTime, kPulseFallTime, kPulseFallOvershoot);
     if (!a.WholePulse())
         return;
     const double duration = fall.mesial - rise.mesial;
