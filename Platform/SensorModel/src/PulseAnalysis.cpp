@@ -288,10 +288,10 @@ void CPulseMeasurement::RefineTimes(const Edge& e, const Levels& levels, EdgeTim
 
 const std::vector<float>& CPulseMeasurement::EdgeSamples(const Edge& e, double& start, double& spacing)
 {
-    // From the trace sample before the edge to the one after it.
-    const int n = static_cast<int>(m_trace.average->size());
-    const int from = std::max(e.last - 1, 0);
-    const int to = std::min(e.first + 1, n - 1);
+    // The edge lies within the intervals of its last sample of the old level
+    // up to its first of the new one.
+    const int from = e.last;
+    const int to = e.first;
     const double width = (to - from + 1) * m_trace.sampleSpacing;
     const int count = std::max(1, static_cast<int>(std::ceil(width / m_trace.edgeSpacing - 1e-9)));
     start = m_trace.start + from * m_trace.sampleSpacing;
@@ -461,12 +461,9 @@ std::vector<SensorAnswer> PulseResultAnswers(const SensorSettings& settings, con
             {
                 const double t0 = capture.trigger + from + i * spacing;
                 const double share = capture.signal->OnTime(t0, t0 + spacing) / spacing;
-                double average = 0.0;
-                double sample = 0.0;
-                double peak = 0.0;
-                capture.signal->Estimate(share, share, spacing, capture.samplePeriod, capture.averages,
-                                         random, average, sample, peak);
-                fine[i] = static_cast<float>(average * capture.factor);
+                const double mean = capture.signal->EstimateMean(share, spacing, capture.samplePeriod,
+                                                                 capture.averages, random);
+                fine[i] = static_cast<float>(mean * capture.factor);
             }
             return fine;
         };
