@@ -54,6 +54,10 @@ public:
                          const wxString& channelName);
     // Kind 6 or 9: kind and current value; then the follow-up of the address
     // (notifications, trigger level, averaging count of the named channel).
+    // The pulse results of a trace (group 16, numbers 8 to 26) come as one
+    // set that the distal power (16,25) completes: they become current
+    // together, and a result the sensor left out of the set reads as not a
+    // number rather than as what an older trace gave.
     void SetValue(int group, int param, int kind, float value, const wxString& channelName);
 
     // Readers.
@@ -107,10 +111,24 @@ private:
                   double& maximum) const;
     void OnTriggerLevel(float value, const wxString& channelName);
     void OnAverageCount(float value, const wxString& channelName);
+    // With m_lock held: files one pulse result; true when it completed the set.
+    bool GatherPulseResult(int param, int kind, float value);
+
+    // The pulse results of the set being received.
+    struct SPulseResult
+    {
+        bool received = false;
+        int kind = SENSOR_PARAM_UNSET;
+        float value = 0.0f;
+    };
+    static constexpr int FirstPulseResult = 8;
+    static constexpr int LastPulseResult = 26;
+    static constexpr int PulseSetEnd = 25; // the distal power comes last
 
     mutable std::mutex m_lock;
     CSensorParamEntry m_entries[SENSOR_PARAM_GROUP_COUNT][SENSOR_PARAM_PARAM_COUNT];
     uint32_t m_groupMasks[SENSOR_PARAM_GROUP_COUNT];
+    SPulseResult m_pulseSet[LastPulseResult + 1];
     std::atomic<ISensorParamNotificationSink*> m_sink{nullptr};
     std::atomic<ISensorParamChannelLookup*> m_channels{nullptr};
 };

@@ -150,17 +150,26 @@ void CSensorParamTable::SetValue(int group, int param, int kind, float value, co
     }
     if ((kind != SENSOR_PARAM_REAL_VALUE && kind != SENSOR_PARAM_INT_VALUE) || !std::isfinite(value))
         return;
+    const bool pulseResult = group == 16 && param >= FirstPulseResult && param <= LastPulseResult;
+    bool pulseSetComplete = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        CSensorParamEntry& entry = m_entries[group][param];
-        entry.m_kind = kind;
-        entry.m_currentValue = value;
+        if (pulseResult)
+        {
+            pulseSetComplete = GatherPulseResult(param, kind, value);
+        }
+        else
+        {
+            CSensorParamEntry& entry = m_entries[group][param];
+            entry.m_kind = kind;
+            entry.m_currentValue = value;
+        }
     }
 
     ISensorParamNotificationSink* sink = m_sink.load();
-    if (group == 16 && param == 25)
+    if (pulseResult)
     {
-        if (sink != nullptr)
+        if (pulseSetComplete && sink != nullptr)
             sink->PostTextToActiveWindow(channelName);
     }
     else if (group == 9 && param == 8)
@@ -181,6 +190,22 @@ void CSensorParamTable::SetValue(int group, int param, int kind, float value, co
         if (sink != nullptr)
             sink->NotifyOnNumericalSensorUpdate(channelName);
     }
+}
+
+bool CSensorParamTable::GatherPulseResult(int param, int kind, float value)
+{
+    m_pulseSet[param] = SPulseResult{true, kind, value};
+    if (param != PulseSetEnd)
+        return false;
+    for (int number = FirstPulseResult; number <= LastPulseResult; ++number)
+    {
+        SPulseResult& result = m_pulseSet[number];
+        CSensorParamEntry& entry = m_entries[16][number];
+        entry.m_kind = result.received ? result.kind : SENSOR_PARAM_REAL_VALUE;
+        entry.m_currentValue = result.received ? result.value : std::nan("");
+        result = SPulseResult();
+    }
+    return true;
 }
 
 void CSensorParamTable::OnTriggerLevel(float value, const wxString& channelName)

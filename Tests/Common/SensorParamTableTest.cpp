@@ -291,6 +291,37 @@ TEST_F(SensorParamTableTest, ValuesNotifyTheWindowsByAddress)
     EXPECT_EQ(sink.Calls(), (std::vector<std::string>{"6789:", "6799:Ch2"}));
 }
 
+TEST_F(SensorParamTableTest, PulseResultsOfATraceBecomeCurrentTogether)
+{
+    CRecordingNotificationSink sink;
+    m_table->SetServices(&sink, &m_lookup);
+    const auto current = [this](int param) { return m_table->GetEntry(16, param).m_currentValue; };
+
+    // A whole set: nothing changes until the distal power completes it.
+    m_table->SetValue(16, 9, SENSOR_PARAM_REAL_VALUE, 1e-4f, "Ch1");
+    m_table->SetValue(16, 10, SENSOR_PARAM_REAL_VALUE, 1e-3f, "Ch1");
+    EXPECT_DOUBLE_EQ(current(9), 0.0);
+    EXPECT_TRUE(sink.Calls().empty());
+    m_table->SetValue(16, 25, SENSOR_PARAM_REAL_VALUE, 8e-4f, "Ch1");
+    EXPECT_DOUBLE_EQ(current(9), 1e-4f);
+    EXPECT_DOUBLE_EQ(current(10), 1e-3f);
+    EXPECT_DOUBLE_EQ(current(25), 8e-4f);
+    EXPECT_EQ(sink.Calls(), std::vector<std::string>{"6579:Ch1"});
+
+    // The next trace holds no second pulse: its set leaves the period out,
+    // which then has no value instead of the older trace's.
+    m_table->SetValue(16, 9, SENSOR_PARAM_REAL_VALUE, 2e-4f, "Ch1");
+    m_table->SetValue(16, 25, SENSOR_PARAM_REAL_VALUE, 8e-4f, "Ch1");
+    EXPECT_DOUBLE_EQ(current(9), 2e-4f);
+    EXPECT_TRUE(std::isnan(current(10)));
+    EXPECT_EQ(m_table->GetEntry(16, 10).m_kind, SENSOR_PARAM_REAL_VALUE);
+    EXPECT_EQ(sink.Calls().size(), 2u);
+
+    // Other entries of the group are values of their own.
+    m_table->SetValue(16, 2, SENSOR_PARAM_INT_VALUE, 2.0f, "Ch1");
+    EXPECT_DOUBLE_EQ(current(2), 2.0);
+}
+
 TEST_F(SensorParamTableTest, TriggerLevelGoesToTheNamedChannelThenNotifies)
 {
     CFakeChannel other;

@@ -2,6 +2,7 @@
 // captures and results, the averaging over successive captures and the
 // values of each measurement function.
 #include "SensorModel/SensorModel.h"
+#include "SensorModel/PulseAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,7 @@ constexpr std::size_t kMaxPhases = 8;
 constexpr std::uint64_t kRunPhaseStream = 0x52554E50484153ull;
 constexpr std::uint64_t kTriggerStream = 0x545249474745ull;
 constexpr std::uint64_t kSignalChangeStream = 0x5349474E414Cull;
+constexpr std::uint64_t kPulseStream = 0x50554C5345ull;
 
 double WattToDbm(double watt)
 {
@@ -744,7 +746,16 @@ void CSensorModel::ProduceTrace(const ResultRecipe& recipe, std::vector<SensorAn
             answer.third[i] = static_cast<float>(peak * factor);
         }
     }
+    std::vector<SensorAnswer> pulse;
+    if (s.pulseMeasurement)
+    {
+        const PulseCapture capture{&m_signal,       recipe.newest.trigger, recipe.newest.start, samplePeriod,
+                                   recipe.averages, factor,
+                                   MixSeed(MixSeed(m_seed ^ kPulseStream, recipe.run), recipe.capture)};
+        pulse = PulseResultAnswers(s, answer, capture);
+    }
     results.push_back(std::move(answer));
+    results.insert(results.end(), pulse.begin(), pulse.end());
 }
 
 void CSensorModel::ProduceStatistics(const ResultRecipe& recipe, std::vector<SensorAnswer>& results) const

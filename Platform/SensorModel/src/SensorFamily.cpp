@@ -21,7 +21,7 @@ const char* kRowsP =
     "23E 24F 25F 26E 30E 31L; 4: 1F 2L 3E 4E; 5: 1L 2F 4F 5F; 6: 1F; 7: 1E 2F 3L 4E 5F 6L 13E "
     "14F; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L 8F 9E 10F 12F 13E 14E 15F 16F 17E 18E 19E 20L; "
     "10: 1E 2L 3L 4L 5L 6L 11E 12L 14F 23L 25L 26F 31L; 11: 4L; 13: 1L 2L 3L 4L 5E 28F; 14: 2F "
-    "5F 6F 8F; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
+    "5F 6F 8F; 16: 1E 2E; 17: 1E; 20: 2L 3E 5L 7E 9L 10L 11E 22L 23F 24F 25L 26E 28E 29E";
 const char* kRowsC =
     "1: 2E 3L; 2: 9L; 3: 1L 2E 3F 4E 5E 6F 7E 8E 9F 10E 12L 13E 14F 15F 16F 17E 18F 19L 20L 21F 22E "
     "23E 24F 25F 26E 30E 31L; 4: 1F 2L 3E 4E; 5: 1L 2F 4F 5F; 8: 5F 6L 8F 9F 10L 11L; 9: 2E 6E 7L "
@@ -158,9 +158,13 @@ FamilyTable BuildP()
                               {12, 0x1},
                               {13, 0x0800001F},
                               {14, 0xB2},
-                              {15, 0x40}});
+                              {15, 0x40},
+                              {16, 0x3FFFB83},
+                              {17, 0x1}});
     // Trace-capable heads offer every function: average, time slot, burst,
-    // trace, gated average and statistics.
+    // trace, gated average and statistics. They measure the pulse of each
+    // trace too (group 16: the switch, the algorithm and the results 8 to
+    // 26; group 17: equivalent-time sampling of the edges).
     table.rows = ParseRows(kRowsP, {{{3, 10}, {1, 0x3F}}, {{3, 20}, {1, 128, 1}}});
     table.maxPowerW = 0.2;
     table.minPowerW = 1e-10;

@@ -124,6 +124,20 @@ double CSignalModel::SampleOf(bool on, CRandomStream& random) const
     return inPhase * inPhase + quadrature * quadrature;
 }
 
+double CSignalModel::EstimateMean(double onShare, double span, double samplePeriod, double averages,
+                                  CRandomStream& random) const
+{
+    const double samples = std::max(1.0, std::max(span, 0.0) / samplePeriod);
+    const double noise = m_settings.noisePowerW;
+    const double carrierMean =
+        m_settings.offPowerW + (m_settings.pulsePowerW - m_settings.offPowerW) * onShare;
+    // Power of a carrier s plus noise N scatters with variance N^2 + 2 s N.
+    const double variance = noise * noise + 2.0 * carrierMean * noise;
+    const double mean =
+        carrierMean + noise + std::sqrt(variance / (samples * std::max(averages, 1.0))) * random.Gaussian();
+    return std::max(mean, 0.0);
+}
+
 void CSignalModel::Estimate(double meanOnShare, double newestOnShare, double span, double samplePeriod,
                             double averages, CRandomStream& random, double& average, double& randomSample,
                             double& peak) const
@@ -131,13 +145,7 @@ void CSignalModel::Estimate(double meanOnShare, double newestOnShare, double spa
     const double samples = std::max(1.0, std::max(span, 0.0) / samplePeriod);
     const double noise = m_settings.noisePowerW;
     const double swing = m_settings.pulsePowerW - m_settings.offPowerW;
-    const double carrierMean = m_settings.offPowerW + swing * meanOnShare;
-
-    // Power of a carrier s plus noise N scatters with variance N^2 + 2 s N.
-    const double variance = noise * noise + 2.0 * carrierMean * noise;
-    average =
-        carrierMean + noise + std::sqrt(variance / (samples * std::max(averages, 1.0))) * random.Gaussian();
-    average = std::max(average, 0.0);
+    average = EstimateMean(meanOnShare, span, samplePeriod, averages, random);
 
     // One sample at a random moment of the newest window.
     randomSample = SampleOf(random.Uniform() < newestOnShare, random);

@@ -200,7 +200,7 @@ TEST_F(KylDriverTest, AnswersAreQueuedBeforeTheAcceptanceAndCallbacksRunOnLibrar
     recorder.OnAcceptance(nullptr);
 
     const auto answers = Drain(handle);
-    EXPECT_EQ(answers.size(), 20u + 106u); // group masks, then one answer per parameter
+    EXPECT_EQ(answers.size(), 20u + 109u); // group masks, then one answer per parameter
     EXPECT_EQ(dataBeforeAcceptance.load(), answers.size());
     EXPECT_EQ(recorder.Count(EventKind::Data, handle), answers.size());
     EXPECT_EQ(answers.front().type, KYL_RESULT_GROUP_MASK);

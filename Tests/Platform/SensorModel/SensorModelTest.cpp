@@ -254,13 +254,15 @@ TEST_F(SensorModelTest, InitAnswersGroupMasksAndRangesOfTheFamily)
     {
         const char* type;
         std::uint32_t group3;
+        std::uint32_t group16; // the pulse analysis of traces
         int groups;
         double apertureDefault;
         std::int64_t functions;
     };
     for (const Case c :
-         {Case{"KYL-18P", 0x73FFFBFF, 20, 0.02, 0x3F}, Case{"KYL-08C", 0x73FFFBFF, 20, 0.02, 0x1},
-          Case{"KYL-33HN", 0x73FFFBFF, 20, 0.005, 0x1}, Case{"KYL-50HBD", 0x73FEC3FF, 20, 0.005, 0x1}})
+         {Case{"KYL-18P", 0x73FFFBFF, 0x3FFFB83, 20, 0.02, 0x3F},
+          Case{"KYL-08C", 0x73FFFBFF, 0, 20, 0.02, 0x1}, Case{"KYL-33HN", 0x73FFFBFF, 0, 20, 0.005, 0x1},
+          Case{"KYL-50HBD", 0x73FEC3FF, 0, 20, 0.005, 0x1}})
     {
         SCOPED_TRACE(c.type);
         Make(SignalSettings(), c.type);
@@ -278,6 +280,10 @@ TEST_F(SensorModelTest, InitAnswersGroupMasksAndRangesOfTheFamily)
                 {
                     EXPECT_EQ(answer.integers[0], c.group3);
                 }
+                if (answer.group == 16)
+                {
+                    EXPECT_EQ(answer.integers[0], c.group16);
+                }
             }
             if (answer.kind == AnswerKind::RealRange && answer.group == 4 && answer.param == 1)
             {
@@ -294,7 +300,8 @@ TEST_F(SensorModelTest, InitAnswersGroupMasksAndRangesOfTheFamily)
         EXPECT_TRUE(sawAperture);
         EXPECT_TRUE(sawFunctions);
     }
-    EXPECT_EQ(TableOfFamily(SensorFamily::P).rows.size(), 106u); // 102 and the four statistics limits
+    // 102, the four statistics limits and the three switches of the pulse analysis.
+    EXPECT_EQ(TableOfFamily(SensorFamily::P).rows.size(), 109u);
     EXPECT_EQ(TableOfFamily(SensorFamily::C).rows.size(), 93u);
     EXPECT_EQ(TableOfFamily(SensorFamily::H).rows.size(), 85u);
     EXPECT_EQ(TableOfFamily(SensorFamily::HD).rows.size(), 85u);

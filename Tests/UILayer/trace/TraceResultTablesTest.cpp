@@ -152,6 +152,13 @@ TEST(TraceResultTables, ValueTexts)
                              CPulseTreeNode::VALUE_RATIO_PERCENT, false);
     EXPECT_EQ(FormatPulseValueText(ratioNode, 12.5, DiagramUnitDbm, 0.001), wxS("12.500 %"));
     EXPECT_EQ(FormatPulseValueText(ratioNode, std::nan(""), DiagramUnitDbm, 0.001), wxS("---"));
+    // Pulse powers arrive in W and show in the diagram's unit.
+    CPulseTreeNode powerNode(16, wxS("Top Power"), CPulseTreeNode::STATE_CHECKED, false, 16, 21,
+                             CPulseTreeNode::VALUE_POWER, false);
+    EXPECT_EQ(FormatPulseValueText(powerNode, 1e-3, DiagramUnitDbm, 0.01), wxS("0.00 dBm"));
+    EXPECT_EQ(FormatPulseValueText(powerNode, 1e-9, DiagramUnitDbm, 0.01), wxS("-60.00 dBm"));
+    EXPECT_EQ(FormatPulseValueText(powerNode, 1e-3, DiagramUnitDbuv, 0.01), wxS("106.99 dBuV"));
+    EXPECT_TRUE(FormatPulseValueText(powerNode, 1e-3, DiagramUnitWatt, 0.01).StartsWith(wxS("1.00 m")));
     EXPECT_DOUBLE_EQ(ResultResolution(2), 0.1);
     EXPECT_DOUBLE_EQ(ResultResolution(7), 0.0);
 }

@@ -272,10 +272,12 @@ wxString FormatPulseValueText(const CPulseTreeNode& node, double value, const wx
     }
     case CPulseTreeNode::VALUE_POWER:
     {
+        // The unit conversion works only while a formatter lives.
+        CUIValueFormatter formatter;
         const wxString unit = UnitLabelOf(yUnit);
         const double shown = CUIValueFormatter::ConvertUnit(unit, wxS("W"), value);
         wxString text;
-        CUIValueFormatter().FormatValueResolution(unit, shown, text, resolution);
+        formatter.FormatValueResolution(unit, shown, text, resolution);
         return text;
     }
     case CPulseTreeNode::VALUE_RATIO_PERCENT:

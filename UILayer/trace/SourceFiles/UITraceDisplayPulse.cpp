@@ -16,6 +16,8 @@
 
 #include <wx/dc.h>
 
+#include <cmath>
+
 namespace HvZOR
 {
 namespace
@@ -82,7 +84,8 @@ void CUITraceDisplay::DrawPulseNode(wxDC& dc, const wxRect& rect, const CPulseTr
         {
         case PULSE_DURATION:
         case PULSE_PERIOD:
-            if (crossings(P(MESIAL_POWER)))
+            // A span the sensor could not measure in its trace is left out.
+            if (std::isfinite(P(node.GetParamNumber())) && crossings(P(MESIAL_POWER)))
                 DrawLineforPulseTimeUI(dc, colour, P(node.GetParamNumber()), first, P(MESIAL_POWER), 0);
             break;
         case TOP_POWER:

@@ -60,6 +60,11 @@ public:
     double Sample(double t, CRandomStream& random) const;
     // One instantaneous power sample with the carrier on or off.
     double SampleOf(bool on, CRandomStream& random) const;
+    // The mean power a detector sampling every samplePeriod reports over span
+    // with the carrier on for onShare of it; its noise falls with
+    // sqrt(averages).
+    double EstimateMean(double onShare, double span, double samplePeriod, double averages,
+                        CRandomStream& random) const;
     // What a detector sampling every samplePeriod reports for a measurement
     // whose windows (averages of them) have the carrier on for meanOnShare of
     // their time: the average, whose noise falls with sqrt(averages), and one

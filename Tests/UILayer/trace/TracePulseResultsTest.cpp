@@ -1,0 +1,412 @@
+// The pulse results of the simulated peak sensors in the real trace window,
+// through the real driver wrapper: the pulse table with one column per
+// sensor, the printout of it, and the pulse marks on the diagram and in the
+// clipboard image.
+#include "TraceWindowFixture.h"
+
+#include "ChannelNode.h"
+#include "PdfPrinting.h"
+#include "PulseParams.h"
+#include "ReportCreator.h"
+#include "SynchronizedSheet.h"
+#include "TempFolder.h"
+#include "TracePrintout.h"
+#include "UITraceConfigDlg.h"
+#include "UITraceDiagramDlg.h"
+#include "UnitConversion.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/treectrl.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace HvTest;
+using namespace std::chrono_literals;
+
+namespace
+{
+KylSimSignal PulseSignal(double offPowerW, double periodS, double dutyCycle)
+{
+    KylSimSignal signal{};
+    signal.pulsePowerW = 1e-3; // 0 dBm
+    signal.offPowerW = offPowerW;
+    signal.noisePowerW = 1e-10; // -70 dBm
+    signal.periodS = periodS;
+    signal.dutyCycle = dutyCycle;
+    return signal;
+}
+
+// The number of a table text in the base unit (s, dBm, %); NaN for "---".
+double Quantity(const wxString& text)
+{
+    double number = 0.0;
+    wxString unit;
+    const wxString trimmed = wxString(text).Trim().Trim(false);
+    if (!trimmed.BeforeFirst(wxS(' '), &unit).ToCDouble(&number))
+        return std::nan("");
+    static const std::map<wxString, double> factors = {
+        {wxS("s"), 1.0}, {wxS("ms"), 1e-3}, {wxS("us"), 1e-6}, {wxS("ns"), 1e-9}, {wxS("ps"), 1e-12}};
+    const auto factor = factors.find(unit);
+    return factor == factors.end() ? number : number * factor->second;
+}
+
+// The cells of the pulse table by row label and column label.
+std::map<wxString, std::map<wxString, wxString>> PulseCells(wxSynchronizedSheet* sheet)
+{
+    std::map<wxString, std::map<wxString, wxString>> cells;
+    for (int r = 0; r < sheet->GetNumberRows(); ++r)
+        for (int c = 0; c < sheet->GetNumberCols(); ++c)
+            cells[sheet->GetRowLabelValue(r)][sheet->GetColLabelValue(c)] =
+                sheet->GetCellValue(wxSheetCoords(r, c));
+    return cells;
+}
+
+bool HasValue(wxSynchronizedSheet* sheet, const wxString& row, const wxString& column)
+{
+    const wxString text = PulseCells(sheet)[row][column];
+    return !text.empty() && text != wxS("---");
+}
+
+CPulseTreeNode* FindPulseNodeByName(CPulseTreeNode& node, const wxString& name)
+{
+    if (node.GetName() == name)
+        return &node;
+    for (auto& child : node.GetChildren())
+        if (CPulseTreeNode* found = FindPulseNodeByName(*child, name))
+            return found;
+    return nullptr;
+}
+
+wxTreeItemId FindItem(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& text)
+{
+    if (tree->GetItemText(item) == text)
+        return item;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie))
+        if (wxTreeItemId found = FindItem(tree, child, text); found.IsOk())
+            return found;
+    return wxTreeItemId();
+}
+
+// Where the samples v (display time t of sample i: t0 + i * span / (n - 1))
+// cross level on an edge of the given direction nearest to time near.
+double EdgeCrossing(const std::vector<double>& v, double t0, double t1, double level, bool rising,
+                    double near)
+{
+    const double step = (t1 - t0) / (v.size() - 1);
+    double best = std::nan("");
+    for (size_t k = 1; k < v.size(); ++k)
+    {
+        const bool crosses = rising ? v[k - 1] < level && v[k] >= level : v[k - 1] > level && v[k] <= level;
+        if (!crosses)
+            continue;
+        const double t = t0 + (k - 1 + (level - v[k - 1]) / (v[k] - v[k - 1])) * step;
+        if (std::isnan(best) || std::fabs(t - near) < std::fabs(best - near))
+            best = t;
+    }
+    return best;
+}
+
+// The pixels in which two renderings of the display differ.
+struct SDiff
+{
+    std::vector<wxPoint> points;
+    // Leftmost and rightmost differing pixel within a row band.
+    bool Extent(int yFrom, int yTo, int& left, int& right) const
+    {
+        left = INT_MAX;
+        right = INT_MIN;
+        for (const wxPoint& p : points)
+            if (p.y >= yFrom && p.y <= yTo)
+            {
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+            }
+        return left <= right;
+    }
+};
+
+SDiff Differences(const wxBitmap& a, const wxBitmap& b)
+{
+    const wxImage first = a.ConvertToImage();
+    const wxImage second = b.ConvertToImage();
+    SDiff diff;
+    for (int y = 0; y < first.GetHeight(); ++y)
+        for (int x = 0; x < first.GetWidth(); ++x)
+            if (first.GetRed(x, y) != second.GetRed(x, y) || first.GetGreen(x, y) != second.GetGreen(x, y) ||
+                first.GetBlue(x, y) != second.GetBlue(x, y))
+                diff.points.emplace_back(x, y);
+    return diff;
+}
+
+bool SameImage(const wxBitmap& a, const wxBitmap& b)
+{
+    return a.GetSize() == b.GetSize() && Differences(a, b).points.empty();
+}
+
+class TracePulseTest : public TraceWindowTest
+{
+protected:
+    void SetSignal(const char* serial, const KylSimSignal& signal)
+    {
+        ASSERT_EQ(KylSimSetSignal(serial, &signal), KYL_SUCCESS);
+    }
+    // Trace 2 (sensor B) unbound.
+    static void UnbindSecondTrace(CUITraceFrame* window)
+    {
+        window->SetTraceSensorName(1, wxS("None"));
+        window->GetTraceRecord(1).IsSelected = false;
+        window->GetTraceRecord(1).View = false;
+    }
+};
+} // namespace
+
+TEST_F(TracePulseTest, PulseTableShowsEachSensorsPulseAndThePrintoutTheSame)
+{
+    // A pulses between -60 dBm, B between nothing: 1 ms period, 10 % duty.
+    SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
+    SetSignal("100002", PulseSignal(0.0, 1e-3, 0.1));
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+
+    // The trace dialog offers pulse analysis for both peak sensors.
+    Click(window, CUITraceFrame::ID_TRACE_BUTTON);
+    auto* dialog = dynamic_cast<CUITraceConfigDlg*>(window->GetTraceConfigDialog());
+    ASSERT_NE(dialog, nullptr);
+    for (int trace : {0, 1})
+    {
+        auto* pulse = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CUITraceConfigDlg::PulseIds[trace]));
+        ASSERT_NE(pulse, nullptr);
+        EXPECT_TRUE(pulse->IsEnabled()) << trace;
+        EXPECT_TRUE(pulse->GetValue()) << trace;
+    }
+    Click(dialog, wxID_OK);
+
+    Start();
+    ASSERT_TRUE(LogHas("100001", "SENS:TRAC:MEAS:STAT ON"));
+    ASSERT_TRUE(LogHas("100002", "SENS:TRAC:MEAS:STAT ON"));
+    wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return HasValue(sheet, wxS("Pulse Period"), wxS("A")) &&
+                   HasValue(sheet, wxS("Pulse Period"), wxS("B"));
+        },
+        60s));
+    ASSERT_EQ(sheet->GetNumberCols(), 2);
+    EXPECT_EQ(sheet->GetColLabelValue(0), wxS("A"));
+    EXPECT_EQ(sheet->GetColLabelValue(1), wxS("B"));
+    EXPECT_EQ(sheet->GetNumberRows(), 18);
+
+    // The program's default levels: 1, 25 and 81 % of the pulse power;
+    // the default trace, 10 ms in 500 points, its edges sampled at 1/256 of
+    // a point.
+    const double equivalentPeriod = 0.01 / 500 / 256;
+    const auto cells = PulseCells(sheet);
+    for (const auto& [column, base] :
+         {std::make_pair(wxS("A"), 1e-9 + 1e-10), std::make_pair(wxS("B"), 1e-10)})
+    {
+        SCOPED_TRACE(column);
+        const auto value = [&](const wxChar* row) { return Quantity(cells.at(row).at(column)); };
+        const double top = 1e-3 + 1e-10;
+        EXPECT_NEAR(value(wxS("Pulse Duration")), 100e-6, 0.5e-6);
+        EXPECT_NEAR(value(wxS("Pulse Period")), 1e-3, 0.5e-6);
+        EXPECT_NEAR(value(wxS("Duty Cycle")), 10.0, 0.05);
+        EXPECT_NEAR(value(wxS("Equivalent-Time Sampling Period")), equivalentPeriod, 0.001e-9);
+        for (const wxChar* edge : {wxS("Rise Time"), wxS("Fall Time")})
+        {
+            EXPECT_GT(value(edge), 0.0) << edge;
+            EXPECT_LE(value(edge), 2.0 * equivalentPeriod) << edge;
+        }
+        EXPECT_NEAR(value(wxS("Pulse Stop Time")) - value(wxS("Pulse Start Time")), 100e-6, 0.5e-6);
+        EXPECT_NEAR(value(wxS("Top Power")), 0.0, 0.05);
+        EXPECT_NEAR(value(wxS("Base Power")), ConvertWattToDbm(base), base > 1e-9 ? 0.2 : 1.0);
+        EXPECT_NEAR(value(wxS("Mesial Power")), ConvertWattToDbm(base + 0.25 * (top - base)), 0.05);
+        EXPECT_NEAR(value(wxS("Proximal Power")), ConvertWattToDbm(base + 0.01 * (top - base)), 0.05);
+        EXPECT_NEAR(value(wxS("Distal Power")), ConvertWattToDbm(base + 0.81 * (top - base)), 0.05);
+        EXPECT_NEAR(value(wxS("Average Power")), ConvertWattToDbm(0.1 * 1e-3 + 0.9 * (base - 1e-10) + 1e-10),
+                    0.1);
+        EXPECT_GE(value(wxS("Peak Power")), -0.05);
+        EXPECT_LE(value(wxS("Minimum Power")), ConvertWattToDbm(base) + 0.5);
+    }
+
+    // The printout carries the same table: trace 1 is A, trace 2 is B.
+    const STracePrintout content = window->BuildPrintoutContent();
+    ASSERT_EQ(content.pulse.size(), 18u);
+    for (size_t r = 0; r < content.pulse.size(); ++r)
+    {
+        wxString label = sheet->GetRowLabelValue(static_cast<int>(r));
+        label.Replace(wxS("Equivalent"), wxS("Equiv."));
+        EXPECT_EQ(content.pulse[r].label, label);
+        EXPECT_EQ(content.pulse[r].values[0],
+                  cells.at(sheet->GetRowLabelValue(static_cast<int>(r))).at(wxS("A")));
+        EXPECT_EQ(content.pulse[r].values[1],
+                  cells.at(sheet->GetRowLabelValue(static_cast<int>(r))).at(wxS("B")));
+    }
+    wxReportCreator report;
+    WriteTracePrintout(content, report,
+                       [window](double scale, const wxSize& size)
+                       { return window->GetTraceDisplay()->RenderToBitmap(scale, size); });
+    ASSERT_TRUE(report.IsReportComplete());
+    HvTest::CTempFolder printFolder;
+    const std::string text = HvTest::PresentAndPrintToPdf(report, window, printFolder.File("pulse.pdf"));
+    for (const wxChar* row : {wxS("Pulse Duration"), wxS("Pulse Period"), wxS("Top Power")})
+    {
+        const wxString a = cells.at(row).at(wxS("A"));
+        EXPECT_NE(text.find(std::string(a.utf8_str())), std::string::npos) << a << " in:\n" << text;
+    }
+    if (wxFileName::FileExists(report.GetFileName()))
+        wxRemoveFile(report.GetFileName());
+
+    // A trace of 2 ms holds no second rising edge after the pulse measured:
+    // the period and the duty cycle are not known any more, the duration is.
+    Enter(window->GetTimePerDivField(), wxS("200 us"));
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            auto now = PulseCells(sheet);
+            return now[wxS("Pulse Period")][wxS("A")] == wxS("---") &&
+                   now[wxS("Duty Cycle")][wxS("A")] == wxS("---") &&
+                   HasValue(sheet, wxS("Pulse Duration"), wxS("A"));
+        },
+        60s))
+        << PulseCells(sheet)[wxS("Pulse Period")][wxS("A")];
+}
+
+TEST_F(TracePulseTest, PulseMarksLandOnThePulseInTheDisplayAndItsClipboardImage)
+{
+    // 100 us pulses every 500 us in a trace of 2 ms.
+    SetSignal("100001", PulseSignal(1e-9, 5e-4, 0.2));
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    UnbindSecondTrace(window);
+    Enter(window->GetTimePerDivField(), wxS("200 us"));
+
+    // The diagram dialog marks the pulse times and the pulse power levels
+    // that can be marked: duration, period, distal, mesial, proximal.
+    Click(window, CUITraceFrame::ID_DIAGRAM_BUTTON);
+    auto* diagramDialog = dynamic_cast<CUITraceDiagramDlg*>(window->GetDiagramDialog());
+    ASSERT_NE(diagramDialog, nullptr);
+    wxTreeCtrl* tree = diagramDialog->GetPulseTree();
+    for (const wxChar* group : {wxS("Pulse Times"), wxS("Pulse Power")})
+    {
+        const wxTreeItemId item = FindItem(tree, tree->GetRootItem(), group);
+        ASSERT_TRUE(item.IsOk()) << group;
+        diagramDialog->ClickPulseItem(item);
+    }
+    Click(diagramDialog, wxID_OK);
+    CPulseTreeNode& root = window->GetDiagramRecord().PulseTree;
+    for (const wxChar* name : {wxS("Pulse Duration"), wxS("Pulse Period"), wxS("Distal Power"),
+                               wxS("Mesial Power"), wxS("Proximal Power")})
+        EXPECT_EQ(FindPulseNodeByName(root, name)->GetState(), CPulseTreeNode::STATE_MARKED) << name;
+    // The edge boxes have no mark in the dialog; the display draws them for
+    // a marked node all the same.
+    for (const wxChar* name : {wxS("Rise Time"), wxS("Fall Time")})
+        FindPulseNodeByName(root, name)->SetState(CPulseTreeNode::STATE_MARKED);
+
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetPulseParams(0).m_valid; }, 60s));
+    ASSERT_TRUE(WaitForNewBlock(window, 0));
+    Stop();
+    DispatchPendingEvents();
+
+    const CPulseParamEntity pulse = window->GetPulseParams(0);
+    const auto P = [&pulse](int number) { return pulse.GetValue(number); };
+    ASSERT_TRUE(std::isfinite(P(9)) && std::isfinite(P(10)) && std::isfinite(P(16)));
+    HvZOR::CUITraceDisplay* display = window->GetTraceDisplay();
+    const double delay = Channel("A")->Settings.Trigger.TriggerDelay.Get();
+    const std::vector<double> samples = Stored(window, 0, 500);
+    const double t0 = display->GetTimeStart();
+    const double t1 = display->GetTimeStop();
+
+    // The display with the marks and without them: the marks are what differs.
+    const wxSize size = display->GetClientSize();
+    std::unique_ptr<wxBitmap> marked(display->RenderToBitmap(1.0, size));
+    std::vector<std::pair<CPulseTreeNode*, int>> states;
+    std::function<void(CPulseTreeNode&)> unmark = [&](CPulseTreeNode& node)
+    {
+        if (node.GetState() == CPulseTreeNode::STATE_MARKED)
+        {
+            states.emplace_back(&node, node.GetState());
+            node.SetState(CPulseTreeNode::STATE_CHECKED);
+        }
+        for (auto& child : node.GetChildren())
+            unmark(*child);
+    };
+    unmark(root);
+    std::unique_ptr<wxBitmap> plain(display->RenderToBitmap(1.0, size));
+    ASSERT_TRUE(marked && plain);
+    const SDiff diff = Differences(*marked, *plain);
+    ASSERT_FALSE(diff.points.empty());
+
+    // Places in the rendering: the display's own scale over its graph.
+    const wxRect graph = display->CalcGraphRect();
+    const auto X = [&](double t) { return graph.x + display->XValueToPixel(t); };
+    const auto Y = [&](double watt)
+    { return graph.y + graph.height - display->YValueToPixel(ConvertWattToDbm(watt)); };
+    // Where the trace itself crosses a level, near the times the sensor gave.
+    const double start = P(16) - delay;
+    const auto rise = [&](double watt)
+    { return EdgeCrossing(samples, t0, t1, ConvertWattToDbm(watt), true, start); };
+    const auto fall = [&](double watt)
+    { return EdgeCrossing(samples, t0, t1, ConvertWattToDbm(watt), false, start + P(9)); };
+    const double nextRise = EdgeCrossing(samples, t0, t1, ConvertWattToDbm(P(23)), true, start + P(10));
+
+    // The level lines run from the rising to the falling edge; the mesial
+    // row also holds the duration span and the period span, which ends at
+    // the next pulse's rising edge.
+    struct SLine
+    {
+        const char* what;
+        int number;
+        double to;
+    };
+    for (const SLine& line : {SLine{"distal", 25, fall(P(25))}, SLine{"proximal", 24, fall(P(24))},
+                              SLine{"mesial and spans", 23, nextRise}})
+    {
+        SCOPED_TRACE(line.what);
+        int left = 0;
+        int right = 0;
+        const int y = Y(P(line.number));
+        ASSERT_TRUE(diff.Extent(y - 1, y + 1, left, right));
+        EXPECT_NEAR(left, X(rise(P(line.number))), 3);
+        EXPECT_NEAR(right, X(line.to), 3);
+    }
+    // Between the distal and the proximal row, off the mesial row, only the
+    // edge boxes are drawn, at the rising and at the falling edge.
+    int boxes = 0;
+    for (const wxPoint& p : diff.points)
+    {
+        if (p.y <= Y(P(25)) + 2 || p.y >= Y(P(24)) - 2 || std::abs(p.y - Y(P(23))) <= 1)
+            continue;
+        ++boxes;
+        const bool atEdge = std::abs(p.x - X(rise(P(23)))) <= 3 || std::abs(p.x - X(fall(P(23)))) <= 3;
+        EXPECT_TRUE(atEdge) << "(" << p.x << ", " << p.y << ")";
+    }
+    EXPECT_GT(boxes, 0);
+
+    // The clipboard image is the display with its marks.
+    for (const auto& [node, state] : states)
+        node->SetState(state);
+    std::unique_ptr<wxBitmap> markedCopy(display->RenderToBitmap(1.0, wxSize(800, 600)));
+    unmark(root);
+    std::unique_ptr<wxBitmap> plainCopy(display->RenderToBitmap(1.0, wxSize(800, 600)));
+    for (const auto& [node, state] : states)
+        node->SetState(state);
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    display->GetEventHandler()->ProcessEvent(copy);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(SameImage(data.GetBitmap(), *markedCopy));
+    EXPECT_FALSE(SameImage(data.GetBitmap(), *plainCopy));
+}
