@@ -55,6 +55,9 @@ public:
     // Kind 6 or 9: kind and current value; then the follow-up of the address
     // (notifications, trigger level, averaging count of the named channel).
     void SetValue(int group, int param, int kind, float value, const wxString& channelName);
+    // Takes every entry and group mask of the other table (a table a sensor
+    // was read into apart from its channel); the services stay.
+    void CopyFrom(const CSensorParamTable& other);
 
     // Readers.
     bool IsSupported(int group, int param) const;

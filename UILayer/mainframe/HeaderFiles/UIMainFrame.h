@@ -25,6 +25,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,7 +41,6 @@ class CSxPFileManager;
 class CMainFrameSensorConfigureHost;
 class CMainFrameTaskFileHost;
 class CTaskWindowBlocks;
-class CTimedBusyMessage;
 class CUIStatusBar;
 class wxFileConfig;
 class wxMenu;
@@ -439,10 +439,12 @@ private:
     void OnOpenStartupTask(wxCommandEvent& event);
     void OnChannelsStarted(wxCommandEvent& event);
     void StopIfActiveSensorRemoved(const CChannelList* newList);
+    // Stops the measurement while a VISA sensor is connected.
+    void StopIfVisaSensorsMeasure();
     void RefreshAfterDeviceChange();
     void ApplyDeviceChange();
     void NotifySettingsDialogs();
-    void ShowPendingSensorMessage();
+    void ShowPendingSensorMessages();
     bool IsUserCommand(int id) const;
     // The chain is over: the commands that waited for it are queued again.
     void EndDeviceChain();
@@ -576,9 +578,11 @@ private:
     // GUI thread only.
     bool m_deviceChainRunning = false;
     std::vector<std::unique_ptr<wxEvent>> m_deferredCommands;
+    // The merge's last message; those not yet shown, each in a box of its
+    // own, one box at a time.
     wxString m_pendingSensorMessage;
-    // Shows the pending sensor message for a while; the main loop runs on.
-    std::unique_ptr<CTimedBusyMessage> m_sensorMessage;
+    std::deque<wxString> m_sensorMessages;
+    bool m_showingSensorMessage = false;
     bool m_taskModified = false;
     // The set-up holds changes its task file lacks: set and cleared with the
     // modified flag, but kept when the user declines to save them (which
