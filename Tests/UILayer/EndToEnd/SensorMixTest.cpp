@@ -290,9 +290,9 @@ TEST_F(SensorMixTest, ALanSensorSilentAtStartTakesOverItsChannelWhenItAnswersAtT
     Command(ID_MENU_STOP);
 }
 
-// A sensor the program does not take is named in one message that stays
-// until the user closes it, with the true reason; the device changes after
-// it do not tell of it again while the reason lasts.
+// A sensor the program does not take is named in one message, with the true
+// reason, in a window that stays until the user closes it; the device
+// changes after it do not tell of it again while the reason lasts.
 struct SRefusedSensor
 {
     const char* Name;
@@ -343,20 +343,19 @@ TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
     const wxString resource =
         wxString::FromUTF8(refused.UsbResource ? refused.UsbResource : Lan(0).Resource());
 
-    const std::vector<SRecordedBox> boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    const wxString& text = boxes[0].text;
+    const std::vector<CSensorMessageWindow*> messages = m_frame->GetSensorMessageWindows();
+    ASSERT_EQ(messages.size(), 1u);
+    const wxString text = messages[0]->GetMessageText();
     EXPECT_NE(text.Find(resource), wxNOT_FOUND) << text;
     EXPECT_NE(text.Find(refused.Reason), wxNOT_FOUND) << text;
     if (std::string(refused.Reason) != "is in use")
         EXPECT_EQ(text.Find(wxS("in use")), wxNOT_FOUND) << text;
-    // A box the user closes, not a note that goes by itself.
-    EXPECT_TRUE(boxes[0].onGuiThread);
-    EXPECT_EQ(boxes[0].parent, m_frame);
-    EXPECT_NE(boxes[0].style & wxOK, 0);
+    EXPECT_TRUE(messages[0]->IsShown());
+    // It holds up nobody: no modal box.
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 
-    // Another sensor comes: it is taken, and the refused one is not told of
-    // again.
+    // Another sensor comes: it is taken, the refused one is not told of
+    // again, and its message is still there.
     ASSERT_EQ(KylSimPlug("KYL-18P", "100009"), KYL_SUCCESS);
     ASSERT_TRUE(WaitUntil(
         [&]
@@ -367,7 +366,14 @@ TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
         },
         LONG_WAIT));
     DispatchPendingEvents();
-    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    ASSERT_EQ(m_frame->GetSensorMessageWindows(), messages);
+    EXPECT_EQ(messages[0]->GetMessageText(), text);
+
+    // OK closes it.
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(messages[0]->FindWindow(wxID_OK));
+    messages[0]->GetEventHandler()->ProcessEvent(ok);
+    EXPECT_TRUE(m_frame->GetSensorMessageWindows().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, RefusedSensorTest, testing::ValuesIn(REFUSED_SENSORS),

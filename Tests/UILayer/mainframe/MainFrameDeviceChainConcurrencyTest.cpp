@@ -265,6 +265,9 @@ TEST_F(MainFrameDeviceChainTest, DeviceChangesDuringAMergeAreWorkedOffByFurtherS
 TEST_F(MainFrameDeviceChainTest, NodesAreReadOnTheGuiThreadWhileSensorsComeAndGo)
 {
     BuildFrame("KYL-18P:100001,KYL-18P:100002");
+    // No measurement window: the start-up step opens none.
+    for (unsigned kind = MEAS_WINDOW_TRACE; kind <= MEAS_WINDOW_STATISTICS; ++kind)
+        m_frame->GetMeasWindowFactory().Register(kind, MeasWindowCreator());
     ASSERT_TRUE(WaitSettled(2));
     CUIChannelAssignmentDlgNew assignment(m_frame, wxID_ANY, wxS("Channel Assignment"));
     assignment.Populate();

@@ -15,6 +15,7 @@
 #include "MeasWindowList.h"
 #include "MessageStore.h"
 #include "SensorEventHandler.h"
+#include "SensorMessageWindow.h"
 #include "SensorParamServices.h"
 #include "UnusableFolders.h"
 
@@ -22,10 +23,10 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -236,6 +237,9 @@ public:
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }
     const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }
+    // The windows of the merge's messages that the user has not closed yet,
+    // oldest first.
+    std::vector<CSensorMessageWindow*> GetSensorMessageWindows() const;
 
     // Rebuilds the Zero menu's channel entries.
     void UpdateZeroChannelMenu();
@@ -444,7 +448,6 @@ private:
     void RefreshAfterDeviceChange();
     void ApplyDeviceChange();
     void NotifySettingsDialogs();
-    void ShowPendingSensorMessages();
     bool IsUserCommand(int id) const;
     // The chain is over: the commands that waited for it are queued again.
     void EndDeviceChain();
@@ -578,11 +581,9 @@ private:
     // GUI thread only.
     bool m_deviceChainRunning = false;
     std::vector<std::unique_ptr<wxEvent>> m_deferredCommands;
-    // The merge's last message; those not yet shown, each in a box of its
-    // own, one box at a time.
+    // The merge's last message, and the windows of those still open.
     wxString m_pendingSensorMessage;
-    std::deque<wxString> m_sensorMessages;
-    bool m_showingSensorMessage = false;
+    std::vector<wxWeakRef<CSensorMessageWindow>> m_sensorMessageWindows;
     bool m_taskModified = false;
     // The set-up holds changes its task file lacks: set and cleared with the
     // modified flag, but kept when the user declines to save them (which

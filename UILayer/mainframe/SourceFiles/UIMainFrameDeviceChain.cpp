@@ -20,8 +20,8 @@
 #include "FWUpdateReminder.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
-#include "MessageBoxes.h"
 #include "SensorEvents.h"
+#include "SensorMessageWindow.h"
 #include "SensorText.h"
 #include "StoredMeasConfigs.h"
 #include "UIChannelAssignmentDlg.h"
@@ -184,26 +184,21 @@ void CUIMainFrame::OnMergerMessages(wxCommandEvent& event)
     m_pendingSensorMessage = event.GetString();
     if (m_closing || m_pendingSensorMessage.empty())
         return;
-    m_sensorMessages.push_back(m_pendingSensorMessage);
-    ShowPendingSensorMessages();
+    // Each message in a window of its own that stays until the user closes
+    // it; the chain and the user's work go on meanwhile.
+    std::vector<CSensorMessageWindow*> open = GetSensorMessageWindows();
+    m_sensorMessageWindows.assign(open.begin(), open.end());
+    m_sensorMessageWindows.emplace_back(
+        new CSensorMessageWindow(this, PRODUCT_TITLE, m_pendingSensorMessage, static_cast<int>(open.size())));
 }
 
-void CUIMainFrame::ShowPendingSensorMessages()
+std::vector<CSensorMessageWindow*> CUIMainFrame::GetSensorMessageWindows() const
 {
-    // Each message stays until the user closes its box. One box at a time:
-    // a message that arrives while a box is open (its loop serves the event
-    // queue) waits for that box instead of opening one above it.
-    if (m_showingSensorMessage)
-        return;
-    m_showingSensorMessage = true;
-    while (!m_sensorMessages.empty() && !m_closing)
-    {
-        const wxString message = m_sensorMessages.front();
-        m_sensorMessages.pop_front();
-        ShowMessageBoxEx(message, PRODUCT_TITLE, wxOK | wxICON_WARNING, this);
-    }
-    m_sensorMessages.clear();
-    m_showingSensorMessage = false;
+    std::vector<CSensorMessageWindow*> open;
+    for (const wxWeakRef<CSensorMessageWindow>& window : m_sensorMessageWindows)
+        if (window && !window->IsBeingDeleted())
+            open.push_back(window.get());
+    return open;
 }
 
 void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)
