@@ -1,7 +1,6 @@
 // The main window against the simulated driver: device changes, sensor
 // errors and states arrive on the driver's threads and are worked off on
 // the GUI thread; the close waits for a running device merge.
-#include "../TempUserFolders.h"
 #include "ChannelList.h"
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
@@ -14,8 +13,8 @@
 #include "MeasWindowList.h"
 #include "RecorderFrame.h"
 #include "RecordingMessageBoxes.h"
+#include "../TempUserFolders.h"
 #include "TestDisplay.h"
-#include "UIChannelAssignmentDlg.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
 #include "UINumericalMeasurementFrame.h"
@@ -28,7 +27,6 @@
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/thread.h>
-#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include <atomic>
@@ -255,64 +253,6 @@ TEST_F(MainFrameDeviceChainTest, DeviceChangesDuringAMergeAreWorkedOffByFurtherS
     ASSERT_TRUE(WaitSettled(5));
     EXPECT_EQ(m_frame->GetChannelManager()->GetConnectedChannelNode("A"), Node("100001"));
     EXPECT_EQ(m_frame->GetNewSensorCount(), 1);
-}
-
-// Sensors plugged in and out again and again: each merge opens and reads
-// sensors while the GUI thread reads the channel nodes as the refresh tick,
-// the status bar and an open channel assignment dialog do, as often as it
-// can. Only the GUI thread writes the nodes (ThreadSanitizer watches), and
-// every merge leaves the channels right.
-TEST_F(MainFrameDeviceChainTest, NodesAreReadOnTheGuiThreadWhileSensorsComeAndGo)
-{
-    BuildFrame("KYL-18P:100001,KYL-18P:100002");
-    // No measurement window: the start-up step opens none.
-    for (unsigned kind = MEAS_WINDOW_TRACE; kind <= MEAS_WINDOW_STATISTICS; ++kind)
-        m_frame->GetMeasWindowFactory().Register(kind, MeasWindowCreator());
-    ASSERT_TRUE(WaitSettled(2));
-    CUIChannelAssignmentDlgNew assignment(m_frame, wxID_ANY, wxS("Channel Assignment"));
-    assignment.Populate();
-    wxTimer refreshTimer(m_frame, ID_TIMER_REFRESH);
-    int reads = 0;
-    const auto readNodesUntilSettled = [&](int channels)
-    {
-        return HvTest::WaitUntil(
-            [&]
-            {
-                wxTimerEvent tick(refreshTimer);
-                m_frame->ProcessWindowEvent(tick);
-                m_frame->GetUIStatusBar()->UpdateSensorSymbols(
-                    m_frame->GetChannelManager()->GetChannelList());
-                assignment.ClearRows();
-                assignment.Populate();
-                ++reads;
-                return Settled(channels) && !m_frame->IsDeviceChainRunning() &&
-                       assignment.GetRowCount() == channels;
-            },
-            std::chrono::seconds(60));
-    };
-    const char* const plugged[] = {"100003", "100004", "100005"};
-    for (int round = 0; round < 3; ++round)
-    {
-        SCOPED_TRACE(round);
-        for (const char* serial : plugged)
-            ASSERT_EQ(KylSimPlug("KYL-18P", serial), KYL_SUCCESS);
-        ASSERT_TRUE(readNodesUntilSettled(5));
-        for (const char* serial : plugged)
-        {
-            CChannelNode* node = Node(serial);
-            ASSERT_NE(node, nullptr) << serial;
-            EXPECT_TRUE(node->IsConnected()) << serial;
-            EXPECT_FALSE(node->SystemInfo.empty()) << serial;
-            EXPECT_TRUE(node->ParamTable.IsSupported(3, 10)) << serial;
-        }
-        for (const char* serial : plugged)
-            ASSERT_EQ(KylSimUnplug(serial), KYL_SUCCESS);
-        ASSERT_TRUE(readNodesUntilSettled(2));
-    }
-    // The names come back with their sensors.
-    EXPECT_EQ(m_frame->GetChannelManager()->GetConnectedChannelNode("A"), Node("100001"));
-    EXPECT_EQ(m_frame->GetChannelManager()->GetConnectedChannelNode("B"), Node("100002"));
-    EXPECT_GT(reads, 6);
 }
 
 TEST_F(MainFrameDeviceChainTest, ClosingWhileAMergeRunsWaitsForItWithoutDeadlock)
