@@ -33,7 +33,8 @@ protected:
             {
                 wxTimerEvent tick(refreshTimer);
                 m_frame->ProcessWindowEvent(tick);
-                m_frame->GetUIStatusBar()->UpdateSensorSymbols(m_frame->GetChannelManager()->GetChannelList());
+                m_frame->GetUIStatusBar()->UpdateSensorSymbols(
+                    m_frame->GetChannelManager()->GetChannelList());
                 assignment.ClearRows();
                 assignment.Populate();
                 return m_frame->GetMergerThread() == nullptr && !m_frame->IsDeviceChainRunning() &&

@@ -206,7 +206,7 @@ void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)
     m_mergerThread = nullptr;
     RefreshAfterDeviceChange();
     // The rows of an open assignment dialog name nodes of the old list; its
-    // 6719 builds them again.
+    // NOTIFY_DIALOG_CHANNELS_CHANGED builds them again.
     if (auto* assignment = dynamic_cast<CUIChannelAssignmentDlgNew*>(m_settingsDialogs[DIALOG_CHANNEL_ASSIGNMENT]))
         assignment->ClearRows();
     QueueNotification(NOTIFY_CHANNEL_LIST_REBUILT_STEP2, 0, 0);
@@ -324,9 +324,10 @@ void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
 
 void CUIMainFrame::WaitForDeviceMerge()
 {
-    // The merger is released by queued events (6639 to the manager, 6649 to
-    // the frame), so the wait serves the event queue; the merger itself never
-    // waits for this thread beyond its bounded stop wait.
+    // The merger is released by queued events (NOTIFY_MERGER_FINISHED to the
+    // manager, NOTIFY_CHANNEL_LIST_REBUILT to the frame), so the wait serves
+    // the event queue; the merger itself never waits for this thread beyond
+    // its bounded stop wait.
     m_channelManager->RequestMergerStop();
     while (m_mergerThread || m_channelManager->IsMergerRunning())
     {
