@@ -373,7 +373,8 @@ TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     ok.SetEventObject(messages[0]->FindWindow(wxID_OK));
     messages[0]->GetEventHandler()->ProcessEvent(ok);
-    EXPECT_TRUE(m_frame->GetSensorMessageWindows().empty());
+    // A top-level window is destroyed when the program is next idle.
+    EXPECT_TRUE(WaitUntil([&] { return m_frame->GetSensorMessageWindows().empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, RefusedSensorTest, testing::ValuesIn(REFUSED_SENSORS),
