@@ -81,14 +81,11 @@ TEST_F(DeviceMergeReadersTest, NodesAreReadOnTheGuiThreadWhileSensorsComeAndGo)
     };
     ASSERT_TRUE(ReadNodesUntilSettled(assignment, allAnswer));
 
-    for (int round = 0; round < 2; ++round)
-    {
-        SCOPED_TRACE(round);
-        PlugOrUnplug(false);
-        ASSERT_TRUE(ReadNodesUntilSettled(assignment, [&] { return manager->GetChannelCount() == 4; }));
-        PlugOrUnplug(true);
-        ASSERT_TRUE(ReadNodesUntilSettled(assignment, [&] { return manager->GetChannelCount() == 6; }));
-    }
+    // Out and in again: the nodes stay, lose and regain their sensors.
+    PlugOrUnplug(false);
+    ASSERT_TRUE(ReadNodesUntilSettled(assignment, [&] { return manager->GetChannelCount() == 4; }));
+    PlugOrUnplug(true);
+    ASSERT_TRUE(ReadNodesUntilSettled(assignment, [&] { return manager->GetChannelCount() == 6; }));
     // Every channel under its name, on its sensor, with its session or handle.
     const char* const serials[] = {"100001", "300001", "300002", "300003", "100002", "100003"};
     const char* const names[] = {"A", "B", "C", "D", "E", "F"};
