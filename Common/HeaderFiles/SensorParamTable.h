@@ -59,6 +59,9 @@ public:
     // together, and a result the sensor left out of the set reads as not a
     // number rather than as what an older trace gave.
     void SetValue(int group, int param, int kind, float value, const wxString& channelName);
+    // Takes every entry and group mask of the other table (a table a sensor
+    // was read into apart from its channel); the services stay.
+    void CopyFrom(const CSensorParamTable& other);
 
     // Readers.
     bool IsSupported(int group, int param) const;

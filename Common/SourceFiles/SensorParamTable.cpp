@@ -208,6 +208,16 @@ bool CSensorParamTable::GatherPulseResult(int param, int kind, float value)
     return true;
 }
 
+void CSensorParamTable::CopyFrom(const CSensorParamTable& other)
+{
+    if (&other == this)
+        return;
+    std::scoped_lock guard(m_lock, other.m_lock);
+    std::copy(&other.m_entries[0][0],
+              &other.m_entries[0][0] + SENSOR_PARAM_GROUP_COUNT * SENSOR_PARAM_PARAM_COUNT, &m_entries[0][0]);
+    std::copy(std::begin(other.m_groupMasks), std::end(other.m_groupMasks), std::begin(m_groupMasks));
+}
+
 void CSensorParamTable::OnTriggerLevel(float value, const wxString& channelName)
 {
     ISensorParamChannelLookup* channels = m_channels.load();

@@ -50,6 +50,35 @@ void SetTraceFeedFlags(CUITraceConfigDlgEntity& entity, const wxString& channelN
     entity.Measurand = AverageText;
 }
 
+// Writes a stored numerical entity into a free feed of a window. The window
+// hands over its entities under its display lock, which its data thread
+// holds while it reads them. Answers false so that the window does not apply its entities at once: the caller
+// refreshes the window once all channels are placed.
+class CStoredFeedAssigner : public IConfigProvider
+{
+public:
+    CStoredFeedAssigner(const CUIContinuousNumericalMeasDlgEntity& stored, int feed,
+                        const wxString& channelName)
+        : m_stored(stored), m_feed(feed), m_channelName(channelName)
+    {
+    }
+
+    bool ExchangeNumericConfig(CUIContinuousNumericalEntitySet& entities, int) override
+    {
+        CUIContinuousNumericalMeasDlgEntity& target = entities.MeasEntities[m_feed];
+        target = m_stored;
+        target.IsSelected = true;
+        target.View = true;
+        target.SelectedChannel = m_channelName;
+        return false;
+    }
+
+private:
+    const CUIContinuousNumericalMeasDlgEntity& m_stored;
+    int m_feed;
+    wxString m_channelName;
+};
+
 void QueueCommand(IMeasConfigWindow& window, int id)
 {
     if (wxEvtHandler* handler = window.GetConfigEventHandler())
@@ -78,13 +107,10 @@ void ApplyToNumericWindow(IMeasWindowHost& host, INumericConfigWindow& window, I
         return;
     const CUIContinuousNumericalEntitySet* stored = node.GetMeasConfig(position).GetNumericEntities();
     // Only numerical entities take a stored numerical entity.
-    auto* target = dynamic_cast<CUIContinuousNumericalMeasDlgEntity*>(window.GetMeasEntity(freeIndex));
-    if (!stored || !target)
+    if (!stored || !dynamic_cast<CUIContinuousNumericalMeasDlgEntity*>(window.GetMeasEntity(freeIndex)))
         return;
-    *target = stored->MeasEntities[freeIndex];
-    target->IsSelected = true;
-    target->View = true;
-    target->SelectedChannel = node.GetName();
+    CStoredFeedAssigner assigner(stored->MeasEntities[freeIndex], freeIndex, node.GetName());
+    window.UpdateConfigEntities(assigner);
 }
 
 void ApplyToTraceWindow(ITraceConfigWindow& window, IMeasConfigChannel& node)

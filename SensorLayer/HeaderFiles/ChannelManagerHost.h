@@ -2,12 +2,10 @@
 // that owns them. The main frame implements it; the sensor side never sees
 // the window itself.
 //
-// Thread use: IsClosing, IsMeasuring, GetSensorComm and GetHostEventHandler
-// may be called from the merger thread; queueing to the event handler
-// (wxEvtHandler::AddPendingEvent / QueueEvent) is the only way anything
-// reaches the window from there. MakeChannelNameUnique runs on the caller's
-// thread and only reads the channel list. The merger-thread record is read
-// and written on the GUI thread only.
+// Thread use: the GUI thread calls the host. The merger thread calls
+// nothing of it: it is handed what it needs (the driver wrapper, whether a
+// measurement runs) when it starts, and the channel manager names channels
+// and queues the merge's messages when it has ended.
 #pragma once
 
 #include <wx/string.h>
@@ -25,7 +23,8 @@ class IChannelManagerHost
 public:
     virtual ~IChannelManagerHost() = default;
 
-    // Where queued events for the window go (6640, 6649, 6689, 8311).
+    // Where queued events for the window go (NOTIFY_MERGER_MESSAGES,
+    // NOTIFY_CHANNEL_LIST_REBUILT, NOTIFY_CHANNELS_STARTED).
     virtual wxEvtHandler* GetHostEventHandler() = 0;
     virtual CDLSensorComm* GetSensorComm() = 0;
     // The frame-wide measurement settings; null when there are none.

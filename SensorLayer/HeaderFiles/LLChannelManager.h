@@ -9,7 +9,9 @@
 //
 // Threads: every operation runs on the GUI thread, except the merger
 // thread's work (CLLChannelManagerDeviceMergerThread), the look-ups by name
-// (name lock, category 0) and the counters, which any thread may call.
+// (name lock, category 0) and the counters, which any thread may call. The
+// merger writes no node of the channel list: its plan is applied here, on
+// the GUI thread, when its end arrives.
 //
 // Lock order: the data-channel mutex before lock 1 or lock 2 (a node's
 // buffer lock), one at a time; the merger thread never takes the
@@ -21,6 +23,7 @@
 #include "AcquisitionChannelAccess.h"
 #include "CpuLoadMeter.h"
 #include "SensorParamServices.h"
+#include "SensorRefusals.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -40,6 +43,7 @@ class CBuffers;
 class CChannelList;
 class CChannelNode;
 class CDataChannelRecord;
+class CDeviceMergePlan;
 class CLLChannelManagerDeviceMergerThread;
 class CLLSensorConfigure;
 class CMeasurementStartConfig;
@@ -59,15 +63,11 @@ wxDECLARE_EVENT(EVT_SENSOR_WAKE, wxCommandEvent);
 // events).
 enum EChannelManagerNotification
 {
-    NOTIFY_MERGER_FINISHED = 6639,   // merger thread -> manager
-    NOTIFY_MERGER_MESSAGES = 6640,   // merger thread -> window, text = messages
+    NOTIFY_MERGER_FINISHED = 6639,      // merger thread -> manager
+    NOTIFY_MERGER_MESSAGES = 6640,      // manager -> window, text = one message of the merge
     NOTIFY_CHANNEL_LIST_REBUILT = 6649, // manager -> window
-    NOTIFY_CHANNELS_STARTED = 6689   // manager -> window (start, stop)
+    NOTIFY_CHANNELS_STARTED = 6689      // manager -> window (start, stop)
 };
-
-// The window's "Stop Measurement" command, which the merger queues while a
-// VISA measurement runs.
-constexpr int CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND = 8311;
 
 class CLLChannelManager : public wxEvtHandler,
                           public IAcquisitionChannelAccess,
@@ -244,10 +244,11 @@ public:
     // Waits until no merger thread runs; false on time-out. Processes no
     // events, so a merger thread never depends on the caller's thread.
     bool WaitForMergerEnd(int timeoutMs);
-    // Called by the merger thread as its very last use of the manager:
-    // queues id 6639 to the manager and counts the thread as ended. Makes no
-    // virtual call, so it is safe while the manager's destructor waits.
-    void OnMergerThreadEnded();
+    // Called by the merger thread as its very last use of the manager: keeps
+    // its plan for the GUI thread, queues NOTIFY_MERGER_FINISHED to the
+    // manager and counts the thread as ended. Makes no virtual call, so it is
+    // safe while the manager's destructor waits.
+    void OnMergerThreadEnded(std::unique_ptr<CDeviceMergePlan> plan);
 
 protected:
     // The program's processor load in percent (the CPU-load meter).
@@ -317,6 +318,9 @@ private:
     CChannelNode* GetStatisticsChannelNode(const char* channelName);
     bool StartMergerThread(CChannelList* newList);
     void NotifyMergerEnded();
+    // Writes what the merge found into the channel list and queues its
+    // messages to the window (GUI thread).
+    void ApplyMergePlan(CDeviceMergePlan& plan);
 
     IChannelManagerHost* m_host = nullptr;
     // Guards look-ups by name (category 0).
@@ -342,6 +346,10 @@ private:
     // the last one is still leaving).
     int m_mergersAlive = 0;
     std::atomic<bool> m_mergerStopRequested{false};
+    // Plans of ended mergers not yet applied (under the merger mutex).
+    std::vector<std::unique_ptr<CDeviceMergePlan>> m_endedMerges;
+    // The sensors the merges could not take, as last told (GUI thread).
+    SensorRefusals m_refusals;
 };
 
 // The manager the main window holds; it adds nothing to the base.

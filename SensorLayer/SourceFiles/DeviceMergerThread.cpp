@@ -1,8 +1,8 @@
 #include "DeviceMergerThread.h"
 
 #include "ChannelList.h"
-#include "ChannelManagerHost.h"
 #include "DLSensorComm.h"
+#include "DeviceMergePlan.h"
 #include "LLChannelManager.h"
 #include "ParamDescriptionParser.h"
 #include "SensorFamilyDefaults.h"
@@ -12,62 +12,12 @@
 #include "VisaSessionLock.h"
 #include "VisaZeroingRegistry.h"
 
-#include <wx/utils.h>
-
-#include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace
 {
-// How long the merger waits for a running measurement to stop.
-constexpr int STOP_WAIT_STEPS = 20;
-constexpr int STOP_WAIT_STEP_MS = 100;
-
-bool IsVisaNode(const CChannelNode& node)
-{
-    return node.CheckResourceText();
-}
-
-bool AnyConnectedVisaNode(const CChannelList& channels)
-{
-    for (CChannelNode* node = channels.GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
-        if (IsVisaNode(*node))
-            return true;
-    return false;
-}
-
-// Keeps discovery's device clear and reset away from a sensor this program
-// has open while its zeroing runs; otherwise discovery talks to the sensor
-// under that session's lock, so that no zeroing starts meanwhile.
-class CZeroingDiscoveryFence : public IVisaDiscoveryFence
-{
-public:
-    CZeroingDiscoveryFence(const CChannelList& channels, std::set<uint32_t>& deferred)
-        : m_channels(channels), m_deferred(deferred)
-    {
-    }
-
-    bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) override
-    {
-        for (CChannelNode* node = m_channels.GetFirstNode(); node; node = node->GetNext())
-        {
-            const VisaSession session = IsVisaNode(*node) ? node->GetVisaSession() : 0;
-            if (session == 0 || !resource.IsSameAs(SensorTextToString(node->ResourceName), false))
-                continue;
-            hold = std::unique_lock<std::recursive_mutex>(GetVisaSessionLock(session));
-            if (!IsVisaZeroingRunning(session))
-                return true;
-            hold.unlock();
-            m_deferred.insert(session);
-            return false;
-        }
-        return true;
-    }
-
-private:
-    const CChannelList& m_channels;
-    std::set<uint32_t>& m_deferred;
-};
+constexpr size_t NO_NODE = std::numeric_limits<size_t>::max();
 
 bool IsSameResource(const char* resourceName, const wxString& resource)
 {
@@ -82,13 +32,50 @@ bool IsFound(const std::vector<CSensorIdentification>& found, const char* resour
     return false;
 }
 
-// The first VISA node of the list at the resource, in any state.
-CChannelNode* FindVisaNodeOfResource(const CChannelList& channels, const wxString& resource)
+// Keeps discovery's device clear and reset away from a sensor this program
+// has open while its zeroing runs; otherwise discovery talks to the sensor
+// under that session's lock, so that no zeroing starts meanwhile.
+class CZeroingDiscoveryFence : public IVisaDiscoveryFence
 {
-    for (CChannelNode* node = channels.GetFirstNode(); node; node = node->GetNext())
-        if (IsVisaNode(*node) && IsSameResource(node->ResourceName, resource))
-            return node;
-    return nullptr;
+public:
+    CZeroingDiscoveryFence(CDeviceMergePlan& plan, std::set<uint32_t>& deferred)
+        : m_plan(plan), m_deferred(deferred)
+    {
+    }
+
+    bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) override
+    {
+        for (size_t index = 0; index < m_plan.GetNodeCount(); ++index)
+        {
+            const SMergedNode& node = m_plan.Node(index);
+            const VisaSession session = node.IsVisa() ? node.Identity.GetVisaSession() : 0;
+            if (session == 0 || !IsSameResource(node.Identity.ResourceName, resource))
+                continue;
+            hold = std::unique_lock<std::recursive_mutex>(GetVisaSessionLock(session));
+            if (!IsVisaZeroingRunning(session))
+                return true;
+            hold.unlock();
+            m_deferred.insert(session);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    CDeviceMergePlan& m_plan;
+    std::set<uint32_t>& m_deferred;
+};
+
+// The first VISA node of the plan at the resource, in any state.
+size_t FindVisaNodeOfResource(CDeviceMergePlan& plan, const wxString& resource)
+{
+    for (size_t index = 0; index < plan.GetNodeCount(); ++index)
+    {
+        const SMergedNode& node = plan.Node(index);
+        if (node.IsVisa() && IsSameResource(node.Identity.ResourceName, resource))
+            return index;
+    }
+    return NO_NODE;
 }
 
 // A sensor that never answered: its type is unknown, and the resource
@@ -105,16 +92,13 @@ CSensorIdentification UnidentifiedVisaSensor(const wxString& resource)
     return identification;
 }
 
-bool IsUnidentified(const CChannelNode& node)
+// Closes the node's session when it is still the one the merge saw.
+void CloseVisaSessionOf(CChannelNode& node, VisaSession session)
 {
-    return node.SensorType[0] == '\0';
-}
-
-void CloseVisaSession(CChannelNode& node)
-{
-    VisaSession session = node.GetVisaSession();
-    if (session != 0)
-        VisaLibrary::GetInstance()->Close(session);
+    if (session == 0 || node.GetVisaSession() != session)
+        return;
+    std::lock_guard<std::recursive_mutex> exchange(GetVisaSessionLock(session));
+    VisaLibrary::GetInstance()->Close(session);
     node.SensorHandle = 0;
 }
 
@@ -136,245 +120,20 @@ void SetFunctionChoices(CSensorParamTable& table, const char* sensorType)
         break;
     }
 }
-} // namespace
 
-CLLChannelManagerDeviceMergerThread::CLLChannelManagerDeviceMergerThread(CChannelList* newList,
-                                                                         CLLChannelManager* manager,
-                                                                         const wxArrayString& visaResources)
-    : cxThread(wxTHREAD_DETACHED), m_newList(newList), m_manager(manager), m_host(manager->GetHost()),
-      m_channels(manager->GetChannelList()), m_visaResources(visaResources)
-{
-    if (m_host)
-    {
-        m_comm = m_host->GetSensorComm();
-        m_hostHandler = m_host->GetHostEventHandler();
-    }
-}
-
-CLLChannelManagerDeviceMergerThread::~CLLChannelManagerDeviceMergerThread()
-{
-    // Only a thread that never ran still holds its list here.
-    delete m_newList;
-}
-
-wxString CLLChannelManagerDeviceMergerThread::InUseMessage(const char* resourceName)
+// What the user is told of a sensor that is not taken.
+wxString InUseMessage(const char* resourceName)
 {
     return wxT("Sensor '") + SensorTextToString(resourceName) + wxT("' is in use!");
 }
 
-bool CLLChannelManagerDeviceMergerThread::StopRequested() const
+wxString LegacyModeMessage(const char* resourceName)
 {
-    return m_manager->IsMergerStopRequested();
+    return wxT("Sensor '") + SensorTextToString(resourceName) +
+           wxT("' runs in legacy mode and cannot be used!");
 }
 
-void CLLChannelManagerDeviceMergerThread::AddMessage(const wxString& message)
-{
-    if (!m_messages.empty())
-        m_messages += wxT("\n");
-    m_messages += message;
-}
-
-wxThread::ExitCode CLLChannelManagerDeviceMergerThread::Entry()
-{
-    if (m_channels && m_host && !StopRequested())
-    {
-        MergeDriverSensors(*m_channels);
-        if (!StopRequested())
-        {
-            StopVisaMeasurement(*m_channels);
-            MergeVisaSensors(*m_channels);
-        }
-    }
-    QueueMessages();
-    return nullptr;
-}
-
-void CLLChannelManagerDeviceMergerThread::OnExit()
-{
-    delete m_newList;
-    m_newList = nullptr;
-    // The last use of the manager: from here on its owner may destroy it.
-    m_manager->OnMergerThreadEnded();
-}
-
-void CLLChannelManagerDeviceMergerThread::MergeDriverSensors(CChannelList& channels)
-{
-    CDLSensorComm* comm = m_comm;
-    if (!comm || !m_newList)
-        return;
-    for (CChannelNode* device = m_newList->GetFirstNode(); device && !StopRequested(); device = device->GetNext())
-    {
-        if (!device->IsPresent())
-            continue;
-        CChannelNode* node = channels.AddOrMarkPresent(*device);
-        if (!node)
-            continue;
-        if (node->SensorHandle == 0)
-        {
-            int32_t handle = 0;
-            const uint32_t status = comm->OpenSensor(&handle, node->ResourceName);
-            if (status == 0 && handle != 0)
-            {
-                node->SensorHandle = static_cast<uint32_t>(handle);
-                channels.StopAllMeasurements(*comm, handle);
-                channels.InitSensorParameters(*comm, handle);
-                channels.QuerySystemInfo(*comm, handle);
-                if (node->ParamTable.IsSupported(2, 7))
-                    channels.QuerySParameterSets(*comm, handle);
-                else
-                    node->Settings.RfPath.SParameter.SParamCorr = 0;
-                node->SetConnected(true);
-            }
-            else
-            {
-                if (status == SENSOR_STATUS_IN_USE)
-                    AddMessage(InUseMessage(node->ResourceName));
-                if (handle != 0)
-                    comm->CloseSensor(handle);
-                node->SensorHandle = 0;
-                node->SetPresent(false);
-            }
-        }
-        if (node->IsConnected())
-            NameChannel(*node);
-    }
-}
-
-void CLLChannelManagerDeviceMergerThread::NameChannel(CChannelNode& node)
-{
-    const wxString name = m_host->MakeChannelNameUnique(&node, node.GetName());
-    node.SetName(name);
-    // SetName keeps 7-bit characters only, so both names are the same text.
-    node.Settings.ChannelName.Set(node.Name.Get().c_str());
-}
-
-void CLLChannelManagerDeviceMergerThread::StopVisaMeasurement(CChannelList& channels)
-{
-    if (!AnyConnectedVisaNode(channels) || !m_host->IsMeasuring())
-        return;
-    if (m_hostHandler)
-    {
-        wxCommandEvent stop(wxEVT_MENU, CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND);
-        m_hostHandler->AddPendingEvent(stop);
-    }
-    for (int step = 0; step < STOP_WAIT_STEPS && m_host->IsMeasuring() && !StopRequested(); ++step)
-        wxMilliSleep(STOP_WAIT_STEP_MS);
-}
-
-void CLLChannelManagerDeviceMergerThread::MergeVisaSensors(CChannelList& channels)
-{
-    if (StopRequested() || m_visaResources.empty())
-        return;
-    if (m_host->IsMeasuring())
-    {
-        AddMessage(wxT("Unplug/reconnect of VISA sensors is not supported during\n"
-                       "active measurements.\n"
-                       "Use [Configure] > [VISA Sensor Configuration]\n"
-                       "to change VISA sensor equipment.\n"));
-        return;
-    }
-    m_deferredSessions.clear();
-    CZeroingDiscoveryFence fence(channels, m_deferredSessions);
-    const std::vector<CSensorIdentification>& found =
-        VisaSensorList::GetInstance()->Reload(m_visaResources, &fence);
-    for (const CSensorIdentification& record : found)
-    {
-        if (StopRequested())
-            return;
-        MergeVisaSensor(channels, record);
-    }
-    DropVanishedVisaSensors(channels, found);
-    // Without a VISA library the program runs on without VISA sensors.
-    if (VisaLibrary::GetInstance()->IsInitialized())
-        KeepUnreachableVisaSensors(channels, found);
-}
-
-void CLLChannelManagerDeviceMergerThread::AdoptUnidentifiedChannel(CChannelList& channels,
-                                                                   const CSensorIdentification& record)
-{
-    const wxString resource = SensorTextToString(record.ResourceName);
-    CChannelNode* unidentified = nullptr;
-    for (CChannelNode* node = channels.GetFirstNode(); node && !unidentified; node = node->GetNext())
-        if (IsVisaNode(*node) && IsUnidentified(*node) && IsSameResource(node->ResourceName, resource))
-            unidentified = node;
-    if (!unidentified)
-        return;
-    for (CChannelNode* node = channels.GetFirstNode(); node; node = node->GetNext())
-    {
-        if (std::strcmp(node->SensorType, record.SensorType) == 0 &&
-            std::strcmp(node->SerialNumber, record.SerialNumber) == 0)
-        {
-            unidentified->SetPresent(false);
-            return;
-        }
-    }
-    unidentified->CopyIdentification(record);
-    // Its settings are taken from the sensor's own parameters once it is read.
-    unidentified->SetHasSettings(false);
-}
-
-void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(CChannelList& channels,
-                                                          const CSensorIdentification& record)
-{
-    AdoptUnidentifiedChannel(channels, record);
-    CChannelNode* node = channels.AddOrMarkPresent(record);
-    if (!node)
-        return;
-    VisaLibrary* visa = VisaLibrary::GetInstance();
-    if (node->SensorHandle == 0)
-    {
-        VisaSession session = 0;
-        if (!IsVisaSuccess(visa->Open(SensorTextToString(record.ResourceName), VISA_OPEN_TIMEOUT_MS, &session)))
-            session = 0;
-        node->SensorHandle = session;
-    }
-    const VisaSession session = node->GetVisaSession();
-    // What the merge says to the sensor goes under the session's lock, one
-    // exchange with it as a whole, as the zeroing thread and the command
-    // builders do; a sensor whose zeroing runs is left for the next merge.
-    std::unique_lock<std::recursive_mutex> exchange;
-    if (session != 0)
-    {
-        exchange = std::unique_lock<std::recursive_mutex>(GetVisaSessionLock(session));
-        if (IsVisaZeroingRunning(session))
-        {
-            m_deferredSessions.insert(session);
-            exchange.unlock();
-        }
-    }
-    if (exchange.owns_lock())
-    {
-        // The driver's stop would reach a driver sensor that happens to have
-        // the same handle number; a VISA sensor is stopped over its session.
-        visa->Write(session, wxT("INIT:CONT OFF"));
-        visa->Write(session, wxT("ABOR"));
-        visa->SetTimeout(session, VISA_IO_TIMEOUT_MS);
-        ReadVisaParameterTable(*node);
-        CChannelList::UpdateMeasFunctionFlags(node);
-        if (node->QueryErrorAndMode())
-        {
-            node->QueryFrequencyLimits();
-            node->QueryAveragingLimits();
-            if (node->ParamTable.IsSupported(2, 7))
-                node->QuerySParameterList();
-            else
-                node->Settings.RfPath.SParameter.SParamCorr = 0;
-            node->RunState.NotAnswering = false;
-            node->SetConnected(true);
-        }
-        else
-        {
-            AddMessage(InUseMessage(node->ResourceName));
-            CloseVisaSession(*node);
-            node->SetPresent(false);
-        }
-        exchange.unlock();
-    }
-    if (node->IsConnected())
-        NameChannel(*node);
-}
-
-void CLLChannelManagerDeviceMergerThread::ReadVisaParameterTable(CChannelNode& node)
+void ReadVisaParameterTable(CChannelNode& node)
 {
     const wxString description = node.QueryParameterDescription();
     CParamDescriptionParser parser;
@@ -389,69 +148,360 @@ void CLLChannelManagerDeviceMergerThread::ReadVisaParameterTable(CChannelNode& n
         node.LoadDefaultParamRanges();
     }
 }
+} // namespace
 
-void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(CChannelList& channels,
-                                                                  const std::vector<CSensorIdentification>& found)
+CLLChannelManagerDeviceMergerThread::CLLChannelManagerDeviceMergerThread(CLLChannelManager* manager,
+                                                                         SInput input)
+    : cxThread(wxTHREAD_DETACHED), m_manager(manager), m_newList(input.NewList), m_comm(input.Comm),
+      m_visaResources(input.VisaResources), m_measuring(input.Measuring), m_plan(std::move(input.Plan))
 {
-    bool restart = true;
-    while (restart)
+}
+
+CLLChannelManagerDeviceMergerThread::~CLLChannelManagerDeviceMergerThread()
+{
+    // Only a thread that never ran still holds its list here.
+    delete m_newList;
+}
+
+bool CLLChannelManagerDeviceMergerThread::StopRequested() const
+{
+    return m_manager->IsMergerStopRequested();
+}
+
+wxThread::ExitCode CLLChannelManagerDeviceMergerThread::Entry()
+{
+    if (m_plan && !StopRequested())
     {
-        restart = false;
-        for (CChannelNode* node = channels.GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+        MergeDriverSensors();
+        if (!StopRequested())
+            MergeVisaSensors();
+    }
+    return nullptr;
+}
+
+void CLLChannelManagerDeviceMergerThread::OnExit()
+{
+    delete m_newList;
+    m_newList = nullptr;
+    // The last use of the manager: from here on its owner may destroy it.
+    m_manager->OnMergerThreadEnded(std::move(m_plan));
+}
+
+void CLLChannelManagerDeviceMergerThread::MergeDriverSensors()
+{
+    if (!m_comm || !m_newList)
+        return;
+    CDeviceMergePlan& plan = *m_plan;
+    std::vector<wxString> listed;
+    for (CChannelNode* device = m_newList->GetFirstNode(); device && !StopRequested(); device = device->GetNext())
+    {
+        if (!device->IsPresent())
+            continue;
+        const size_t index = plan.AddOrMarkPresent(*device);
+        SMergedNode& node = plan.Node(index);
+        const wxString resource = SensorTextToString(node.Identity.ResourceName);
+        listed.push_back(resource);
+        if (node.Identity.SensorHandle == 0)
         {
-            if (!IsVisaNode(*node))
-                continue;
-            bool listed = false;
-            for (const CSensorIdentification& record : found)
-                listed = listed || (std::strcmp(record.SensorType, node->SensorType) == 0 &&
-                                    std::strcmp(record.SerialNumber, node->SerialNumber) == 0);
-            const VisaSession session = node->GetVisaSession();
-            if (listed || IsDeferred(session))
-                continue;
-            // A configured sensor without a session that still does not
-            // answer keeps its channel; another sensor found at its resource
-            // takes the place.
-            if (session == 0 && IsConfigured(node->ResourceName) && !IsFound(found, node->ResourceName))
-                continue;
+            int32_t handle = 0;
+            const uint32_t status = m_comm->OpenSensor(&handle, node.Identity.ResourceName);
+            auto setUp = status == 0 && handle != 0
+                             ? std::make_shared<CSensorSetUp>(node.Identity, static_cast<uint32_t>(handle))
+                             : nullptr;
+            if (setUp && setUp->IsValid())
             {
-                std::lock_guard<std::recursive_mutex> exchange(GetVisaSessionLock(session));
-                // A zeroing begun since discovery keeps its session.
-                if (IsVisaZeroingRunning(session))
-                    continue;
-                CloseVisaSession(*node);
+                CChannelList& list = setUp->GetList();
+                list.StopAllMeasurements(*m_comm, handle);
+                list.InitSensorParameters(*m_comm, handle);
+                list.QuerySystemInfo(*m_comm, handle);
+                setUp->SystemInfoRead = true;
+                if (setUp->GetNode().ParamTable.IsSupported(2, 7))
+                {
+                    list.QuerySParameterSets(*m_comm, handle);
+                    setUp->SParameterSetsRead = true;
+                }
+                node.Identity.SensorHandle = static_cast<uint32_t>(handle);
+                node.Connected = true;
+                plan.AddStep(index, [setUp](CChannelNode& live, CDeviceMergePlan::CApplyContext&)
+                             { setUp->CopyInto(live); });
+                plan.Accept(resource);
             }
-            channels.ClearPresentByIdentity(*node);
-            restart = true;
-            break;
+            else
+            {
+                if (status == SENSOR_STATUS_IN_USE)
+                    plan.Refuse(resource, InUseMessage(node.Identity.ResourceName), true);
+                else
+                    plan.Accept(resource);
+                if (handle != 0)
+                    m_comm->CloseSensor(handle);
+                plan.SetNotPresent(index);
+            }
         }
+        if (node.IsConnected())
+            plan.NameChannel(index);
+    }
+    // A sensor that left is told of again when it comes back refused.
+    if (!StopRequested())
+        plan.ForgetRefusalsExcept(true, listed);
+}
+
+void CLLChannelManagerDeviceMergerThread::MergeVisaSensors()
+{
+    if (StopRequested() || m_visaResources.empty())
+        return;
+    if (m_measuring)
+    {
+        m_plan->AddMessage(wxT("Unplug/reconnect of VISA sensors is not supported during\n"
+                               "active measurements.\n"
+                               "Use [Configure] > [VISA Sensor Configuration]\n"
+                               "to change VISA sensor equipment.\n"));
+        return;
+    }
+    m_deferredSessions.clear();
+    CZeroingDiscoveryFence fence(*m_plan, m_deferredSessions);
+    const std::vector<CSensorIdentification>& found =
+        VisaSensorList::GetInstance()->Reload(m_visaResources, &fence);
+    for (const CSensorIdentification& record : found)
+    {
+        if (StopRequested())
+            return;
+        MergeVisaSensor(record);
+    }
+    DropVanishedVisaSensors(found);
+    // Without a VISA library the program runs on without VISA sensors.
+    if (VisaLibrary::GetInstance()->IsInitialized())
+        KeepUnreachableVisaSensors(found);
+    if (!StopRequested())
+        m_plan->ForgetRefusalsExcept(false,
+                                     std::vector<wxString>(m_visaResources.begin(), m_visaResources.end()));
+}
+
+void CLLChannelManagerDeviceMergerThread::AdoptUnidentifiedChannel(const CSensorIdentification& record)
+{
+    CDeviceMergePlan& plan = *m_plan;
+    const wxString resource = SensorTextToString(record.ResourceName);
+    size_t unidentified = NO_NODE;
+    for (size_t index = 0; index < plan.GetNodeCount() && unidentified == NO_NODE; ++index)
+    {
+        const SMergedNode& node = plan.Node(index);
+        if (node.IsVisa() && node.Identity.SensorType[0] == '\0' &&
+            IsSameResource(node.Identity.ResourceName, resource))
+            unidentified = index;
+    }
+    if (unidentified == NO_NODE)
+        return;
+    for (size_t index = 0; index < plan.GetNodeCount(); ++index)
+    {
+        if (IsSameSensorIdentity(plan.Node(index).Identity, record))
+        {
+            plan.SetNotPresent(unidentified);
+            return;
+        }
+    }
+    plan.Node(unidentified).Identity = record;
+    plan.AddStep(unidentified,
+                 [record](CChannelNode& live, CDeviceMergePlan::CApplyContext&)
+                 {
+                     live.CopyIdentification(record);
+                     // Its settings are taken from the sensor's own parameters
+                     // once it is read.
+                     live.SetHasSettings(false);
+                 });
+}
+
+void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(const CSensorIdentification& record)
+{
+    AdoptUnidentifiedChannel(record);
+    CDeviceMergePlan& plan = *m_plan;
+    const size_t index = plan.AddOrMarkPresent(record);
+    SMergedNode& node = plan.Node(index);
+    const wxString resource = SensorTextToString(record.ResourceName);
+    VisaLibrary* visa = VisaLibrary::GetInstance();
+    const VisaSession known = node.Identity.GetVisaSession();
+    VisaSession session = known;
+    if (node.Identity.SensorHandle == 0 &&
+        !IsVisaSuccess(visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &session)))
+        session = 0;
+    // Opened by this merge: the plan owns it until the GUI thread takes it.
+    const bool opened = known == 0 && session != 0;
+    if (session == 0)
+    {
+        // Discovery found it, yet it cannot be opened now.
+        plan.Refuse(resource, VisaSensorUnreachableMessage(resource), false,
+                    node.IsConnected() && node.NotAnswering);
+    }
+    // What the merge says to the sensor goes under the session's lock, one
+    // exchange with it as a whole, as the zeroing thread and the command
+    // builders do; a sensor whose zeroing runs is left for the next merge.
+    std::unique_lock<std::recursive_mutex> exchange;
+    if (session != 0)
+    {
+        exchange = std::unique_lock<std::recursive_mutex>(GetVisaSessionLock(session));
+        if (IsVisaZeroingRunning(session))
+        {
+            m_deferredSessions.insert(session);
+            exchange.unlock();
+        }
+    }
+    auto setUp = exchange.owns_lock() ? std::make_shared<CSensorSetUp>(node.Identity, session) : nullptr;
+    if (setUp && setUp->IsValid())
+    {
+        // The driver's stop would reach a driver sensor that happens to have
+        // the same handle number; a VISA sensor is stopped over its session.
+        visa->Write(session, wxT("INIT:CONT OFF"));
+        visa->Write(session, wxT("ABOR"));
+        visa->SetTimeout(session, VISA_IO_TIMEOUT_MS);
+        CChannelNode& read = setUp->GetNode();
+        ReadVisaParameterTable(read);
+        CChannelList::UpdateMeasFunctionFlags(&read);
+        if (read.QueryErrorAndMode())
+        {
+            read.QueryFrequencyLimits();
+            read.QueryAveragingLimits();
+            if (read.ParamTable.IsSupported(2, 7))
+            {
+                // Stays below 0 unless the sensor answers.
+                read.SParameterSetCount = -1;
+                read.QuerySParameterList();
+                setUp->SParameterSetsRead = read.SParameterSetCount >= 0;
+            }
+            node.Identity.SensorHandle = session;
+            node.NotAnswering = false;
+            node.Connected = true;
+            plan.AddStep(index,
+                         [setUp, known, opened](CChannelNode& live, CDeviceMergePlan::CApplyContext&)
+                         {
+                             // A start that reconnected the sensor meanwhile
+                             // gave it a session of its own; the merge's goes.
+                             if (live.GetVisaSession() != known)
+                             {
+                                 VisaSession own = setUp->GetNode().GetVisaSession();
+                                 if (opened)
+                                     VisaLibrary::GetInstance()->Close(own);
+                                 return;
+                             }
+                             live.RunState.NotAnswering = false;
+                             setUp->CopyInto(live);
+                         });
+            plan.Accept(resource);
+        }
+        else
+        {
+            plan.Refuse(resource, LegacyModeMessage(record.ResourceName), false);
+            if (opened)
+                visa->Close(session);
+            else
+                plan.AddStep(index, [session](CChannelNode& live, CDeviceMergePlan::CApplyContext&)
+                             { CloseVisaSessionOf(live, session); });
+            node.Identity.SensorHandle = 0;
+            plan.SetNotPresent(index);
+        }
+    }
+    else if (opened)
+    {
+        visa->Close(session);
+    }
+    if (exchange.owns_lock())
+        exchange.unlock();
+    if (node.IsConnected())
+        plan.NameChannel(index);
+}
+
+void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(
+    const std::vector<CSensorIdentification>& found)
+{
+    CDeviceMergePlan& plan = *m_plan;
+    for (size_t index = 0; index < plan.GetNodeCount(); ++index)
+    {
+        SMergedNode& node = plan.Node(index);
+        if (!node.IsConnected() || !node.IsVisa())
+            continue;
+        bool listed = false;
+        for (const CSensorIdentification& record : found)
+            listed = listed || IsSameSensorIdentity(record, node.Identity);
+        const VisaSession session = node.Identity.GetVisaSession();
+        if (listed || IsDeferred(session))
+            continue;
+        // A configured sensor without a session that still does not answer
+        // keeps its channel; another sensor found at its resource takes the
+        // place.
+        if (session == 0 && IsConfigured(node.Identity.ResourceName) &&
+            !IsFound(found, node.Identity.ResourceName))
+            continue;
+        if (session != 0)
+        {
+            std::lock_guard<std::recursive_mutex> exchange(GetVisaSessionLock(session));
+            // A zeroing begun since discovery keeps its session.
+            if (IsVisaZeroingRunning(session))
+                continue;
+        }
+        node.Identity.SensorHandle = 0;
+        // As the channel list's ClearPresentByIdentity: the first node of
+        // the sensor loses its presence.
+        for (size_t other = 0; other < plan.GetNodeCount(); ++other)
+        {
+            if (IsSameSensorIdentity(plan.Node(other).Identity, node.Identity))
+            {
+                plan.Node(other).Present = false;
+                plan.Node(other).Connected = false;
+                break;
+            }
+        }
+        plan.AddStep(index,
+                     [session](CChannelNode& live, CDeviceMergePlan::CApplyContext& context)
+                     {
+                         if (session != 0)
+                         {
+                             std::lock_guard<std::recursive_mutex> exchange(GetVisaSessionLock(session));
+                             // A zeroing begun since the merge decided keeps
+                             // its session and its channel.
+                             if (IsVisaZeroingRunning(session))
+                                 return;
+                             CloseVisaSessionOf(live, session);
+                         }
+                         context.Channels.ClearPresentByIdentity(live);
+                     });
     }
 }
 
 void CLLChannelManagerDeviceMergerThread::KeepUnreachableVisaSensors(
-    CChannelList& channels, const std::vector<CSensorIdentification>& found)
+    const std::vector<CSensorIdentification>& found)
 {
+    CDeviceMergePlan& plan = *m_plan;
     for (const wxString& resource : m_visaResources)
     {
         if (StopRequested())
             return;
         if (!IsVisaSensorResource(resource) || IsFound(found, ToVisaText(resource).c_str()))
             continue;
-        CChannelNode* node = FindVisaNodeOfResource(channels, resource);
-        // Still open: its zeroing kept discovery away.
-        if (node && node->IsConnected() && node->GetVisaSession() != 0)
-            continue;
-        const bool told = node && node->IsConnected() && node->RunState.NotAnswering;
-        if (node)
-            node->SetPresent(true);
+        size_t index = FindVisaNodeOfResource(plan, resource);
+        bool told = false;
+        if (index != NO_NODE)
+        {
+            const SMergedNode& node = plan.Node(index);
+            // Still open: its zeroing kept discovery away.
+            if (node.IsConnected() && node.Identity.GetVisaSession() != 0)
+                continue;
+            told = node.IsConnected() && node.NotAnswering;
+            plan.Node(index).Present = true;
+            plan.AddStep(index,
+                         [](CChannelNode& live, CDeviceMergePlan::CApplyContext&) { live.SetPresent(true); });
+        }
         else
-            node = channels.AddOrMarkPresent(UnidentifiedVisaSensor(resource));
-        if (!node)
-            continue;
-        node->RunState.NotAnswering = true;
-        node->SetConnected(true);
-        NameChannel(*node);
-        if (!told)
-            AddMessage(VisaSensorUnreachableMessage(resource));
+        {
+            index = plan.AddOrMarkPresent(UnidentifiedVisaSensor(resource));
+        }
+        SMergedNode& node = plan.Node(index);
+        node.NotAnswering = true;
+        node.Connected = true;
+        plan.AddStep(index,
+                     [](CChannelNode& live, CDeviceMergePlan::CApplyContext&)
+                     {
+                         live.RunState.NotAnswering = true;
+                         live.SetConnected(true);
+                     });
+        plan.NameChannel(index);
+        plan.Refuse(resource, VisaSensorUnreachableMessage(resource), false, told);
     }
 }
 
@@ -466,15 +516,4 @@ bool CLLChannelManagerDeviceMergerThread::IsConfigured(const char* resourceName)
 bool CLLChannelManagerDeviceMergerThread::IsDeferred(uint32_t session) const
 {
     return session != 0 && m_deferredSessions.count(session) != 0;
-}
-
-void CLLChannelManagerDeviceMergerThread::QueueMessages()
-{
-    if (m_messages.empty())
-        return;
-    if (!m_hostHandler)
-        return;
-    wxCommandEvent event(wxEVT_BUTTON, NOTIFY_MERGER_MESSAGES);
-    event.SetString(m_messages.Clone());
-    m_hostHandler->AddPendingEvent(event);
 }

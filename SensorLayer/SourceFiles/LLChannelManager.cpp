@@ -4,6 +4,7 @@
 #include "CSRepository.h"
 #include "ChannelList.h"
 #include "ChannelManagerHost.h"
+#include "DeviceMergePlan.h"
 #include "FatalError.h"
 #include "SensorText.h"
 

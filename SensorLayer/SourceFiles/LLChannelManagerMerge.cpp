@@ -1,11 +1,13 @@
 // The device merge on the GUI thread: counting new and removed devices,
-// closing driver sensors that left, and starting the merger thread that
-// opens the new ones.
+// closing driver sensors that left, starting the merger thread that opens
+// the new ones, and writing what it found into the channel list when it has
+// ended.
 #include "LLChannelManager.h"
 
 #include "ChannelList.h"
 #include "ChannelManagerHost.h"
 #include "DLSensorComm.h"
+#include "DeviceMergePlan.h"
 #include "DeviceMergerThread.h"
 #include "VisaSensorList.h"
 
@@ -80,10 +82,11 @@ void CLLChannelManager::ResetMergedNode(CChannelNode* node)
 
 void CLLChannelManager::MergeDeviceList(CChannelList* newList)
 {
-    // While a merger runs it opens sensors and writes their nodes; closing
-    // sensors here at the same time would race with it. The list is dropped
-    // untouched instead: the window counts the notification and scans again
-    // once the merge has ended, which closes what left.
+    // While a merger runs it opens sensors for nodes whose changes are yet
+    // to be applied; closing sensors here at the same time would race with
+    // it. The list is dropped untouched instead: the window counts the
+    // notification and scans again once the merge has ended, which closes
+    // what left.
     // Without a list (the scan could not allocate one) nothing is known to
     // have left.
     if (!newList)
@@ -124,10 +127,15 @@ bool CLLChannelManager::StartMergerThread(CChannelList* newList)
         ++m_mergersAlive;
     }
     m_mergerStopRequested = false;
-    // Read here, on the GUI thread: the merger never touches the store.
-    wxArrayString visaResources;
-    ReadEnabledVisaResources(visaResources);
-    auto* thread = new CLLChannelManagerDeviceMergerThread(newList, this, visaResources);
+    // Taken here, on the GUI thread: the merger touches neither the store
+    // nor the window nor the channel list's nodes.
+    CLLChannelManagerDeviceMergerThread::SInput input;
+    input.NewList = newList;
+    input.Comm = m_host->GetSensorComm();
+    ReadEnabledVisaResources(input.VisaResources);
+    input.Measuring = m_host->IsMeasuring();
+    input.Plan = std::make_unique<CDeviceMergePlan>(*m_channelList, m_refusals);
+    auto* thread = new CLLChannelManagerDeviceMergerThread(this, std::move(input));
     m_host->SetMergerThread(thread);
     if (cxStartThread(thread))
         return true;
@@ -139,12 +147,38 @@ bool CLLChannelManager::StartMergerThread(CChannelList* newList)
 
 void CLLChannelManager::OnMergerFinished(wxCommandEvent& event)
 {
+    std::vector<std::unique_ptr<CDeviceMergePlan>> ended;
+    {
+        std::lock_guard<std::mutex> guard(m_mergerMutex);
+        ended.swap(m_endedMerges);
+    }
+    for (std::unique_ptr<CDeviceMergePlan>& plan : ended)
+        ApplyMergePlan(*plan);
     if (!m_host || !m_host->GetHostEventHandler())
         return;
     wxCommandEvent rebuilt(event);
     rebuilt.SetId(NOTIFY_CHANNEL_LIST_REBUILT);
     rebuilt.SetEventObject(nullptr);
     m_host->GetHostEventHandler()->AddPendingEvent(rebuilt);
+}
+
+void CLLChannelManager::ApplyMergePlan(CDeviceMergePlan& plan)
+{
+    // A plan for a list that is gone is dropped.
+    if (!m_host || !m_channelList || plan.GetChannelList() != m_channelList)
+        return;
+    plan.Apply(*m_host);
+    m_refusals = plan.GetRefusals();
+    wxEvtHandler* window = m_host->GetHostEventHandler();
+    if (!window)
+        return;
+    // One event per message, ahead of NOTIFY_CHANNEL_LIST_REBUILT.
+    for (const wxString& message : plan.GetMessages())
+    {
+        wxCommandEvent event(wxEVT_BUTTON, NOTIFY_MERGER_MESSAGES);
+        event.SetString(message);
+        window->AddPendingEvent(event);
+    }
 }
 
 bool CLLChannelManager::IsMergerRunning() const
@@ -170,8 +204,13 @@ bool CLLChannelManager::WaitForMergerEnd(int timeoutMs)
                                   [this] { return m_mergersAlive == 0; });
 }
 
-void CLLChannelManager::OnMergerThreadEnded()
+void CLLChannelManager::OnMergerThreadEnded(std::unique_ptr<CDeviceMergePlan> plan)
 {
+    if (plan)
+    {
+        std::lock_guard<std::mutex> guard(m_mergerMutex);
+        m_endedMerges.push_back(std::move(plan));
+    }
     // Qualified: no look-up through the object's table of virtual
     // functions, which the destructor rewrites while it waits for us.
     wxEvtHandler::QueueEvent(new wxCommandEvent(wxEVT_BUTTON, NOTIFY_MERGER_FINISHED));

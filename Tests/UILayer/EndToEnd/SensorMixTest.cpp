@@ -31,7 +31,8 @@ struct SSensor
 {
     const char* Serial;
     int PulseDbm;
-    // Further hvkylsim options of a LAN sensor.
+    // Further hvkylsim options of a LAN sensor, further bench keys of a USB
+    // sensor.
     std::vector<std::string> Options = {};
     double AverageDbm() const { return PulseDbm - 6.02; }
 };
@@ -68,7 +69,10 @@ protected:
         for (const SSensor& sensor : mix.Usb)
         {
             bench += std::string("KYL-18P:") + sensor.Serial + " pulse=" + std::to_string(sensor.PulseDbm) +
-                     " off=none noise=none\n";
+                     " off=none noise=none";
+            for (const std::string& key : sensor.Options)
+                bench += " " + key;
+            bench += "\n";
             m_levels[sensor.Serial] = sensor.AverageDbm();
         }
     }
@@ -285,3 +289,94 @@ TEST_F(SensorMixTest, ALanSensorSilentAtStartTakesOverItsChannelWhenItAnswersAtT
     EXPECT_EQ(PanelsFollowTheirSensors(window, 2), "");
     Command(ID_MENU_STOP);
 }
+
+// A sensor the program does not take is named in one message, with the true
+// reason, in a window that stays until the user closes it; the device
+// changes after it do not tell of it again while the reason lasts.
+struct SRefusedSensor
+{
+    const char* Name;
+    SMix Mix;
+    // The channels the program makes of the mix.
+    int Channels;
+    // The refused sensor's resource; null: the LAN sensor's.
+    const char* UsbResource;
+    const char* Reason;
+};
+
+void PrintTo(const SRefusedSensor& refused, std::ostream* out)
+{
+    *out << refused.Name;
+}
+
+class RefusedSensorTest : public SensorMixTest, public testing::WithParamInterface<SRefusedSensor>
+{
+};
+
+const SRefusedSensor REFUSED_SENSORS[] = {
+    {"LanInLegacyMode",
+     {"", {{"100001", -10}}, {{"300001", -20, {"--legacy-mode"}}}},
+     1,
+     nullptr,
+     "runs in legacy mode"},
+    {"UsbInUse",
+     {"", {{"100001", -10}, {"100002", -20, {"inuse=1"}}}, {}},
+     1,
+     "HVKYL::KYL-18P::100002",
+     "is in use"},
+    {"LanNotReached",
+     {"", {{"100001", -10}}, {{"300001", -20, {"--silent"}}}},
+     2,
+     nullptr,
+     "cannot be reached"},
+};
+
+TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
+{
+    const SRefusedSensor& refused = GetParam();
+    std::string bench;
+    StartSensors(refused.Mix, bench);
+    ASSERT_FALSE(HasFatalFailure());
+    BuildFrameWithSensors(bench, refused.Channels);
+    if (HasFatalFailure())
+        return;
+    const wxString resource =
+        wxString::FromUTF8(refused.UsbResource ? refused.UsbResource : Lan(0).Resource());
+
+    const std::vector<CSensorMessageWindow*> messages = m_frame->GetSensorMessageWindows();
+    ASSERT_EQ(messages.size(), 1u);
+    const wxString text = messages[0]->GetMessageText();
+    EXPECT_NE(text.Find(resource), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find(refused.Reason), wxNOT_FOUND) << text;
+    if (std::string(refused.Reason) != "is in use")
+        EXPECT_EQ(text.Find(wxS("in use")), wxNOT_FOUND) << text;
+    EXPECT_TRUE(messages[0]->IsShown());
+    // It holds up nobody: no modal box.
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    // Another sensor comes: it is taken, the refused one is not told of
+    // again, and its message is still there.
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100009"), KYL_SUCCESS);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            return m_frame->GetChannelManager()->GetChannelCount() == refused.Channels + 1 &&
+                   m_frame->GetMergerThread() == nullptr && !m_frame->IsDeviceChainRunning() &&
+                   m_frame->GetPendingDeviceChangeCount() == 0;
+        },
+        LONG_WAIT));
+    DispatchPendingEvents();
+    ASSERT_EQ(m_frame->GetSensorMessageWindows(), messages);
+    EXPECT_EQ(messages[0]->GetMessageText(), text);
+
+    // OK closes it.
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(messages[0]->FindWindow(wxID_OK));
+    messages[0]->GetEventHandler()->ProcessEvent(ok);
+    // A top-level window is destroyed when the program is next idle.
+    EXPECT_TRUE(WaitUntil([&] { return m_frame->GetSensorMessageWindows().empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, RefusedSensorTest, testing::ValuesIn(REFUSED_SENSORS),
+                         [](const testing::TestParamInfo<SRefusedSensor>& info)
+                         { return std::string(info.param.Name); });

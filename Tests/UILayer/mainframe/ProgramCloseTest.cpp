@@ -31,7 +31,8 @@ using namespace std::chrono_literals;
 namespace
 {
 const char* const MAIN_WINDOW_TITLE = "H&V  MEVA Oskamer";
-const char* const BUSY_WINDOW_TITLE = "Busy";
+// The window of a device merge's message.
+const char* const MERGE_MESSAGE_TITLE = "H&V MEVA";
 const char* const ABOUT_DIALOG_TITLE = "About H&V MEVA";
 const char* const CHANNEL_ASSIGNMENT_TITLE = "Channel Assignment";
 // The help window, showing the main window's page.
@@ -243,7 +244,7 @@ TEST_P(ProgramCloseDuringMergeMessageRealInputTest, EndsCleanly)
     StartProgram(SENSOR_IN_USE);
     m_mainWindow = WaitForWindow(MAIN_WINDOW_TITLE);
     ASSERT_NE(0u, m_mainWindow) << Program().StandardError();
-    ASSERT_NE(0u, WaitForWindow(BUSY_WINDOW_TITLE)) << Program().StandardError();
+    ASSERT_NE(0u, WaitForWindow(MERGE_MESSAGE_TITLE)) << Program().StandardError();
 
     Close(GetParam());
     ExpectCleanEnd();

@@ -15,6 +15,7 @@
 #include "MeasWindowList.h"
 #include "MessageStore.h"
 #include "SensorEventHandler.h"
+#include "SensorMessageWindow.h"
 #include "SensorParamServices.h"
 #include "UnusableFolders.h"
 
@@ -22,6 +23,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <atomic>
@@ -40,7 +42,6 @@ class CSxPFileManager;
 class CMainFrameSensorConfigureHost;
 class CMainFrameTaskFileHost;
 class CTaskWindowBlocks;
-class CTimedBusyMessage;
 class CUIStatusBar;
 class wxFileConfig;
 class wxMenu;
@@ -236,6 +237,9 @@ public:
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }
     const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }
+    // The windows of the merge's messages that the user has not closed yet,
+    // oldest first.
+    std::vector<CSensorMessageWindow*> GetSensorMessageWindows() const;
 
     // Rebuilds the Zero menu's channel entries.
     void UpdateZeroChannelMenu();
@@ -439,10 +443,11 @@ private:
     void OnOpenStartupTask(wxCommandEvent& event);
     void OnChannelsStarted(wxCommandEvent& event);
     void StopIfActiveSensorRemoved(const CChannelList* newList);
+    // Stops the measurement while a VISA sensor is connected.
+    void StopIfVisaSensorsMeasure();
     void RefreshAfterDeviceChange();
     void ApplyDeviceChange();
     void NotifySettingsDialogs();
-    void ShowPendingSensorMessage();
     bool IsUserCommand(int id) const;
     // The chain is over: the commands that waited for it are queued again.
     void EndDeviceChain();
@@ -576,9 +581,9 @@ private:
     // GUI thread only.
     bool m_deviceChainRunning = false;
     std::vector<std::unique_ptr<wxEvent>> m_deferredCommands;
+    // The merge's last message, and the windows of those still open.
     wxString m_pendingSensorMessage;
-    // Shows the pending sensor message for a while; the main loop runs on.
-    std::unique_ptr<CTimedBusyMessage> m_sensorMessage;
+    std::vector<wxWeakRef<CSensorMessageWindow>> m_sensorMessageWindows;
     bool m_taskModified = false;
     // The set-up holds changes its task file lacks: set and cleared with the
     // modified flag, but kept when the user declines to save them (which

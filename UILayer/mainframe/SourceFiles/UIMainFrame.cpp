@@ -17,7 +17,6 @@
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
 #include "SettingsStore.h"
-#include "TimedBusyMessage.h"
 #include "UIStatusBar.h"
 #include "UserDataFolder.h"
 
@@ -166,7 +165,6 @@ wxEND_EVENT_TABLE()
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
-    m_sensorMessage.reset();
     SetCorrectionFileManager(nullptr);
     m_correctionFiles->Stop();
     m_refreshTimer.Stop();
@@ -368,7 +366,6 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     CloseAllMeasWindows();
     Hide();
     m_closing = true;
-    m_sensorMessage.reset();
     WaitForDeviceMerge();
     m_secondTimer.Stop();
     Destroy();

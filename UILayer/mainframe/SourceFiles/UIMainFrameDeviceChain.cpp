@@ -1,45 +1,39 @@
-// The device-change chain of the main window: a device notification (6629)
-// rescans the devices and hands the list to the channel manager, whose
-// merger thread opens new sensors; its end (6649) leads through 6659 and
-// 6669 to the refresh of menus, status bar and timer (6689), the firmware
-// check and, after the first scan, the start-up task (6679). Notifications
-// that arrive during a merge are counted and worked off by one more scan
-// after each completed merge.
+// The device-change chain of the main window: a device notification
+// (NOTIFY_DEVICE_LIST_CHANGED) rescans the devices and hands the list to the
+// channel manager, whose merger thread opens new sensors; the manager writes
+// what it found into the channel list when the merger's end
+// (NOTIFY_MERGER_FINISHED) reaches it, queues the merge's messages
+// (NOTIFY_MERGER_MESSAGES) and then NOTIFY_CHANNEL_LIST_REBUILT, which leads
+// through NOTIFY_CHANNEL_LIST_REBUILT_STEP2 and NOTIFY_CHECK_SENSOR_FIRMWARE
+// to the refresh of menus, status bar and timer (NOTIFY_CHANNELS_STARTED),
+// the firmware check and, after the first scan, the start-up task
+// (NOTIFY_OPEN_STARTUP_TASK). Notifications that arrive during a merge are
+// counted and worked off by one more scan after each completed merge.
 //
 // The user's commands wait while the chain runs: a window opened during the
-// merge would read the channel list the merger writes, and one opened before
+// merge would miss the sensors the merge is opening, and one opened before
 // the start-up task would turn that task's load into a question to save the
 // set-up (a modal box that holds up the rest of the start-up).
 #include "ChannelList.h"
 #include "ChannelNames.h"
 #include "DLSensorComm.h"
+#include "FWUpdateReminder.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "SensorEvents.h"
-#include "FWUpdateReminder.h"
-#include "UIMainFrame.h"
-#include "UIChannelAssignmentDlg.h"
-#include "UIMainFrameApp.h"
-#include "TimedBusyMessage.h"
-#include "UIStatusBar.h"
+#include "SensorMessageWindow.h"
 #include "SensorText.h"
 #include "StoredMeasConfigs.h"
+#include "UIChannelAssignmentDlg.h"
+#include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
+#include "UIStatusBar.h"
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include <wx/app.h>
-#include <wx/utils.h>
-
-#include <chrono>
-#include <thread>
-
-namespace
-{
-// How long the merger's message is shown.
-constexpr int SENSOR_MESSAGE_SHOW_MS = 1800;
-} // namespace
 
 void CUIMainFrame::BindSensorEvents()
 {
@@ -94,20 +88,9 @@ void CUIMainFrame::OnDeviceListChanged(wxCommandEvent&)
 {
     CChannelList* newList = m_sensorComm->GetDeviceList();
 
-    if (CChannelList* channels = m_channelManager->GetChannelList())
-    {
-        for (CChannelNode* node = channels->GetFirstNode(); node; node = node->GetNext())
-        {
-            // A connected VISA node always holds its session: the handle
-            // itself is not read here, the merger may be writing it.
-            if (node->IsConnected() && node->IsVisaConnection() && node->RunState.Running)
-            {
-                wxCommandEvent stop(wxEVT_MENU, CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND);
-                GetEventHandler()->AddPendingEvent(stop);
-                break;
-            }
-        }
-    }
+    // The merge reads the VISA sensors again, which must not measure then.
+    if (newList && !m_mergerThread)
+        StopIfVisaSensorsMeasure();
 
     if (newList)
     {
@@ -181,22 +164,41 @@ void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
     }
 }
 
+void CUIMainFrame::StopIfVisaSensorsMeasure()
+{
+    if (!m_measuring)
+        return;
+    for (CChannelNode* node = GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+    {
+        if (node->CheckResourceText())
+        {
+            wxCommandEvent stop(wxEVT_MENU, ID_TOOL_STOP);
+            OnStopMeasurement(stop);
+            return;
+        }
+    }
+}
+
 void CUIMainFrame::OnMergerMessages(wxCommandEvent& event)
 {
     m_pendingSensorMessage = event.GetString();
-    ShowPendingSensorMessage();
+    if (m_closing || m_pendingSensorMessage.empty())
+        return;
+    // Each message in a window of its own that stays until the user closes
+    // it; the chain and the user's work go on meanwhile.
+    std::vector<CSensorMessageWindow*> open = GetSensorMessageWindows();
+    m_sensorMessageWindows.assign(open.begin(), open.end());
+    m_sensorMessageWindows.emplace_back(
+        new CSensorMessageWindow(this, PRODUCT_TITLE, m_pendingSensorMessage, static_cast<int>(open.size())));
 }
 
-void CUIMainFrame::ShowPendingSensorMessage()
+std::vector<CSensorMessageWindow*> CUIMainFrame::GetSensorMessageWindows() const
 {
-    if (m_pendingSensorMessage.empty() || m_closing)
-        return;
-    // Shown without a nested event loop: a close that arrives meanwhile runs
-    // from the main loop and takes the message with it, instead of deleting
-    // the frame under a loop that still uses it.
-    if (!m_sensorMessage)
-        m_sensorMessage = std::make_unique<CTimedBusyMessage>(this);
-    m_sensorMessage->Show(m_pendingSensorMessage, SENSOR_MESSAGE_SHOW_MS);
+    std::vector<CSensorMessageWindow*> open;
+    for (const wxWeakRef<CSensorMessageWindow>& window : m_sensorMessageWindows)
+        if (window && !window->IsBeingDeleted())
+            open.push_back(window.get());
+    return open;
 }
 
 void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)
@@ -204,7 +206,7 @@ void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)
     m_mergerThread = nullptr;
     RefreshAfterDeviceChange();
     // The rows of an open assignment dialog name nodes of the old list; its
-    // 6719 builds them again.
+    // NOTIFY_DIALOG_CHANNELS_CHANGED builds them again.
     if (auto* assignment = dynamic_cast<CUIChannelAssignmentDlgNew*>(m_settingsDialogs[DIALOG_CHANNEL_ASSIGNMENT]))
         assignment->ClearRows();
     QueueNotification(NOTIFY_CHANNEL_LIST_REBUILT_STEP2, 0, 0);
@@ -322,9 +324,10 @@ void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
 
 void CUIMainFrame::WaitForDeviceMerge()
 {
-    // The merger is released by queued events (6639 to the manager, 6649 to
-    // the frame), so the wait serves the event queue; the merger itself never
-    // waits for this thread beyond its bounded stop wait.
+    // The merger is released by queued events (NOTIFY_MERGER_FINISHED to the
+    // manager, NOTIFY_CHANNEL_LIST_REBUILT to the frame), so the wait serves
+    // the event queue; the merger itself never waits for this thread beyond
+    // its bounded stop wait.
     m_channelManager->RequestMergerStop();
     while (m_mergerThread || m_channelManager->IsMergerRunning())
     {

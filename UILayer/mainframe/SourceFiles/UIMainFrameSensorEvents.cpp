@@ -111,10 +111,6 @@ void CUIMainFrame::ReconnectLostVisaSensors()
 void CUIMainFrame::KeepNotAnsweringMessages()
 {
     // The error stays while the sensor is silent; errors age otherwise.
-    // While a merge runs its thread writes the channel list's nodes: they are
-    // read again at the next tick after it.
-    if (m_channelManager && m_channelManager->IsMergerRunning())
-        return;
     HvZOR::CMessageStorage& errors = *m_messageStores[STORE_SENSOR_ERRORS];
     for (CChannelNode* node = GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
     {

@@ -1,0 +1,25 @@
+// A message of the device merge, such as a sensor it could not take and
+// why: a small modeless dialog that stays until the user closes it (OK,
+// Escape or its close box) and then goes. The program runs on while it is
+// open, and a close of the program is never held up by it: it goes with the
+// main window, its parent. GUI thread only.
+#pragma once
+
+#include <wx/dialog.h>
+
+class CSensorMessageWindow : public wxDialog
+{
+public:
+    static constexpr int ID_MESSAGE_TEXT = 10000;
+
+    // Builds the window and shows it over its parent, moved down and right
+    // by the given number of steps (one per message already open).
+    CSensorMessageWindow(wxWindow* parent, const wxString& title, const wxString& message, int offsetSteps);
+
+    // The text the window shows.
+    wxString GetMessageText() const;
+
+private:
+    void OnOk(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+};

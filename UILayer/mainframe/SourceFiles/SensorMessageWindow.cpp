@@ -1,0 +1,59 @@
+#include "SensorMessageWindow.h"
+
+#include "OwnerCentring.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace
+{
+// How far each further open message lies from the one before, so that none
+// hides another completely.
+constexpr int OFFSET_STEP_PX = 24;
+} // namespace
+
+CSensorMessageWindow::CSensorMessageWindow(wxWindow* parent, const wxString& title, const wxString& message,
+                                           int offsetSteps)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)),
+             0, wxALL, 10);
+    row->Add(new wxStaticText(this, ID_MESSAGE_TEXT, wxControl::EscapeMnemonics(message)), 1,
+             wxALL | wxALIGN_CENTER_VERTICAL, 10);
+    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
+    ok->SetDefault();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(row, 1, wxEXPAND);
+    sizer->Add(ok, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    SetSizerAndFit(sizer);
+    // Escape closes it as OK does.
+    SetEscapeId(wxID_OK);
+    Bind(wxEVT_BUTTON, &CSensorMessageWindow::OnOk, this, wxID_OK);
+    Bind(wxEVT_CLOSE_WINDOW, &CSensorMessageWindow::OnCloseWindow, this);
+
+    CentreOverOwner(this);
+    const int offset = OFFSET_STEP_PX * offsetSteps;
+    Move(GetPosition() + wxPoint(offset, offset));
+    Show();
+    ok->SetFocus();
+}
+
+wxString CSensorMessageWindow::GetMessageText() const
+{
+    const auto* text = dynamic_cast<const wxStaticText*>(FindWindow(ID_MESSAGE_TEXT));
+    return text ? text->GetLabelText() : wxString();
+}
+
+void CSensorMessageWindow::OnOk(wxCommandEvent&)
+{
+    Destroy();
+}
+
+void CSensorMessageWindow::OnCloseWindow(wxCloseEvent&)
+{
+    Destroy();
+}
