@@ -494,7 +494,10 @@ void CUITraceFrame::ApplyDiagramConfig()
 
     if (!IsLoadingTask())
     {
+        // The marks show the channels' trigger settings from the start: a
+        // new window's as well, before any trigger notice reached it.
         UpdateTriggerMarks();
+        UpdateFromSensors();
         if (IsMeasuring())
         {
             PauseTraces();
