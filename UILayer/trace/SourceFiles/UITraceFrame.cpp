@@ -494,10 +494,7 @@ void CUITraceFrame::ApplyDiagramConfig()
 
     if (!IsLoadingTask())
     {
-        // The marks show the channels' trigger settings from the start: a
-        // new window's as well, before any trigger notice reached it.
         UpdateTriggerMarks();
-        UpdateFromSensors();
         if (IsMeasuring())
         {
             PauseTraces();
@@ -621,6 +618,9 @@ void CUITraceFrame::LoadSetupFromChannels(IMeasConfigChannelList& channels)
             ApplyChannelToWindow(*main, *this, *node);
     HideUnshownTraces();
     ApplyDiagramConfig();
+    // A new window shows its channels' trigger settings from the start,
+    // before any trigger notice reached it.
+    UpdateFromSensors();
     PostToSelf(ID_TRACE_CONFIG_UPDATED);
 }
 
@@ -639,6 +639,9 @@ void CUITraceFrame::CopySetupFrom(IMeasWindow& source)
             m_traceSensorNames[i] = other->m_traceSensorNames[i];
     }
     ApplyDiagramConfig();
+    // A new window shows its channels' trigger settings from the start,
+    // before any trigger notice reached it.
+    UpdateFromSensors();
     PostToSelf(ID_TRACE_CONFIG_UPDATED);
 }
 
