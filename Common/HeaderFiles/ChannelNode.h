@@ -51,6 +51,10 @@ public:
     // the device merge for a configured sensor that cannot be reached (no
     // acquisition thread runs on it then).
     CSharedValue<bool> NotAnswering{false};
+    // A VISA sensor's last trace could not be read (a reply that is no
+    // block, or whose records do not fill it). Written by the channel's
+    // acquisition thread; cleared by a start.
+    CSharedValue<bool> DataUnreadable{false};
 };
 
 // Measurement functions a sensor offers; index i is choice bit 2^i of (3,10).

@@ -101,6 +101,11 @@ public:
     wxString FirstAux;
     wxString SecondAux;
     wxString ThirdAux;
+    // The aux names as a task file spelled them ("" where it had none): a
+    // name the reading normalises ("None", "Standard Deviation", a math
+    // result's "Freq") is written back so while the aux means the same, so
+    // that an unchanged set-up saves what it read.
+    wxString AuxNamesRead[3];
     bool DutyCycleEnabled = false;
     double DutyCycle = 0.0;
     wxColour Color;
@@ -135,6 +140,11 @@ public:
     wxString FirstAux;
     wxString SecondAux;
     wxString ThirdAux;
+    // The aux names as a task file spelled them ("" where it had none): a
+    // name the reading normalises ("None", "Standard Deviation", a math
+    // result's "Freq") is written back so while the aux means the same, so
+    // that an unchanged set-up saves what it read.
+    wxString AuxNamesRead[3];
     wxColour Color;
     wxColour CustomColours[CustomColourCount];
     bool IsAnalogMeter = false;

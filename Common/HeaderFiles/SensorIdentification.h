@@ -22,6 +22,15 @@ constexpr int SENSOR_IDENTIFICATION_TEXT_SIZE = 128;
 // the driver or VISA takes the handle through GetDriverHandle or
 // GetVisaSession, which answer 0 (no sensor) for the other kind, so a VISA
 // session never reaches the driver and a driver handle never reaches VISA.
+//
+// Where a sensor is named by a number alone (its entries in the message
+// stores, the sensor notices to the windows), it goes by its sensor id,
+// which keeps the two kinds apart: a driver sensor's id is its handle
+// (above 0), a VISA sensor's a number below -1 made from its session; 0 is
+// no sensor and -1 no sensor in particular.
+int DriverSensorId(std::int32_t driverHandle);
+int VisaSensorId(std::uint32_t visaSession);
+
 class CSensorIdentification
 {
 public:
@@ -46,6 +55,9 @@ public:
     std::int32_t GetDriverHandle() const;
     // The handle as a VISA session; 0 unless this is a VISA sensor.
     std::uint32_t GetVisaSession() const;
+    // The sensor id of the driver handle or the VISA session; 0 without
+    // either.
+    int GetSensorId() const;
 
     // Clears the texts, the handle, the connection type, the firmware
     // version, the reminder flag and the system information.

@@ -15,6 +15,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 class CChannelNode;
@@ -78,6 +79,9 @@ public:
     // after a load it holds the value of the last window read.
     bool IsMaximized() const { return m_maximized; }
     void SetMaximized(bool maximized) { m_maximized = maximized; }
+    // The window at the index (in the host's list) was read from a block
+    // whose "IsMaximized" was set; the load maximises it, and only it.
+    void MarkWindowMaximized(int index) { m_maximizedWindows.insert(index); }
 
     // Lowers the number of channels one file may name (every node holds a
     // sizeable result buffer, so tests show the limit with a small one).
@@ -100,6 +104,7 @@ private:
     void FinishLoad(ITaskFileHost& host);
 
     bool m_maximized = false;
+    std::set<int> m_maximizedWindows;
     // The file's windows were tiled.
     bool m_tiled = false;
     int m_maxChannels = MaxChannelsPerFile;

@@ -51,6 +51,8 @@ void CUIContinuousNumericalMeasDlgEntity::Reset()
     FirstAux = wxS("Freq");
     SecondAux = wxS("StDev");
     ThirdAux = wxS("Count");
+    for (wxString& read : AuxNamesRead)
+        read.clear();
     DutyCycleEnabled = false;
     DutyCycle = 0.0;
     Color = DefaultEntityColour;
@@ -85,6 +87,8 @@ void CUIContinuousNumericalMathDlgEntity::Reset()
     FirstAux = wxS("Freq");
     SecondAux = wxS("StDev");
     ThirdAux = wxS("Count");
+    for (wxString& read : AuxNamesRead)
+        read.clear();
     Color = DefaultEntityColour;
     ResetCustomColours(CustomColours);
     IsAnalogMeter = false;

@@ -16,6 +16,19 @@ long long ReadLeadingInteger(const wxString& token)
 }
 } // namespace
 
+int DriverSensorId(std::int32_t driverHandle)
+{
+    return driverHandle > 0 ? driverHandle : 0;
+}
+
+int VisaSensorId(std::uint32_t visaSession)
+{
+    // -2 down to -2147483647: sessions 2147483646 apart share an id, which
+    // two open sessions never are in practice.
+    constexpr std::uint32_t span = 0x7FFFFFFEu;
+    return visaSession == 0 ? 0 : -2 - static_cast<int>(visaSession % span);
+}
+
 CSensorIdentification::CSensorIdentification()
 {
     ResetIdentification(*this);
@@ -29,6 +42,13 @@ std::int32_t CSensorIdentification::GetDriverHandle() const
 std::uint32_t CSensorIdentification::GetVisaSession() const
 {
     return IsVisaConnection() ? SensorHandle : 0;
+}
+
+int CSensorIdentification::GetSensorId() const
+{
+    if (IsDriverConnection())
+        return DriverSensorId(GetDriverHandle());
+    return IsVisaConnection() ? VisaSensorId(GetVisaSession()) : 0;
 }
 
 void CSensorIdentification::ResetIdentification(CSensorIdentification& identification)

@@ -61,6 +61,7 @@ int CTaskFile::Load(const wxString& path, ITaskFileHost& host)
         }
         host.CloseAllMeasWindows();
         m_tiled = false;
+        m_maximizedWindows.clear();
         ReadTopLevel(host, document);
         FinishLoad(host);
     }
@@ -154,7 +155,9 @@ void CTaskFile::FinishLoad(ITaskFileHost& host)
     for (int index = 0; index < count; ++index)
     {
         host.ActivateMeasWindow(index, index == count - 1);
-        if (m_maximized)
+        // Each window as its block had it: a window maximised after another
+        // one's flag would be written as maximised by the next save.
+        if (m_maximizedWindows.count(index) != 0)
             host.MaximizeMeasWindow(index);
     }
     if (m_tiled && count > 0)

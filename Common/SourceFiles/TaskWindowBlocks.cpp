@@ -1,6 +1,7 @@
 #include "TaskWindowBlocks.h"
 
 #include "MeasWindowKinds.h"
+#include "TaskFile.h"
 #include "TaskFileHost.h"
 #include "TaskFileValues.h"
 
@@ -102,6 +103,8 @@ void CTaskWindowBlocks::ReadWindow(ITaskFileHost& host, const TiXmlElement& bloc
     const int index = handler->ReadWindow(parts, taskFile);
     if (index < 0 || index >= host.GetMeasWindowCount())
         return;
+    if (ReadBoolElement(parts.WindowPara, "IsMaximized", false))
+        taskFile.MarkWindowMaximized(index);
     host.UpdateWindowMenuState();
     if (parts.TypeOfWindow == GroupOther && parts.RecorderPara && KeepsRecorderTracks(host.GetMeasWindowKind(index)))
     {

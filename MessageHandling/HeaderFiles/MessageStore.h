@@ -27,8 +27,9 @@ struct SMessageInfo
 
     // -1 in the answer for a missing entry.
     int m_code = -1;
-    // The driver's sensor handle or the VISA session of a VISA sensor; -1
-    // for a message that concerns no single sensor.
+    // The sensor id (a driver sensor's handle, or the number made from a
+    // VISA sensor's session, which never equals a driver handle); -1 for a
+    // message that concerns no single sensor.
     int m_sensorId = -1;
     // Seconds on the store's clock when the entry was added or last
     // refreshed (see IMessageClock).

@@ -186,7 +186,9 @@ public:
     virtual void AbortChannel(const char* channelName);
     virtual void SetContinuousInit(const char* channelName, int mode);
     virtual int GetChannelCount();
-    virtual void AbortMeasurement(int32_t sensorHandle);
+    // Stops the measurement of the channel's sensor at once (a driver
+    // sensor: its stop and abort commands; a VISA sensor is left alone).
+    virtual void AbortMeasurement(const char* channelName);
     virtual void ApplyPulseParameters(CChannelNode* node);
     virtual void AdaptToCpuUsage();
     // IAcquisitionChannelAccess (acquisition threads).

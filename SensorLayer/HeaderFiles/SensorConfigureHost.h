@@ -11,6 +11,9 @@ class CGlobalConfig;
 // The sensor-error store's code of a VISA sensor that does not answer (the
 // VISA time-out status).
 constexpr int SENSOR_MESSAGE_NOT_ANSWERING = static_cast<int>(0xBFFF0015u);
+// The sensor-error store's code of a VISA sensor whose trace cannot be read
+// (the program's own code, beside the driver's and VISA's).
+constexpr int SENSOR_MESSAGE_DATA_UNREADABLE = static_cast<int>(0xBFFF1001u);
 
 namespace HvZOR
 {
@@ -48,4 +51,8 @@ public:
     // after the node's NotAnswering flag was set. Any thread: an
     // implementation queues what it shows to the GUI thread.
     virtual void ReportSensorAnswering(CChannelNode&, bool) {}
+    // The acquisition thread of a VISA channel could not read the trace its
+    // sensor sent (false), or reads one again (true); called once per
+    // change, after the node's DataUnreadable flag was set. Any thread.
+    virtual void ReportSensorDataReadable(CChannelNode&, bool) {}
 };

@@ -79,8 +79,9 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     node->RunState.MeasurementMode = mode;
     node->RunState.Running = true;
     // A start asks the sensor afresh: its acquisition thread tells again if
-    // it still does not answer.
+    // it still does not answer, or sends what cannot be read.
     node->RunState.NotAnswering = false;
+    node->RunState.DataUnreadable = false;
 
     std::unique_ptr<CDataChannelRecord> record(Checked(new (std::nothrow) CDataChannelRecord));
     record->Key = key;

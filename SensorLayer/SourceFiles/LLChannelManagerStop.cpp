@@ -74,11 +74,14 @@ bool CLLChannelManager::IsChannelHeldByOtherKey(const CChannelNode& node, intptr
     return other;
 }
 
-void CLLChannelManager::AbortMeasurement(int32_t sensorHandle)
+void CLLChannelManager::AbortMeasurement(const char* channelName)
 {
     CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
-    if (!driver)
+    CChannelNode* node = driver ? GetConnectedChannelNode(channelName) : nullptr;
+    // By the node: a VISA session may carry the number of a driver handle,
+    // and must never stop that driver sensor.
+    if (!node || !node->IsDriverConnection())
         return;
-    driver->SendCommand(sensorHandle, "INIT:CONT OFF", nullptr);
-    driver->SendCommand(sensorHandle, "ABOR", nullptr);
+    driver->SendCommand(node->GetDriverHandle(), "INIT:CONT OFF", nullptr);
+    driver->SendCommand(node->GetDriverHandle(), "ABOR", nullptr);
 }

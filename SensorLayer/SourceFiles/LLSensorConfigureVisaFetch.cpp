@@ -87,23 +87,55 @@ void DrainReply(VisaLibrary& visa, VisaSession session)
     visa.Clear(session);
 }
 
-// The values of a "TRAC:DATA?" block; false (values empty) when the reply is
-// no block, a block larger than accepted or one whose records do not fill
-// it. state tells where the reply stands after what was read.
-bool ReadTraceBlock(VisaLibrary& visa, VisaSession session, std::vector<float>& values, EReplyState& state)
+// What a "TRAC:DATA?" reply turned out to be.
+enum class ETraceReply
+{
+    Taken,      // a block whose records were read into the values
+    Empty,      // a block of no data: the sensor has no result (yet)
+    Unreadable, // an answer that is no block, or one whose records do not fill it
+    NotRead     // a read failed midway (the sensor stopped answering), or no room for it
+};
+
+bool AreAllZeros(const unsigned char* digits, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (digits[i] != '0')
+            return false;
+    return count > 0;
+}
+
+// A reply that ended before the bytes it announced is unreadable; a failed
+// read is a sensor that no longer answers.
+ETraceReply CutShort(EReplyState state)
+{
+    return state == EReplyState::Failed ? ETraceReply::NotRead : ETraceReply::Unreadable;
+}
+
+// The values of a "TRAC:DATA?" block (values empty unless Taken): a reply
+// that is no block, a block larger than accepted or one whose records do not
+// fill it is Unreadable. state tells where the reply stands after what was
+// read.
+ETraceReply ReadTraceBlock(VisaLibrary& visa, VisaSession session, std::vector<float>& values,
+                           EReplyState& state)
 {
     unsigned char header[9];
     std::size_t digitCount = 0;
-    if (!ReadExactly(visa, session, header, 2, state) || !ParseVisaBlockLead(header, digitCount))
-        return false;
+    if (!ReadExactly(visa, session, header, 2, state))
+        return CutShort(state);
+    if (!ParseVisaBlockLead(header, digitCount))
+        return ETraceReply::Unreadable;
     std::size_t byteCount = 0;
-    if (!ReadExactly(visa, session, header, digitCount, state) ||
-        !ParseVisaBlockByteCount(header, digitCount, VISA_TRACE_MAX_BLOCK_BYTES, byteCount))
-        return false;
+    if (!ReadExactly(visa, session, header, digitCount, state))
+        return CutShort(state);
+    if (!ParseVisaBlockByteCount(header, digitCount, VISA_TRACE_MAX_BLOCK_BYTES, byteCount))
+        return AreAllZeros(header, digitCount) ? ETraceReply::Empty : ETraceReply::Unreadable;
     std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[byteCount + 10]());
-    if (!data || !ReadExactly(visa, session, data.get(), byteCount, state))
-        return false;
-    return ParseVisaTraceRecords(data.get(), byteCount, values);
+    if (!data)
+        return ETraceReply::NotRead;
+    if (!ReadExactly(visa, session, data.get(), byteCount, state))
+        return CutShort(state);
+    return ParseVisaTraceRecords(data.get(), byteCount, values) ? ETraceReply::Taken
+                                                                : ETraceReply::Unreadable;
 }
 
 // Keeps the node's NotAnswering flag and tells the host of each change. A
@@ -116,6 +148,16 @@ void NoteAnswer(ISensorConfigureHost* host, CChannelNode& node, bool answered)
     node.RunState.NotAnswering = !answered;
     if (host != nullptr)
         host->ReportSensorAnswering(node, answered);
+}
+
+// Keeps the node's DataUnreadable flag and tells the host of each change.
+void NoteReadable(ISensorConfigureHost* host, CChannelNode& node, bool readable)
+{
+    if (node.RunState.DataUnreadable.Get() != readable)
+        return;
+    node.RunState.DataUnreadable = !readable;
+    if (host != nullptr)
+        host->ReportSensorDataReadable(node, readable);
 }
 
 // One write under the session's lock, so that it never falls between
@@ -246,9 +288,15 @@ void CLLSensorConfigure::FetchTrace(CChannelNode* node, const std::atomic<bool>&
     // Whether the block was taken or refused, the reply is read to its end
     // (the block's closing newline, or the rest of a refused block).
     EReplyState state = EReplyState::Failed;
-    ReadTraceBlock(visa, session, values, state);
+    const ETraceReply reply = ReadTraceBlock(visa, session, values, state);
     if (state == EReplyState::More)
         DrainReply(visa, session);
     else if (state == EReplyState::Failed)
         visa.Clear(session);
+    // A sensor that measured but sends a trace that cannot be read is in
+    // error until a trace is read again; the next fetch waits for the next
+    // measurement as any other does. No result yet, or a sensor lost midway
+    // (the wait notes that), says nothing about its data.
+    if (reply == ETraceReply::Taken || reply == ETraceReply::Unreadable)
+        NoteReadable(m_host, *node, reply == ETraceReply::Taken);
 }

@@ -1,6 +1,7 @@
 #include "VisaSensorZeroCalExecutor.h"
 
 #include "MessageStore.h"
+#include "SensorIdentification.h"
 #include "SensorZeroingEvent.h"
 #include "VisaLibrary.h"
 #include "VisaReplyReader.h"
@@ -119,9 +120,8 @@ wxThread::ExitCode CVisaSensorZeroCalExecutor::Entry()
     PollUntilZeroingEnded();
     const bool failed = ReadErrorQueue();
     if (failed && m_errorStore != nullptr)
-        m_errorStore->AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED,
-                                                     static_cast<int>(m_session), wxT("Calibration failed"),
-                                                     wxString(), 0));
+        m_errorStore->AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED, VisaSensorId(m_session),
+                                                     wxT("Calibration failed"), wxString(), 0));
     // The sensor is free for others before the dialog learns the outcome.
     m_mark.reset();
     // The outcome reaches the dialog on the GUI thread through its queue.

@@ -391,6 +391,25 @@ TEST_F(TaskFileTest, UnusableWindowBlocksCreateNothing)
     EXPECT_NE(events.end(), std::find(events.begin(), events.end(), "maximize kept"));
 }
 
+TEST_F(TaskFileTest, OnlyTheWindowsWhoseBlocksSaySoAreMaximised)
+{
+    std::string blocks;
+    for (const char* tag : {"plain", "maximised", "last"})
+        blocks += std::string("<MeasWindow><WindowPara><TypeOfWindow>4</TypeOfWindow><IsMaximized>") +
+                  (std::string(tag) == "maximised" ? "1" : "0") +
+                  "</IsMaximized></WindowPara><MeasurementPara><Tag>" + tag +
+                  "</Tag></MeasurementPara></MeasWindow>";
+    CTaskFileTestHost host;
+    ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(WriteTask("<Version>0.61</Version>\n<MeasurementWindowNode>" +
+                                                       blocks + "</MeasurementWindowNode>\n"),
+                                             host));
+    std::vector<std::string> maximised;
+    for (const std::string& event : host.events)
+        if (event.rfind("maximize ", 0) == 0)
+            maximised.push_back(event);
+    EXPECT_EQ(std::vector<std::string>{"maximize maximised"}, maximised);
+}
+
 TEST_F(TaskFileTest, SavingOverTheStartupUserFileAsksFirst)
 {
     const wxString path = m_folder.FileName("startup.tsk");

@@ -154,6 +154,21 @@ TEST_F(ChannelManagerControlsTest, SingleTriggerInitiatesOnlyAnIdleContinuousAve
     EXPECT_EQ(m_comm.Commands(), (Commands{"INIT:IMM", "TRIG:IMM", "TRIG:IMM", "INIT:CONT ON"}));
 }
 
+TEST_F(ChannelManagerControlsTest, AnAbortReachesTheChannelsDriverSensorAndNeverOneOfTheSameNumber)
+{
+    // The LAN sensor's session carries the number of A's driver handle.
+    HvTest::AddVisaChannel(m_manager, "TCPIP0::127.0.0.2::hislip0::INSTR", "L", 7);
+    AddDriverChannel(m_manager, "100002", "B", 8);
+
+    m_manager.AbortMeasurement("L");
+    m_manager.AbortMeasurement("Z");
+    EXPECT_TRUE(m_comm.Commands().empty());
+
+    m_manager.AbortMeasurement("B");
+    EXPECT_EQ(m_comm.Commands(), (Commands{"INIT:CONT OFF", "ABOR"}));
+    EXPECT_EQ(m_comm.Handles(), (std::vector<int32_t>{8, 8}));
+}
+
 TEST_F(ChannelManagerControlsTest, TriggerMasterAndSourceGoToEveryConnectedChannel)
 {
     Support(*m_node, {{9, 17}});

@@ -86,7 +86,7 @@ protected:
     {
         wxCommandEvent request(EVT_SENSOR_ZEROING);
         request.SetEventObject(&m_dialog);
-        request.SetInt(static_cast<int>(m_node.SensorHandle));
+        request.SetInt(m_node.GetSensorId());
         m_configure.ZeroSensor(&m_node, &request);
         double time = 0.001;
         ASSERT_TRUE(HvTest::WaitUntil(
@@ -97,7 +97,7 @@ protected:
                 return !m_dialog.Handles.empty();
             },
             30s));
-        ASSERT_EQ(m_dialog.Handles, std::vector<int>{static_cast<int>(m_node.SensorHandle)});
+        ASSERT_EQ(m_dialog.Handles, std::vector<int>{m_node.GetSensorId()});
         EXPECT_TRUE(m_dialog.OnGuiThread);
         EXPECT_EQ(m_node.ParamTable.GetEntry(3, 1).m_currentValue, 16.0f);
     }
@@ -138,8 +138,7 @@ TEST_F(VisaZeroingConcurrencyTest, SuccessfulZeroingBesideGuiTrafficLeavesNoReco
 
     ZeroWhileTheGuiThreadSends();
 
-    EXPECT_FALSE(m_host.Store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED,
-                                                 static_cast<int>(m_node.SensorHandle)));
+    EXPECT_FALSE(m_host.Store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, m_node.GetSensorId()));
     ExpectQueriesKeptWhole();
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
@@ -151,8 +150,7 @@ TEST_F(VisaZeroingConcurrencyTest, FailedZeroingWritesTheRecordFromTheZeroingThr
 
     ZeroWhileTheGuiThreadSends();
 
-    EXPECT_TRUE(m_host.Store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED,
-                                                static_cast<int>(m_node.SensorHandle)));
+    EXPECT_TRUE(m_host.Store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, m_node.GetSensorId()));
     const std::vector<std::string> log = m_fake.Log();
     const std::string errorQuery = std::string("viWrite ") + ZeroingResource + " :SYST:ERR?\\n";
     EXPECT_EQ(std::count(log.begin(), log.end(), errorQuery), CVisaSensorZeroCalExecutor::MaxErrorQueueReads);

@@ -55,7 +55,7 @@ protected:
     bool ErrorStored() const
     {
         return m_frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS)
-            .IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, static_cast<int>(m_node->SensorHandle));
+            .IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, m_node->GetSensorId());
     }
     wxColour SymbolColour() const
     {
@@ -145,6 +145,6 @@ TEST_F(LostLanSensorTest, StopAndStartReconnectASensorWhoseInstrumentRestarted)
         << m_node->RunState.NotAnswering.Get() << ErrorStored() << ErrorIconShown(window);
     // The old session's error went with it.
     EXPECT_FALSE(m_frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS)
-                     .IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, static_cast<int>(oldSession)));
+                     .IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, VisaSensorId(oldSession)));
     Command(ID_MENU_STOP);
 }

@@ -135,7 +135,7 @@ TEST_F(ZeroingLanTest, AFailedZeroingIsReportedAndTheDialogStaysForTheUser)
     // The sensor-error store tells the rest of the program.
     CChannelNode* node = m_frame->GetFirstChannelNode();
     ASSERT_NE(node, nullptr);
-    EXPECT_TRUE(ErrorStore().IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(node->SensorHandle)));
+    EXPECT_TRUE(ErrorStore().IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, node->GetSensorId()));
 }
 
 TEST_F(ZeroingLanTest, AFailureStillCountsWhenTheErrorStoresClockIsFiveSecondsAhead)

@@ -42,8 +42,7 @@ public:
     {
         calls.push_back(std::string("function ") + name + " " + function);
     }
-    int32_t GetSensorHandle(const char*) override { return 77; }
-    void AbortMeasurement(int32_t handle) override { calls.push_back("abort " + std::to_string(handle)); }
+    void AbortMeasurement(const char* name) override { calls.push_back(std::string("abort ") + name); }
     void SetContinuousInit(const char* name, int mode) override { calls.push_back(std::string("restart ") + name); }
     CChannelNode* GetConnectedChannelNode(const wxString&) override { return nullptr; }
     CChannelNode* GetConnectedChannelNode(const char*) override { return nullptr; }
@@ -170,7 +169,7 @@ TEST_F(StatisticalFrameTest, RangesInterruptTheSensorOnlyForNewPointsAndOnlyWhil
     window->manager.calls.clear();
     window->GetStatisticEntity().Diagram.Plot.HorResolution = 401;
     window->SendScaleRangeAll();
-    const std::vector<std::string> want = {"abort 77", "range B -25 50 401", "restart B"};
+    const std::vector<std::string> want = {"abort B", "range B -25 50 401", "restart B"};
     EXPECT_EQ(window->manager.calls, want);
     EXPECT_EQ(window->GetLastPointsSent(), 401);
 }
@@ -249,7 +248,7 @@ TEST_F(StatisticalFrameTest, SensorErrorMarksOnlyTheEntryOfItsSlot)
     CChannelNode* b = Channel("B");
     ASSERT_NE(b, nullptr);
     wxCommandEvent error(wxEVT_BUTTON, NOTIFY_WINDOW_SENSOR_ERROR);
-    error.SetInt(static_cast<int>(b->SensorHandle));
+    error.SetInt(b->GetSensorId());
     window->GetEventHandler()->ProcessEvent(error);
     CChannelDescriptionBar* bar = window->GetChannelBar();
     ASSERT_EQ(bar->GetChannelEntryCount(), 2u);

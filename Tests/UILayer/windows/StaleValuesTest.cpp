@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         CMainFrameTest::SetUp();
+        m_node.ConnectionType = SENSOR_CONNECTION_DRIVER;
         m_node.SensorHandle = SENSOR;
     }
     HvZOR::CMessageStorage& Errors() { return m_frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS); }

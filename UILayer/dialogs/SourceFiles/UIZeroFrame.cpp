@@ -148,7 +148,7 @@ void CUIZeroFrame::RequestZeroing(CChannelNode* node)
     Write(ZeroingStartLine(name));
     wxCommandEvent request(EVT_SENSOR_ZEROING, wxID_ANY);
     request.SetEventObject(m_relay);
-    request.SetInt(static_cast<int>(node->SensorHandle));
+    request.SetInt(node->GetSensorId());
     request.SetString(name);
     m_manager->ZeroChannel(&request, node);
 }

@@ -31,6 +31,7 @@ public:
     bool IsTriggerDialogOpen() override { return m_triggerDialogOpen.load(std::memory_order_relaxed); }
     HvZOR::CMessageStorage* GetSensorErrorStore() override;
     void ReportSensorAnswering(CChannelNode& node, bool answering) override;
+    void ReportSensorDataReadable(CChannelNode& node, bool readable) override;
 
     // The trigger settings dialog says when it opens and closes.
     void SetTriggerDialogOpen(bool open) { m_triggerDialogOpen.store(open, std::memory_order_relaxed); }

@@ -186,8 +186,9 @@ public:
 
     // Tell the active measurement window (GUI thread only; nothing while the
     // frame closes).
-    void NotifyOnSensorError(int sensorHandle, bool flag);
-    void NotifyOnChannelStateChange(int sensorHandle);
+    // The integer of a notice is the sensor id (SensorIdentification.h).
+    void NotifyOnSensorError(int sensorId, bool flag);
+    void NotifyOnChannelStateChange(int sensorId);
 
     // Lists every sensor of the channel list whose firmware is older than
     // its family should have in the firmware reminder, once per sensor.
@@ -203,12 +204,16 @@ public:
     void OnSensorError(int32_t sensorHandle, uint32_t errorCode) override;
     void OnSensorStateChanged(int32_t sensorHandle, int32_t state) override;
     void OnDeviceChanged() override;
-    // Queues a sensor event (EVT_SENSOR_ERROR or EVT_SENSOR_STATE) to the
-    // frame unless it is closing. Any thread.
-    void PostSensorEvent(wxEventType type, int32_t sensorHandle, long value);
-    // A VISA sensor stopped answering or answers again: its error entry, the
-    // status bar's symbols and the active window follow. Any thread.
-    void OnSensorAnswering(int32_t sensorHandle, bool answering);
+    // Queues a sensor event to the frame unless it is closing: its integer is
+    // the driver handle (EVT_SENSOR_ERROR, EVT_SENSOR_STATE) or the sensor id
+    // (the VISA sensors' events). Any thread.
+    void PostSensorEvent(wxEventType type, int sensorNumber, long value);
+    // A VISA sensor (its sensor id) stopped answering or answers again: its
+    // error entry, the status bar's symbols and the active window follow.
+    // Any thread.
+    void OnSensorAnswering(int sensorId, bool answering);
+    // A VISA sensor's trace could not be read, or is read again: as above.
+    void OnSensorDataReadable(int sensorId, bool readable);
     // Turns a driver error into an entry of the sensor-error store.
     virtual void ShowSensorError(int32_t sensorHandle, uint32_t errorCode);
 
@@ -433,8 +438,14 @@ private:
     void OnSensorErrorEvent(wxCommandEvent& event);
     void OnSensorStateEvent(wxCommandEvent& event);
     void OnSensorAnsweringEvent(wxCommandEvent& event);
-    // Renews the error entries of the sensors that are still silent.
-    void KeepNotAnsweringMessages();
+    void OnSensorDataReadableEvent(wxCommandEvent& event);
+    // A VISA sensor's fault (the error entry's code and text) came (faulty)
+    // or went: its error entry, the status bar's symbols and the active
+    // window follow.
+    void ShowVisaSensorFault(int sensorId, int code, const wxChar* text, bool faulty);
+    // Renews the error entries of the measuring VISA sensors whose fault
+    // lasts (silent, or sending what cannot be read).
+    void KeepVisaSensorFaults();
     void OnDeviceListChanged(wxCommandEvent& event);
     void OnMergerMessages(wxCommandEvent& event);
     void OnChannelListRebuilt(wxCommandEvent& event);

@@ -29,7 +29,9 @@ struct CUISensors
         STATE_CONFIGURED = 1,
         STATE_STARTED = 2,
         // Started, but its sensor does not answer (shown as an error).
-        STATE_NOT_ANSWERING = 3
+        STATE_NOT_ANSWERING = 3,
+        // Started, but what its sensor sends cannot be read (an error too).
+        STATE_DATA_UNREADABLE = 4
     };
 
     int Index = 0;

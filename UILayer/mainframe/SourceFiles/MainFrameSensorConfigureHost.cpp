@@ -47,7 +47,12 @@ HvZOR::CMessageStorage* CMainFrameSensorConfigureHost::GetSensorErrorStore()
 
 void CMainFrameSensorConfigureHost::ReportSensorAnswering(CChannelNode& node, bool answering)
 {
-    m_frame.OnSensorAnswering(static_cast<int32_t>(node.SensorHandle), answering);
+    m_frame.OnSensorAnswering(node.GetSensorId(), answering);
+}
+
+void CMainFrameSensorConfigureHost::ReportSensorDataReadable(CChannelNode& node, bool readable)
+{
+    m_frame.OnSensorDataReadable(node.GetSensorId(), readable);
 }
 
 int CMainFrameSensorConfigureHost::FilterEvent(wxEvent& event)

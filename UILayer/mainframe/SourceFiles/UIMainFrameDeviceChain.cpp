@@ -40,6 +40,7 @@ void CUIMainFrame::BindSensorEvents()
     Bind(EVT_SENSOR_ERROR, &CUIMainFrame::OnSensorErrorEvent, this);
     Bind(EVT_SENSOR_STATE, &CUIMainFrame::OnSensorStateEvent, this);
     Bind(EVT_SENSOR_ANSWERING, &CUIMainFrame::OnSensorAnsweringEvent, this);
+    Bind(EVT_SENSOR_DATA_READABLE, &CUIMainFrame::OnSensorDataReadableEvent, this);
     Bind(wxEVT_BUTTON, &CUIMainFrame::OnDeviceListChanged, this, NOTIFY_DEVICE_LIST_CHANGED);
     Bind(wxEVT_BUTTON, &CUIMainFrame::OnMergerMessages, this, NOTIFY_MERGER_MESSAGES);
     Bind(wxEVT_BUTTON, &CUIMainFrame::OnChannelListRebuilt, this, NOTIFY_CHANNEL_LIST_REBUILT);

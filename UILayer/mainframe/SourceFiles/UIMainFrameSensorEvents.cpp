@@ -1,6 +1,8 @@
 // Sensor errors and states: what the driver reports on its own threads is
 // queued to the main window and turned into entries of the message stores
-// on the GUI thread.
+// on the GUI thread. Entries and the notices to the windows name a sensor by
+// its sensor id (SensorIdentification.h), never by a bare handle: a VISA
+// session may carry the number of a driver handle.
 #include "CSRepository.h"
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
@@ -17,6 +19,7 @@
 const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_STATE(NOTIFY_SENSOR_STATE);
 const wxEventTypeTag<wxCommandEvent> EVT_SENSOR_ERROR(NOTIFY_SENSOR_ERROR);
 wxDEFINE_EVENT(EVT_SENSOR_ANSWERING, wxCommandEvent);
+wxDEFINE_EVENT(EVT_SENSOR_DATA_READABLE, wxCommandEvent);
 
 namespace
 {
@@ -24,6 +27,7 @@ constexpr uint32_t ERROR_AVERAGING_FILTER_TRUNCATED = 0xD000000Cu;
 constexpr int STATE_WAITING_FOR_TRIGGER = 2;
 
 const wxChar* const NOT_ANSWERING_TEXT = wxS("Sensor does not answer");
+const wxChar* const DATA_UNREADABLE_TEXT = wxS("Sensor data cannot be read");
 
 const wxChar* const AVERAGING_TRUNCATED_TITLE = wxS("Averaging Filter Truncated");
 const wxChar* const AVERAGING_TRUNCATED_TEXT =
@@ -73,29 +77,43 @@ void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
     PostSensorEvent(EVT_SENSOR_STATE, sensorHandle, state);
 }
 
-void CUIMainFrame::OnSensorAnswering(int32_t sensorHandle, bool answering)
+void CUIMainFrame::OnSensorAnswering(int sensorId, bool answering)
 {
-    PostSensorEvent(EVT_SENSOR_ANSWERING, sensorHandle, answering ? 1 : 0);
+    PostSensorEvent(EVT_SENSOR_ANSWERING, sensorId, answering ? 1 : 0);
+}
+
+void CUIMainFrame::OnSensorDataReadable(int sensorId, bool readable)
+{
+    PostSensorEvent(EVT_SENSOR_DATA_READABLE, sensorId, readable ? 1 : 0);
 }
 
 void CUIMainFrame::OnSensorAnsweringEvent(wxCommandEvent& event)
 {
     wxASSERT_MSG(wxIsMainThread(), "sensor answers are handled on the GUI thread");
-    const int32_t sensorHandle = event.GetInt();
-    const bool answering = event.GetExtraLong() != 0;
+    ShowVisaSensorFault(event.GetInt(), SENSOR_MESSAGE_NOT_ANSWERING, NOT_ANSWERING_TEXT,
+                        event.GetExtraLong() == 0);
+}
+
+void CUIMainFrame::OnSensorDataReadableEvent(wxCommandEvent& event)
+{
+    wxASSERT_MSG(wxIsMainThread(), "sensor data reports are handled on the GUI thread");
+    ShowVisaSensorFault(event.GetInt(), SENSOR_MESSAGE_DATA_UNREADABLE, DATA_UNREADABLE_TEXT,
+                        event.GetExtraLong() == 0);
+}
+
+void CUIMainFrame::ShowVisaSensorFault(int sensorId, int code, const wxChar* text, bool faulty)
+{
     HvZOR::CMessageStorage& errors = *m_messageStores[STORE_SENSOR_ERRORS];
-    // A VISA session, which the driver-handle lookups do not find.
     bool known = false;
     for (CChannelNode* node = GetFirstChannelNode(); node && !known; node = node->GetNextConnectedNode())
-        known = static_cast<int32_t>(node->SensorHandle) == sensorHandle && node->IsVisaConnection();
-    if (answering)
-        errors.RemoveMessage(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle);
+        known = node->IsVisaConnection() && node->GetSensorId() == sensorId;
+    if (!faulty)
+        errors.RemoveMessage(code, sensorId);
     else if (known)
-        errors.AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle, NOT_ANSWERING_TEXT,
-                                              NOT_ANSWERING_TEXT, 0));
+        errors.AddMessage(HvZOR::SMessageInfo(code, sensorId, text, text, 0));
     if (CChannelList* channels = m_channelManager->GetChannelList())
         m_statusBar->UpdateSensorSymbols(channels);
-    NotifyOnSensorError(sensorHandle, !answering);
+    NotifyOnSensorError(sensorId, faulty);
 }
 
 void CUIMainFrame::ReconnectLostVisaSensors()
@@ -105,28 +123,35 @@ void CUIMainFrame::ReconnectLostVisaSensors()
     // The error of the old session goes with it; the new one reports afresh.
     HvZOR::CMessageStorage& errors = *m_messageStores[STORE_SENSOR_ERRORS];
     for (const auto& [old, fresh] : m_channelManager->ReconnectLostVisaSensors())
-        errors.RemoveMessage(SENSOR_MESSAGE_NOT_ANSWERING, static_cast<int>(old));
+        errors.RemoveMessage(SENSOR_MESSAGE_NOT_ANSWERING, VisaSensorId(old));
 }
 
-void CUIMainFrame::KeepNotAnsweringMessages()
+void CUIMainFrame::KeepVisaSensorFaults()
 {
-    // The error stays while the sensor is silent; errors age otherwise.
+    // A fault's entry stays while it lasts; errors age otherwise.
     HvZOR::CMessageStorage& errors = *m_messageStores[STORE_SENSOR_ERRORS];
+    const auto keep = [&errors](int code, int sensorId, const wxChar* text)
+    {
+        if (errors.IsMessageAvailable(code, sensorId))
+            errors.AddMessage(HvZOR::SMessageInfo(code, sensorId, text, text, 0));
+    };
     for (CChannelNode* node = GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
     {
-        const int sensorHandle = static_cast<int>(node->SensorHandle);
-        if (node->RunState.Running && node->RunState.NotAnswering &&
-            errors.IsMessageAvailable(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle))
-            errors.AddMessage(HvZOR::SMessageInfo(SENSOR_MESSAGE_NOT_ANSWERING, sensorHandle, NOT_ANSWERING_TEXT,
-                                                  NOT_ANSWERING_TEXT, 0));
+        if (!node->RunState.Running)
+            continue;
+        const int sensorId = node->GetSensorId();
+        if (node->RunState.NotAnswering)
+            keep(SENSOR_MESSAGE_NOT_ANSWERING, sensorId, NOT_ANSWERING_TEXT);
+        if (node->RunState.DataUnreadable)
+            keep(SENSOR_MESSAGE_DATA_UNREADABLE, sensorId, DATA_UNREADABLE_TEXT);
     }
 }
 
-void CUIMainFrame::PostSensorEvent(wxEventType type, int32_t sensorHandle, long value)
+void CUIMainFrame::PostSensorEvent(wxEventType type, int sensorNumber, long value)
 {
     CCSLock lock(CS_CATEGORY_SENSOR_EVENTS, m_sensorEventLock, "CUIMainFrame::PostSensorEvent", __LINE__);
     wxCommandEvent event(type);
-    event.SetInt(sensorHandle);
+    event.SetInt(sensorNumber);
     event.SetExtraLong(value);
     if (!m_closing)
         AddPendingEvent(event);
@@ -140,7 +165,7 @@ void CUIMainFrame::OnSensorErrorEvent(wxCommandEvent& event)
     if (IsIgnoredSensorError(errorCode))
         return;
     ShowSensorError(sensorHandle, errorCode);
-    NotifyOnSensorError(sensorHandle, true);
+    NotifyOnSensorError(DriverSensorId(sensorHandle), true);
 }
 
 void CUIMainFrame::ShowSensorError(int32_t sensorHandle, uint32_t errorCode)
@@ -176,7 +201,8 @@ void CUIMainFrame::ShowSensorError(int32_t sensorHandle, uint32_t errorCode)
 
     if (!text.empty() && IsStoredSensorError(errorCode))
     {
-        const HvZOR::SMessageInfo entry(static_cast<int>(errorCode), sensorHandle, title, text, 0);
+        const HvZOR::SMessageInfo entry(static_cast<int>(errorCode), DriverSensorId(sensorHandle), title,
+                                        text, 0);
         m_messageStores[STORE_SENSOR_ERRORS]->AddMessage(entry);
     }
 }
@@ -186,27 +212,28 @@ void CUIMainFrame::OnSensorStateEvent(wxCommandEvent& event)
     wxASSERT_MSG(wxIsMainThread(), "sensor states are handled on the GUI thread");
     const int32_t sensorHandle = event.GetInt();
     const int state = static_cast<int>(event.GetExtraLong());
+    const int sensorId = DriverSensorId(sensorHandle);
 
     if (CChannelNode* node = m_channelManager->FindChannelNodeByHandle(sensorHandle))
     {
         node->RunState.SensorState = state;
         if (state == STATE_WAITING_FOR_TRIGGER)
-            NotifyOnChannelStateChange(sensorHandle);
+            NotifyOnChannelStateChange(sensorId);
     }
 
     HvZOR::CMessageStorage& states = *m_messageStores[STORE_SENSOR_STATES];
     HvZOR::CMessageStorage& staging = *m_messageStores[STORE_STAGING];
-    const bool known = states.IsMessageAvailable(state, sensorHandle);
+    const bool known = states.IsMessageAvailable(state, sensorId);
     if (state == STATE_WAITING_FOR_TRIGGER)
     {
         // Shown only once it has lasted (the refresh timer promotes it).
-        staging.AddMessage(HvZOR::SMessageInfo(state, sensorHandle, wxS("Trigger"), wxS("Trigger Waiting"), 0));
+        staging.AddMessage(HvZOR::SMessageInfo(state, sensorId, wxS("Trigger"), wxS("Trigger Waiting"), 0));
         return;
     }
-    staging.RemoveAllSensorMessages(sensorHandle);
+    staging.RemoveAllSensorMessages(sensorId);
     if (known)
         return;
-    states.RemoveAllSensorMessages(sensorHandle);
-    states.AddMessage(HvZOR::SMessageInfo(state, sensorHandle, wxEmptyString, wxEmptyString, 0));
-    NotifyOnChannelStateChange(sensorHandle);
+    states.RemoveAllSensorMessages(sensorId);
+    states.AddMessage(HvZOR::SMessageInfo(state, sensorId, wxEmptyString, wxEmptyString, 0));
+    NotifyOnChannelStateChange(sensorId);
 }

@@ -34,7 +34,7 @@ void CUIMainFrame::OnTimer(wxTimerEvent& event)
 
 void CUIMainFrame::OnRefreshTick()
 {
-    KeepNotAnsweringMessages();
+    KeepVisaSensorFaults();
     const HvZOR::SSensorMessageRefresh refresh =
         HvZOR::RefreshSensorMessages(*m_messageStores[STORE_SENSOR_ERRORS],
                                      *m_messageStores[STORE_SENSOR_STATES], *m_messageStores[STORE_STAGING]);

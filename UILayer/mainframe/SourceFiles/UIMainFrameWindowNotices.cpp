@@ -10,18 +10,18 @@ constexpr int NOTIFY_CHANNEL_STATE_CHANGE = 6549;
 constexpr int NOTIFY_SENSOR_ERROR_CHANGE = 6559;
 } // namespace
 
-void CUIMainFrame::NotifyOnSensorError(int sensorHandle, bool flag)
+void CUIMainFrame::NotifyOnSensorError(int sensorId, bool flag)
 {
     wxCommandEvent event(wxEVT_BUTTON, NOTIFY_SENSOR_ERROR_CHANGE);
-    event.SetInt(sensorHandle);
+    event.SetInt(sensorId);
     event.SetExtraLong(flag ? 1 : 0);
     TellActiveWindow(event);
 }
 
-void CUIMainFrame::NotifyOnChannelStateChange(int sensorHandle)
+void CUIMainFrame::NotifyOnChannelStateChange(int sensorId)
 {
     wxCommandEvent event(wxEVT_BUTTON, NOTIFY_CHANNEL_STATE_CHANGE);
-    event.SetInt(sensorHandle);
+    event.SetInt(sensorId);
     TellActiveWindow(event);
 }
 

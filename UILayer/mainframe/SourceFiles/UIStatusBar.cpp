@@ -159,6 +159,9 @@ std::unique_ptr<CUISensors> CUIStatusBar::MakeSensorRecord(const CChannelNode& n
     // start, or one lost before a stop).
     if (node.RunState.NotAnswering)
         record->State = CUISensors::STATE_NOT_ANSWERING;
+    // A measuring sensor whose data cannot be read is no working one either.
+    else if (node.RunState.Running && node.RunState.DataUnreadable)
+        record->State = CUISensors::STATE_DATA_UNREADABLE;
     else if (!node.HasSettings())
         record->State = CUISensors::STATE_NOT_CONFIGURED;
     else if (node.RunState.Running)

@@ -111,7 +111,7 @@ public:
     void UpdatePanelInfo(bool isMeasurement, int entityIndex, int panel);
     void UpdatePanelStatus(int panel);
     void RefreshAllPanelStatus();
-    void UpdateChannelStatus(int sensorHandle);
+    void UpdateChannelStatus(int sensorId);
     // A sensor-error notice (NOTIFY_WINDOW_SENSOR_ERROR): the measurements of
     // a sensor that reports an error or falls silent show their values as
     // stale until their next result; every shown panel, math panels

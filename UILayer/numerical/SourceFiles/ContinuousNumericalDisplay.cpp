@@ -936,7 +936,7 @@ void CUIContinuousNumericalDisplay::UpdatePanelStatus(int k)
     {
         sparam = node->Settings.RfPath.SParameter.ApplySparam;
         offset = std::fabs(node->Settings.RfPath.Attenuation.GetValueAt(node->Settings.GetFrequency())) > 1e-20;
-        sensorId = static_cast<int>(node->SensorHandle);
+        sensorId = node->GetSensorId();
         errorStore = &frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS);
         error = errorStore->IsSensorMessageAvailable(sensorId);
         if (frame->GetMessageStore(CUIMainFrame::STORE_2).IsSensorMessageAvailable(sensorId))
@@ -979,25 +979,25 @@ void CUIContinuousNumericalDisplay::RefreshAllPanelStatus()
             UpdatePanelStatus(k);
 }
 
-void CUIContinuousNumericalDisplay::UpdateChannelStatus(int sensorHandle)
+void CUIContinuousNumericalDisplay::UpdateChannelStatus(int sensorId)
 {
     CLLChannelManager* manager = m_window->GetWindowChannelManager();
     if (!manager)
         return;
     // Errors that aged away concern no sensor in particular.
-    if (sensorHandle == -1)
+    if (sensorId == -1)
     {
         RefreshAllPanelStatus();
         return;
     }
-    // By the handle of each panel's channel: a VISA session is found too.
+    // By the sensor id of each panel's channel.
     for (int k = 0; k < PANEL_COUNT; ++k)
     {
         const int d = m_panelDisplay[k];
         if (d < 0 || d >= 4)
             continue;
         CChannelNode* node = manager->GetConnectedChannelNode(m_window->GetNumericMeasEntity(d).SelectedChannel);
-        if (node && static_cast<int>(node->SensorHandle) == sensorHandle)
+        if (node && node->GetSensorId() == sensorId)
             UpdatePanelStatus(k);
     }
 }

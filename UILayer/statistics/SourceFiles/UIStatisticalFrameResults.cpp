@@ -167,7 +167,7 @@ void CUIStatisticalFrame::SendScaleRange(int slot)
     const SStatisticsXRange range = GetChannelXRange(slot);
     const bool sendPoints = range.Points != m_lastPointsSent;
     if (sendPoints)
-        manager->AbortMeasurement(manager->GetSensorHandle(name.c_str()));
+        manager->AbortMeasurement(name.c_str());
     manager->SetStatisticsScaleRange(name.c_str(), range.Start, range.Width, sendPoints ? range.Points : -1);
     {
         // After the send: a curve of the old range still on its way was
@@ -462,7 +462,7 @@ void CUIStatisticalFrame::UpdateChannelStatusIcons(CChannelDescriptionEntry& ent
             manager ? manager->GetConnectedChannelNode(m_entity.Meas.ChannelEntities[slot].SelectedChannel) : nullptr;
         if (!node)
             return;
-        const int sensor = static_cast<int>(node->SensorHandle);
+        const int sensor = node->GetSensorId();
         for (int store = 0; store < 3; ++store)
         {
             CMessageStorage& messages = frame->GetMessageStore(store);
@@ -513,11 +513,19 @@ void CUIStatisticalFrame::OnSensorErrorNotified(wxCommandEvent& event)
     UpdateAllChannelStatusIcons();
     if (!m_channelBar || m_channelBar->GetChannelEntryCount() == 0 || !manager)
         return;
-    char name[128] = {};
-    manager->GetChannelNameByHandle(event.GetInt(), name);
-    if (name[0] == '\0')
+    // The notice names its sensor by the sensor id, which a VISA sensor's
+    // session shares with no driver handle.
+    wxString channel;
+    for (int slot = 0; slot < SlotCount() && channel.empty(); ++slot)
+    {
+        const wxString& selected = m_entity.Meas.ChannelEntities[slot].SelectedChannel;
+        const CChannelNode* node = manager->GetConnectedChannelNode(selected);
+        if (node && node->GetSensorId() == event.GetInt())
+            channel = selected;
+    }
+    if (channel.empty())
         return;
-    const int measurement = FindFirstMeasurementOfChannel(SensorTextToString(name));
+    const int measurement = FindFirstMeasurementOfChannel(channel);
     if (measurement < 0)
         return;
     for (size_t i = 0; i < m_channelBar->GetChannelEntryCount(); ++i)

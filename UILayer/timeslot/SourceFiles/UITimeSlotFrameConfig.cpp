@@ -554,7 +554,7 @@ void CUITimeSlotFrame::UpdateCanvasStatus()
         return;
     }
     m_canvas->SetNoVisibleChannel(false);
-    const int sensor = static_cast<int>(node->SensorHandle);
+    const int sensor = node->GetSensorId();
     int bits = 0;
     if (std::fabs(node->Settings.RfPath.Attenuation.SensorAtt.Get()) > 1e-20)
         bits |= 1 << 1;
@@ -619,7 +619,7 @@ bool CUITimeSlotFrame::CheckNominalWidth(bool showMessage)
     const bool valid = minimum <= width + 6.661338147750939e-16 && maximum >= width - 6.661338147750939e-16;
     if (!node || !frame)
         return valid;
-    const int sensor = static_cast<int>(node->SensorHandle);
+    const int sensor = node->GetSensorId();
     if (valid)
     {
         frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS).RemoveMessage(NOMINAL_WIDTH_MESSAGE, sensor);

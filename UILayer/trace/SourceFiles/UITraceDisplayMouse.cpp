@@ -117,7 +117,7 @@ bool CUITraceDisplay::GrabTriggerDelayMark()
         if (CLLChannelManager* manager = m_frame->GetChannelManager())
         {
             const std::string name = SensorName(i).ToStdString();
-            manager->AbortMeasurement(manager->GetSensorHandle(name.c_str()));
+            manager->AbortMeasurement(name.c_str());
         }
         return true;
     }

@@ -618,6 +618,9 @@ void CUITraceFrame::LoadSetupFromChannels(IMeasConfigChannelList& channels)
             ApplyChannelToWindow(*main, *this, *node);
     HideUnshownTraces();
     ApplyDiagramConfig();
+    // A new window shows its channels' trigger settings from the start,
+    // before any trigger notice reached it.
+    UpdateFromSensors();
     PostToSelf(ID_TRACE_CONFIG_UPDATED);
 }
 
@@ -636,6 +639,9 @@ void CUITraceFrame::CopySetupFrom(IMeasWindow& source)
             m_traceSensorNames[i] = other->m_traceSensorNames[i];
     }
     ApplyDiagramConfig();
+    // A new window shows its channels' trigger settings from the start,
+    // before any trigger notice reached it.
+    UpdateFromSensors();
     PostToSelf(ID_TRACE_CONFIG_UPDATED);
 }
 

@@ -257,8 +257,8 @@ void CUITraceFrame::PauseTraces()
 void CUITraceFrame::AbortSelectedTraces(CLLChannelManager* manager)
 {
     for (int trace = 0; trace < 4 && manager; ++trace)
-        if (CChannelNode* node = SelectedTraceNode(trace))
-            manager->AbortMeasurement(static_cast<std::int32_t>(node->SensorHandle));
+        if (SelectedTraceNode(trace))
+            manager->AbortMeasurement(ChannelText(m_traceSensorNames[trace]).c_str());
 }
 
 void CUITraceFrame::ResumeTraces()

@@ -196,7 +196,7 @@ void CUITraceFrame::UpdateEntryStatus(CChannelDescriptionEntry& entry)
         if (!node)
             return;
         entry.ClearStatusCodes();
-        const int sensor = static_cast<int>(node->SensorHandle);
+        const int sensor = node->GetSensorId();
         for (int store = 0; store < 3; ++store)
         {
             HvZOR::CMessageStorage& messages = main->GetMessageStore(store);

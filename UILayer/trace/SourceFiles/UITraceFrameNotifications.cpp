@@ -402,7 +402,7 @@ void CUITraceFrame::OnSensorTriggerLimitsChanged(wxCommandEvent& event)
         if (!IsTraceSelected(trace) || m_traceSensorNames[trace] != channel)
             continue;
         if (CLLChannelManager* manager = GetChannelManager())
-            manager->AbortMeasurement(static_cast<std::int32_t>(node->SensorHandle));
+            manager->AbortMeasurement(ChannelText(channel).c_str());
         if (m_pDisplay)
             m_pDisplay->SetTriggerDelayMark(limited, -limited, trace);
         SendTriggerDelayToSensor(trace);

@@ -15,8 +15,8 @@ enum EMeasWindowNotification
     NOTIFY_WINDOW_TRIGGER_SETTINGS = 6319,        // text
     NOTIFY_WINDOW_STATISTICS = 6329,              // text
     NOTIFY_WINDOW_TEXT = 6349,                    // text, to the active window
-    NOTIFY_WINDOW_CHANNEL_STATE = 6549,           // integer: sensor handle
-    NOTIFY_WINDOW_SENSOR_ERROR = 6559,            // integer: sensor handle, extra long: flag
+    NOTIFY_WINDOW_CHANNEL_STATE = 6549,           // integer: sensor id
+    NOTIFY_WINDOW_SENSOR_ERROR = 6559,            // integer: sensor id, extra long: flag
     NOTIFY_WINDOW_CHANNEL_SETTINGS = 6699,        // the channel list changed
     NOTIFY_WINDOW_CHANNEL_NAMES = 6709,           // the window's rename table was filled
     NOTIFY_WINDOW_TRIGGER_LEVEL = 6759,           // text: one channel name

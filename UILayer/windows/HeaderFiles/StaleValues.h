@@ -17,8 +17,9 @@ class CUIMainFrame;
 class wxCommandEvent;
 
 // The state the windows' error symbols show: the sensor has an entry in the
-// main window's sensor-error store (a reported error, or "Sensor does not
-// answer"), or it is a measuring VISA sensor whose queries go unanswered.
+// main window's sensor-error store (a reported error, "Sensor does not
+// answer" or "Sensor data cannot be read"), or it is a measuring VISA sensor
+// whose queries go unanswered or whose trace cannot be read.
 // GUI thread.
 bool IsSensorInError(CUIMainFrame& frame, const CChannelNode& node);
 

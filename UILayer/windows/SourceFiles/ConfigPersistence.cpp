@@ -88,6 +88,33 @@ wxString NormalizeMathAuxName(const wxString& name)
     return SNumericAuxValues::AuxValueNameFromIndex(index);
 }
 
+using AuxNameNormalizer = wxString (*)(const wxString&);
+
+const char* const AuxElementNames[3] = {"FirstAux", "SecondAux", "ThirdAux"};
+
+// The three aux names of an entity: each normalised into names, and as the
+// file spelled it into read ("" for a missing element).
+void ReadAuxNames(const TiXmlElement* element, const wxString (&defaults)[3], AuxNameNormalizer normalize,
+                  wxString* const (&names)[3], wxString (&read)[3])
+{
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        read[slot] = ReadShortText(element, AuxElementNames[slot], wxString());
+        *names[slot] = normalize(read[slot].empty() ? defaults[slot] : read[slot]);
+    }
+}
+
+// The file's spelling of an aux name while it still means the entity's aux.
+void WriteAuxNames(TiXmlElement* element, const wxString* const (&names)[3], const wxString (&read)[3],
+                   AuxNameNormalizer normalize)
+{
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        const bool unchanged = !read[slot].empty() && normalize(read[slot]) == *names[slot];
+        WriteTextElement(element, AuxElementNames[slot], unchanged ? read[slot] : *names[slot]);
+    }
+}
+
 void WriteLimits(TiXmlElement* element, const CUILimitEntity& limits)
 {
     double upperAbs = 0.0;
@@ -181,9 +208,8 @@ void WriteMeasEntity(TiXmlElement* element, const CUIContinuousNumericalMeasDlgE
     WriteDoubleElement(element, "AbsDBMChRef", entity.AbsDBMChRef);
     WriteDoubleElement(element, "AbsDBUVChRef", entity.AbsDBUVChRef);
     WriteDoubleElement(element, "AbsChRef", entity.AbsChRef);
-    WriteTextElement(element, "FirstAux", entity.FirstAux);
-    WriteTextElement(element, "SecondAux", entity.SecondAux);
-    WriteTextElement(element, "ThirdAux", entity.ThirdAux);
+    WriteAuxNames(element, {&entity.FirstAux, &entity.SecondAux, &entity.ThirdAux}, entity.AuxNamesRead,
+                  NormalizeAuxName);
     WriteBoolElement(element, "DutyCycleEnabled", entity.DutyCycleEnabled);
     WriteDoubleElement(element, "DutyCycle", entity.DutyCycle);
     WriteColourPlus16(element, "Color", entity.Color, entity.CustomColours);
@@ -234,9 +260,8 @@ bool ReadMeasEntity(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEn
     entity.AbsDBMChRef = ReadDoubleElement(element, "AbsDBMChRef", 0.0);
     entity.AbsDBUVChRef = ReadDoubleElement(element, "AbsDBUVChRef", 0.0);
     entity.AbsChRef = ReadDoubleElement(element, "AbsChRef", 0.0);
-    entity.FirstAux = NormalizeAuxName(ReadShortText(element, "FirstAux", wxS("Freq")));
-    entity.SecondAux = NormalizeAuxName(ReadShortText(element, "SecondAux", wxS("Standard Deviation")));
-    entity.ThirdAux = NormalizeAuxName(ReadShortText(element, "ThirdAux", wxS("Avg Count")));
+    ReadAuxNames(element, {wxS("Freq"), wxS("Standard Deviation"), wxS("Avg Count")}, NormalizeAuxName,
+                 {&entity.FirstAux, &entity.SecondAux, &entity.ThirdAux}, entity.AuxNamesRead);
     entity.DutyCycleEnabled = ReadBoolElement(element, "DutyCycleEnabled", false);
     entity.DutyCycle = ReadDoubleElement(element, "DutyCycle", 1.0);
     ReadNamedColourPlus16(element, "Color", wxS("black"), entity.Color, entity.CustomColours);
@@ -266,9 +291,8 @@ void WriteMathEntity(TiXmlElement* element, const CUIContinuousNumericalMathDlgE
     WriteDoubleElement(element, "DELPERMathChRef", entity.DELPERMathChRef);
     WriteDoubleElement(element, "NOUNITMathChRef", entity.NOUNITMathChRef);
     WriteIntElement(element, "MathResolution", entity.MathResolution);
-    WriteTextElement(element, "FirstAux", entity.FirstAux);
-    WriteTextElement(element, "SecondAux", entity.SecondAux);
-    WriteTextElement(element, "ThirdAux", entity.ThirdAux);
+    WriteAuxNames(element, {&entity.FirstAux, &entity.SecondAux, &entity.ThirdAux}, entity.AuxNamesRead,
+                  NormalizeMathAuxName);
     WriteColourPlus16(element, "Color", entity.Color, entity.CustomColours);
     WriteBoolElement(element, "IsAnalogMeter", entity.IsAnalogMeter);
     WriteLimits(element, entity.Limits);
@@ -293,9 +317,8 @@ void ReadMathEntity(const TiXmlElement* element, CUIContinuousNumericalMathDlgEn
     entity.DELPERMathChRef = ReadDoubleElement(element, "DELPERMathChRef", 1.0);
     entity.NOUNITMathChRef = ReadDoubleElement(element, "NOUNITMathChRef", 1.0);
     entity.MathResolution = ReadResolution(element, "MathResolution");
-    entity.FirstAux = NormalizeMathAuxName(ReadShortText(element, "FirstAux", wxS("Freq")));
-    entity.SecondAux = NormalizeMathAuxName(ReadShortText(element, "SecondAux", wxS("Standard Deviation")));
-    entity.ThirdAux = NormalizeMathAuxName(ReadShortText(element, "ThirdAux", wxS("Count")));
+    ReadAuxNames(element, {wxS("Freq"), wxS("Standard Deviation"), wxS("Count")}, NormalizeMathAuxName,
+                 {&entity.FirstAux, &entity.SecondAux, &entity.ThirdAux}, entity.AuxNamesRead);
     ReadNamedColourPlus16(element, "Color", wxS("black"), entity.Color, entity.CustomColours);
     entity.IsAnalogMeter = ReadBoolElement(element, "IsAnalogMeter", false);
     ReadLimits(element, entity.Limits);

@@ -9,10 +9,10 @@
 
 bool IsSensorInError(CUIMainFrame& frame, const CChannelNode& node)
 {
-    const int sensor = static_cast<int>(node.SensorHandle);
+    const int sensor = node.GetSensorId();
     if (frame.GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS).IsSensorMessageAvailable(sensor))
         return true;
-    return node.RunState.Running && node.RunState.NotAnswering;
+    return node.RunState.Running && (node.RunState.NotAnswering || node.RunState.DataUnreadable);
 }
 
 wxColour GetStaleValueColour()
@@ -37,7 +37,7 @@ CStaleValueSources::CStaleValueSources()
 
 bool CStaleValueSources::OnErrorNotice(const wxCommandEvent& notice, int source, const CChannelNode* node)
 {
-    if (source < 0 || source >= SOURCE_COUNT || !node || static_cast<int>(node->SensorHandle) != notice.GetInt())
+    if (source < 0 || source >= SOURCE_COUNT || !node || node->GetSensorId() != notice.GetInt())
         return false;
     if (notice.GetExtraLong() != 0)
         m_waiting[source].store(true);

@@ -1,0 +1,154 @@
+// A task file opened and saved again without a change is the same file: the
+// real main window with the simulated sensors "A" and "B" and the program's
+// own windows, opened by the Measure menu, saved with Save As, opened with
+// Open and saved once more.
+#include "../MeasWindowTestSupport.h"
+#include "../TaskFileWindowsSupport.h"
+
+#include "NumericalEntitySet.h"
+#include "UIContinuousNumericalFrame.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace HvTest;
+
+namespace
+{
+std::string ReadSavedTask(const wxString& path)
+{
+    std::ifstream file(path.utf8_str().data(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The lines of the two texts from the first line that differs, for a
+// readable failure.
+std::string FirstDifferingLine(const std::string& expected, const std::string& actual)
+{
+    size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const size_t line = at == 0 ? std::string::npos : expected.rfind('\n', at - 1);
+    const size_t from = line == std::string::npos ? 0 : line + 1;
+    return "expected: " + expected.substr(from, 200) + "\nactual:   " + actual.substr(from, 200);
+}
+
+struct SSetUp
+{
+    const char* Name;
+    // Measure menu commands, in opening order (at most four windows).
+    std::vector<int> Windows;
+    // The window made active after all were open: its index, -1 for the
+    // last opened.
+    int Active;
+    bool Tiled;
+};
+
+void PrintTo(const SSetUp& setUp, std::ostream* out)
+{
+    *out << setUp.Name;
+}
+
+const SSetUp SET_UPS[] = {
+    {"TraceAndNumericWindows",
+     {ID_MENU_TRACE_WINDOW, ID_MENU_CONTINUOUS_WINDOW, ID_MENU_BURST_AVERAGE_WINDOW, ID_MENU_GATED_WINDOW},
+     -1,
+     false},
+    {"TimeSlotStatisticsAndTraceTiledTheFirstActive",
+     {ID_MENU_TIMESLOT_WINDOW, ID_MENU_STATISTICS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_CONTINUOUS_WINDOW},
+     0,
+     true},
+    {"AWindowInTheMiddleActive",
+     {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_TIMESLOT_WINDOW},
+     1,
+     false},
+};
+
+class TaskFileRoundTripTest : public CMeasWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        CMeasWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_files.IsValid());
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+    }
+
+    // Saves the set-up, opens the file and saves it again: the second file
+    // must be the first to the byte.
+    void SaveOpenAndSaveAgain(size_t windows)
+    {
+        const wxString first = m_files.SaveAs(*m_frame, "first.tsk");
+        const std::string saved = ReadSavedTask(first);
+        EXPECT_EQ(windows + 1, CTaskFileWindows::Blocks(first).size());
+        m_files.Load(*m_frame, first);
+        EXPECT_EQ(windows, m_frame->GetMeasWindowCount());
+        const std::string again = ReadSavedTask(m_files.SaveAs(*m_frame, "second.tsk"));
+        EXPECT_EQ(saved, again) << FirstDifferingLine(saved, again);
+    }
+
+    CTaskFileWindows m_files;
+};
+
+class TaskFileRoundTripOfWindowsTest : public TaskFileRoundTripTest,
+                                       public testing::WithParamInterface<SSetUp>
+{
+};
+} // namespace
+
+TEST_P(TaskFileRoundTripOfWindowsTest, AFileOpenedAndSavedUnchangedIsTheSameFile)
+{
+    const SSetUp& setUp = GetParam();
+    for (int command : setUp.Windows)
+        Command(command);
+    ASSERT_EQ(setUp.Windows.size(), m_frame->GetMeasWindowCount());
+    if (setUp.Active >= 0)
+        Activate(m_frame->GetMeasWindowRecord(static_cast<size_t>(setUp.Active))->GetWindow());
+    if (setUp.Tiled)
+        Command(ID_MENU_WINDOW_TILE);
+    SaveOpenAndSaveAgain(setUp.Windows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(SetUps, TaskFileRoundTripOfWindowsTest, testing::ValuesIn(SET_UPS),
+                         [](const testing::TestParamInfo<SSetUp>& info)
+                         { return std::string(info.param.Name); });
+
+TEST_F(TaskFileRoundTripTest, AuxNamesComeBackAsTheUserChoseThemAndAreWrittenAsRead)
+{
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(window, nullptr);
+    // What the configuration dialogs store for the user's choices.
+    CUIContinuousNumericalMeasDlgEntity measurements[NumericFeedCount];
+    CUIContinuousNumericalMathDlgEntity maths[NumericFeedCount];
+    for (int i = 0; i < NumericFeedCount; ++i)
+    {
+        measurements[i] = window->GetNumericMeasEntity(i);
+        maths[i] = window->GetNumericMathEntity(i);
+    }
+    measurements[0].FirstAux = wxS("None");
+    measurements[0].SecondAux = wxS("Min");
+    maths[0].FirstAux = wxS("Freq (Feed 1)");
+    maths[0].SecondAux = wxS("Freq (Feed 2)");
+    window->GetEntitySet()->ApplyMeasEntities(measurements);
+    window->GetEntitySet()->ApplyMathEntities(maths);
+
+    SaveOpenAndSaveAgain(1);
+    window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(window, nullptr);
+    // The load shows a slot switched off as empty; it stays off in the file.
+    EXPECT_EQ(wxString(), window->GetNumericMeasEntity(0).FirstAux);
+    EXPECT_EQ(wxS("Min"), window->GetNumericMeasEntity(0).SecondAux);
+    EXPECT_EQ(wxS("Freq (Feed 1)"), window->GetNumericMathEntity(0).FirstAux);
+    EXPECT_EQ(wxS("Freq (Feed 2)"), window->GetNumericMathEntity(0).SecondAux);
+    // Once more: the slot switched off does not come back as the default.
+    SaveOpenAndSaveAgain(1);
+    window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(wxString(), window->GetNumericMeasEntity(0).FirstAux);
+}
