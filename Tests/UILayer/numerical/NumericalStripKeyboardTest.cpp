@@ -1,5 +1,6 @@
 // The control strip of the numerical windows from the keyboard, with real
-// keys: the continuous window's and the gated window's with its gate.
+// keys: the continuous window's, the gated window's with its gate and the
+// burst window's.
 #include "../StripKeyboardWalk.h"
 #include "MainFrameIds.h"
 #include "NumericalWindowFixture.h"
@@ -29,5 +30,6 @@ TEST_P(NumericalStripRealInputTest, TabReachesEveryControlInOrderAndSpaceOrRetur
     ExpectKeyboardWalksTheStrip(strip);
 }
 
-INSTANTIATE_TEST_SUITE_P(ContinuousAndGated, NumericalStripRealInputTest,
-                         testing::Values(ID_MENU_CONTINUOUS_WINDOW, ID_MENU_GATED_WINDOW));
+INSTANTIATE_TEST_SUITE_P(ContinuousGatedAndBurst, NumericalStripRealInputTest,
+                         testing::Values(ID_MENU_CONTINUOUS_WINDOW, ID_MENU_GATED_WINDOW,
+                                         ID_MENU_BURST_AVERAGE_WINDOW));
