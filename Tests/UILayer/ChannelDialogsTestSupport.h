@@ -36,6 +36,9 @@ public:
         Sent.push_back({name, id, 0.0, text});
         return m_real->SetChannelStringSetting(name, id, text);
     }
+    // The global records (gates, time slots, pulse levels) are the main
+    // window's: passed on unrecorded.
+    int SetGlobalSetting(int id, double value) override { return m_real->SetGlobalSetting(id, value); }
 
     struct SSend
     {

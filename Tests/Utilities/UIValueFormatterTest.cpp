@@ -224,7 +224,6 @@ TEST(UIValueFormatterTest, ParsesTypedValues)
         {"7", false, 7},
         {"7 1", false, 7},
         {"2e99", false, 2e99},
-        {"5e-400", false, 0},
         // Rejected: empty, unknown unit, no number, upper-case exponent.
         {"", true, 0},
         {"5 V", true, 0},
@@ -240,6 +239,8 @@ TEST(UIValueFormatterTest, ParsesTypedValues)
         {"5 %n%s", true, 0},
         {"2e200", true, 0},
         {"1e999", true, 0},
+        // Too small for a double: no value a field could take as typed.
+        {"5e-400", true, 0},
         // Exponents with more digits than the reader holds: refused, not e0.
         {"1e99999999999999999999", true, 0},
         {"1e-99999999999999999999 mW", true, 0},

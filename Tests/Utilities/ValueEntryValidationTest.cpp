@@ -48,8 +48,8 @@ TEST(ValueEntryValidationTest, ParsePowerInWattMode)
             {"7 FW", false, 7e-15},
             {"5", false, 5},
             {"5 watt", false, 5},
-            // No number counts as 0 in this mode; the unit still decides.
-            {"mW", false, 0},
+            // A unit without its number is no power.
+            {"mW", true, 0},
             {"-3 dBm", true, 0},
             {"-3 DB", true, 0},
             {"5 V", true, 0},

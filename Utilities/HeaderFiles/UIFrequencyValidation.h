@@ -8,6 +8,7 @@
 #pragma once
 
 #include "NumberText.h"
+#include "ValueEntry.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -25,8 +26,11 @@ public:
     // Three decimals, a blank and the unit; below 1 kHz still in "KHz".
     // Always returns false.
     bool FormatFrequency(double hertz, wxString& text);
-    // Rejected (true, 0): an empty text, a number that cannot be read, an
-    // unknown unit, a value that is not finite.
+    // A typed frequency in hertz (ValueEntry.h): a number and an optional
+    // unit; an unknown unit reads as no number.
+    SEntryReading ReadFrequency(const wxString& text);
+    // ReadFrequency as accepted (false) or rejected (true, 0): only a number
+    // in the double's range is accepted.
     bool ParseFrequency(const wxString& text, double& hertz);
 
 private:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "NumberText.h"
+#include "ValueEntry.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -31,12 +32,14 @@ public:
     // Fixed-point text with width 5 and 3 decimals.
     void FormatNumber(double value, wxString& text);
 
-    // Reads a typed power. "Watt, 1": a number (a missing one counts as 0)
-    // with an optional prefixed watt unit, in watts; logarithmic units are
-    // rejected. "dBm, dB" and "dBuV, dB": the number as typed, whatever
-    // follows it, except watts and the other logarithmic unit; a text
-    // without digits is rejected. Rejected (true, value 0) too: an empty
-    // text, a value that is not finite, an unknown mode.
+    // Reads a typed power (ValueEntry.h): a number and an optional unit.
+    // "Watt, 1": a prefixed watt unit (none is "W"), in watts; logarithmic
+    // units read as no number. "dBm, dB" and "dBuV, dB": the number as typed,
+    // whatever unit follows it, except watts and the other logarithmic unit.
+    // An unknown mode reads as no number.
+    SEntryReading ReadPower(const wxString& mode, const wxString& text);
+    // ReadPower as accepted (false) or rejected (true, value 0): only a
+    // number in the double's range is accepted.
     bool ParsePower(const wxString& mode, const wxString& text, double& value);
 
 private:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "NumberText.h"
+#include "ValueEntry.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -23,8 +24,11 @@ public:
     static void NormalizeTime(double value, double& mantissa, int& step);
     // Three decimals, a blank and "s", "ms", "us", "ns" or "ps".
     void FormatTime(double seconds, wxString& text);
-    // Rejected (true, 0): an empty text, a number that cannot be read, an
-    // unknown unit, a value that is not finite.
+    // A typed time in seconds (ValueEntry.h): a number and an optional
+    // unit; an unknown unit reads as no number.
+    SEntryReading ReadTime(const wxString& text);
+    // ReadTime as accepted (false) or rejected (true, 0): only a number in
+    // the double's range is accepted.
     bool ParseTime(const wxString& text, double& seconds);
 
 private:

@@ -5,6 +5,8 @@
 // when it was rejected.
 #pragma once
 
+#include "ValueEntry.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -23,12 +25,17 @@ public:
     // Lists of signed whole numbers separated by ";" or ",".
     const wxArrayString& GetIntegerListCharacters() const { return m_integerListCharacters; }
 
+    // A typed decimal number, "," read as point, and a typed whole number
+    // (ValueEntry.h).
+    SEntryReading ReadNumber(const wxString& text);
+    SEntryReading ReadWholeNumber(const wxString& text);
+
     // The trimmed text read as a base-10 whole number. Rejected (true): an
     // empty or unreadable text; the value is then left unchanged.
     bool GetIntValue(const wxString& text, long& value);
-    // The trimmed text (comma read as point) read as a number. Rejected
-    // (true): an empty text (value unchanged), an unreadable or non-finite
-    // number (value 0).
+    // ReadNumber as accepted (false) or rejected (true): an empty text
+    // leaves the value unchanged; anything but a number in the double's
+    // range gives 0.
     bool GetDoubleValue(const wxString& text, double& value);
 
 private:

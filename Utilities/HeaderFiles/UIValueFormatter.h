@@ -16,6 +16,7 @@
 #pragma once
 
 #include "NumberText.h"
+#include "ValueEntry.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -50,11 +51,13 @@ public:
     // no formatter exists the value is returned unchanged.
     static double ConvertUnit(const wxString& targetUnit, const wxString& sourceUnit, double value);
 
-    // Reads a typed value: number, optional "e" exponent and an optional
-    // unit. Prefixed watt units give watts; "dBm", "dBuV", "dB", "1", "Δ%"
-    // and no unit give the number as typed. Rejected (true, value 0): an
-    // empty text, an unreadable number, an exponent above 99 or too long to
-    // read, an unknown unit, a value that is not finite.
+    // Reads a typed value (ValueEntry.h): number, optional "e" exponent (a
+    // whole number; above 99 the value overflows) and an optional unit.
+    // Prefixed watt units give watts; "dBm", "dBuV", "dB", "1", "Δ%" and no
+    // unit give the number as typed; any other unit reads as no number.
+    SEntryReading ReadValue(const wxString& text);
+    // ReadValue as accepted (false) or rejected (true, value 0): only a
+    // number in the double's range is accepted.
     bool ParseValue(const wxString& text, double& value);
     // Reads the unit part of a typed value and checks it against the
     // expected unit; false when it fits. For the expected units "1" and "Δ%"
@@ -88,9 +91,9 @@ private:
         wxString number;
         bool hasExponent = false;
         long exponent = 0;
-        // False when the exponent has more digits than a long holds; its
-        // text is kept then.
+        // False when the exponent has more digits than a long holds.
         bool exponentReadable = true;
+        // The exponent as typed.
         wxString exponentText;
         wxString unit;
     };

@@ -44,19 +44,13 @@ bool CUIFrequencyValidation::FormatFrequency(double hertz, wxString& text)
     return false;
 }
 
-bool CUIFrequencyValidation::ParseFrequency(const wxString& text, double& hertz)
+SEntryReading CUIFrequencyValidation::ReadFrequency(const wxString& text)
 {
-    hertz = 0;
-    if (text.empty())
-        return true;
     wxString numberText;
     wxString unit;
     SplitNumberAndUnit(text, numberText, unit);
     unit.Trim(true).Trim(false);
 
-    double number = 0;
-    if (!TextToDouble(numberText, &number))
-        return true;
     double factor = 1;
     if (unit.IsSameAs("khz", false) || unit.IsSameAs("k", false))
         factor = 1e3;
@@ -67,10 +61,13 @@ bool CUIFrequencyValidation::ParseFrequency(const wxString& text, double& hertz)
     else if (unit.IsSameAs("hz", false) || unit.empty())
         factor = 1;
     else
-        return true;
-    const double result = number * factor;
-    if (!std::isfinite(result))
-        return true;
-    hertz = result;
-    return false;
+        return SEntryReading::NotANumber();
+    return ScaleEntry(ReadEntryNumber(numberText), factor);
+}
+
+bool CUIFrequencyValidation::ParseFrequency(const wxString& text, double& hertz)
+{
+    const SEntryReading reading = ReadFrequency(text);
+    hertz = reading.IsNumber() ? reading.Value : 0.0;
+    return !reading.IsNumber();
 }

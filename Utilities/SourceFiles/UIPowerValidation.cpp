@@ -14,12 +14,6 @@ const char* const MODE_DBUV = "dBuV, dB";
 
 constexpr double TINY_POWER = 1e-32;
 constexpr double LARGEST_SHOWN = 999.999;
-
-bool ContainsDigit(const wxString& text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](const wxUniChar character) { return character >= '0' && character <= '9'; });
-}
 } // namespace
 
 CUIPowerValidation::CUIPowerValidation()
@@ -86,45 +80,37 @@ void CUIPowerValidation::FormatNumber(double value, wxString& text)
     m_numberText.FormatFixed(text, value, 5, 3);
 }
 
-bool CUIPowerValidation::ParsePower(const wxString& mode, const wxString& text, double& value)
+SEntryReading CUIPowerValidation::ReadPower(const wxString& mode, const wxString& text)
 {
-    value = 0;
-    if (text.empty())
-        return true;
     wxString numberText;
     wxString unit;
     SplitNumberAndUnit(text, numberText, unit);
 
-    double result = 0;
     if (mode == MODE_WATT)
     {
-        // A missing number counts as 0 here; the unit decides.
-        const double number = m_numberText.ToDouble(numberText);
         if (unit.empty())
             unit = "W";
         if (IsOneOfAnyCase(unit, {"dB", "dBm", "dBuV"}))
-            return true;
+            return SEntryReading::NotANumber();
         double factor = 1;
         if (!GetPrefixedWattFactor(unit, factor))
-            return true;
-        result = number * factor;
+            return SEntryReading::NotANumber();
+        return ScaleEntry(ReadEntryNumber(numberText), factor);
     }
-    else if (mode == MODE_DBM || mode == MODE_DBUV)
+    if (mode == MODE_DBM || mode == MODE_DBUV)
     {
+        // Any other unit passes: the number is taken as typed.
         const char* const otherLogUnit = mode == MODE_DBM ? "dBuV" : "dBm";
         if (IsOneOfAnyCase(unit, {"W", "watt", otherLogUnit}))
-            return true;
-        // Any other unit passes, but the number itself must be there:
-        // "inf", "-nan" or "abc" are no 0 dBm.
-        if (!ContainsDigit(numberText) || !TextToDouble(numberText, &result))
-            return true;
+            return SEntryReading::NotANumber();
+        return ReadEntryNumber(numberText);
     }
-    else
-    {
-        return true;
-    }
-    if (!std::isfinite(result))
-        return true;
-    value = result;
-    return false;
+    return SEntryReading::NotANumber();
+}
+
+bool CUIPowerValidation::ParsePower(const wxString& mode, const wxString& text, double& value)
+{
+    const SEntryReading reading = ReadPower(mode, text);
+    value = reading.IsNumber() ? reading.Value : 0.0;
+    return !reading.IsNumber();
 }

@@ -48,11 +48,8 @@ void CUITimeValidation::FormatTime(double seconds, wxString& text)
     text << " " << UNITS[step];
 }
 
-bool CUITimeValidation::ParseTime(const wxString& text, double& seconds)
+SEntryReading CUITimeValidation::ReadTime(const wxString& text)
 {
-    seconds = 0;
-    if (text.empty())
-        return true;
     wxString numberText;
     wxString unit;
     SplitNumberAndUnit(text, numberText, unit);
@@ -60,9 +57,6 @@ bool CUITimeValidation::ParseTime(const wxString& text, double& seconds)
     if (unit.empty())
         unit = "s";
 
-    double number = 0;
-    if (!TextToDouble(numberText, &number))
-        return true;
     double factor = 1;
     if (unit.IsSameAs("s", false) || unit.IsSameAs("sec", false))
         factor = 1;
@@ -75,10 +69,13 @@ bool CUITimeValidation::ParseTime(const wxString& text, double& seconds)
     else if (unit.IsSameAs("ps", false) || unit.IsSameAs("p", false))
         factor = 1e-12;
     else
-        return true;
-    const double result = number * factor;
-    if (!std::isfinite(result))
-        return true;
-    seconds = result;
-    return false;
+        return SEntryReading::NotANumber();
+    return ScaleEntry(ReadEntryNumber(numberText), factor);
+}
+
+bool CUITimeValidation::ParseTime(const wxString& text, double& seconds)
+{
+    const SEntryReading reading = ReadTime(text);
+    seconds = reading.IsNumber() ? reading.Value : 0.0;
+    return !reading.IsNumber();
 }

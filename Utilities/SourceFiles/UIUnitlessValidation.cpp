@@ -1,6 +1,5 @@
 #include "UIUnitlessValidation.h"
 
-#include "NumberText.h"
 #include "ValueEntryText.h"
 
 #include <cmath>
@@ -15,6 +14,16 @@ CUIUnitlessValidation::CUIUnitlessValidation()
 }
 
 CUIUnitlessValidation::~CUIUnitlessValidation() = default;
+
+SEntryReading CUIUnitlessValidation::ReadNumber(const wxString& text)
+{
+    return ReadEntryNumber(TrimAndNormalizeDecimalPoint(text));
+}
+
+SEntryReading CUIUnitlessValidation::ReadWholeNumber(const wxString& text)
+{
+    return ReadEntryWholeNumber(text);
+}
 
 bool CUIUnitlessValidation::GetIntValue(const wxString& text, long& value)
 {
@@ -33,12 +42,7 @@ bool CUIUnitlessValidation::GetDoubleValue(const wxString& text, double& value)
 {
     if (text.empty())
         return true;
-    double read = 0;
-    if (!TextToDouble(TrimAndNormalizeDecimalPoint(text), &read) || !std::isfinite(read))
-    {
-        value = 0;
-        return true;
-    }
-    value = read;
-    return false;
+    const SEntryReading reading = ReadNumber(text);
+    value = reading.IsNumber() ? reading.Value : 0.0;
+    return !reading.IsNumber();
 }

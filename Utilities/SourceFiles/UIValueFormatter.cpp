@@ -197,8 +197,7 @@ CUIValueFormatter::SValueParts CUIValueFormatter::SplitValueText(const wxString&
         ExtractNumberText(afterE, exponentText, consumed);
         parts.hasExponent = true;
         parts.exponentReadable = ReadExponent(exponentText, parts.exponent);
-        if (!parts.exponentReadable)
-            parts.exponentText = exponentText;
+        parts.exponentText = exponentText;
         parts.unit = afterE.Mid(consumed);
     }
     else
@@ -427,35 +426,38 @@ double CUIValueFormatter::ConvertUnit(const wxString& targetUnit, const wxString
     return 0;
 }
 
-bool CUIValueFormatter::ParseValue(const wxString& text, double& value)
+SEntryReading CUIValueFormatter::ReadValue(const wxString& text)
 {
-    value = 0;
-    if (text.empty())
-        return true;
     SValueParts parts = SplitValueText(TrimAndNormalizeDecimalPoint(text));
     if (parts.unit.empty())
         parts.unit = "1";
-
-    double number = 0;
-    if (!TextToDouble(parts.number, &number))
-        return true;
-    if (parts.hasExponent)
-    {
-        // Beyond e99 nothing is worth reading; "1e999" is bad text, not 1e99.
-        if (!parts.exponentReadable || parts.exponent > LARGEST_EXPONENT)
-            return true;
-        number *= std::pow(10.0, double(parts.exponent));
-    }
-
     double factor = 1;
     if (!GetTypedUnitFactor(parts.unit, factor))
-        return true;
-    const double result = number * factor;
-    // A number too large for a double is bad text like any other.
-    if (!std::isfinite(result))
-        return true;
-    value = result;
-    return false;
+        return SEntryReading::NotANumber();
+
+    SEntryReading reading = ReadEntryNumber(parts.number, false);
+    if (parts.hasExponent && reading.IsNumber())
+    {
+        const SEntryReading exponent = ReadEntryWholeNumber(parts.exponentText);
+        if (exponent.Kind == EEntryKind::NotANumber)
+            return SEntryReading::NotANumber();
+        if (reading.Value == 0.0)
+            return reading;
+        // Beyond e99 a number is too large for any field.
+        if (exponent.Value > LARGEST_EXPONENT)
+            return {EEntryKind::Overflow, reading.Value < 0 ? -HUGE_VAL : HUGE_VAL};
+        if (exponent.Kind == EEntryKind::Overflow)
+            return {EEntryKind::Underflow, 0.0};
+        reading = ScaleEntry(reading, std::pow(10.0, exponent.Value));
+    }
+    return ScaleEntry(reading, factor);
+}
+
+bool CUIValueFormatter::ParseValue(const wxString& text, double& value)
+{
+    const SEntryReading reading = ReadValue(text);
+    value = reading.IsNumber() ? reading.Value : 0.0;
+    return !reading.IsNumber();
 }
 
 bool CUIValueFormatter::ParseUnitText(const wxString& expectedUnit, const wxString& text, wxString& unit)

@@ -6,6 +6,7 @@
 #include "ChannelSettingIds.h"
 #include "SxPFileManager.h"
 #include "TempFolder.h"
+#include "ValueEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,8 @@ TEST(ChannelSettingsEntries, CommittedValuesAreLimitedMaximumFirstAndUnreadableT
         {true, 7.0, 1.0, 3.0, 2.0, 3.0}, // a minimum above the maximum wins
     };
     for (const SCase& c : cases)
-        EXPECT_DOUBLE_EQ(CommittedEntryValue(c.readable, c.parsed, c.fallback, c.minimum, c.maximum),
+        EXPECT_DOUBLE_EQ(TakeEntry(c.readable ? SEntryReading::Number(c.parsed) : SEntryReading::NotANumber(),
+                                   c.fallback, c.minimum, c.maximum),
                          c.expected)
             << c.parsed;
 }

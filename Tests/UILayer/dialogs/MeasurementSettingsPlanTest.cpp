@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 SGatePage Page(const char* start, const char* length, const char* fenceStart, const char* fenceLength)
@@ -284,6 +286,7 @@ TEST(AveragingValuesTest, ValuesGoOutInSinglePrecisionAndRereadsLimitThem)
 {
     EXPECT_EQ(SinglePrecisionValue(0.02), static_cast<double>(0.02f));
     EXPECT_NE(SinglePrecisionValue(0.02), 0.02);
-    EXPECT_DOUBLE_EQ(RereadTimeValue(false, 5.0, 1e-5, 0.3), 1e-5);
-    EXPECT_DOUBLE_EQ(RereadTimeValue(true, 5.0, 1e-5, 0.3), 0.3);
+    EXPECT_DOUBLE_EQ(RereadTimeValue(SEntryReading::NotANumber(), 1e-5, 0.3), 1e-5);
+    EXPECT_DOUBLE_EQ(RereadTimeValue(SEntryReading::Number(5.0), 1e-5, 0.3), 0.3);
+    EXPECT_DOUBLE_EQ(RereadTimeValue({EEntryKind::Overflow, HUGE_VAL}, 1e-5, 0.3), 0.3);
 }

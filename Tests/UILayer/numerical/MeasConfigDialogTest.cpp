@@ -241,8 +241,11 @@ TEST_F(MeasConfigDialogTest, EntriesAreConvertedClampedAndNonFiniteOnesRefused)
     Check(dialog, MeasDlg::ID_CORRECTION - 1, true);
     Enter(dialog, MeasDlg::ID_DUTY_CYCLE - 1, wxS("50"));
     const double duty = dialog->GetCopy(1).DutyCycle;
-    Enter(dialog, MeasDlg::ID_DUTY_CYCLE - 1, wxS("1e999"));
+    Enter(dialog, MeasDlg::ID_DUTY_CYCLE - 1, wxS("nan"));
     EXPECT_EQ(dialog->GetCopy(1).DutyCycle, duty);
+    // Too large for a double: the sensor's largest duty cycle.
+    Enter(dialog, MeasDlg::ID_DUTY_CYCLE - 1, wxS("1e999"));
+    EXPECT_EQ(dialog->GetCopy(1).DutyCycle, Channel("B")->ParamTable.GetEntry(3, 3).m_maximum);
 
     Press(dialog, wxID_APPLY);
     EXPECT_DOUBLE_EQ(window->GetNumericMeasEntity(1).AbsDBUVChRef, 247.0);

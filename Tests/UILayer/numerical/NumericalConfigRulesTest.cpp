@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 using namespace NumericalConfigRules;
@@ -99,12 +100,24 @@ TEST(NumericalConfigRulesTest, EntriesConvertTypedUnitsAndRefuseNonFiniteNumbers
     EXPECT_DOUBLE_EQ(value, 300.0);
     EXPECT_TRUE(ReadPlainEntry(formatter, wxS("-150"), value));
     EXPECT_DOUBLE_EQ(value, -150.0);
-    for (const wxChar* text : {wxS("nan"), wxS("inf"), wxS("1e999"), wxS("-1e999"), wxS("abc"), wxS("")})
+    for (const wxChar* text : {wxS("nan"), wxS("inf"), wxS("--5"), wxS("abc"), wxS("")})
     {
         value = 7.0;
         EXPECT_FALSE(ReadUnitEntry(formatter, UNIT_DBM, text, value)) << text;
         EXPECT_FALSE(ReadPlainEntry(formatter, text, value)) << text;
         EXPECT_EQ(value, 7.0) << text;
+    }
+    // Beyond the double's range: the lowest or highest double, which the
+    // entry's range then limits.
+    for (const auto& [text, expected] :
+         {std::make_pair(wxS("1e999"), DBL_MAX), std::make_pair(wxS("-1e999"), -DBL_MAX),
+          std::make_pair(wxS("1e-999"), -DBL_MAX)})
+    {
+        value = 7.0;
+        EXPECT_TRUE(ReadUnitEntry(formatter, UNIT_DBM, text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
+        EXPECT_TRUE(ReadPlainEntry(formatter, text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "SmallFileSystem.h"
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
+#include "UnitRange.h"
 
 #include <PlotCtrl/PlotCtrl.h>
 
@@ -378,12 +379,20 @@ TEST_F(NumericalRecordingTest, ScaleEntryClampsSeparatesAndRestores)
     EXPECT_EQ(panel->GetRememberedScaleText(1), upper);
 
     const wxString before[2] = {panel->GetRememberedScaleText(0), panel->GetRememberedScaleText(1)};
-    for (const wxChar* bad : {wxS("abc"), wxS("nan"), wxS("1e999")})
+    for (const wxChar* bad : {wxS("abc"), wxS("nan"), wxS("--5")})
     {
         EnterScale(panel, CUIContinuousNumericDisplayDCPanel::ID_UPPER_SCALE, bad);
         EXPECT_EQ(panel->GetUpperScaleText(), before[1]) << bad;
         EXPECT_EQ(panel->GetLowerScaleText(), before[0]) << bad;
     }
+    // Too large for a double: the unit's highest value.
+    EnterScale(panel, CUIContinuousNumericDisplayDCPanel::ID_UPPER_SCALE, wxS("1e999"));
+    double minimum = 0.0;
+    double maximum = 0.0;
+    ASSERT_TRUE(GetLimitRangeOfUnit(wxS("dBm"), minimum, maximum));
+    double upperShown = 0.0;
+    ASSERT_TRUE(panel->ParseScaleText(panel->GetUpperScaleText(), &upperShown));
+    EXPECT_NEAR(upperShown, maximum, 1e-9);
 
     // A lower limit just above the upper one ends 0.01 above it, unswapped.
     panel->SetScaleRange(-40.0, 10.0);

@@ -247,8 +247,9 @@ TEST_F(StatisticalControlsTest, FuncPerDivisionAndYStartKeepTheTopOfTheScale)
         const char* text;
         double want;
     };
-    for (const Case& c : {Case{"50", 10}, Case{"0.0001", 0.001}, Case{"5%%", 0.001}, Case{"5%", 5}, Case{"a%", 5},
-                          Case{"%", 0.001}})
+    // A text that is no number keeps the value per division in force.
+    for (const Case& c : {Case{"50", 10}, Case{"0.0001", 0.001}, Case{"5%%", 0.001}, Case{"5%", 5},
+                          Case{"a%", 5}, Case{"%", 5}, Case{"0", 0.001}})
     {
         Enter(perDivision, c.text);
         EXPECT_DOUBLE_EQ(axes.CDFLinYAxes.ValuePerDiv, c.want) << c.text;
@@ -342,7 +343,11 @@ TEST_F(StatisticalControlsTest, PowerPerDivisionFollowsTheSensorsAndTheGateStays
     EXPECT_EQ(gate->GetValue(), wxS("4"));
     Spin(*window, ID_STAT_GATE_SPIN_BUTTON, false);
     EXPECT_EQ(acquisition.GateNumber, 3);
+    // Nothing entered keeps the gate; below 1 is 1.
     Enter(gate, wxS(""));
+    EXPECT_EQ(acquisition.GateNumber, 3);
+    EXPECT_EQ(gate->GetValue(), wxS("3"));
+    Enter(gate, wxS("0"));
     EXPECT_EQ(acquisition.GateNumber, 1);
     Spin(*window, ID_STAT_GATE_SPIN_BUTTON, false);
     EXPECT_EQ(acquisition.GateNumber, 1);
@@ -350,6 +355,47 @@ TEST_F(StatisticalControlsTest, PowerPerDivisionFollowsTheSensorsAndTheGateStays
     window->UpdateControlsFromEntities();
     EXPECT_EQ(gate->GetValue(), wxS("1"));
     EXPECT_FALSE(gate->IsEnabled());
+}
+
+TEST_F(StatisticalControlsTest, PowerPerDivisionShowsTheScaleInForceAfterARefusedEntry)
+{
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
+    ASSERT_NE(window, nullptr);
+    Show(*window, 0, wxS("A"));
+    window->limits[wxS("A")] = WideLimits(1, 100);
+    CUIStatisticalDiagramEntity& diagram = window->GetStatisticEntity().Diagram;
+    wxTextCtrl* power = Find(*window, wxS("m_pPowerSpin"));
+    ASSERT_NE(power, nullptr);
+    // Leaving the field commits it as Return does.
+    const auto leave = [power](const wxString& text)
+    {
+        power->ChangeValue(text);
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, power->GetId());
+        lost.SetEventObject(power);
+        power->GetEventHandler()->ProcessEvent(lost);
+        DispatchPendingEvents();
+    };
+    for (const bool byReturn : {true, false})
+        for (const char* text : {"d", "dB", "abc", "", "--5", "."})
+        {
+            SCOPED_TRACE(testing::Message() << (byReturn ? "Return " : "Tab ") << "'" << text << "'");
+            Enter(power, wxS("4"));
+            ASSERT_DOUBLE_EQ(diagram.Axes.XAxes.XAxesPowPerDiv, 4.0);
+            if (byReturn)
+                Enter(power, text);
+            else
+                leave(text);
+            EXPECT_DOUBLE_EQ(diagram.Axes.XAxes.XAxesPowPerDiv, 4.0);
+            EXPECT_EQ(power->GetValue(), wxS("4.000 dB"));
+        }
+    // Beyond the double's range: the smallest and the largest scale.
+    double lower = 0;
+    double upper = 0;
+    window->GetXPerDivLimits(lower, upper);
+    Enter(power, wxS("1e-400"));
+    EXPECT_NEAR(diagram.Axes.XAxes.XAxesPowPerDiv, lower, 1e-9);
+    Enter(power, wxS("1e400"));
+    EXPECT_NEAR(diagram.Axes.XAxes.XAxesPowPerDiv, upper, 1e-9);
 }
 
 TEST_F(StatisticalControlsTest, DistributionChoiceSendsTheFunctionOnlyBetweenFamilies)
@@ -611,6 +657,36 @@ TEST_F(StatisticalControlsTest, MarkerDialogLimitsThePositionsAndKeepsWhatWasApp
     Click(*window, ID_STAT_MARKER_BUTTON);
     EXPECT_DOUBLE_EQ(marker.XMarkerPos, 22.5);
     EXPECT_DOUBLE_EQ(marker.YMarkerPos, 95.0);
+}
+
+TEST_F(StatisticalControlsTest, MarkerPositionsKeepTheirValueOnTextThatIsNoNumber)
+{
+    CControlledStatisticalFrame* window = OpenStatistics<CControlledStatisticalFrame>();
+    ASSERT_NE(window, nullptr);
+    CUIStatisticalMarkerDlg dialog(false, window, 1, wxS("UIStatsMarkerDlg"), wxDefaultPosition,
+                                   wxDefaultSize, wxCAPTION);
+    dialog.SetMarkerValues(window->GetStatisticEntity().Marker, -10, 40, 0.001, 100, wxS("Stats"));
+    wxTextCtrl* x = FindId(dialog, ID_STATMARK_X_POSITION);
+    wxTextCtrl* y = FindId(dialog, ID_STATMARK_Y_POSITION);
+    Enter(x, wxS("3"));
+    Enter(y, wxS("5"));
+    for (const char* text : {"--5", "-", ".", "", "abc", "5-", "1.2.3", "- 5", "%%"})
+    {
+        SCOPED_TRACE(testing::Message() << "'" << text << "'");
+        Enter(x, text);
+        Enter(y, text);
+        EXPECT_EQ(x->GetValue(), wxS("3.000 dB"));
+        EXPECT_EQ(y->GetValue(), wxS("5.000 %"));
+        CUIMarkerEntity read;
+        dialog.GetMarkerValues(read);
+        EXPECT_DOUBLE_EQ(read.XMarkerPos, 3.0);
+        EXPECT_DOUBLE_EQ(read.YMarkerPos, 5.0);
+    }
+    // Beyond the double's range: the ends of the view.
+    Enter(x, wxS("1e-400"));
+    Enter(y, wxS("1e400"));
+    EXPECT_EQ(x->GetValue(), wxS("-10.000 dB"));
+    EXPECT_EQ(y->GetValue(), wxS("100.000 %"));
 }
 
 TEST_F(StatisticalControlsTest, CopyTakesOnlyAStatisticsWindowsConfiguration)

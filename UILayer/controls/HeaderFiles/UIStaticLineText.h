@@ -1,7 +1,7 @@
 // A one-line caption panel in the system's caption colours: the caption
 // lines of the trace, numerical and statistics windows. The text is drawn in
 // the scheme's font 2 with its left edge at a fixed x, centred vertically.
-// GUI thread only.
+// It takes no keyboard focus. GUI thread only.
 #pragma once
 
 #include <wx/panel.h>

@@ -22,6 +22,8 @@ CUIStaticLineText::CUIStaticLineText(const wxString& text, int textX, wxWindow* 
                                      const wxString& name)
     : wxPanel(parent, id, position, size, style | wxFULL_REPAINT_ON_RESIZE, name), m_textX(textX), m_text(text)
 {
+    // A caption is no stop of the keyboard's walk through a strip.
+    m_container.DisableSelfFocus();
 }
 
 void CUIStaticLineText::SetText(const wxString& text)

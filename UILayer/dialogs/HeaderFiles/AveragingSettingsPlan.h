@@ -3,10 +3,13 @@
 // and the single-precision rounding of every value they send.
 #pragma once
 
+#include "ValueEntry.h"
+
 // A value as the averaging dialogs pass it: narrowed to single precision and
 // widened back (0.02 s goes out as the float nearest to 0.02).
 double SinglePrecisionValue(double value);
 
-// Re-reading a page: an unreadable text counts as 0; then limited to the
-// range (to the maximum first, then to the minimum).
-double RereadTimeValue(bool readable, double parsed, double minimum, double maximum);
+// Re-reading a page: a text that is no number counts as 0, an underflow or
+// overflow as the range's minimum or maximum; then limited to the range (to
+// the maximum first, then to the minimum).
+double RereadTimeValue(const SEntryReading& reading, double minimum, double maximum);

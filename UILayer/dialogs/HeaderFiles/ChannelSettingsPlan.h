@@ -11,13 +11,6 @@
 
 class CChannelNode;
 
-// Limits the value first to at most the maximum, then to at least the
-// minimum (so a minimum above the maximum wins).
-double LimitToRange(double value, double minimum, double maximum);
-// A committed entry: an unreadable text keeps the fallback (the last
-// accepted value), a readable one is limited to the range.
-double CommittedEntryValue(bool readable, double parsed, double fallback, double minimum, double maximum);
-
 // The phase modulo 360 with its sign kept (-370 gives -10, 725 gives 5).
 double PhaseModulo360(double degrees);
 
@@ -26,6 +19,18 @@ double PhaseModulo360(double degrees);
 // then modulo 360 and the magnitude limited to its range.
 void GammaFieldsToPolar(double first, double second, bool realImaginary, double magnitudeMinimum,
                         double magnitudeMaximum, double& magnitude, double& phase);
+// The smallest and largest entry of each gamma field, for the numbers beyond
+// the double's range: magnitude and phase (a phase beyond a turn is brought
+// back by the modulo), or real and imaginary part, each no larger than the
+// largest magnitude.
+struct SGammaFieldRanges
+{
+    double FirstMinimum;
+    double FirstMaximum;
+    double SecondMinimum;
+    double SecondMaximum;
+};
+SGammaFieldRanges GammaFieldRanges(bool realImaginary, double magnitudeMinimum, double magnitudeMaximum);
 // What the two gamma fields show for magnitude and phase.
 void PolarToGammaFields(double magnitude, double phase, bool realImaginary, double& first, double& second);
 

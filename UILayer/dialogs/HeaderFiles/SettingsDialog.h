@@ -1,8 +1,9 @@
 // The frame every modal settings dialog is built on: OK (5100), Cancel
 // (5101) and Apply (5102), Escape and the close box as Cancel, Apply enabled
-// by edits and disabled after use, value fields that commit on Enter and on
-// the loss of focus, one help topic, and the channel manager and main window
-// the dialog works with.
+// by edits and disabled after use, value fields that commit on Enter, on
+// the loss of focus and when their channel book leaves their page (each
+// through the one value entry of ValueEntry.h), one help topic, and the
+// channel manager and main window the dialog works with.
 //
 // A dialog derives from it, builds its controls (with CreateButtonRow for the
 // buttons and SetupValueField for each value field), then calls
@@ -26,6 +27,7 @@ class CChannelNode;
 class CLLChannelManager;
 class CUIMainFrame;
 class wxArrayString;
+class wxBookCtrlEvent;
 class wxSizer;
 class wxTextCtrl;
 class wxTreebook;
@@ -117,6 +119,8 @@ private:
     void OnSensorsChangedEvent(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
     void OnFieldFocus(wxFocusEvent& event);
+    // Leaving a page of a channel book commits the field edited on it.
+    void OnPageChanging(wxBookCtrlEvent& event);
 
     int m_helpTopic;
     CLLChannelManager* m_channelManager = nullptr;

@@ -71,8 +71,11 @@ private:
     void InitControls();
     void SetValidators();
     void FillControls();
+    // The level of the working record as its field shows it (0 to 100).
+    double ShownLevel(int index) const;
     void ShowLevels();
-    // Reads the three fields (limited to 0..100); stores them into the
+    // Reads the three fields (limited to 0..100; a text that is no number
+    // keeps the field's level and shows it again); stores them into the
     // working record and returns true only when distal > mesial > proximal.
     bool ReadLevels();
     void ShowPopup(const wxString& first, const wxString& second, const wxPoint& point);

@@ -75,7 +75,7 @@ private:
     // unsupported; 0 to 0 without a channel).
     void GetFieldRange(CChannelNode* node, int id, double& minimum, double& maximum) const;
     void FormatField(int id, double value, wxString& text);
-    bool ReadField(int id, const wxString& text, double& value);
+    SEntryReading ReadField(int id, const wxString& text);
     double& LastValue(int id);
 
     void OnPageChanged(wxBookCtrlEvent& event);

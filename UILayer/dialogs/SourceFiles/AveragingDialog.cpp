@@ -106,12 +106,10 @@ void CUIAveragingDialog::GetRangeOnPageChannel(TimeRange range, double& minimum,
 
 double CUIAveragingDialog::RereadTimeField(wxTextCtrl* field, TimeRange range)
 {
-    double parsed = 0.0;
-    const bool readable = !m_timeEntry.ParseTime(field->GetValue(), parsed);
     double minimum = 0.0;
     double maximum = 0.0;
     GetRangeOnPageChannel(range, minimum, maximum);
-    const double value = RereadTimeValue(readable, parsed, minimum, maximum);
+    const double value = RereadTimeValue(m_timeEntry.ReadTime(field->GetValue()), minimum, maximum);
     // An ordinary text change: re-showing a page enables Apply.
     ShowTime(field, value);
     return value;
@@ -119,12 +117,10 @@ double CUIAveragingDialog::RereadTimeField(wxTextCtrl* field, TimeRange range)
 
 double CUIAveragingDialog::CommitTimeField(wxTextCtrl* field, double last, TimeRange range)
 {
-    double parsed = 0.0;
-    const bool readable = !m_timeEntry.ParseTime(field->GetValue(), parsed);
     double minimum = 0.0;
     double maximum = 0.0;
     GetRangeOnPageChannel(range, minimum, maximum);
-    const double value = CommittedEntryValue(readable, parsed, last, minimum, maximum);
+    const double value = TakeEntry(m_timeEntry.ReadTime(field->GetValue()), last, minimum, maximum);
     wxString text;
     m_timeEntry.FormatTime(value, text);
     WriteField(field, text);

@@ -1,13 +1,11 @@
 #include "AveragingSettingsPlan.h"
 
-#include "ChannelSettingsPlan.h"
-
 double SinglePrecisionValue(double value)
 {
     return static_cast<double>(static_cast<float>(value));
 }
 
-double RereadTimeValue(bool readable, double parsed, double minimum, double maximum)
+double RereadTimeValue(const SEntryReading& reading, double minimum, double maximum)
 {
-    return LimitToRange(readable ? parsed : 0.0, minimum, maximum);
+    return TakeEntry(reading, LimitEntryToRange(0.0, minimum, maximum), minimum, maximum);
 }

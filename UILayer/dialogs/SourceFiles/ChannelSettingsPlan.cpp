@@ -3,24 +3,11 @@
 #include "ChannelNode.h"
 #include "ChannelSettingIds.h"
 #include "SxPFile.h"
+#include "ValueEntry.h"
 
 #include <wx/filename.h>
 
 #include <cmath>
-
-double LimitToRange(double value, double minimum, double maximum)
-{
-    if (value > maximum)
-        value = maximum;
-    if (value < minimum)
-        value = minimum;
-    return value;
-}
-
-double CommittedEntryValue(bool readable, double parsed, double fallback, double minimum, double maximum)
-{
-    return readable ? LimitToRange(parsed, minimum, maximum) : fallback;
-}
 
 double PhaseModulo360(double degrees)
 {
@@ -35,7 +22,14 @@ void GammaFieldsToPolar(double first, double second, bool realImaginary, double 
     if (realImaginary)
         CartesianToPolar(first, second, &magnitude, &phase);
     phase = PhaseModulo360(phase);
-    magnitude = LimitToRange(magnitude, magnitudeMinimum, magnitudeMaximum);
+    magnitude = LimitEntryToRange(magnitude, magnitudeMinimum, magnitudeMaximum);
+}
+
+SGammaFieldRanges GammaFieldRanges(bool realImaginary, double magnitudeMinimum, double magnitudeMaximum)
+{
+    if (realImaginary)
+        return {-magnitudeMaximum, magnitudeMaximum, -magnitudeMaximum, magnitudeMaximum};
+    return {magnitudeMinimum, magnitudeMaximum, -360.0, 360.0};
 }
 
 void PolarToGammaFields(double magnitude, double phase, bool realImaginary, double& first, double& second)
@@ -185,7 +179,7 @@ bool ApplyOffsetFileToChannel(const wxString& path, CChannelNode& node, IChannel
     double maximum = 0.0;
     node.ParamTable.GetRangeG3P6(minimum, maximum);
     const double value = offset.GetValueAt(node.Settings.GetFrequency());
-    offset.SetValue(LimitToRange(value, minimum, maximum));
+    offset.SetValue(LimitEntryToRange(value, minimum, maximum));
     if (offset.SensorAtt.Get() == before)
         return false;
     sender.Apply(CSID_SensorAtt, 0.0);

@@ -13,13 +13,15 @@ namespace
 // The largest gate start or length a field takes.
 constexpr double GATE_TIME_LIMIT = 999.999;
 
+// A field's time; a text that is no number counts as 0 (readable false), a
+// time too small to read as 0 and one too large as the largest time.
 double ParsedOrZero(CUITimeValidation& times, const wxString& text, bool* readable = nullptr)
 {
     double value = 0.0;
-    const bool rejected = times.ParseTime(text, value);
+    const bool taken = EntryValueToTake(times.ReadTime(text), 0.0, GATE_TIME_LIMIT, value);
     if (readable)
-        *readable = !rejected;
-    return rejected ? 0.0 : value;
+        *readable = taken;
+    return taken ? value : 0.0;
 }
 
 wxString Formatted(CUITimeValidation& times, double seconds)

@@ -31,6 +31,7 @@ CUISettingsDialog::CUISettingsDialog(wxWindow* parent, wxWindowID id, const wxSt
     Bind(wxEVT_BUTTON, &CUISettingsDialog::OnSensorsChangedEvent, this, NOTIFY_DIALOG_CHANNELS_CHANGED);
     Bind(wxEVT_TEXT, &CUISettingsDialog::OnTextChanged, this);
     Bind(wxEVT_HELP, &CUISettingsDialog::OnHelp, this);
+    Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &CUISettingsDialog::OnPageChanging, this);
 }
 
 CUISettingsDialog::~CUISettingsDialog() = default;
@@ -192,6 +193,14 @@ void CUISettingsDialog::CommitFocusedField()
 void CUISettingsDialog::OnFieldFocus(wxFocusEvent& event)
 {
     m_focusedField = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+    event.Skip();
+}
+
+void CUISettingsDialog::OnPageChanging(wxBookCtrlEvent& event)
+{
+    // The field's commit works on the page on display: the focus loss that
+    // leaving the page causes is handled only after the page has changed.
+    CommitFocusedField();
     event.Skip();
 }
 

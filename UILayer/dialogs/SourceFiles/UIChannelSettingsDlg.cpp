@@ -159,6 +159,8 @@ void CUIChannelSettingsDlg::OnPageChanging(wxBookCtrlEvent& event)
 {
     if (!ValidateOffsetFile() || !ValidateGammaFile())
         event.Veto();
+    else
+        event.Skip(); // the frame commits the field edited on the page
 }
 
 void CUIChannelSettingsDlg::OnPageChanged(wxBookCtrlEvent& event)

@@ -6,6 +6,7 @@
 #include "LLChannelManager.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
+#include "ValueEntry.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -57,30 +58,29 @@ void CUIChannelSettingsDlg::CommitNumericField(wxCommandEvent& event, int id)
     CChannelNode* node = PageChannel(current);
     double minimum = 0.0;
     double maximum = 0.0;
-    double parsed = 0.0;
-    bool readable = false;
+    SEntryReading reading;
     int decimals = 3;
     const CSensorParamTable* table = node ? &node->ParamTable : nullptr;
     switch (id)
     {
     case CHSET_OFFSET_VALUE:
-        readable = !m_unitlessEntry.GetDoubleValue(field->GetValue(), parsed);
+        reading = m_unitlessEntry.ReadNumber(field->GetValue());
         if (table)
             table->GetRangeG3P6(minimum, maximum);
         break;
     case CHSET_TRANSITION:
-        readable = !m_unitlessEntry.GetDoubleValue(field->GetValue(), parsed);
+        reading = m_unitlessEntry.ReadNumber(field->GetValue());
         if (table)
             table->GetRangeG3P14(minimum, maximum);
         break;
     case CHSET_NOISE:
-        readable = !m_unitlessEntry.GetDoubleValue(field->GetValue(), parsed);
+        reading = m_unitlessEntry.ReadNumber(field->GetValue());
         if (table)
             table->GetRangeG3P21(minimum, maximum);
         decimals = 4;
         break;
     case CHSET_SETTLING:
-        readable = !m_timeEntry.ParseTime(field->GetValue(), parsed);
+        reading = m_timeEntry.ReadTime(field->GetValue());
         if (table)
             table->GetRangeG3P18(minimum, maximum);
         break;
@@ -103,7 +103,7 @@ void CUIChannelSettingsDlg::CommitNumericField(wxCommandEvent& event, int id)
         fallback = m_page.AveragingFilter.MaxTime;
         break;
     }
-    const double value = CommittedEntryValue(readable, parsed, fallback, minimum, maximum);
+    const double value = TakeEntry(reading, fallback, minimum, maximum);
     wxString text;
     if (id == CHSET_SETTLING)
         m_timeEntry.FormatTime(value, text);
@@ -137,20 +137,27 @@ void CUIChannelSettingsDlg::OnGammaValueEnter(wxCommandEvent& event)
         return;
     if (event.GetEventObject() && event.GetEventObject() != first && event.GetEventObject() != second)
         return;
-    NumberText numberText;
     double minimum = 0.0;
     double maximum = 1.0;
     if (CChannelNode* node = PageChannel(current))
         node->ParamTable.GetRangeG3P24(minimum, maximum);
     const bool realImaginary = m_page.Gamma.GammaCorrectionDisplayRI;
-    double magnitude = 0.0;
-    double phase = 0.0;
-    GammaFieldsToPolar(numberText.ToDouble(first->GetValue()), numberText.ToDouble(second->GetValue()),
-                       realImaginary, minimum, maximum, magnitude, phase);
-    m_page.Gamma.GammaCorrMagnitudeLocal = magnitude;
-    m_page.Gamma.GammaCorrPhaseLocal = phase;
+    // A field whose text is no number keeps what it showed of the page's
+    // gamma; the forms limit the rest.
     double shownFirst = 0.0;
     double shownSecond = 0.0;
+    PolarToGammaFields(m_page.Gamma.GammaCorrMagnitudeLocal, m_page.Gamma.GammaCorrPhaseLocal, realImaginary,
+                       shownFirst, shownSecond);
+    const SGammaFieldRanges ranges = GammaFieldRanges(realImaginary, minimum, maximum);
+    EntryValueToTake(m_unitlessEntry.ReadNumber(first->GetValue()), ranges.FirstMinimum, ranges.FirstMaximum,
+                     shownFirst);
+    EntryValueToTake(m_unitlessEntry.ReadNumber(second->GetValue()), ranges.SecondMinimum,
+                     ranges.SecondMaximum, shownSecond);
+    double magnitude = 0.0;
+    double phase = 0.0;
+    GammaFieldsToPolar(shownFirst, shownSecond, realImaginary, minimum, maximum, magnitude, phase);
+    m_page.Gamma.GammaCorrMagnitudeLocal = magnitude;
+    m_page.Gamma.GammaCorrPhaseLocal = phase;
     PolarToGammaFields(magnitude, phase, realImaginary, shownFirst, shownSecond);
     WriteField(first, FixedText(shownFirst, 4));
     WriteField(second, FixedText(shownSecond, 4));

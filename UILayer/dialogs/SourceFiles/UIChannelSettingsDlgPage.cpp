@@ -6,6 +6,7 @@
 #include "ChannelNode.h"
 #include "NumberText.h"
 #include "SxPFile.h"
+#include "ValueEntry.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,11 +24,25 @@
 
 namespace
 {
-double ReadNumber(wxWindow* control)
+// A number field of a page as the dialog wrote it (its commits leave no
+// other text behind): a text that is no number counts as 0; the value is
+// limited to the range.
+double ReadNumber(wxWindow* control, double minimum, double maximum)
 {
     auto* field = dynamic_cast<wxTextCtrl*>(control);
-    NumberText numberText;
-    return field ? numberText.ToDouble(field->GetValue()) : 0.0;
+    const SEntryReading reading = field ? ReadEntryNumber(field->GetValue()) : SEntryReading::NotANumber();
+    return TakeEntry(reading, LimitEntryToRange(0.0, minimum, maximum), minimum, maximum);
+}
+
+// A gamma field of a page, not limited: a text that is no number counts as 0,
+// a number beyond the double's range as the field's smallest or largest.
+double ReadGammaField(wxWindow* control, double minimum, double maximum)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(control);
+    double value = 0.0;
+    if (field)
+        EntryValueToTake(ReadEntryNumber(field->GetValue()), minimum, maximum, value);
+    return value;
 }
 
 bool IsChecked(wxWindow* control)
@@ -308,7 +323,7 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     if (control(CHSET_OFFSET_VALUE))
     {
         ChannelRange(node, &CSensorParamTable::GetRangeG3P6, minimum, maximum);
-        const double value = LimitToRange(ReadNumber(control(CHSET_OFFSET_VALUE)), minimum, maximum);
+        const double value = ReadNumber(control(CHSET_OFFSET_VALUE), minimum, maximum);
         writeBack(CHSET_OFFSET_VALUE, FixedText(value, 3));
         m_page.Offset.GlobalAtt = value;
     }
@@ -337,8 +352,16 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     gamma.GammaCorrectionEnabled = IsChecked(control(CHSET_GAMMA_APPLY));
     gamma.GammaCorrAllFreqs = IsChecked(control(CHSET_GAMMA_SINGLE));
     gamma.GammaCorrectionDisplayRI = IsChecked(control(CHSET_GAMMA_REAL_IMAGINARY));
-    const double first = ReadNumber(control(CHSET_GAMMA_FIRST));
-    const double second = ReadNumber(control(CHSET_GAMMA_SECOND));
+    double gammaMinimum = 0.0;
+    double gammaMaximum = 1.0;
+    if (node)
+        node->ParamTable.GetRangeG3P24(gammaMinimum, gammaMaximum);
+    const SGammaFieldRanges gammaRanges =
+        GammaFieldRanges(gamma.GammaCorrectionDisplayRI, gammaMinimum, gammaMaximum);
+    const double first =
+        ReadGammaField(control(CHSET_GAMMA_FIRST), gammaRanges.FirstMinimum, gammaRanges.FirstMaximum);
+    const double second =
+        ReadGammaField(control(CHSET_GAMMA_SECOND), gammaRanges.SecondMinimum, gammaRanges.SecondMaximum);
     double magnitude = first;
     double phase = second;
     if (gamma.GammaCorrectionDisplayRI)
@@ -354,7 +377,7 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     if (control(CHSET_TRANSITION))
     {
         ChannelRange(node, &CSensorParamTable::GetRangeG3P14, minimum, maximum);
-        const double value = LimitToRange(ReadNumber(control(CHSET_TRANSITION)), minimum, maximum);
+        const double value = ReadNumber(control(CHSET_TRANSITION), minimum, maximum);
         writeBack(CHSET_TRANSITION, FixedText(value, 3));
         m_page.Range.RangeAutocross = value;
     }
@@ -366,17 +389,15 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     if (control(CHSET_NOISE))
     {
         ChannelRange(node, &CSensorParamTable::GetRangeG3P21, minimum, maximum);
-        const double value = LimitToRange(ReadNumber(control(CHSET_NOISE)), minimum, maximum);
+        const double value = ReadNumber(control(CHSET_NOISE), minimum, maximum);
         writeBack(CHSET_NOISE, FixedText(value, 4));
         m_page.AveragingFilter.FixedNoiseContent = value;
     }
     if (auto* settling = dynamic_cast<wxTextCtrl*>(control(CHSET_SETTLING)))
     {
-        double seconds = 0.0;
-        if (m_timeEntry.ParseTime(settling->GetValue(), seconds))
-            seconds = 0.0;
         ChannelRange(node, &CSensorParamTable::GetRangeG3P18, minimum, maximum);
-        seconds = LimitToRange(seconds, minimum, maximum);
+        const double seconds = TakeEntry(m_timeEntry.ReadTime(settling->GetValue()),
+                                         LimitEntryToRange(0.0, minimum, maximum), minimum, maximum);
         wxString text;
         m_timeEntry.FormatTime(seconds, text);
         writeBack(CHSET_SETTLING, text);

@@ -167,13 +167,11 @@ void CUIFrequencyDlg::OnCommonFrequencyEnter(wxCommandEvent&)
     // Without a connected channel there is no range to keep to: the entry
     // stands as typed rather than becoming 0 Hz.
     const bool limited = GetCommonFrequencyRange(minimum, maximum);
-    double parsed = 0.0;
-    const bool readable = !m_frequencyEntry.ParseFrequency(m_commonField->GetValue(), parsed);
-    if (!readable)
-        parsed = m_commonFrequency;
-    else if (limited)
-        parsed = LimitToRange(parsed, minimum, maximum);
-    m_commonFrequency = parsed;
+    const SEntryReading reading = m_frequencyEntry.ReadFrequency(m_commonField->GetValue());
+    if (limited)
+        m_commonFrequency = TakeEntry(reading, m_commonFrequency, minimum, maximum);
+    else if (reading.IsNumber())
+        m_commonFrequency = reading.Value;
     ShowCommonFrequency();
 }
 
@@ -195,9 +193,8 @@ void CUIFrequencyDlg::OnChannelFrequencyEnter(wxCommandEvent& event)
     double maximum = 0.0;
     if (CChannelNode* node = FindPageChannel(GetChannelManager(), m_book, static_cast<int>(page)))
         node->ParamTable.GetRangeG3P9(minimum, maximum);
-    double parsed = 0.0;
-    const bool readable = !m_frequencyEntry.ParseFrequency(field->GetValue(), parsed);
-    const double value = CommittedEntryValue(readable, parsed, m_pageFrequencies[page], minimum, maximum);
+    const double value = TakeEntry(m_frequencyEntry.ReadFrequency(field->GetValue()), m_pageFrequencies[page],
+                                   minimum, maximum);
     wxString text;
     m_frequencyEntry.FormatFrequency(value, text);
     WriteField(field, text);
@@ -236,7 +233,7 @@ void CUIFrequencyDlg::OnSensorsChanged()
     double minimum = 0.0;
     double maximum = 0.0;
     if (GetCommonFrequencyRange(minimum, maximum))
-        m_commonFrequency = LimitToRange(m_commonFrequency, minimum, maximum);
+        m_commonFrequency = LimitEntryToRange(m_commonFrequency, minimum, maximum);
     ShowCommonFrequency();
     UpdateControlStates();
     wxSizeEvent resize(m_book->GetSize(), m_book->GetId());

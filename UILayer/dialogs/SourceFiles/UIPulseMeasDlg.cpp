@@ -201,29 +201,34 @@ void CUIPulseMeasDlg::FillControls()
     OnThresholdRelRadio(empty);
 }
 
-void CUIPulseMeasDlg::ShowLevels()
+double CUIPulseMeasDlg::ShownLevel(int index) const
 {
     const double levels[] = {m_working.Distal, m_working.Mesial, m_working.Proximal};
+    double value = levels[index];
+    if (m_working.ThresholdRel)
+        value = 100.0 * std::sqrt(std::fabs(value * 0.01));
+    return LimitPercent(value);
+}
+
+void CUIPulseMeasDlg::ShowLevels()
+{
     wxTextCtrl* fields[] = {m_distal, m_mesial, m_proximal};
-    NumberText numbers;
     for (int index = 0; index < 3; ++index)
-    {
-        double value = levels[index];
-        if (m_working.ThresholdRel)
-            value = 100.0 * std::sqrt(std::fabs(value * 0.01));
-        wxString text;
-        numbers.FormatFixed(text, LimitPercent(value), -1, 3);
-        WriteField(fields[index], text);
-    }
+        WriteField(fields[index], FixedText(ShownLevel(index), 3));
 }
 
 bool CUIPulseMeasDlg::ReadLevels()
 {
-    NumberText numbers;
     double levels[3] = {};
     wxTextCtrl* fields[] = {m_distal, m_mesial, m_proximal};
     for (int index = 0; index < 3; ++index)
-        levels[index] = LimitPercent(numbers.ToDouble(fields[index]->GetValue()));
+    {
+        const SEntryReading reading = m_unitless.ReadNumber(fields[index]->GetValue());
+        levels[index] = TakeEntry(reading, ShownLevel(index), 0.0, 100.0);
+        // A number stays as typed; any other text shows the level taken.
+        if (!reading.IsNumber())
+            WriteField(fields[index], FixedText(levels[index], 3));
+    }
     if (!(levels[0] > levels[1] && levels[1] > levels[2]))
         return false;
     for (double& level : levels)

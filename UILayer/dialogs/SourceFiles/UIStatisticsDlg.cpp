@@ -112,13 +112,10 @@ void CUIStatisticsDlg::UpdateAperturePage()
     wxTextCtrl* field = GetSelectedField();
     if (!field)
         return;
-    double value = 0.0;
-    if (m_timeEntry.ParseTime(field->GetValue(), value))
-        value = 0.0;
     double minimum = 0.0;
     double maximum = 0.0;
     GetApertureRange(minimum, maximum);
-    m_currentAperture = RereadTimeValue(true, value, minimum, maximum);
+    m_currentAperture = RereadTimeValue(m_timeEntry.ReadTime(field->GetValue()), minimum, maximum);
     wxString text;
     m_timeEntry.FormatTime(m_currentAperture, text);
     // An ordinary text change: showing a page enables Apply.
@@ -140,12 +137,11 @@ void CUIStatisticsDlg::OnApertureEnter(wxCommandEvent&)
     if (!field)
         return;
     EnableApply(true);
-    double parsed = 0.0;
-    const bool readable = !m_timeEntry.ParseTime(field->GetValue(), parsed);
     double minimum = 0.0;
     double maximum = 0.0;
     GetApertureRange(minimum, maximum);
-    const double value = readable ? RereadTimeValue(true, parsed, minimum, maximum) : m_currentAperture;
+    const double value =
+        TakeEntry(m_timeEntry.ReadTime(field->GetValue()), m_currentAperture, minimum, maximum);
     wxString text;
     m_timeEntry.FormatTime(value, text);
     GetFocusHandler().Detach(field);

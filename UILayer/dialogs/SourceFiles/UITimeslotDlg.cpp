@@ -177,8 +177,10 @@ void CUITimeslotDlg::UpdateEnabledFields()
 void CUITimeslotDlg::OnCountEnter(wxCommandEvent&)
 {
     EnableApply(true);
+    // The count's own limits stand for its smallest and largest value.
     double value = 0.0;
-    if (!m_unitless.GetDoubleValue(m_pWxEditNumberOfTimeslots->GetValue(), value))
+    if (EntryValueToTake(m_unitless.ReadNumber(m_pWxEditNumberOfTimeslots->GetValue()), -HUGE_VAL, HUGE_VAL,
+                         value))
         m_working.NumOfTimeslots = LimitTimeslotCount(value);
     WriteField(m_pWxEditNumberOfTimeslots, FormatString(wxS("%d"), m_working.NumOfTimeslots));
 }
@@ -194,8 +196,10 @@ void CUITimeslotDlg::OnTimeEnter(wxCommandEvent& event)
     EnableApply(true);
     double values[TIMESLOT_TIME_FIELD_COUNT] = {};
     ReadTimes(values);
+    // The field's limits, which depend on the other fields, stand for its
+    // smallest and largest value.
     double value = 0.0;
-    if (m_times.ParseTime(m_timeFields[field]->GetValue(), value))
+    if (!EntryValueToTake(m_times.ReadTime(m_timeFields[field]->GetValue()), -HUGE_VAL, HUGE_VAL, value))
     {
         ShowTime(field, WorkingTime(field));
         return;

@@ -361,11 +361,11 @@ double& CUITriggerDlg::LastValue(int id)
     }
 }
 
-bool CUITriggerDlg::ReadField(int id, const wxString& text, double& value)
+SEntryReading CUITriggerDlg::ReadField(int id, const wxString& text)
 {
     if (id == TRIGDLG_LEVEL || id == TRIGDLG_HYSTERESIS)
-        return !m_numberEntry.GetDoubleValue(text, value);
-    return !m_timeEntry.ParseTime(text, value);
+        return m_numberEntry.ReadNumber(text);
+    return m_timeEntry.ReadTime(text);
 }
 
 void CUITriggerDlg::FormatField(int id, double value, wxString& text)
@@ -385,9 +385,7 @@ void CUITriggerDlg::CheckField(int id)
     double minimum = 0.0;
     double maximum = 0.0;
     GetFieldRange(FindPageChannel(GetChannelManager(), m_book, m_book->GetSelection()), id, minimum, maximum);
-    double value = 0.0;
-    const bool readable = ReadField(id, field->GetValue(), value);
-    value = CommittedEntryValue(readable, value, LastValue(id), minimum, maximum);
+    const double value = TakeEntry(ReadField(id, field->GetValue()), LastValue(id), minimum, maximum);
     LastValue(id) = value;
     wxString text;
     FormatField(id, value, text);
@@ -418,20 +416,12 @@ void CUITriggerDlg::RecheckSelectedPage()
         // A field without its parameter keeps showing "---".
         if (!field || field->GetValue() == TRIGGER_FIELD_UNUSED)
             continue;
-        double value = 0.0;
-        if (id == TRIGDLG_LEVEL || id == TRIGDLG_HYSTERESIS)
-        {
-            if (!TextToDouble(field->GetValue(), &value))
-                value = 0.0;
-        }
-        else if (m_timeEntry.ParseTime(field->GetValue(), value))
-        {
-            value = 0.0;
-        }
+        // A page shows what the dialog wrote; what is no number counts as 0.
         double minimum = 0.0;
         double maximum = 0.0;
         GetFieldRange(node, id, minimum, maximum);
-        value = LimitToRange(value, minimum, maximum);
+        const double value = TakeEntry(ReadField(id, field->GetValue()),
+                                       LimitEntryToRange(0.0, minimum, maximum), minimum, maximum);
         LastValue(id) = value;
         wxString text;
         FormatField(id, value, text);

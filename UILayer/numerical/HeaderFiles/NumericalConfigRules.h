@@ -42,10 +42,12 @@ bool ClampToMathLimitRange(const wxString& unit, double& value);
 
 // A typed value in an absolute unit ("W", "dBm", "dBuV", "dB", "1",
 // "Δ%"): the unit part is read with `unit` as the default, the number is
-// converted from the typed unit into `unit`. False when the text cannot be
-// read or the value is not finite ("nan", "inf", "1e999").
+// converted from the typed unit into `unit`. False when the text is no
+// number (ValueEntry.h: "nan", "inf", "--5") or the converted value is not
+// finite; a number too small or too large for a double gives the lowest or
+// the highest double, for the entry's range to limit.
 bool ReadUnitEntry(CUIValueFormatter& formatter, const wxString& unit, const wxString& text, double& value);
-// A typed number of a relative unit (no conversion); false as above.
+// A typed number of a relative unit (no conversion); as above.
 bool ReadPlainEntry(CUIValueFormatter& formatter, const wxString& text, double& value);
 
 // The range a limit entry is kept within (one of the two Clamp functions).

@@ -162,12 +162,20 @@ void CUIContinuousNumericDisplayDCPanel::OnDisplayConfigMenu(wxCommandEvent&)
 
 bool CUIContinuousNumericDisplayDCPanel::ParseScaleText(const wxString& text, double* value)
 {
-    double parsed = 0.0;
-    if (!value || m_formatter.ParseValue(text, parsed))
+    if (!value)
         return false;
+    const SEntryReading reading = m_formatter.ReadValue(text);
+    if (!reading.IsNumber())
+    {
+        // Too small or too large for a double: the unit's lowest or highest.
+        double minimum = 0.0;
+        double maximum = 0.0;
+        return GetLimitRangeOfUnit(m_scaleUnit, minimum, maximum) &&
+               EntryValueToTake(reading, minimum, maximum, *value);
+    }
     wxString unit = m_scaleUnit;
     m_formatter.ParseUnitText(m_scaleUnit, text, unit);
-    const double converted = CUIValueFormatter::ConvertUnit(m_scaleUnit, unit, parsed);
+    const double converted = CUIValueFormatter::ConvertUnit(m_scaleUnit, unit, reading.Value);
     if (!std::isfinite(converted))
         return false;
     *value = converted;

@@ -7,6 +7,7 @@
 #include "UnitTexts.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace NumericalConfigRules
@@ -59,6 +60,16 @@ bool ClampToMathLimitRange(const wxString& unit, double& value)
     return Clamp(MATH_LIMIT_RANGES, unit, value);
 }
 
+namespace
+{
+// A number too small or too large for a double stands as the lowest or the
+// highest double, which the range of every entry then limits to its own.
+bool TakeBeyondDoubleRange(const SEntryReading& reading, double& value)
+{
+    return EntryValueToTake(reading, -DBL_MAX, DBL_MAX, value);
+}
+} // namespace
+
 bool ReadUnitEntry(CUIValueFormatter& formatter, const wxString& unit, const wxString& text, double& value)
 {
     // The unit written after the number; a prefixed watt unit ("mW") has
@@ -70,10 +81,10 @@ bool ReadUnitEntry(CUIValueFormatter& formatter, const wxString& unit, const wxS
         typedUnit = unit;
     else if (!formatter.ParseUnitText(UNIT_WATT, text, wattUnit))
         typedUnit = UNIT_WATT;
-    double number = 0.0;
-    if (formatter.ParseValue(text, number) || !std::isfinite(number))
-        return false;
-    const double converted = CUIValueFormatter::ConvertUnit(unit, typedUnit, number);
+    const SEntryReading reading = formatter.ReadValue(text);
+    if (!reading.IsNumber())
+        return TakeBeyondDoubleRange(reading, value);
+    const double converted = CUIValueFormatter::ConvertUnit(unit, typedUnit, reading.Value);
     if (!std::isfinite(converted))
         return false;
     value = converted;
@@ -82,10 +93,10 @@ bool ReadUnitEntry(CUIValueFormatter& formatter, const wxString& unit, const wxS
 
 bool ReadPlainEntry(CUIValueFormatter& formatter, const wxString& text, double& value)
 {
-    double number = 0.0;
-    if (formatter.ParseValue(text, number) || !std::isfinite(number))
-        return false;
-    value = number;
+    const SEntryReading reading = formatter.ReadValue(text);
+    if (!reading.IsNumber())
+        return TakeBeyondDoubleRange(reading, value);
+    value = reading.Value;
     return true;
 }
 

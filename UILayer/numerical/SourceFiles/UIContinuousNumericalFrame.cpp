@@ -16,6 +16,7 @@
 #include "MeasWindowFactory.h"
 #include "MessageBoxes.h"
 #include "ProgramPictures.h"
+#include "StripKeyboardOrder.h"
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
 #include "UIContinuousNumericalMathDlg.h"
@@ -164,6 +165,7 @@ void CUIContinuousNumericalFrame::BuildLayout()
     // The snapshot caption follows the gate control (or takes its place).
     const int snapshotY = gated ? 156 : 104;
     CreateControlPanel(snapshotY);
+    SetStripKeyboardOrder(m_controlCanvas);
     BindConfigDialogOpeners();
     m_controlCanvas->SetVirtualSize(CONTROL_CANVAS_WIDTH, snapshotY + 50);
     m_controlCanvas->SetScrollRate(0, 10);

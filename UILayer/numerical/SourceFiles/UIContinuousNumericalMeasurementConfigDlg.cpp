@@ -628,16 +628,16 @@ void CUIContinuousNumericalMeasurementConfigDlg::ReadDutyCycle(int i)
     if (!m_continuousAverage)
         return;
     CUIContinuousNumericalMeasDlgEntity& copy = m_copies[i];
-    double value = 0.0;
-    if (!m_unitless.GetDoubleValue(m_columns[i].dutyCycle->GetValue(), value) && std::isfinite(value))
+    const SEntryReading reading = m_unitless.ReadNumber(m_columns[i].dutyCycle->GetValue());
+    CChannelNode* node = IsBound(i) ? ConnectedNode(i) : nullptr;
+    if (node)
     {
-        CChannelNode* node = IsBound(i) ? ConnectedNode(i) : nullptr;
-        if (node)
-        {
-            const CSensorParamEntry range = node->ParamTable.GetEntry(3, 3);
-            value = std::max(std::min(value, range.m_maximum), range.m_minimum);
-        }
-        copy.DutyCycle = value;
+        const CSensorParamEntry range = node->ParamTable.GetEntry(3, 3);
+        copy.DutyCycle = TakeEntry(reading, copy.DutyCycle, range.m_minimum, range.m_maximum);
+    }
+    else if (reading.IsNumber())
+    {
+        copy.DutyCycle = reading.Value;
     }
     WriteField(m_columns[i].dutyCycle, FormatThreeDecimals(copy.DutyCycle));
 }
@@ -712,8 +712,12 @@ void CUIContinuousNumericalMeasurementConfigDlg::OnAuto(int i)
 
 void CUIContinuousNumericalMeasurementConfigDlg::OnCountEntry(int i)
 {
+    // A text that is no whole number keeps the count in force.
+    double typed = m_copies[i].AveragingCount;
+    EntryValueToTake(ReadEntryWholeNumber(m_columns[i].count->GetValue()), m_countMinimum[i],
+                     m_countMaximum[i], typed);
     m_copies[i].AveragingCount =
-        EnteredAveragingCount(CountFieldValue(i), m_countMinimum[i], m_countMaximum[i]);
+        EnteredAveragingCount(static_cast<long>(typed), m_countMinimum[i], m_countMaximum[i]);
     ShowCount(i, m_copies[i].AveragingCount);
     PushToSharedChannel(SHARE_AVERAGING, i);
     ApplyAveragingNow(i);

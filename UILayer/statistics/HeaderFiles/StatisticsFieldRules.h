@@ -4,6 +4,8 @@
 // the sample-count text, the duplicate-channel check and the point count.
 #pragma once
 
+#include "ValueEntry.h"
+
 #include <wx/string.h>
 
 #include <array>
@@ -48,4 +50,11 @@ std::array<bool, 4> FindDuplicateChannels(const std::array<wxString, 4>& names);
 
 // Counts the "%" characters of a text (two or more keep a field's value).
 int CountPercentSigns(const wxString& text);
+
+// The finest value per division a linear Y axis takes.
+constexpr double StatisticsFinestPerDivision = 0.001;
+
+// A number typed into a field of the strip's Y axis (ValueEntry.h): one "%"
+// may follow it; a text with two or more "%" is no number.
+SEntryReading ReadPercentEntry(const wxString& text);
 } // namespace HvZOR

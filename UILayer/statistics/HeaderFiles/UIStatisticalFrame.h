@@ -216,6 +216,8 @@ public:
     // --- The control strip ---
     void SetYStart(double value);
     void SetXPowerPerDiv(double value);
+    // The field "Power/Div" shows the value per division in force.
+    void ShowXPowerPerDiv();
     void StepProbPerDivUp();
     void StepProbPerDivDown();
     void ApplyProbPerDiv();

@@ -1,6 +1,7 @@
 #include "StatisticsFieldRules.h"
 
 #include "StatisticWindowEntities.h"
+#include "ValueEntryText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace HvZOR
 namespace
 {
 constexpr double Divisions = StatisticsDivisions;
-constexpr double FinestPerDivision = 0.001;
+constexpr double FinestPerDivision = StatisticsFinestPerDivision;
 } // namespace
 
 double ClampYStart(double start, double perDivision, double top)
@@ -87,5 +88,15 @@ std::array<bool, 4> FindDuplicateChannels(const std::array<wxString, 4>& names)
 int CountPercentSigns(const wxString& text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), wxUniChar('%')));
+}
+
+SEntryReading ReadPercentEntry(const wxString& text)
+{
+    if (CountPercentSigns(text) >= 2)
+        return SEntryReading::NotANumber();
+    wxString number = TrimAndNormalizeDecimalPoint(text);
+    if (number.EndsWith(wxS("%")))
+        number.RemoveLast();
+    return ReadEntryNumber(number);
 }
 } // namespace HvZOR

@@ -19,6 +19,8 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <cfloat>
+
 namespace HvZOR
 {
 namespace
@@ -313,11 +315,12 @@ void CUIStatisticalConfigDlg::OnYMarkerChecked(wxCommandEvent& event)
 void CUIStatisticalConfigDlg::OnTotalSamplesEnter(wxCommandEvent&)
 {
     m_focusHandler.Detach(m_totalSamples);
-    double samples = 0.0;
-    // The parser answers true when it cannot read the text: 0 then.
-    if (CUIFrequencyValidation().ParseFrequency(m_totalSamples->GetValue(), samples))
-        samples = 0.0;
     CStatisticsAquisition& acquisition = m_container.SensorParams.Aquisition;
+    // A text that is no number keeps the count; one too small or too large
+    // for a double is the smallest or the largest.
+    double samples = acquisition.TotalSamples;
+    EntryValueToTake(CUIFrequencyValidation().ReadFrequency(m_totalSamples->GetValue()), 0.0, DBL_MAX,
+                     samples);
     acquisition.TotalSamples = ClampTotalSamples(samples, m_container, m_lookup);
     m_totalSamples->ChangeValue(FormatTotalSamples(acquisition.TotalSamples));
     m_focusHandler.Attach(m_totalSamples);

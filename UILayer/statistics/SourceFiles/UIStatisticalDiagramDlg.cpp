@@ -29,13 +29,14 @@ namespace HvZOR
 {
 namespace
 {
-double ReadNormalized(const wxTextCtrl* field, wxString* textOut = nullptr)
+// The field's number (ValueEntry.h): a text that is no number keeps
+// `current`; one too small or too large for a double is the lowest or the
+// highest value.
+double ReadAxisField(const wxTextCtrl* field, double current, double lowest, double highest)
 {
-    wxString text = field->GetValue();
-    NormalizeDecimalPoint(text);
-    if (textOut)
-        *textOut = text;
-    return NumberText().ToDouble(text);
+    double value = current;
+    EntryValueToTake(ReadPercentEntry(field->GetValue()), lowest, highest, value);
+    return value;
 }
 
 wxTextValidator Filter(const wxString& characters)
@@ -362,10 +363,7 @@ void CUIStatisticalDiagramDlg::OnCDFMinEnter(wxCommandEvent&)
 {
     BeginEntry(m_cdfMinimum);
     CUIStatisticYAxes& axis = m_diagram.Axes.CDFLinYAxes;
-    wxString text;
-    double value = ReadNormalized(m_cdfMinimum, &text);
-    if (CountPercentSigns(text) >= 2)
-        value = axis.Minimum;
+    const double value = ReadAxisField(m_cdfMinimum, axis.Minimum, 0.0, StatisticsPercentTop);
     axis.Minimum = ClampDialogMinimum(value, axis.ValuePerDiv, StatisticsPercentTop, StatisticsPercentTop);
     m_cdfMinimum->SetValue(FixedText(axis.Minimum, 3) + wxS("%"));
     EndEntry(m_cdfMinimum);
@@ -376,10 +374,7 @@ void CUIStatisticalDiagramDlg::OnCDFProbDivEnter(wxCommandEvent&)
 {
     BeginEntry(m_cdfPerDiv);
     CUIStatisticYAxes& axis = m_diagram.Axes.CDFLinYAxes;
-    wxString text;
-    double value = ReadNormalized(m_cdfPerDiv, &text);
-    if (CountPercentSigns(text) >= 2)
-        value = axis.ValuePerDiv;
+    const double value = ReadAxisField(m_cdfPerDiv, axis.ValuePerDiv, StatisticsFinestPerDivision, 10.0);
     axis.ValuePerDiv = ClampDialogPerDivision(value, axis.Minimum, StatisticsPercentTop, 10.0);
     m_cdfPerDiv->SetValue(FixedText(axis.ValuePerDiv, 3));
     EndEntry(m_cdfPerDiv);
@@ -390,7 +385,7 @@ void CUIStatisticalDiagramDlg::OnPDFMinEnter(wxCommandEvent&)
 {
     BeginEntry(m_pdfMinimum);
     CUIStatisticYAxes& axis = m_diagram.Axes.PDFYAxes;
-    const double value = NumberText().ToDouble(m_pdfMinimum->GetValue());
+    const double value = ReadAxisField(m_pdfMinimum, axis.Minimum, 0.0, m_highestPdfMinimum);
     axis.Minimum = ClampDialogMinimum(value, axis.ValuePerDiv, StatisticsDensityTop, m_highestPdfMinimum);
     m_pdfMinimum->SetValue(FixedText(axis.Minimum, 3));
     EndEntry(m_pdfMinimum);
@@ -401,7 +396,7 @@ void CUIStatisticalDiagramDlg::OnPDFProbDivEnter(wxCommandEvent&)
 {
     BeginEntry(m_pdfPerDiv);
     CUIStatisticYAxes& axis = m_diagram.Axes.PDFYAxes;
-    const double value = NumberText().ToDouble(m_pdfPerDiv->GetValue());
+    const double value = ReadAxisField(m_pdfPerDiv, axis.ValuePerDiv, StatisticsFinestPerDivision, 1e100);
     axis.ValuePerDiv = ClampDialogPerDivision(value, axis.Minimum, StatisticsDensityTop, 1e100);
     m_pdfPerDiv->SetValue(axis.ValuePerDiv > 9.9999e99 ? wxString(wxS("10e99"))
                                                        : FixedText(axis.ValuePerDiv, 3));
@@ -415,8 +410,7 @@ void CUIStatisticalDiagramDlg::OnXPowerDivEnter(wxCommandEvent&)
     wxString text = m_powerPerDiv->GetValue();
     NormalizeDecimalPoint(text);
     double value = 0.0;
-    // The formatter answers true when it rejects the text.
-    if (!CUIValueFormatter().ParseValue(text, value))
+    if (EntryValueToTake(CUIValueFormatter().ReadValue(text), m_lowestPerDiv, m_highestPerDiv, value))
     {
         value = std::min(std::max(value, static_cast<double>(m_lowestPerDiv)), static_cast<double>(m_highestPerDiv));
         wxCommandEvent check(wxEVT_BUTTON, ID_STAT_CHECK_POWER_PER_DIV);
@@ -475,7 +469,9 @@ void CUIStatisticalDiagramDlg::OnHorResolutionEnter(wxCommandEvent&)
     BeginEntry(m_resolution);
     // The count that would be stored is the one checked: never fewer than
     // three points, so the check never divides by zero.
-    const int points = ClampHorizontalResolution(NumberText().ToDouble(m_resolution->GetValue()));
+    double typed = m_diagram.Plot.HorResolution;
+    EntryValueToTake(ReadEntryNumber(m_resolution->GetValue()), 3.0, 8191.0, typed);
+    const int points = ClampHorizontalResolution(typed);
     double adapted = 0.0;
     auto* window = dynamic_cast<CUIStatisticalFrame*>(GetParent());
     const bool allowed = !window || window->ClampXPowerPerDiv(m_diagram.Axes.XAxes.XAxesPowPerDiv, points, adapted);

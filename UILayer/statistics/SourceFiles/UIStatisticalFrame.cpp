@@ -4,6 +4,7 @@
 
 #include "FixedLayoutFit.h"
 #include "ScrollBarsInSight.h"
+#include "StripKeyboardOrder.h"
 
 #include "CSRepository.h"
 #include "ChannelDescriptionBar.h"
@@ -319,6 +320,7 @@ void CUIStatisticalFrame::CreateControlCanvas()
     m_controlCanvas->SetScrollRate(0, 10);
     // The strip is taller than many windows.
     KeepScrollBarsInSight(m_controlCanvas);
+    SetStripKeyboardOrder(m_controlCanvas);
     // The controls get the sizes the toolkit needs in the arrangement above,
     // and again once they are on screen.
     FitFixedControlStrip(m_controlCanvas, CONTROL_STRIP_WIDTH);

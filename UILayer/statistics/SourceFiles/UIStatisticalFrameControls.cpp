@@ -104,12 +104,13 @@ void CUIStatisticalFrame::SetYStart(double value)
 
 void CUIStatisticalFrame::OnYStartEntered(wxCommandEvent&)
 {
-    wxString text = m_pYStart->GetValue();
-    NormalizeDecimalPoint(text);
-    double value = NumberText().ToDouble(text);
-    // Two "%" keep the start the field showed (of the axis it belongs to).
-    if (CountPercentSigns(text) >= 2)
-        value = GetActiveYAxis().Minimum;
+    // A text that is no number keeps the start the field showed (of the
+    // axis it belongs to); one too small or too large for a double is the
+    // lowest or the highest start.
+    const int dist = m_entity.Meas.SensorParams.DistFunc;
+    double value = GetActiveYAxis().Minimum;
+    EntryValueToTake(ReadPercentEntry(m_pYStart->GetValue()), 0.0,
+                     dist == DIST_PDF_LIN ? StatisticsDensityTop : StatisticsPercentTop, value);
     SetYStart(value);
 }
 
@@ -125,11 +126,14 @@ void CUIStatisticalFrame::OnFuncPerDivEntered(wxCommandEvent&)
     m_focusHandler.Detach(m_pProbSpin);
     wxString text = m_pProbSpin->GetValue();
     NormalizeDecimalPoint(text);
-    double value = NumberText().ToDouble(text);
     const int dist = m_entity.Meas.SensorParams.DistFunc;
     const bool pdf = dist == DIST_PDF_LIN;
     CUIStatisticYAxes& axis = pdf ? m_entity.Diagram.Axes.PDFYAxes : m_entity.Diagram.Axes.CDFLinYAxes;
     double perDivision = axis.ValuePerDiv;
+    // A text that is no number keeps the value per division in force; one
+    // too small or too large for a double is the finest or the largest.
+    double value = axis.ValuePerDiv;
+    EntryValueToTake(ReadPercentEntry(text), StatisticsFinestPerDivision, pdf ? 1e100 : 10.0, value);
     if (std::fabs(value) > 1e-20)
     {
         if (IsLinearCdf(dist))
@@ -245,6 +249,11 @@ void CUIStatisticalFrame::SetXPowerPerDiv(double value)
         m_display->ChangeXSpreadValue();
         MarkTaskModified();
     }
+    ShowXPowerPerDiv();
+}
+
+void CUIStatisticalFrame::ShowXPowerPerDiv()
+{
     wxString text;
     CUIValueFormatter().FormatValueMilli(wxS("dB"), m_entity.Diagram.Axes.XAxes.XAxesPowPerDiv, text);
     m_pPowerSpin->ChangeValue(text);
@@ -253,13 +262,20 @@ void CUIStatisticalFrame::SetXPowerPerDiv(double value)
 void CUIStatisticalFrame::OnPowerPerDivEntered(wxCommandEvent&)
 {
     m_focusHandler.Detach(m_pPowerSpin);
+    double lower = 0.0;
+    double upper = 0.0;
+    GetXPerDivLimits(lower, upper);
     double value = 0.0;
-    // The formatter answers true when it rejects the text.
-    if (!CUIValueFormatter().ParseValue(m_pPowerSpin->GetValue(), value))
+    if (EntryValueToTake(CUIValueFormatter().ReadValue(m_pPowerSpin->GetValue()), lower, upper, value))
     {
         if (std::fabs(value) < DBL_EPSILON)
             value = DBL_EPSILON;
         SetXPowerPerDiv(NumberText().ToDouble(wxString::Format(wxS("%f"), value)));
+    }
+    else
+    {
+        // A refused text gives the field back the scale in force.
+        ShowXPowerPerDiv();
     }
     m_focusHandler.Attach(m_pPowerSpin);
 }
@@ -343,7 +359,10 @@ void CUIStatisticalFrame::ApplyGate(int gate)
 void CUIStatisticalFrame::OnGateEntered(wxCommandEvent&)
 {
     m_focusHandler.Detach(m_pGateSpin);
-    const int gate = std::min(std::max(GateFromText(), 1), StatisticsMaxGate);
+    // A text that is no number keeps the gate in force.
+    const int gate =
+        static_cast<int>(TakeEntry(ReadEntryWholeNumber(m_pGateSpin->GetValue()),
+                                   m_entity.Meas.SensorParams.Aquisition.GateNumber, 1.0, StatisticsMaxGate));
     ApplyGate(gate);
     m_pGateSpin->ChangeValue(wxString::Format(wxS("%d"), gate));
     MarkTaskModified();

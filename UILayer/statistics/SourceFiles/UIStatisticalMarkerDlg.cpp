@@ -3,10 +3,11 @@
 #include "BestSizeHold.h"
 
 #include "HelpTopic.h"
+#include "NumberText.h"
 #include "OwnerCentring.h"
 #include "StatisticsDialogLayout.h"
+#include "StatisticsFieldRules.h"
 #include "TitleBarFit.h"
-#include "NumberText.h"
 #include "UIPowerValidation.h"
 #include "UIStatisticalFrame.h"
 
@@ -234,11 +235,9 @@ void CUIStatisticalMarkerDlg::GetMarkerValues(CUIMarkerEntity& marker) const
 void CUIStatisticalMarkerDlg::OnXMarkerPositionEntered(wxCommandEvent&)
 {
     m_focusHandler.Detach(m_xPosition);
-    double value = 0.0;
     CUIPowerValidation power;
-    // The parser answers true when it rejects the text.
-    if (!power.ParsePower(RelativePowerMode, m_xPosition->GetValue(), value))
-        m_marker.XMarkerPos = std::min(std::max(value, m_xMinimum), m_xMaximum);
+    m_marker.XMarkerPos = TakeEntry(power.ReadPower(RelativePowerMode, m_xPosition->GetValue()),
+                                    m_marker.XMarkerPos, m_xMinimum, m_xMaximum);
     wxString text;
     power.FormatPower(RelativePowerMode, true, std::min(std::max(m_marker.XMarkerPos, -999.999), 999.999), text);
     m_xPosition->ChangeValue(text);
@@ -249,18 +248,8 @@ void CUIStatisticalMarkerDlg::OnXMarkerPositionEntered(wxCommandEvent&)
 void CUIStatisticalMarkerDlg::OnYMarkerPositionEntered(wxCommandEvent&)
 {
     m_focusHandler.Detach(m_yPosition);
-    wxString text = m_yPosition->GetValue();
-    text.Trim(true).Trim(false);
-    if (!text.empty())
-    {
-        NormalizeDecimalPoint(text);
-        size_t digits = 0;
-        while (digits < text.length() && (wxIsdigit(text[digits]) || text[digits] == '.' || text[digits] == '-' ||
-                                          text[digits] == '+' || text[digits] == 'e' || text[digits] == 'E'))
-            ++digits;
-        const double value = digits == 0 ? 0.0 : NumberText().ToDouble(text.Left(digits));
-        m_marker.YMarkerPos = std::min(std::max(value, m_yMinimum), m_yMaximum);
-    }
+    m_marker.YMarkerPos =
+        TakeEntry(ReadPercentEntry(m_yPosition->GetValue()), m_marker.YMarkerPos, m_yMinimum, m_yMaximum);
     m_yPosition->ChangeValue(FormatY(m_marker.YMarkerPos));
     m_focusHandler.Attach(m_yPosition);
     EnableApply(true);

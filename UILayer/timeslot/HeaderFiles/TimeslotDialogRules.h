@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+class CUIValueFormatter;
 class CUITimeslotDiagConfigEntity;
 class CUITimeslotMeasConfigEntity;
 
@@ -25,7 +26,11 @@ void StoreReferenceValue(CUITimeslotMeasConfigEntity& record, double value);
 // The reference value of the record's absolute unit; false for another unit.
 bool GetReferenceValue(const CUITimeslotMeasConfigEntity& record, double& value);
 
-// --- Diagram dialog
+// --- Diagram dialog and the window's level fields
+// A level typed with or without a unit, in the unit (ValueEntry.h); false
+// for a text that is no number. A level too small or too large for a double
+// is the unit's lowest or highest; false for a unit without a range.
+bool ReadLevelEntry(CUIValueFormatter& formatter, const wxString& text, const wxString& unit, double& value);
 // The value limited to the unit's range ("W" ±1e9, "dBm" -160..140, "dBuV"
 // -53..247, "dB" ±200, "1" ±1e20, "Δ%" -100..999.999); passedThrough is set
 // for a unit without a range (the value is returned unchanged).

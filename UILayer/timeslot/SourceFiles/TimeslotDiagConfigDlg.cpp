@@ -190,13 +190,7 @@ wxString CTimeslotDiagConfigDlg::FormatPower(double value, const wxString& unit)
 
 bool CTimeslotDiagConfigDlg::ReadPower(const wxString& text, const wxString& unit, double& value)
 {
-    double number = 0.0;
-    if (m_formatter.ParseValue(text, number))
-        return false;
-    wxString entered = unit;
-    m_formatter.ParseUnitText(unit, text, entered);
-    value = CUIValueFormatter::ConvertUnit(unit, entered, number);
-    return true;
+    return ReadLevelEntry(m_formatter, text, unit, value);
 }
 
 void CTimeslotDiagConfigDlg::UpdatePowerTexts()

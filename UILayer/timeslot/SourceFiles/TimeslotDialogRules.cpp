@@ -3,9 +3,11 @@
 #include "NumericalEntities.h"
 #include "PowerOfTwo.h"
 #include "TimeslotDiagConfigEntity.h"
+#include "UIValueFormatter.h"
 #include "UnitTexts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -120,6 +122,22 @@ double ClampToUnitRange(const wxString& unit, double value, bool& passedThrough)
         return value;
     }
     return std::min(std::max(value, minimum), maximum);
+}
+
+bool ReadLevelEntry(CUIValueFormatter& formatter, const wxString& text, const wxString& unit, double& value)
+{
+    const SEntryReading reading = formatter.ReadValue(text);
+    if (!reading.IsNumber())
+    {
+        bool unlimited = false;
+        const double lowest = ClampToUnitRange(unit, -HUGE_VAL, unlimited);
+        const double highest = ClampToUnitRange(unit, HUGE_VAL, unlimited);
+        return !unlimited && EntryValueToTake(reading, lowest, highest, value);
+    }
+    wxString entered = unit;
+    formatter.ParseUnitText(unit, text, entered);
+    value = CUIValueFormatter::ConvertUnit(unit, entered, reading.Value);
+    return true;
 }
 
 wxString GetDivisionUnit(const wxString& unit)

@@ -26,6 +26,7 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -364,10 +365,11 @@ void CTimeslotMeasConfigDlg::OnAveragingCountEnter(wxCommandEvent&)
 
 void CTimeslotMeasConfigDlg::CommitAveragingCount()
 {
-    long typed = 0;
-    if (!m_count->GetTextValue().ToLong(&typed))
-        typed = m_count->GetValue();
-    typed = std::min<long>(std::max<long>(typed, -1), TIMESLOT_MAX_AVERAGING_COUNT * 2L);
+    // A text that is no whole number keeps the count the control holds.
+    const double highest = TIMESLOT_MAX_AVERAGING_COUNT * 2.0;
+    double typed = m_count->GetValue();
+    EntryValueToTake(ReadEntryWholeNumber(m_count->GetTextValue()), -1.0, highest, typed);
+    typed = LimitEntryToRange(typed, -1.0, highest);
     m_entity.AveragingCount = ::CommitAveragingCount(static_cast<int>(typed));
     m_count->SetValue(m_entity.AveragingCount);
 }
@@ -516,9 +518,13 @@ void CTimeslotMeasConfigDlg::ApplyRefValueText(const wxString& text)
 {
     wxString unit = m_entity.AbsUnit;
     m_formatter.ParseUnitText(m_entity.AbsUnit, text, unit);
-    double number = 0.0;
-    if (!m_formatter.ParseValue(text, number))
-        StoreReferenceValue(m_entity, CUIValueFormatter::ConvertUnit(m_entity.AbsUnit, unit, number));
+    const SEntryReading reading = m_formatter.ReadValue(text);
+    double beyond = 0.0;
+    if (reading.IsNumber())
+        StoreReferenceValue(m_entity, CUIValueFormatter::ConvertUnit(m_entity.AbsUnit, unit, reading.Value));
+    else if (EntryValueToTake(reading, -HUGE_VAL, HUGE_VAL, beyond))
+        // Too small or too large for a double: the unit's range limits it.
+        StoreReferenceValue(m_entity, beyond);
     UpdateRefValueText();
 }
 

@@ -3,14 +3,15 @@
 #include "UITimeSlotFrame.h"
 
 #include "CSRepository.h"
+#include "ScaleRange.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotScale.h"
 #include "TimeSlotUnits.h"
 #include "TimeslotDiagConfigDlg.h"
+#include "TimeslotDialogRules.h"
 #include "UITimeSlotCanvas.h"
 #include "UIValueFormatter.h"
 #include "UnitTexts.h"
-#include "ScaleRange.h"
 
 #include <wx/textctrl.h>
 
@@ -266,13 +267,7 @@ void CUITimeSlotFrame::CommitYRange()
 bool CUITimeSlotFrame::ParseLevelText(const wxString& text, double& value)
 {
     CUIValueFormatter formatter;
-    if (formatter.ParseValue(text, value))
-        return false;
-    const wxString unit = GetDisplayUnit();
-    wxString entered = unit;
-    formatter.ParseUnitText(unit, text, entered);
-    value = CUIValueFormatter::ConvertUnit(unit, entered, value);
-    return true;
+    return ReadLevelEntry(formatter, text, GetDisplayUnit(), value);
 }
 
 void CUITimeSlotFrame::OnYRangeTextEnter(wxCommandEvent& event)

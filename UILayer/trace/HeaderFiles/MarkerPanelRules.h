@@ -58,5 +58,6 @@ wxString NextMarkerName(const CUITraceMarkerList& list, int& counter);
 
 // A relative power entry: the leading number (0 when none) and the unit
 // ("dBm", "dBuV", "dBW", "dB", "%", "W" with the number scaled by its
-// prefix, "s" likewise, or empty).
-void ParseValueWithUnit(const wxString& text, double& value, wxString& unit);
+// prefix, "s" likewise, or empty). False when the leading text is no
+// number in the double's range (ValueEntry.h).
+bool ParseValueWithUnit(const wxString& text, double& value, wxString& unit);

@@ -236,6 +236,9 @@ public:
     double GetMaxOffsetTime();
     // 4 raised, 5 lowered, 0 unchanged.
     int ClampOffsetTime(double& value);
+    // The reference times at the position with the time per division whose
+    // axis starts at the smallest and the largest offset time.
+    void GetReferenceTimeRange(int position, double perDivision, double& minimum, double& maximum);
     void ApplySensorTimeUpdate(wxCommandEvent& event) override;
     void SetRefTimeLimitNotice(bool on);
     void HideUnshownTraces();

@@ -3,6 +3,7 @@
 #include "ConfigEntities.h"
 #include "NumberText.h"
 #include "UITraceMarkerEntity.h"
+#include "ValueEntry.h"
 #include "ValueEntryText.h"
 
 namespace
@@ -209,18 +210,16 @@ wxString NextMarkerName(const CUITraceMarkerList& list, int& counter)
     return name;
 }
 
-void ParseValueWithUnit(const wxString& text, double& value, wxString& unit)
+bool ParseValueWithUnit(const wxString& text, double& value, wxString& unit)
 {
     size_t consumed = 0;
-    const wxString number = ExtractLeadingNumber(text, consumed);
-    value = 0.0;
-    if (!TextToDouble(number, &value))
-        value = 0.0;
+    const SEntryReading reading = ReadEntryNumber(ExtractLeadingNumber(text, consumed));
+    value = reading.IsNumber() ? reading.Value : 0.0;
     wxString rest = text.Mid(consumed);
     rest.Trim(true).Trim(false);
     unit.clear();
     if (rest.empty())
-        return;
+        return reading.IsNumber();
     const wxString upper = rest.Upper();
     auto scaled = [&](const char* letters, const double* factors, size_t count)
     {
@@ -255,4 +254,5 @@ void ParseValueWithUnit(const wxString& text, double& value, wxString& unit)
         scaled("munpf", factors, 5);
         unit = wxS("s");
     }
+    return reading.IsNumber();
 }

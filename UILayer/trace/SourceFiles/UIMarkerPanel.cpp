@@ -643,11 +643,13 @@ void CUIMarkerPanel::OnPropertyChanged(wxPropertyGridEvent& event)
         else if (label == ValueLabel(4))
         {
             wxString unit;
-            ParseValueWithUnit(text, value, unit);
-            if (unit.empty())
-                unit = marker->GetRelPowerUnit();
-            marker->SetRelPower(value, unit);
-            enableApply = true;
+            if (ParseValueWithUnit(text, value, unit))
+            {
+                if (unit.empty())
+                    unit = marker->GetRelPowerUnit();
+                marker->SetRelPower(value, unit);
+                enableApply = true;
+            }
         }
         RefreshValueRow(*marker);
     }

@@ -511,9 +511,14 @@ void CUITraceDiagramDlg::OnReferenceTime(wxCommandEvent&)
 {
     EnableApply(true);
     m_focusForwarder.Detach(m_pRefTime);
+    const int position = m_pCopy->XAxis.GetFocusPointPos();
+    double minimum = m_pCopy->XAxis.GetFocusPointValue();
+    double maximum = minimum;
+    if (m_pWindow)
+        m_pWindow->GetReferenceTimeRange(position, m_pCopy->XAxis.GetValPerDiv(), minimum, maximum);
     double seconds = 0.0;
-    if (!m_timeEntry.ParseTime(m_pRefTime->GetValue(), seconds))
-        m_pCopy->XAxis.SetFocusPoint(m_pCopy->XAxis.GetFocusPointPos(), seconds);
+    if (EntryValueToTake(m_timeEntry.ReadTime(m_pRefTime->GetValue()), minimum, maximum, seconds))
+        m_pCopy->XAxis.SetFocusPoint(position, seconds);
     wxString text;
     m_timeEntry.FormatTime(m_pCopy->XAxis.GetFocusPointValue(), text);
     WriteEntry(m_pRefTime, text);
@@ -526,7 +531,8 @@ void CUITraceDiagramDlg::OnTimePerDiv(wxCommandEvent&)
     EnableApply(true);
     m_focusForwarder.Detach(m_pTimePerDiv);
     double seconds = 0.0;
-    if (!m_timeEntry.ParseTime(m_pTimePerDiv->GetValue(), seconds) && m_pWindow)
+    if (m_pWindow && EntryValueToTake(m_timeEntry.ReadTime(m_pTimePerDiv->GetValue()),
+                                      m_pWindow->GetMinTimePerDiv(), m_pWindow->GetMaxTimePerDiv(), seconds))
     {
         m_pWindow->ClampTimePerDiv(seconds);
         m_pCopy->XAxis.SetValPerDiv(seconds);
@@ -545,8 +551,9 @@ void CUITraceDiagramDlg::OnReferencePower(wxCommandEvent&)
     const wxString unit = m_pCopy->YAxis.GetUnit();
     double value = 0.0;
     SDiagramPowerLimits limits;
-    if (!m_powerEntry.ParsePower(unit, m_pRefPower->GetValue(), value) &&
-        GetDiagramPowerLimits(unit, IsSwrShown(), limits))
+    if (GetDiagramPowerLimits(unit, IsSwrShown(), limits) &&
+        EntryValueToTake(m_powerEntry.ReadPower(unit, m_pRefPower->GetValue()), limits.Lower, limits.Upper,
+                         value))
     {
         value = ClampDiagramReferencePower(value, m_pCopy->YAxis.GetFocusPointPos(),
                                            m_pCopy->YAxis.GetValPerDiv(), limits);
@@ -563,8 +570,11 @@ void CUITraceDiagramDlg::OnPowerPerDiv(wxCommandEvent&)
     const wxString unit = m_pCopy->YAxis.GetUnit();
     double value = 0.0;
     SDiagramPowerLimits limits;
-    if (!m_powerEntry.ParsePower(unit, m_pPowerPerDiv->GetValue(), value) &&
-        GetDiagramPowerLimits(unit, IsSwrShown(), limits))
+    if (GetDiagramPowerLimits(unit, IsSwrShown(), limits) &&
+        EntryValueToTake(
+            m_powerEntry.ReadPower(unit, m_pPowerPerDiv->GetValue()), limits.SmallestPerDiv,
+            GetMaxPowerPerDiv(m_pCopy->YAxis.GetFocusPointValue(), m_pCopy->YAxis.GetFocusPointPos(), limits),
+            value))
     {
         value = ClampDiagramPowerPerDiv(value, m_pCopy->YAxis.GetFocusPointValue(),
                                         m_pCopy->YAxis.GetFocusPointPos(), limits);
@@ -578,15 +588,16 @@ void CUITraceDiagramDlg::OnHorResolution(wxCommandEvent&)
 {
     EnableApply(true);
     m_focusForwarder.Detach(m_pHorResolution);
-    long points = 0;
-    if (m_unitlessEntry.GetIntValue(m_pHorResolution->GetValue(), points))
+    double points = 0.0;
+    if (!EntryValueToTake(m_unitlessEntry.ReadWholeNumber(m_pHorResolution->GetValue()), -1.0, 1000000.0,
+                          points))
     {
         WriteEntry(m_pHorResolution, wxString::Format(wxS("%d"), m_pCopy->GetHorResolution()));
         m_pHorResolution->SetFocus();
     }
     else
     {
-        m_pCopy->SetHorResolution(static_cast<int>(std::max(-1L, std::min(points, 1000000L))));
+        m_pCopy->SetHorResolution(static_cast<int>(LimitEntryToRange(points, -1.0, 1000000.0)));
         WriteEntry(m_pHorResolution,
                    wxString::Format(wxS("%ld"), static_cast<long>(m_pCopy->GetHorResolution())));
     }

@@ -13,17 +13,18 @@
 #include "MeasWindowEvents.h"
 #include "MeasWindowFactory.h"
 #include "StoredMeasConfigs.h"
+#include "StripKeyboardOrder.h"
 #include "SynchronizedSheet.h"
 #include "TraceDataVisManager.h"
 #include "TraceWindowPara.h"
 #include "UIMainFrame.h"
+#include "UIMarkerPanel.h"
 #include "UIPowerValidation.h"
 #include "UISplitterWindows.h"
 #include "UITimeValidation.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
 #include "UITraceMarkerEntity.h"
-#include "UIMarkerPanel.h"
 #include "cxSemaphoreWorker.h"
 
 #include <wx/button.h>
@@ -166,6 +167,7 @@ CUITraceFrame::CUITraceFrame(CUIMainFrame* parent, wxWindowID id, const wxString
     // activation the tabbed client sends while adding the page reaches this
     // class's handlers.
     wxAuiMDIChildFrame::Create(parent, id, title, position, size, style | wxCLIP_CHILDREN, wxS("frame"));
+    PassKeyboardWalkToChildren(this);
     for (wxString& name : m_traceSensorNames)
         name = NoneText;
     for (auto& feeds : m_mathFeedValues)

@@ -603,6 +603,12 @@ int CUITraceFrame::ClampOffsetTime(double& value)
     return 0;
 }
 
+void CUITraceFrame::GetReferenceTimeRange(int position, double perDivision, double& minimum, double& maximum)
+{
+    minimum = GetMinOffsetTime() + position * perDivision;
+    maximum = GetMaxOffsetTime() + position * perDivision;
+}
+
 double CUITraceFrame::GetTriggerDelayMin(int trace)
 {
     CChannelNode* node = SelectedTraceNode(trace);

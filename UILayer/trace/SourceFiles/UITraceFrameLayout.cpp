@@ -5,6 +5,7 @@
 
 #include "FixedLayoutFit.h"
 #include "ScrollBarsInSight.h"
+#include "StripKeyboardOrder.h"
 
 #include "ChannelDescriptionBar.h"
 #include "ColourScheme.h"
@@ -310,6 +311,7 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
     m_pHoldResetBtn = button(ID_HOLD_RESET_BUTTON, wxS("m_pHoldResetBtn"), wxS("Hold Reset"), wxPoint(17, 519),
                              wxSize(98, 21));
 
+    SetStripKeyboardOrder(m_pControlPanel);
     // The controls get the sizes the toolkit needs in the arrangement above.
     m_controlPanelWidth = FitFixedControlStrip(m_pControlPanel, CONTROL_PANEL_WIDTH);
     // The splitter may make the panel narrower than its controls.

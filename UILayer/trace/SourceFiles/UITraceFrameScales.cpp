@@ -252,8 +252,12 @@ void CUITraceFrame::ApplyReferencePower(double& value)
 
 void CUITraceFrame::OnRefPowerEnter(wxCommandEvent&)
 {
+    double lower = 0.0;
+    double upper = 0.0;
+    TracePowerLimits(YUnit(), IsRelative(), lower, upper);
     double value = 0.0;
-    if (m_pPowerValidation->ParsePower(YUnit(), m_pFocusPowerTextCtrl->GetValue(), value))
+    if (!EntryValueToTake(m_pPowerValidation->ReadPower(YUnit(), m_pFocusPowerTextCtrl->GetValue()), lower,
+                          upper, value))
     {
         WriteField(m_pFocusPowerTextCtrl,
                    FormatReferencePower(m_pEntitySet->Diagram->YAxis.GetFocusPointValue()));
@@ -409,8 +413,12 @@ void CUITraceFrame::ConvertTriggerLevelMarks(const wxString& from, const wxStrin
 
 void CUITraceFrame::OnPowerPerDivEnter(wxCommandEvent&)
 {
+    double lower = 0.0;
+    double upper = 0.0;
+    TracePowerPerDivLimits(YUnit(), IsRelative(), lower, upper);
     double value = 0.0;
-    if (m_pPowerValidation->ParsePower(YUnit(), m_pPowerperDivTextCtrl->GetValue(), value))
+    if (!EntryValueToTake(m_pPowerValidation->ReadPower(YUnit(), m_pPowerperDivTextCtrl->GetValue()), lower,
+                          upper, value))
         WriteField(m_pPowerperDivTextCtrl, FormatPowerPerDiv(m_pEntitySet->Diagram->YAxis.GetValPerDiv()));
     else
         ApplyPowerPerDiv(value);
@@ -568,8 +576,13 @@ bool CUITraceFrame::SpinAccepted(std::int64_t& lastStep)
 
 void CUITraceFrame::OnRefTimeEnter(wxCommandEvent&)
 {
+    const CAxisAttribute& axis = m_pEntitySet->Diagram->XAxis;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    GetReferenceTimeRange(axis.GetFocusPointPos(), axis.GetValPerDiv(), minimum, maximum);
     double seconds = 0.0;
-    if (m_pTimeValidation->ParseTime(m_pFocusTimeTextCtrl->GetValue(), seconds))
+    if (!EntryValueToTake(m_pTimeValidation->ReadTime(m_pFocusTimeTextCtrl->GetValue()), minimum, maximum,
+                          seconds))
         WriteField(m_pFocusTimeTextCtrl, FormatTime(m_pEntitySet->Diagram->XAxis.GetFocusPointValue()));
     else
         SetReferenceTime(seconds);
@@ -616,7 +629,8 @@ void CUITraceFrame::OnTimePerDivEnter(wxCommandEvent&)
 void CUITraceFrame::ApplyTimePerDivText()
 {
     double seconds = 0.0;
-    if (m_pTimeValidation->ParseTime(m_pTimeperDivTextCtrl->GetValue(), seconds))
+    if (!EntryValueToTake(m_pTimeValidation->ReadTime(m_pTimeperDivTextCtrl->GetValue()), GetMinTimePerDiv(),
+                          GetMaxTimePerDiv(), seconds))
     {
         WriteField(m_pTimeperDivTextCtrl, FormatTime(m_pEntitySet->Diagram->XAxis.GetValPerDiv()));
         return;

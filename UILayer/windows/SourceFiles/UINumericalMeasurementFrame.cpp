@@ -9,6 +9,7 @@
 #include "MeasWindowEvents.h"
 #include "RecorderFrame.h"
 #include "SignalTemplateProviders.h"
+#include "StripKeyboardOrder.h"
 #include "UIDataVisManager.h"
 #include "UIMainFrame.h"
 
@@ -41,6 +42,7 @@ CUINumericalMeasurementFrame::CUINumericalMeasurementFrame(CUIMainFrame* parent,
     // activation the tabbed client sends while adding the page reaches this
     // class's handlers.
     Create(parent, id, title, position, size, style, wxS("frame"));
+    PassKeyboardWalkToChildren(this);
     Bind(EVT_START_ACQUISITION, &CUINumericalMeasurementFrame::OnStartAcquisitionEvent, this);
 
     m_recorder = new CRecorderFrame(parent, wxID_ANY, wxS("Recorder"), wxDefaultPosition, wxDefaultSize,

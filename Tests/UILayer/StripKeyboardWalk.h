@@ -1,0 +1,194 @@
+// Walks a window's control strip with real keys on the shared test display:
+// the window's frame gets the display server's keyboard focus, and Tab,
+// Shift+Tab, Space and Return go through the toolkit's input simulator as a
+// user's keys would. Suites using it are named *RealInputTest: they run
+// alone.
+#pragma once
+
+#include "GuiEvents.h"
+#include "X11Windows.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace HvTest
+{
+// The controls of a strip a user works with from the keyboard, in the order
+// the strip shows them (rows from top to bottom by their top line, a row
+// from left to right): buttons, fields, choices, check boxes and spin
+// controls that are shown and enabled.
+inline std::vector<wxWindow*> StripKeyboardControls(wxWindow* strip)
+{
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : strip->GetChildren())
+    {
+        const bool kind = dynamic_cast<wxButton*>(child) || dynamic_cast<wxTextCtrl*>(child) ||
+                          dynamic_cast<wxComboBox*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+                          dynamic_cast<wxSpinCtrl*>(child);
+        if (kind && child->IsShown() && child->IsEnabled())
+            controls.push_back(child);
+    }
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const wxWindow* first, const wxWindow* second)
+                     {
+                         const wxPoint a = first->GetScreenPosition();
+                         const wxPoint b = second->GetScreenPosition();
+                         return a.y != b.y ? a.y < b.y : a.x < b.x;
+                     });
+    return controls;
+}
+
+// Gives the control's frame the display's keyboard focus and the control
+// the toolkit's; true once the control has it.
+inline bool FocusWithRealKeyboard(wxWindow* control)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control));
+    if (!top)
+        return false;
+    top->Raise();
+    SettleDisplay();
+    CX11Windows display;
+    const unsigned long window =
+        display.WaitForWindow(getpid(), top->GetTitle().ToStdString(), std::chrono::seconds(10));
+    if (!window)
+        return false;
+    display.Focus(window);
+    if (!WaitUntil([top] { return top->IsActive(); }))
+        return false;
+    control->SetFocus();
+    return WaitUntil([control] { return wxWindow::FindFocus() == control; });
+}
+
+// The toolkit's widget that has the keyboard in the window's frame. The
+// toolkit's functions are looked up at run time: the tests are not built
+// against its headers.
+inline void* KeyboardWidget(wxWindow* window)
+{
+    using GetFocus = void* (*)(void*);
+    static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    wxWindow* top = wxGetTopLevelParent(window);
+    return getFocus && top ? getFocus(top->GetHandle()) : nullptr;
+}
+
+// The control of the strip that has the keyboard, also where it is on an
+// inner widget the toolkit's windows do not know (a choice's button); null
+// when it is outside the strip.
+inline wxWindow* KeyboardControl(wxWindow* strip)
+{
+    using GetParent = void* (*)(void*);
+    static const auto getParent = reinterpret_cast<GetParent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
+    for (void* widget = KeyboardWidget(strip); widget && getParent; widget = getParent(widget))
+        for (wxWindow* control : strip->GetChildren())
+            if (control->GetHandle() == widget)
+                return control;
+    return nullptr;
+}
+
+// Presses the key as a user would and waits until the keyboard moved.
+inline void PressKey(wxWindow* strip, int key, int modifiers = wxMOD_NONE)
+{
+    void* before = KeyboardWidget(strip);
+    wxUIActionSimulator keys;
+    keys.Char(key, modifiers);
+    WaitUntil([strip, before] { return KeyboardWidget(strip) != before; }, std::chrono::milliseconds(1500));
+}
+
+// The key that works a control, and the event it gives: Space a button or a
+// check box, Return a field. wxEVT_NULL for the others.
+inline int WorkingKey(wxWindow* control, wxEventTypeTag<wxCommandEvent>& type)
+{
+    if (dynamic_cast<wxButton*>(control))
+        type = wxEVT_BUTTON;
+    else if (dynamic_cast<wxCheckBox*>(control))
+        type = wxEVT_CHECKBOX;
+    else if (dynamic_cast<wxTextCtrl*>(control))
+        type = wxEVT_TEXT_ENTER;
+    else
+        return 0;
+    return type == wxEVT_TEXT_ENTER ? WXK_RETURN : WXK_SPACE;
+}
+
+// Presses the control's working key; true when its event came. The event is
+// taken away from the window, so that no dialog opens.
+inline bool WorksFromTheKeyboard(wxWindow* control)
+{
+    wxEventTypeTag<wxCommandEvent> type(wxEVT_NULL);
+    const int key = WorkingKey(control, type);
+    if (key == 0)
+        return true;
+    int received = 0;
+    const auto take = [&received](wxCommandEvent&) { ++received; };
+    control->Bind(type, take);
+    wxUIActionSimulator keys;
+    keys.Char(key);
+    const bool worked = WaitUntil([&received] { return received > 0; });
+    control->Unbind(type, take);
+    return worked;
+}
+
+// The controls Tab (or Shift+Tab) gives the keyboard to, from the one that
+// has it, until `count` controls were reached; with `work`, each is worked
+// by its key once reached ("(dead)" is added to its name when that did
+// nothing). A control reached on two inner widgets in a row (a choice's
+// field and button) counts once; a stop outside the strip is "<outside>".
+inline std::vector<std::string> WalkWithTab(wxWindow* strip, size_t count, bool backwards, bool work)
+{
+    std::vector<std::string> names;
+    std::string last;
+    for (size_t press = 0; press < 2 * count && names.size() < count; ++press)
+    {
+        PressKey(strip, WXK_TAB, backwards ? wxMOD_SHIFT : wxMOD_NONE);
+        wxWindow* control = KeyboardControl(strip);
+        std::string name = control ? control->GetName().ToStdString() : std::string("<outside>");
+        if (name == last)
+            continue;
+        last = name;
+        if (work && control && !WorksFromTheKeyboard(control))
+            name += " (dead)";
+        names.push_back(name);
+    }
+    return names;
+}
+
+inline std::vector<std::string> NamesOf(const std::vector<wxWindow*>& windows)
+{
+    std::vector<std::string> names;
+    for (wxWindow* window : windows)
+        names.push_back(window->GetName().ToStdString());
+    return names;
+}
+
+// Walks the strip with real keys: from its first control Tab reaches every
+// keyboard control in its order, each once, and each works by its key
+// there; from its last control Shift+Tab goes the same way back.
+inline void ExpectKeyboardWalksTheStrip(wxWindow* strip)
+{
+    const std::vector<wxWindow*> controls = StripKeyboardControls(strip);
+    ASSERT_GE(controls.size(), 2u);
+    const std::vector<std::string> expected = NamesOf(controls);
+    ASSERT_TRUE(FocusWithRealKeyboard(controls.front()));
+    EXPECT_TRUE(WorksFromTheKeyboard(controls.front())) << expected.front();
+    std::vector<std::string> forwards = WalkWithTab(strip, controls.size() - 1, false, true);
+    forwards.insert(forwards.begin(), expected.front());
+    EXPECT_EQ(forwards, expected);
+
+    ASSERT_TRUE(FocusWithRealKeyboard(controls.back()));
+    std::vector<std::string> backwards = WalkWithTab(strip, controls.size() - 1, true, false);
+    backwards.insert(backwards.begin(), expected.back());
+    EXPECT_EQ(backwards, std::vector<std::string>(expected.rbegin(), expected.rend()));
+}
+} // namespace HvTest
