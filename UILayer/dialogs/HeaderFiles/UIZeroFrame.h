@@ -9,9 +9,9 @@
 // sensor-error store holds a failed zeroing for its sensor. GUI thread only.
 #pragma once
 
+#include "ProgramDialog.h"
 #include "ZeroingRun.h"
 
-#include <wx/dialog.h>
 #include <wx/timer.h>
 
 class CLLChannelManager;
@@ -25,7 +25,7 @@ enum EZeroFrameId
     ZEROFRAME_CLOSE = 10202
 };
 
-class CUIZeroFrame : public wxDialog
+class CUIZeroFrame : public CProgramDialog
 {
 public:
     // Waiting time for the next answer, and the pause before the dialog
