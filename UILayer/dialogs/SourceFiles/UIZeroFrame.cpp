@@ -156,12 +156,20 @@ void CUIZeroFrame::Write(const wxString& lines)
     m_log->AppendText(lines);
 }
 
+void CUIZeroFrame::EnableClose()
+{
+    m_closeButton->Enable();
+    // The keyboard goes to "Close": Return and Escape end the dialog, and
+    // not the log, which takes neither, keeps the focus.
+    m_closeButton->SetFocus();
+}
+
 void CUIZeroFrame::AfterStep(CZeroingRun::EStep step)
 {
     if (step == CZeroingRun::STEP_WAIT)
         return;
     m_timer.Stop();
-    m_closeButton->Enable();
+    EnableClose();
     // The pause before closing runs on a timer: the GUI thread goes on
     // serving events meanwhile.
     if (step == CZeroingRun::STEP_CLOSE_SOON)
@@ -198,7 +206,7 @@ void CUIZeroFrame::OnTimeout(wxTimerEvent&)
     wxString lines;
     m_run.TimeOut(lines);
     Write(lines);
-    m_closeButton->Enable();
+    EnableClose();
 }
 
 void CUIZeroFrame::OnCloseDelay(wxTimerEvent&)
