@@ -1,7 +1,8 @@
 // Message boxes of the program. Every box disables the program's other
 // top-level windows while it is open (all of them when it has no parent) and
-// enables them again when it closes. Each function returns the toolkit's
-// answer code (wxOK, wxYES, wxNO, wxCANCEL).
+// enables them again when it closes; the control that had the keyboard focus
+// then has it again. Each function returns the toolkit's answer code (wxOK,
+// wxYES, wxNO, wxCANCEL).
 //
 // A box is always shown on the GUI thread: asked for on a worker thread, it
 // is handed to the GUI thread and the worker waits for the answer. When the

@@ -9,6 +9,8 @@
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <atomic>
 #include <cstdio>
@@ -54,6 +56,16 @@ bool CanShowToolkitBox(IMessageBoxPresenter* presenter)
     return app && app->IsGUI();
 }
 
+// Gives the keyboard focus back to the control that had it when a box
+// opened. A window that was disabled meanwhile has lost its focused
+// control to the toolkit, which does not give it back: the window would
+// take no key (not even Escape) until Tab is pressed.
+void RestoreFocus(wxWindow* control)
+{
+    if (control && control->IsShownOnScreen() && control->IsEnabled())
+        control->SetFocus();
+}
+
 // Runs on the GUI thread.
 int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& caption, long style,
                                     wxWindow* parent)
@@ -64,8 +76,14 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
         WriteToStandardError(text, caption);
         return CautiousAnswer(style);
     }
-    wxWindowDisabler disabler(parent);
-    return presenter->Present(text, caption, style, parent);
+    const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
+    int answer = CautiousAnswer(style);
+    {
+        wxWindowDisabler disabler(parent);
+        answer = presenter->Present(text, caption, style, parent);
+    }
+    RestoreFocus(focused.get());
+    return answer;
 }
 
 // A box nobody is there to answer: one log line.

@@ -1,9 +1,13 @@
 #include "MessageBoxes.h"
+#include "GuiEvents.h"
 #include "MessageCatalogue.h"
 #include "RecordingMessageBoxes.h"
 #include "TestDisplay.h"
+#include "WindowFocus.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -128,6 +132,37 @@ TEST_F(MessageBoxesTest, OtherWindowsAreDisabledWhileTheBoxIsOpen)
     m_boxes.SetWhileOpen(nullptr);
     parent->Destroy();
     other->Destroy();
+}
+
+// A box takes the keyboard while it is open. When it closes, the control
+// that had the focus in the window below has it again: the toolkit drops
+// the focused control of a window that was disabled meanwhile (a box
+// without a parent disables every window), and such a window takes no key,
+// not even Escape, until Tab is pressed.
+TEST_F(MessageBoxesTest, TheFocusGoesBackToItsControlWhenTheBoxCloses)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, wxT("dialog"), wxDefaultPosition, wxSize(200, 120));
+    auto* focused = new wxButton(dialog, wxID_ANY, wxT("focused"), wxPoint(10, 10));
+    auto* other = new wxButton(dialog, wxID_ANY, wxT("other"), wxPoint(10, 50));
+    dialog->Show();
+    ASSERT_TRUE(HvTest::WaitUntil([dialog] { return dialog->IsShownOnScreen(); }));
+
+    // Without a parent, and over the dialog with the box taking the focus.
+    for (wxWindow* parent : {static_cast<wxWindow*>(nullptr), static_cast<wxWindow*>(dialog)})
+    {
+        focused->SetFocus();
+        HvTest::DispatchPendingEvents();
+        ASSERT_TRUE(HvTest::HasFocusWithin(dialog, focused));
+        m_boxes.SetWhileOpen([other](const HvTest::SRecordedBox&) { other->SetFocus(); });
+        ShowMessageBoxEx(wxT("text"), wxT("Message"), wxOK, parent);
+        HvTest::DispatchPendingEvents();
+        EXPECT_TRUE(dialog->IsEnabled());
+        EXPECT_TRUE(HvTest::HasFocusWithin(dialog, focused))
+            << (parent ? "over the dialog" : "without a parent");
+    }
+    m_boxes.SetWhileOpen(nullptr);
+    dialog->Destroy();
 }
 
 // While the program closes on a signal nobody answers: no box is shown, each

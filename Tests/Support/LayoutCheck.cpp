@@ -495,7 +495,13 @@ std::vector<std::string> FindPlacementProblems(wxWindow* dialog, wxWindow* owner
     for (const wxRect& over : {area, whole})
     {
         const wxPoint wanted(over.x + over.width / 2, over.y + over.height / 2);
-        if ((atSide || std::abs(centre.x - wanted.x) <= slack) && (atEnd || std::abs(centre.y - wanted.y) <= slack))
+        // At the screen's edge only where the dialog, centred, would reach
+        // beyond it.
+        const wxRect centred(wanted.x - rect.width / 2, wanted.y - rect.height / 2, rect.width, rect.height);
+        const bool keptInX = atSide && (centred.x < screen.x || centred.GetRight() > screen.GetRight());
+        const bool keptInY = atEnd && (centred.y < screen.y || centred.GetBottom() > screen.GetBottom());
+        if ((keptInX || std::abs(centre.x - wanted.x) <= slack) &&
+            (keptInY || std::abs(centre.y - wanted.y) <= slack))
             return {};
     }
     return {DescribeControl(dialog) + " " + Text(rect) + ": centre " + std::to_string(centre.x) + "," +

@@ -37,8 +37,8 @@ std::vector<std::string> FindHiddenTabs(wxNotebook* book);
 
 // Where a dialog opened: its centre on the centre of the owner's window or
 // of its client area as the display server has them, but for the screen's
-// edges where the dialog reaches them (a dialog is kept on the screen).
-// Empty when it lies so.
+// edges where the dialog, centred, would reach beyond them (a dialog is
+// kept on the screen). Empty when it lies so.
 std::vector<std::string> FindPlacementProblems(wxWindow* dialog, wxWindow* owner);
 
 // A top-level window's rectangle on the screen as the X server has it, with

@@ -3,6 +3,7 @@
 // them and driven from inside their modal loops.
 #include "../ChannelDialogsTestSupport.h"
 
+#include "../ZeroingTestSupport.h"
 #include "ChannelSettingIds.h"
 #include "GlobalConfig.h"
 #include "GlobalGateTimes.h"
@@ -15,7 +16,7 @@
 #include "UIContinuousNumericalFrame.h"
 #include "UIGatesDlg.h"
 #include "UIZeroFrame.h"
-#include "../ZeroingTestSupport.h"
+#include "WindowFocus.h"
 
 #include <wx/button.h>
 #include <wx/treebook.h>
@@ -73,6 +74,32 @@ TEST_F(MeasurementSettingsDlgTest, AFailedZeroingStaysOpenWithCloseEnabledAndIgn
     });
     EXPECT_TRUE(log.Contains(wxS("Zeroing B failed !\r\nSwitch off signal source !\r\n"))) << log;
     EXPECT_TRUE(log.Contains(wxS("Zeroing A succeeded\r\n"))) << log;
+}
+
+// Once a failed zeroing has ended, "Close" has the keyboard: it is focused
+// and the default button (Return presses it), and Escape presses it too.
+TEST_F(MeasurementSettingsDlgTest, AfterAFailedZeroingCloseTakesReturnAndEscape)
+{
+    ASSERT_EQ(KylSimFailNextZeroing("100002"), KYL_SUCCESS);
+    bool endedByEscape = false;
+    const wxString log =
+        RunZeroing(ID_MENU_ZERO_ALL,
+                   [&endedByEscape](CUIZeroFrame* dialog)
+                   {
+                       ASSERT_TRUE(WaitUntil([dialog] { return dialog->GetRun().GetOutstanding() == 0; }));
+                       ASSERT_TRUE(dialog->GetCloseButton()->IsEnabled());
+                       EXPECT_TRUE(HasFocusWithin(dialog, dialog->GetCloseButton()));
+                       EXPECT_EQ(dialog->GetDefaultItem(), dialog->GetCloseButton());
+                       wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                       escape.m_keyCode = WXK_ESCAPE;
+                       escape.SetEventObject(dialog);
+                       dialog->GetEventHandler()->ProcessEvent(escape);
+                       endedByEscape = !dialog->IsModal();
+                       if (!endedByEscape)
+                           Click(dialog, ZEROFRAME_CLOSE);
+                   });
+    EXPECT_TRUE(endedByEscape);
+    EXPECT_TRUE(log.Contains(wxS("Zeroing B failed !\r\n"))) << log;
 }
 
 TEST_F(MeasurementSettingsDlgTest, ZeroingAChannelThatHasGoneFailsAtOnce)

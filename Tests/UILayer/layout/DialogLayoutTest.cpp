@@ -5,26 +5,27 @@
 // must have logged no warning or critical meanwhile.
 #include "LayoutTestFixture.h"
 
+#include "../ZeroingTestSupport.h"
 #include "ColourSettingsDlg.h"
+#include "MEVASensorSymbol.h"
+#include "RecorderFrame.h"
+#include "StartupConfig.h"
 #include "TriggerMasterSlaveDlg.h"
 #include "UIAboutDlg.h"
 #include "UIBurstAverageDlg.h"
-#include "UIContinuousAverageDlg.h"
-#include "UIGatesDlg.h"
-#include "UITriggerDlg.h"
-#include "UIChannelSettingsDlg.h"
-#include "UIFrequencyDlg.h"
-#include "VisaSensorConfigDlg.h"
 #include "UIChannelAssignmentDlg.h"
-#include "StartupConfig.h"
+#include "UIChannelSettingsDlg.h"
+#include "UIContinuousAverageDlg.h"
+#include "UIFrequencyDlg.h"
+#include "UIGatesDlg.h"
 #include "UILoadSingalTemplateDlg.h"
 #include "UIPulseMeasDlg.h"
 #include "UIStatisticsDlg.h"
-#include "UITimeslotDlg.h"
-#include "UIZeroFrame.h"
-#include "MEVASensorSymbol.h"
 #include "UIStatusBar.h"
-#include "RecorderFrame.h"
+#include "UITimeslotDlg.h"
+#include "UITriggerDlg.h"
+#include "UIZeroFrame.h"
+#include "VisaSensorConfigDlg.h"
 
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -123,6 +124,39 @@ TEST_P(LayoutTest, EveryControlIsWholeInsideItsParentAndClearOfItsSiblings)
 
     // A dialog or window belonging to the main window opens centred over it.
     ExpectWholeLayoutOver(m_frame);
+}
+
+// Each zeroing builds its dialog anew; every one opens centred over the
+// main window, not only the first (a failed zeroing keeps the dialog open
+// until it is closed).
+TEST_F(LayoutTest, TheZeroDialogOpensCentredOverTheMainWindowEveryTime)
+{
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        ASSERT_EQ(KylSimFailNextZeroing("100002"), KYL_SUCCESS);
+        std::vector<std::string> problems;
+        RunZeroingCommand(m_frame, ID_MENU_ZERO_ALL,
+                          [this, &problems](CUIZeroFrame* dialog)
+                          {
+                              WaitUntil([dialog] { return dialog->GetRun().GetOutstanding() == 0; },
+                                        std::chrono::seconds(30));
+                              WaitUntil(
+                                  [&]
+                                  {
+                                      SettleDisplay();
+                                      DispatchPendingEvents();
+                                      problems = FindPlacementProblems(dialog, m_frame);
+                                      return problems.empty();
+                                  },
+                                  std::chrono::seconds(20));
+                              wxCommandEvent close(wxEVT_BUTTON, ZEROFRAME_CLOSE);
+                              close.SetEventObject(dialog->GetCloseButton());
+                              dialog->GetEventHandler()->ProcessEvent(close);
+                          });
+        for (const std::string& problem : problems)
+            ADD_FAILURE() << "opening " << opening << ": " << problem;
+    }
+    ExpectNoToolkitWarnings();
 }
 
 const SLayoutCase RECORDER_WINDOW[] = {

@@ -9,6 +9,7 @@
 
 #include "LayoutCheck.h"
 #include "OwnerCentring.h"
+#include "ProgramDialog.h"
 #include "TempFolder.h"
 
 #include <algorithm>
@@ -85,6 +86,11 @@ protected:
             std::chrono::seconds(20));
         for (const std::string& problem : problems)
             ADD_FAILURE() << problem;
+        // A dialog of the program is placed and fitted by the dialog base.
+        if (dynamic_cast<wxDialog*>(m_opened))
+        {
+            EXPECT_NE(dynamic_cast<CProgramDialog*>(m_opened), nullptr) << DescribeControl(m_opened);
+        }
         ExpectNoToolkitWarnings();
     }
     void ExpectNoToolkitWarnings()

@@ -7,6 +7,7 @@
 
 #include "UIContinuousNumericalMathDlg.h"
 #include "UIContinuousNumericalMeasurementConfigDlg.h"
+#include "WindowFocus.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,8 +17,6 @@
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-
-#include <dlfcn.h>
 
 namespace HvTest
 {
@@ -105,16 +104,9 @@ protected:
     }
     // The control that has the focus within the dialog, whether or not the
     // dialog is the active window of the (shared) display.
-    // The tests share one display, so the active window (and with it the
-    // toolkit's FindFocus) may belong to another test: GTK's focus widget of
-    // the dialog is asked instead (looked up in the loaded toolkit, whose
-    // headers the tests do not include).
     static bool HasFocusWithin(wxWindow* dialog, int id)
     {
-        using GetFocus = void* (*)(void*);
-        static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-        wxWindow* control = dialog->FindWindow(id);
-        return getFocus && control && getFocus(dialog->GetHandle()) == control->GetHandle();
+        return HvTest::HasFocusWithin(dialog, dialog->FindWindow(id));
     }
     static bool IsEnabled(wxWindow* dialog, int id) { return dialog->FindWindow(id)->IsEnabled(); }
     int CountMessages(const wxString& text) const

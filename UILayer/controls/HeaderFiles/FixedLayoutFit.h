@@ -37,8 +37,7 @@ void FitNotebookPages(wxBookCtrlBase* notebook);
 // among them fitted first (innermost first, each as large as its controls
 // need), then the dialog's own controls as above (moved into the dialog
 // where they began outside it), the dialog's client area holding them with
-// a margin, wide enough for its title and centred over its owner
-// (KeepCentredOverOwner).
+// a margin and wide enough for its title.
 void FitFixedDialog(wxDialog* dialog);
 
 // A value field at least as wide as the sample text needs.

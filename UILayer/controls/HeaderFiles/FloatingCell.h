@@ -4,13 +4,13 @@
 // only lets its event pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
 
 class wxBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
-class FloatingCell : public wxDialog
+class FloatingCell : public CProgramDialog
 {
 public:
     FloatingCell(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -21,6 +21,10 @@ public:
     wxTextCtrl* GetValueBox() const { return m_valueBox; }
 
 protected:
+    // A cell opens over its sheet once (the constructor centres it there)
+    // and then stays where the user drags it, also when shown again.
+    bool OpensOverOwner() const override { return false; }
+
     virtual void OnClose(wxCloseEvent& event);
     virtual void OnLeftDown(wxMouseEvent& event);
     virtual void OnLeftUp(wxMouseEvent& event);

@@ -7,7 +7,8 @@
 
 class wxWindow;
 
-// Runs the work once, at the first idle time the window is on screen.
+// Runs the work once, at the first idle time the window is on screen; its
+// idle handler goes then (or with the window, if that goes first).
 void RunOnceShown(wxWindow* window, std::function<void()> work);
 
 // Forgets the best sizes the window's children (all the way down)

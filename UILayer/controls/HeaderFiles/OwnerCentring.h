@@ -13,9 +13,3 @@ wxRect DisplayClientArea(const wxWindow* window);
 // screen (a measurement window is a tab of the main window, whose own idea
 // of its screen position is not to be trusted), kept within the display.
 void CentreOverOwner(wxWindow* dialog);
-
-// Centres the dialog as above now, and again whenever its size changes
-// until something places it elsewhere (the user, or a place it remembered):
-// the toolkit gives some controls their real sizes only when it shows them,
-// and a dialog laid out by a sizer grows with them.
-void KeepCentredOverOwner(wxWindow* dialog);

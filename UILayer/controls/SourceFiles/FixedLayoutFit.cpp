@@ -1,6 +1,5 @@
 #include "FixedLayoutFit.h"
 
-#include "OwnerCentring.h"
 #include "TitleBarFit.h"
 
 #include <wx/bookctrl.h>
@@ -351,7 +350,6 @@ void FitFixedDialog(wxDialog* dialog)
     dialog->SetMinClientSize(content);
     dialog->SetClientSize(content);
     WidenForTitle(dialog);
-    KeepCentredOverOwner(dialog);
 }
 
 void WidenFieldFor(wxTextCtrl* field, const wxString& sample)

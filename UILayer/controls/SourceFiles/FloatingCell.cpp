@@ -20,7 +20,7 @@ template <typename T> T* Checked(T* allocated)
 
 FloatingCell::FloatingCell(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                            const wxSize& size, long style, const wxString& name)
-    : wxDialog(parent, id, title, position, size, style, name)
+    : CProgramDialog(parent, id, title, position, size, style, name)
 {
     m_verticalSizer = Checked(new (std::nothrow) wxBoxSizer(wxVERTICAL));
     m_captionRow = Checked(new (std::nothrow) wxBoxSizer(wxHORIZONTAL));

@@ -2,20 +2,55 @@
 
 #include <wx/window.h>
 
-#include <memory>
+#include <utility>
+
+namespace
+{
+// The work waiting for its window's first idle time on screen. It unbinds
+// itself when it has run (or when the window goes first) and then goes.
+class COnceShownWork
+{
+public:
+    COnceShownWork(wxWindow* window, std::function<void()> work) : m_window(window), m_work(std::move(work))
+    {
+        m_window->Bind(wxEVT_IDLE, &COnceShownWork::OnIdle, this);
+        m_window->Bind(wxEVT_DESTROY, &COnceShownWork::OnDestroy, this);
+    }
+
+private:
+    void Unbind()
+    {
+        m_window->Unbind(wxEVT_IDLE, &COnceShownWork::OnIdle, this);
+        m_window->Unbind(wxEVT_DESTROY, &COnceShownWork::OnDestroy, this);
+    }
+
+    void OnIdle(wxIdleEvent& event)
+    {
+        event.Skip();
+        if (!m_window->IsShownOnScreen())
+            return;
+        Unbind();
+        const std::function<void()> work = std::move(m_work);
+        delete this;
+        work();
+    }
+
+    void OnDestroy(wxWindowDestroyEvent& event)
+    {
+        event.Skip();
+        Unbind();
+        delete this;
+    }
+
+    wxWindow* m_window;
+    std::function<void()> m_work;
+};
+} // namespace
 
 void RunOnceShown(wxWindow* window, std::function<void()> work)
 {
-    if (!window)
-        return;
-    auto done = std::make_shared<bool>(false);
-    window->Bind(wxEVT_IDLE, [window, work = std::move(work), done](wxIdleEvent& event) {
-        event.Skip();
-        if (*done || !window->IsShownOnScreen())
-            return;
-        *done = true;
-        work();
-    });
+    if (window && work)
+        new COnceShownWork(window, std::move(work));
 }
 
 void ForgetBestSizes(wxWindow* window)

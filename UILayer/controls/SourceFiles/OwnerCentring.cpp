@@ -4,7 +4,6 @@
 #include <wx/window.h>
 
 #include <algorithm>
-#include <memory>
 
 wxRect DisplayClientArea(const wxWindow* window)
 {
@@ -30,27 +29,4 @@ void CentreOverOwner(wxWindow* dialog)
     at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
     at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
     dialog->Move(at);
-}
-
-void KeepCentredOverOwner(wxWindow* dialog)
-{
-    if (!dialog)
-        return;
-    CentreOverOwner(dialog);
-    // Where it was centred last; a dialog placed elsewhere since (by the
-    // user, or at a place it remembered) stays where it is.
-    auto centredAt = std::make_shared<wxPoint>(dialog->GetPosition());
-    dialog->Bind(wxEVT_SIZE, [dialog, centredAt](wxSizeEvent& event) {
-        event.Skip();
-        if (dialog->GetPosition() != *centredAt)
-            return;
-        // The move waits until the toolkit has finished the resize it is in
-        // (a window manager may place the window by its request otherwise).
-        dialog->CallAfter([dialog, centredAt] {
-            if (dialog->GetPosition() != *centredAt)
-                return;
-            CentreOverOwner(dialog);
-            *centredAt = dialog->GetPosition();
-        });
-    });
 }

@@ -4,7 +4,7 @@
 // until OK.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
 
 class wxButton;
 class wxCheckBox;
@@ -30,7 +30,7 @@ enum EColourSettingsId
     ID_COLOUR_TRANSPARENCY = 10055
 };
 
-class CColourSettingsDlg : public wxDialog
+class CColourSettingsDlg : public CProgramDialog
 {
 public:
     CColourSettingsDlg(wxWindow* parent, const wxString& title, const wxPoint& position);

@@ -2,9 +2,9 @@
 // the system-information query), read-only.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
 
-class CSensorInfoDlg : public wxDialog
+class CSensorInfoDlg : public CProgramDialog
 {
 public:
     static constexpr int ID_INFO_TEXT = 10101;

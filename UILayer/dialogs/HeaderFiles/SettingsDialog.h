@@ -18,8 +18,8 @@
 #pragma once
 
 #include "FocusEventHandler.h"
+#include "ProgramDialog.h"
 
-#include <wx/dialog.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -33,7 +33,7 @@ class wxTextCtrl;
 class wxTreebook;
 class wxFlexGridSizer;
 
-class CUISettingsDialog : public wxDialog
+class CUISettingsDialog : public CProgramDialog
 {
 public:
     // Size of the buttons of CreateButtonRow when none is given.
@@ -74,8 +74,7 @@ protected:
     // least 60 wide). Returns the book for the dialog's pages.
     wxTreebook* CreateChannelBookLayout(wxSizer* top, int groupId, int panelId, int bookId);
     // After the controls are built and the dialog has its size: the
-    // program's icon, Apply disabled, Escape as Cancel, the dialog wide
-    // enough for its title and centred over its owner, the focus on Cancel.
+    // program's icon, Apply disabled, the focus on Cancel.
     void FinishFrame();
 
     // Enables or disables Apply (5102) by its id, with its colour.

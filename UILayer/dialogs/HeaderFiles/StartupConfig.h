@@ -3,7 +3,7 @@
 // nothing). The main window takes mode and file over when it ends with OK.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
 
 class wxButton;
 class wxRadioButton;
@@ -18,7 +18,7 @@ enum EStartupConfigId
     ID_STARTUP_DEFAULT = 11336
 };
 
-class CStartupConfig : public wxDialog
+class CStartupConfig : public CProgramDialog
 {
 public:
     CStartupConfig(wxWindow* parent, const wxString& title, int mode, const wxString& userTaskFile);

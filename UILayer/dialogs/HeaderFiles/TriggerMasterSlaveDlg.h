@@ -5,9 +5,8 @@
 // main window then sends them. Modal, GUI thread only.
 #pragma once
 
+#include "ProgramDialog.h"
 #include "TriggerMasterPlan.h"
-
-#include <wx/dialog.h>
 
 #include <vector>
 
@@ -22,7 +21,7 @@ enum ETriggerMasterDlgId
     MASTERDLG_ROW_STEP = 10
 };
 
-class CTriggerMasterSlaveDlg : public wxDialog
+class CTriggerMasterSlaveDlg : public CProgramDialog
 {
 public:
     CTriggerMasterSlaveDlg(wxWindow* parent, CLLChannelManager* manager, const wxString& title);

@@ -2,7 +2,7 @@
 // site, one line below the other right of the product picture.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
 
 class wxButton;
 class wxHyperlinkCtrl;
@@ -13,7 +13,7 @@ class wxStaticText;
 // and " Oskamer" appended.
 wxString MakeAboutProductText(const wxString& productTitle);
 
-class CUIAboutDlg : public wxDialog
+class CUIAboutDlg : public CProgramDialog
 {
 public:
     CUIAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -23,6 +23,11 @@ public:
     wxStaticText* GetVersionText() const { return m_versionText; }
     wxStaticBitmap* GetPicture() const { return m_picture; }
     wxHyperlinkCtrl* GetHyperlink() const { return m_hyperlink; }
+
+protected:
+    // The controls sit where PlaceControls put them, not where a fixed
+    // layout's fit would.
+    void FitLayout() override { PlaceControls(); }
 
 private:
     void CreateControls();

@@ -4,7 +4,8 @@
 // name, and tells the measurement windows (6709). Modal, GUI thread only.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
+
 #include <wx/thread.h>
 
 #include <vector>
@@ -30,7 +31,7 @@ enum EChannelAssignmentId
     CHASS_DESCRIPTION_FIRST = 11600
 };
 
-class CUIChannelAssignmentDlgNew : public wxDialog
+class CUIChannelAssignmentDlgNew : public CProgramDialog
 {
 public:
     CUIChannelAssignmentDlgNew(wxWindow* parent, wxWindowID id, const wxString& title,

@@ -2,16 +2,17 @@
 // connected channel, writes a line per channel into its log as the answers
 // come, and ends by itself 500 ms after the last answer when every zeroing
 // succeeded. A failure (or no answer within the waiting time) leaves it open
-// for the user to close. The close box is ignored while it runs.
+// for the user to close. The close box is ignored while it runs. Once the
+// run has ended, "Close" has the keyboard focus: Return and Escape press it.
 //
 // The answers arrive as queued EVT_SENSOR_ZEROING events; an answer counts
 // as failed when it carries the failure mark or when the main window's
 // sensor-error store holds a failed zeroing for its sensor. GUI thread only.
 #pragma once
 
+#include "ProgramDialog.h"
 #include "ZeroingRun.h"
 
-#include <wx/dialog.h>
 #include <wx/timer.h>
 
 class CLLChannelManager;
@@ -25,7 +26,7 @@ enum EZeroFrameId
     ZEROFRAME_CLOSE = 10202
 };
 
-class CUIZeroFrame : public wxDialog
+class CUIZeroFrame : public CProgramDialog
 {
 public:
     // Waiting time for the next answer, and the pause before the dialog
@@ -50,6 +51,7 @@ private:
     void StartZeroing();
     void RequestZeroing(class CChannelNode* node);
     void Write(const wxString& lines);
+    void EnableClose();
     void AfterStep(CZeroingRun::EStep step);
 
     void OnClose(wxCloseEvent& event);

@@ -7,7 +7,8 @@
 // was.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
+
 #include <wx/string.h>
 
 class wxCloseEvent;
@@ -42,7 +43,7 @@ struct SVisaResourceParts
     wxString SerialNumber;
 };
 
-class CVisaSensorConfigDlg : public wxDialog
+class CVisaSensorConfigDlg : public CProgramDialog
 {
 public:
     CVisaSensorConfigDlg(wxWindow* parent, const wxString& title);

@@ -36,7 +36,6 @@ void CUIAveragingDialog::CreateChannelBook(const wxString& title, int groupId, i
         FitChannelList(m_book);
         SetSizerAndFit(top);
         SetMinSize(GetSize());
-        CentreOnParent();
     }
     catch (const std::bad_alloc&)
     {

@@ -2,7 +2,6 @@
 
 #include "ColourScheme.h"
 #include "ControlColourChooser.h"
-#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -41,15 +40,15 @@ const SColourSettingsRow COLOUR_SETTINGS_ROWS[COLOUR_SETTINGS_ROW_COUNT] = {
 };
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CColourSettingsDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CColourSettingsDlg, CProgramDialog)
     EVT_BUTTON(wxID_OK, CColourSettingsDlg::OnOK)
     EVT_BUTTON(ID_COLOUR_ALL_DEFAULTS, CColourSettingsDlg::OnAllDefaults)
 wxEND_EVENT_TABLE()
     // clang-format on
 
     CColourSettingsDlg::CColourSettingsDlg(wxWindow* parent, const wxString& title, const wxPoint& position)
-    : wxDialog(parent, wxID_ANY, title, position, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
-               wxS("dialog"))
+    : CProgramDialog(parent, wxID_ANY, title, position, wxDefaultSize,
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
     CreateControls();
     CColourScheme* scheme = CColourScheme::GetScheme();
@@ -126,16 +125,13 @@ void CColourSettingsDlg::CreateControls()
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, ID_COLOUR_ALL_DEFAULTS, wxS("Assign all Default Colours")), 0, wxALL, 5);
     auto* standard = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
-    ok->SetDefault();
-    standard->AddButton(ok);
+    standard->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
     standard->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     standard->Realize();
     buttons->Add(standard, 0, wxALIGN_CENTER_VERTICAL);
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(mainSizer);
     mainSizer->Fit(this);
-    KeepCentredOverOwner(this);
 }
 
 void CColourSettingsDlg::OnChooseColour(wxCommandEvent& event)

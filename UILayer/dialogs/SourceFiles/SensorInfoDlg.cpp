@@ -1,13 +1,11 @@
 #include "SensorInfoDlg.h"
 
-#include "OwnerCentring.h"
-
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 CSensorInfoDlg::CSensorInfoDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& text)
-    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, wxS("dialog"))
+    : CProgramDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* infoText = new wxTextCtrl(this, ID_INFO_TEXT, text, wxDefaultPosition, wxSize(250, 380),
@@ -15,11 +13,9 @@ CSensorInfoDlg::CSensorInfoDlg(wxWindow* parent, wxWindowID id, const wxString& 
     infoText->SetWindowStyleFlag(infoText->GetWindowStyleFlag() &
                                  ~(wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB));
     sizer->Add(infoText, 0, wxALIGN_CENTER | wxALL, 5);
-    auto* okButton = new wxButton(this, wxID_OK, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0,
-                                  wxDefaultValidator, wxS("button"));
-    okButton->SetDefault();
-    sizer->Add(okButton, 0, wxALIGN_CENTER | wxALL, 5);
+    sizer->Add(new wxButton(this, wxID_OK, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                            wxS("button")),
+               0, wxALIGN_CENTER | wxALL, 5);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
-    KeepCentredOverOwner(this);
 }

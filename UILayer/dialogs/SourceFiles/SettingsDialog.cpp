@@ -3,9 +3,7 @@
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
-#include "OwnerCentring.h"
 #include "ProgramPictures.h"
-#include "TitleBarFit.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -23,7 +21,7 @@ const wxSize CUISettingsDialog::DefaultButtonSize = wxDefaultSize;
 
 CUISettingsDialog::CUISettingsDialog(wxWindow* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& position, const wxSize& size, long style, int helpTopic)
-    : wxDialog(parent, id, title, position, size, style, wxS("dialog")), m_helpTopic(helpTopic)
+    : CProgramDialog(parent, id, title, position, size, style), m_helpTopic(helpTopic)
 {
     Bind(wxEVT_BUTTON, &CUISettingsDialog::OnOKOrApply, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CUISettingsDialog::OnOKOrApply, this, wxID_APPLY);
@@ -88,9 +86,6 @@ wxSizer* CUISettingsDialog::CreateButtonRow(const wxSize& buttonSize)
                                std::make_pair(wxID_APPLY, wxS("Apply"))})
     {
         auto* control = new wxButton(this, button.first, button.second);
-        // Return in a field that takes no Return itself presses OK.
-        if (button.first == wxID_OK)
-            control->SetDefault();
         if (buttonSize.GetWidth() > control->GetBestSize().GetWidth())
             control->SetMinSize(wxSize(buttonSize.GetWidth(), -1));
         row->AddButton(control);
@@ -136,11 +131,6 @@ void CUISettingsDialog::FinishFrame()
 {
     SetIcons(MakeFrameIcons());
     EnableApply(false);
-    SetEscapeId(wxID_CANCEL);
-    // At its final size: wide enough for its whole title, and centred over
-    // the window it belongs to.
-    WidenForTitle(this);
-    KeepCentredOverOwner(this);
     if (wxWindow* cancel = FindWindow(wxID_CANCEL))
         cancel->SetFocus();
 }

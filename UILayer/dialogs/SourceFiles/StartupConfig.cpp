@@ -1,7 +1,6 @@
 #include "StartupConfig.h"
 
 #include "MessageBoxes.h"
-#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -20,7 +19,7 @@ constexpr int BROWSE_BUTTON_WIDTH = 30;
 } // namespace
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CStartupConfig, wxDialog)
+wxBEGIN_EVENT_TABLE(CStartupConfig, CProgramDialog)
     EVT_BUTTON(wxID_OK, CStartupConfig::OnOK)
     EVT_BUTTON(ID_STARTUP_BROWSE, CStartupConfig::OnBrowse)
     EVT_RADIOBUTTON(ID_STARTUP_LAST_ACTIVE, CStartupConfig::OnModeSelected)
@@ -31,8 +30,8 @@ wxEND_EVENT_TABLE()
 
     CStartupConfig::CStartupConfig(wxWindow* parent, const wxString& title, int mode,
                                    const wxString& userTaskFile)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-               wxS("dialog"))
+    : CProgramDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+                     wxS("dialog"))
 {
     CreateControls();
     m_mode = mode;
@@ -82,16 +81,13 @@ void CStartupConfig::CreateControls()
     mainSizer->Add(box, 0, wxALIGN_CENTER | wxALL, 5);
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
-    ok->SetDefault();
-    buttonRow->Add(ok, 0, wxALIGN_CENTER | wxALL, 5);
+    buttonRow->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxALIGN_CENTER | wxALL, 5);
     buttonRow->Add(20, 20, 0, wxALIGN_CENTER | wxALL, 5);
     buttonRow->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel")), 0, wxALIGN_CENTER | wxALL, 5);
     mainSizer->Add(buttonRow, 0, wxALIGN_CENTER | wxALL, 5);
 
     SetSizer(mainSizer);
     mainSizer->Fit(this);
-    KeepCentredOverOwner(this);
 }
 
 void CStartupConfig::OnModeSelected(wxCommandEvent& event)

@@ -4,7 +4,6 @@
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
-#include "OwnerCentring.h"
 
 #include <wx/button.h>
 #include <wx/gbsizer.h>
@@ -68,7 +67,8 @@ private:
 
 CTriggerMasterSlaveDlg::CTriggerMasterSlaveDlg(wxWindow* parent, CLLChannelManager* manager,
                                                const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+    : CProgramDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_manager(manager)
 {
     CreateControls();
@@ -140,14 +140,11 @@ void CTriggerMasterSlaveDlg::CreateControls()
     top->Add(new wxStaticLine(this), 0, wxEXPAND);
     // OK and Cancel in the toolkit's standard order, as in every dialog.
     auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
-    KeepCentredOverOwner(this);
 }
 
 wxRadioButton* CTriggerMasterSlaveDlg::GetRowButton(size_t row, int place) const

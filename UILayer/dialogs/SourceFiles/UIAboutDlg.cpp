@@ -1,6 +1,5 @@
 #include "UIAboutDlg.h"
 
-#include "OwnerCentring.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -54,19 +53,19 @@ wxString MakeAboutProductText(const wxString& productTitle)
 }
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUIAboutDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CUIAboutDlg, CProgramDialog)
     EVT_BUTTON(wxID_OK, CUIAboutDlg::OnOK)
 wxEND_EVENT_TABLE()
     // clang-format on
 
     CUIAboutDlg::CUIAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                              const wxSize& size, long style)
-    : wxDialog(parent, id, title, position, size, style, wxS("dialog"))
+    : CProgramDialog(parent, id, title, position, size, style)
 {
     CreateControls();
+    // Without a Cancel, Escape and the close box press OK.
     SetEscapeId(wxID_OK);
     m_okButton->SetFocus();
-    KeepCentredOverOwner(this);
 }
 
 void CUIAboutDlg::CreateControls()
@@ -92,7 +91,6 @@ void CUIAboutDlg::CreateControls()
     m_hyperlink->SetVisitedColour(wxColour(0, 0, 128));
     m_okButton = new wxButton(this, wxID_OK, wxS("OK"), wxPoint(147, 114), wxSize(70, 21), 0,
                               wxDefaultValidator, wxS("button"));
-    m_okButton->SetDefault();
     PlaceControls();
 }
 

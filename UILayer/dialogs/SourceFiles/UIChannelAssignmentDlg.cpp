@@ -8,7 +8,6 @@
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "MEVAHelp.h"
-#include "OwnerCentring.h"
 #include "SensorText.h"
 #include "StoredMeasConfigs.h"
 #include "UIMainFrame.h"
@@ -25,11 +24,10 @@
 CUIChannelAssignmentDlgNew::CUIChannelAssignmentDlgNew(wxWindow* parent, wxWindowID id, const wxString& title,
                                                        const wxPoint& position, const wxSize& size,
                                                        long style)
-    : wxDialog(parent, id, title, position, size, style)
+    : CProgramDialog(parent, id, title, position, size, style)
 {
     Bind(wxEVT_BUTTON, &CUIChannelAssignmentDlgNew::OnRefresh, this, NOTIFY_DIALOG_CHANNELS_CHANGED);
     Bind(wxEVT_HELP, &CUIChannelAssignmentDlgNew::OnHelp, this);
-    SetEscapeId(wxID_CANCEL);
 }
 
 CUIChannelAssignmentDlgNew::~CUIChannelAssignmentDlgNew()
@@ -44,7 +42,7 @@ void CUIChannelAssignmentDlgNew::Populate()
         CreateControls();
         Layout();
         Fit();
-        KeepCentredOverOwner(this);
+        ControlsRebuilt();
     }
     catch (const std::bad_alloc&)
     {
@@ -93,10 +91,7 @@ void CUIChannelAssignmentDlgNew::CreateControls()
                    wxALIGN_CENTER | wxALL, 5);
     BindRowEvents();
     auto* buttons = new wxStdDialogButtonSizer();
-    // Return in a name field presses OK.
-    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Cancel")));
     buttons->Realize();
     mainSizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);

@@ -124,7 +124,6 @@ void CUIChannelSettingsDlg::CreateControls()
     FitChannelList(m_book);
     top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizerAndFit(top);
-    CentreOnParent();
 }
 
 void CUIChannelSettingsDlg::AddChannelPage(const wxString& channelName)

@@ -68,7 +68,6 @@ void CUIFrequencyDlg::CreateControls()
 
     SetMinSize(wxSize(255, 190));
     SetSizerAndFit(top);
-    Centre();
 }
 
 void CUIFrequencyDlg::AddChannelPage(CChannelNode* node)

@@ -76,7 +76,6 @@ void CUIGatesDlg::CreateControls()
     groupSizer->Add(m_book, 1, wxEXPAND | wxALL, 5);
     panelSizer->Add(groupSizer, 1, wxEXPAND | wxALL, 2);
     auto* ok = new wxButton(panel, wxID_OK, wxS("OK"));
-    ok->SetDefault();
     auto* cancel = new wxButton(panel, wxID_CANCEL, wxS("Cancel"));
     auto* apply = new wxButton(panel, wxID_APPLY, wxS("Apply"));
     auto* buttons = new wxStdDialogButtonSizer();
@@ -96,7 +95,6 @@ void CUIGatesDlg::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(panel, 1, wxEXPAND);
     SetSizerAndFit(top);
-    CentreOnParent();
 }
 
 wxWindow* CUIGatesDlg::CreateGatePage(int gate)

@@ -3,7 +3,6 @@
 #include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
-#include "FixedLayoutFit.h"
 #include "GlobalConfig.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
@@ -77,14 +76,12 @@ void CUILoadSingalTemplateDlg::CreateControls()
     m_preserveTrigger =
         new wxCheckBox(this, TEMPLATEDLG_PRESERVE_TRIGGER, wxS("Preserve Trigger Settings"), wxPoint(230, 45),
                        wxDefaultSize, 0, wxDefaultValidator, wxS("WxCheckBox2"));
-    (new wxButton(this, wxID_OK, wxS("Activate Selected Communication Standard"), wxPoint(21, 75),
-                  wxSize(260, 25)))
-        ->SetDefault();
+    new wxButton(this, wxID_OK, wxS("Activate Selected Communication Standard"), wxPoint(21, 75),
+                 wxSize(260, 25));
     new wxButton(this, wxID_CANCEL, wxS("Cancel"), wxPoint(338, 75), wxSize(60, 25));
     if (CColourScheme* scheme = CColourScheme::GetScheme())
         for (wxWindow* child : GetChildren())
             child->SetFont(scheme->GetFont(1));
-    FitFixedDialog(this);
 }
 
 void CUILoadSingalTemplateDlg::FillTemplateList()

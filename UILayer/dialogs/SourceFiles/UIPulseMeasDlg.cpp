@@ -105,7 +105,6 @@ wxSizer* PulseMeasDlgFunc(wxWindow* parent, bool fit, bool setSizer)
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(parent, wxID_OK, wxS("OK"), wxDefaultPosition, wxSize(60, -1));
-    ok->SetDefault();
     buttons->Add(ok, 0, wxALIGN_CENTER | wxALL, border);
     buttons->Add(new wxButton(parent, wxID_CANCEL, wxS("Cancel"), wxDefaultPosition, wxSize(70, -1)), 0,
                  wxALIGN_CENTER | wxALL, border);

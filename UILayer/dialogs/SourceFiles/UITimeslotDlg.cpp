@@ -2,7 +2,6 @@
 
 #include "ColourScheme.h"
 #include "FatalError.h"
-#include "FixedLayoutFit.h"
 #include "FormatString.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
@@ -88,7 +87,7 @@ void CUITimeslotDlg::CreateControls()
     m_pWxEditLengthOfFence = field(TIMESLOTDLG_FENCE_LENGTH, 129, 230);
     m_pWxStaticTextLocked = label(TIMESLOTDLG_LOCKED_LABEL, wxS("Locked"), 16, 267);
     m_locked = new wxCheckBox(this, TIMESLOTDLG_LOCKED, wxEmptyString, wxPoint(129, 266), wxSize(21, 17));
-    (new wxButton(this, wxID_OK, wxS("OK"), wxPoint(24, 296), wxSize(60, 25)))->SetDefault();
+    new wxButton(this, wxID_OK, wxS("OK"), wxPoint(24, 296), wxSize(60, 25));
     new wxButton(this, wxID_CANCEL, wxS("Cancel"), wxPoint(88, 296), wxSize(60, 25));
     new wxButton(this, wxID_APPLY, wxS("Apply"), wxPoint(151, 296), wxSize(60, 25));
 
@@ -100,7 +99,6 @@ void CUITimeslotDlg::CreateControls()
     if (CColourScheme* scheme = CColourScheme::GetScheme())
         for (wxWindow* child : GetChildren())
             child->SetFont(scheme->GetFont(1));
-    FitFixedDialog(this);
 }
 
 void CUITimeslotDlg::FillControls()

@@ -117,7 +117,6 @@ void CUITriggerDlg::CreateControls()
     if (m_book->GetPageCount() > 0)
         m_book->ChangeSelection(0);
     SetSizerAndFit(top);
-    Centre();
 }
 
 void CUITriggerDlg::AddChannelPage(CChannelNode* node)

@@ -4,7 +4,6 @@
 #include "ColourScheme.h"
 #include "LLChannelManager.h"
 #include "MessageStore.h"
-#include "OwnerCentring.h"
 #include "SensorZeroingEvent.h"
 #include "UIMainFrame.h"
 
@@ -59,8 +58,8 @@ wxColour Darkened(const wxColour& colour, int percent)
 } // namespace
 
 CUIZeroFrame::CUIZeroFrame(CLLChannelManager* manager, const wxString& channelName, CUIMainFrame* mainFrame)
-    : wxDialog(mainFrame, wxID_ANY, wxS("Zero"), wxDefaultPosition, wxSize(300, 200),
-               wxCAPTION | wxRESIZE_BORDER),
+    : CProgramDialog(mainFrame, wxID_ANY, wxS("Zero"), wxDefaultPosition, wxSize(300, 200),
+                     wxCAPTION | wxRESIZE_BORDER),
       m_manager(manager), m_mainFrame(mainFrame), m_channelName(channelName), m_timer(this, ANSWER_TIMER),
       m_closeTimer(this, CLOSE_TIMER)
 {
@@ -83,7 +82,6 @@ CUIZeroFrame::CUIZeroFrame(CLLChannelManager* manager, const wxString& channelNa
     top->Add(m_closeButton, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
     Layout();
-    KeepCentredOverOwner(this);
 
     Bind(wxEVT_CLOSE_WINDOW, &CUIZeroFrame::OnClose, this);
     Bind(EVT_SENSOR_ZEROING, &CUIZeroFrame::OnZeroResult, this);
@@ -106,7 +104,7 @@ CUIZeroFrame::~CUIZeroFrame()
 int CUIZeroFrame::ShowModal()
 {
     StartZeroing();
-    return wxDialog::ShowModal();
+    return CProgramDialog::ShowModal();
 }
 
 void CUIZeroFrame::StartZeroing()
@@ -158,12 +156,20 @@ void CUIZeroFrame::Write(const wxString& lines)
     m_log->AppendText(lines);
 }
 
+void CUIZeroFrame::EnableClose()
+{
+    m_closeButton->Enable();
+    // The keyboard goes to "Close": Return and Escape end the dialog, and
+    // not the log, which takes neither, keeps the focus.
+    m_closeButton->SetFocus();
+}
+
 void CUIZeroFrame::AfterStep(CZeroingRun::EStep step)
 {
     if (step == CZeroingRun::STEP_WAIT)
         return;
     m_timer.Stop();
-    m_closeButton->Enable();
+    EnableClose();
     // The pause before closing runs on a timer: the GUI thread goes on
     // serving events meanwhile.
     if (step == CZeroingRun::STEP_CLOSE_SOON)
@@ -200,7 +206,7 @@ void CUIZeroFrame::OnTimeout(wxTimerEvent&)
     wxString lines;
     m_run.TimeOut(lines);
     Write(lines);
-    m_closeButton->Enable();
+    EnableClose();
 }
 
 void CUIZeroFrame::OnCloseDelay(wxTimerEvent&)

@@ -2,7 +2,6 @@
 
 #include "HelpTopic.h"
 #include "MessageBoxes.h"
-#include "OwnerCentring.h"
 #include "TextEntryBox.h"
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
@@ -35,8 +34,7 @@ wxString Trimmed(wxString text)
 } // namespace
 
 CVisaSensorConfigDlg::CVisaSensorConfigDlg(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-               wxT("dialog"))
+    : CProgramDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
     VisaSensorDlgFunc(this, true, true);
     m_list = static_cast<wxDataViewListCtrl*>(FindWindow(ID_VISA_LIST));
@@ -45,7 +43,6 @@ CVisaSensorConfigDlg::CVisaSensorConfigDlg(wxWindow* parent, const wxString& tit
     m_list->AppendTextColumn(wxT("Name"), wxDATAVIEW_CELL_ACTIVATABLE, 280, wxALIGN_LEFT,
                              wxDATAVIEW_COL_RESIZABLE);
     FillList();
-    KeepCentredOverOwner(this);
 }
 
 void CVisaSensorConfigDlg::AppendRow(bool inUse, const wxString& resource)
@@ -383,7 +380,7 @@ void CVisaSensorConfigDlg::OnCancel(wxCommandEvent& WXUNUSED(event))
 
 // The event table stays last: the formatter cannot lay it out.
 // clang-format off
-wxBEGIN_EVENT_TABLE(CVisaSensorConfigDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CVisaSensorConfigDlg, CProgramDialog)
     EVT_DATAVIEW_ITEM_ACTIVATED(ID_VISA_LIST, CVisaSensorConfigDlg::OnItemActivated)
     EVT_BUTTON(wxID_OK, CVisaSensorConfigDlg::OnOk)
     EVT_BUTTON(wxID_CANCEL, CVisaSensorConfigDlg::OnCancel)

@@ -45,9 +45,7 @@ wxSizer* VisaSensorDlgFunc(wxWindow* parent, bool callFit, bool setSizer)
     top->Add(line, 0, wxALIGN_CENTER | wxALL, 5);
 
     wxBoxSizer* okRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(parent, wxID_OK, wxT("OK"));
-    ok->SetDefault();
-    okRow->Add(ok, 0, wxALIGN_CENTER | wxBOTTOM, 5);
+    okRow->Add(new wxButton(parent, wxID_OK, wxT("OK")), 0, wxALIGN_CENTER | wxBOTTOM, 5);
     top->Add(okRow, 0, wxALIGN_CENTER, 0);
 
     if (setSizer)

@@ -3,11 +3,12 @@
 // that qualifies and keeps it; closing it empties the list and hides it.
 #pragma once
 
+#include "ProgramDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/thread.h>
 
-class CFWUpdateReminder : public wxDialog
+class CFWUpdateReminder : public CProgramDialog
 {
 public:
     static constexpr int ID_MESSAGE_TEXT = 10000;

@@ -18,7 +18,7 @@ wxString ReminderMessage()
 } // namespace
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CFWUpdateReminder, wxDialog)
+wxBEGIN_EVENT_TABLE(CFWUpdateReminder, CProgramDialog)
     EVT_CLOSE(CFWUpdateReminder::OnCloseWindow)
     EVT_BUTTON(CFWUpdateReminder::ID_REFRESH, CFWUpdateReminder::ShowSensorList)
     EVT_BUTTON(wxID_OK, CFWUpdateReminder::OnCloseCommand)
@@ -27,8 +27,7 @@ wxEND_EVENT_TABLE()
     // clang-format on
 
     CFWUpdateReminder::CFWUpdateReminder(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-               wxS("dialog"))
+    : CProgramDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, ID_MESSAGE_TEXT, ReminderMessage(), wxDefaultPosition, wxDefaultSize, 0,

@@ -9,9 +9,8 @@
 
 #include "FocusEventHandler.h"
 #include "NumericalConfigRules.h"
+#include "ProgramDialog.h"
 #include "UIValueFormatter.h"
-
-#include <wx/dialog.h>
 
 #include <initializer_list>
 
@@ -25,7 +24,7 @@ class wxNotebook;
 class wxPanel;
 class wxTextCtrl;
 
-class CNumericalConfigDialog : public wxDialog
+class CNumericalConfigDialog : public CProgramDialog
 {
 public:
     static constexpr int COLUMNS = 4;
@@ -56,6 +55,11 @@ public:
     wxNotebook* GetNotebook() const { return m_notebook; }
 
 protected:
+    // The controls sit on the scaled grid (GridPoint, GridSize), which keeps
+    // them clear of one another at the toolkit's sizes: the dialog keeps the
+    // size the grid gives it.
+    void FitLayout() override {}
+
     // The controls every column has.
     struct SValueColumn
     {

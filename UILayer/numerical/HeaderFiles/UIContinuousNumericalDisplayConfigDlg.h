@@ -10,15 +10,14 @@
 
 #include "FocusEventHandler.h"
 #include "NumericalEntities.h"
-
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
 
 #include <memory>
 
 class CUIContinuousNumericalFrame;
 class wxTextCtrl;
 
-class CUIContinuousNumericalDisplayConfigDlg : public wxDialog
+class CUIContinuousNumericalDisplayConfigDlg : public CProgramDialog
 {
 public:
     static constexpr int ID_PANEL = 11418;

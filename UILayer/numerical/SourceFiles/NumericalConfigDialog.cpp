@@ -56,8 +56,8 @@ CNumericalConfigDialog::CNumericalConfigDialog(CUIContinuousNumericalFrame* wind
                                                const wxString& title, const wxPoint& position,
                                                const wxSize& size, long style, const wxChar* titleText,
                                                int helpTopic, LimitRangeClamp limitClamp)
-    : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_window(window),
-      m_titleText(titleText), m_helpTopic(helpTopic), m_limitClamp(limitClamp)
+    : CProgramDialog(window, id, title, position, size, style), m_window(window), m_titleText(titleText),
+      m_helpTopic(helpTopic), m_limitClamp(limitClamp)
 {
 }
 
@@ -149,8 +149,6 @@ void CNumericalConfigDialog::NewButtonRow(wxWindow* panel, int x, int step, int 
     {
         auto* button = new wxButton(panel, b.id, b.label, GridPoint(x, y), GridSize(68, 22));
         ApplySchemeFont(button);
-        if (b.id == wxID_OK)
-            button->SetDefault();
         x += step;
     }
 }

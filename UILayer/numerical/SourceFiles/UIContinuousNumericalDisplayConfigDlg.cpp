@@ -3,8 +3,6 @@
 #include "ColourScheme.h"
 #include "HelpTopic.h"
 #include "NumericalEntitySet.h"
-#include "OwnerCentring.h"
-#include "TitleBarFit.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIMainFrame.h"
 
@@ -21,11 +19,10 @@ constexpr int HELP_DISPLAY_CONFIGURATION = 6710;
 const wxChar* const TITLE_TEXT = wxS("Display Configuration");
 } // namespace
 
-CUIContinuousNumericalDisplayConfigDlg::CUIContinuousNumericalDisplayConfigDlg(CUIContinuousNumericalFrame* window,
-                                                                               wxWindowID id, const wxString& title,
-                                                                               const wxPoint& position,
-                                                                               const wxSize& size, long style)
-    : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_window(window)
+CUIContinuousNumericalDisplayConfigDlg::CUIContinuousNumericalDisplayConfigDlg(
+    CUIContinuousNumericalFrame* window, wxWindowID id, const wxString& title, const wxPoint& position,
+    const wxSize& size, long style)
+    : CProgramDialog(window, id, title, position, size, style), m_window(window)
 {
     CreateControls();
     EnableDialogControl(this, wxID_APPLY, false);
@@ -87,12 +84,7 @@ void CUIContinuousNumericalDisplayConfigDlg::CreateControls()
         const wxChar* label;
     } buttons[] = {{wxID_OK, wxS("OK")}, {wxID_CANCEL, wxS("Cancel")}, {wxID_APPLY, wxS("Apply")}};
     for (const auto& b : buttons)
-    {
-        auto* button = new wxButton(panel, b.id, b.label);
-        if (b.id == wxID_OK)
-            button->SetDefault();
-        buttonRow->Add(button, 0, wxLEFT, 5);
-    }
+        buttonRow->Add(new wxButton(panel, b.id, b.label), 0, wxLEFT, 5);
     if (scheme)
         for (wxWindow* control : panel->GetChildren())
             control->SetFont(scheme->GetFont(1));
@@ -103,10 +95,7 @@ void CUIContinuousNumericalDisplayConfigDlg::CreateControls()
     panel->SetSizer(column);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(panel, 1, wxEXPAND);
-    SetEscapeId(wxID_CANCEL);
     SetSizerAndFit(top);
-    WidenForTitle(this);
-    CentreOverOwner(this);
 }
 
 void CUIContinuousNumericalDisplayConfigDlg::SetDialogTitle()
@@ -114,8 +103,6 @@ void CUIContinuousNumericalDisplayConfigDlg::SetDialogTitle()
     const wxString name = m_window && m_window->GetEntitySet() ? m_window->GetEntitySet()->DisplayEntity.WindowName
                                                                : m_entity->WindowName;
     SetTitle(wxString(TITLE_TEXT) + wxS(" [") + name + wxS("]"));
-    // Wide enough that the title bar shows the whole title.
-    WidenForTitle(this);
 }
 
 void CUIContinuousNumericalDisplayConfigDlg::Apply()

@@ -169,9 +169,7 @@ void CUIContinuousNumericalMathDlg::CreateControls()
     m_notebook->AddPage(limits, wxS("Limits"));
     m_notebook->SetSelection(0);
     NewButtonRow(panel, 246, 80, 309);
-    SetEscapeId(wxID_CANCEL);
     SetClientSize(GridSize(490, 340));
-    Centre();
 }
 
 void CUIContinuousNumericalMathDlg::BindHandlers()

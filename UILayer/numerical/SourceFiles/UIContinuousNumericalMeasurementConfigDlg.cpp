@@ -207,12 +207,7 @@ void CUIContinuousNumericalMeasurementConfigDlg::CreateControls()
     m_notebook->SetSelection(0);
 
     NewButtonRow(panel, 196, 75, 288);
-    SetEscapeId(wxID_CANCEL);
     SetClientSize(GridSize(421, 345));
-    if (GetParent())
-        CentreOnParent(wxBOTH);
-    else
-        Centre();
 }
 
 void CUIContinuousNumericalMeasurementConfigDlg::BindHandlers()

@@ -4,17 +4,9 @@
 #pragma once
 
 #include "FixedLayoutFit.h"
-#include "OnceShown.h"
-
-#include <utility>
 
 namespace HvZOR
 {
 using ::ContentSize;
 using ::FitNotebookPages;
-using ::ForgetBestSizes;
-
-// Runs the fit once, when the window is first on screen: what was fitted at
-// construction is fitted again with the controls' real needs.
-inline void FitOnceShown(wxWindow* window, std::function<void()> fit) { RunOnceShown(window, std::move(fit)); }
 } // namespace HvZOR

@@ -6,10 +6,9 @@
 #pragma once
 
 #include "FocusEventHandler.h"
+#include "ProgramDialog.h"
 #include "StatisticWindowEntities.h"
 #include "StatisticsScaleLimits.h"
-
-#include <wx/dialog.h>
 
 #include <array>
 
@@ -33,7 +32,7 @@ enum EStatisticalConfigDlgId
     ID_STATCFG_CHANNEL_FIRST = 11691
 };
 
-class CUIStatisticalConfigDlg : public wxDialog
+class CUIStatisticalConfigDlg : public CProgramDialog
 {
 public:
     CUIStatisticalConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -51,6 +50,11 @@ public:
     // when any was reset.
     bool CheckDuplicateChannels();
     const CUIStatisticMeasEntityContainer& GetWorkingCopy() const { return m_container; }
+
+protected:
+    // The controls at fixed places are fitted once more with their sizes on
+    // screen.
+    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();

@@ -8,9 +8,8 @@
 #pragma once
 
 #include "FocusEventHandler.h"
+#include "ProgramDialog.h"
 #include "StatisticWindowEntities.h"
-
-#include <wx/dialog.h>
 
 #include <functional>
 
@@ -36,7 +35,7 @@ enum EStatisticalDiagramDlgId
     ID_STATDIAG_NAME = 11700
 };
 
-class CUIStatisticalDiagramDlg : public wxDialog
+class CUIStatisticalDiagramDlg : public CProgramDialog
 {
 public:
     CUIStatisticalDiagramDlg(wxWindow* parent, int page, wxWindowID id, const wxString& title,
@@ -49,8 +48,12 @@ public:
     void GetDiagramEntity(CUIStatisticalDiagramEntity& diagram) const;
     CUIStatisticalDiagramEntity& GetEntity() { return m_diagram; }
     int GetSelectedPage() const;
-    // The dialog widens where the title bar could not show the whole title.
-    void SetTitle(const wxString& title) override;
+
+protected:
+    // The frame holds the notebook, the buttons stand in a row below it;
+    // where the title needs more width, the frame and the notebook widen.
+    void FitLayout() override;
+    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();

@@ -6,9 +6,8 @@
 #pragma once
 
 #include "FocusEventHandler.h"
+#include "ProgramDialog.h"
 #include "StatisticWindowEntities.h"
-
-#include <wx/dialog.h>
 
 class wxCheckBox;
 class wxChoice;
@@ -25,7 +24,7 @@ enum EStatisticalMarkerDlgId
     ID_STATMARK_X_POSITION = 11804
 };
 
-class CUIStatisticalMarkerDlg : public wxDialog
+class CUIStatisticalMarkerDlg : public CProgramDialog
 {
 public:
     CUIStatisticalMarkerDlg(bool pdf, wxWindow* parent, wxWindowID id, const wxString& title,
@@ -36,6 +35,12 @@ public:
                          double yMaximum, const wxString& windowName);
     void GetMarkerValues(CUIMarkerEntity& marker) const;
     void SetMarkerPositions(double x, double y);
+
+protected:
+    // The sizer's layout with every control at least at its best size, once
+    // more with the sizes on screen.
+    void FitLayout() override;
+    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();

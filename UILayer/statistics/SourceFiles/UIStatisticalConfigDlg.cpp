@@ -1,9 +1,6 @@
 #include "UIStatisticalConfigDlg.h"
 
 #include "ColourScheme.h"
-#include "FixedLayoutFit.h"
-#include "OwnerCentring.h"
-#include "StatisticsDialogLayout.h"
 #include "HelpTopic.h"
 #include "MessageBoxes.h"
 #include "StatisticsFieldRules.h"
@@ -30,7 +27,7 @@ constexpr int ErrorDuplicateChannels = 91;
 const wxChar* const NoChannel = wxS("None");
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CUIStatisticalConfigDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CUIStatisticalConfigDlg, CProgramDialog)
     EVT_CLOSE(CUIStatisticalConfigDlg::OnClose)
     EVT_BUTTON(5102, CUIStatisticalConfigDlg::OnApply)
     EVT_BUTTON(5101, CUIStatisticalConfigDlg::OnCancel)
@@ -50,14 +47,13 @@ wxEND_EVENT_TABLE()
 
 CUIStatisticalConfigDlg::CUIStatisticalConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title,
                                                  const wxPoint& position, const wxSize& size, long style)
-    : wxDialog(parent, id, title, position, size, style, wxS("dialog"))
+    : CProgramDialog(parent, id, title, position, size, style)
 {
     CreateControls();
     EnableApply(false);
     wxTextValidator samples(wxFILTER_INCLUDE_CHAR_LIST);
     samples.SetCharIncludes(wxS("0123456789ekmM"));
     m_totalSamples->SetValidator(samples);
-    SetEscapeId(5101);
     if (wxWindow* cancel = FindWindow(5101))
         cancel->SetFocus();
 }
@@ -72,7 +68,6 @@ void CUIStatisticalConfigDlg::CreateControls()
 {
     SetTitle(wxS("Configuration"));
     SetSize(8, 8, 425, 390);
-    CentreOnParent(wxBOTH);
     const wxFont font = CColourScheme::GetScheme()->GetFont(1);
     auto text = [&](int id, const wxString& label, int x, int y, long style = 0) {
         return new wxStaticText(this, id, label, wxPoint(x, y), wxDefaultSize, style);
@@ -118,9 +113,8 @@ void CUIStatisticalConfigDlg::CreateControls()
     new wxStaticBox(this, 11670, wxS("AWGN"), wxPoint(10, 264), wxSize(243, 44));
     text(11672, wxS("Show Ref. Curve"), 20, 283);
     m_refCurve = new wxCheckBox(this, ID_STATCFG_REF_CURVE, wxEmptyString, wxPoint(146, 283), wxSize(17, 17));
-    auto* ok = new wxButton(this, 5100, wxS("OK"), wxPoint(180, 320), wxSize(70, 25), 0, wxDefaultValidator,
-                            wxS("m_pStatsConfig_OK_Button"));
-    ok->SetDefault();
+    new wxButton(this, 5100, wxS("OK"), wxPoint(180, 320), wxSize(70, 25), 0, wxDefaultValidator,
+                 wxS("m_pStatsConfig_OK_Button"));
     new wxButton(this, 5101, wxS("Cancel"), wxPoint(260, 320), wxSize(70, 25), 0, wxDefaultValidator,
                  wxS("m_pStatsConfig_Cancel_Button"));
     new wxButton(this, 5102, wxS("Apply"), wxPoint(340, 320), wxSize(70, 25), 0, wxDefaultValidator,
@@ -130,18 +124,6 @@ void CUIStatisticalConfigDlg::CreateControls()
             child->SetFont(font);
     m_totalSamples->SetMaxLength(11);
     SetSize(435, 390);
-    // The controls get the sizes the toolkit needs in the arrangement above;
-    // the dialog holds them all and opens over its window.
-    const auto fit = [this] {
-        FitFixedLayout(this);
-        SetClientSize(ContentSize(this) + wxSize(8, 8));
-        CentreOverOwner(this);
-    };
-    fit();
-    FitOnceShown(this, [this, fit] {
-        ForgetBestSizes(this);
-        fit();
-    });
     m_focusHandler.Attach(m_totalSamples);
     m_totalSamples->ChangeValue(FormatTotalSamples(1e8));
     m_distFunc->SetValue(wxS("CCDF(Log)"));

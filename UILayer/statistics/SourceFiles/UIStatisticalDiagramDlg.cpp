@@ -1,7 +1,6 @@
 #include "UIStatisticalDiagramDlg.h"
 
 #include "FixedLayoutFit.h"
-#include "OwnerCentring.h"
 #include "StatisticsDialogLayout.h"
 #include "TitleBarFit.h"
 
@@ -47,7 +46,7 @@ wxTextValidator Filter(const wxString& characters)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CUIStatisticalDiagramDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CUIStatisticalDiagramDlg, CProgramDialog)
     EVT_BUTTON(5100, CUIStatisticalDiagramDlg::OnOk)
     EVT_BUTTON(5101, CUIStatisticalDiagramDlg::OnCancel)
     EVT_BUTTON(5102, CUIStatisticalDiagramDlg::OnApply)
@@ -83,7 +82,7 @@ wxEND_EVENT_TABLE()
 
 CUIStatisticalDiagramDlg::CUIStatisticalDiagramDlg(wxWindow* parent, int page, wxWindowID id, const wxString& title,
                                                    const wxPoint& position, const wxSize& size, long style)
-    : wxDialog(parent, id, title, position, size, style, wxS("dialog")), m_page(page)
+    : CProgramDialog(parent, id, title, position, size, style), m_page(page)
 {
     CreateControls();
     EnableApply(false);
@@ -97,7 +96,6 @@ CUIStatisticalDiagramDlg::CUIStatisticalDiagramDlg(wxWindow* parent, int page, w
                             static_cast<wxWindow*>(m_cdfPerDiv), static_cast<wxWindow*>(m_pdfMinimum),
                             static_cast<wxWindow*>(m_pdfPerDiv), static_cast<wxWindow*>(m_reference)})
         m_focusHandler.Attach(field);
-    SetEscapeId(5101);
     if (wxWindow* cancel = FindWindow(5101))
         cancel->SetFocus();
 }
@@ -120,7 +118,6 @@ CUIStatisticalDiagramDlg::~CUIStatisticalDiagramDlg()
 void CUIStatisticalDiagramDlg::CreateControls()
 {
     SetSize(8, 8, 268, 392);
-    CentreOnParent(wxBOTH);
     auto* outer = new wxPanel(this, 11713, wxPoint(0, 0), wxSize(249, 451), wxTAB_TRAVERSAL | wxNO_BORDER);
     // The frame's top edge lies on the panel's (the panel holds all of it).
     new wxStaticBox(outer, 11712, wxEmptyString, wxPoint(5, 0), wxSize(242, 316));
@@ -158,7 +155,7 @@ void CUIStatisticalDiagramDlg::CreateControls()
     m_grid->SetValue(true);
     new wxStaticText(plot, 11699, wxS("Name"), wxPoint(10, 80));
     m_name = new wxTextCtrl(plot, ID_STATDIAG_NAME, wxS("Statistics"), wxPoint(81, 77), wxSize(118, 21), enter);
-    (new wxButton(outer, 5100, wxS("OK"), wxPoint(41, 321), wxSize(60, 25)))->SetDefault();
+    new wxButton(outer, 5100, wxS("OK"), wxPoint(41, 321), wxSize(60, 25));
     new wxButton(outer, 5101, wxS("Cancel"), wxPoint(108, 321), wxSize(60, 25));
     new wxButton(outer, 5102, wxS("Apply"), wxPoint(174, 321), wxSize(60, 25));
     for (wxTextCtrl* field : {m_powerPerDiv, m_cdfMinimum, m_cdfPerDiv, m_pdfMinimum, m_pdfPerDiv})
@@ -219,19 +216,11 @@ void CUIStatisticalDiagramDlg::CreateControls()
             width += shortfall;
         }
     };
-    m_fitLayout();
-    CentreOverOwner(this);
-    FitOnceShown(this, [this] {
-        ForgetBestSizes(this);
-        m_fitLayout();
-        CentreOverOwner(this);
-    });
 }
 
-void CUIStatisticalDiagramDlg::SetTitle(const wxString& title)
+void CUIStatisticalDiagramDlg::FitLayout()
 {
-    wxDialog::SetTitle(title);
-    if (m_fitLayout && TitleBarShortfall(this) > 0)
+    if (m_fitLayout)
         m_fitLayout();
 }
 

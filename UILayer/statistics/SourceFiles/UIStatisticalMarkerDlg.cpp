@@ -4,10 +4,7 @@
 
 #include "HelpTopic.h"
 #include "NumberText.h"
-#include "OwnerCentring.h"
-#include "StatisticsDialogLayout.h"
 #include "StatisticsFieldRules.h"
-#include "TitleBarFit.h"
 #include "UIPowerValidation.h"
 #include "UIStatisticalFrame.h"
 
@@ -50,7 +47,7 @@ wxBitmap MarkerPicture(bool vertical, int width, int height)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CUIStatisticalMarkerDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CUIStatisticalMarkerDlg, CProgramDialog)
     EVT_BUTTON(5102, CUIStatisticalMarkerDlg::OnApply)
     EVT_BUTTON(5101, CUIStatisticalMarkerDlg::OnCancel)
     EVT_BUTTON(5100, CUIStatisticalMarkerDlg::OnOK)
@@ -68,10 +65,9 @@ wxEND_EVENT_TABLE()
 
 CUIStatisticalMarkerDlg::CUIStatisticalMarkerDlg(bool pdf, wxWindow* parent, wxWindowID id, const wxString& title,
                                                  const wxPoint& position, const wxSize& size, long style)
-    : wxDialog(parent, id, title, position, size, style, wxS("dialog")), m_pdf(pdf)
+    : CProgramDialog(parent, id, title, position, size, style), m_pdf(pdf)
 {
     CreateControls();
-    SetEscapeId(5101);
     EnableApply(false);
     m_xPosition->SetValidator(MarkerFieldFilter(wxS("0123456789.,- DdBbMm")));
     m_yPosition->SetValidator(MarkerFieldFilter(wxS("0123456789.,- %")));
@@ -140,24 +136,21 @@ void CUIStatisticalMarkerDlg::CreateControls()
     frame->Add(grid, 0, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, 5100, wxS("OK"), wxDefaultPosition, wxSize(60, -1));
-    ok->SetDefault();
-    buttons->Add(ok, 0, centred, 5);
+    buttons->Add(new wxButton(this, 5100, wxS("OK"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     buttons->Add(new wxButton(this, 5101, wxS("Cancel"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     buttons->Add(new wxButton(this, 5102, wxS("Apply"), wxDefaultPosition, wxSize(60, -1)), 0, centred, 5);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    SetSizer(top);
+    FitLayout();
+}
+
+void CUIStatisticalMarkerDlg::FitLayout()
+{
     // The sizes above are the least each control gets: what the toolkit
     // needs to show it whole comes first.
-    const auto fit = [this] {
-        HoldBestSizes(this);
-        GetSizer()->SetSizeHints(this);
-        // Wide enough that the title bar shows the whole title.
-        WidenForTitle(this);
-        CentreOverOwner(this);
-    };
-    SetSizer(top);
-    fit();
-    FitOnceShown(this, fit);
+    HoldBestSizes(this);
+    GetSizer()->SetSizeHints(this);
+    CProgramDialog::FitLayout();
 }
 
 void CUIStatisticalMarkerDlg::EnableApply(bool enable)
@@ -202,7 +195,6 @@ void CUIStatisticalMarkerDlg::SetMarkerValues(const CUIMarkerEntity& marker, dou
     m_yMinimum = yMinimum;
     m_yMaximum = yMaximum;
     SetTitle(wxS("Marker Configuration [") + windowName + wxS("]"));
-    WidenForTitle(this);
     EnableApply(false);
 }
 

@@ -5,17 +5,16 @@
 #pragma once
 
 #include "FocusEventHandler.h"
+#include "ProgramDialog.h"
 #include "TimeslotDiagConfigEntity.h"
 #include "UIValueFormatter.h"
-
-#include <wx/dialog.h>
 
 class wxCheckBox;
 class wxNotebook;
 class wxRadioButton;
 class wxTextCtrl;
 
-class CTimeslotDiagConfigDlg : public wxDialog
+class CTimeslotDiagConfigDlg : public CProgramDialog
 {
 public:
     enum
@@ -36,8 +35,6 @@ public:
     CTimeslotDiagConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title);
     ~CTimeslotDiagConfigDlg() override;
 
-    bool Show(bool show = true) override;
-
     void SetDiagramEntity(const CUITimeslotDiagConfigEntity& record);
     void SetUnit(const wxString& unit);
     void UpdateControls(int page);
@@ -46,9 +43,14 @@ public:
     CUITimeslotDiagConfigEntity& GetWorkingEntity() { return m_entity; }
     int GetSelectedPage() const;
 
+protected:
+    // The power fields as wide as their longest values, then the panel's
+    // fixed layout (FitTimeslotDialog), once more with the sizes on screen.
+    void FitLayout() override;
+    bool FitsAgainOnceShown() const override { return true; }
+
 private:
     void CreateControls();
-    void FitLayout();
     void WriteField(wxTextCtrl* field, const wxString& text);
     wxString FormatPower(double value, const wxString& unit);
     // The entered value in the record's unit; false when the text is refused.
@@ -75,7 +77,6 @@ private:
 
     wxNotebook* m_notebook = nullptr;
     wxWindow* m_panel = nullptr;
-    bool m_fittedShown = false;
     wxTextCtrl* m_minPower = nullptr;
     wxRadioButton* m_maxRadio = nullptr;
     wxTextCtrl* m_maxPower = nullptr;

@@ -10,10 +10,10 @@
 
 #include "FocusEventHandler.h"
 #include "NumericalEntities.h"
+#include "ProgramDialog.h"
 #include "TimeSlotList.h"
 #include "UIValueFormatter.h"
 
-#include <wx/dialog.h>
 #include <wx/timer.h>
 
 class wxButton;
@@ -24,7 +24,7 @@ class wxSpinCtrl;
 class wxSpinEvent;
 class wxTextCtrl;
 
-class CTimeslotMeasConfigDlg : public wxDialog
+class CTimeslotMeasConfigDlg : public CProgramDialog
 {
 public:
     enum
@@ -54,8 +54,6 @@ public:
     CTimeslotMeasConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title);
     ~CTimeslotMeasConfigDlg() override;
 
-    bool Show(bool show = true) override;
-
     void SetChannelChoices(const wxArrayString& names);
     void SetMeasEntity(const CUITimeslotMeasConfigEntity& record);
     void UpdateControls(int page);
@@ -70,6 +68,12 @@ public:
     CUITimeslotMeasConfigEntity& GetWorkingEntity() { return m_entity; }
     wxString GetChannelName() const { return m_entity.SelectedChannel; }
     int GetSelectedPage() const;
+
+protected:
+    // The panel's fixed layout (FitTimeslotDialog), once more with the sizes
+    // on screen (and the lists and fields holding their values).
+    void FitLayout() override;
+    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();
@@ -119,7 +123,6 @@ private:
     wxTextCtrl* m_slotList = nullptr;
     wxNotebook* m_notebook = nullptr;
     wxWindow* m_panel = nullptr;
-    bool m_fittedShown = false;
     wxCheckBox* m_auto = nullptr;
     wxSpinCtrl* m_count = nullptr;
     wxSpinCtrl* m_avgRefSlot = nullptr;

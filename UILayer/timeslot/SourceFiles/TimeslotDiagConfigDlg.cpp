@@ -27,7 +27,7 @@ const int NAME_FIELD_PADDING = 24;
 } // namespace
 
 CTimeslotDiagConfigDlg::CTimeslotDiagConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title)
-    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, wxS("dialog"))
+    : CProgramDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
     CreateControls();
     EnableApply(false);
@@ -76,7 +76,7 @@ void CTimeslotDiagConfigDlg::CreateControls()
     auto* panel = new wxPanel(this, 11418, wxPoint(0, 0), wxSize(256, 240), wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
     panel->SetFont(font);
     new wxStaticBox(panel, 8129, wxEmptyString, wxPoint(2, 2), wxSize(240, 178), 0, wxS("groupBox"));
-    (new wxButton(panel, ID_OK, wxS("OK"), wxPoint(41, 184), wxSize(60, 25)))->SetDefault();
+    new wxButton(panel, ID_OK, wxS("OK"), wxPoint(41, 184), wxSize(60, 25));
     new wxButton(panel, ID_CANCEL, wxS("Cancel"), wxPoint(108, 184), wxSize(60, 25));
     new wxButton(panel, ID_APPLY, wxS("Apply"), wxPoint(174, 184), wxSize(60, 25));
     m_notebook = new wxNotebook(panel, ID_NOTEBOOK, wxPoint(5, 12), wxSize(232, 160), 0, wxS("notebook"));
@@ -121,35 +121,19 @@ void CTimeslotDiagConfigDlg::CreateControls()
         field->SetMaxLength(14);
     m_name->SetMaxLength(50);
     m_panel = panel;
-    FitLayout();
-    SetEscapeId(ID_CANCEL);
 }
 
 void CTimeslotDiagConfigDlg::FitLayout()
 {
     // The power fields show the longest value of any unit, the name field
     // at least a window's own name; then every control gets the size the
-    // toolkit needs in the arrangement above, and the dialog opens over its
-    // window.
+    // toolkit needs in the arrangement above.
     for (wxTextCtrl* field : {m_minPower, m_maxPower, m_powerDiv})
         field->SetSize(std::max(field->GetSize().x, PowerFieldWidth(field)), -1);
     const int nameText = std::max(m_name->GetTextExtent(wxS("Timeslot Window 88")).x,
                                   m_name->GetTextExtent(m_name->GetValue()).x);
     m_name->SetSize(std::max(m_name->GetSize().x, nameText + NAME_FIELD_PADDING), -1);
     FitTimeslotDialog(this, m_panel, m_notebook);
-}
-
-bool CTimeslotDiagConfigDlg::Show(bool show)
-{
-    const bool changed = wxDialog::Show(show);
-    // Shown, the controls know their sizes for certain (and the fields hold
-    // their values): fitted once more.
-    if (show && !m_fittedShown)
-    {
-        m_fittedShown = true;
-        FitLayout();
-    }
-    return changed;
 }
 
 void CTimeslotDiagConfigDlg::SetDiagramEntity(const CUITimeslotDiagConfigEntity& record)

@@ -1,7 +1,6 @@
 #include "TimeslotDialogLayout.h"
 
 #include "FixedLayoutFit.h"
-#include "OwnerCentring.h"
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
@@ -125,5 +124,4 @@ void FitTimeslotDialog(wxDialog* dialog, wxWindow* panel, wxNotebook* book)
             child->Move(child->GetPosition().x + shift, child->GetPosition().y);
     panel->SetSize(width, bottom + PANEL_MARGIN);
     dialog->SetClientSize(panel->GetSize());
-    CentreOverOwner(dialog);
 }

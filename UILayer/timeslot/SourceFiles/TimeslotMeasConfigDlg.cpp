@@ -47,8 +47,8 @@ wxStaticText* Label(wxWindow* parent, int id, const wxString& text, const wxPoin
 } // namespace
 
 CTimeslotMeasConfigDlg::CTimeslotMeasConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title)
-    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, wxS("dialog")),
+    : CProgramDialog(parent, id, title, wxDefaultPosition, wxDefaultSize,
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, wxS("dialog")),
       m_countTimer(this, ID_COUNT_TIMER)
 {
     CreateControls();
@@ -107,8 +107,8 @@ void CTimeslotMeasConfigDlg::CreateControls()
     auto* panel = new wxPanel(this, 11878, wxPoint(0, 0), wxSize(253, 318), wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
     panel->SetFont(font);
     new wxStaticBox(panel, 11369, wxEmptyString, wxPoint(7, 1), wxSize(240, 258), 0, wxS("groupBox"));
-    (new wxButton(panel, ID_OK, wxS("OK"), wxPoint(44, 264), wxSize(60, 25), 0, wxDefaultValidator, wxS("button")))
-        ->SetDefault();
+    new wxButton(panel, ID_OK, wxS("OK"), wxPoint(44, 264), wxSize(60, 25), 0, wxDefaultValidator,
+                 wxS("button"));
     new wxButton(panel, ID_CANCEL, wxS("Cancel"), wxPoint(111, 264), wxSize(60, 25), 0, wxDefaultValidator, wxS("button"));
     new wxButton(panel, ID_APPLY, wxS("Apply"), wxPoint(178, 264), wxSize(60, 25), 0, wxDefaultValidator, wxS("button"));
     Label(panel, 11402, wxS("Channel"), wxPoint(17, 16), wxS("staticText"));
@@ -175,23 +175,13 @@ void CTimeslotMeasConfigDlg::CreateControls()
     // The reference value shows the longest value of its units whole.
     m_refValue->SetSize(std::max(m_refValue->GetSize().x, PowerFieldWidth(m_refValue)), -1);
     m_panel = panel;
-    // The controls get the sizes the toolkit needs in the arrangement above;
-    // the dialog holds them all and opens over its window.
-    FitTimeslotDialog(this, m_panel, m_notebook);
-    SetEscapeId(ID_CANCEL);
 }
 
-bool CTimeslotMeasConfigDlg::Show(bool show)
+void CTimeslotMeasConfigDlg::FitLayout()
 {
-    const bool changed = wxDialog::Show(show);
-    // Shown, the controls know their sizes for certain (and the lists and
-    // fields hold their values): fitted once more.
-    if (show && !m_fittedShown)
-    {
-        m_fittedShown = true;
-        FitTimeslotDialog(this, m_panel, m_notebook);
-    }
-    return changed;
+    // The controls get the sizes the toolkit needs in the arrangement above;
+    // the dialog holds them all.
+    FitTimeslotDialog(this, m_panel, m_notebook);
 }
 
 void CTimeslotMeasConfigDlg::SetChannelChoices(const wxArrayString& names)

@@ -6,11 +6,10 @@
 // EVT_MARKER_PANEL_CHANGED. Modeless, at most one per window.
 #pragma once
 
+#include "ProgramDialog.h"
 #include "TraceWindowDialog.h"
 #include "UIPowerValidation.h"
 #include "UITimeValidation.h"
-
-#include <wx/dialog.h>
 
 #include <memory>
 
@@ -27,7 +26,7 @@ struct SMarkerChoiceRow;
 
 wxDECLARE_EVENT(EVT_MARKER_PANEL_CHANGED, wxCommandEvent);
 
-class CUIMarkerPanel : public wxDialog, public ITraceWindowDialog
+class CUIMarkerPanel : public CProgramDialog, public ITraceWindowDialog
 {
 public:
     enum EControlId

@@ -5,16 +5,15 @@
 // math lists and tables. Modeless, at most one per window.
 #pragma once
 
+#include "ProgramDialog.h"
 #include "TraceWindowDialog.h"
-
-#include <wx/dialog.h>
 
 class CUITraceFrame;
 class wxCheckBox;
 class wxComboBox;
 class wxButton;
 
-class CUIMathDlg : public wxDialog, public ITraceWindowDialog
+class CUIMathDlg : public CProgramDialog, public ITraceWindowDialog
 {
 public:
     enum EControlId

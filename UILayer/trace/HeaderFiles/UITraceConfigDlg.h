@@ -7,10 +7,9 @@
 #pragma once
 
 #include "FocusEventHandler.h"
+#include "ProgramDialog.h"
 #include "TraceEntities.h"
 #include "TraceWindowDialog.h"
-
-#include <wx/dialog.h>
 
 #include <memory>
 #include <vector>
@@ -23,7 +22,7 @@ class wxSpinCtrl;
 class wxSpinEvent;
 struct SAvgCountLimits;
 
-class CUITraceConfigDlg : public wxDialog, public ITraceWindowDialog
+class CUITraceConfigDlg : public CProgramDialog, public ITraceWindowDialog
 {
 public:
     // Control ids by trace (1..4).

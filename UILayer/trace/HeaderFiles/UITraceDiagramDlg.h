@@ -7,12 +7,12 @@
 #pragma once
 
 #include "FocusEventHandler.h"
+#include "ProgramDialog.h"
 #include "TraceWindowDialog.h"
 #include "UIPowerValidation.h"
 #include "UITimeValidation.h"
 #include "UIUnitlessValidation.h"
 
-#include <wx/dialog.h>
 #include <wx/treectrl.h>
 
 #include <memory>
@@ -25,7 +25,7 @@ class wxComboBox;
 class wxNotebook;
 class wxTextCtrl;
 
-class CUITraceDiagramDlg : public wxDialog, public ITraceWindowDialog
+class CUITraceDiagramDlg : public CProgramDialog, public ITraceWindowDialog
 {
 public:
     enum EControlId

@@ -8,8 +8,6 @@
 #include "MarkerPanelRules.h"
 #include "MarkerParamsXml.h"
 #include "MessageBoxes.h"
-#include "OwnerCentring.h"
-#include "TitleBarFit.h"
 #include "TraceDisplayWindow.h"
 #include "UITraceMarkerEntity.h"
 #include "UserDataFolder.h"
@@ -80,7 +78,7 @@ wxPGChoices MakeChoices(const SMarkerChoiceRow& row)
 } // namespace
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUIMarkerPanel, wxDialog)
+wxBEGIN_EVENT_TABLE(CUIMarkerPanel, CProgramDialog)
     EVT_CLOSE(CUIMarkerPanel::OnClose)
     EVT_BUTTON(CUIMarkerPanel::ID_OK, CUIMarkerPanel::OnOK)
     EVT_BUTTON(CUIMarkerPanel::ID_CANCEL, CUIMarkerPanel::OnCancel)
@@ -99,7 +97,7 @@ wxEND_EVENT_TABLE()
     CUIMarkerPanel::CUIMarkerPanel(CUITraceMarkerList* windowMarkers, wxWindow* parent, wxWindowID id,
                                    const wxString& title, const wxPoint& position, const wxSize& size,
                                    long style)
-    : wxDialog(parent, id, title, position, size, style, wxS("dialog")), m_pMarkers(new CUITraceMarkerList()),
+    : CProgramDialog(parent, id, title, position, size, style), m_pMarkers(new CUITraceMarkerList()),
       m_pWindowMarkers(windowMarkers)
 {
     CreateControls();
@@ -107,7 +105,6 @@ wxEND_EVENT_TABLE()
     // The name field shows the name it got whole.
     WidenFieldFor(m_pNameText, m_pNameText->GetValue());
     GetSizer()->SetSizeHints(this);
-    KeepCentredOverOwner(this);
 }
 
 CUIMarkerPanel::~CUIMarkerPanel() = default;
@@ -170,7 +167,6 @@ void CUIMarkerPanel::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_pOkButton = new wxButton(this, ID_OK, wxS("OK"));
-    m_pOkButton->SetDefault();
     m_pCancelButton = new wxButton(this, ID_CANCEL, wxS("Cancel"));
     m_pApplyButton = new wxButton(this, ID_APPLY, wxS("Apply"));
     for (wxButton* button : {m_pOkButton, m_pCancelButton, m_pApplyButton})
@@ -178,7 +174,6 @@ void CUIMarkerPanel::CreateControls()
     top->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizerAndFit(top);
     EnableApply(false);
-    SetEscapeId(ID_CANCEL);
     m_pCancelButton->SetFocus();
 }
 
@@ -386,7 +381,6 @@ void CUIMarkerPanel::EnableApply(bool enable)
 void CUIMarkerPanel::SetWindowName(const wxString& name)
 {
     SetTitle(wxS("Marker Configuration [") + name + wxS("]"));
-    WidenForTitle(this);
 }
 
 void CUIMarkerPanel::SetPowerUnit(const wxString& unit)

@@ -3,12 +3,10 @@
 #include "CSRepository.h"
 #include "ColourScheme.h"
 #include "ConfigEntities.h"
-#include "FixedLayoutFit.h"
 #include "FocusEventHandler.h"
 #include "HelpTopic.h"
 #include "MessageBoxes.h"
 #include "ProgramPictures.h"
-#include "TitleBarFit.h"
 #include "TraceMathDlgRules.h"
 #include "UITraceFrame.h"
 
@@ -40,7 +38,7 @@ const wxString Operations[] = {wxS("Ratio"), wxS("Diff"), wxS("SWR")};
 } // namespace
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUIMathDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CUIMathDlg, CProgramDialog)
     EVT_CLOSE(CUIMathDlg::OnClose)
     EVT_CHECKBOX(11921, CUIMathDlg::OnViewCheck)
     EVT_CHECKBOX(11920, CUIMathDlg::OnViewCheck)
@@ -82,15 +80,14 @@ wxEND_EVENT_TABLE()
     // clang-format on
 
     CUIMathDlg::CUIMathDlg(CUITraceFrame* window)
-    : wxDialog(window, 1, wxS("CUIMathDlg"), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+    : CProgramDialog(window, 1, wxS("CUIMathDlg"), wxDefaultPosition, wxDefaultSize,
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_pWindow(window)
 {
     CreateControls();
     EnableApply(false);
     FillFeedChoices();
     UpdateAllControls();
-    SetEscapeId(wxID_CANCEL);
 }
 
 CUIMathDlg::~CUIMathDlg()
@@ -150,17 +147,15 @@ void CUIMathDlg::CreateControls()
         m_pGate[m] = check(GateIds[m], 206);
         m_pTimeslot[m] = check(TimeslotIds[m], 226);
     }
-    (new wxButton(outer, wxID_OK, wxS("OK"), wxPoint(323, 279), ButtonSize))->SetDefault();
+    new wxButton(outer, wxID_OK, wxS("OK"), wxPoint(323, 279), ButtonSize);
     new wxButton(outer, wxID_CANCEL, wxS("Cancel"), wxPoint(393, 279), ButtonSize);
     new wxButton(outer, wxID_APPLY, wxS("Apply"), wxPoint(463, 279), ButtonSize);
-    FitFixedDialog(this);
 }
 
 void CUIMathDlg::SetWindowName(const wxString& name)
 {
     m_windowName = name;
     SetTitle(wxS("Math Configuration [") + name + wxS("]"));
-    WidenForTitle(this);
 }
 
 void CUIMathDlg::FillFeedChoices()

@@ -5,8 +5,6 @@
 #include "HelpTopic.h"
 #include "MeasWindowEvents.h"
 #include "MessageBoxes.h"
-#include "OwnerCentring.h"
-#include "TitleBarFit.h"
 #include "TraceConfigDlgRules.h"
 #include "UITraceFrame.h"
 
@@ -46,7 +44,7 @@ constexpr int CellBorder = 5;
 #define SPIN_AND_ENTER(id) \
     EVT_SPINCTRL(id, CUITraceConfigDlg::OnAvgCountSpin) EVT_TEXT_ENTER(id, CUITraceConfigDlg::OnAvgCountEnter) \
     EVT_COMMAND(id, wxEVT_COMMAND_KILL_FOCUS, CUITraceConfigDlg::OnAvgCountEnter)
-wxBEGIN_EVENT_TABLE(CUITraceConfigDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CUITraceConfigDlg, CProgramDialog)
     EVT_CLOSE(CUITraceConfigDlg::OnClose)
     EVT_BUTTON(wxID_APPLY, CUITraceConfigDlg::OnApply)
     EVT_BUTTON(wxID_CANCEL, CUITraceConfigDlg::OnCancel)
@@ -71,7 +69,7 @@ wxEND_EVENT_TABLE()
 
     CUITraceConfigDlg::CUITraceConfigDlg(CUITraceFrame* window, wxWindowID id, const wxString& title,
                                          const wxPoint& position, const wxSize& size, long style)
-    : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_pTraceWindow(window)
+    : CProgramDialog(window, id, title, position, size, style), m_pTraceWindow(window)
 {
     CreateControls();
     EnableApply(false);
@@ -84,7 +82,6 @@ wxEND_EVENT_TABLE()
     UpdateAveragingControls();
     UpdateAveragingCountControls();
     AlignColumns();
-    SetEscapeId(wxID_CANCEL);
     for (wxSpinCtrl* spin : m_pAvgCountSpin)
         m_focusForwarder.Attach(spin);
     m_pCancelButton->SetFocus();
@@ -198,7 +195,6 @@ void CUITraceConfigDlg::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_pOKButton = new wxButton(this, wxID_OK, wxS("OK"));
-    m_pOKButton->SetDefault();
     m_pCancelButton = new wxButton(this, wxID_CANCEL, wxS("Cancel"));
     m_pApplyButton = new wxButton(this, wxID_APPLY, wxS("Apply"));
     for (wxButton* button : {m_pOKButton, m_pCancelButton, m_pApplyButton})
@@ -236,8 +232,6 @@ void CUITraceConfigDlg::AlignColumns()
             if (wxSizerItem* item = check->GetContainingSizer()->GetItem(check))
                 item->SetBorder(std::max(0, (column + 2 * CellBorder - check->GetMinSize().x) / 2));
     GetSizer()->SetSizeHints(this);
-    WidenForTitle(this);
-    KeepCentredOverOwner(this);
 }
 
 // --- Helpers ---
@@ -293,7 +287,6 @@ void CUITraceConfigDlg::SetWindowName(const wxString& name)
 {
     m_windowName = name;
     SetTitle(wxS("Trace Configuration [") + name + wxS("]"));
-    WidenForTitle(this);
 }
 
 // --- Loading and control updates ---

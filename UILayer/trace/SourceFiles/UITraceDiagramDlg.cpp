@@ -6,7 +6,6 @@
 #include "PulseParams.h"
 #include "TimeSlotList.h"
 #include "TraceDiagramDlgRules.h"
-#include "TitleBarFit.h"
 #include "TraceDisplayOverlays.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
@@ -98,7 +97,7 @@ wxTextValidator CharacterValidator(const wxArrayString& characters)
 } // namespace
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUITraceDiagramDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CUITraceDiagramDlg, CProgramDialog)
     EVT_COMBOBOX(CUITraceDiagramDlg::ID_UNIT_CHOICE, CUITraceDiagramDlg::OnUnitSelected)
     EVT_COMBOBOX(CUITraceDiagramDlg::ID_TABLE_RESOLUTION, CUITraceDiagramDlg::OnTableResolution)
     EVT_TEXT_ENTER(CUITraceDiagramDlg::ID_TIME_PER_DIV, CUITraceDiagramDlg::OnTimePerDiv)
@@ -139,7 +138,7 @@ wxEND_EVENT_TABLE()
 
     CUITraceDiagramDlg::CUITraceDiagramDlg(CUITraceFrame* window, wxWindowID id, const wxString& title,
                                            const wxPoint& position, const wxSize& size, long style)
-    : wxDialog(window, id, title, position, size, style, wxS("dialog")), m_pWindow(window)
+    : CProgramDialog(window, id, title, position, size, style), m_pWindow(window)
 {
     m_pCopy.reset(new CUITraceDiagDlgEntity(window));
     *m_pCopy = window->GetDiagramRecord();
@@ -148,7 +147,6 @@ wxEND_EVENT_TABLE()
     if (HvZOR::CUITraceDisplay* display = window->GetTraceDisplay(); display && display->IsZoomed())
         for (int page : {0, 1, 4})
             m_pNotebook->GetPage(page)->Disable();
-    SetEscapeId(wxID_CANCEL);
 
     EnableApply(false);
     InitControls();
@@ -172,14 +170,12 @@ wxEND_EVENT_TABLE()
     if (page >= 0 && page < static_cast<int>(m_pNotebook->GetPageCount()))
         m_pNotebook->SetSelection(page);
     SetTitle(wxS("Diagram Configuration [") + window->GetDiagramRecord().WindowName + wxS("]"));
-    // The fields as wide as their longest values; then every page, the
-    // book with its whole tab row and the frame take the sizes the toolkit
-    // needs, and the dialog holds them and its title.
+    // The fields as wide as their longest values (the fixed layout's fit
+    // gives the rest their sizes when the dialog is first shown).
     for (wxTextCtrl* field : {m_pRefTime, m_pTimePerDiv})
         WidenFieldFor(field, wxS("-999.999 ms"));
     for (wxTextCtrl* field : {m_pRefPower, m_pPowerPerDiv})
         WidenFieldFor(field, wxS("-100.000 dBuV"));
-    FitFixedDialog(this);
     EnableApply(false);
     FindWindow(wxID_CANCEL)->SetFocus();
 }
@@ -206,7 +202,7 @@ void CUITraceDiagramDlg::CreateControls()
     m_pNotebook->AddPage(CreateGatesPage(m_pNotebook), wxString(wxS("Gates")) + wxS("/") + wxS("Timeslots"));
     m_pNotebook->AddPage(CreatePulsePage(m_pNotebook), wxS("Pulse"));
     m_pNotebook->AddPage(CreatePlotPage(m_pNotebook), wxS("Plot"));
-    (new wxButton(panel, wxID_OK, wxS("OK"), wxPoint(75, 319), wxSize(60, 25)))->SetDefault();
+    new wxButton(panel, wxID_OK, wxS("OK"), wxPoint(75, 319), wxSize(60, 25));
     new wxButton(panel, wxID_CANCEL, wxS("Cancel"), wxPoint(142, 319), wxSize(60, 25));
     new wxButton(panel, wxID_APPLY, wxS("Apply"), wxPoint(208, 319), wxSize(60, 25));
 }
@@ -749,8 +745,6 @@ void CUITraceDiagramDlg::ApplySettings()
     if (HvZOR::CUITraceDisplay* display = m_pWindow->GetTraceDisplay())
         display->UpdateGateTooShortFlags();
     SetTitle(wxS("Diagram Configuration [") + window.WindowName + wxS("]"));
-    // A longer name lengthens the title.
-    WidenForTitle(this);
     m_pCopy->YUnitChanged = false;
 }
 

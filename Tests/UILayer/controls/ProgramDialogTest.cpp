@@ -1,0 +1,194 @@
+// The dialog base: button roles found by id or label, the centring at every
+// opening, the width for a new title, and the work that waits for a
+// window's first show.
+#include "ProgramDialog.h"
+#include "GuiEvents.h"
+#include "LayoutCheck.h"
+#include "OnceShown.h"
+#include "TestDisplay.h"
+#include "TitleBarFit.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace HvTest;
+
+namespace
+{
+struct SButton
+{
+    int id;
+    const char* label;
+};
+
+// A dialog laid out by a sizer with the given buttons in a row.
+class CButtonRowDialog : public CProgramDialog
+{
+public:
+    CButtonRowDialog(wxWindow* owner, const std::vector<SButton>& buttons)
+        : CProgramDialog(owner, wxID_ANY, wxS("Buttons"))
+    {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        for (const SButton& button : buttons)
+            row->Add(new wxButton(this, button.id, button.label), 0, wxALL, 5);
+        SetSizerAndFit(row);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Pressed.push_back(event.GetId()); });
+    }
+    std::vector<int> Pressed;
+};
+
+class ProgramDialogTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(HasDisplay());
+        m_owner = new wxFrame(nullptr, wxID_ANY, wxS("owner"), wxPoint(40, 30), wxSize(700, 500));
+        m_owner->Show();
+        ASSERT_TRUE(WaitUntil([this] { return m_owner->IsShownOnScreen(); }));
+    }
+    void TearDown() override
+    {
+        m_owner->Destroy();
+        DispatchPendingEvents();
+    }
+    static void PressEscape(wxDialog* dialog)
+    {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(escape);
+    }
+    static bool ShowOnScreen(wxDialog* dialog)
+    {
+        dialog->Show();
+        return WaitUntil([dialog] { return dialog->IsShownOnScreen(); }, std::chrono::seconds(30));
+    }
+    // The dialog lies centred over its owner (once the display agrees).
+    std::vector<std::string> PlacementProblems(wxDialog* dialog)
+    {
+        std::vector<std::string> problems;
+        WaitUntil(
+            [&]
+            {
+                SettleDisplay();
+                DispatchPendingEvents();
+                problems = FindPlacementProblems(dialog, m_owner);
+                return problems.empty();
+            },
+            std::chrono::seconds(20));
+        return problems;
+    }
+
+    wxFrame* m_owner = nullptr;
+};
+
+// OK (or Close) is the default button; Escape presses Cancel (or Close),
+// found by the standard id or by the label.
+TEST_F(ProgramDialogTest, ButtonsTakeTheirRolesByIdOrLabel)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<SButton> buttons;
+        int defaultId;
+        int escapeId;
+    };
+    const SCase cases[] = {
+        {"standard ids",
+         {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}, {wxID_APPLY, "Apply"}},
+         wxID_OK,
+         wxID_CANCEL},
+        {"ids of its own", {{11001, "OK"}, {11002, "Cancel"}, {11003, "Apply"}}, 11001, 11002},
+        {"an OK of another label", {{wxID_OK, "Activate"}, {11002, "Cancel"}}, wxID_OK, 11002},
+        {"only Close", {{11004, "Refresh"}, {11005, "Close"}}, 11005, 11005},
+    };
+    for (const SCase& c : cases)
+    {
+        auto* dialog = new CButtonRowDialog(m_owner, c.buttons);
+        ASSERT_TRUE(ShowOnScreen(dialog)) << c.name;
+        ASSERT_NE(dialog->GetDefaultItem(), nullptr) << c.name;
+        EXPECT_EQ(dialog->GetDefaultItem()->GetId(), c.defaultId) << c.name;
+        PressEscape(dialog);
+        EXPECT_EQ(dialog->Pressed, std::vector<int>{c.escapeId}) << c.name;
+        dialog->Destroy();
+        DispatchPendingEvents();
+    }
+}
+
+// An escape id the dialog chose itself stays; a dialog without Cancel or
+// Close keeps the toolkit's own rule.
+TEST_F(ProgramDialogTest, AnEscapeIdOfTheDialogsOwnStays)
+{
+    auto* chosen = new CButtonRowDialog(m_owner, {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}});
+    chosen->SetEscapeId(wxID_OK);
+    ASSERT_TRUE(ShowOnScreen(chosen));
+    EXPECT_EQ(chosen->GetEscapeId(), wxID_OK);
+    chosen->Destroy();
+
+    auto* okOnly = new CButtonRowDialog(m_owner, {{wxID_OK, "OK"}});
+    ASSERT_TRUE(ShowOnScreen(okOnly));
+    EXPECT_EQ(okOnly->GetEscapeId(), wxID_ANY);
+    okOnly->Destroy();
+    DispatchPendingEvents();
+}
+
+// Centred over its owner at every opening, also after it was moved away.
+TEST_F(ProgramDialogTest, EveryOpeningIsCentredOverTheOwner)
+{
+    auto* dialog = new CButtonRowDialog(m_owner, {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}});
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        ASSERT_TRUE(ShowOnScreen(dialog));
+        for (const std::string& problem : PlacementProblems(dialog))
+            ADD_FAILURE() << "opening " << opening << ": " << problem;
+        dialog->Hide();
+        dialog->Move(0, 0);
+        DispatchPendingEvents();
+    }
+    dialog->Destroy();
+    DispatchPendingEvents();
+}
+
+// A title that needs more room than the dialog has, given after the first
+// show, widens the dialog.
+TEST_F(ProgramDialogTest, ALongerTitleWidensTheDialog)
+{
+    auto* dialog = new CButtonRowDialog(m_owner, {{wxID_OK, "OK"}});
+    ASSERT_TRUE(ShowOnScreen(dialog));
+    dialog->SetTitle(wxS("A title much longer than the dialog's one button is wide, and longer still"));
+    EXPECT_LE(TitleBarShortfall(dialog), 0);
+    dialog->Destroy();
+    DispatchPendingEvents();
+}
+
+// The work runs once the window is on screen, and then it and its idle
+// handler go; a window that goes before it is shown takes the work along.
+TEST_F(ProgramDialogTest, WorkForTheFirstShowRunsOnceAndThenGoes)
+{
+    auto token = std::make_shared<int>(0);
+    auto* shown = new wxFrame(m_owner, wxID_ANY, wxS("shown"));
+    RunOnceShown(shown, [token] { ++*token; });
+    DispatchPendingEvents();
+    EXPECT_EQ(*token, 0);
+    shown->Show();
+    ASSERT_TRUE(WaitUntil([&token] { return *token == 1; }));
+    // Nothing holds the work any more.
+    EXPECT_TRUE(WaitUntil([&token] { return token.use_count() == 1; }));
+    shown->Destroy();
+
+    auto* unshown = new wxFrame(m_owner, wxID_ANY, wxS("never shown"));
+    RunOnceShown(unshown, [token] { ++*token; });
+    EXPECT_EQ(token.use_count(), 2);
+    unshown->Destroy();
+    DispatchPendingEvents();
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_EQ(*token, 1);
+}
+} // namespace

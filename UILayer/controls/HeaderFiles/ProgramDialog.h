@@ -1,0 +1,78 @@
+// The base of every dialog of the program, between the toolkit's dialog and
+// ours. What all dialogs do alike is done here, once:
+// - Before its first show the dialog is fitted to its controls (FitLayout):
+//   one laid out by a sizer keeps the sizer's size, one whose controls sit
+//   at fixed places gets the sizes the toolkit needs (FitFixedDialog). A
+//   dialog with a title bar is wide enough for its whole title, also after
+//   a new title.
+// - The OK button (in a dialog without one, Close) is the default button:
+//   Return in a field that takes no Return itself presses it.
+// - Escape and the close box press Cancel (without one, Close), unless the
+//   dialog chose an escape id itself. Without either the toolkit's rule
+//   stays: Escape presses OK.
+// - Every time it is shown it opens centred over its owner, asked for once
+//   more when it is first painted (a window manager may have put it
+//   elsewhere when it mapped it), and is centred again when the toolkit
+//   grows it, until something else places it.
+// - A dialog taller or wider than the room the screen leaves it scrolls its
+//   page and keeps OK, Cancel and Apply in view (DialogScreenFit.h).
+// Buttons are found by their standard ids or their labels ("OK", "Cancel",
+// "Close"), so dialogs with ids of their own are served alike. A dialog
+// that needs something else overrides the one virtual function below that
+// says so. GUI thread only.
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxButton;
+
+class CProgramDialog : public wxDialog
+{
+public:
+    CProgramDialog(wxWindow* parent, wxWindowID id, const wxString& title,
+                   const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                   long style = wxDEFAULT_DIALOG_STYLE, const wxString& name = wxS("dialog"));
+    ~CProgramDialog() override;
+
+    bool Show(bool show = true) override;
+    void SetTitle(const wxString& title) override;
+
+    // The buttons the rules above found (null when the dialog has none).
+    wxButton* FindOkButton() const;
+    wxButton* FindCancelButton() const;
+    wxButton* FindCloseButton() const;
+
+protected:
+    // Sizes the dialog to its controls: before the first show, after a
+    // title it is too narrow for, and (see FitsAgainOnceShown) once it is on
+    // screen. Leaves it wide enough for its title.
+    virtual void FitLayout();
+    // Whether FitLayout runs once more when the dialog is first on screen,
+    // with best sizes asked afresh: until then the toolkit answers some
+    // controls' best sizes with the sizes they were given.
+    virtual bool FitsAgainOnceShown() const { return false; }
+    // Whether the dialog opens centred over its owner.
+    virtual bool OpensOverOwner() const { return true; }
+
+    // A dialog that built its controls anew after its first show (the
+    // sensors changed under it) calls this: it is fitted again, its new
+    // buttons take their roles, and when shown it is centred again.
+    void ControlsRebuilt();
+
+private:
+    void PrepareFirstShow();
+    void AssignButtonRoles();
+    void CentreOverOwnerNow();
+    void PlaceAgainOverOwner();
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+
+    bool m_fitted = false;
+    // Where the dialog was centred last; a dialog found elsewhere since was
+    // moved by the user (or the window manager) and stays where it is.
+    wxPoint m_centredAt = wxDefaultPosition;
+    bool m_keepCentred = false;
+    // Opened and not yet painted (the window manager places it meanwhile):
+    // the paint handler is bound.
+    bool m_placeWhenPainted = false;
+};
