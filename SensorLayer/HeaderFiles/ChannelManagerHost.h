@@ -25,7 +25,9 @@ class IChannelManagerHost
 public:
     virtual ~IChannelManagerHost() = default;
 
-    // Where queued events for the window go (6640, 6649, 6689, 8311).
+    // Where queued events for the window go (NOTIFY_MERGER_MESSAGES,
+    // NOTIFY_CHANNEL_LIST_REBUILT, NOTIFY_CHANNELS_STARTED and
+    // CHANNEL_MANAGER_STOP_MEASUREMENT_COMMAND, all in LLChannelManager.h).
     virtual wxEvtHandler* GetHostEventHandler() = 0;
     virtual CDLSensorComm* GetSensorComm() = 0;
     // The frame-wide measurement settings; null when there are none.

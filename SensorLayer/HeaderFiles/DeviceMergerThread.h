@@ -9,8 +9,8 @@
 // string alone until it answers and a later merge reads it.
 //
 // Detached: it deletes the device list it was given and itself when it ends.
-// Its end reaches the GUI thread as id 6639 to the manager; its messages as
-// id 6640 to the window. It never touches a window.
+// Its end reaches the GUI thread as NOTIFY_MERGER_FINISHED to the manager; its
+// messages as NOTIFY_MERGER_MESSAGES to the window. It never touches a window.
 //
 // The owner may ask it to stop (CLLChannelManager::RequestMergerStop): it
 // then skips the sensors it has not yet reached and ends.

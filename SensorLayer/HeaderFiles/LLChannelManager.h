@@ -245,8 +245,9 @@ public:
     // events, so a merger thread never depends on the caller's thread.
     bool WaitForMergerEnd(int timeoutMs);
     // Called by the merger thread as its very last use of the manager:
-    // queues id 6639 to the manager and counts the thread as ended. Makes no
-    // virtual call, so it is safe while the manager's destructor waits.
+    // queues NOTIFY_MERGER_FINISHED to the manager and counts the thread as
+    // ended. Makes no virtual call, so it is safe while the manager's
+    // destructor waits.
     void OnMergerThreadEnded();
 
 protected:
@@ -276,7 +277,7 @@ private:
     // sends the count and lets only blocks of that length through.
     void ChangeBlockLength(const char* channelName, int count,
                            void (CLLSensorConfigure::*sendCount)(CChannelNode*, int), CChannelNode* node);
-    // Queues 6689 (channels started or stopped) to the window.
+    // Queues NOTIFY_CHANNELS_STARTED (channels started or stopped) to the window.
     void NotifyChannelsChanged();
     // Sends a setting that changes what the running channel measures so that
     // no result its sensor measured before reaches a window: from now on the

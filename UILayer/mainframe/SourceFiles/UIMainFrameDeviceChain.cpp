@@ -1,10 +1,12 @@
-// The device-change chain of the main window: a device notification (6629)
-// rescans the devices and hands the list to the channel manager, whose
-// merger thread opens new sensors; its end (6649) leads through 6659 and
-// 6669 to the refresh of menus, status bar and timer (6689), the firmware
-// check and, after the first scan, the start-up task (6679). Notifications
-// that arrive during a merge are counted and worked off by one more scan
-// after each completed merge.
+// The device-change chain of the main window: a device notification
+// (NOTIFY_DEVICE_LIST_CHANGED) rescans the devices and hands the list to the
+// channel manager, whose merger thread opens new sensors; its end
+// (NOTIFY_CHANNEL_LIST_REBUILT) leads through NOTIFY_CHANNEL_LIST_REBUILT_STEP2
+// and NOTIFY_CHECK_SENSOR_FIRMWARE to the refresh of menus, status bar and
+// timer (NOTIFY_CHANNELS_STARTED), the firmware check and, after the first
+// scan, the start-up task (NOTIFY_OPEN_STARTUP_TASK). Notifications that
+// arrive during a merge are counted and worked off by one more scan after
+// each completed merge.
 //
 // The user's commands wait while the chain runs: a window opened during the
 // merge would read the channel list the merger writes, and one opened before
@@ -204,7 +206,7 @@ void CUIMainFrame::OnChannelListRebuilt(wxCommandEvent&)
     m_mergerThread = nullptr;
     RefreshAfterDeviceChange();
     // The rows of an open assignment dialog name nodes of the old list; its
-    // 6719 builds them again.
+    // NOTIFY_DIALOG_CHANNELS_CHANGED builds them again.
     if (auto* assignment = dynamic_cast<CUIChannelAssignmentDlgNew*>(m_settingsDialogs[DIALOG_CHANNEL_ASSIGNMENT]))
         assignment->ClearRows();
     QueueNotification(NOTIFY_CHANNEL_LIST_REBUILT_STEP2, 0, 0);
@@ -322,9 +324,10 @@ void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
 
 void CUIMainFrame::WaitForDeviceMerge()
 {
-    // The merger is released by queued events (6639 to the manager, 6649 to
-    // the frame), so the wait serves the event queue; the merger itself never
-    // waits for this thread beyond its bounded stop wait.
+    // The merger is released by queued events (NOTIFY_MERGER_FINISHED to the
+    // manager, NOTIFY_CHANNEL_LIST_REBUILT to the frame), so the wait serves the
+    // event queue; the merger itself never waits for this thread beyond its
+    // bounded stop wait.
     m_channelManager->RequestMergerStop();
     while (m_mergerThread || m_channelManager->IsMergerRunning())
     {
