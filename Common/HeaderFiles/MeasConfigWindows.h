@@ -43,7 +43,7 @@ public:
     // window calls ExchangeNumericConfig with its entity set and flag 0, the
     // time-slot window ExchangeTimeslotConfig, the statistics window
     // ExchangeStatisticsConfig. When the answer is true the window applies
-    // its entities (off the GUI thread by queueing id 6419 to itself).
+    // its entities (off the GUI thread by queueing ID_NUMERIC_APPLY_ENTITIES to itself).
     // Returns the answer.
     virtual bool UpdateConfigEntities(IConfigProvider& provider) = 0;
     // Copies the configuration of another window of the same class.

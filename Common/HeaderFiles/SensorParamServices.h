@@ -16,17 +16,18 @@ class ISensorParamNotificationSink
 public:
     virtual ~ISensorParamNotificationSink() = default;
 
-    // 6139: the frame hands the text to the active measurement window.
+    // NOTIFY_FRAME_SENSOR_PARAM: the frame hands the text to the active measurement window.
     virtual void ForwardSensorParamToActiveWindow(const wxString& text) = 0;
-    // 6140 to every measurement window.
+    // NOTIFY_WINDOW_NUMERICAL_SENSOR_UPDATE to every measurement window.
     virtual void NotifyOnNumericalSensorUpdate(const wxString& text) = 0;
-    // Event type 6579: the frame forwards the text to the active window.
+    // Event type EVT_TEXT_FOR_ACTIVE_WINDOW: the frame forwards the text to the active window.
     virtual void PostTextToActiveWindow(const wxString& text) = 0;
-    // 6759 for one channel to the trace and numeric windows and the trigger dialog.
+    // NOTIFY_WINDOW_TRIGGER_LEVEL for one channel to the trace and numeric windows and the
+    // trigger dialog.
     virtual void NotifyOnTriggerLevelChange(const wxString& channelName) = 0;
-    // 6789 to the measurement windows.
+    // NOTIFY_FRAME_TRACE_TIME_UPDATE to the measurement windows.
     virtual void PostTraceWindowUpdate() = 0;
-    // 6799 to every trace window.
+    // NOTIFY_WINDOW_TRACE_SENSOR_UPDATE to every trace window.
     virtual void NotifyOnTraceSensorUpdate(const wxString& text) = 0;
 };
 

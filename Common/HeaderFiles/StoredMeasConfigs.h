@@ -49,9 +49,11 @@ wxString RenameMathFeed(const wxString& feed, const wxString& newName, const std
 // Merges the open windows' configurations into every connected channel and
 // assigns channels to free feeds; true when any channel was assigned.
 bool ChannelConfigMergeAll(IMeasWindowHost& host);
-// Queues ids 6429 and 6419 to a numerical, time-slot or statistics window.
+// Queues ID_NUMERIC_REFRESH and ID_NUMERIC_APPLY_ENTITIES to a numerical, time-slot or
+// statistics window.
 void SendNumericWindowRefresh(IMeasConfigWindow& window);
-// Queues ids 6749 and 6739 to a trace window and shares its feed data.
+// Queues ID_TRACE_CONFIG_UPDATED and ID_TRACE_REFRESH to a trace window and shares its feed
+// data.
 void SendTraceWindowRefresh(ITraceConfigWindow& window);
 // Restarts the acquisition of the host's active measurement window.
 void RefreshActiveMeasWindow(IMeasWindowHost& host);

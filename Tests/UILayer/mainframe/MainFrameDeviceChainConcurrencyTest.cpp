@@ -49,8 +49,9 @@ void RecordToolkitAssert(const wxString& file, int line, const wxString&, const 
 }
 
 // Runs an action once on the GUI thread, just before the channel manager
-// takes the merger's end (6639): the merge is over on its thread, the window
-// has not heard of it yet, so for the window the merge still runs.
+// takes the merger's end (NOTIFY_MERGER_FINISHED): the merge is over on its
+// thread, the window has not heard of it yet, so for the window the merge
+// still runs.
 class CAtMergerEnd : public wxEventFilter
 {
 public:

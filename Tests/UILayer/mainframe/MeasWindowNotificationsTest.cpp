@@ -159,7 +159,8 @@ TEST_F(MeasWindowNotificationsTest, TheFrameForwardsSensorTextsToTheActiveWindow
     DispatchPendingEvents();
     EXPECT_EQ(m_numeric->SensorParameters, (std::vector<wxString>{wxS("3,1,16")}));
 
-    // With the trace window active: 6139 is not for it, 6789 is.
+    // With the trace window active: NOTIFY_FRAME_SENSOR_PARAM is not for it,
+    // NOTIFY_FRAME_TRACE_TIME_UPDATE is.
     Activate(m_trace);
     m_frame->ForwardSensorParamToActiveWindow(wxS("x"));
     m_frame->PostTraceWindowUpdate();

@@ -153,7 +153,7 @@ TEST_F(TraceDialogsTest, MathDialogChecksRowsAndWritesTheRecords)
     EXPECT_EQ(m1.Feed1, wxS("Trace 1"));
     EXPECT_EQ(m1.Feed2, wxS("0.001"));
     EXPECT_EQ(m1.OperationCode, 0);
-    // The rebuild (6729) reloads the feeds, which enables Apply again.
+    // The rebuild (ID_REBUILD_TABLES) reloads the feeds, which enables Apply again.
     DispatchPendingEvents();
     EXPECT_EQ(Control<wxComboBox>(dialog, CUIMathDlg::FeedTwoIds[0])->GetValue(), wxS("1.000 mW"));
 

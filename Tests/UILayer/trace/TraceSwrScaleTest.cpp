@@ -18,8 +18,8 @@ wxString AutoTooltip(CUITraceFrame* window)
     return window->GetFrame()->FindWindow(CUITraceFrame::ID_AUTO_BUTTON)->GetToolTipText();
 }
 
-// Math channel 1 as the math dialog writes it back, then the rebuild (6729)
-// the window posts itself.
+// Math channel 1 as the math dialog writes it back, then the rebuild
+// (ID_REBUILD_TABLES) the window posts itself.
 void SetMathOne(CUITraceFrame* window, int operation, bool view)
 {
     CUITraceMathDlgEntity& math = window->GetMathRecord(0);

@@ -11,8 +11,8 @@
 // CanApply); OK and Apply then run: commit the field that has the focus,
 // CanApply, mark the task modified, ApplySettings, disable Apply, and for
 // OK end the dialog with 5100. Cancel ends it with 5101 and sends nothing.
-// The main window's notification 6719 (sensor set changed) arrives as
-// OnSensorsChanged.
+// The main window's notification NOTIFY_DIALOG_CHANNELS_CHANGED (sensor set
+// changed) arrives as OnSensorsChanged.
 //
 // GUI thread only.
 #pragma once
@@ -106,7 +106,7 @@ protected:
     // committed); otherwise it just ends the dialog with 5100.
     virtual bool AppliesOnOK() const { return true; }
     virtual void ApplySettings() = 0;
-    // Notification 6719: the sensor set changed.
+    // Notification NOTIFY_DIALOG_CHANNELS_CHANGED: the sensor set changed.
     virtual void OnSensorsChanged() {}
 
     CFocusEventHandler& GetFocusHandler() { return m_focusHandler; }

@@ -1,7 +1,8 @@
 // The channel assignment dialog: one row per connected channel with its
 // name field and its sensor's description. OK renames the channels whose
 // names changed: nodes, settings, stored window set-ups, the trigger master
-// name, and tells the measurement windows (6709). Modal, GUI thread only.
+// name, and tells the measurement windows (NOTIFY_WINDOW_CHANNEL_NAMES).
+// Modal, GUI thread only.
 #pragma once
 
 #include "ProgramDialog.h"

@@ -1,8 +1,8 @@
 // The gates dialog: the four gates of the global gate table on the pages of a
 // tree book. Commits correct a gate's fields (GateSettingsPlan.h); OK (only
 // while Apply is enabled) and Apply store the pages into the table, re-send
-// an active gated window's gate to its sensors and post 6779. Modal, GUI
-// thread only; built on the settings-dialog frame.
+// an active gated window's gate to its sensors and post NOTIFY_WINDOW_GATES.
+// Modal, GUI thread only; built on the settings-dialog frame.
 #pragma once
 
 #include "GateSettingsPlan.h"

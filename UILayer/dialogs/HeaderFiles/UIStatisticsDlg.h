@@ -1,8 +1,8 @@
 // The statistics dialog: per channel the statistics aperture, one page per
 // channel, limited to the sensor's range (capability (14,2)) when a page is
-// shown and on every commit. OK and Apply send 8118 and notification 6329
-// for each channel whose aperture changed. Modal, GUI thread only; built on
-// the settings-dialog frame.
+// shown and on every commit. OK and Apply send 8118 and notification
+// NOTIFY_WINDOW_STATISTICS for each channel whose aperture changed. Modal,
+// GUI thread only; built on the settings-dialog frame.
 #pragma once
 
 #include "SettingsDialog.h"

@@ -2,8 +2,9 @@
 // width, exclusions, fence, lock). Each commit keeps the fields consistent
 // (TimeslotSettingsPlan.h); OK and Apply store the record field by field,
 // configure the sensor of an active time-slot window, and tell the active
-// window the new count (6159) and, when it changed, the new width (6160).
-// Modal, GUI thread only; built on the settings-dialog frame.
+// window the new count (NOTIFY_TIMESLOT_COUNT) and, when it changed, the new
+// width (NOTIFY_TIMESLOT_WIDTH). Modal, GUI thread only; built on the
+// settings-dialog frame.
 #pragma once
 
 #include "GlobalConfig.h"

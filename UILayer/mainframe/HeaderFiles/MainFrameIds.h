@@ -87,8 +87,8 @@ enum EMainFrameNotification
     NOTIFY_SENSOR_STATE = 6529,
     NOTIFY_SENSOR_ERROR = 6539,
     NOTIFY_DEVICE_LIST_CHANGED = 6629,
-    // 6640 merger messages, 6649 channel list rebuilt and 6689 channels
-    // started come from the channel manager (LLChannelManager.h).
+    // NOTIFY_MERGER_MESSAGES, NOTIFY_CHANNEL_LIST_REBUILT and
+    // NOTIFY_CHANNELS_STARTED come from the channel manager (LLChannelManager.h).
     NOTIFY_CHANNEL_LIST_REBUILT_STEP2 = 6659,
     NOTIFY_CHECK_SENSOR_FIRMWARE = 6669,
     NOTIFY_OPEN_STARTUP_TASK = 6679,

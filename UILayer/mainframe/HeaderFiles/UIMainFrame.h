@@ -360,16 +360,17 @@ public:
     void NotifyChildFrames(const wxCommandEvent& event);
     void NotifyOnVideoBandwidthChange(const wxString& text);
     // Brings the channel's frequency-dependent offset and gamma up to date
-    // with the sensor, then queues 6219 with the name.
+    // with the sensor, then queues NOTIFY_WINDOW_FREQUENCY with the name.
     void NotifyOnFrequencyChange(const wxString& channelName);
     void NotifyOnTriggerSettingsChange(const wxString& text);
     void NotifyOnStatisticsChange(const wxString& text);
-    // 6699; immediate: processed at once on the GUI thread.
+    // NOTIFY_WINDOW_CHANNEL_SETTINGS; immediate: processed at once on the GUI thread.
     void NotifyOnChannelSettingsChange(bool immediate);
     // Fills every window's rename table with at most 128 parallel pairs, then
-    // delivers 6709.
+    // delivers NOTIFY_WINDOW_CHANNEL_NAMES.
     void NotifyOnChannelNamesChange(int count, const wxString* oldNames, const wxString* newNames);
-    // 6759 once per name to every window, then to the open trigger dialog.
+    // NOTIFY_WINDOW_TRIGGER_LEVEL once per name to every window, then to the open
+    // trigger dialog.
     void NotifyOnTriggerLevelChange(int count, const wxString* channelNames);
     void NotifyOnTimeslotChange();
     void NotifyOnGatesChange();

@@ -9,14 +9,14 @@
 // Threads: UpdateContNumData runs on the window's data thread; it holds the
 // display lock (category 14) and, inside, a panel's lock (15) while it hands
 // the panel its values. It never calls the toolkit: the panel's repaint (with
-// its status icons, which read the channel nodes and message stores) and
-// notification 6611 are requested of the GUI thread, at most one pending
-// request per panel and one 6611 for the window, however many results
-// arrive. Everything else runs on the GUI thread; the reset operations take
-// the display lock too. Frequencies and averaging counts of the channels are
-// read from the channel nodes on the GUI thread (UpdatePanelInfo,
-// ResetDisplay, UpdateAverageCount, RefreshChannelFrequencies) and kept for
-// the data thread.
+// its status icons, which read the channel nodes and message stores) and the
+// window's notification ID_RECORDING_TRACKS are requested of the GUI thread,
+// at most one pending request per panel and one ID_RECORDING_TRACKS for the
+// window, however many results arrive. Everything else runs on the GUI
+// thread; the reset operations take the display lock too. Frequencies and
+// averaging counts of the channels are read from the channel nodes on the GUI
+// thread (UpdatePanelInfo, ResetDisplay, UpdateAverageCount,
+// RefreshChannelFrequencies) and kept for the data thread.
 #pragma once
 
 #include "NumericAuxValues.h"

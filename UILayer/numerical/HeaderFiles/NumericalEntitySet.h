@@ -5,8 +5,9 @@
 // The configuration dialogs edit copies and hand them back through the
 // Apply operations, which copy the edited fields in under the window's
 // display lock (the data thread reads the entities under that lock) and then
-// notify the window at once: measurements through its 6419 handler, math
-// through 6429, the display through 6439. GUI thread only.
+// notify the window at once: measurements through its ID_ENTITIES_UPDATED
+// handler, math through ID_MATH_APPLIED, the display through
+// ID_DISPLAY_APPLIED. GUI thread only.
 #pragma once
 
 #include "NumericalEntities.h"
@@ -32,10 +33,10 @@ public:
     // the owner's entities-updated handler runs.
     void ApplyMeasEntities(const CUIContinuousNumericalMeasDlgEntity* sources);
     // Copies the math fields (the applied unit takes the absolute unit; not
-    // the custom colours), then the owner processes 6429.
+    // the custom colours), then the owner processes ID_MATH_APPLIED.
     void ApplyMathEntities(const CUIContinuousNumericalMathDlgEntity* sources);
     // Copies background colour, font settings and name, then the owner
-    // processes 6439.
+    // processes ID_DISPLAY_APPLIED.
     void ApplyDisplayEntity(const CUIContinuousNumericalDisplayDlgEntity& source);
 
     CUIContinuousNumericalDisplayDlgEntity DisplayEntity;

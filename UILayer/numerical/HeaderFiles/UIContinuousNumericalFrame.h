@@ -90,12 +90,12 @@ public:
     wxString GetMeasurementChannel(const wxString& label, wxString* measurand = nullptr);
 
     // --- Entity changes (GUI thread) ---
-    // 6419: rebuilds the binding, supported measurands, channel table,
-    // panels and math (runs the 6429 handler).
+    // ID_ENTITIES_UPDATED: rebuilds the binding, supported measurands,
+    // channel table, panels and math (runs the ID_MATH_UPDATED handler).
     void RunEntitiesUpdated();
-    // 6429: math plan, math panels, layout; queues 6611.
+    // ID_MATH_UPDATED: math plan, math panels, layout; queues ID_RECORDING_TRACKS.
     void RunMathEntitiesUpdated();
-    // 6439: panels and the title from the set-up name.
+    // ID_TITLE_UPDATE: panels and the title from the set-up name.
     void RunTitleUpdate();
     // Stops measurement `index`, unselects it and applies the entities (the
     // measurement dialog's switching off of one measurement).
@@ -161,7 +161,7 @@ public:
     // "Math selected without any operator", shown on the GUI thread once
     // per math configuration.
     void ReportMathWithoutOperator();
-    // Data thread: notification 6611 requested (one pending at a time).
+    // Data thread: notification ID_RECORDING_TRACKS requested (one pending at a time).
     void RequestRecordingTracksUpdate();
 
     // --- Control panel, snapshots and recording ---

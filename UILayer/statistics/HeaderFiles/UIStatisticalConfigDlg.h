@@ -2,7 +2,8 @@
 // each of the four slots, their view and marker switches, free run or gate,
 // the sample count, the distribution function and the AWGN reference. It
 // edits a copy of the window's measurement container; Apply and OK hand the
-// copy back through notification 6199, and its end is told with 6269.
+// copy back through notification ID_STAT_MEAS_DIALOG_APPLY, and its end is
+// told with ID_STAT_MEAS_DIALOG_CLOSED.
 #pragma once
 
 #include "FocusEventHandler.h"

@@ -2,9 +2,10 @@
 // reference division of the X axis, the linear percentage and density Y
 // axes, the number of points, the grid and the window name. Every field is
 // limited and stored into the dialog's copy on Enter or when it is left; OK
-// and Apply hand the copy over with 6229. The reference division and the
-// power per division are checked by the window (6589, 6599); the end of the
-// dialog is told with 6259.
+// and Apply hand the copy over with ID_STAT_DIAGRAM_DIALOG_APPLY. The
+// reference division and the power per division are checked by the window
+// (ID_STAT_CHECK_FOCUS_POINT, ID_STAT_CHECK_POWER_PER_DIV); the end of the
+// dialog is told with ID_STAT_DIAGRAM_DIALOG_CLOSED.
 #pragma once
 
 #include "FocusEventHandler.h"

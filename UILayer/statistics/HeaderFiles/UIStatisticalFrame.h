@@ -5,9 +5,9 @@
 //
 // Each channel's range is kept centred on its average power: the
 // acquisition threads report the average power (result client ->
-// UpdateExtraData -> TrackAveragePower), which queues a re-scale (6249) when
-// it moved by 20 % of the reference's dBm value; a 1 s timer re-scales
-// channels that drifted by more than a pixel.
+// UpdateExtraData -> TrackAveragePower), which queues a re-scale
+// (ID_STAT_RESCALE_CHANNEL) when it moved by 20 % of the reference's dBm
+// value; a 1 s timer re-scales channels that drifted by more than a pixel.
 //
 // Threads and locks: the data thread (UpdateMeasurementData) and the
 // acquisition threads (UpdateExtraData) take lock 20, then the display's

@@ -2,7 +2,8 @@
 // position, the Y marker's probability (density for PDF(Lin)), the search
 // direction of the Y marker and the corner of the value box. It works on a
 // copy of the window's marker record; "Apply" and "OK" hand it over with
-// 6289 and the move button asks the window with 6299.
+// ID_STAT_MARKER_DIALOG_APPLY and the move button asks the window with
+// ID_STAT_MARKERS_TO_VIEW.
 #pragma once
 
 #include "FocusEventHandler.h"

@@ -249,7 +249,7 @@ bool CUIStatisticalFrame::ApplyConfig(IStatisticsDisplayConfigProvider& provider
     SelectMoveZoomChoice(m_moveZoomMode);
     if (!wxThread::IsMain())
     {
-        GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, 6229));
+        GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, ID_STAT_DIAGRAM_DIALOG_APPLY));
         return false;
     }
     SendScaleRangeAll();

@@ -1,7 +1,7 @@
 // The modeless dialog in which the user sets a time-slot window's diagram:
 // bottom and top of the power axis or the power per division, grid lines
 // and the window name. It edits a copy of the window's record and hands it
-// back on OK and Apply (6129). GUI thread only.
+// back on OK and Apply (TIMESLOT_DIAG_DIALOG_APPLY). GUI thread only.
 #pragma once
 
 #include "FocusEventHandler.h"

@@ -3,9 +3,10 @@
 // resolution and the relative display with its reference.
 //
 // It edits a working copy of the window's record; OK and Apply fill it from
-// the controls and have the window take it (6109). Averaging changes are
-// posted at once (6141); a confirmed slot list makes the window lay itself
-// out again (6769). GUI thread only.
+// the controls and have the window take it (TIMESLOT_MEAS_DIALOG_APPLY).
+// Averaging changes are posted at once (TIMESLOT_MEAS_AVERAGING_CHANGED); a
+// confirmed slot list makes the window lay itself out again
+// (NOTIFY_WINDOW_TIMESLOTS). GUI thread only.
 #pragma once
 
 #include "FocusEventHandler.h"

@@ -16,7 +16,8 @@
 class ITraceDisplayData;
 
 // Where the scaling's warnings go. The window posts each text to the main
-// window (command 6819), which shows it in a "Hint" box on the GUI thread.
+// window (NOTIFY_FRAME_SHOW_HINT), which shows it in a "Hint" box on the GUI
+// thread.
 class ITraceHintSink
 {
 public:

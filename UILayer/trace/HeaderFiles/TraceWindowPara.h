@@ -4,9 +4,9 @@
 // record keeps the count of timing answers still awaited and the measurand
 // of the trace being started.
 //
-// The record owns the timing notification (command id 6789) that travels
-// with an awaited offset time to the sensor layer and comes back through the
-// main window. GUI thread only.
+// The record owns the timing notification (NOTIFY_FRAME_TRACE_TIME_UPDATE)
+// that travels with an awaited offset time to the sensor layer and comes back
+// through the main window. GUI thread only.
 #pragma once
 
 #include "MeasurementStartConfig.h"
@@ -32,7 +32,7 @@ public:
 
     // Trace time 0.01 s, offset 0, 16 points, averaging off with count 4,
     // trigger level 1e-6 W, delay 0, no pulse analysis, trigger mode Normal;
-    // the timing event with id 6789 and integer 0.
+    // the timing event with id NOTIFY_FRAME_TRACE_TIME_UPDATE and integer 0.
     CTraceWindowPara();
     ~CTraceWindowPara();
 

@@ -12,9 +12,9 @@
 // display, and the display repaints on its own 100 ms timer.
 //
 // Threads: everything runs on the GUI thread except StartAcquisition, which
-// any thread may call (it then queues event type 6569 to the window), and
-// the data thread's reads of the records under the configuration lock
-// (category 5; see TraceDisplayWindow.h).
+// any thread may call (it then queues event type EVT_START_ACQUISITION to the
+// window), and the data thread's reads of the records under the configuration
+// lock (category 5; see TraceDisplayWindow.h).
 //
 // The result tables and the description bar's entries, and the four
 // configuration dialogs, are filled by their own code: the operations that
@@ -89,7 +89,7 @@ public:
     // Scheme colours into the records: traces, math channels, diagram.
     void ReloadColours();
     // The configuration dialogs hand their records back here; the window is
-    // told by a queued 6749 (traces) or 6729 (math).
+    // told by a queued ID_TRACE_CONFIG_UPDATED (traces) or ID_REBUILD_TABLES (math).
     void AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)[TraceFeedCount]);
     void AssignMathEntities(const CUITraceMathDlgEntity (&maths)[TraceFeedCount]);
     // The pulse step of AssignTraceEntities, with the records' pulse flags
