@@ -279,7 +279,7 @@ private:
     // sends the count and lets only blocks of that length through.
     void ChangeBlockLength(const char* channelName, int count,
                            void (CLLSensorConfigure::*sendCount)(CChannelNode*, int), CChannelNode* node);
-    // Queues 6689 (channels started or stopped) to the window.
+    // Queues NOTIFY_CHANNELS_STARTED (channels started or stopped) to the window.
     void NotifyChannelsChanged();
     // Sends a setting that changes what the running channel measures so that
     // no result its sensor measured before reaches a window: from now on the
