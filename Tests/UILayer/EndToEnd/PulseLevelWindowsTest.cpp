@@ -21,7 +21,7 @@ using namespace HvTest;
 
 namespace
 {
-constexpr std::chrono::seconds LONG_WAIT(60);
+constexpr std::chrono::seconds PULSE_LEVEL_WAIT(60);
 
 struct SPulseLevelCase
 {
@@ -74,7 +74,7 @@ protected:
         for (int result = 0; result < 4; ++result)
         {
             const auto before = count();
-            ASSERT_TRUE(WaitUntil([&] { return count() > before; }, LONG_WAIT)) << "result " << result;
+            ASSERT_TRUE(WaitUntil([&] { return count() > before; }, PULSE_LEVEL_WAIT)) << "result " << result;
             check();
         }
     }
