@@ -114,8 +114,11 @@ private:
                   double& maximum) const;
     void OnTriggerLevel(float value, const wxString& channelName);
     void OnAverageCount(float value, const wxString& channelName);
-    // With m_lock held: files one pulse result; true when it completed the set.
+    // With m_lock held: files one pulse result; true when a set became current.
     bool GatherPulseResult(int param, int kind, float value);
+    // With m_lock held: makes the gathered set current; what it left out
+    // reads as not a number.
+    void TakePulseSet();
 
     // The pulse results of the set being received.
     struct SPulseResult

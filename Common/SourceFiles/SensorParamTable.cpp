@@ -194,9 +194,21 @@ void CSensorParamTable::SetValue(int group, int param, int kind, float value, co
 
 bool CSensorParamTable::GatherPulseResult(int param, int kind, float value)
 {
+    // A trace without a pulse ends its set without the distal power: a result
+    // that the set already holds begins the next trace's set, so the one
+    // gathered so far becomes current as it is.
+    const bool nextSetBegins = m_pulseSet[param].received;
+    if (nextSetBegins)
+        TakePulseSet();
     m_pulseSet[param] = SPulseResult{true, kind, value};
     if (param != PulseSetEnd)
-        return false;
+        return nextSetBegins;
+    TakePulseSet();
+    return true;
+}
+
+void CSensorParamTable::TakePulseSet()
+{
     for (int number = FirstPulseResult; number <= LastPulseResult; ++number)
     {
         SPulseResult& result = m_pulseSet[number];
@@ -205,7 +217,6 @@ bool CSensorParamTable::GatherPulseResult(int param, int kind, float value)
         entry.m_currentValue = result.received ? result.value : std::nan("");
         result = SPulseResult();
     }
-    return true;
 }
 
 void CSensorParamTable::CopyFrom(const CSensorParamTable& other)

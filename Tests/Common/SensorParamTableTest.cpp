@@ -317,6 +317,24 @@ TEST_F(SensorParamTableTest, PulseResultsOfATraceBecomeCurrentTogether)
     EXPECT_EQ(m_table->GetEntry(16, 10).m_kind, SENSOR_PARAM_REAL_VALUE);
     EXPECT_EQ(sink.Calls().size(), 2u);
 
+    // A trace without a pulse sends no distal power: its set becomes current
+    // when the next trace's set begins, with the pulse's results gone.
+    m_table->SetValue(16, 18, SENSOR_PARAM_REAL_VALUE, 1e-9f, "Ch1");
+    m_table->SetValue(16, 19, SENSOR_PARAM_REAL_VALUE, 2e-9f, "Ch1");
+    m_table->SetValue(16, 26, SENSOR_PARAM_REAL_VALUE, 4e-8f, "Ch1");
+    EXPECT_EQ(sink.Calls().size(), 2u);
+    m_table->SetValue(16, 18, SENSOR_PARAM_REAL_VALUE, 3e-9f, "Ch1");
+    EXPECT_DOUBLE_EQ(current(18), 1e-9f);
+    EXPECT_DOUBLE_EQ(current(19), 2e-9f);
+    EXPECT_TRUE(std::isnan(current(9)));
+    EXPECT_TRUE(std::isnan(current(25)));
+    EXPECT_EQ(sink.Calls().size(), 3u);
+    // ... and the one begun goes on to its own end.
+    m_table->SetValue(16, 25, SENSOR_PARAM_REAL_VALUE, 8e-4f, "Ch1");
+    EXPECT_DOUBLE_EQ(current(18), 3e-9f);
+    EXPECT_TRUE(std::isnan(current(19)));
+    EXPECT_EQ(sink.Calls().size(), 4u);
+
     // Other entries of the group are values of their own.
     m_table->SetValue(16, 2, SENSOR_PARAM_INT_VALUE, 2.0f, "Ch1");
     EXPECT_DOUBLE_EQ(current(2), 2.0);

@@ -175,8 +175,8 @@ TEST_F(VisaMergeDuringZeroingTest, TheMergeLeavesAZeroingSensorAloneAndItsFailur
             [&] { return m_host.MergesEnded == round + 2 && m_host.ZeroingsEnded == round + 1; }, 30s));
 
         EXPECT_TRUE(
-            m_host.ErrorStore.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(session)));
-        m_host.ErrorStore.RemoveMessage(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(session));
+            m_host.ErrorStore.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, VisaSensorId(session)));
+        m_host.ErrorStore.RemoveMessage(SENSOR_MESSAGE_ZEROING_FAILED, VisaSensorId(session));
         // The sensor stays the channel it was, on its session.
         EXPECT_EQ(m_manager->GetConnectedChannelNode("V"), node);
         EXPECT_EQ(node->GetVisaSession(), session);

@@ -127,7 +127,7 @@ TEST_F(VisaSensorConfigureTest, ZeroingThatEndsQueuesTheEventWithoutFailureRecor
 
     ASSERT_TRUE(HvTest::WaitUntil([&] { return dialog.Ints.size() == 1; }, 10s));
     EXPECT_EQ(dialog.Ints[0], static_cast<int>(m_session));
-    EXPECT_FALSE(m_store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(m_session)));
+    EXPECT_FALSE(m_store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, VisaSensorId(m_session)));
     const HvTest::CommandList log = Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "CAL:ZERO:AUTO ONCE");
@@ -144,7 +144,7 @@ TEST_F(VisaSensorConfigureTest, FailedZeroingLeavesTheFailureRecord)
     m_configure.ZeroSensor(&m_node, &request);
 
     ASSERT_TRUE(HvTest::WaitUntil([&] { return dialog.Ints.size() == 1; }, 10s));
-    const HvZOR::SMessageInfo record = m_store.GetMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(m_session));
+    const HvZOR::SMessageInfo record = m_store.GetMessageInfo(SENSOR_MESSAGE_ZEROING_FAILED, VisaSensorId(m_session));
     EXPECT_EQ(record.m_code, SENSOR_MESSAGE_ZEROING_FAILED);
     EXPECT_EQ(record.m_title, wxT("Calibration failed"));
 }
@@ -162,7 +162,7 @@ TEST_F(VisaSensorConfigureTest, ZeroingThatNeverEndsStopsAfterTwelvePollsAndAnEn
     const HvTest::CommandList log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), ":CAL:ZERO:AUTO?"), 12);
     EXPECT_EQ(std::count(log.begin(), log.end(), ":SYST:ERR?"), CVisaSensorZeroCalExecutor::MaxErrorQueueReads);
-    EXPECT_FALSE(m_store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, static_cast<int>(m_session)));
+    EXPECT_FALSE(m_store.IsMessageAvailable(SENSOR_MESSAGE_ZEROING_FAILED, VisaSensorId(m_session)));
 }
 
 TEST_F(VisaSensorConfigureTest, TraceArrivingInPartsIsReassembled)

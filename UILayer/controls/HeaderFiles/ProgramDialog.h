@@ -53,6 +53,9 @@ protected:
     virtual bool FitsAgainOnceShown() const { return false; }
     // Whether the dialog opens centred over its owner.
     virtual bool OpensOverOwner() const { return true; }
+    // How far from the centre over its owner the dialog opens (a dialog of
+    // which several may be open at once steps aside so none hides another).
+    virtual wxPoint OffsetFromCentre() const { return wxPoint(0, 0); }
 
     // A dialog that built its controls anew after its first show (the
     // sensors changed under it) calls this: it is fitted again, its new

@@ -167,6 +167,9 @@ void CProgramDialog::PlaceAgainOverOwner()
 void CProgramDialog::CentreOverOwnerNow()
 {
     CentreOverOwner(this);
+    const wxPoint offset = OffsetFromCentre();
+    if (offset != wxPoint(0, 0))
+        Move(GetPosition() + offset);
     m_centredAt = GetPosition();
     m_keepCentred = true;
 }

@@ -5,9 +5,9 @@
 // main window, its parent. GUI thread only.
 #pragma once
 
-#include <wx/dialog.h>
+#include "ProgramDialog.h"
 
-class CSensorMessageWindow : public wxDialog
+class CSensorMessageWindow : public CProgramDialog
 {
 public:
     static constexpr int ID_MESSAGE_TEXT = 10000;
@@ -19,7 +19,12 @@ public:
     // The text the window shows.
     wxString GetMessageText() const;
 
+protected:
+    wxPoint OffsetFromCentre() const override;
+
 private:
+    int m_offsetSteps;
+
     void OnOk(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 };

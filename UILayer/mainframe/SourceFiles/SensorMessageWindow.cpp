@@ -1,7 +1,5 @@
 #include "SensorMessageWindow.h"
 
-#include "OwnerCentring.h"
-
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -17,7 +15,7 @@ constexpr int OFFSET_STEP_PX = 24;
 
 CSensorMessageWindow::CSensorMessageWindow(wxWindow* parent, const wxString& title, const wxString& message,
                                            int offsetSteps)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+    : CProgramDialog(parent, wxID_ANY, title), m_offsetSteps(offsetSteps)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)),
@@ -25,21 +23,23 @@ CSensorMessageWindow::CSensorMessageWindow(wxWindow* parent, const wxString& tit
     row->Add(new wxStaticText(this, ID_MESSAGE_TEXT, wxControl::EscapeMnemonics(message)), 1,
              wxALL | wxALIGN_CENTER_VERTICAL, 10);
     auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
-    ok->SetDefault();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(row, 1, wxEXPAND);
     sizer->Add(ok, 0, wxALIGN_CENTER | wxBOTTOM, 10);
-    SetSizerAndFit(sizer);
+    SetSizer(sizer);
     // Escape closes it as OK does.
     SetEscapeId(wxID_OK);
     Bind(wxEVT_BUTTON, &CSensorMessageWindow::OnOk, this, wxID_OK);
     Bind(wxEVT_CLOSE_WINDOW, &CSensorMessageWindow::OnCloseWindow, this);
 
-    CentreOverOwner(this);
-    const int offset = OFFSET_STEP_PX * offsetSteps;
-    Move(GetPosition() + wxPoint(offset, offset));
     Show();
     ok->SetFocus();
+}
+
+wxPoint CSensorMessageWindow::OffsetFromCentre() const
+{
+    const int offset = OFFSET_STEP_PX * m_offsetSteps;
+    return wxPoint(offset, offset);
 }
 
 wxString CSensorMessageWindow::GetMessageText() const
