@@ -135,6 +135,8 @@ private:
     CSensorParamEntry m_entries[SENSOR_PARAM_GROUP_COUNT][SENSOR_PARAM_PARAM_COUNT];
     uint32_t m_groupMasks[SENSOR_PARAM_GROUP_COUNT];
     SPulseResult m_pulseSet[LastPulseResult + 1];
+    // The number of the set's last result so far (0: none yet).
+    int m_lastPulseResult = 0;
     std::atomic<ISensorParamNotificationSink*> m_sink{nullptr};
     std::atomic<ISensorParamChannelLookup*> m_channels{nullptr};
 };

@@ -194,17 +194,23 @@ void CSensorParamTable::SetValue(int group, int param, int kind, float value, co
 
 bool CSensorParamTable::GatherPulseResult(int param, int kind, float value)
 {
-    // A trace without a pulse ends its set without the distal power: a result
-    // that the set already holds begins the next trace's set, so the one
-    // gathered so far becomes current as it is.
-    const bool nextSetBegins = m_pulseSet[param].received;
+    if (param == PulseSetEnd)
+    {
+        m_pulseSet[param] = SPulseResult{true, kind, value};
+        TakePulseSet();
+        return true;
+    }
+    // A set comes in ascending numbers, its distal power last. A trace
+    // without a pulse ends its set without the distal power: a number below
+    // the last one received begins the next trace's set, so the one gathered
+    // so far becomes current as it is. (A number that comes again at once
+    // only renews its value.)
+    const bool nextSetBegins = param < m_lastPulseResult;
     if (nextSetBegins)
         TakePulseSet();
     m_pulseSet[param] = SPulseResult{true, kind, value};
-    if (param != PulseSetEnd)
-        return nextSetBegins;
-    TakePulseSet();
-    return true;
+    m_lastPulseResult = param;
+    return nextSetBegins;
 }
 
 void CSensorParamTable::TakePulseSet()
@@ -217,6 +223,7 @@ void CSensorParamTable::TakePulseSet()
         entry.m_currentValue = result.received ? result.value : std::nan("");
         result = SPulseResult();
     }
+    m_lastPulseResult = 0;
 }
 
 void CSensorParamTable::CopyFrom(const CSensorParamTable& other)

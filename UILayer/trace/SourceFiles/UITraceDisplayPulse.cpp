@@ -14,6 +14,7 @@
 #include "UITraceDiagDlgEntity.h"
 #include "UnitConversion.h"
 
+#include <algorithm>
 #include <wx/dc.h>
 
 #include <cmath>
@@ -160,7 +161,8 @@ void CUITraceDisplay::DrawRectangelforPulseUI(wxDC& dc, const wxColour& colour, 
 {
     CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_lock, "HvZOR::CUITraceDisplay::DrawRectangelforPulseUI", __LINE__);
     const int x = ClampPixel(XValueToPixel(t0) + 1);
-    const int width = ClampPixel(XValueToPixel(t0 + duration) - XValueToPixel(t0));
+    // An edge faster than a pixel still gets its box, one pixel wide.
+    const int width = std::max(1, ClampPixel(XValueToPixel(t0 + duration) - XValueToPixel(t0)));
     const int yTop = ClampPixel(YValueToPixel(PulsePowerInYUnit(top)));
     const int yBottom = ClampPixel(YValueToPixel(PulsePowerInYUnit(top - height)));
     dc.SetPen(wxPen(colour, 1, wxPENSTYLE_DOT_DASH));
