@@ -1,6 +1,7 @@
 #include "HislipClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace HvVisa
@@ -13,6 +14,23 @@ using HvHislip::MessageType;
 namespace
 {
 constexpr std::uint16_t kVendorId = ('H' << 8) | 'V';
+// A release is awaited at most this long: should the instrument not answer,
+// the lock still goes with the connection that closes next.
+constexpr ViUInt32 kLockReleaseWaitMs = 2000;
+
+// How long the instrument may wait for a lock: what is left of the open
+// time-out, less a margin in which its refusal reaches us.
+std::uint32_t LockWaitMs(const Deadline& deadline)
+{
+    if (!deadline)
+        return VI_TMO_INFINITE;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - HvHislip::Clock::now()).count();
+    if (left <= 0)
+        return 0;
+    const auto margin = std::min<long long>(left / 4, 200);
+    return static_cast<std::uint32_t>(std::min<long long>(left - margin, VI_TMO_INFINITE - 1));
+}
 
 ViStatus OpenFailure(IoResult result)
 {
@@ -59,7 +77,7 @@ IoResult CHislipClient::AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessa
 }
 
 ViStatus CHislipClient::Open(const std::string& host, std::uint16_t port, const std::string& subAddress,
-                             ViUInt32 openTimeoutMs)
+                             ViUInt32 openTimeoutMs, bool exclusiveLock)
 {
     const Deadline deadline = HvHislip::DeadlineAfter(openTimeoutMs, openTimeoutMs == VI_TMO_INFINITE);
     IoResult result = HvHislip::Connect(host, port, deadline, m_sync);
@@ -113,7 +131,54 @@ ViStatus CHislipClient::Open(const std::string& host, std::uint16_t port, const 
         if (announced > HvHislip::kHeaderSize + 64)
             m_maxMessageSize = std::min<std::uint64_t>(announced - HvHislip::kHeaderSize, kMaxPayload);
     }
+    if (exclusiveLock)
+    {
+        const ViStatus status = TakeExclusiveLock(deadline);
+        if (status < VI_SUCCESS)
+        {
+            Close();
+            return status;
+        }
+    }
     return VI_SUCCESS;
+}
+
+ViStatus CHislipClient::TakeExclusiveLock(const Deadline& deadline)
+{
+    // An empty lock string asks for the exclusive lock.
+    IoResult result = HvHislip::SendAll(
+        m_async.Fd(),
+        HvHislip::BuildMessage(MessageType::AsyncLock, static_cast<std::uint8_t>(HvHislip::LockAction::Request),
+                               LockWaitMs(deadline)),
+        deadline);
+    Header header;
+    std::vector<std::uint8_t> payload;
+    if (result == IoResult::Ok)
+        result =
+            AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncLockResponse, deadline, header, payload);
+    if (result != IoResult::Ok)
+        return OpenFailure(result);
+    if (header.control != static_cast<std::uint8_t>(HvHislip::LockResponse::Success))
+        return VI_ERROR_RSRC_LOCKED;
+    m_locked = true;
+    return VI_SUCCESS;
+}
+
+void CHislipClient::ReleaseLock()
+{
+    m_locked = false;
+    // The instrument lets the lock go once it has handled our last message.
+    const Deadline deadline = HvHislip::DeadlineAfter(std::min(m_timeoutMs.load(), kLockReleaseWaitMs), false);
+    const std::uint32_t lastMessageId = m_nextMessageId - 2u;
+    if (HvHislip::SendAll(m_async.Fd(),
+                          HvHislip::BuildMessage(MessageType::AsyncLock,
+                                                 static_cast<std::uint8_t>(HvHislip::LockAction::Release),
+                                                 lastMessageId),
+                          deadline) != IoResult::Ok)
+        return;
+    Header header;
+    std::vector<std::uint8_t> payload;
+    AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncLockResponse, deadline, header, payload);
 }
 
 void CHislipClient::SendFatalError(HvHislip::FatalErrorCode code, const std::string& text)
@@ -296,6 +361,9 @@ ViStatus CHislipClient::Clear()
 
 void CHislipClient::Close()
 {
+    if (m_locked && !m_broken && m_async.IsOpen())
+        ReleaseLock();
+    m_locked = false;
     m_sync.Close();
     m_async.Close();
     m_syncReceiver.Reset();
