@@ -4,6 +4,8 @@
 
 namespace HvKylSim
 {
+using HvHislip::LockResponse;
+
 bool CHislipLocks::IsFreeFor(std::uint16_t session, const std::string& key) const
 {
     if (m_exclusiveOwner != 0 && m_exclusiveOwner != session)
@@ -19,20 +21,20 @@ bool CHislipLocks::IsFreeFor(std::uint16_t session, const std::string& key) cons
     return m_sharedHolders.empty() || m_sharedKey == key;
 }
 
-CHislipLocks::Grant CHislipLocks::Request(std::uint16_t session, const std::string& key, std::uint32_t timeoutMs,
-                                          const std::atomic<bool>& sessionGone)
+LockResponse CHislipLocks::Request(std::uint16_t session, const std::string& key, std::uint32_t timeoutMs,
+                                   const std::atomic<bool>& sessionGone)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const bool exclusive = key.empty();
     if (exclusive ? m_exclusiveOwner == session : m_sharedHolders.count(session) != 0)
-        return Grant::Invalid;
+        return LockResponse::Error;
     const auto ready = [&] { return m_stopping || sessionGone || IsFreeFor(session, key); };
     if (timeoutMs == 0xFFFFFFFFu)
         m_changed.wait(lock, ready);
     else
         m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     if (m_stopping || sessionGone || !IsFreeFor(session, key))
-        return Grant::TimedOut;
+        return LockResponse::Failure;
     if (exclusive)
     {
         m_exclusiveOwner = session;
@@ -42,24 +44,24 @@ CHislipLocks::Grant CHislipLocks::Request(std::uint16_t session, const std::stri
         m_sharedKey = key;
         m_sharedHolders.insert(session);
     }
-    return Grant::Granted;
+    return LockResponse::Success;
 }
 
-CHislipLocks::Released CHislipLocks::Release(std::uint16_t session)
+LockResponse CHislipLocks::Release(std::uint16_t session)
 {
-    Released released = Released::NotHeld;
+    LockResponse released = LockResponse::Error;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_exclusiveOwner == session)
         {
             m_exclusiveOwner = 0;
-            released = Released::Exclusive;
+            released = LockResponse::Success;
         }
         else if (m_sharedHolders.erase(session) != 0)
         {
             if (m_sharedHolders.empty())
                 m_sharedKey.clear();
-            released = Released::Shared;
+            released = LockResponse::SuccessShared;
         }
     }
     m_changed.notify_all();

@@ -2,8 +2,11 @@
 // exclusive lock, and one shared lock that every session asking with the
 // same lock string holds together. A request waits for its lock up to its
 // time-out; whatever a session holds goes when it releases it or when its
-// connection ends.
+// connection ends. Requests and releases are answered with the control code
+// of HiSLIP's AsyncLockResponse.
 #pragma once
+
+#include "HislipMessage.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -17,18 +20,6 @@ namespace HvKylSim
 class CHislipLocks
 {
 public:
-    enum class Grant
-    {
-        Granted,
-        TimedOut, // also when the session ended or the server stops meanwhile
-        Invalid   // the session holds that kind of lock already
-    };
-    enum class Released
-    {
-        Exclusive,
-        Shared,
-        NotHeld
-    };
     struct Info
     {
         bool exclusive = false;    // some session holds the exclusive lock
@@ -37,11 +28,14 @@ public:
 
     // An empty key asks for the exclusive lock, another for the shared lock
     // of that key. Waits at most timeoutMs (0xFFFFFFFF: without limit) and
-    // no longer than sessionGone stays false.
-    Grant Request(std::uint16_t session, const std::string& key, std::uint32_t timeoutMs,
-                  const std::atomic<bool>& sessionGone);
-    // The exclusive lock goes first, when the session holds both.
-    Released Release(std::uint16_t session);
+    // no longer than sessionGone stays false: Success, Failure (not granted
+    // in time, the session ended or the server stops) or Error (the session
+    // holds that kind of lock already).
+    HvHislip::LockResponse Request(std::uint16_t session, const std::string& key, std::uint32_t timeoutMs,
+                                   const std::atomic<bool>& sessionGone);
+    // Success (the exclusive lock went; it goes first when the session holds
+    // both), SuccessShared or Error (none held).
+    HvHislip::LockResponse Release(std::uint16_t session);
     // Everything the session holds goes, and its waits end.
     void Forget(std::uint16_t session);
     Info Query() const;

@@ -500,38 +500,17 @@ void CHislipServer::ServeAsync(const std::shared_ptr<Session>& session)
 std::vector<std::uint8_t> CHislipServer::AnswerLock(Session& session, const Header& header,
                                                     const std::vector<std::uint8_t>& payload)
 {
-    using HvHislip::LockResponse;
-    LockResponse response = LockResponse::Error;
+    HvHislip::LockResponse response;
     if (header.control == static_cast<std::uint8_t>(HvHislip::LockAction::Request))
     {
-        switch (m_locks.Request(session.id, std::string(payload.begin(), payload.end()), header.parameter,
-                                session.gone))
-        {
-        case CHislipLocks::Grant::Granted:
-            response = LockResponse::Success;
-            break;
-        case CHislipLocks::Grant::TimedOut:
-            response = LockResponse::Failure;
-            break;
-        case CHislipLocks::Grant::Invalid:
-            break;
-        }
+        response = m_locks.Request(session.id, std::string(payload.begin(), payload.end()), header.parameter,
+                                   session.gone);
     }
     else if (header.control == static_cast<std::uint8_t>(HvHislip::LockAction::Release))
     {
         // What the client sent before it let the lock go is still its own.
         AwaitHandled(session, header.parameter);
-        switch (m_locks.Release(session.id))
-        {
-        case CHislipLocks::Released::Exclusive:
-            response = LockResponse::Success;
-            break;
-        case CHislipLocks::Released::Shared:
-            response = LockResponse::SuccessShared;
-            break;
-        case CHislipLocks::Released::NotHeld:
-            break;
-        }
+        response = m_locks.Release(session.id);
     }
     else
     {
