@@ -44,7 +44,8 @@ public:
     {
     }
 
-    bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold, uint32_t& held) override
+    bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold,
+               uint32_t& held) override
     {
         for (size_t index = 0; index < m_plan.GetNodeCount(); ++index)
         {

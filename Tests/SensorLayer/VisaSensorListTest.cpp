@@ -1,9 +1,9 @@
 // The stored VISA sensor entries and the discovery of the sensors they name,
 // against a scripted VISA library and a temporary configuration store.
 #include "VisaSensorList.h"
-#include "VisaLibrary.h"
 #include "FakeVisaControl.h"
 #include "TemporaryConfig.h"
+#include "VisaLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -473,8 +473,8 @@ void CHislipServer::ServeAsync(const std::shared_ptr<Session>& session)
         case MessageType::AsyncLockInfo:
         {
             const CHislipLocks::Info info = m_locks.Query();
-            sent = Send(socket, HvHislip::BuildMessage(MessageType::AsyncLockInfoResponse, info.exclusive ? 1 : 0,
-                                                       info.holders));
+            sent = Send(socket, HvHislip::BuildMessage(MessageType::AsyncLockInfoResponse,
+                                                       info.exclusive ? 1 : 0, info.holders));
         }
         break;
         case MessageType::AsyncRemoteLocalControl:
@@ -515,8 +515,8 @@ std::vector<std::uint8_t> CHislipServer::AnswerLock(Session& session, const Head
     else
     {
         return HvHislip::BuildMessage(MessageType::Error,
-                                      static_cast<std::uint8_t>(HvHislip::ErrorCode::UnrecognizedControlCode), 0,
-                                      std::string("Unrecognized control code"));
+                                      static_cast<std::uint8_t>(HvHislip::ErrorCode::UnrecognizedControlCode),
+                                      0, std::string("Unrecognized control code"));
     }
     return HvHislip::BuildMessage(MessageType::AsyncLockResponse, static_cast<std::uint8_t>(response), 0);
 }

@@ -45,12 +45,14 @@ private:
     void SendFatalError(HvHislip::FatalErrorCode code, const std::string& text);
     ViStatus TakeExclusiveLock(const HvHislip::Deadline& deadline);
     void ReleaseLock();
-    // Receives on one channel until a message of the wanted type arrives;
-    // responses and other traffic on the way are dropped. Ends at the
-    // deadline however much other traffic keeps arriving.
-    HvHislip::IoResult AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
-                                    HvHislip::MessageType wanted, const HvHislip::Deadline& deadline,
-                                    HvHislip::Header& header, std::vector<std::uint8_t>& payload);
+    // Sends the message on one channel, then receives on it until a message
+    // of the wanted type arrives; responses and other traffic on the way are
+    // dropped. Ends at the deadline however much other traffic keeps
+    // arriving.
+    HvHislip::IoResult Exchange(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
+                                const std::vector<std::uint8_t>& message, HvHislip::MessageType wanted,
+                                const HvHislip::Deadline& deadline, HvHislip::Header& header,
+                                std::vector<std::uint8_t>& payload);
 
     std::atomic<ViUInt32> m_timeoutMs{2000};
     HvHislip::CSocket m_sync;

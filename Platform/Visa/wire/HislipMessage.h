@@ -71,10 +71,10 @@ enum class LockAction : std::uint8_t
 // AsyncLockResponse control codes.
 enum class LockResponse : std::uint8_t
 {
-    Failure = 0,        // not granted within the time-out
-    Success = 1,        // granted; or the exclusive lock released
-    SuccessShared = 2,  // the shared lock released
-    Error = 3           // a request for a lock held already, a release of none
+    Failure = 0,       // not granted within the time-out
+    Success = 1,       // granted; or the exclusive lock released
+    SuccessShared = 2, // the shared lock released
+    Error = 3          // a request for a lock held already, a release of none
 };
 
 constexpr std::size_t kHeaderSize = 16;

@@ -96,7 +96,8 @@ protected:
     {
         m_frame->OnDeviceChanged();
         ASSERT_TRUE(WaitUntil(
-            [&] {
+            [&]
+            {
                 return m_frame->GetMergerThread() == nullptr && !m_frame->IsDeviceChainRunning() &&
                        m_frame->GetPendingDeviceChangeCount() == 0;
             },
@@ -147,7 +148,8 @@ TEST_F(LanSensorInUseTest, AProgramStartedBesideTheHolderIsRefusedAndSendsNothin
     const std::string closedLog = Commands();
     CProgramBeside third;
     ASSERT_TRUE(third.Start(Resource()));
-    EXPECT_TRUE(WaitUntil([&] { return SetUpSince(closedLog); }, LONG_WAIT)) << third.Process().StandardError();
+    EXPECT_TRUE(WaitUntil([&] { return SetUpSince(closedLog); }, LONG_WAIT))
+        << third.Process().StandardError();
     EXPECT_FALSE(second.Process().HasSanitizerReport()) << second.Process().StandardError();
     EXPECT_FALSE(third.Process().HasSanitizerReport()) << third.Process().StandardError();
 }
@@ -163,7 +165,8 @@ TEST_P(LanSensorHeldByAnotherProgramTest, IsNamedInUseAndTakenAtTheNextScanOnceT
     ASSERT_TRUE(WaitUntil([&] { return !m_frame->GetSensorMessageWindows().empty(); }, LONG_WAIT));
     const std::vector<CSensorMessageWindow*> messages = m_frame->GetSensorMessageWindows();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0]->GetMessageText(), wxS("Sensor '") + wxString::FromUTF8(Resource()) + wxS("' is in use!"));
+    EXPECT_EQ(messages[0]->GetMessageText(),
+              wxS("Sensor '") + wxString::FromUTF8(Resource()) + wxS("' is in use!"));
     // Its channel is neither present nor open, as a driver sensor's in use.
     CChannelNode* lan = LanNode();
     if (lan)
@@ -197,5 +200,7 @@ TEST_P(LanSensorHeldByAnotherProgramTest, IsNamedInUseAndTakenAtTheNextScanOnceT
 
 INSTANTIATE_TEST_SUITE_P(HolderEnds, LanSensorHeldByAnotherProgramTest,
                          testing::Values(EHolderEnd::Closes, EHolderEnd::IsKilled),
-                         [](const testing::TestParamInfo<EHolderEnd>& info)
-                         { return info.param == EHolderEnd::Closes ? std::string("Closes") : std::string("IsKilled"); });
+                         [](const testing::TestParamInfo<EHolderEnd>& info) {
+                             return info.param == EHolderEnd::Closes ? std::string("Closes")
+                                                                     : std::string("IsKilled");
+                         });

@@ -344,8 +344,8 @@ TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
     if (refused.LanHeldElsewhere)
     {
         UseOurVisaLibrary();
-        ASSERT_EQ(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(Lan(0).Resource()), VISA_OPEN_TIMEOUT_MS,
-                                                   &holder),
+        ASSERT_EQ(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(Lan(0).Resource()),
+                                                   VISA_OPEN_TIMEOUT_MS, &holder),
                   VISA_SUCCESS);
     }
     BuildFrameWithSensors(bench, refused.Channels);
