@@ -12,7 +12,9 @@
 // A configured VISA sensor that cannot be opened or does not answer keeps
 // (or gets) its channel, without a session and marked as not answering; a
 // sensor never heard from is known by its resource string alone until it
-// answers and a later merge reads it. A sensor that is not taken (in use by
+// answers and a later merge reads it. A VISA sensor that another program
+// holds (its lock is refused) is left as a driver sensor in use is: its
+// channel not present and not open. A sensor that is not taken (in use by
 // another program, a VISA sensor in legacy mode, not reached) is named in a
 // message with the reason, once while the reason lasts.
 //
@@ -72,7 +74,9 @@ private:
     // sensor found there; it goes when that sensor has a channel already.
     void AdoptUnidentifiedChannel(const CSensorIdentification& record);
     void DropVanishedVisaSensors(const std::vector<CSensorIdentification>& found);
-    void KeepUnreachableVisaSensors(const std::vector<CSensorIdentification>& found);
+    void KeepUnreachableVisaSensors(const std::vector<CSensorIdentification>& found,
+                                    const wxArrayString& locked);
+    void RefuseLockedVisaSensor(const wxString& resource);
     bool IsConfigured(const char* resourceName) const;
     // Whether a sensor is left for the next merge: its zeroing runs.
     bool IsDeferred(uint32_t session) const;

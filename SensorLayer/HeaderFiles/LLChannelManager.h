@@ -107,6 +107,9 @@ public:
     // reaches it. A sensor whose connection still stands is left as it is.
     // Returns the sessions replaced, old and new.
     std::vector<std::pair<uint32_t, uint32_t>> ReconnectLostVisaSensors();
+    // Closes every VISA session of the channel list; a session whose zeroing
+    // still runs is left to the VISA library's end.
+    void CloseVisaSessions();
     // newDataFlag and unitMode belong to the consumer (the window's data
     // thread) and must outlive the data channel. processedLock receives the
     // node's buffer lock, which guards the processed buffer returned and the
@@ -139,6 +142,8 @@ public:
                                       const wxCommandEvent* resumed = nullptr);
     virtual void SetExcludeStartOnAllChannels(double seconds);
     virtual void SetTimeslotWidthOnAllChannels(double seconds);
+    // Removes the data channels, closes the channels' VISA sessions (which
+    // lets their sensors' locks go) and deletes the list.
     virtual void DeleteChannelList();
     virtual void SetTraceAverageCount(const char* channelName, int count);
     virtual void SetTriggerLevel(const char* channelName, double level);

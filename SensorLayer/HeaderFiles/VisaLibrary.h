@@ -47,11 +47,19 @@ constexpr VisaStatus VISA_SUCCESS = 0;
 // A read that filled the count it was given while the reply goes on.
 constexpr VisaStatus VISA_SUCCESS_MAX_CNT = 0x3FFF0006;
 constexpr VisaStatus VISA_ERROR_SYSTEM_ERROR = static_cast<VisaStatus>(0xBFFF0000u);
+// Another session (of this program or another) holds the resource's lock.
+constexpr VisaStatus VISA_ERROR_RSRC_LOCKED = static_cast<VisaStatus>(0xBFFF000Fu);
 constexpr VisaStatus VISA_ERROR_RSRC_NFOUND = static_cast<VisaStatus>(0xBFFF0011u);
+// The session's connection is gone for good (its instrument restarted).
+constexpr VisaStatus VISA_ERROR_CONN_LOST = static_cast<VisaStatus>(0xBFFF00A6u);
 constexpr VisaStatus VISA_ERROR_ALLOC = static_cast<VisaStatus>(0xBFFF003Cu);
 constexpr VisaStatus VISA_ERROR_USER_BUF = static_cast<VisaStatus>(0xBFFF004Eu);
 constexpr VisaStatus VISA_ERROR_INV_PARAMETER = static_cast<VisaStatus>(0xBFFF0078u);
 constexpr VisaAttribute VISA_ATTR_TMO_VALUE = 0x3FFF001Au;
+// The access mode of every open: the session takes the resource's exclusive
+// lock (over HiSLIP the instrument's exclusive lock) and keeps it until it is
+// closed.
+constexpr std::uint32_t VISA_EXCLUSIVE_LOCK = 1;
 
 // The size of the buffer a text read fills: longer replies are cut here.
 constexpr std::size_t VISA_READ_BUFFER_SIZE = 50000;
@@ -77,10 +85,18 @@ class VisaLibrary
 {
 public:
     static VisaLibrary* GetInstance();
+    // The layer when it exists, else null: loads no library (a session can
+    // be open only while the layer that opened it exists).
+    static VisaLibrary* GetExistingInstance();
     static void DestroyInstance();
 
     bool IsInitialized() const { return m_initialized; }
 
+    // Takes the sensor for this program alone: the session holds the
+    // resource's exclusive lock from its open to its close. The open waits
+    // for a lock another session holds up to its time-out, then answers
+    // VISA_ERROR_RSRC_LOCKED. So no two sessions of the program reach one
+    // sensor at the same time: who holds a sensor's session talks to it.
     VisaStatus Open(const wxString& resource, std::uint32_t openTimeoutMs, VisaSession* session);
     // Closes the session and sets the variable to 0.
     VisaStatus Close(VisaSession& session);

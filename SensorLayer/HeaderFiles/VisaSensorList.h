@@ -2,7 +2,8 @@
 // kinds kept in the configuration store, each with a flag that says whether
 // it is in use, and their discovery: every resource in use is opened, reset
 // and asked for its information text, from which its type and serial number
-// are taken.
+// are taken. A sensor that another program holds (its lock is refused) is
+// neither reset nor asked; discovery lists it apart.
 //
 // Stored entries: "/MEVA/VisaSensors/Sens-%02d" for 00 to 48, numbered from
 // 00 without gaps, each "1|" (in use) or "0|" (not in use) followed by the
@@ -67,8 +68,11 @@ public:
     virtual ~IVisaDiscoveryFence() = default;
     // False leaves the resource out of this discovery. True lets discovery
     // talk to it while hold is held; discovery releases hold when it is done
-    // with the resource.
-    virtual bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) = 0;
+    // with the resource. held: the caller's open session to the sensor, or 0.
+    // That session holds the sensor's lock, so discovery talks over it rather
+    // than open another, unless its connection is gone.
+    virtual bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold,
+                       std::uint32_t& held) = 0;
 };
 
 class VisaSensorList
@@ -91,6 +95,8 @@ public:
 
     const wxArrayString& GetResources() const { return m_resources; }
     const std::vector<CSensorIdentification>& GetFoundSensors() const { return m_foundSensors; }
+    // The resources of the last discovery that another program holds.
+    const wxArrayString& GetLockedResources() const { return m_lockedResources; }
 
     VisaSensorList(const VisaSensorList&) = delete;
     VisaSensorList& operator=(const VisaSensorList&) = delete;
@@ -104,6 +110,7 @@ private:
 
     wxArrayString m_resources;
     std::vector<CSensorIdentification> m_foundSensors;
+    wxArrayString m_lockedResources;
 };
 
 // Takes the type and serial number from an information text: a line that

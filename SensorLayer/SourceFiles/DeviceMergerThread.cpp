@@ -34,7 +34,8 @@ bool IsFound(const std::vector<CSensorIdentification>& found, const char* resour
 
 // Keeps discovery's device clear and reset away from a sensor this program
 // has open while its zeroing runs; otherwise discovery talks to the sensor
-// under that session's lock, so that no zeroing starts meanwhile.
+// over that session (which holds the sensor's lock) and under its guard, so
+// that no zeroing starts meanwhile.
 class CZeroingDiscoveryFence : public IVisaDiscoveryFence
 {
 public:
@@ -43,7 +44,8 @@ public:
     {
     }
 
-    bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) override
+    bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold,
+               uint32_t& held) override
     {
         for (size_t index = 0; index < m_plan.GetNodeCount(); ++index)
         {
@@ -53,7 +55,10 @@ public:
                 continue;
             hold = std::unique_lock<std::recursive_mutex>(GetVisaSessionLock(session));
             if (!IsVisaZeroingRunning(session))
+            {
+                held = session;
                 return true;
+            }
             hold.unlock();
             m_deferred.insert(session);
             return false;
@@ -122,9 +127,9 @@ void SetFunctionChoices(CSensorParamTable& table, const char* sensorType)
 }
 
 // What the user is told of a sensor that is not taken.
-wxString InUseMessage(const char* resourceName)
+wxString InUseMessage(const wxString& resource)
 {
-    return wxT("Sensor '") + SensorTextToString(resourceName) + wxT("' is in use!");
+    return wxT("Sensor '") + resource + wxT("' is in use!");
 }
 
 wxString LegacyModeMessage(const char* resourceName)
@@ -229,7 +234,7 @@ void CLLChannelManagerDeviceMergerThread::MergeDriverSensors()
             else
             {
                 if (status == SENSOR_STATUS_IN_USE)
-                    plan.Refuse(resource, InUseMessage(node.Identity.ResourceName), true);
+                    plan.Refuse(resource, InUseMessage(resource), true);
                 else
                     plan.Accept(resource);
                 if (handle != 0)
@@ -259,8 +264,8 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensors()
     }
     m_deferredSessions.clear();
     CZeroingDiscoveryFence fence(*m_plan, m_deferredSessions);
-    const std::vector<CSensorIdentification>& found =
-        VisaSensorList::GetInstance()->Reload(m_visaResources, &fence);
+    VisaSensorList* list = VisaSensorList::GetInstance();
+    const std::vector<CSensorIdentification>& found = list->Reload(m_visaResources, &fence);
     for (const CSensorIdentification& record : found)
     {
         if (StopRequested())
@@ -270,7 +275,9 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensors()
     DropVanishedVisaSensors(found);
     // Without a VISA library the program runs on without VISA sensors.
     if (VisaLibrary::GetInstance()->IsInitialized())
-        KeepUnreachableVisaSensors(found);
+        KeepUnreachableVisaSensors(found, list->GetLockedResources());
+    for (const wxString& resource : list->GetLockedResources())
+        RefuseLockedVisaSensor(resource);
     if (!StopRequested())
         m_plan->ForgetRefusalsExcept(false,
                                      std::vector<wxString>(m_visaResources.begin(), m_visaResources.end()));
@@ -319,9 +326,18 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(const CSensorIdentific
     VisaLibrary* visa = VisaLibrary::GetInstance();
     const VisaSession known = node.Identity.GetVisaSession();
     VisaSession session = known;
-    if (node.Identity.SensorHandle == 0 &&
-        !IsVisaSuccess(visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &session)))
-        session = 0;
+    if (node.Identity.SensorHandle == 0)
+    {
+        const VisaStatus status = visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &session);
+        if (status == VISA_ERROR_RSRC_LOCKED)
+        {
+            // Another program took it since discovery.
+            RefuseLockedVisaSensor(resource);
+            return;
+        }
+        if (!IsVisaSuccess(status))
+            session = 0;
+    }
     // Opened by this merge: the plan owns it until the GUI thread takes it.
     const bool opened = known == 0 && session != 0;
     if (session == 0)
@@ -465,14 +481,15 @@ void CLLChannelManagerDeviceMergerThread::DropVanishedVisaSensors(
 }
 
 void CLLChannelManagerDeviceMergerThread::KeepUnreachableVisaSensors(
-    const std::vector<CSensorIdentification>& found)
+    const std::vector<CSensorIdentification>& found, const wxArrayString& locked)
 {
     CDeviceMergePlan& plan = *m_plan;
     for (const wxString& resource : m_visaResources)
     {
         if (StopRequested())
             return;
-        if (!IsVisaSensorResource(resource) || IsFound(found, ToVisaText(resource).c_str()))
+        if (!IsVisaSensorResource(resource) || IsFound(found, ToVisaText(resource).c_str()) ||
+            locked.Index(resource) != wxNOT_FOUND)
             continue;
         size_t index = FindVisaNodeOfResource(plan, resource);
         bool told = false;
@@ -502,6 +519,21 @@ void CLLChannelManagerDeviceMergerThread::KeepUnreachableVisaSensors(
                      });
         plan.NameChannel(index);
         plan.Refuse(resource, VisaSensorUnreachableMessage(resource), false, told);
+    }
+}
+
+void CLLChannelManagerDeviceMergerThread::RefuseLockedVisaSensor(const wxString& resource)
+{
+    CDeviceMergePlan& plan = *m_plan;
+    plan.Refuse(resource, InUseMessage(resource), false);
+    // Its channel is not present, as a driver sensor's in use; one that still
+    // has a session of this program went with the sensors that vanished.
+    for (size_t index = 0; index < plan.GetNodeCount(); ++index)
+    {
+        const SMergedNode& node = plan.Node(index);
+        if (node.Present && node.IsVisa() && node.Identity.GetVisaSession() == 0 &&
+            IsSameResource(node.Identity.ResourceName, resource))
+            plan.SetNotPresent(index);
     }
 }
 

@@ -60,6 +60,7 @@ void CLLChannelManager::CreateChannelList()
 void CLLChannelManager::DeleteChannelList()
 {
     RemoveAllDataChannels();
+    CloseVisaSessions();
     delete m_channelList;
     m_channelList = nullptr;
 }

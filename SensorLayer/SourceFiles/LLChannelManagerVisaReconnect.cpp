@@ -1,7 +1,9 @@
-// A VISA sensor whose instrument restarted: the old session's connection is
-// gone for good, so the next start opens a new session to the same resource.
-// So does a sensor that has no session since a device merge found it silent;
-// one that never answered is left to the merge, which has yet to read it.
+// The channels' VISA sessions. A VISA sensor whose instrument restarted: the
+// old session's connection is gone for good, so the next start opens a new
+// session to the same resource. So does a sensor that has no session since a
+// device merge found it silent; one that never answered is left to the
+// merge, which has yet to read it. When the channel list goes, its sessions
+// are closed, and with them the locks that keep the sensors for this program.
 #include "LLChannelManager.h"
 
 #include "ChannelList.h"
@@ -11,6 +13,7 @@
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
 #include "VisaSessionLock.h"
+#include "VisaZeroingRegistry.h"
 
 namespace
 {
@@ -60,4 +63,22 @@ std::vector<std::pair<uint32_t, uint32_t>> CLLChannelManager::ReconnectLostVisaS
         HVLog::Info(wxT("VISA sensor %s reconnected"), resource);
     }
     return replaced;
+}
+
+void CLLChannelManager::CloseVisaSessions()
+{
+    VisaLibrary* visa = VisaLibrary::GetExistingInstance();
+    if (!visa || !m_channelList)
+        return;
+    for (CChannelNode* node = m_channelList->GetFirstNode(); node; node = node->GetNext())
+    {
+        VisaSession session = node->IsVisaConnection() ? node->GetVisaSession() : 0;
+        if (session == 0)
+            continue;
+        std::lock_guard<std::recursive_mutex> exchange(GetVisaSessionLock(session));
+        if (IsVisaZeroingRunning(session))
+            continue;
+        visa->Close(session);
+        node->SensorHandle = 0;
+    }
 }

@@ -106,6 +106,11 @@ VisaLibrary* VisaLibrary::GetInstance()
     return instance;
 }
 
+VisaLibrary* VisaLibrary::GetExistingInstance()
+{
+    return s_instance.load(std::memory_order_acquire);
+}
+
 void VisaLibrary::DestroyInstance()
 {
     std::lock_guard<std::mutex> lock(s_instanceMutex);
@@ -196,7 +201,7 @@ VisaStatus VisaLibrary::Open(const wxString& resource, std::uint32_t openTimeout
     if (!m_defaultSession)
         return VISA_ERROR_SYSTEM_ERROR;
     const std::string narrow = ToVisaText(resource);
-    return m_viOpen(m_defaultSession, narrow.c_str(), 0, openTimeoutMs, session);
+    return m_viOpen(m_defaultSession, narrow.c_str(), VISA_EXCLUSIVE_LOCK, openTimeoutMs, session);
 }
 
 VisaStatus VisaLibrary::Close(VisaSession& session)

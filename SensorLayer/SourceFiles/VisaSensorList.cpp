@@ -171,6 +171,7 @@ const std::vector<CSensorIdentification>& VisaSensorList::Reload(const wxArraySt
 int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
 {
     m_foundSensors.clear();
+    m_lockedResources.Clear();
     VisaLibrary* visa = VisaLibrary::GetInstance();
     if (!visa->IsInitialized())
         return 0;
@@ -186,12 +187,21 @@ int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
         const std::string narrowResource = ToVisaText(resource);
 
         std::unique_lock<std::recursive_mutex> hold;
-        if (fence && !fence->Enter(resource, hold))
-            continue;
         VisaSession session = 0;
-        if (!IsVisaSuccess(visa->Open(resource, VISA_DISCOVERY_OPEN_TIMEOUT_MS, &session)))
+        if (fence && !fence->Enter(resource, hold, session))
             continue;
-        visa->Clear(session);
+        // A held session whose connection is gone lost the lock with it.
+        const bool ownSession = session == 0 || visa->Clear(session) == VISA_ERROR_CONN_LOST;
+        if (ownSession)
+        {
+            session = 0;
+            const VisaStatus status = visa->Open(resource, VISA_DISCOVERY_OPEN_TIMEOUT_MS, &session);
+            if (status == VISA_ERROR_RSRC_LOCKED)
+                m_lockedResources.Add(resource);
+            if (!IsVisaSuccess(status))
+                continue;
+            visa->Clear(session);
+        }
         visa->Write(session, wxT("*RST\n"));
 
         CSensorIdentification identification;
@@ -201,7 +211,8 @@ int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
 
         wxString reply = wxT("SYST:INFO?");
         const VisaStatus status = visa->Query(session, reply);
-        visa->Close(session);
+        if (ownSession)
+            visa->Close(session);
         if (!IsVisaSuccess(status))
             continue;
 

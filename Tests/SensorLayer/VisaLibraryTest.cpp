@@ -203,10 +203,10 @@ TEST_F(VisaLibraryTest, OpenCloseAndClearReachTheLibraryWithTheirArguments)
     EXPECT_LT(Visa().Open(wxT("USB0::0x1::0x2::3::INSTR"), 250, &missing), 0);
 
     const auto log = m_fake.Log();
-    EXPECT_TRUE(Contains(log, "viOpen " + USB_A + " mode=0 timeout=800"));
+    EXPECT_TRUE(Contains(log, "viOpen " + USB_A + " mode=1 timeout=800"));
     EXPECT_TRUE(Contains(log, "viClear " + USB_A));
     EXPECT_TRUE(Contains(log, "viClose " + USB_A));
-    EXPECT_TRUE(Contains(log, "viOpen USB0::0x1::0x2::3::INSTR mode=0 timeout=250"));
+    EXPECT_TRUE(Contains(log, "viOpen USB0::0x1::0x2::3::INSTR mode=1 timeout=250"));
     EXPECT_EQ(m_fake.OpenObjectCount(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "VisaSensorList.h"
 #include "FakeVisaControl.h"
 #include "TemporaryConfig.h"
+#include "VisaLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,7 @@ TEST_F(VisaDiscoveryTest, EachSensorIsOpenedResetAskedForItsInformationAndClosed
             usbCalls.push_back(line);
     }
     EXPECT_EQ(usbCalls, (std::vector<std::string>{
-                            "viOpen " + USB_SENSOR + " mode=0 timeout=800", "viClear " + USB_SENSOR,
+                            "viOpen " + USB_SENSOR + " mode=1 timeout=800", "viClear " + USB_SENSOR,
                             "viWrite " + USB_SENSOR + " *RST\\n", "viWrite " + USB_SENSOR + " SYST:INFO?\\n",
                             "viRead " + USB_SENSOR + " 50000", "viClose " + USB_SENSOR}));
     EXPECT_EQ(m_fake.OpenObjectCount(), 0);
@@ -248,8 +249,11 @@ TEST_F(VisaDiscoveryTest, ResourcesThatFailAreSkippedAndTheOthersStillExamined)
     const std::string serialPort = "ASRL1::INSTR";
     const std::string noLines = "TCPIP0::127.0.0.3::hislip0::INSTR";
     const std::string tooLong = "TCPIP0::" + std::string(130, 'h') + "::hislip0::INSTR";
+    const std::string locked = "TCPIP0::127.0.0.4::hislip0::INSTR";
     m_fake.AddSensor(notOpening, "Type:A\nSerial:1\n");
     m_fake.SetOpenStatus(notOpening, static_cast<VisaStatus>(0xBFFF0015u));
+    m_fake.AddSensor(locked, "Type:F\nSerial:6\n");
+    m_fake.SetOpenStatus(locked, VISA_ERROR_RSRC_LOCKED);
     m_fake.AddSensor(silent, "Type:B\nSerial:2\n");
     m_fake.SetReply(silent, "SYST:INFO?", "", static_cast<VisaStatus>(0xBFFF0015u));
     m_fake.AddSensor(lowerCase, "Type:C\nSerial:3\n");
@@ -258,7 +262,8 @@ TEST_F(VisaDiscoveryTest, ResourcesThatFailAreSkippedAndTheOthersStillExamined)
     m_fake.AddSensor(tooLong, "Type:E\nSerial:5\n");
     m_fake.AddSensor(USB_SENSOR, "Type:KYL4PN\nSerial:100123\n");
 
-    const auto& found = Discover({notOpening, silent, lowerCase, serialPort, noLines, tooLong, USB_SENSOR});
+    const auto& found =
+        Discover({notOpening, silent, lowerCase, serialPort, noLines, tooLong, locked, USB_SENSOR});
     ASSERT_EQ(found.size(), 2u);
     EXPECT_STREQ(found[0].ResourceName, noLines.c_str());
     EXPECT_STREQ(found[0].SensorType, "");
@@ -268,8 +273,73 @@ TEST_F(VisaDiscoveryTest, ResourcesThatFailAreSkippedAndTheOthersStillExamined)
 
     // Resources of other kinds (the prefix test is case-sensitive) and resource
     // strings too long for the identification are never opened, so never reset.
-    EXPECT_EQ(OpenedResources(), (std::vector<std::string>{notOpening, silent, noLines, USB_SENSOR}));
+    EXPECT_EQ(OpenedResources(), (std::vector<std::string>{notOpening, silent, noLines, locked, USB_SENSOR}));
     EXPECT_EQ(m_fake.OpenObjectCount(), 0);
+    // Only the one whose lock another program holds is listed apart.
+    EXPECT_EQ(ToVector(VisaSensorList::GetInstance()->GetLockedResources()), std::vector<wxString>{locked});
+}
+
+TEST(VisaDiscoveryOfAHeldSensorTest, IsAskedOverTheProgramsOwnSessionWhileItsConnectionLasts)
+{
+    // The program's session holds the sensor's lock, so a second one would
+    // be refused; one whose connection is gone lost the lock with it.
+    const struct
+    {
+        const char* name;
+        VisaStatus clearStatus;
+        std::vector<std::string> calls; // with "#" for the held session's resource
+    } cases[] = {
+        {"connected",
+         VISA_SUCCESS,
+         {"viClear #", "viWrite # *RST\\n", "viWrite # SYST:INFO?\\n", "viRead # 50000"}},
+        {"connection gone",
+         VISA_ERROR_CONN_LOST,
+         {"viClear #", "viOpen # mode=1 timeout=800", "viClear #", "viWrite # *RST\\n",
+          "viWrite # SYST:INFO?\\n", "viRead # 50000", "viClose #"}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CFakeVisa fake;
+        fake.AddSensor(LAN_SENSOR, "Type:KYL8TS\nSerial:200456\n");
+        fake.SetClearStatus(LAN_SENSOR, test.clearStatus);
+        VisaSession held = 0;
+        ASSERT_EQ(VisaLibrary::GetInstance()->Open(LAN_SENSOR, VISA_OPEN_TIMEOUT_MS, &held), VISA_SUCCESS);
+        class CHeldFence : public IVisaDiscoveryFence
+        {
+        public:
+            explicit CHeldFence(VisaSession session) : m_session(session) {}
+            bool Enter(const wxString&, std::unique_lock<std::recursive_mutex>&, uint32_t& session) override
+            {
+                session = m_session;
+                return true;
+            }
+
+        private:
+            VisaSession m_session;
+        } fence(held);
+        const size_t before = fake.Log().size();
+        wxArrayString resources;
+        resources.Add(LAN_SENSOR);
+
+        const auto& found = VisaSensorList::GetInstance()->Reload(resources, &fence);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_STREQ(found[0].SerialNumber, "200456");
+        std::vector<std::string> calls;
+        const std::vector<std::string> log = fake.Log();
+        for (size_t line = before; line < log.size(); ++line)
+        {
+            std::string call = log[line];
+            const size_t at = call.find(LAN_SENSOR);
+            if (at != std::string::npos)
+                call.replace(at, LAN_SENSOR.size(), "#");
+            calls.push_back(call);
+        }
+        EXPECT_EQ(calls, test.calls);
+        // The held session stays open for its owner.
+        EXPECT_EQ(fake.OpenObjectCount(), 1);
+        VisaLibrary::GetInstance()->Close(held);
+    }
 }
 
 TEST_F(VisaDiscoveryTest, OnlyResourcesInUseAreExaminedAndEachReloadStartsAfresh)
@@ -298,7 +368,7 @@ TEST_F(VisaDiscoveryTest, AFenceKeepsDiscoveryAwayFromAResourceOrHoldsItsGuardMe
     class CFence : public IVisaDiscoveryFence
     {
     public:
-        bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold) override
+        bool Enter(const wxString& resource, std::unique_lock<std::recursive_mutex>& hold, uint32_t&) override
         {
             Asked.push_back(resource.ToStdString());
             if (resource == USB_SENSOR)

@@ -27,6 +27,8 @@ enum : std::uint8_t
     DataEnd = 7,
     DeviceClearComplete = 8,
     DeviceClearAcknowledge = 9,
+    AsyncLock = 4,
+    AsyncLockResponse = 5,
     Interrupted = 13,
     AsyncMaximumMessageSize = 15,
     AsyncMaximumMessageSizeResponse = 16,
@@ -207,6 +209,11 @@ void CFloodingHislipPeer::Serve(int connection)
             break;
         case AsyncInitialize:
             AppendMessage(answer, AsyncInitializeResponse, 0, ('P' << 8) | 'K');
+            break;
+        case AsyncLock:
+            // Every lock is granted and every release accepted: one client
+            // at a time comes here.
+            AppendMessage(answer, AsyncLockResponse, 1, 0);
             break;
         case AsyncMaximumMessageSize:
             AppendMessage(answer, AsyncMaximumMessageSizeResponse, 0, 0,

@@ -7,7 +7,7 @@
 // The flood lasts at most the given limit: a client that ignores its
 // time-out then returns late and the test fails on the time instead of
 // hanging. Everything else is answered as a sensor would: queries get "0\n",
-// device clears are acknowledged.
+// device clears are acknowledged, locks are granted.
 #pragma once
 
 #include <atomic>

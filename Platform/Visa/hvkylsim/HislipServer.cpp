@@ -24,6 +24,11 @@ constexpr std::uint16_t kServerVendorId = ('K' << 8) | 'Y';
 // Largest request the server takes (one message and all Data parts of a request).
 constexpr std::uint64_t kMaxRequest = 1024 * 1024;
 constexpr std::size_t kMaxConnections = 32;
+// The longest lock string a client may send, and what an asynchronous
+// message carries besides it.
+constexpr std::uint64_t kMaxAsyncPayload = 256;
+// A lock release waits at most this long for the requests before it.
+constexpr auto kReleaseWait = std::chrono::seconds(5);
 
 const HvHislip::Deadline kNoDeadline;
 } // namespace
@@ -53,6 +58,8 @@ CHislipServer::~CHislipServer()
             connection->socket->Shutdown();
     }
     m_stopped.notify_all();
+    m_handled.notify_all();
+    m_locks.Stop();
     for (auto& connection : m_connections)
     {
         if (connection->thread.joinable())
@@ -214,6 +221,7 @@ void CHislipServer::Serve(Connection& connection)
             (static_cast<std::uint32_t>(HvHislip::kProtocolVersion) << 16) | session->id;
         if (Send(socket, HvHislip::BuildMessage(MessageType::InitializeResponse, 0, parameter)))
             ServeSync(session);
+        EndSession(*session);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sessions.erase(session->id);
         return;
@@ -234,6 +242,7 @@ void CHislipServer::Serve(Connection& connection)
             Send(socket, HvHislip::BuildMessage(MessageType::AsyncInitializeResponse, 0, kServerVendorId)))
         {
             ServeAsync(session);
+            EndSession(*session);
             return;
         }
     }
@@ -304,6 +313,7 @@ void CHislipServer::ServeSync(const std::shared_ptr<Session>& session)
                                      std::string("Message too large")));
                 else if (!session->clearing)
                     HandleRequest(*session, header.parameter, request);
+                MarkHandled(*session, header.parameter);
                 request.clear();
                 requestTooLarge = false;
                 if (!socket.IsOpen())
@@ -319,6 +329,7 @@ void CHislipServer::ServeSync(const std::shared_ptr<Session>& session)
             request.clear();
             requestTooLarge = false;
             session->clearing = false;
+            MarkHandled(*session, HvHislip::kNoMessageId);
             if (!Send(socket, HvHislip::BuildMessage(MessageType::DeviceClearAcknowledge, 0, 0)))
                 return;
             break;
@@ -424,7 +435,7 @@ void CHislipServer::Drop(Session& session)
 void CHislipServer::ServeAsync(const std::shared_ptr<Session>& session)
 {
     CSocket& socket = *session->async;
-    HvHislip::CMessageReceiver receiver(64);
+    HvHislip::CMessageReceiver receiver(kMaxAsyncPayload);
     for (;;)
     {
         Header header;
@@ -457,11 +468,15 @@ void CHislipServer::ServeAsync(const std::shared_ptr<Session>& session)
         }
         break;
         case MessageType::AsyncLock:
-            sent = Send(socket, HvHislip::BuildMessage(MessageType::AsyncLockResponse, 1, 0));
+            sent = Send(socket, AnswerLock(*session, header, payload));
             break;
         case MessageType::AsyncLockInfo:
-            sent = Send(socket, HvHislip::BuildMessage(MessageType::AsyncLockInfoResponse, 0, 0));
-            break;
+        {
+            const CHislipLocks::Info info = m_locks.Query();
+            sent = Send(socket, HvHislip::BuildMessage(MessageType::AsyncLockInfoResponse,
+                                                       info.exclusive ? 1 : 0, info.holders));
+        }
+        break;
         case MessageType::AsyncRemoteLocalControl:
             sent = Send(socket, HvHislip::BuildMessage(MessageType::AsyncRemoteLocalResponse, 0, 0));
             break;
@@ -480,5 +495,55 @@ void CHislipServer::ServeAsync(const std::shared_ptr<Session>& session)
         if (!sent)
             return;
     }
+}
+
+std::vector<std::uint8_t> CHislipServer::AnswerLock(Session& session, const Header& header,
+                                                    const std::vector<std::uint8_t>& payload)
+{
+    HvHislip::LockResponse response;
+    if (header.control == static_cast<std::uint8_t>(HvHislip::LockAction::Request))
+    {
+        response = m_locks.Request(session.id, std::string(payload.begin(), payload.end()), header.parameter,
+                                   session.gone);
+    }
+    else if (header.control == static_cast<std::uint8_t>(HvHislip::LockAction::Release))
+    {
+        // What the client sent before it let the lock go is still its own.
+        AwaitHandled(session, header.parameter);
+        response = m_locks.Release(session.id);
+    }
+    else
+    {
+        return HvHislip::BuildMessage(MessageType::Error,
+                                      static_cast<std::uint8_t>(HvHislip::ErrorCode::UnrecognizedControlCode),
+                                      0, std::string("Unrecognized control code"));
+    }
+    return HvHislip::BuildMessage(MessageType::AsyncLockResponse, static_cast<std::uint8_t>(response), 0);
+}
+
+void CHislipServer::EndSession(Session& session)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        session.gone = true;
+    }
+    m_locks.Forget(session.id);
+    m_handled.notify_all();
+}
+
+void CHislipServer::MarkHandled(Session& session, std::uint32_t messageId)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        session.handledId = messageId;
+    }
+    m_handled.notify_all();
+}
+
+void CHislipServer::AwaitHandled(Session& session, std::uint32_t messageId)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_handled.wait_for(lock, kReleaseWait,
+                       [&] { return m_stopping || session.gone || session.handledId == messageId; });
 }
 } // namespace HvKylSim

@@ -2,9 +2,12 @@
 // the two channels of each client session, hands every complete request
 // (a DataEnd) to the sensor answerer and returns its reply with the
 // request's message id. Fault switches make it slow, silent or drop
-// connections, as a sick instrument would.
+// connections, as a sick instrument would. It keeps the instrument's locks
+// as HiSLIP has them (HislipLocks.h) on the asynchronous channel.
 #pragma once
 
+#include "HislipLocks.h"
+#include "HislipMessage.h"
 #include "SensorAnswerer.h"
 #include "SocketIo.h"
 
@@ -56,6 +59,9 @@ private:
         std::shared_ptr<HvHislip::CSocket> sync;
         std::shared_ptr<HvHislip::CSocket> async;
         std::atomic<bool> clearing{false};
+        std::atomic<bool> gone{false}; // a channel of the session has ended
+        // The id of the last request handled (m_mutex).
+        std::uint32_t handledId = HvHislip::kNoMessageId;
     };
     struct Connection
     {
@@ -74,6 +80,13 @@ private:
     bool Pause(int milliseconds);
     void ReapFinished();
     void Drop(Session& session);
+    // A channel of the session ended: its locks go.
+    void EndSession(Session& session);
+    void MarkHandled(Session& session, std::uint32_t messageId);
+    // Waits until the session's requests up to the message are handled.
+    void AwaitHandled(Session& session, std::uint32_t messageId);
+    std::vector<std::uint8_t> AnswerLock(Session& session, const HvHislip::Header& header,
+                                         const std::vector<std::uint8_t>& payload);
     // Called with m_answerMutex held.
     void LogCommand(const std::string& command);
     bool SendReply(Session& session, std::uint32_t messageId, const std::string& reply);
@@ -86,6 +99,8 @@ private:
     std::mutex m_answerMutex; // one request at a time reaches the sensor
     std::mutex m_mutex;       // sessions, connections, the stop flag
     std::condition_variable m_stopped;
+    std::condition_variable m_handled; // a session handled a request or ended
+    CHislipLocks m_locks;
     bool m_stopping = false;
     std::map<std::uint16_t, std::shared_ptr<Session>> m_sessions;
     std::uint16_t m_nextSessionId = 1;

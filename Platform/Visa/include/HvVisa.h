@@ -42,9 +42,11 @@ extern "C"
 #define VI_SUCCESS_MAX_CNT ((ViStatus)0x3FFF0006)
 #define VI_ERROR_SYSTEM_ERROR ((ViStatus)0xBFFF0000)
 #define VI_ERROR_INV_OBJECT ((ViStatus)0xBFFF000E)
+#define VI_ERROR_RSRC_LOCKED ((ViStatus)0xBFFF000F)
 #define VI_ERROR_INV_EXPR ((ViStatus)0xBFFF0010)
 #define VI_ERROR_RSRC_NFOUND ((ViStatus)0xBFFF0011)
 #define VI_ERROR_INV_RSRC_NAME ((ViStatus)0xBFFF0012)
+#define VI_ERROR_INV_ACC_MODE ((ViStatus)0xBFFF0013)
 #define VI_ERROR_TMO ((ViStatus)0xBFFF0015)
 #define VI_ERROR_NSUP_ATTR ((ViStatus)0xBFFF001D)
 #define VI_ERROR_NSUP_ATTR_STATE ((ViStatus)0xBFFF001E)
@@ -52,6 +54,14 @@ extern "C"
 #define VI_ERROR_IO ((ViStatus)0xBFFF003E)
 #define VI_ERROR_USER_BUF ((ViStatus)0xBFFF0071)
 #define VI_ERROR_CONN_LOST ((ViStatus)0xBFFF00A6)
+
+/* Access modes of viOpen: VI_EXCLUSIVE_LOCK takes the resource's exclusive
+   lock with the session (waiting for it up to the open time-out); the lock
+   goes when the session is closed. */
+#define VI_NO_LOCK ((ViAccessMode)0)
+#define VI_EXCLUSIVE_LOCK ((ViAccessMode)1)
+#define VI_SHARED_LOCK ((ViAccessMode)2)
+#define VI_LOAD_CONFIG ((ViAccessMode)4)
 
 #define VI_ATTR_TMO_VALUE ((ViAttr)0x3FFF001A)
 #define VI_TMO_IMMEDIATE 0u

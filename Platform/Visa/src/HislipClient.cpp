@@ -1,6 +1,7 @@
 #include "HislipClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace HvVisa
@@ -13,6 +14,23 @@ using HvHislip::MessageType;
 namespace
 {
 constexpr std::uint16_t kVendorId = ('H' << 8) | 'V';
+// A release is awaited at most this long: should the instrument not answer,
+// the lock still goes with the connection that closes next.
+constexpr ViUInt32 kLockReleaseWaitMs = 2000;
+
+// How long the instrument may wait for a lock: what is left of the open
+// time-out, less a margin in which its refusal reaches us.
+std::uint32_t LockWaitMs(const Deadline& deadline)
+{
+    if (!deadline)
+        return VI_TMO_INFINITE;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - HvHislip::Clock::now()).count();
+    if (left <= 0)
+        return 0;
+    const auto margin = std::min<long long>(left / 4, 200);
+    return static_cast<std::uint32_t>(std::min<long long>(left - margin, VI_TMO_INFINITE - 1));
+}
 
 ViStatus OpenFailure(IoResult result)
 {
@@ -37,10 +55,13 @@ Deadline CHislipClient::IoDeadline() const
     return HvHislip::DeadlineAfter(timeout, timeout == VI_TMO_INFINITE);
 }
 
-IoResult CHislipClient::AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
-                                     MessageType wanted, const Deadline& deadline, Header& header,
-                                     std::vector<std::uint8_t>& payload)
+IoResult CHislipClient::Exchange(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
+                                 const std::vector<std::uint8_t>& message, MessageType wanted,
+                                 const Deadline& deadline, Header& header, std::vector<std::uint8_t>& payload)
 {
+    const IoResult sent = HvHislip::SendAll(socket.Fd(), message, deadline);
+    if (sent != IoResult::Ok)
+        return sent;
     for (;;)
     {
         const IoResult result = receiver.Receive(socket.Fd(), deadline, header, payload);
@@ -59,7 +80,7 @@ IoResult CHislipClient::AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessa
 }
 
 ViStatus CHislipClient::Open(const std::string& host, std::uint16_t port, const std::string& subAddress,
-                             ViUInt32 openTimeoutMs)
+                             ViUInt32 openTimeoutMs, bool exclusiveLock)
 {
     const Deadline deadline = HvHislip::DeadlineAfter(openTimeoutMs, openTimeoutMs == VI_TMO_INFINITE);
     IoResult result = HvHislip::Connect(host, port, deadline, m_sync);
@@ -67,13 +88,11 @@ ViStatus CHislipClient::Open(const std::string& host, std::uint16_t port, const 
         return OpenFailure(result);
 
     const std::uint32_t version = (static_cast<std::uint32_t>(HvHislip::kProtocolVersion) << 16) | kVendorId;
-    result = HvHislip::SendAll(
-        m_sync.Fd(), HvHislip::BuildMessage(MessageType::Initialize, 0, version, subAddress), deadline);
     Header header;
     std::vector<std::uint8_t> payload;
-    if (result == IoResult::Ok)
-        result =
-            AwaitMessage(m_sync, m_syncReceiver, MessageType::InitializeResponse, deadline, header, payload);
+    result = Exchange(m_sync, m_syncReceiver,
+                      HvHislip::BuildMessage(MessageType::Initialize, 0, version, subAddress),
+                      MessageType::InitializeResponse, deadline, header, payload);
     if (result != IoResult::Ok)
     {
         Close();
@@ -83,22 +102,18 @@ ViStatus CHislipClient::Open(const std::string& host, std::uint16_t port, const 
 
     result = HvHislip::Connect(host, port, deadline, m_async);
     if (result == IoResult::Ok)
-        result = HvHislip::SendAll(
-            m_async.Fd(), HvHislip::BuildMessage(MessageType::AsyncInitialize, 0, m_sessionId), deadline);
-    if (result == IoResult::Ok)
-        result = AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncInitializeResponse, deadline,
-                              header, payload);
+        result = Exchange(m_async, m_asyncReceiver,
+                          HvHislip::BuildMessage(MessageType::AsyncInitialize, 0, m_sessionId),
+                          MessageType::AsyncInitializeResponse, deadline, header, payload);
     // Tell the server how much we take in one message and learn its limit.
     std::uint8_t size[8];
     for (int i = 0; i < 8; ++i)
         size[i] = static_cast<std::uint8_t>(kMaxPayload >> (56 - 8 * i));
     if (result == IoResult::Ok)
-        result = HvHislip::SendAll(
-            m_async.Fd(),
-            HvHislip::BuildMessage(MessageType::AsyncMaximumMessageSize, 0, 0, size, sizeof size), deadline);
-    if (result == IoResult::Ok)
-        result = AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncMaximumMessageSizeResponse,
-                              deadline, header, payload);
+        result =
+            Exchange(m_async, m_asyncReceiver,
+                     HvHislip::BuildMessage(MessageType::AsyncMaximumMessageSize, 0, 0, size, sizeof size),
+                     MessageType::AsyncMaximumMessageSizeResponse, deadline, header, payload);
     if (result != IoResult::Ok)
     {
         Close();
@@ -113,7 +128,50 @@ ViStatus CHislipClient::Open(const std::string& host, std::uint16_t port, const 
         if (announced > HvHislip::kHeaderSize + 64)
             m_maxMessageSize = std::min<std::uint64_t>(announced - HvHislip::kHeaderSize, kMaxPayload);
     }
+    if (exclusiveLock)
+    {
+        const ViStatus status = TakeExclusiveLock(deadline);
+        if (status < VI_SUCCESS)
+        {
+            Close();
+            return status;
+        }
+    }
     return VI_SUCCESS;
+}
+
+ViStatus CHislipClient::TakeExclusiveLock(const Deadline& deadline)
+{
+    // An empty lock string asks for the exclusive lock.
+    Header header;
+    std::vector<std::uint8_t> payload;
+    const IoResult result =
+        Exchange(m_async, m_asyncReceiver,
+                 HvHislip::BuildMessage(MessageType::AsyncLock,
+                                        static_cast<std::uint8_t>(HvHislip::LockAction::Request),
+                                        LockWaitMs(deadline)),
+                 MessageType::AsyncLockResponse, deadline, header, payload);
+    if (result != IoResult::Ok)
+        return OpenFailure(result);
+    if (header.control != static_cast<std::uint8_t>(HvHislip::LockResponse::Success))
+        return VI_ERROR_RSRC_LOCKED;
+    m_locked = true;
+    return VI_SUCCESS;
+}
+
+void CHislipClient::ReleaseLock()
+{
+    m_locked = false;
+    // The instrument lets the lock go once it has handled our last message.
+    const Deadline deadline =
+        HvHislip::DeadlineAfter(std::min(m_timeoutMs.load(), kLockReleaseWaitMs), false);
+    const std::uint32_t lastMessageId = m_nextMessageId - 2u;
+    Header header;
+    std::vector<std::uint8_t> payload;
+    Exchange(m_async, m_asyncReceiver,
+             HvHislip::BuildMessage(MessageType::AsyncLock,
+                                    static_cast<std::uint8_t>(HvHislip::LockAction::Release), lastMessageId),
+             MessageType::AsyncLockResponse, deadline, header, payload);
 }
 
 void CHislipClient::SendFatalError(HvHislip::FatalErrorCode code, const std::string& text)
@@ -271,18 +329,13 @@ ViStatus CHislipClient::Clear()
     const Deadline deadline = IoDeadline();
     Header header;
     std::vector<std::uint8_t> payload;
-    IoResult result = HvHislip::SendAll(
-        m_async.Fd(), HvHislip::BuildMessage(MessageType::AsyncDeviceClear, 0, 0), deadline);
+    IoResult result =
+        Exchange(m_async, m_asyncReceiver, HvHislip::BuildMessage(MessageType::AsyncDeviceClear, 0, 0),
+                 MessageType::AsyncDeviceClearAcknowledge, deadline, header, payload);
     if (result == IoResult::Ok)
-        result = AwaitMessage(m_async, m_asyncReceiver, MessageType::AsyncDeviceClearAcknowledge, deadline,
-                              header, payload);
-    if (result == IoResult::Ok)
-        result = HvHislip::SendAll(
-            m_sync.Fd(), HvHislip::BuildMessage(MessageType::DeviceClearComplete, header.control, 0),
-            deadline);
-    if (result == IoResult::Ok)
-        result = AwaitMessage(m_sync, m_syncReceiver, MessageType::DeviceClearAcknowledge, deadline, header,
-                              payload);
+        result = Exchange(m_sync, m_syncReceiver,
+                          HvHislip::BuildMessage(MessageType::DeviceClearComplete, header.control, 0),
+                          MessageType::DeviceClearAcknowledge, deadline, header, payload);
     if (result != IoResult::Ok)
         return result == IoResult::Timeout ? VI_ERROR_TMO : Fail(result);
     m_nextMessageId = HvHislip::kFirstMessageId;
@@ -296,6 +349,9 @@ ViStatus CHislipClient::Clear()
 
 void CHislipClient::Close()
 {
+    if (m_locked && !m_broken && m_async.IsOpen())
+        ReleaseLock();
+    m_locked = false;
     m_sync.Close();
     m_async.Close();
     m_syncReceiver.Reset();

@@ -1,5 +1,6 @@
 // One HiSLIP client session in synchronized mode: the synchronous channel
-// carries requests and responses, the asynchronous one the device clear.
+// carries requests and responses, the asynchronous one the device clear and
+// the instrument's lock.
 // Not thread-safe: the caller serialises the calls of one session (the
 // time-out excepted, which may be read and set at any time).
 #pragma once
@@ -24,8 +25,11 @@ class CHislipClient
 public:
     CHislipClient();
 
+    // With exclusiveLock the session takes the instrument's exclusive lock
+    // before it is used, waiting for it within the open time-out
+    // (VI_ERROR_RSRC_LOCKED when another session keeps it); Close lets it go.
     ViStatus Open(const std::string& host, std::uint16_t port, const std::string& subAddress,
-                  ViUInt32 openTimeoutMs);
+                  ViUInt32 openTimeoutMs, bool exclusiveLock = false);
     ViStatus Write(const unsigned char* buffer, ViUInt32 count, ViUInt32* written);
     ViStatus Read(unsigned char* buffer, ViUInt32 count, ViUInt32* read);
     ViStatus Clear();
@@ -39,12 +43,16 @@ private:
     ViStatus Fail(HvHislip::IoResult result);
     ViStatus LoseConnection(ViStatus status);
     void SendFatalError(HvHislip::FatalErrorCode code, const std::string& text);
-    // Receives on one channel until a message of the wanted type arrives;
-    // responses and other traffic on the way are dropped. Ends at the
-    // deadline however much other traffic keeps arriving.
-    HvHislip::IoResult AwaitMessage(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
-                                    HvHislip::MessageType wanted, const HvHislip::Deadline& deadline,
-                                    HvHislip::Header& header, std::vector<std::uint8_t>& payload);
+    ViStatus TakeExclusiveLock(const HvHislip::Deadline& deadline);
+    void ReleaseLock();
+    // Sends the message on one channel, then receives on it until a message
+    // of the wanted type arrives; responses and other traffic on the way are
+    // dropped. Ends at the deadline however much other traffic keeps
+    // arriving.
+    HvHislip::IoResult Exchange(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
+                                const std::vector<std::uint8_t>& message, HvHislip::MessageType wanted,
+                                const HvHislip::Deadline& deadline, HvHislip::Header& header,
+                                std::vector<std::uint8_t>& payload);
 
     std::atomic<ViUInt32> m_timeoutMs{2000};
     HvHislip::CSocket m_sync;
@@ -52,6 +60,7 @@ private:
     HvHislip::CMessageReceiver m_syncReceiver{kMaxPayload};
     HvHislip::CMessageReceiver m_asyncReceiver{kMaxPayload};
     bool m_broken = false;
+    bool m_locked = false; // the session holds the instrument's exclusive lock
     std::uint16_t m_sessionId = 0;
     std::uint64_t m_maxMessageSize = 1024 * 1024; // what the server accepts in one message
 

@@ -221,6 +221,9 @@ extern "C"
             return VI_ERROR_INV_OBJECT;
         if (!session)
             return VI_ERROR_USER_BUF;
+        // A shared lock is taken after the open, never with it.
+        if ((mode & ~(VI_EXCLUSIVE_LOCK | VI_LOAD_CONFIG)) != 0)
+            return VI_ERROR_INV_ACC_MODE;
         ResourceAddress requested;
         if (!resource || !ParseResource(resource, requested))
             return VI_ERROR_INV_RSRC_NAME;
@@ -230,7 +233,8 @@ extern "C"
 
         auto instrument = std::make_shared<CInstrument>(resourceManager);
         const std::uint16_t port = endpoint.port != 0 ? endpoint.port : HvHislip::kDefaultPort;
-        const ViStatus status = instrument->client.Open(endpoint.host, port, endpoint.device, openTimeoutMs);
+        const ViStatus status = instrument->client.Open(endpoint.host, port, endpoint.device, openTimeoutMs,
+                                                        (mode & VI_EXCLUSIVE_LOCK) != 0);
         if (status < VI_SUCCESS)
             return status;
         *session = Table().Add(instrument);

@@ -58,6 +58,25 @@ enum class ErrorCode : std::uint8_t
     MessageTooLarge = 4
 };
 
+// AsyncLock control codes: release or request. A request's parameter is how
+// long the server may wait for the lock (ms), its payload the lock string
+// (empty: the exclusive lock, else the shared lock of that string); a
+// release's parameter is the id of the client's last message, which the
+// server handles before it lets the lock go.
+enum class LockAction : std::uint8_t
+{
+    Release = 0,
+    Request = 1
+};
+// AsyncLockResponse control codes.
+enum class LockResponse : std::uint8_t
+{
+    Failure = 0,       // not granted within the time-out
+    Success = 1,       // granted; or the exclusive lock released
+    SuccessShared = 2, // the shared lock released
+    Error = 3          // a request for a lock held already, a release of none
+};
+
 constexpr std::size_t kHeaderSize = 16;
 constexpr std::uint16_t kDefaultPort = 4880;
 constexpr std::uint16_t kProtocolVersion = 0x0100; // 1.0
@@ -86,4 +105,7 @@ inline std::uint32_t NextMessageId(std::uint32_t id)
 {
     return id + 2u;
 }
+// The id before the first: what a lock release names when no message was
+// sent since the session began or was cleared.
+constexpr std::uint32_t kNoMessageId = kFirstMessageId - 2u;
 } // namespace HvHislip

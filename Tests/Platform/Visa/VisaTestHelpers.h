@@ -33,9 +33,17 @@ public:
     ~CSession() { viClose(m_manager); } // closes the sessions it opened as well
     ViSession Manager() const { return m_manager; }
 
-    ViStatus Open(const std::string& resource, ViUInt32 timeoutMs = 2000)
+    ViStatus Open(const std::string& resource, ViUInt32 timeoutMs = 2000, ViAccessMode mode = VI_NO_LOCK)
     {
-        return viOpen(m_manager, resource.c_str(), 0, timeoutMs, &m_session);
+        return viOpen(m_manager, resource.c_str(), mode, timeoutMs, &m_session);
+    }
+    // Closes the session alone (the destructor closes the manager and with it
+    // whatever it opened).
+    ViStatus Close()
+    {
+        const ViStatus status = viClose(m_session);
+        m_session = 0;
+        return status;
     }
     ViSession Session() const { return m_session; }
 

@@ -36,6 +36,7 @@ struct SDevice
     std::string resource;
     int32_t openStatus = VI_SUCCESS;
     int32_t writeStatus = VI_SUCCESS;
+    int32_t clearStatus = VI_SUCCESS;
     std::map<std::string, SReply> replies;
 };
 
@@ -173,6 +174,12 @@ FAKE_VISA_EXPORT void FakeVisa_SetWriteStatus(const char* resource, int32_t stat
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     DeviceOrNew(resource).writeStatus = status;
+}
+
+FAKE_VISA_EXPORT void FakeVisa_SetClearStatus(const char* resource, int32_t status)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    DeviceOrNew(resource).clearStatus = status;
 }
 
 FAKE_VISA_EXPORT void FakeVisa_SetReply(const char* resource, const char* command, const char* reply,
@@ -419,6 +426,9 @@ FAKE_VISA_EXPORT int32_t viClear(uint32_t session)
     auto found = g_state.sessions.find(session);
     if (found == g_state.sessions.end())
         return VI_ERROR_INV_OBJECT;
+    const SDevice* device = FindDevice(found->second.resource);
+    if (device && device->clearStatus < 0)
+        return device->clearStatus;
     found->second.hasPending = false;
     found->second.pending.clear();
     return VI_SUCCESS;

@@ -95,6 +95,11 @@ public:
     {
         Call<void (*)(const char*, std::int32_t)>("FakeVisa_SetWriteStatus", resource.c_str(), status);
     }
+    // What viClear answers on a session of the device.
+    void SetClearStatus(const std::string& resource, std::int32_t status)
+    {
+        Call<void (*)(const char*, std::int32_t)>("FakeVisa_SetClearStatus", resource.c_str(), status);
+    }
     // The reply a device gives to a command (given without its "\n").
     void SetReply(const std::string& resource, const std::string& command, const std::string& reply,
                   std::int32_t readStatus = 0)

@@ -302,6 +302,8 @@ struct SRefusedSensor
     // The refused sensor's resource; null: the LAN sensor's.
     const char* UsbResource;
     const char* Reason;
+    // Another session (of another program) holds the LAN sensor's lock.
+    bool LanHeldElsewhere = false;
 };
 
 void PrintTo(const SRefusedSensor& refused, std::ostream* out)
@@ -329,6 +331,7 @@ const SRefusedSensor REFUSED_SENSORS[] = {
      2,
      nullptr,
      "cannot be reached"},
+    {"LanHeldByAnotherProgram", {"", {{"100001", -10}}, {{"300001", -20}}}, 1, nullptr, "is in use", true},
 };
 
 TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
@@ -337,6 +340,14 @@ TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
     std::string bench;
     StartSensors(refused.Mix, bench);
     ASSERT_FALSE(HasFatalFailure());
+    VisaSession holder = 0;
+    if (refused.LanHeldElsewhere)
+    {
+        UseOurVisaLibrary();
+        ASSERT_EQ(VisaLibrary::GetInstance()->Open(wxString::FromUTF8(Lan(0).Resource()),
+                                                   VISA_OPEN_TIMEOUT_MS, &holder),
+                  VISA_SUCCESS);
+    }
     BuildFrameWithSensors(bench, refused.Channels);
     if (HasFatalFailure())
         return;
@@ -375,6 +386,8 @@ TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
     messages[0]->GetEventHandler()->ProcessEvent(ok);
     // A top-level window is destroyed when the program is next idle.
     EXPECT_TRUE(WaitUntil([&] { return m_frame->GetSensorMessageWindows().empty(); }));
+    if (holder != 0)
+        VisaLibrary::GetInstance()->Close(holder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, RefusedSensorTest, testing::ValuesIn(REFUSED_SENSORS),
