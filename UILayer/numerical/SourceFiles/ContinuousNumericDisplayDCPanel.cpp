@@ -1,4 +1,5 @@
 #include "ContinuousNumericDisplayDCPanel.h"
+#include "PaintAttributes.h"
 
 #include "CSRepository.h"
 #include "ColourScheme.h"
@@ -84,9 +85,7 @@ CUIContinuousNumericDisplayDCPanel::CUIContinuousNumericDisplayDCPanel(wxWindow*
     m_focusHandler.Attach(m_lowerScale);
     m_focusHandler.Attach(m_upperScale);
 
-    // Every paint's device context asks the window for its font; without
-    // one of its own the toolkit looks the theme's up each time.
-    SetOwnFont(GetFont());
+    KeepPaintAttributes(this);
     Bind(wxEVT_PAINT, &CUIContinuousNumericDisplayDCPanel::OnPaint, this);
     Bind(wxEVT_SIZE, &CUIContinuousNumericDisplayDCPanel::OnSize, this);
     BindInteraction();
