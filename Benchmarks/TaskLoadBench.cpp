@@ -5,18 +5,21 @@
 // file is loaded again and again; each load closes the windows of the one
 // before and opens the file's.
 //
-// Figures per load, from the call that reads the file:
-// - blocked: until the load hands the GUI thread back to its event loop
-//   (nothing is painted before: the client area stays blank);
+// Figures per load, from File > Open with the file chooser answering at
+// once (the user's Return in it):
+// - blocked: until the command hands the GUI thread back to its event loop;
 // - shown: until the four windows are there and the active one is on
 //   screen, with the GUI thread serving its events;
+// - painted: until every loaded window on screen has painted (a window on
+//   a hidden page of the client area is not drawn until it is chosen);
 // - asleep: the time the GUI thread slept on purpose meanwhile
 //   (CountedSleep);
 // - off cpu: wall time minus the GUI thread's CPU time meanwhile (asleep,
 //   or waiting for a lock, a thread or the display).
 // Then the main window is closed: the time until it is gone.
 // The last line reads
-//   worst: shown <x> ms, blocked <y> ms, gui asleep <z> ms; close <w> ms
+//   worst: painted <p> ms, shown <x> ms, blocked <y> ms, gui asleep <z> ms;
+//   close <w> ms
 //
 // Needs a display (run it under xvfb-run).
 //
@@ -36,9 +39,11 @@
 #include <KylSimControl.h>
 
 #include <wx/aui/tabmdi.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -104,10 +109,51 @@ bool WindowsShown(CUIMainFrame& frame)
     return frame.GetMeasWindowCount() == WINDOWS && active && active->GetFrame()->IsShownOnScreen();
 }
 
+// Notes the measurement windows that paint (the window or a child of it),
+// before anything else sees the paint. Only windows of the main window's
+// list at the time of the paint count: the ones a load closes may paint
+// before they go.
+class CPaintWatch : public wxEventFilter
+{
+public:
+    explicit CPaintWatch(CUIMainFrame& frame) : m_frame(frame) { wxEvtHandler::AddFilter(this); }
+    ~CPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
+            for (size_t i = 0; i < m_frame.GetMeasWindowCount(); ++i)
+                if (m_frame.GetMeasWindowRecord(i)->GetFrame() == w)
+                    m_painted.insert(w);
+        return Event_Skip;
+    }
+    bool HasPainted(const wxWindow* window) const { return m_painted.count(window) != 0; }
+
+private:
+    CUIMainFrame& m_frame;
+    std::set<const wxWindow*> m_painted;
+};
+
+// Every loaded window on screen has painted.
+bool WindowsPainted(CUIMainFrame& frame, const CPaintWatch& paints)
+{
+    if (!WindowsShown(frame))
+        return false;
+    for (size_t i = 0; i < frame.GetMeasWindowCount(); ++i)
+    {
+        const wxWindow* window = frame.GetMeasWindowRecord(i)->GetFrame();
+        if (window && window->IsShownOnScreen() && !paints.HasPainted(window))
+            return false;
+    }
+    return true;
+}
+
 struct SLoad
 {
     double BlockedMs = 0.0;
     double ShownMs = 0.0;
+    double PaintedMs = 0.0;
     double AsleepMs = 0.0;
     double OffCpuMs = 0.0;
 };
@@ -116,17 +162,23 @@ bool LoadOnce(CUIMainFrame& frame, const wxString& path, SLoad& load)
 {
     // No save question: the file is opened as it is.
     frame.SetTaskModified(false);
+    CFixedChooser chooser(path);
+    SetFileChooserPresenter(&chooser);
+    CPaintWatch paints(frame);
     const auto asleepBefore = CountedSleep::ThisThreadTotal();
     const double cpuBefore = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
-    frame.LoadTaskFile(path, false);
+    Command(frame, ID_MENU_OPEN_TASK);
     load.BlockedMs = MsSince(start);
+    SetFileChooserPresenter(nullptr);
     const bool shown = ServeUntil([&] { return WindowsShown(frame); }, std::chrono::seconds(30));
     load.ShownMs = MsSince(start);
     load.OffCpuMs = load.ShownMs - 1000.0 * (ThreadCpuSeconds() - cpuBefore);
     load.AsleepMs =
         std::chrono::duration<double, std::milli>(CountedSleep::ThisThreadTotal() - asleepBefore).count();
-    return shown;
+    const bool painted = ServeUntil([&] { return WindowsPainted(frame, paints); }, std::chrono::seconds(30));
+    load.PaintedMs = MsSince(start);
+    return shown && painted;
 }
 
 int Run(double loadsArgument)
@@ -171,7 +223,7 @@ int Run(double loadsArgument)
     if (!wxFileName::FileExists(path))
         return Fail("the task file was not saved");
 
-    std::printf("%-6s %10s %10s %10s %10s\n", "load", "blocked", "shown", "asleep", "off cpu");
+    std::printf("%-6s %10s %10s %10s %10s %10s\n", "load", "blocked", "shown", "painted", "asleep", "off cpu");
     std::vector<SLoad> figures;
     for (int i = 0; i < loads; ++i)
     {
@@ -185,8 +237,8 @@ int Run(double loadsArgument)
         if (!frame->IsMeasuring())
             return Fail("the task's measurement does not run");
         figures.push_back(load);
-        std::printf("%-6d %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", i + 1, load.BlockedMs, load.ShownMs,
-                    load.AsleepMs, load.OffCpuMs);
+        std::printf("%-6d %7.1f ms %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", i + 1, load.BlockedMs, load.ShownMs,
+                    load.PaintedMs, load.AsleepMs, load.OffCpuMs);
         std::fflush(stdout);
         // The measurement runs a while before the next load.
         Serve(std::chrono::milliseconds(1000));
@@ -203,10 +255,11 @@ int Run(double loadsArgument)
     {
         worst.BlockedMs = std::max(worst.BlockedMs, load.BlockedMs);
         worst.ShownMs = std::max(worst.ShownMs, load.ShownMs);
+        worst.PaintedMs = std::max(worst.PaintedMs, load.PaintedMs);
         worst.AsleepMs = std::max(worst.AsleepMs, load.AsleepMs);
     }
-    std::printf("worst: shown %.0f ms, blocked %.0f ms, gui asleep %.0f ms; close %.0f ms\n", worst.ShownMs,
-                worst.BlockedMs, worst.AsleepMs, closeMs);
+    std::printf("worst: painted %.0f ms, shown %.0f ms, blocked %.0f ms, gui asleep %.0f ms; close %.0f ms\n",
+                worst.PaintedMs, worst.ShownMs, worst.BlockedMs, worst.AsleepMs, closeMs);
     std::fflush(stdout);
     return 0;
 }

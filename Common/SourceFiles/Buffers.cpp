@@ -34,8 +34,10 @@ CBuffers::CBuffers(uint32_t capacity, const char* name)
     // as an allocation that fails.
     const uint64_t byteCount = static_cast<uint64_t>(capacity) * sizeof(double);
     double* storage = nullptr;
+    // Left unset: only what was written is ever read, and a large ring's
+    // pages then cost nothing until results fill them.
     if (byteCount <= std::numeric_limits<uint32_t>::max())
-        storage = new (std::nothrow) double[capacity]();
+        storage = new (std::nothrow) double[capacity];
     if (!storage)
         CFatalErrorHook::RaiseFatalError(CFatalErrorHook::AllocationFailed);
 

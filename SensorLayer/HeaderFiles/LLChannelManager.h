@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,18 @@ public:
                                    intptr_t key, IMeasurementResultClient* resultClient = nullptr,
                                    int clientValue = 0);
     virtual void StopChannel(const char* channelName, bool stop, intptr_t key);
+    // One channel's stop of StopChannels.
+    struct SChannelStop
+    {
+        std::string Name;
+        bool Stop = true;
+        intptr_t Key = 0;
+    };
+    // Stops the channels as StopChannel stops each, in the given order,
+    // with the waits for the running ones' last results taken together:
+    // every channel still waits 30 + 10 + 10 ms after its sensor's stop,
+    // but four channels no longer wait four times as long as one.
+    void StopChannels(const std::vector<SChannelStop>& stops);
     virtual void CopyCapabilitiesToSettings(const char* sensorType, const char* serialNumber,
                                             const char* channelName);
     virtual int SetGlobalSetting(int id, double value);

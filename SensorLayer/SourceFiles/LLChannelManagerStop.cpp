@@ -13,49 +13,72 @@
 
 void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t key)
 {
-    if (!channelName || channelName[0] == '\0' || std::strcmp(channelName, "None") == 0)
-        return;
-    if (!m_channelList)
-        return;
+    if (channelName)
+        StopChannels({{channelName, stop, key}});
+}
 
-    CChannelNode* node = m_channelList->GetFirstNode();
-    while (node && !(node->IsPresent() && node->Settings.ChannelName.Equals(channelName)))
-        node = node->FindNextPresentNode();
-    // A window stops only what it started: a channel that measures for
-    // another window meanwhile (the one that took the sensor over) is left
-    // alone, so that a late stop of the window that gave it up cannot end
-    // the new measurement.
-    if (node && node->RunState.Running && IsChannelHeldByOtherKey(*node, key))
-        node = nullptr;
-    if (node)
+void CLLChannelManager::StopChannels(const std::vector<SChannelStop>& stops)
+{
+    struct SStopped
     {
-        // Only a running channel has results on their way that the stop
-        // must let arrive and drop; one that does not run (a window stopping
-        // what it never started) is stopped without a wait.
-        const bool drain = node->RunState.Running;
+        CChannelNode* Node;
+        intptr_t Key;
+    };
+    std::vector<SStopped> stopped;
+    // Only a running channel has results on their way that the stop must
+    // let arrive and drop; one that does not run (a window stopping what it
+    // never started) is stopped without a wait.
+    bool drain = false;
+    bool changed = false;
+    for (const SChannelStop& request : stops)
+    {
+        const char* channelName = request.Name.c_str();
+        if (channelName[0] == '\0' || std::strcmp(channelName, "None") == 0 || !m_channelList)
+            continue;
+        changed = true;
+        CChannelNode* node = m_channelList->GetFirstNode();
+        while (node && !(node->IsPresent() && node->Settings.ChannelName.Equals(channelName)))
+            node = node->FindNextPresentNode();
+        // A window stops only what it started: a channel that measures for
+        // another window meanwhile (the one that took the sensor over) is
+        // left alone, so that a late stop of the window that gave it up
+        // cannot end the new measurement.
+        if (!node || (node->RunState.Running && IsChannelHeldByOtherKey(*node, request.Key)))
+            continue;
+        drain = drain || node->RunState.Running;
+        node->RunState.MeasurementMode = -1;
+        node->RunState.Running = false;
+        if (request.Stop)
+        {
+            m_sensorConfigure->StopMeasurement(node, nullptr);
+            stopped.push_back({node, request.Key});
+        }
+    }
+    if (!stopped.empty())
+    {
         const auto drainWait = [drain](int milliseconds)
         {
             if (drain)
                 CountedSleep::For(std::chrono::milliseconds(milliseconds));
         };
-        node->RunState.MeasurementMode = -1;
-        node->RunState.Running = false;
-        if (stop)
+        CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
+        const auto emptyAll = [&]
         {
-            m_sensorConfigure->StopMeasurement(node, nullptr);
-            CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
-            // Results the sensor queued before it took the stop are dropped.
-            drainWait(30);
             if (driver)
-                driver->EmptyAllBuffers(node->GetDriverHandle());
-            drainWait(10);
-            if (driver)
-                driver->EmptyAllBuffers(node->GetDriverHandle());
-            RemoveDataChannel(*node, key);
-            drainWait(10);
-        }
+                for (const SStopped& channel : stopped)
+                    driver->EmptyAllBuffers(channel.Node->GetDriverHandle());
+        };
+        // Results the sensors queued before they took the stop are dropped.
+        drainWait(30);
+        emptyAll();
+        drainWait(10);
+        emptyAll();
+        for (const SStopped& channel : stopped)
+            RemoveDataChannel(*channel.Node, channel.Key);
+        drainWait(10);
     }
-    NotifyChannelsChanged();
+    if (changed)
+        NotifyChannelsChanged();
 }
 
 bool CLLChannelManager::IsChannelHeldByOtherKey(const CChannelNode& node, intptr_t key)

@@ -236,6 +236,23 @@ TEST_F(ChannelManagerControlsTest, OnlyTheStopOfARunningChannelWaitsForItsLastRe
     }
 }
 
+// Channels stopped together are all stopped before the first wait and
+// emptied together, twice each: their drains overlap instead of following
+// one another.
+TEST_F(ChannelManagerControlsTest, ChannelsStoppedTogetherDrainAtTheSameTime)
+{
+    CChannelNode* second = AddDriverChannel(m_manager, "100002", "B", 8);
+    Measure(m_node, 3);
+    Measure(second, 3);
+    m_comm.Clear();
+    m_manager.StopChannels({{"A", true, 1}, {"None", true, 1}, {"B", true, 1}});
+    EXPECT_EQ(m_comm.Commands(), (Commands{"INIT:CONT OFF", "ABOR", "INIT:CONT OFF", "ABOR"}));
+    EXPECT_EQ(m_comm.Handles(), (std::vector<int32_t>{7, 7, 8, 8}));
+    EXPECT_EQ(m_comm.EmptiedAfter(), (std::vector<size_t>{4, 4, 4, 4}));
+    EXPECT_FALSE(m_node->RunState.Running);
+    EXPECT_FALSE(second->RunState.Running);
+}
+
 TEST_F(ChannelManagerControlsTest, UpdateTimesFollowTheCpuLoadWithinTheirRange)
 {
     struct SCase

@@ -1,6 +1,7 @@
 #include "PlotCtrl/PlotCtrl.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -149,6 +150,11 @@ wxPlotCtrl::wxPlotCtrl(wxWindow* parent, wxWindowID id, const wxPoint& position,
     : wxWindow(parent, id, position, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // A paint's device context takes the window's font and colours; one
+    // without its own asks the theme for them on every paint.
+    SetOwnFont(GetFont());
+    SetOwnForegroundColour(GetForegroundColour());
+    SetOwnBackgroundColour(GetBackgroundColour());
     Bind(wxEVT_PAINT, &wxPlotCtrl::OnPaint, this);
     Bind(wxEVT_SIZE, &wxPlotCtrl::OnSize, this);
     Bind(wxEVT_RIGHT_DOWN, &wxPlotCtrl::OnRightDown, this);
@@ -369,8 +375,38 @@ void wxPlotCtrl::OnRightDown(wxMouseEvent& event)
 void wxPlotCtrl::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    DrawPlot(dc);
+}
+
+const wxBitmap& wxPlotCtrl::GridBackground(const wxColour& colour, const std::vector<int>& xLines,
+                                           const std::vector<int>& yLines)
+{
+    const wxSize size = GetClientSize();
+    const wxRect area = m_plotArea;
+    std::vector<int> key = {size.x, size.y, area.x, area.y, area.width, area.height,
+                            static_cast<int>(colour.GetRGB()), static_cast<int>(xLines.size())};
+    key.insert(key.end(), xLines.begin(), xLines.end());
+    key.insert(key.end(), yLines.begin(), yLines.end());
+    if (m_background.IsOk() && key == m_backgroundKey)
+        return m_background;
+    m_backgroundKey = key;
+    ++m_backgroundDrawCount;
+    m_background.CreateWithDIPSize(wxSize(std::max(1, size.x), std::max(1, size.y)), GetContentScaleFactor());
+    wxMemoryDC dc(m_background);
+    dc.SetBackground(wxBrush(colour));
     dc.Clear();
+    dc.SetPen(wxPen(wxColour(0xD0, 0xD0, 0xD0), 1, wxPENSTYLE_DOT));
+    for (int px : xLines)
+        dc.DrawLine(px, area.y, px, area.GetBottom());
+    for (int py : yLines)
+        dc.DrawLine(area.x, py, area.GetRight(), py);
+    dc.SetPen(wxNullPen);
+    dc.SelectObject(wxNullBitmap);
+    return m_background;
+}
+
+void wxPlotCtrl::DrawPlot(wxDC& dc)
+{
     dc.SetFont(GetFont());
     const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     dc.SetTextForeground(text);
@@ -387,24 +423,22 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&)
     };
 
     // Grid and tick texts: the time at even parts of the run, the values at
-    // every step of their scale.
-    dc.SetPen(wxPen(wxColour(0xD0, 0xD0, 0xD0), 1, wxPENSTYLE_DOT));
+    // every step of their scale. The grid stays while the run grows.
+    std::vector<int> xLines;
+    for (int i = 0; i <= GRID_LINES; ++i)
+        xLines.push_back(toX(xMin + (xMax - xMin) * i / GRID_LINES));
+    const std::vector<wxString> yTexts = GetYTickTexts();
+    std::vector<int> yLines;
+    for (size_t i = 0; i < yTexts.size(); ++i)
+        yLines.push_back(toY(yScale.GetTick(static_cast<int>(i))));
+    dc.DrawBitmap(GridBackground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW), xLines, yLines), 0, 0);
     const std::vector<wxString> xTexts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
     const std::vector<wxRect> xRects = GetXTickTextRects();
     for (int i = 0; i <= GRID_LINES; ++i)
-    {
-        const int px = toX(xMin + (xMax - xMin) * i / GRID_LINES);
-        dc.DrawLine(px, area.y, px, area.GetBottom());
         dc.DrawText(xTexts[i], xRects[i].GetTopLeft());
-    }
-    const std::vector<wxString> yTexts = GetYTickTexts();
     const std::vector<wxRect> yRects = GetYTickTextRects();
     for (size_t i = 0; i < yTexts.size(); ++i)
-    {
-        const int py = toY(yScale.GetTick(static_cast<int>(i)));
-        dc.DrawLine(area.x, py, area.GetRight(), py);
         dc.DrawText(yTexts[i], yRects[i].GetTopLeft());
-    }
     dc.SetPen(wxPen(text));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(area);

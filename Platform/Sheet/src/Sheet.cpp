@@ -59,6 +59,11 @@ void wxSheet::HookPainting(wxWindow* window, bool cellArea)
 {
     if (!window)
         return;
+    // A paint's device context takes the window's font and colours; one
+    // without its own asks the theme for them on every paint.
+    window->SetOwnFont(window->GetFont());
+    window->SetOwnForegroundColour(window->GetForegroundColour());
+    window->SetOwnBackgroundColour(window->GetBackgroundColour());
     auto* hook = new PaintHook(this, window, cellArea);
     window->PushEventHandler(hook);
     m_hooks.emplace_back(window, hook);

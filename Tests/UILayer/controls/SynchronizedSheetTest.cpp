@@ -224,3 +224,46 @@ TEST(SynchronizedSheetWithoutTableTest, WritesNothingAndReadsEmpty)
     frame->Destroy();
     HvTest::DispatchPendingEvents();
 }
+
+namespace
+{
+// Every region a window was painted in, from the toolkit's paint events.
+struct SPaintRecorder
+{
+    explicit SPaintRecorder(wxWindow* window) : m_window(window)
+    {
+        m_window->Bind(wxEVT_PAINT, &SPaintRecorder::OnPaint, this);
+    }
+    ~SPaintRecorder() { m_window->Unbind(wxEVT_PAINT, &SPaintRecorder::OnPaint, this); }
+    void OnPaint(wxPaintEvent& event)
+    {
+        m_painted.Union(m_window->GetUpdateRegion());
+        ++m_paints;
+        event.Skip();
+    }
+
+    wxWindow* m_window;
+    wxRegion m_painted;
+    int m_paints = 0;
+};
+} // namespace
+
+// Results are written again for every block, mostly with the text already
+// shown: only a changed text may cost a repaint.
+TEST_F(SynchronizedSheetTest, OnlyAChangedValueRepaintsItsCell)
+{
+    SPaintRecorder grid(m_sheet->GetGridWindow());
+    m_sheet->SetCellValue({0, 0}, wxS("1.00 W"));
+    m_sheet->SetCellValue({2, 1}, wxS("2 us"));
+    m_sheet->Refresh();
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return grid.m_paints > 0; }));
+    HvTest::SettleDisplay();
+    HvTest::DispatchPendingEvents();
+    grid.m_painted.Clear();
+
+    m_sheet->SetCellValue({0, 0}, wxS("1.00 W"));
+    m_sheet->SetCellValue({2, 1}, wxS("3 us"));
+    const wxRect changed = m_sheet->CellToRect(2, 1).Deflate(2);
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return grid.m_painted.Contains(changed) == wxInRegion; }));
+    EXPECT_EQ(wxOutRegion, grid.m_painted.Contains(m_sheet->CellToRect(0, 0).Deflate(2)));
+}

@@ -291,6 +291,30 @@ TEST_F(MeasWindowListTest, TheDefaultWindowOpensAndStarts)
     EXPECT_FALSE(ToolEnabled(ID_TOOL_STOP));
 }
 
+// The tools follow the measuring state from idle time; the measurement
+// windows' controls get no update-UI events, which nothing of them uses.
+TEST_F(MeasWindowListTest, IdleTimeUpdatesTheToolsAndLeavesTheWindowsControlsOut)
+{
+    ASSERT_EQ(m_frame->OpenDefaultWindow(), 1);
+    wxWindow* page = m_frame->GetNotebook()->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    // The main window hands its own update-UI events (of its tools) to the
+    // active window as well; only those of the window's controls count.
+    auto pageUpdates = std::make_shared<int>(0);
+    page->Bind(wxEVT_UPDATE_UI, [pageUpdates, page](wxUpdateUIEvent& event) {
+        for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
+            if (w == page)
+                ++*pageUpdates;
+        event.Skip();
+    });
+    m_frame->GetToolBar()->EnableTool(ID_TOOL_START, true);
+    ASSERT_TRUE(WaitUntil([&] {
+        wxTheApp->ProcessIdle();
+        return !ToolEnabled(ID_TOOL_START);
+    }));
+    EXPECT_EQ(*pageUpdates, 0);
+}
+
 TEST_F(MeasWindowListTest, StopWithAChannelNameKeepsMeasuringAndStopsOnlyThatChannelEverywhere)
 {
     CTestTraceWindow* trace = OpenTrace();

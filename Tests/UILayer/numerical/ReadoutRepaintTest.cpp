@@ -40,6 +40,13 @@ public:
     bool PaintChanged() { return Paint(m_panel->GetChangedRects()); }
     // An expose of part of the panel, as when a dialog over it closes.
     void Expose(const wxRect& rect) { Paint({rect}); }
+    // What one paint of part of the panel asks to be drawn whole.
+    std::vector<wxRect> AskedByPaintOf(const wxRect& rect)
+    {
+        wxBitmap buffer = m_screen.GetSubBitmap(wxRect(m_size));
+        wxMemoryDC dc(buffer);
+        return m_panel->PaintRegion(dc, wxRegion(rect));
+    }
     // The panel painted whole in its present state, on a bitmap of its own.
     wxBitmap WholePaint()
     {
@@ -218,6 +225,30 @@ TEST_P(ReadoutRepaintTest, APartialRepaintShowsWhatAWholeOneDraws)
             screen.PaintChanged();
             EXPECT_EQ(screen.DifferenceTo(screen.WholePaint()), "");
         }
+    }
+}
+
+// A panel too small for its text fits its fonts on every paint. Where the
+// toolkit only ever paints part of it (a panel partly outside its scrolled
+// parent), a paint that asked for the whole panel again would repeat
+// forever.
+TEST_P(ReadoutRepaintTest, APanelTooSmallForItsTextStopsAskingForRepaints)
+{
+    CUIContinuousNumericDisplayDCPanel* panel = m_display->GetPanel(0);
+    ASSERT_NE(panel, nullptr);
+    for (const wxSize size : {wxSize(30, 10), wxSize(200, 12), wxSize(20, 6), wxSize(12, 40)})
+    {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        panel->SetClientSize(size);
+        CPanelScreen screen(panel);
+        Feed(ConvertDbmToWatt(-12.34));
+        screen.PaintWhole();
+        const wxRect part(0, 0, std::max(1, size.x / 2), size.y);
+        screen.Expose(part);
+        EXPECT_TRUE(screen.AskedByPaintOf(part).empty());
+        Feed(ConvertDbmToWatt(5.0));
+        screen.PaintChanged();
+        EXPECT_TRUE(screen.AskedByPaintOf(part).empty());
     }
 }
 

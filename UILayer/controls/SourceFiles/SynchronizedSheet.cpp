@@ -105,7 +105,11 @@ void wxSynchronizedSheet::SetCellValue(const wxSheetCoords& coords, const wxStri
         return;
     }
     {
+        // A value that is already shown costs no repaint: results are
+        // written again for every block, mostly with the same text.
         CCSLock lock(CS_CATEGORY_SHEET, m_sheetLock, "wxSynchronizedSheet::SetCellValue", __LINE__);
+        if (table->GetCellValue(coords) == value)
+            return;
         table->SetCellValue(coords, value);
     }
 

@@ -1,5 +1,6 @@
 // Plot canvas: construction, geometry and the value/pixel transforms.
 #include "UIPlotCanvas.h"
+#include "PaintAttributes.h"
 
 #include "ColourScheme.h"
 
@@ -63,6 +64,7 @@ wxEND_EVENT_TABLE()
       m_yMarkerPosition(0, 0), m_zoomBoxStart(NO_POINT), m_zoomBoxEnd(NO_POINT), m_lastPanPoint(NO_POINT)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    KeepPaintAttributes(this);
     // No tooltip until the pointer is over something that has one: a blank
     // one shows as an empty box under a pointer resting on a new diagram.
     UpdateGraphRectFromClient();

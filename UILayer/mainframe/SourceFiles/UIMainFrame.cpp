@@ -290,6 +290,13 @@ void CUIMainFrame::CreateFrameParts()
     SetMenuBar(m_menuBar);
     m_toolBar = CreateToolBar();
     SetToolBar(m_toolBar);
+    // Only this window's commands follow their state by update-UI events
+    // (its tools from idle time, its menus when opened). Every other window
+    // is left out of the toolkit's idle walk, which would otherwise send an
+    // event for each control of every measurement window after each burst
+    // of events.
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
 
     m_statusBar = new CUIStatusBar(this);
     SetStatusBar(m_statusBar);

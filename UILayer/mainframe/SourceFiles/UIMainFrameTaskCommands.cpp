@@ -11,6 +11,7 @@
 #include "TaskFile.h"
 #include "UIStatusBar.h"
 
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -85,6 +86,22 @@ void CUIMainFrame::OnNewTaskOfKind(wxCommandEvent& event)
         SetTaskModified(true);
 }
 
+namespace
+{
+// A load holds the GUI thread for a while: what the file chooser covered is
+// painted first, or the chooser stays on screen, frozen. User input and
+// timers wait for the load.
+void PaintAwayClosedChooser(wxWindow* frame)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop || loop->IsYielding() || !frame->IsShownOnScreen())
+        return;
+    frame->Update();
+    loop->YieldFor(wxEVT_CATEGORY_UI);
+    frame->Update();
+}
+} // namespace
+
 void CUIMainFrame::OnOpenTask(wxCommandEvent&)
 {
     if (AskSaveModifiedTask(true) == wxCANCEL)
@@ -98,6 +115,7 @@ void CUIMainFrame::OnOpenTask(wxCommandEvent&)
     if (path.empty())
         return;
     TakeTaskFolderOf(path);
+    PaintAwayClosedChooser(this);
     // The task takes the file's name only when it loaded.
     LoadTaskFile(path, false);
 }

@@ -1,4 +1,5 @@
 #include "ContinuousNumericDisplayDCPanel.h"
+#include "PaintAttributes.h"
 
 #include "CSRepository.h"
 #include "ColourScheme.h"
@@ -84,9 +85,7 @@ CUIContinuousNumericDisplayDCPanel::CUIContinuousNumericDisplayDCPanel(wxWindow*
     m_focusHandler.Attach(m_lowerScale);
     m_focusHandler.Attach(m_upperScale);
 
-    // Every paint's device context asks the window for its font; without
-    // one of its own the toolkit looks the theme's up each time.
-    SetOwnFont(GetFont());
+    KeepPaintAttributes(this);
     Bind(wxEVT_PAINT, &CUIContinuousNumericDisplayDCPanel::OnPaint, this);
     Bind(wxEVT_SIZE, &CUIContinuousNumericDisplayDCPanel::OnSize, this);
     BindInteraction();
@@ -614,6 +613,9 @@ void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExte
     dc.SetPen(pen);
     dc.DrawRectangle(1, 1, size.GetWidth() - 1, size.GetHeight() - 1);
     dc.SetTextForeground(m_textColour);
+    int fittedSizes[WIDGET_COUNT];
+    for (int index = 0; index < WIDGET_COUNT; ++index)
+        fittedSizes[index] = m_widgets[index].GetFontSize();
     bool fontsReset = false;
     if (m_widgets[W_RESULT_VALUE].IsTextClipped(dc) || m_widgets[W_RESULT_UNIT].IsTextClipped(dc))
     {
@@ -662,9 +664,15 @@ void CUIContinuousNumericDisplayDCPanel::DrawContents(wxDC& dc, HvZOR::CTextExte
     }
     if (region != nullptr)
     {
-        // Fonts fitted anew change every widget, also where the region
-        // leaves the screen as it was: the whole panel is drawn again.
-        const bool refitBeyondRegion = fontsReset && !wholePanel;
+        // Fonts fitted anew to other sizes change every widget, also where
+        // the region leaves the screen as it was: the whole panel is drawn
+        // again. A panel too small for its text fits the same sizes on every
+        // paint; asking for itself then would never end where the toolkit
+        // never paints the whole panel (one partly outside its parent).
+        bool fontsChanged = false;
+        for (int index = 0; index < WIDGET_COUNT; ++index)
+            fontsChanged = fontsChanged || m_widgets[index].GetFontSize() != fittedSizes[index];
+        const bool refitBeyondRegion = fontsReset && fontsChanged && !wholePanel;
         m_paintedPanelKey =
             refitBeyondRegion ? wxString() : ColourKey(m_textColour) + ColourKey(m_backgroundColour);
         if (refitBeyondRegion && drawnInPart)

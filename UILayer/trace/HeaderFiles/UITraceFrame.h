@@ -217,6 +217,8 @@ public:
     void OnStartAcquisitionEvent(wxCommandEvent& event);
     void StartTraceAcquisition(int trace);
     void StopTraceAcquisition(int trace, bool abort);
+    // Stops the traces' channels together: their drains overlap.
+    void StopTraceAcquisitions(const std::vector<int>& traces, bool abort);
     void StopAcquisition(const wxString& channelName) override;
     void SetPending(bool active);
     void SetTriggerModeAuto();

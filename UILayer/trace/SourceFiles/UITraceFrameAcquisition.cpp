@@ -170,28 +170,44 @@ void CUITraceFrame::BindTraceBuffer(CBuffers* buffer, wxCriticalSection* lock, i
 
 void CUITraceFrame::StopTraceAcquisition(int trace, bool abort)
 {
-    if (trace < 0 || trace >= 4)
-        return;
-    BindTraceBuffer(nullptr, nullptr, trace);
+    StopTraceAcquisitions({trace}, abort);
+}
+
+void CUITraceFrame::StopTraceAcquisitions(const std::vector<int>& traces, bool abort)
+{
     CLLChannelManager* manager = GetChannelManager();
-    const std::string name = ChannelText(m_traceSensorNames[trace]);
-    if (manager && !IsFreeFeed(m_traceSensorNames[trace]))
+    const intptr_t key = reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this));
+    std::vector<CLLChannelManager::SChannelStop> stops;
+    for (int trace : traces)
     {
-        manager->StopChannel(name.c_str(), abort, reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this)));
-        if (abort)
-            m_startedChannels.erase(std::remove_if(m_startedChannels.begin(), m_startedChannels.end(),
-                                                   [&](const SStartedChannel& started) { return started.Name == name; }),
-                                    m_startedChannels.end());
+        if (trace < 0 || trace >= 4)
+            continue;
+        BindTraceBuffer(nullptr, nullptr, trace);
+        if (manager && !IsFreeFeed(m_traceSensorNames[trace]))
+            stops.push_back({ChannelText(m_traceSensorNames[trace]), abort, key});
     }
-    RefreshDisplay();
+    if (!stops.empty())
+    {
+        manager->StopChannels(stops);
+        if (abort)
+            for (const CLLChannelManager::SChannelStop& stop : stops)
+                m_startedChannels.erase(std::remove_if(m_startedChannels.begin(), m_startedChannels.end(),
+                                                       [&](const SStartedChannel& started)
+                                                       { return started.Name == stop.Name; }),
+                                        m_startedChannels.end());
+    }
+    if (std::any_of(traces.begin(), traces.end(), [](int trace) { return trace >= 0 && trace < 4; }))
+        RefreshDisplay();
 }
 
 void CUITraceFrame::StopAcquisition(const wxString& channelName)
 {
     const bool all = channelName.empty() || channelName == NoneText;
+    std::vector<int> traces;
     for (int trace = 0; trace < 4; ++trace)
         if (m_pEntitySet->IsTraceAssigned(trace) && (all || m_traceSensorNames[trace] == channelName))
-            StopTraceAcquisition(trace, true);
+            traces.push_back(trace);
+    StopTraceAcquisitions(traces, true);
 }
 
 void CUITraceFrame::SetPending(bool active)

@@ -288,8 +288,7 @@ void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4],
                         level.m_level, level.m_locked,   level.m_internalSource};
         }
     }
-    for (int k : plan.Stop)
-        StopTraceAcquisition(k, true);
+    StopTraceAcquisitions(plan.Stop, true);
     for (int i = 0; i < 4 && m_pDisplay; ++i)
     {
         const int from = plan.MarksFrom[i];

@@ -8,6 +8,7 @@
 // event's extra number as y * 65536 + x.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -106,6 +107,12 @@ public:
     // How often the panel asked to be redrawn (tests).
     int GetRedrawCount() const { return m_redrawCount; }
 
+    // Draws the panel as a paint does (the paint draws on the screen).
+    void DrawPlot(wxDC& dc);
+    // How often the background with the grid was drawn anew (tests): once
+    // per size and scale, not per paint.
+    int GetBackgroundDrawCount() const { return m_backgroundDrawCount; }
+
     // The autoscaled ranges of all curves (a unit range without curves).
     void GetDataRange(double& xMin, double& xMax, double& yMin, double& yMax) const;
     // The value axis over the curves' values.
@@ -116,6 +123,11 @@ private:
     // Places the plot area within the panel, leaving room for the texts.
     void LayOutPlotArea();
     void OnPaint(wxPaintEvent& event);
+    // The background and its dotted grid lines at the given pixel
+    // positions: drawn again only when size, lines or colour change (a
+    // dotted line costs a shape per dot).
+    const wxBitmap& GridBackground(const wxColour& colour, const std::vector<int>& xLines,
+                                   const std::vector<int>& yLines);
     void OnSize(wxSizeEvent& event);
     void OnRightDown(wxMouseEvent& event);
 
@@ -132,4 +144,7 @@ private:
     int m_layoutCount = 0;
     int m_redrawCount = 0;
     wxRect m_plotArea;
+    wxBitmap m_background;
+    std::vector<int> m_backgroundKey;
+    int m_backgroundDrawCount = 0;
 };
