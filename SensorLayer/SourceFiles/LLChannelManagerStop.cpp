@@ -51,7 +51,7 @@ void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t
             drainWait(10);
             if (driver)
                 driver->EmptyAllBuffers(node->GetDriverHandle());
-            RemoveDataChannel(*node, key);
+            RemoveDataChannel(node->GetSensorId(), key);
             drainWait(10);
         }
     }
