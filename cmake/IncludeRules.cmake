@@ -2,15 +2,20 @@
 # reading the sources (run as a test: cmake -DSOURCE_DIR=<tree> -P
 # IncludeRules.cmake). The build already compiles each layer and room against
 # only the headers it may use (LayerRules.cmake); this states the rules on
-# their own and also catches what the include folders cannot see:
-# - no lower layer includes a header of a layer above it or beside it that it
-#   may not use, nor one of the user interface (a header of the same name in
-#   the layer itself would otherwise hide such an include from the build);
-# - a quoted include names a header by its file name only, never by a path
-#   (a path would reach past the room's include folders);
-# - no file of a shared room includes a header of a window kind, except the
-#   main window's kind registry;
-# - no window kind includes a header of another kind.
+# their own and also catches what the include folders cannot see: a header
+# that only an upper layer or room includes is compiled with that one's
+# folders, and a header of the same name in the layer itself would hide an
+# include from the build. Every file, header or source, of every layer and
+# room is read, and both include forms ("..." and <...>) count:
+# - an include names a program header by its file name only, never by a path
+#   (a path would reach past the include folders);
+# - a lower layer includes headers of itself and of the layers it may use
+#   (HVMEVA_LAYER_USES_*, HVMEVA_LAYER_SINGLE_HEADERS_*) only, never one of
+#   the user interface;
+# - a room includes headers of itself, of the rooms it may use
+#   (HVMEVA_ROOM_USES_*) and of the lower layers only: no shared room
+#   includes a window kind and no kind another kind; the main window's kind
+#   registry alone sees every kind.
 cmake_minimum_required(VERSION 3.16)
 
 if(NOT SOURCE_DIR)
@@ -18,45 +23,86 @@ if(NOT SOURCE_DIR)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
-set(kinds ${HVMEVA_KIND_UI_ROOMS})
-set(shared_rooms ${HVMEVA_SHARED_UI_ROOMS})
-list(REMOVE_ITEM shared_rooms base)
-set(registry ${HVMEVA_KIND_REGISTRY})
 
-foreach(kind ${kinds})
-  file(GLOB headers RELATIVE ${SOURCE_DIR}/UILayer/${kind}/HeaderFiles ${SOURCE_DIR}/UILayer/${kind}/HeaderFiles/*.h)
-  set(headers_of_${kind} ${headers})
-endforeach()
-
-set(problems)
-
-# The quoted includes of one file, as a list.
-function(quoted_includes file out_var)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  set(names)
-  foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" name "${line}")
-    list(APPEND names ${name})
-  endforeach()
-  set(${out_var} ${names} PARENT_SCOPE)
+# The folder of a layer or room below SOURCE_DIR; rooms are named "ui:<room>".
+function(unit_folder unit out_var)
+  if(unit STREQUAL "ui:base")
+    set(${out_var} UILayer PARENT_SCOPE)
+  elseif(unit MATCHES "^ui:(.*)$")
+    set(${out_var} UILayer/${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out_var} ${unit} PARENT_SCOPE)
+  endif()
 endfunction()
 
-function(check_room room_folder own_kind)
-  file(GLOB files ${SOURCE_DIR}/${room_folder}/HeaderFiles/* ${SOURCE_DIR}/${room_folder}/SourceFiles/*)
+set(lower_units ${HVMEVA_LOWER_LAYERS})
+set(room_units)
+foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
+  list(APPEND room_units ui:${room})
+endforeach()
+set(all_units ${lower_units} ${room_units})
+
+# Headers of every layer and room, by file name.
+set(program_headers)
+foreach(unit ${all_units})
+  unit_folder(${unit} folder)
+  file(GLOB headers RELATIVE ${SOURCE_DIR}/${folder}/HeaderFiles ${SOURCE_DIR}/${folder}/HeaderFiles/*.h)
+  set(headers_of_${unit} ${headers})
+  list(APPEND program_headers ${headers})
+endforeach()
+set(program_folders)
+foreach(unit ${lower_units})
+  list(APPEND program_folders ${unit})
+endforeach()
+list(APPEND program_folders UILayer)
+
+# The includes of one file, both forms, as a list of "<form><name>" where
+# form is " or <.
+function(read_includes file out_var)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  set(includes)
+  foreach(line ${lines})
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+      list(APPEND includes "\"${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+      list(APPEND includes "<${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out_var} ${includes} PARENT_SCOPE)
+endfunction()
+
+# Checks every file of one layer or room against the units it may use
+# (besides itself) and the single headers it may use of others. `exempt`
+# names one file that may use every unit.
+function(check_unit unit allowed_units single_headers exempt)
+  unit_folder(${unit} folder)
+  set(allowed_names ${single_headers})
+  foreach(used ${unit} ${allowed_units})
+    list(APPEND allowed_names ${headers_of_${used}})
+  endforeach()
+  file(GLOB files ${SOURCE_DIR}/${folder}/HeaderFiles/* ${SOURCE_DIR}/${folder}/SourceFiles/*)
   foreach(file ${files})
     file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
-    quoted_includes(${file} names)
-    foreach(name ${names})
+    read_includes(${file} includes)
+    foreach(include ${includes})
+      string(SUBSTRING "${include}" 0 1 form)
+      string(SUBSTRING "${include}" 1 -1 name)
       if(name MATCHES "/")
-        list(APPEND problems "${relative}: includes \"${name}\" by a path")
+        # A quoted include never has a path; one in angle brackets may name a
+        # kit's or the toolkit's header, not one of the program's folders.
+        string(REGEX MATCH "^[^/]*" first "${name}")
+        if(form STREQUAL "\"" OR first IN_LIST program_folders)
+          list(APPEND problems "${relative}: includes ${name} by a path")
+        endif()
         continue()
       endif()
-      if(relative STREQUAL registry)
+      if(name IN_LIST allowed_names OR NOT name IN_LIST program_headers OR relative STREQUAL exempt)
         continue()
       endif()
-      foreach(kind ${kinds})
-        if(NOT kind STREQUAL own_kind AND name IN_LIST headers_of_${kind})
-          list(APPEND problems "${relative}: includes ${name} of the ${kind} windows")
+      foreach(other ${all_units})
+        if(name IN_LIST headers_of_${other})
+          unit_folder(${other} other_folder)
+          list(APPEND problems "${relative}: includes ${name} of ${other_folder}, which ${folder} may not use")
         endif()
       endforeach()
     endforeach()
@@ -64,60 +110,21 @@ function(check_room room_folder own_kind)
   set(problems ${problems} PARENT_SCOPE)
 endfunction()
 
-# Headers of the lower layers and of the user interface, by file name.
+set(problems)
 foreach(layer ${HVMEVA_LOWER_LAYERS})
-  file(GLOB headers RELATIVE ${SOURCE_DIR}/${layer}/HeaderFiles ${SOURCE_DIR}/${layer}/HeaderFiles/*.h)
-  set(headers_of_layer_${layer} ${headers})
-endforeach()
-file(GLOB_RECURSE ui_header_paths ${SOURCE_DIR}/UILayer/*.h)
-set(ui_headers)
-foreach(path ${ui_header_paths})
-  get_filename_component(name ${path} NAME)
-  list(APPEND ui_headers ${name})
-endforeach()
-
-function(check_lower_layer layer)
-  set(allowed ${layer} ${HVMEVA_LAYER_USES_${layer}})
   set(single_headers)
   foreach(header ${HVMEVA_LAYER_SINGLE_HEADERS_${layer}})
     get_filename_component(name ${header} NAME)
     list(APPEND single_headers ${name})
   endforeach()
-  file(GLOB files ${SOURCE_DIR}/${layer}/HeaderFiles/* ${SOURCE_DIR}/${layer}/SourceFiles/*)
-  foreach(file ${files})
-    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
-    quoted_includes(${file} names)
-    foreach(name ${names})
-      if(name MATCHES "/")
-        list(APPEND problems "${relative}: includes \"${name}\" by a path")
-        continue()
-      endif()
-      if(name IN_LIST headers_of_layer_${layer} OR name IN_LIST single_headers)
-        continue()
-      endif()
-      foreach(other ${HVMEVA_LOWER_LAYERS})
-        if(NOT other IN_LIST allowed AND name IN_LIST headers_of_layer_${other})
-          list(APPEND problems "${relative}: includes ${name} of ${other}, which ${layer} may not use")
-        endif()
-      endforeach()
-      if(name IN_LIST ui_headers)
-        list(APPEND problems "${relative}: includes ${name} of the user interface")
-      endif()
-    endforeach()
+  check_unit(${layer} "${HVMEVA_LAYER_USES_${layer}}" "${single_headers}" "")
+endforeach()
+foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
+  set(allowed ${lower_units})
+  foreach(used ${HVMEVA_ROOM_USES_${room}})
+    list(APPEND allowed ui:${used})
   endforeach()
-  set(problems ${problems} PARENT_SCOPE)
-endfunction()
-
-foreach(layer ${HVMEVA_LOWER_LAYERS})
-  check_lower_layer(${layer})
-endforeach()
-
-check_room(UILayer "")
-foreach(room ${shared_rooms})
-  check_room(UILayer/${room} "")
-endforeach()
-foreach(kind ${kinds})
-  check_room(UILayer/${kind} ${kind})
+  check_unit(ui:${room} "${allowed}" "" "${HVMEVA_KIND_REGISTRY}")
 endforeach()
 
 if(problems)

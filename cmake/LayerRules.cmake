@@ -15,6 +15,9 @@ set(HVMEVA_LAYER_USES_SensorLayer Utilities MessageHandling Common)
 # The lock repository belongs to the runtime support that the message store
 # uses, but lives in Common: MessageHandling may include that one header.
 set(HVMEVA_LAYER_SINGLE_HEADERS_MessageHandling Common/HeaderFiles/CSRepository.h)
+# The sensor layer calls the sensor-driver library through its one public
+# header; the simulator's control header beside it is for the tests.
+set(HVMEVA_LAYER_SINGLE_HEADERS_SensorLayer Platform/KylControl2/include/KylControl2.h)
 
 set(HVMEVA_SHARED_UI_ROOMS base controls reports recording windows dialogs mainframe)
 set(HVMEVA_KIND_UI_ROOMS trace numerical timeslot statistics)
@@ -26,6 +29,11 @@ set(HVMEVA_ROOM_USES_recording base controls)
 foreach(room windows dialogs mainframe ${HVMEVA_KIND_UI_ROOMS})
   set(HVMEVA_ROOM_USES_${room} ${HVMEVA_SHARED_UI_ROOMS})
 endforeach()
+
+# The platform kits (targets) whose headers a room includes; a room also
+# sees the kits of the rooms it uses, since their headers include them.
+set(HVMEVA_ROOM_KITS_controls Sheet)
+set(HVMEVA_ROOM_KITS_recording PlotCtrl)
 
 # The one file of a shared room that sees every window kind.
 set(HVMEVA_KIND_REGISTRY UILayer/mainframe/SourceFiles/MeasWindowKindRegistry.cpp)

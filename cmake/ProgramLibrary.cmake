@@ -25,6 +25,9 @@
 # lower rooms; a window kind uses every shared room but no other kind. Only
 # the kind registry of the main window (MeasWindowKindRegistry.cpp) sees
 # every kind.
+# The platform kits are seen only where they are declared: the sensor layer
+# sees the sensor-driver library's header, the rooms the sheet and plot kits
+# they declare (HVMEVA_ROOM_KITS_*); the executable and the tests see all.
 include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
 
 function(hvmeva_room_folder room out_var)
@@ -37,10 +40,12 @@ endfunction()
 
 # What every part of the program library builds against.
 add_library(hvmeva_dependencies INTERFACE)
-# The sensor-driver library is linked by name (libKylControl2.so), as the
-# program links the maker's library; the grid kit (libHvSheet.so) likewise.
 target_link_libraries(hvmeva_dependencies INTERFACE ${wxWidgets_LIBRARIES}
-                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads ${CMAKE_DL_LIBS} KylControl2 Sheet PlotCtrl)
+                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads ${CMAKE_DL_LIBS})
+# The sensor-driver library is linked by name (libKylControl2.so), as the
+# program links the maker's library; the grid kit (libHvSheet.so) and the
+# plot kit likewise. Each layer and room sees only the kit headers it declares.
+set(HVMEVA_PLATFORM_KITS KylControl2 Sheet PlotCtrl)
 
 # A layer that may use one header of another layer sees it through a folder
 # of its own (a link to that header) instead of the other layer's whole folder.
@@ -81,13 +86,15 @@ foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
   file(GLOB room_sources CONFIGURE_DEPENDS ${folder}/SourceFiles/*.cpp)
   add_library(hvmeva_ui_${room} OBJECT ${room_sources})
   set(room_includes ${folder}/HeaderFiles)
+  set(room_kits ${HVMEVA_ROOM_KITS_${room}})
   foreach(used ${HVMEVA_ROOM_USES_${room}})
     hvmeva_room_folder(${used} used_folder)
     list(APPEND room_includes ${used_folder}/HeaderFiles)
+    list(APPEND room_kits ${HVMEVA_ROOM_KITS_${used}})
   endforeach()
   list(REMOVE_DUPLICATES room_includes)
   target_include_directories(hvmeva_ui_${room} PRIVATE ${room_includes})
-  target_link_libraries(hvmeva_ui_${room} PRIVATE hvmeva_dependencies hvmeva_lower_headers)
+  target_link_libraries(hvmeva_ui_${room} PRIVATE hvmeva_dependencies hvmeva_lower_headers ${room_kits})
   list(APPEND HVMEVA_OBJECT_LIBRARIES hvmeva_ui_${room})
   list(APPEND HVMEVA_UI_INCLUDE_DIRS ${folder}/HeaderFiles)
 endforeach()
@@ -108,4 +115,4 @@ endforeach()
 add_library(hvmeva_core STATIC ${HVMEVA_OBJECTS})
 # The executable and the tests see every header.
 target_include_directories(hvmeva_core PUBLIC ${HVMEVA_UI_INCLUDE_DIRS})
-target_link_libraries(hvmeva_core PUBLIC hvmeva_dependencies hvmeva_lower_headers)
+target_link_libraries(hvmeva_core PUBLIC hvmeva_dependencies hvmeva_lower_headers ${HVMEVA_PLATFORM_KITS})

@@ -14,8 +14,9 @@ class IAcquisitionChannelAccess
 public:
     virtual ~IAcquisitionChannelAccess() = default;
 
-    // The first connected node with this sensor handle, or null.
-    virtual CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) = 0;
+    // The node the acquisition thread of this sensor handle (a driver handle
+    // or a VISA session) serves, or null.
+    virtual CChannelNode* FindAcquisitionNode(uint32_t sensorHandle) = 0;
 
     // VISA fetches. Each waits for the end of a measurement and gives up
     // early once the stop flag is set. A fetch that fails leaves the scalar

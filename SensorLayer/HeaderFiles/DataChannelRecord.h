@@ -14,6 +14,7 @@
 #pragma once
 
 #include "ResultHolds.h"
+#include "SensorIdentification.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,11 @@ public:
     bool IsOfSensor(uint32_t sensorHandle, bool visaSensor) const
     {
         return SensorHandle == sensorHandle && VisaSensor == visaSensor;
+    }
+    // The sensor id of the record's sensor (SensorIdentification.h).
+    int GetSensorId() const
+    {
+        return VisaSensor ? VisaSensorId(SensorHandle) : DriverSensorId(static_cast<std::int32_t>(SensorHandle));
     }
 
     // Ends the acquisition thread (first: it feeds the processing thread),

@@ -97,8 +97,9 @@ public:
     virtual CChannelNode* GetFirstChannelNode();
     virtual CChannelNode* GetConnectedChannelNode(const wxString& channelName);
     virtual CChannelNode* GetConnectedChannelNode(const char* channelName);
-    virtual CChannelNode* FindChannelNodeByHandle(int32_t sensorHandle);
-    virtual CChannelNode* GetConnectedChannelNodeByHandle(int32_t sensorHandle);
+    // The connected node of the driver's sensor with this handle; never a
+    // VISA node, whose session may carry the same number.
+    virtual CChannelNode* GetConnectedChannelNodeByDriverHandle(int32_t driverHandle);
     virtual int32_t GetSensorHandle(const char* channelName);
 
     // --- Channel start, stop and sensor settings ---
@@ -218,7 +219,7 @@ public:
     // The node an acquisition thread serves: while a channel is being
     // started, that channel's node (also a VISA one); otherwise the first
     // connected node whose SensorHandle is this number.
-    CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) override;
+    CChannelNode* FindAcquisitionNode(uint32_t sensorHandle) override;
 
     // ISensorParamChannelLookup (acquisition and merger threads): the
     // connected channel of the name, through the name look-up.
@@ -227,12 +228,11 @@ public:
     // --- Used inside the manager (data channels) ---
     // The record belongs to the node's sensor: its handle and its kind.
     void AddDataChannel(const char* channelName, const CChannelNode& node, CDataChannelRecord* record);
-    // The first data channel of the node's sensor with this key goes.
-    void RemoveDataChannel(const CChannelNode& node, intptr_t key);
-    // For a window that ends and whose started channels may have lost their
-    // sensors: the first data channel with this handle and key, of either
-    // kind, goes (all of the window's data channels go in turn).
-    void RemoveDataChannel(int32_t sensorHandle, intptr_t key);
+    // The first data channel of the sensor (its sensor id, see
+    // SensorIdentification.h) with this key goes. A window that ends calls
+    // it for each sensor it started, also one that has left since (all of
+    // the window's data channels go in turn).
+    void RemoveDataChannel(int sensorId, intptr_t key);
     // Whether the node's data channels all belong to keys other than this
     // one (and there is at least one).
     bool IsChannelHeldByOtherKey(const CChannelNode& node, intptr_t key);

@@ -104,19 +104,13 @@ ISensorParamChannel* CLLChannelManager::FindConnectedChannel(const wxString& cha
     return GetConnectedChannelNode(channelName);
 }
 
-CChannelNode* CLLChannelManager::FindChannelNodeByHandle(int32_t sensorHandle)
+CChannelNode* CLLChannelManager::GetConnectedChannelNodeByDriverHandle(int32_t driverHandle)
 {
-    return GetConnectedChannelNodeByHandle(sensorHandle);
-}
-
-CChannelNode* CLLChannelManager::GetConnectedChannelNodeByHandle(int32_t sensorHandle)
-{
-    if (!m_channelList || sensorHandle == 0)
+    if (!m_channelList || driverHandle == 0)
         return nullptr;
-    // Only driver handles: a VISA session may carry the same number.
     for (CChannelNode* node = m_channelList->GetFirstNode(); node; node = node->GetNext())
     {
-        if (node->IsConnected() && node->GetDriverHandle() == sensorHandle)
+        if (node->IsConnected() && node->GetDriverHandle() == driverHandle)
             return node;
     }
     return nullptr;
@@ -132,7 +126,7 @@ void CLLChannelManager::GetChannelNameByHandle(int32_t sensorHandle, char* buffe
 {
     if (!buffer)
         return;
-    CChannelNode* node = GetConnectedChannelNodeByHandle(sensorHandle);
+    CChannelNode* node = GetConnectedChannelNodeByDriverHandle(sensorHandle);
     if (!node)
         return;
     const std::string name = node->Settings.ChannelName.Get();

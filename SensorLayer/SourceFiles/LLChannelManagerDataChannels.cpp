@@ -56,18 +56,10 @@ template <typename Match> void CLLChannelManager::RemoveFirstDataChannel(Match m
     delete record;
 }
 
-void CLLChannelManager::RemoveDataChannel(const CChannelNode& node, intptr_t key)
+void CLLChannelManager::RemoveDataChannel(int sensorId, intptr_t key)
 {
-    const bool visa = node.IsVisaConnection();
     RemoveFirstDataChannel([&](const CDataChannelRecord& record)
-                           { return record.IsOfSensor(node.SensorHandle, visa) && record.Key == key; });
-}
-
-void CLLChannelManager::RemoveDataChannel(int32_t sensorHandle, intptr_t key)
-{
-    RemoveFirstDataChannel(
-        [&](const CDataChannelRecord& record)
-        { return record.SensorHandle == static_cast<uint32_t>(sensorHandle) && record.Key == key; });
+                           { return record.GetSensorId() == sensorId && record.Key == key; });
 }
 
 void CLLChannelManager::RemoveAllDataChannels()

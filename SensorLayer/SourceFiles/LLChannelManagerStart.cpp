@@ -112,7 +112,7 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     else if (!node->VisualizationBuffer)
         FatalError(FATAL_ERROR_OUT_OF_MEMORY);
 
-    // The acquisition thread looks its node up through FindChannelNodeByHandle
+    // The acquisition thread looks its node up through FindAcquisitionNode
     // while it is built.
     m_startingNode = node;
     record->AcquisitionExitSignal = Checked(new (std::nothrow) wxSemaphore(0));
@@ -198,7 +198,7 @@ void CLLChannelManager::NotifyChannelsChanged()
     window->AddPendingEvent(changed);
 }
 
-CChannelNode* CLLChannelManager::FindChannelNodeByHandle(uint32_t sensorHandle)
+CChannelNode* CLLChannelManager::FindAcquisitionNode(uint32_t sensorHandle)
 {
     if (m_startingNode && m_startingNode->SensorHandle == sensorHandle)
         return m_startingNode;

@@ -74,7 +74,7 @@ void CLLChannelManager::StopChannels(const std::vector<SChannelStop>& stops)
         drainWait(10);
         emptyAll();
         for (const SStopped& channel : stopped)
-            RemoveDataChannel(*channel.Node, channel.Key);
+            RemoveDataChannel(channel.Node->GetSensorId(), channel.Key);
         drainWait(10);
     }
     if (changed)

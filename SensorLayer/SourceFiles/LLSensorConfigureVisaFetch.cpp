@@ -138,26 +138,29 @@ ETraceReply ReadTraceBlock(VisaLibrary& visa, VisaSession session, std::vector<f
                                                                 : ETraceReply::Unreadable;
 }
 
-// Keeps the node's NotAnswering flag and tells the host of each change. A
-// failed event query means a time-out or a lost connection: the register
+// A fault of a VISA sensor that its node keeps as a flag while it lasts,
+// and the host's report of each change.
+struct SVisaFault
+{
+    CSharedValue<bool> CChannelRunState::*Flag;
+    void (ISensorConfigureHost::*Report)(CChannelNode&, bool);
+};
+// A failed event query means a time-out or a lost connection: the register
 // never reads -999999.
-void NoteAnswer(ISensorConfigureHost* host, CChannelNode& node, bool answered)
-{
-    if (node.RunState.NotAnswering.Get() != answered)
-        return;
-    node.RunState.NotAnswering = !answered;
-    if (host != nullptr)
-        host->ReportSensorAnswering(node, answered);
-}
+constexpr SVisaFault NOT_ANSWERING{&CChannelRunState::NotAnswering, &ISensorConfigureHost::ReportSensorAnswering};
+constexpr SVisaFault DATA_UNREADABLE{&CChannelRunState::DataUnreadable,
+                                     &ISensorConfigureHost::ReportSensorDataReadable};
 
-// Keeps the node's DataUnreadable flag and tells the host of each change.
-void NoteReadable(ISensorConfigureHost* host, CChannelNode& node, bool readable)
+// Keeps the node's flag of the fault and tells the host of each change;
+// `well` is the sensor's state without the fault.
+void NoteFault(const SVisaFault& fault, ISensorConfigureHost* host, CChannelNode& node, bool well)
 {
-    if (node.RunState.DataUnreadable.Get() != readable)
+    CSharedValue<bool>& flag = node.RunState.*fault.Flag;
+    if (flag.Get() != well)
         return;
-    node.RunState.DataUnreadable = !readable;
+    flag = !well;
     if (host != nullptr)
-        host->ReportSensorDataReadable(node, readable);
+        (host->*fault.Report)(node, well);
 }
 
 // One write under the session's lock, so that it never falls between
@@ -232,7 +235,7 @@ bool CLLSensorConfigure::WaitForVisaMeasurement(CChannelNode* node, const std::a
             std::lock_guard<std::recursive_mutex> lock(GetVisaSessionLock(session));
             events = visa.QueryInt(session, wxT("STAT:OPER:MEAS:EVEN?"), FAILED_EVENT_QUERY);
         }
-        NoteAnswer(host, *node, events != FAILED_EVENT_QUERY);
+        NoteFault(NOT_ANSWERING, host, *node, events != FAILED_EVENT_QUERY);
         if ((events & MEASURING_BIT) != 0)
             return !stopFlag;
         PauseOffGuiThread(30);
@@ -298,5 +301,5 @@ void CLLSensorConfigure::FetchTrace(CChannelNode* node, const std::atomic<bool>&
     // measurement as any other does. No result yet, or a sensor lost midway
     // (the wait notes that), says nothing about its data.
     if (reply == ETraceReply::Taken || reply == ETraceReply::Unreadable)
-        NoteReadable(m_host, *node, reply == ETraceReply::Taken);
+        NoteFault(DATA_UNREADABLE, m_host, *node, reply == ETraceReply::Taken);
 }

@@ -53,7 +53,7 @@ CUSBDataManager::CUSBDataManager(CDLSensorComm* driver, IAcquisitionChannelAcces
     // Reserved here so that polling never allocates.
     m_visaValues.reserve(3 * static_cast<size_t>(WorkArrayLength));
     if (m_channels)
-        m_node = m_channels->FindChannelNodeByHandle(sensorHandle);
+        m_node = m_channels->FindAcquisitionNode(sensorHandle);
 }
 
 CUSBDataManager::~CUSBDataManager()

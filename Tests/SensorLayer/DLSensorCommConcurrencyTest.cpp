@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,39 @@ namespace
 struct SListed
 {
     std::string resource, type, serial;
+};
+
+// Records, when each completion is answered (on the thread that answers it),
+// the commands the sensor had received by then and how long after the
+// recorder was made it came.
+class CAnswerSnapshots : public HvTest::CCompletionRecorder
+{
+public:
+    struct SSnapshot
+    {
+        int id;
+        std::string log;
+        std::chrono::steady_clock::duration after;
+    };
+    void QueueEvent(wxEvent* event) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_snapshots.push_back(
+                {event->GetId(), HvTest::CommandLog("100001"), std::chrono::steady_clock::now() - m_start});
+        }
+        CCompletionRecorder::QueueEvent(event);
+    }
+    std::vector<SSnapshot> Snapshots()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_snapshots;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::mutex m_mutex;
+    std::vector<SSnapshot> m_snapshots;
 };
 
 std::vector<SListed> Listed(CChannelList& list)
@@ -135,21 +169,25 @@ TEST_F(DLSensorCommTest, SetupQueriesFillTheNodeFromTheSensor)
 TEST_F(DLSensorCommTest, GuiCommandsGoInOrderEachAfterTheAcceptanceOfThePrevious)
 {
     const int32_t handle = Open(Resource1);
-    // Zeroing takes 4 s of sensor time; the sensor accepts it when it ends.
+    // Zeroing takes 4 s of sensor time, 2 s at this speed; the sensor accepts
+    // it when it ends.
     ASSERT_EQ(KylSimSetSpeedUp(2.0), KYL_SUCCESS);
-    HvTest::CCompletionRecorder completions;
+    CAnswerSnapshots completions;
     wxCommandEvent first = completions.Event(1), second = completions.Event(2);
     m_comm.SendCommand(handle, "CAL:ZERO:AUTO ONCE", &first);
     m_comm.SendCommand(handle, "SENS:AVER:COUN 8", &second);
 
-    ASSERT_TRUE(HvTest::WaitUntil([] { return LogContains("100001", "CAL:ZERO:AUTO ONCE"); }));
-    HvTest::WaitUntil([] { return false; }, 300ms);
-    EXPECT_EQ(HvTest::CommandLog("100001"), "CAL:ZERO:AUTO ONCE\n");
-    EXPECT_TRUE(completions.Ids().empty());
-
     ASSERT_TRUE(HvTest::WaitUntil([&] { return completions.Ids().size() == 2; }, 10s));
     EXPECT_EQ(completions.Ids(), (std::vector<int>{1, 2}));
     EXPECT_EQ(HvTest::CommandLog("100001"), "CAL:ZERO:AUTO ONCE\nSENS:AVER:COUN 8\n");
+    // The zeroing was answered once the sensor had ended it, and the next
+    // command had not been sent before.
+    const std::vector<CAnswerSnapshots::SSnapshot> answers = completions.Snapshots();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].id, 1);
+    EXPECT_EQ(answers[0].log, "CAL:ZERO:AUTO ONCE\n");
+    EXPECT_GE(answers[0].after, 1900ms);
+    EXPECT_EQ(answers[1].log, "CAL:ZERO:AUTO ONCE\nSENS:AVER:COUN 8\n");
 }
 
 TEST_F(DLSensorCommTest, ClosingTheSensorReleasesTheSenderAndAnswersWhatItDropsUnsent)

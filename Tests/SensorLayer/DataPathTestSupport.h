@@ -7,6 +7,8 @@
 #include "CSRepository.h"
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
+#include "LLChannelManager.h"
+#include "MeasurementStartConfig.h"
 #include "MeasurementResultClient.h"
 
 #include <algorithm>
@@ -35,7 +37,7 @@ public:
     // Before the acquisition thread starts.
     void SetNode(CChannelNode* node) { m_node = node; }
 
-    CChannelNode* FindChannelNodeByHandle(uint32_t sensorHandle) override
+    CChannelNode* FindAcquisitionNode(uint32_t sensorHandle) override
     {
         return m_node && m_node->SensorHandle == sensorHandle ? m_node : nullptr;
     }
@@ -202,6 +204,14 @@ struct SChannelConsumer
     std::atomic<unsigned char> NewData{0};
     std::atomic<int> UnitMode{0};
     CBuffers* Processed = nullptr;
+
+    // Starts the channel on the manager as a window does, with this
+    // consumer's wake, lock and flags; the processed buffer or null.
+    CBuffers* StartOn(CLLChannelManager& manager, const char* name, int mode, CMeasurementStartConfig& start,
+                      intptr_t key)
+    {
+        return manager.StartChannel(name, mode, &start, &Wake, &ProcessedLock, &NewData, &UnitMode, key);
+    }
 
     uint32_t Count(CBuffers* buffer)
     {

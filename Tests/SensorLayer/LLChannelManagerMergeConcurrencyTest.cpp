@@ -184,7 +184,7 @@ TEST_F(LLChannelManagerMergeTest, DriverSensorsBecomeNamedConnectedChannelsWithT
         EXPECT_EQ(node->GetName(), wxString::FromUTF8(names[i]));
         EXPECT_NE(node->SensorHandle, 0u);
         EXPECT_EQ(m_manager->GetSensorHandle(names[i]), static_cast<int32_t>(node->SensorHandle));
-        EXPECT_EQ(m_manager->FindChannelNodeByHandle(node->GetDriverHandle()), node);
+        EXPECT_EQ(m_manager->GetConnectedChannelNodeByDriverHandle(node->GetDriverHandle()), node);
         char buffer[128] = "unchanged";
         m_manager->GetChannelNameByHandle(node->GetDriverHandle(), buffer);
         EXPECT_STREQ(buffer, names[i]);

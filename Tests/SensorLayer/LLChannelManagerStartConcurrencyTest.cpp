@@ -135,8 +135,7 @@ TEST(ChannelStartOrderTest, TheResultQueuesAreEmptiedBeforeTheStartSequenceIsSen
         start.Statistics = &statistics;
         comm.Clear();
         SConsumer consumer;
-        manager.StartChannel("A", mode, &start, &consumer.Wake, &consumer.ProcessedLock, &consumer.NewData,
-                             &consumer.UnitMode, 1);
+        consumer.StartOn(manager, "A", mode, start, 1);
         const std::vector<std::string> sent = comm.Commands();
         ASSERT_FALSE(sent.empty());
         EXPECT_NE(std::find(sent.begin(), sent.end(), "TRIG:LEV?"), sent.end());
@@ -257,7 +256,7 @@ TEST_F(ChannelStartTest, AHeldRangeEndsAlsoWhenTheWindowThatGaveTheSensorUpLetsG
 
     // The trace window's data channel goes while the range is on its way:
     // the statistics window's curves must come back once the sensor took it.
-    m_manager.RemoveDataChannel(m_trace->SensorHandle, 1);
+    m_manager.RemoveDataChannel(m_trace->GetSensorId(), 1);
     int curves = 0;
     EXPECT_TRUE(HvTest::WaitUntil(
         [&]
@@ -301,7 +300,7 @@ TEST_F(ChannelStartTest, TheWindowThatGaveTheSensorUpReadsItsBufferUnderTheLockI
         20s));
     EXPECT_TRUE(HvTest::LogContains("100001", "SENS:STAT:SCAL:X:RANG 40"));
     m_manager.StopChannel("A", true, 2);
-    m_manager.RemoveDataChannel(m_trace->SensorHandle, 1);
+    m_manager.RemoveDataChannel(m_trace->GetSensorId(), 1);
 }
 
 TEST_F(ChannelStartTest, NamesWithoutAChannelOrTooLongForADataChannelStartNothing)

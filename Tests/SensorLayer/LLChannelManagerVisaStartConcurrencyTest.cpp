@@ -72,8 +72,7 @@ TEST_F(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithIts
 
     CMeasurementStartConfig start;
     HvTest::SChannelConsumer consumer;
-    CBuffers* processed = m_manager.StartChannel("V", 2, &start, &consumer.Wake, &consumer.ProcessedLock,
-                                                 &consumer.NewData, &consumer.UnitMode, 1);
+    CBuffers* processed = consumer.StartOn(m_manager, "V", 2, start, 1);
     ASSERT_NE(processed, nullptr);
     EXPECT_EQ(HvTest::ThreadsStartedSince(baselineThreads), 2);
 
@@ -99,29 +98,45 @@ TEST_F(VisaChannelStartTest, VisaChannelAcquiresWithoutADriverStopAndEndsWithIts
               log.end());
 }
 
-TEST_F(VisaChannelStartTest, ADriverChannelWithTheSessionsNumberNeitherTakesTheWakeNorTheStopOfTheVisaChannel)
+// The VISA channel V and the driver channel D, whose handle is the session's
+// number, measured by one window: the driver channel starts after the VISA
+// channel's wake was queued, and before it is handled.
+class VisaAndDriverChannelTest : public VisaChannelStartTest
 {
-    HvTest::AddVisaChannel(m_manager, StartResource, "V", m_session);
-    HvTest::AddDriverChannel(m_manager, "100001", "D", static_cast<int32_t>(m_session));
+protected:
+    void SetUp() override
+    {
+        VisaChannelStartTest::SetUp();
+        HvTest::AddVisaChannel(m_manager, StartResource, "V", m_session);
+        HvTest::AddDriverChannel(m_manager, "100001", "D", static_cast<int32_t>(m_session));
+        m_processed = m_visaConsumer.StartOn(m_manager, "V", 2, m_start, 1);
+        ASSERT_NE(m_processed, nullptr);
+        ASSERT_NE(m_driverConsumer.StartOn(m_manager, "D", 2, m_start, 1), nullptr);
+    }
 
-    // One window measures both; the driver channel starts after the VISA
-    // channel's wake was queued, and before it is handled.
-    CMeasurementStartConfig start;
-    HvTest::SChannelConsumer visaConsumer;
-    HvTest::SChannelConsumer driverConsumer;
-    CBuffers* processed =
-        m_manager.StartChannel("V", 2, &start, &visaConsumer.Wake, &visaConsumer.ProcessedLock,
-                               &visaConsumer.NewData, &visaConsumer.UnitMode, 1);
-    ASSERT_NE(processed, nullptr);
-    ASSERT_NE(m_manager.StartChannel("D", 2, &start, &driverConsumer.Wake, &driverConsumer.ProcessedLock,
-                                     &driverConsumer.NewData, &driverConsumer.UnitMode, 1),
-              nullptr);
-    EXPECT_TRUE(HvTest::WaitUntil([&] { return visaConsumer.Count(processed) >= 1; }, 10s));
+    CMeasurementStartConfig m_start;
+    HvTest::SChannelConsumer m_visaConsumer;
+    HvTest::SChannelConsumer m_driverConsumer;
+    CBuffers* m_processed = nullptr;
+};
+
+TEST_F(VisaAndDriverChannelTest, TheDriverChannelNeitherTakesTheWakeNorTheStopOfTheVisaChannel)
+{
+    EXPECT_TRUE(HvTest::WaitUntil([&] { return m_visaConsumer.Count(m_processed) >= 1; }, 10s));
 
     // Stopping the VISA channel ends its data channel, not the driver's.
     m_manager.StopChannel("V", true, 1);
     EXPECT_EQ(m_manager.ResetChannelBuffers("V"), nullptr);
     EXPECT_NE(m_manager.ResetChannelBuffers("D"), nullptr);
+}
+
+TEST_F(VisaAndDriverChannelTest, AnEndingWindowRemovesTheDataChannelOfEachSensorByItsSensorId)
+{
+    m_manager.RemoveDataChannel(VisaSensorId(m_session), 1);
+    EXPECT_EQ(m_manager.ResetChannelBuffers("V"), nullptr);
+    EXPECT_NE(m_manager.ResetChannelBuffers("D"), nullptr);
+    m_manager.RemoveDataChannel(DriverSensorId(static_cast<int32_t>(m_session)), 1);
+    EXPECT_EQ(m_manager.ResetChannelBuffers("D"), nullptr);
 }
 
 TEST_F(VisaChannelStartTest, TheDataChannelsOfOneSensorWriteAndEmptyItsBufferUnderOneLock)
@@ -134,16 +149,12 @@ TEST_F(VisaChannelStartTest, TheDataChannelsOfOneSensorWriteAndEmptyItsBufferUnd
     CChannelNode* node = HvTest::AddVisaChannel(m_manager, StartResource, "V", m_session);
     CMeasurementStartConfig start;
     HvTest::SChannelConsumer trace, statistics;
-    ASSERT_NE(m_manager.StartChannel("V", 1, &start, &trace.Wake, &trace.ProcessedLock, &trace.NewData,
-                                     &trace.UnitMode, 1),
-              nullptr);
+    ASSERT_NE(trace.StartOn(m_manager, "V", 1, start, 1), nullptr);
     // Its wake reaches the trace channel before the next start.
     HvTest::DispatchPendingEvents();
     CUIStatisticMeasEntityContainer entity;
     start.Statistics = &entity;
-    EXPECT_EQ(m_manager.StartChannel("V", 6, &start, &statistics.Wake, &statistics.ProcessedLock,
-                                     &statistics.NewData, &statistics.UnitMode, 2),
-              nullptr);
+    EXPECT_EQ(statistics.StartOn(m_manager, "V", 6, start, 2), nullptr);
     EXPECT_EQ(statistics.ProcessedLock, trace.ProcessedLock);
     EXPECT_EQ(statistics.ProcessedLock, node->GetBufferLock());
 
@@ -172,6 +183,6 @@ TEST_F(VisaChannelStartTest, TheDataChannelsOfOneSensorWriteAndEmptyItsBufferUnd
             << "hold " << hold;
     }
     m_manager.StopChannel("V", true, 2);
-    m_manager.RemoveDataChannel(static_cast<int32_t>(m_session), 1);
+    m_manager.RemoveDataChannel(VisaSensorId(m_session), 1);
 }
 } // namespace

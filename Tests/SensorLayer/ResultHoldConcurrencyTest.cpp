@@ -68,9 +68,7 @@ TEST(ResultHoldDeadlineTest, AHoldWhoseCompletionNeverComesEndsAtItsDeadlineWith
     HvTest::AddDriverChannel(manager, "100001", "A", 7);
     CMeasurementStartConfig start;
     HvTest::SChannelConsumer gated;
-    ASSERT_NE(manager.StartChannel("A", MEAS_WINDOW_GATED, &start, &gated.Wake, &gated.ProcessedLock,
-                                   &gated.NewData, &gated.UnitMode, 1),
-              nullptr);
+    ASSERT_NE(gated.StartOn(manager, "A", MEAS_WINDOW_GATED, start, 1), nullptr);
     manager.SetResultHoldDeadline(200ms);
 
     HvTest::CLoggedComplaints log;

@@ -19,7 +19,27 @@ std::string DescribeNeed(EMachineNeed need)
 bool WantFailsTheCase(EMachineNeed need)
 {
     const char* ci = std::getenv("CI");
-    const bool inCi = ci != nullptr && *ci != '\0';
-    return inCi && need == EMachineNeed::LocaleSources;
+    if (ci == nullptr || *ci == '\0')
+        return false;
+    // CI installs the locale sources and runs as root.
+    switch (need)
+    {
+    case EMachineNeed::LocaleSources:
+    case EMachineNeed::MountPermission:
+        return true;
+    }
+    return false;
+}
+
+std::string DescribeWhyCiHas(EMachineNeed need)
+{
+    switch (need)
+    {
+    case EMachineNeed::LocaleSources:
+        return "which the install script provides";
+    case EMachineNeed::MountPermission:
+        return "which CI has: it runs as root";
+    }
+    return "which CI should have";
 }
 } // namespace HvTest

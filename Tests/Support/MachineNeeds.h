@@ -3,7 +3,8 @@
 // need; the skip log (SkipLog.h) keeps every skip of a run and ./test.sh ends
 // with a count of them by reason. In CI (the variable CI set) the want of
 // something that tools/install-dependencies.sh installs fails the case
-// instead: there the set-up, not the machine, is at fault.
+// instead, as does the want of root (CI runs as root): there the set-up, not
+// the machine, is at fault. A normal user's run skips them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ enum class EMachineNeed
 std::string DescribeNeed(EMachineNeed need);
 // Whether the want of the need fails the case rather than skipping it.
 bool WantFailsTheCase(EMachineNeed need);
+// Why the want of the need fails the case in CI.
+std::string DescribeWhyCiHas(EMachineNeed need);
 } // namespace HvTest
 
 // Ends the running case (test body or SetUp) for want of a need, with the
@@ -33,6 +36,6 @@ bool WantFailsTheCase(EMachineNeed need);
     {                                                                                                        \
         const std::string hvWantText = HvTest::DescribeNeed(need) + " (" + std::string(detail) + ")";        \
         if (HvTest::WantFailsTheCase(need))                                                                  \
-            GTEST_FAIL() << "wants " << hvWantText << ", which the install script provides";                 \
+            GTEST_FAIL() << "wants " << hvWantText << ", " << HvTest::DescribeWhyCiHas(need);                \
         GTEST_SKIP() << "wants " << hvWantText;                                                              \
     } while (false)

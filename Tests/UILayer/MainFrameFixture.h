@@ -43,7 +43,7 @@ protected:
     void BuildFrame(const wxSize& size = wxDefaultSize)
     {
         m_frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, size,
-                                   wxDEFAULT_FRAME_STYLE);
+                                   wxDEFAULT_FRAME_STYLE, m_messageClock);
         // The start-up step queued by the first device scan would open a
         // measuring default window at a moment of its own; with no window
         // kind known it opens none. A test registers the kinds it uses
@@ -54,6 +54,9 @@ protected:
 
     CTempUserFolders m_folders;
     CRecordingMessageBoxes m_boxes;
+    // The clock of the main window's message stores, set before BuildFrame;
+    // null for the steady one.
+    std::shared_ptr<const HvZOR::IMessageClock> m_messageClock;
     CUIMainFrame* m_frame = nullptr;
     // A measurement window stand-in, if the test made one.
     wxWindow* m_window = nullptr;

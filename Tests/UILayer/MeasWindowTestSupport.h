@@ -291,14 +291,19 @@ protected:
         m_frame->GetEventHandler()->ProcessEvent(event);
         DispatchPendingEvents();
     }
-    // Makes the window the active tab and lets its activation arrive.
-    void Activate(IMeasWindow* window)
+    // Makes the window the active tab and lets its activation arrive; false
+    // when it did not.
+    bool Activate(IMeasWindow* window)
     {
         window->GetFrame()->Activate();
         DispatchPendingEvents();
-        // The toolkit's activation may travel through the display server:
-        // the window counts as the active one once it arrived.
-        WaitUntil([&] { return m_frame->GetActiveChild() == window->GetFrame(); }, std::chrono::seconds(30));
+        return WaitUntilActive(window);
+    }
+    // The toolkit's activation may travel through the display server: the
+    // window counts as the active one once it arrived.
+    bool WaitUntilActive(IMeasWindow* window)
+    {
+        return WaitUntil([&] { return m_frame->GetActiveChild() == window->GetFrame(); }, std::chrono::seconds(30));
     }
     static bool IsPending(IMeasWindow* window)
     {

@@ -27,29 +27,22 @@
 
 namespace HvTest
 {
-// The controls of a strip a user works with from the keyboard, in the order
-// the strip shows them (rows from top to bottom by their top line, a row
-// from left to right): buttons, fields, choices, check boxes and spin
+// The names of the controls of a strip a user works with from the keyboard,
+// in alphabetical order: buttons, fields, choices, check boxes and spin
 // controls that are shown and enabled.
-inline std::vector<wxWindow*> StripKeyboardControls(wxWindow* strip)
+inline std::vector<std::string> StripKeyboardControlNames(wxWindow* strip)
 {
-    std::vector<wxWindow*> controls;
+    std::vector<std::string> names;
     for (wxWindow* child : strip->GetChildren())
     {
         const bool kind = dynamic_cast<wxButton*>(child) || dynamic_cast<wxTextCtrl*>(child) ||
                           dynamic_cast<wxComboBox*>(child) || dynamic_cast<wxCheckBox*>(child) ||
                           dynamic_cast<wxSpinCtrl*>(child);
         if (kind && child->IsShown() && child->IsEnabled())
-            controls.push_back(child);
+            names.push_back(child->GetName().ToStdString());
     }
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const wxWindow* first, const wxWindow* second)
-                     {
-                         const wxPoint a = first->GetScreenPosition();
-                         const wxPoint b = second->GetScreenPosition();
-                         return a.y != b.y ? a.y < b.y : a.x < b.x;
-                     });
-    return controls;
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Gives the control's frame the display's keyboard focus and the control
@@ -98,13 +91,14 @@ inline wxWindow* KeyboardControl(wxWindow* strip)
     return nullptr;
 }
 
-// Presses the key as a user would and waits until the keyboard moved.
-inline void PressKey(wxWindow* strip, int key, int modifiers = wxMOD_NONE)
+// Presses the key as a user would and waits until the keyboard moved; false
+// when it stayed where it was.
+inline bool PressKey(wxWindow* strip, int key, int modifiers = wxMOD_NONE)
 {
     void* before = KeyboardWidget(strip);
     wxUIActionSimulator keys;
     keys.Char(key, modifiers);
-    WaitUntil([strip, before] { return KeyboardWidget(strip) != before; }, std::chrono::milliseconds(1500));
+    return WaitUntil([strip, before] { return KeyboardWidget(strip) != before; });
 }
 
 // The key that works a control, and the event it gives: Space a button or a
@@ -144,14 +138,19 @@ inline bool WorksFromTheKeyboard(wxWindow* control)
 // has it, until `count` controls were reached; with `work`, each is worked
 // by its key once reached ("(dead)" is added to its name when that did
 // nothing). A control reached on two inner widgets in a row (a choice's
-// field and button) counts once; a stop outside the strip is "<outside>".
+// field and button) counts once; a stop outside the strip is "<outside>",
+// a key that did not move the keyboard ends the walk with "<stuck>".
 inline std::vector<std::string> WalkWithTab(wxWindow* strip, size_t count, bool backwards, bool work)
 {
     std::vector<std::string> names;
     std::string last;
     for (size_t press = 0; press < 2 * count && names.size() < count; ++press)
     {
-        PressKey(strip, WXK_TAB, backwards ? wxMOD_SHIFT : wxMOD_NONE);
+        if (!PressKey(strip, WXK_TAB, backwards ? wxMOD_SHIFT : wxMOD_NONE))
+        {
+            names.push_back("<stuck>");
+            break;
+        }
         wxWindow* control = KeyboardControl(strip);
         std::string name = control ? control->GetName().ToStdString() : std::string("<outside>");
         if (name == last)
@@ -164,31 +163,29 @@ inline std::vector<std::string> WalkWithTab(wxWindow* strip, size_t count, bool 
     return names;
 }
 
-inline std::vector<std::string> NamesOf(const std::vector<wxWindow*>& windows)
+// Walks the strip with real keys: it has exactly the keyboard controls named
+// in `order`; from the first, Tab reaches each of them in that order, once,
+// and each works by its key there; from the last, Shift+Tab goes the same
+// way back.
+inline void ExpectKeyboardWalksTheStrip(wxWindow* strip, const std::vector<std::string>& order)
 {
-    std::vector<std::string> names;
-    for (wxWindow* window : windows)
-        names.push_back(window->GetName().ToStdString());
-    return names;
-}
+    ASSERT_GE(order.size(), 2u);
+    std::vector<std::string> present = order;
+    std::sort(present.begin(), present.end());
+    ASSERT_EQ(StripKeyboardControlNames(strip), present);
+    wxWindow* first = wxWindow::FindWindowByName(order.front(), strip);
+    wxWindow* last = wxWindow::FindWindowByName(order.back(), strip);
+    ASSERT_TRUE(first && last);
 
-// Walks the strip with real keys: from its first control Tab reaches every
-// keyboard control in its order, each once, and each works by its key
-// there; from its last control Shift+Tab goes the same way back.
-inline void ExpectKeyboardWalksTheStrip(wxWindow* strip)
-{
-    const std::vector<wxWindow*> controls = StripKeyboardControls(strip);
-    ASSERT_GE(controls.size(), 2u);
-    const std::vector<std::string> expected = NamesOf(controls);
-    ASSERT_TRUE(FocusWithRealKeyboard(controls.front()));
-    EXPECT_TRUE(WorksFromTheKeyboard(controls.front())) << expected.front();
-    std::vector<std::string> forwards = WalkWithTab(strip, controls.size() - 1, false, true);
-    forwards.insert(forwards.begin(), expected.front());
-    EXPECT_EQ(forwards, expected);
+    ASSERT_TRUE(FocusWithRealKeyboard(first));
+    EXPECT_TRUE(WorksFromTheKeyboard(first)) << order.front();
+    std::vector<std::string> forwards = WalkWithTab(strip, order.size() - 1, false, true);
+    forwards.insert(forwards.begin(), order.front());
+    EXPECT_EQ(forwards, order);
 
-    ASSERT_TRUE(FocusWithRealKeyboard(controls.back()));
-    std::vector<std::string> backwards = WalkWithTab(strip, controls.size() - 1, true, false);
-    backwards.insert(backwards.begin(), expected.back());
-    EXPECT_EQ(backwards, std::vector<std::string>(expected.rbegin(), expected.rend()));
+    ASSERT_TRUE(FocusWithRealKeyboard(last));
+    std::vector<std::string> backwards = WalkWithTab(strip, order.size() - 1, true, false);
+    backwards.insert(backwards.begin(), order.back());
+    EXPECT_EQ(backwards, std::vector<std::string>(order.rbegin(), order.rend()));
 }
 } // namespace HvTest

@@ -12,10 +12,13 @@
 #include "KylSimControl.h"
 #include "LLChannelManager.h"
 #include "LanSensorBench.h"
+#include "SensorMessageAgeing.h"
 #include "TemporaryConfig.h"
 #include "UIContinuousNumericalFrame.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +51,30 @@ protected:
         return m_lan.back()->Start(host, options);
     }
     CHvKylSimProcess& Lan(size_t index) { return *m_lan.at(index); }
+
+    // The main window's messages are stamped and aged by a clock that runs
+    // as the steady one but that the test can move on (call before
+    // BuildFrameWithSensors).
+    void UseMovableMessageClock()
+    {
+        m_movableClock = std::make_shared<CMovableMessageClock>();
+        m_messageClock = m_movableClock;
+    }
+    // Moves that clock past the age at which sensor errors go and waits for
+    // the main window's refresh that follows: the sensor's entry with the
+    // code is then stamped at the new time (kept) or gone (aged out).
+    bool OutliveSensorErrors(int code, int sensorId)
+    {
+        m_movableClock->Advance(HvZOR::SENSOR_ERROR_LIFETIME_MS / 1000 + 2);
+        const std::int64_t now = m_movableClock->GetSeconds();
+        const HvZOR::CMessageStorage& errors = m_frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS);
+        return WaitUntil(
+            [&] {
+                const HvZOR::SMessageInfo entry = errors.GetMessageInfo(code, sensorId);
+                return entry.m_code == -1 || entry.m_time >= now;
+            },
+            LONG_WAIT);
+    }
 
     // The driver's sensors from the bench (the simulator's syntax), then the
     // main window, which finds them and the LAN sensors: returns once the
@@ -95,5 +122,18 @@ protected:
     // The VISA sensor list is read from the installed configuration store.
     CTemporaryConfig m_config;
     std::vector<std::unique_ptr<CHvKylSimProcess>> m_lan;
+    class CMovableMessageClock : public HvZOR::IMessageClock
+    {
+    public:
+        std::int64_t GetSeconds() const override
+        {
+            return HvZOR::GetSteadyMessageClock()->GetSeconds() + m_ahead.load();
+        }
+        void Advance(std::int64_t seconds) { m_ahead.fetch_add(seconds); }
+
+    private:
+        std::atomic<std::int64_t> m_ahead{0};
+    };
+    std::shared_ptr<CMovableMessageClock> m_movableClock;
 };
 } // namespace HvTest

@@ -28,6 +28,7 @@ protected:
     {
         CLanSensorsTest::SetUp();
         ASSERT_TRUE(StartLanSensor("127.0.0.2", {"--serial", "300002"}));
+        UseMovableMessageClock();
         // No sensor of the driver: the LAN sensor is the only channel.
         BuildFrameWithSensors("", 1);
         m_node = m_frame->GetFirstChannelNode();
@@ -95,7 +96,7 @@ TEST_F(LostLanSensorTest, ASilentSensorShowsAsLostAndComesBackLiveWhenItAnswersA
     // The error lasts while the sensor stays silent, beyond the age at which
     // sensor errors go.
     const uint64_t frozen = window->GetDisplay()->GetUpdateCount(0);
-    WaitUntil([] { return false; }, std::chrono::seconds(6));
+    EXPECT_TRUE(OutliveSensorErrors(SENSOR_MESSAGE_NOT_ANSWERING, m_node->GetSensorId()));
     EXPECT_TRUE(ShownAsLost(window));
     EXPECT_EQ(window->GetDisplay()->GetUpdateCount(0), frozen);
 

@@ -36,6 +36,7 @@ protected:
         m_log = m_folder.File("commands.log");
         ASSERT_TRUE(
             StartLanSensor("127.0.0.2", {"--serial", "300002", "--malformed-block", "--command-log", m_log}));
+        UseMovableMessageClock();
         BuildFrameWithSensors("", 1);
         m_node = m_frame->GetFirstChannelNode();
         ASSERT_NE(m_node, nullptr);
@@ -48,6 +49,12 @@ protected:
         for (std::string line; std::getline(file, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    int Fetches() const
+    {
+        const std::vector<std::string> sent = SentCommands();
+        return static_cast<int>(std::count(sent.begin(), sent.end(), "TRAC:DATA?"));
     }
 
     // The error entry of the sensor, as its status popup reads it.
@@ -108,7 +115,9 @@ TEST_F(UnreadableTraceTest, ATraceThatCannotBeReadIsAnErrorOfItsChannelAskedForO
               CUIStatusBar::GetStateColour(CUISensors::STATE_STARTED));
     // The error lasts while the blocks stay unreadable, beyond the age at
     // which sensor errors go; no trace reaches the display meanwhile.
-    WaitUntil([] { return false; }, std::chrono::seconds(6));
+    EXPECT_TRUE(OutliveSensorErrors(SENSOR_MESSAGE_DATA_UNREADABLE, m_node->GetSensorId()));
+    EXPECT_TRUE(ShownInError(window));
+    EXPECT_TRUE(WaitUntil([&] { return Fetches() > 3; }, LONG_WAIT)) << Fetches();
     EXPECT_TRUE(ShownInError(window));
     EXPECT_EQ(window->GetTraceDisplay()->GetIntakeBlockCount(0), 0u);
     Command(ID_MENU_STOP);

@@ -66,9 +66,9 @@ TEST_F(MeasurementSettingsDlgTest, AFailedZeroingStaysOpenWithCloseEnabledAndIgn
         EXPECT_TRUE(dialog->IsModal());
         ASSERT_TRUE(WaitUntil([dialog] { return dialog->GetRun().GetOutstanding() == 0; }));
         EXPECT_TRUE(dialog->GetCloseButton()->IsEnabled());
-        // Stays open well past the auto-close pause.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
-        WaitUntil([until] { return std::chrono::steady_clock::now() > until; });
+        // Every answer is in and no pause before an end of its own runs: the
+        // dialog stays open until "Close".
+        EXPECT_FALSE(dialog->IsClosingSoon());
         EXPECT_TRUE(dialog->IsModal());
         Click(dialog, ZEROFRAME_CLOSE);
     });

@@ -14,6 +14,7 @@
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 
 using namespace HvTest;
 
@@ -180,6 +181,12 @@ TEST_F(MeasWindowListTest, TileSplitsTheWindowsIntoTheCellsAndCascadeGathersThem
     const wxSize client = notebook->GetClientSize();
     // A tab row, borders and sashes lie between a cell and its page.
     const int slack = 60;
+    const auto inCell = [&](IMeasWindow* window, int cell, const wxSize& cellSize) {
+        const wxRect rect = RectInClient(window);
+        const wxPoint origin = TileCellOrigin(cell, cellSize);
+        return std::abs(rect.x - origin.x) <= slack && std::abs(rect.y - origin.y) <= slack &&
+               std::abs(rect.width - cellSize.x) <= slack && std::abs(rect.height - cellSize.y) <= slack;
+    };
     const auto expectCell = [&](IMeasWindow* window, int cell, const wxSize& cellSize) {
         const wxRect rect = RectInClient(window);
         const wxPoint origin = TileCellOrigin(cell, cellSize);
@@ -192,25 +199,30 @@ TEST_F(MeasWindowListTest, TileSplitsTheWindowsIntoTheCellsAndCascadeGathersThem
     CTestNumericWindow* first = OpenNumeric();
     ASSERT_NE(first, nullptr);
     Command(ID_MENU_WINDOW_TILE);
+    WaitUntil([&] { return inCell(first, 0, client); });
     expectCell(first, 0, client);
 
     CTestNumericWindow* second = OpenNumeric();
     ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(WaitUntilActive(second));
     Command(ID_MENU_WINDOW_TILE);
-    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
     // Two side by side, the active (newest) one on the left.
     const wxSize pair = ComputeTileCellSize(client, 2);
+    WaitUntil([&] { return inCell(second, 0, pair) && inCell(first, 1, pair); });
     expectCell(second, 0, pair);
     expectCell(first, 1, pair);
 
     CTestTraceWindow* third = OpenTrace();
     CTestNumericWindow* fourth = OpenNumeric();
     ASSERT_TRUE(third && fourth);
-    Activate(second);
+    ASSERT_TRUE(Activate(second));
     Command(ID_MENU_WINDOW_TILE);
-    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
     const wxSize quadrant = m_frame->ComputeTileCell();
     EXPECT_EQ(quadrant, ComputeTileCellSize(client, 4));
+    WaitUntil([&] {
+        return inCell(second, 0, quadrant) && inCell(first, 1, quadrant) && inCell(third, 2, quadrant) &&
+               inCell(fourth, 3, quadrant);
+    });
     // The active window is the anchor; the others follow in list order.
     expectCell(second, 0, quadrant);
     expectCell(first, 1, quadrant);
@@ -218,7 +230,7 @@ TEST_F(MeasWindowListTest, TileSplitsTheWindowsIntoTheCellsAndCascadeGathersThem
     expectCell(fourth, 3, quadrant);
     EXPECT_EQ(m_frame->GetActiveChild(), second->GetFrame());
 
-    Activate(third);
+    ASSERT_TRUE(Activate(third));
     Command(ID_MENU_WINDOW_CASCADE);
     wxAuiTabCtrl* tabs = nullptr;
     int index = 0;

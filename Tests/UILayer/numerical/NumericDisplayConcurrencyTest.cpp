@@ -1,14 +1,10 @@
 // A worker feeding a continuous window's display as its data thread does,
 // while the GUI thread applies entities, resets displays and paints: no
 // toolkit call leaves the GUI thread and every value is counted.
-#include "../MainFrameFixture.h"
+#include "OneNumericWindowFixture.h"
 
 #include "ContinuousNumericDisplayDCPanel.h"
-#include "ContinuousNumericalDisplay.h"
 #include "GuiThreadCheck.h"
-#include "KylSimControl.h"
-#include "MeasWindowFactory.h"
-#include "UIContinuousNumericalFrame.h"
 
 #include <atomic>
 #include <thread>
@@ -17,30 +13,7 @@ using namespace HvTest;
 
 namespace
 {
-class NumericDisplayConcurrencyTest : public CMainFrameTest
-{
-protected:
-    bool BuildsFrameAtSetUp() const override { return false; }
-    void SetUp() override
-    {
-        CMainFrameTest::SetUp();
-        ASSERT_EQ(KylSimReset(""), KYL_SUCCESS);
-        BuildFrame(wxSize(1000, 700));
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-        m_frame->Show();
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_CONTINUOUS);
-        DispatchPendingEvents();
-        ASSERT_NE(record, nullptr);
-        m_numeric = dynamic_cast<CUIContinuousNumericalFrame*>(record->GetWindow());
-        ASSERT_NE(m_numeric, nullptr);
-    }
-    void TearDown() override
-    {
-        CMainFrameTest::TearDown();
-        KylSimReset(nullptr);
-    }
-    CUIContinuousNumericalFrame* m_numeric = nullptr;
-};
+using NumericDisplayConcurrencyTest = COneNumericWindowTest;
 } // namespace
 
 TEST_F(NumericDisplayConcurrencyTest, ValuesFromAWorkerReachThePanelsWhileTheGuiThreadReconfigures)

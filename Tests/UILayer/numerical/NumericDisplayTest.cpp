@@ -1,14 +1,10 @@
 // The numeric display and its result panels in a real continuous window,
 // fed directly: relative values, statistics, limits, math waiting for its
 // inputs, panel assignment, and the entity set's apply rules.
-#include "../MainFrameFixture.h"
+#include "OneNumericWindowFixture.h"
 
 #include "CSRepository.h"
 #include "ContinuousNumericDisplayDCPanel.h"
-#include "ContinuousNumericalDisplay.h"
-#include "KylSimControl.h"
-#include "MeasWindowFactory.h"
-#include "UIContinuousNumericalFrame.h"
 #include "UnitConversion.h"
 #include "UnitTexts.h"
 
@@ -19,31 +15,9 @@ using namespace HvTest;
 
 namespace
 {
-// A main window without sensors and one continuous window.
-class NumericDisplayTest : public CMainFrameTest
+class NumericDisplayTest : public COneNumericWindowTest
 {
 protected:
-    bool BuildsFrameAtSetUp() const override { return false; }
-    void SetUp() override
-    {
-        CMainFrameTest::SetUp();
-        ASSERT_EQ(KylSimReset(""), KYL_SUCCESS);
-        BuildFrame(wxSize(1000, 700));
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-        m_frame->Show();
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_CONTINUOUS);
-        DispatchPendingEvents();
-        ASSERT_NE(record, nullptr);
-        m_numeric = dynamic_cast<CUIContinuousNumericalFrame*>(record->GetWindow());
-        ASSERT_NE(m_numeric, nullptr);
-        m_display = m_numeric->GetDisplay();
-    }
-    void TearDown() override
-    {
-        CMainFrameTest::TearDown();
-        KylSimReset(nullptr);
-    }
-
     // Shows measurements (and selects them) with the given channels.
     void ShowMeasurements(std::initializer_list<const wchar_t*> channels,
                           const std::function<void(CUIContinuousNumericalMeasDlgEntity&)>& adjust = {})
@@ -66,9 +40,6 @@ protected:
         CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, Panel(k)->GetLock(), "test", __LINE__);
         return Panel(k)->GetAuxValueText(slot);
     }
-
-    CUIContinuousNumericalFrame* m_numeric = nullptr;
-    CUIContinuousNumericalDisplay* m_display = nullptr;
 };
 } // namespace
 

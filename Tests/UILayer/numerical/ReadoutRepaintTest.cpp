@@ -2,14 +2,10 @@
 // the screen as a repaint of the whole panel would, in every numeric window
 // kind and through every change of the read-out's width: dashes to a value
 // and back, one digit more or less, a sign, another unit.
-#include "../MainFrameFixture.h"
+#include "OneNumericWindowFixture.h"
 
 #include "CSRepository.h"
 #include "ContinuousNumericDisplayDCPanel.h"
-#include "ContinuousNumericalDisplay.h"
-#include "KylSimControl.h"
-#include "MeasWindowFactory.h"
-#include "UIContinuousNumericalFrame.h"
 #include "UnitConversion.h"
 #include "UnitTexts.h"
 
@@ -110,30 +106,17 @@ private:
     wxBitmap m_screen;
 };
 
-class ReadoutRepaintTest : public CMainFrameTest, public testing::WithParamInterface<int>
+class ReadoutRepaintTest : public COneNumericWindowTest, public testing::WithParamInterface<int>
 {
 protected:
-    bool BuildsFrameAtSetUp() const override { return false; }
+    int NumericWindowKind() const override { return GetParam(); }
     void SetUp() override
     {
-        CMainFrameTest::SetUp();
-        ASSERT_EQ(KylSimReset(""), KYL_SUCCESS);
-        BuildFrame(wxSize(1000, 700));
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-        m_frame->Show();
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(GetParam());
-        DispatchPendingEvents();
-        ASSERT_NE(record, nullptr);
-        m_numeric = dynamic_cast<CUIContinuousNumericalFrame*>(record->GetWindow());
-        ASSERT_NE(m_numeric, nullptr);
-        m_display = m_numeric->GetDisplay();
+        COneNumericWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ShowIn(UNIT_DBM);
         DispatchPendingEvents();
-    }
-    void TearDown() override
-    {
-        CMainFrameTest::TearDown();
-        KylSimReset(nullptr);
     }
     // One measurement of channel A, shown in the unit.
     void ShowIn(const wxString& unit)
@@ -155,9 +138,6 @@ protected:
                             .Text;
         return text.Strip(wxString::both);
     }
-
-    CUIContinuousNumericalFrame* m_numeric = nullptr;
-    CUIContinuousNumericalDisplay* m_display = nullptr;
 };
 
 const double NoNumber = std::numeric_limits<double>::quiet_NaN();

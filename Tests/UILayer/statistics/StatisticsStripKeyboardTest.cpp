@@ -28,5 +28,6 @@ TEST_F(StatisticsStripRealInputTest, TabReachesEveryControlInOrderAndSpaceOrRetu
 {
     wxWindow* strip = OpenStrip();
     ASSERT_NE(strip, nullptr);
-    ExpectKeyboardWalksTheStrip(strip);
+    ExpectKeyboardWalksTheStrip(strip, {"m_pMeasConfigBtn", "m_pTraceDiagramBtn", "m_pForceBtn", "m_pAutoBtn",
+                                        "m_pPowerSpin", "m_pMoveZoom", "m_pDistFunc", "m_pAWGNShow"});
 }

@@ -41,6 +41,7 @@ TEST_F(TimeSlotControlsRealInputTest, TabReachesEveryControlInOrderAndSpaceOrRet
 {
     const std::vector<wxWindow*> groups = OpenGroups();
     ASSERT_EQ(groups.size(), 2u);
-    for (wxWindow* group : groups)
-        ExpectKeyboardWalksTheStrip(group);
+    // The buttons beside the diagram; the scale fields with "Auto" between.
+    ExpectKeyboardWalksTheStrip(groups[0], {"m_pTraceConfigBtn", "m_pTraceMathBtn"});
+    ExpectKeyboardWalksTheStrip(groups[1], {"m_yMax", "m_autoButton", "m_yMin"});
 }

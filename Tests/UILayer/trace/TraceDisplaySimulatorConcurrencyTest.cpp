@@ -3,12 +3,8 @@
 // and the data thread brings the simulated pulse onto the display.
 #include "TraceDisplayFixture.h"
 
-#include "../../SensorLayer/ChannelManagerTestSupport.h"
-#include "../../SensorLayer/SensorCommTestSupport.h"
+#include "../../SensorLayer/SimulatedDriverChannels.h"
 #include "Buffers.h"
-#include "ChannelList.h"
-#include "DLSensorComm.h"
-#include "LLChannelManager.h"
 #include "MeasurementStartConfig.h"
 #include "TraceDataVisManager.h"
 #include "cxSemaphoreWorker.h"
@@ -29,9 +25,8 @@ protected:
         // One sensor; its signal is the simulator's default pulse: 0 dBm
         // for a quarter of every millisecond.
         ASSERT_EQ(KylSimReset("KYL-18P:100001\nspeedup=5\n"), KYL_SUCCESS);
-        m_comm.OpenComm(&m_events);
-        m_manager.Initialize();
-        OpenChannel("A");
+        m_sensors.Open();
+        ASSERT_NE(m_sensors.OpenChannel(0, "A"), nullptr);
         m_window->channelManager = &m_manager;
         m_thread = new CUITraceDataVisManager(&m_exit, &m_wake, m_window.get());
         ASSERT_TRUE(cxStartThread(m_thread));
@@ -39,37 +34,12 @@ protected:
     void TearDown() override
     {
         cxStopWorker(m_thread, &m_exit);
-        m_manager.DeleteChannelList();
-        HvTest::DispatchPendingEvents();
-        m_comm.CloseComm();
+        m_sensors.Close();
         TraceDisplayTest::TearDown();
     }
 
-    // Opens the bench's sensor as the channel of the name, as the device
-    // merge does.
-    void OpenChannel(const char* name)
-    {
-        std::unique_ptr<CChannelList> devices(m_comm.GetDeviceList());
-        ASSERT_TRUE(devices && devices->GetFirstNode());
-        CChannelList* list = m_manager.GetChannelList();
-        CChannelNode* node = list->AddOrMarkPresent(*devices->GetFirstNode());
-        int32_t handle = 0;
-        ASSERT_EQ(m_comm.OpenSensor(&handle, node->ResourceName), 0u);
-        node->SensorHandle = static_cast<uint32_t>(handle);
-        HvTest::RunOnWorker(
-            [&]
-            {
-                list->StopAllMeasurements(m_comm, handle);
-                list->InitSensorParameters(m_comm, handle);
-            });
-        node->SetConnected(true);
-        node->Settings.ChannelName.Set(name);
-    }
-
-    HvTest::CRecordingSensorEventHandler m_events;
-    CDLSensorComm m_comm;
-    HvTest::CTestChannelManagerHost m_host{&m_comm};
-    CLLChannelManager m_manager{&m_host};
+    HvTest::CSimulatedDriverChannels m_sensors;
+    CLLChannelManager& m_manager = m_sensors.Manager;
     wxSemaphore m_wake{0};
     wxSemaphore m_exit{0};
     CUITraceDataVisManager* m_thread = nullptr;

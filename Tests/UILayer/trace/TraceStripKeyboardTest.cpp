@@ -15,5 +15,12 @@ TEST_F(TraceStripRealInputTest, TabReachesEveryControlInOrderAndSpaceOrReturnWor
 {
     CUITraceFrame* window = OpenTraceWindow();
     ASSERT_NE(window, nullptr);
-    ExpectKeyboardWalksTheStrip(window->GetControlPanel());
+    // Rows from top to bottom, each from left to right; "Zoom Out" waits
+    // for a zoom, "Hold Reset" for a hold.
+    ExpectKeyboardWalksTheStrip(window->GetControlPanel(),
+                                {"m_pTraceConfigBtn", "WxButton1", "m_pTraceDiagramBtn", "m_pMarkerBtn",
+                                 "m_pFocusPowerTextCtrl", "m_pAutoBtn", "m_pPowerperDivTextCtrl",
+                                 "m_pZoomMoveComboBox", "m_pFocusTimeTextCtrl", "m_pXAxisResetBtn",
+                                 "m_pTimeperDivTextCtrl", "m_pTriggerComboBox", "m_pOneTrigBtn",
+                                 "m_pShowLevelCheckBox", "m_pBtnTriggerSettings"});
 }

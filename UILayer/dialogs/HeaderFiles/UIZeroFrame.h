@@ -44,6 +44,8 @@ public:
     wxTextCtrl* GetLog() const { return m_log; }
     wxButton* GetCloseButton() const { return m_closeButton; }
     const CZeroingRun& GetRun() const { return m_run; }
+    // Whether the pause before the dialog ends itself is running.
+    bool IsClosingSoon() const { return m_closeTimer.IsRunning(); }
     // Tests shorten the waiting time.
     void SetAnswerTimeout(int milliseconds) { m_answerTimeoutMs = milliseconds; }
 

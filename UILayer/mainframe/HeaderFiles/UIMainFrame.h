@@ -87,8 +87,10 @@ public:
         STORE_STAGING = 4
     };
 
+    // The message stores stamp and age their entries by messageClock (the
+    // steady default when null; tests pass one they set by hand).
     CUIMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                 const wxSize& size, long style);
+                 const wxSize& size, long style, std::shared_ptr<const HvZOR::IMessageClock> messageClock = nullptr);
     ~CUIMainFrame() override;
 
     CUIMainFrame(const CUIMainFrame&) = delete;

@@ -96,11 +96,12 @@ wxEND_EVENT_TABLE()
     // clang-format on
 
     CUIMainFrame::CUIMainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
-                               const wxPoint& position, const wxSize& size, long style)
+                               const wxPoint& position, const wxSize& size, long style,
+                               std::shared_ptr<const HvZOR::IMessageClock> messageClock)
     : wxAuiMDIParentFrame(parent, id, title, position, size, style, wxS("frame"))
 {
     for (auto& store : m_messageStores)
-        store = std::make_unique<HvZOR::CMessageStorage>();
+        store = std::make_unique<HvZOR::CMessageStorage>(messageClock);
     HvZOR::SetMainFrameMessageStore(m_messageStores[STORE_SENSOR_ERRORS].get());
     // The channel manager's sensor configuration takes the driver wrapper
     // when it is built.

@@ -170,7 +170,7 @@ void CUIMainFrame::OnSensorErrorEvent(wxCommandEvent& event)
 
 void CUIMainFrame::ShowSensorError(int32_t sensorHandle, uint32_t errorCode)
 {
-    CChannelNode* node = m_channelManager->FindChannelNodeByHandle(sensorHandle);
+    CChannelNode* node = m_channelManager->GetConnectedChannelNodeByDriverHandle(sensorHandle);
     if (!node)
         return;
 
@@ -214,7 +214,7 @@ void CUIMainFrame::OnSensorStateEvent(wxCommandEvent& event)
     const int state = static_cast<int>(event.GetExtraLong());
     const int sensorId = DriverSensorId(sensorHandle);
 
-    if (CChannelNode* node = m_channelManager->FindChannelNodeByHandle(sensorHandle))
+    if (CChannelNode* node = m_channelManager->GetConnectedChannelNodeByDriverHandle(sensorHandle))
     {
         node->RunState.SensorState = state;
         if (state == STATE_WAITING_FOR_TRIGGER)

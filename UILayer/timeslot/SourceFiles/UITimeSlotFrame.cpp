@@ -186,11 +186,11 @@ void CUITimeSlotFrame::CreateControls()
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
     validator.SetIncludes(formatter.GetAcceptedCharacters());
     m_yMax = new wxTextCtrl(m_borderPanel, ID_Y_MAX, wxS("30.000 dBm"), wxPoint(11, 37), wxSize(73, 22),
-                            wxTE_CENTRE | wxTE_PROCESS_ENTER, validator, wxS("text"));
+                            wxTE_CENTRE | wxTE_PROCESS_ENTER, validator, wxS("m_yMax"));
     m_autoButton = new wxButton(m_borderPanel, ID_AUTO, wxS("Auto"), wxPoint(11, 198), wxSize(74, 24), 0,
-                                wxDefaultValidator, wxS("button"));
+                                wxDefaultValidator, wxS("m_autoButton"));
     m_yMin = new wxTextCtrl(m_borderPanel, ID_Y_MIN, wxS("-70.000 dBm"), wxPoint(11, 368), wxSize(73, 22),
-                            wxTE_CENTRE | wxTE_PROCESS_ENTER, validator, wxS("text"));
+                            wxTE_CENTRE | wxTE_PROCESS_ENTER, validator, wxS("m_yMin"));
     for (wxTextCtrl* field : {m_yMax, m_yMin})
     {
         field->SetFont(CColourScheme::ActiveFont(1));

@@ -710,7 +710,7 @@ private:
     struct SStartedChannel
     {
         std::string Name;
-        std::int32_t SensorHandle = 0;
+        int SensorId = 0;
     };
     std::vector<SStartedChannel> m_startedChannels;
 

@@ -297,7 +297,7 @@ void CUITraceFrame::StopAllStartedChannels()
         manager->StopChannel(started.Name.c_str(), true, key);
         // A channel whose sensor left is not found by name any more: its
         // data channel still goes, with both threads joined.
-        manager->RemoveDataChannel(started.SensorHandle, key);
+        manager->RemoveDataChannel(started.SensorId, key);
     }
     m_startedChannels.clear();
 }

@@ -154,7 +154,7 @@ void CUITraceFrame::StartTraceAcquisition(int trace)
         const bool known = std::any_of(m_startedChannels.begin(), m_startedChannels.end(),
                                        [&](const SStartedChannel& started) { return started.Name == name; });
         if (!known)
-            m_startedChannels.push_back({name, static_cast<std::int32_t>(node->SensorHandle)});
+            m_startedChannels.push_back({name, node->GetSensorId()});
         BindTraceBuffer(buffer, lock, trace);
     }
     wxBookCtrlEvent pageChanged;

@@ -297,7 +297,7 @@ private:
     struct SStartedChannel
     {
         std::string Name;
-        int32_t SensorHandle = 0;
+        int SensorId = 0;
     };
 
     bool IsValidMeasurement(int index) const { return index >= 0 && index < GetMeasurementCount(); }

@@ -185,7 +185,7 @@ void CUINumericalMeasurementFrame::StartChannelForMeasurement(int index, const w
                                                 &m_unitModes[index], key, GetResultClient(), index);
     if (node->RunState.Running)
     {
-        m_startedChannels.push_back({narrow, static_cast<int32_t>(node->SensorHandle)});
+        m_startedChannels.push_back({narrow, node->GetSensorId()});
         m_measuring[index].store(true);
         RegisterMeasurementBuffers(processed, processedLock, index);
     }
@@ -339,7 +339,7 @@ void CUINumericalMeasurementFrame::RemoveRemainingDataChannels()
         manager->StopChannel(started.Name.c_str(), true, key);
         // A channel whose sensor left is not found by name any more: its
         // data channel still goes, with both threads joined.
-        manager->RemoveDataChannel(started.SensorHandle, key);
+        manager->RemoveDataChannel(started.SensorId, key);
     }
     m_startedChannels.clear();
     for (std::atomic<bool>& measuring : m_measuring)
