@@ -102,6 +102,8 @@ public:
     bool IsBranch() const { return m_isBranch; }
     bool GetDiagramFlag() const { return m_diagramFlag; }
     int GetState() const { return m_state; }
+    // Checked, marked or not: the measurement of this node is on.
+    bool IsOn() const { return m_state == STATE_CHECKED || m_state == STATE_MARKED; }
     void SetState(int state) { m_state = state; }
     int GetParamGroup() const { return m_paramGroup; }
     int GetParamNumber() const { return m_paramNumber; }

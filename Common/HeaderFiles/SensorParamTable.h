@@ -59,6 +59,10 @@ public:
     // together, and a result the sensor left out of the set reads as not a
     // number rather than as what an older trace gave.
     void SetValue(int group, int param, int kind, float value, const wxString& channelName);
+    // The end of a trace's results: a pulse set begun and not completed
+    // (a trace without a pulse sends no distal power) becomes current as it
+    // is, and the window is told, without waiting for another trace.
+    void EndPulseSet(const wxString& channelName);
     // Takes every entry and group mask of the other table (a table a sensor
     // was read into apart from its channel); the services stay.
     void CopyFrom(const CSensorParamTable& other);

@@ -213,6 +213,18 @@ bool CSensorParamTable::GatherPulseResult(int param, int kind, float value)
     return nextSetBegins;
 }
 
+void CSensorParamTable::EndPulseSet(const wxString& channelName)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_lastPulseResult == 0)
+            return;
+        TakePulseSet();
+    }
+    if (ISensorParamNotificationSink* sink = m_sink.load())
+        sink->PostTextToActiveWindow(channelName);
+}
+
 void CSensorParamTable::TakePulseSet()
 {
     for (int number = FirstPulseResult; number <= LastPulseResult; ++number)

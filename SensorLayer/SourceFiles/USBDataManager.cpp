@@ -156,7 +156,13 @@ bool CUSBDataManager::HandlePendingResults()
         int32_t param = 0;
         // No result pending is normal; the wrapper reports other statuses.
         if (m_driver->GetData(handle, &type, &group, &param) != KYL_SUCCESS)
+        {
+            // A trace's pulse results follow its trace at once: with none
+            // left to read, the trace's set is whole, whatever it holds.
+            if (any && m_node)
+                m_node->ParamTable.EndPulseSet(wxString(m_node->Settings.ChannelName.Get()));
             break;
+        }
         any = true;
         if (HandleDriverResult(type, group, param) && !IsStopRequested())
             PostBlockSignal();

@@ -582,7 +582,9 @@ TEST_F(MainFrameTaskFilesTest, StartupTaskThatCannotLoadLeavesOneMeasuringWindow
         RunStartupStep();
         EXPECT_EQ(std::vector<int>{MEAS_WINDOW_CONTINUOUS}, WindowKinds());
         EXPECT_TRUE(m_frame->IsMeasuring());
-        EXPECT_TRUE(m_frame->IsTaskModified());
+        // The program's own default window is no change to save.
+        EXPECT_FALSE(m_frame->IsTaskModified());
+        EXPECT_TRUE(ItemEnabled(ID_MENU_SAVE_TASK_AS));
         // Only a damaged file of the user's is reported.
         EXPECT_EQ(boxesBefore + (startup == user ? 1 : 0), m_boxes.Boxes().size());
         wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);

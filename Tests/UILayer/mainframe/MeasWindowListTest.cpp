@@ -290,7 +290,9 @@ TEST_F(MeasWindowListTest, TheDefaultWindowOpensAndStarts)
     ASSERT_EQ(m_frame->GetMeasWindowCount(), 1u);
     EXPECT_EQ(m_frame->GetMeasWindowRecord(0)->GetWindowKind(), MEAS_WINDOW_CONTINUOUS);
     EXPECT_TRUE(m_frame->IsMeasuring());
-    EXPECT_TRUE(m_frame->IsTaskModified());
+    // The program's own window is no change of the task; it can be saved.
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    EXPECT_TRUE(MenuEnabled(ID_MENU_SAVE_TASK_AS));
     EXPECT_FALSE(MenuEnabled(ID_MENU_START));
     EXPECT_TRUE(MenuEnabled(ID_MENU_STOP));
     EXPECT_FALSE(ToolEnabled(ID_TOOL_START));

@@ -10,7 +10,10 @@
 #include "ReportCreator.h"
 #include "SynchronizedSheet.h"
 #include "TempFolder.h"
+#include "TraceDialogEvents.h"
 #include "TracePrintout.h"
+#include "UIMainFrame.h"
+#include "UIPulseMeasDlg.h"
 #include "UITraceConfigDlg.h"
 #include "UITraceDiagramDlg.h"
 #include "UnitConversion.h"
@@ -31,10 +34,10 @@ using namespace std::chrono_literals;
 
 namespace
 {
-KylSimSignal PulseSignal(double offPowerW, double periodS, double dutyCycle)
+KylSimSignal PulseSignal(double offPowerW, double periodS, double dutyCycle, double pulsePowerW = 1e-3)
 {
     KylSimSignal signal{};
-    signal.pulsePowerW = 1e-3; // 0 dBm
+    signal.pulsePowerW = pulsePowerW; // 0 dBm unless told
     signal.offPowerW = offPowerW;
     signal.noisePowerW = 1e-10; // -70 dBm
     signal.periodS = periodS;
@@ -409,4 +412,178 @@ TEST_F(TracePulseTest, PulseMarksLandOnThePulseInTheDisplayAndItsClipboardImage)
     ASSERT_TRUE(got);
     EXPECT_TRUE(SameImage(data.GetBitmap(), *markedCopy));
     EXPECT_FALSE(SameImage(data.GetBitmap(), *plainCopy));
+}
+
+TEST_F(TracePulseTest, PulseTableFollowsEveryChangeOfTheTraces)
+{
+    // A: 0 dBm pulses over -60 dBm, 10 % duty; B: -10 dBm over -50 dBm, 25 %.
+    SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
+    SetSignal("100002", PulseSignal(1e-8, 1e-3, 0.25, 1e-4));
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    Enter(window->GetTimePerDivField(), wxS("250 us"));
+    wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
+    ASSERT_NE(sheet, nullptr);
+    const auto labels = [sheet] {
+        std::vector<wxString> names;
+        for (int c = 0; c < sheet->GetNumberCols(); ++c)
+            names.push_back(sheet->GetColLabelValue(c));
+        return names;
+    };
+    // Each sensor's own pulse: its duty cycle and its top power.
+    const auto showsOwnPulse = [sheet](const wxString& column) {
+        auto cells = PulseCells(sheet);
+        const double duty = column == wxS("A") ? 10.0 : 25.0;
+        const double top = column == wxS("A") ? 0.0 : -10.0;
+        return std::fabs(Quantity(cells[wxS("Duty Cycle")][column]) - duty) < 0.5 &&
+               std::fabs(Quantity(cells[wxS("Top Power")][column]) - top) < 0.2;
+    };
+    // The trace dialog changed and taken with OK.
+    const auto changeTraces = [&](const std::function<void(wxWindow*)>& change) {
+        Click(window, CUITraceFrame::ID_TRACE_BUTTON);
+        wxWindow* dialog = window->GetTraceConfigDialog();
+        ASSERT_NE(dialog, nullptr);
+        change(dialog);
+        Click(dialog, wxID_OK);
+        ASSERT_EQ(window->GetTraceConfigDialog(), nullptr);
+    };
+
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return showsOwnPulse(wxS("A")) && showsOwnPulse(wxS("B")); }, 60s));
+    EXPECT_EQ(labels(), (std::vector<wxString>{wxS("A"), wxS("B")}));
+
+    // Pulse off for trace 1: only B's column is left, with B's results.
+    changeTraces([](wxWindow* dialog) { Check(dialog, CUITraceConfigDlg::PulseIds[0], false); });
+    EXPECT_EQ(labels(), std::vector<wxString>{wxS("B")});
+    EXPECT_TRUE(WaitUntil([&] { return showsOwnPulse(wxS("B")); }, 60s));
+
+    // Pulse off for trace 2 too: no column is left.
+    changeTraces([](wxWindow* dialog) { Check(dialog, CUITraceConfigDlg::PulseIds[1], false); });
+    EXPECT_EQ(sheet->GetNumberCols(), 0);
+
+    // Both on again with the sensors swapped: trace 1 is B, trace 2 is A,
+    // each column under its own sensor.
+    changeTraces([](wxWindow* dialog) {
+        SelectText(dialog, CUITraceConfigDlg::ChannelIds[0], wxS("B"));
+        SelectText(dialog, CUITraceConfigDlg::ChannelIds[1], wxS("A"));
+        for (int trace : {0, 1})
+            Check(dialog, CUITraceConfigDlg::PulseIds[trace], true);
+    });
+    EXPECT_EQ(labels(), (std::vector<wxString>{wxS("B"), wxS("A")}));
+    ASSERT_TRUE(WaitUntil([&] { return showsOwnPulse(wxS("A")) && showsOwnPulse(wxS("B")); }, 60s))
+        << "A: " << PulseCells(sheet)[wxS("Duty Cycle")][wxS("A")]
+        << ", B: " << PulseCells(sheet)[wxS("Duty Cycle")][wxS("B")];
+    // The printout puts each column under its trace's sensor.
+    const STracePrintout content = window->BuildPrintoutContent();
+    const auto printed = std::find_if(content.pulse.begin(), content.pulse.end(),
+                                      [](const STracePrintRow& row) { return row.label == wxS("Duty Cycle"); });
+    ASSERT_NE(printed, content.pulse.end());
+    EXPECT_NEAR(Quantity(printed->values[0]), 25.0, 0.5) << printed->values[0];
+    EXPECT_NEAR(Quantity(printed->values[1]), 10.0, 0.5) << printed->values[1];
+
+    // Stopped and swapped back: the columns follow, and a column whose
+    // sensor has sent nothing since shows no result.
+    Stop();
+    DispatchPendingEvents();
+    changeTraces([](wxWindow* dialog) {
+        SelectText(dialog, CUITraceConfigDlg::ChannelIds[0], wxS("A"));
+        SelectText(dialog, CUITraceConfigDlg::ChannelIds[1], wxS("B"));
+    });
+    EXPECT_EQ(labels(), (std::vector<wxString>{wxS("A"), wxS("B")}));
+    for (const auto& [row, columns] : PulseCells(sheet))
+        for (const auto& [column, text] : columns)
+            EXPECT_EQ(text, wxS("---")) << row << " / " << column;
+}
+
+TEST_F(TracePulseTest, TraceWithoutAPulseClearsThePulseResultsAtOnce)
+{
+    SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    UnbindSecondTrace(window);
+    wxCommandEvent tracesChanged;
+    window->TraceConfigUpdated(tracesChanged);
+    Enter(window->GetTimePerDivField(), wxS("200 us"));
+    wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
+    ASSERT_NE(sheet, nullptr);
+    HvZOR::CUITraceDisplay* display = window->GetTraceDisplay();
+
+    // Single shots: one trace with a pulse...
+    Select(window->GetTriggerCombo(), 2);
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return HasValue(sheet, wxS("Pulse Duration"), wxS("A")); }, 60s));
+    ASSERT_TRUE(WaitUntil([&] { return Channel("A")->RunState.SensorState == 0; }, 30s));
+
+    // ... then exactly one without: the carrier is switched off. The shot
+    // waits for a trigger that never comes, so a second press forces it.
+    KylSimSignal off = PulseSignal(1e-9, 1e-3, 0.0);
+    SetSignal("100001", off);
+    const std::uint64_t before = display->GetIntakeBlockCount(0);
+    const auto arrived = [&](std::chrono::seconds bound) {
+        return WaitUntil([&] { return display->GetIntakeBlockCount(0) > before; }, bound);
+    };
+    Click(window, CUITraceFrame::ID_ONE_TRIGGER_BUTTON);
+    if (!arrived(5s))
+        Click(window, CUITraceFrame::ID_ONE_TRIGGER_BUTTON);
+    ASSERT_TRUE(arrived(60s));
+
+    // The trace's set takes the place of the pulse's without another trace
+    // after it, and stays after Stop.
+    EXPECT_TRUE(WaitUntil([&] { return PulseCells(sheet)[wxS("Pulse Duration")][wxS("A")] == wxS("---"); }, 30s))
+        << PulseCells(sheet)[wxS("Pulse Duration")][wxS("A")];
+    Stop();
+    DispatchPendingEvents();
+    EXPECT_EQ(display->GetIntakeBlockCount(0), before + 1);
+    const auto cells = PulseCells(sheet);
+    for (const wxChar* row : {wxS("Pulse Duration"), wxS("Pulse Period"), wxS("Duty Cycle"), wxS("Top Power")})
+        EXPECT_EQ(cells.at(row).at(wxS("A")), wxS("---")) << row;
+    EXPECT_FALSE(window->GetPulseParams(0).m_valid && std::isfinite(window->GetPulseParams(0).GetValue(9)));
+}
+
+TEST_F(TracePulseTest, PulseSettingsReachTheSensorWhileThePulseMarksAreOn)
+{
+    SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    UnbindSecondTrace(window);
+    wxCommandEvent tracesChanged;
+    window->TraceConfigUpdated(tracesChanged);
+    Enter(window->GetTimePerDivField(), wxS("200 us"));
+
+    // The pulse marks on: the tree's root is checked and marked.
+    Click(window, CUITraceFrame::ID_DIAGRAM_BUTTON);
+    auto* diagramDialog = dynamic_cast<CUITraceDiagramDlg*>(window->GetDiagramDialog());
+    ASSERT_NE(diagramDialog, nullptr);
+    wxTreeCtrl* tree = diagramDialog->GetPulseTree();
+    const wxTreeItemId root = FindItem(tree, tree->GetRootItem(), wxS("Pulse Measurement"));
+    ASSERT_TRUE(root.IsOk());
+    diagramDialog->ClickPulseItem(root);
+    Click(diagramDialog, wxID_OK);
+    ASSERT_EQ(window->GetDiagramRecord().PulseTree.GetState(), CPulseTreeNode::STATE_MARKED);
+
+    wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
+    ASSERT_NE(sheet, nullptr);
+    // The distal level of a 0 dBm pulse over -60 dBm, in dBm.
+    const auto distalNear = [sheet](double percent) {
+        const double distal = Quantity(PulseCells(sheet)[wxS("Distal Power")][wxS("A")]);
+        return std::fabs(distal - ConvertWattToDbm(1e-9 + percent / 100.0 * (1e-3 - 1e-9))) < 0.1;
+    };
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return distalNear(81.0); }, 60s));
+
+    // Pulse Measurement dialog: distal level 50 %, OK.
+    ClearLogs();
+    m_frame->CallAfter(
+        [this]
+        {
+            auto* dialog = dynamic_cast<CUIPulseMeasDlg*>(
+                m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_PULSE_MEASUREMENT));
+            ASSERT_NE(dialog, nullptr);
+            Enter(dialog->GetDistal(), wxS("50"));
+            Click(dialog, wxID_OK);
+        });
+    Command(ID_MENU_PULSE_DIALOG);
+    EXPECT_TRUE(LogHas("100001", "SENS:TRAC:MEAS:DEF:TRAN:HREF 50"));
+    EXPECT_TRUE(WaitUntil([&] { return distalNear(50.0); }, 60s))
+        << PulseCells(sheet)[wxS("Distal Power")][wxS("A")];
 }

@@ -231,7 +231,10 @@ int CUIMainFrame::OpenDefaultWindow()
         return 0;
     if (!NewMeasurementFrame(MEAS_WINDOW_CONTINUOUS))
         return 0;
-    SetTaskModified(true);
+    // The program's own choice, no change of the user's: the task can be
+    // saved or closed, but nothing asks to save it.
+    EnableTaskItem(ID_MENU_SAVE_TASK_AS, true);
+    EnableTaskItem(ID_MENU_CLOSE_TASK, true);
     if (!m_measuring)
     {
         wxCommandEvent start(wxEVT_MENU, ID_MENU_START);

@@ -308,6 +308,9 @@ public:
     void AppendPulseRows();
     void AppendPulseRowsOfNode(const CPulseTreeNode& node);
     void ClearPulseTable();
+    // The pulse table anew for the traces as they are: one column per
+    // sensor with pulse analysis, "---" until its next set arrives.
+    void RebuildPulseTable();
     void RebuildMarkerTable();
     void CollectMarkerValueCells();
     bool IsMarkerValueCell(int row, int col);
@@ -335,6 +338,9 @@ public:
     wxString GetMeasurendName(int trace) const;
     // The first trace of each bound sensor, in order.
     std::vector<int> GetDistinctSensorTraces() const;
+    // The trace of each column of the pulse table, in order: the first
+    // trace of each sensor with pulse analysis on.
+    std::vector<int> GetPulseColumnTraces() const;
     // Every trace bound to trace i's sensor.
     std::vector<int> GetSelectedAbsoluteChannelIndexes(int trace) const;
     int FindViewedTraceByChannel(const wxString& name) const;

@@ -531,11 +531,7 @@ void CUITraceFrame::ApplyDiagramConfig()
     AppendGatesRow();
     AppendTimeslotRow();
     InitTimeslotColumnsUI();
-    ClearPulseTable();
-    AppendPulseColumns();
-    AppendPulseRows();
-    InvalidatePulseValues();
-    SetPulseSheetFonts();
+    RebuildPulseTable();
     SetCaptionPrefixes();
     Refresh();
 }

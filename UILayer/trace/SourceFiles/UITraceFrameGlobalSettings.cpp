@@ -94,8 +94,9 @@ void CUITraceFrame::ApplySignalTemplate(const SSignalTemplate& values)
 
 void CUITraceFrame::ApplyPulseSettings(CLLChannelManager& manager)
 {
-    // Only while the diagram's pulse measurement node is ticked.
-    if (GetDiagramRecord().PulseTree.GetState() != CPulseTreeNode::STATE_CHECKED)
+    // Only while the diagram's pulse measurement node is ticked, marked or
+    // not.
+    if (!GetDiagramRecord().PulseTree.IsOn())
         return;
     for (int feed = 0; feed < TraceFeedCount; ++feed)
     {
@@ -105,4 +106,6 @@ void CUITraceFrame::ApplyPulseSettings(CLLChannelManager& manager)
         if (CChannelNode* node = manager.GetConnectedChannelNode(record.SelectedChannel))
             manager.ApplyPulseParameters(node);
     }
+    // What the table shows was measured with the settings before.
+    RebuildPulseTable();
 }

@@ -66,8 +66,7 @@ void CUITraceFrame::TraceConfigUpdated(wxCommandEvent&)
         AppendGatesRow();
         AppendTimeslotRow();
         InitTimeslotColumnsUI();
-        InvalidatePulseValues();
-        SetPulseSheetFonts();
+        RebuildPulseTable();
     }
     ResetMathOnUnselectedFeeds();
     if (!IsLoadingTask())
@@ -144,7 +143,7 @@ void CUITraceFrame::IsAnyTraceShown()
 
 void CUITraceFrame::InvalidatePulseValues()
 {
-    if (m_pEntitySet->Diagram->PulseTree.GetState() != 1)
+    if (!m_pEntitySet->Diagram->PulseTree.IsOn())
         return;
     for (int trace = 0; trace < 4; ++trace)
     {

@@ -337,18 +337,29 @@ void CUITraceFrame::AppendPulseColumns()
 {
     if (!m_pPulseSheet)
         return;
-    const CPulseTreeNode& root = m_pEntitySet->Diagram->PulseTree;
-    const bool rootOn = root.GetState() == CPulseTreeNode::STATE_CHECKED || root.GetState() == CPulseTreeNode::STATE_MARKED;
-    for (int trace : GetDistinctSensorTraces())
+    for (int trace : GetPulseColumnTraces())
     {
-        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
-        if (!entity.Pulse || !rootOn)
-            continue;
         const int col = m_pPulseSheet->GetNumberCols();
         m_pPulseSheet->AppendCols(1);
-        m_pPulseSheet->SetColLabelValue(col, entity.SelectedChannel);
+        m_pPulseSheet->SetColLabelValue(col, m_pEntitySet->Entities.TraceEntities[trace].SelectedChannel);
         m_pPulseSheet->SetColSize(col, SLOT_COLUMN_WIDTH);
     }
+    FinishSheet(m_pPulseSheet);
+}
+
+void CUITraceFrame::RebuildPulseTable()
+{
+    ClearPulseTable();
+    AppendPulseColumns();
+    AppendPulseRows();
+    if (!m_pPulseSheet)
+        return;
+    // A column shows nothing of the set-up before: its sensor's next set
+    // fills it.
+    for (int row = 0; row < m_pPulseSheet->GetNumberRows(); ++row)
+        for (int col = 0; col < m_pPulseSheet->GetNumberCols(); ++col)
+            m_pPulseSheet->SetCellValue(wxSheetCoords(row, col), wxS("---"));
+    SetPulseSheetFonts();
     FinishSheet(m_pPulseSheet);
 }
 
@@ -431,15 +442,17 @@ void CUITraceFrame::UpdatePulseResults(const wxString& channelName)
 {
     if (!m_pPulseSheet)
         return;
-    int column = -1;
-    for (int trace : GetDistinctSensorTraces())
+    const std::vector<int> columns = GetPulseColumnTraces();
+    for (size_t column = 0; column < columns.size(); ++column)
     {
-        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
-        if (!entity.Pulse)
+        const int trace = columns[column];
+        if (m_pEntitySet->Entities.TraceEntities[trace].SelectedChannel != channelName)
             continue;
-        ++column;
-        if (entity.SelectedChannel != channelName)
-            continue;
+        // A set that arrives before the table was rebuilt for this sensor
+        // has no column of its own yet.
+        if (static_cast<int>(column) >= m_pPulseSheet->GetNumberCols() ||
+            m_pPulseSheet->GetColLabelValue(static_cast<int>(column)) != channelName)
+            return;
         CChannelNode* node = ConnectedNode(channelName);
         if (!node)
             return;
@@ -450,8 +463,8 @@ void CUITraceFrame::UpdatePulseResults(const wxString& channelName)
             sharing = GetSelectedAbsoluteChannelIndexes(trace);
         }
         int row = 0;
-        WritePulseNode(m_pEntitySet->Diagram->PulseTree, *node, sharing, m_pulseParams, m_pPulseSheet, column, row,
-                       m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
+        WritePulseNode(m_pEntitySet->Diagram->PulseTree, *node, sharing, m_pulseParams, m_pPulseSheet,
+                       static_cast<int>(column), row, m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
         return;
     }
 }
@@ -679,15 +692,10 @@ void CUITraceFrame::ApplyStaleLook(wxSynchronizedSheet* sheet)
     {
         // One column per sensor with pulse results, as the results are
         // written.
-        int col = -1;
-        for (int trace : GetDistinctSensorTraces())
-        {
-            if (!m_pEntitySet->Entities.TraceEntities[trace].Pulse)
-                continue;
-            ++col;
+        const std::vector<int> columns = GetPulseColumnTraces();
+        for (size_t col = 0; col < columns.size(); ++col)
             for (int row = 0; row < rows; ++row)
-                colourCell(row, col, m_staleChannels[trace]);
-        }
+                colourCell(row, static_cast<int>(col), m_staleChannels[columns[col]]);
     }
     else if (sheet == m_pMarkerSheet)
     {
@@ -720,6 +728,20 @@ std::vector<int> CUITraceFrame::GetDistinctSensorTraces() const
     for (int i = 0; i < TraceFeedCount; ++i)
         if (IsFirstTraceOfSensor(m_pEntitySet->Entities.TraceEntities, i))
             traces.push_back(i);
+    return traces;
+}
+
+std::vector<int> CUITraceFrame::GetPulseColumnTraces() const
+{
+    std::vector<int> traces;
+    if (!m_pEntitySet->Diagram->PulseTree.IsOn())
+        return traces;
+    for (int trace : GetDistinctSensorTraces())
+    {
+        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
+        if (entity.IsSelected && entity.Pulse)
+            traces.push_back(trace);
+    }
     return traces;
 }
 
