@@ -75,6 +75,10 @@ void CSensorSession::Close()
 
 void CSensorSession::Wake()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_refresh = true;
+    }
     m_wake.notify_all();
 }
 
@@ -252,10 +256,11 @@ void CSensorSession::WaitForWork()
     m_wake.wait_until(lock, deadline,
                       [&]
                       {
-                          return m_closing || !m_injected.empty() ||
+                          return m_closing || m_refresh || !m_injected.empty() ||
                                  (!m_acceptance.active && !m_commands.empty()) ||
                                  (m_stalled && RoomInQueue() > 0);
                       });
+    m_refresh = false;
 }
 
 void CSensorSession::Deliver(const std::vector<Notice>& notices)

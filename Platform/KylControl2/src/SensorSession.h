@@ -114,7 +114,10 @@ private:
     PendingAcceptance m_acceptance;
     std::vector<Notice> m_injected;
     bool m_stalled = false; // the queue was full when the thread last looked
+    // The sensor time of the model's next event: the thread sleeps until
+    // then, or until the bench changed the model and asks it to look again.
     double m_nextModelEvent = 0.0;
+    bool m_refresh = false;
 
     std::atomic<bool> m_stopping{false};
     int m_lastModelState = 0; // the thread's own

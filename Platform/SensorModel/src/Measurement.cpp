@@ -314,7 +314,17 @@ double CSensorModel::NextEventTime() const
     if (m_state == SensorState::Zeroing)
         return m_zeroingUntil;
     if (m_running && m_next.valid)
-        return m_next.finish;
+    {
+        // While the sensor measures, the captures before the result update
+        // time has passed go into the average and show nothing: Advance is
+        // needed then, or a little after the next capture to tell soon
+        // enough that the triggers stopped. A sensor waiting for a trigger
+        // changes its state when that capture ends.
+        if (m_state != SensorState::Measuring)
+            return m_next.finish;
+        const double due = m_lastDelivery + m_settings.resultUpdateTime;
+        return std::max(m_next.finish, std::min(due, m_next.finish + kTriggerWaitReport));
+    }
     if (m_running && m_searchPending)
         return m_searchFrom;
     return kNever;

@@ -9,15 +9,17 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace HvSim
 {
 namespace
 {
-// The histogram spans the samples' power in dB, down to this far below the
-// strongest sample; each half of it gives one level.
-constexpr int kHistogramBins = 100;
+// The histogram spans the samples' power in dB from the weakest (no lower
+// than this far below the strongest) to the strongest, in bins this wide;
+// each half of it gives one level.
 constexpr double kHistogramFloor = 1e-12;
+constexpr double kHistogramBinDb = 0.05;
 // A trace whose top is not at least this many times its base holds no pulse.
 constexpr double kMinimumContrast = 2.0;
 // An edge leads from at or below the first share of the amplitude to at or
@@ -84,6 +86,47 @@ struct EdgeAnalysis
     }
 };
 
+// A state level is the mode of the samples' distribution within its half
+// of the observed range: the three neighbouring bins that hold the most
+// samples, and the median power of those samples, which a ramp through the
+// bins cannot pull away from the level the signal dwells at.
+double ModeOfHalf(const std::vector<float>& v, const std::vector<int>& bins, int from, int to)
+{
+    std::vector<int> counts(static_cast<std::size_t>(to - from), 0);
+    for (int bin : bins)
+        if (bin >= from && bin < to)
+            ++counts[static_cast<std::size_t>(bin - from)];
+    const auto countNear = [&](int i)
+    {
+        int sum = 0;
+        for (int j = std::max(i - 1, 0); j <= std::min(i + 1, to - from - 1); ++j)
+            sum += counts[static_cast<std::size_t>(j)];
+        return sum;
+    };
+    int mode = 0;
+    int most = -1;
+    for (int i = 0; i < to - from; ++i)
+    {
+        const int count = countNear(i);
+        if (count > most)
+        {
+            most = count;
+            mode = from + i;
+        }
+    }
+    std::vector<float> near;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (std::abs(bins[i] - mode) <= 1 && bins[i] >= from && bins[i] < to)
+            near.push_back(v[i]);
+    if (near.empty())
+        return 0.0;
+    const auto middle = near.begin() + static_cast<std::ptrdiff_t>(near.size() / 2);
+    std::nth_element(near.begin(), middle, near.end());
+    if (near.size() % 2 == 1)
+        return *middle;
+    return 0.5 * (static_cast<double>(*middle) + *std::max_element(near.begin(), middle));
+}
+
 bool HistogramLevels(const std::vector<float>& v, Levels& levels)
 {
     double strongest = 0.0;
@@ -96,34 +139,17 @@ bool HistogramLevels(const std::vector<float>& v, Levels& levels)
     for (std::size_t i = 0; i < v.size(); ++i)
         db[i] = 10.0 * std::log10(std::max(static_cast<double>(v[i]), floor));
     const auto [lowest, highest] = std::minmax_element(db.begin(), db.end());
-    const double width = (*highest - *lowest) / kHistogramBins;
-    if (!(width > 0.0))
+    const double span = *highest - *lowest;
+    if (!(span > 0.0))
         return false;
+    // An even number of bins, so that each half has its own.
+    const int count = 2 * std::max(1, static_cast<int>(std::ceil(span / kHistogramBinDb / 2.0)));
+    const double width = span / count;
     std::vector<int> bins(v.size());
-    std::vector<int> counts(kHistogramBins, 0);
     for (std::size_t i = 0; i < v.size(); ++i)
-    {
-        bins[i] = std::min(static_cast<int>((db[i] - *lowest) / width), kHistogramBins - 1);
-        ++counts[bins[i]];
-    }
-    // The fullest bin of each half and its neighbours: the mean power of
-    // their samples is the level.
-    const auto levelOfHalf = [&](int from, int to)
-    {
-        const int mode =
-            static_cast<int>(std::max_element(counts.begin() + from, counts.begin() + to) - counts.begin());
-        double sum = 0.0;
-        int count = 0;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (std::abs(bins[i] - mode) <= 1)
-            {
-                sum += v[i];
-                ++count;
-            }
-        return sum / count;
-    };
-    levels.base = levelOfHalf(0, kHistogramBins / 2);
-    levels.top = levelOfHalf(kHistogramBins / 2, kHistogramBins);
+        bins[i] = std::min(static_cast<int>((db[i] - *lowest) / width), count - 1);
+    levels.base = ModeOfHalf(v, bins, 0, count / 2);
+    levels.top = ModeOfHalf(v, bins, count / 2, count);
     return levels.top > 0.0 && levels.top >= kMinimumContrast * levels.base;
 }
 
@@ -229,9 +255,10 @@ private:
     const PulseTrace& m_trace;
     const PulseSettings& m_settings;
     const Samples m_samples;
-    // Samples around an edge, by the edge's first trace sample: the
-    // integration passes look at the same edges again.
-    std::map<int, std::vector<float>> m_edgeSamples;
+    // Samples around an edge, by the edge's last and first trace sample:
+    // the integration passes look at the same edges again, while a moved
+    // level may move either end of an edge.
+    std::map<std::pair<int, int>, std::vector<float>> m_edgeSamples;
 };
 
 EdgeAnalysis CPulseMeasurement::Analyse(const Levels& levels)
@@ -296,9 +323,10 @@ const std::vector<float>& CPulseMeasurement::EdgeSamples(const Edge& e, double& 
     const int count = std::max(1, static_cast<int>(std::ceil(width / m_trace.edgeSpacing - 1e-9)));
     start = m_trace.start + from * m_trace.sampleSpacing;
     spacing = width / count;
-    auto found = m_edgeSamples.find(e.first);
+    const std::pair<int, int> key(from, to);
+    auto found = m_edgeSamples.find(key);
     if (found == m_edgeSamples.end())
-        found = m_edgeSamples.emplace(e.first, m_trace.edgeSampler(start, spacing, count)).first;
+        found = m_edgeSamples.emplace(key, m_trace.edgeSampler(start, spacing, count)).first;
     return found->second;
 }
 

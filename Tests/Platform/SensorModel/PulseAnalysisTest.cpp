@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -25,6 +26,20 @@ std::string Number(double value)
     char text[40];
     std::snprintf(text, sizeof text, "%.9g", value);
     return text;
+}
+
+// Where an ideal step at edge is measured to cross the given share of its
+// transition, on samples of spacing from gridStart that each hold the mean
+// power of their interval: the crossing interpolated between the samples'
+// centres, through the one sample the step falls in.
+double SampledStepCrossing(double edge, double share, double gridStart, double spacing)
+{
+    const double at = (edge - gridStart) / spacing;
+    const double k = std::floor(at);
+    const double inStep = k + 1.0 - at; // the share of sample k after the step
+    const double position =
+        share <= inStep ? (k - 1.0) + share / inStep : k + (share - inStep) / (1.0 - inStep);
+    return gridStart + (position + 0.5) * spacing;
 }
 
 class PulseAnalysisTest : public SensorModelTest
@@ -114,37 +129,54 @@ TEST_F(PulseAnalysisTest, ResultsMatchTheSimulatedPulse)
         ASSERT_EQ(Reported(), all);
         ASSERT_EQ(order.back(), kPulseDistalPower);
 
-        // The edges are ideal steps, each sample the mean over its interval:
-        // between the reference levels the samples rise within one interval,
-        // and each edge is placed within a fifth of one.
+        // Levels: the carrier plus the noise it rides on; the histogram finds
+        // the top exactly, the integration within what the edges' sampling
+        // leaves of the duration.
+        const double top = pulse + noise;
+        const double base = c.off + noise;
+        const bool histogram = std::string(c.algorithm) == "HIST";
+        const double topTolerance = histogram ? 1e-4 : c.equivalentSampling ? 2e-3 : 1e-2;
+        const double reportedTop = values[kPulseTopPower];
+        const double reportedBase = values[kPulseBasePower];
+        EXPECT_NEAR(reportedTop, top, topTolerance * top);
+        EXPECT_NEAR(Dbm(reportedBase), Dbm(base), c.off > 0.0 ? 0.2 : 0.5);
+        const auto level = [&](double percent)
+        { return reportedBase + percent / 100.0 * (reportedTop - reportedBase); };
+        EXPECT_NEAR(values[kPulseProximalPower], level(c.low), 1e-6 * top);
+        EXPECT_NEAR(values[kPulseMesialPower], level(c.mid), 1e-6 * top);
+        EXPECT_NEAR(values[kPulseDistalPower], level(c.high), 1e-6 * top);
+
+        // The edges are ideal steps, each sample the mean over its interval,
+        // the edges' samples on a grid of the resolution from the trace's
+        // start; each reference level is crossed where the samples,
+        // interpolated, pass it.
         const double step = traceTime / kTracePoints;
         const double resolution = c.equivalentSampling ? std::max(detectorSamplePeriod, step / 256.0) : step;
         EXPECT_DOUBLE_EQ(values[kPulseSamplingPeriod], resolution);
-        EXPECT_NEAR(values[kPulseStartTime], 0.0, 0.2 * resolution);
-        EXPECT_NEAR(values[kPulseStopTime], c.duty * c.period, 0.2 * resolution);
-        EXPECT_NEAR(values[kPulseDuration], c.duty * c.period, 0.3 * resolution);
-        EXPECT_NEAR(values[kPulsePeriod], c.period, 0.3 * resolution);
-        EXPECT_NEAR(values[kPulseDutyCycle], 100.0 * c.duty, 100.0 * 0.6 * resolution / c.period);
-        const double share = (c.high - c.low) / 100.0;
-        for (int edge : {kPulseRiseTime, kPulseFallTime})
-        {
-            EXPECT_GE(values[edge], 0.99 * share * resolution) << edge;
-            EXPECT_LE(values[edge], 2.01 * share * resolution) << edge;
-        }
-        for (int overshoot : {kPulseRiseOvershoot, kPulseFallOvershoot})
-        {
-            EXPECT_GE(values[overshoot], 0.0) << overshoot;
-            EXPECT_LT(values[overshoot], 2.0) << overshoot;
-        }
-
-        // Levels: the carrier plus the noise it rides on.
-        const double top = pulse + noise;
-        const double base = c.off + noise;
-        EXPECT_NEAR(values[kPulseTopPower], top, 0.01 * top);
-        EXPECT_NEAR(Dbm(values[kPulseBasePower]), Dbm(base), c.off > 0.0 ? 0.2 : 1.0);
-        EXPECT_NEAR(values[kPulseProximalPower], base + c.low / 100.0 * (top - base), 0.01 * top);
-        EXPECT_NEAR(values[kPulseMesialPower], base + c.mid / 100.0 * (top - base), 0.01 * top);
-        EXPECT_NEAR(values[kPulseDistalPower], base + c.high / 100.0 * (top - base), 0.01 * top);
+        const double gridStart = -0.25 * c.period;
+        const auto share = [&](double percent) { return (level(percent) - base) / (top - base); };
+        const auto rising = [&](double edge, double percent)
+        { return SampledStepCrossing(edge, share(percent), gridStart, resolution); };
+        const auto falling = [&](double edge, double percent)
+        { return SampledStepCrossing(edge, 1.0 - share(percent), gridStart, resolution); };
+        const double fallEdge = c.duty * c.period;
+        const double start = rising(0.0, c.mid);
+        const double stop = falling(fallEdge, c.mid);
+        const double period = rising(c.period, c.mid) - start;
+        const double tolerance = 0.01 * resolution;
+        EXPECT_NEAR(values[kPulseStartTime], start, tolerance);
+        EXPECT_NEAR(values[kPulseStopTime], stop, tolerance);
+        EXPECT_NEAR(values[kPulseDuration], stop - start, tolerance);
+        EXPECT_NEAR(values[kPulsePeriod], period, tolerance);
+        EXPECT_NEAR(values[kPulseDutyCycle], 100.0 * (stop - start) / period, 100.0 * tolerance / c.period);
+        EXPECT_NEAR(values[kPulseRiseTime], rising(0.0, c.high) - rising(0.0, c.low), tolerance);
+        EXPECT_NEAR(values[kPulseFallTime], falling(fallEdge, c.low) - falling(fallEdge, c.high), tolerance);
+        // Flat between the edges but for the noise: beyond the top only as
+        // far as the top found lies below the carrier's.
+        const double expectedOvershoot =
+            std::max(0.0, 100.0 * (top - reportedTop) / (reportedTop - reportedBase));
+        EXPECT_NEAR(values[kPulseRiseOvershoot], expectedOvershoot, 0.1);
+        EXPECT_NEAR(values[kPulseFallOvershoot], 0.0, 0.1);
 
         // The whole trace: three whole periods.
         const double mean = c.off + c.duty * (pulse - c.off) + noise;

@@ -70,7 +70,8 @@ public:
     std::uint64_t NewestResultNumber() const { return m_hasNewest ? m_newestNumber : 0; }
     // The values of that newest result (nothing when there is none).
     void ProduceNewest(std::vector<SensorAnswer>& results) const;
-    // Sensor time at which Advance has something to do next; kNever when idle.
+    // Sensor time at which Advance next has something to show (a result, a
+    // change of state, the end of a zeroing); kNever when idle.
     double NextEventTime() const;
     SensorState State() const { return m_state; }
 
