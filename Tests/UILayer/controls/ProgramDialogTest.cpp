@@ -1,4 +1,4 @@
-// The dialog base: button roles found by id or label, the centring at every
+// The dialog base: button roles found by the standard ids, the centring at every
 // opening, the width for a new title, and the work that waits for a
 // window's first show.
 #include "ProgramDialog.h"
@@ -90,8 +90,9 @@ protected:
 };
 
 // OK (or Close) is the default button; Escape presses Cancel (or Close),
-// found by the standard id or by the label.
-TEST_F(ProgramDialogTest, ButtonsTakeTheirRolesByIdOrLabel)
+// found by the standard id whatever the label; a button of an id of the
+// dialog's own takes no role, whatever its label says (0: none).
+TEST_F(ProgramDialogTest, ButtonsTakeTheirRolesByTheStandardIds)
 {
     struct SCase
     {
@@ -105,18 +106,18 @@ TEST_F(ProgramDialogTest, ButtonsTakeTheirRolesByIdOrLabel)
          {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}, {wxID_APPLY, "Apply"}},
          wxID_OK,
          wxID_CANCEL},
-        {"ids of its own", {{11001, "OK"}, {11002, "Cancel"}, {11003, "Apply"}}, 11001, 11002},
-        {"an OK of another label", {{wxID_OK, "Activate"}, {11002, "Cancel"}}, wxID_OK, 11002},
-        {"only Close", {{11004, "Refresh"}, {11005, "Close"}}, 11005, 11005},
+        {"standard ids of other labels", {{wxID_OK, "Activate"}, {wxID_CANCEL, "Abort"}}, wxID_OK, wxID_CANCEL},
+        {"the labels on ids of its own", {{11001, "OK"}, {11002, "Cancel"}, {11005, "Close"}}, 0, 0},
+        {"only Close", {{11004, "Refresh"}, {wxID_CLOSE, "Done"}}, wxID_CLOSE, wxID_CLOSE},
     };
     for (const SCase& c : cases)
     {
         auto* dialog = new CButtonRowDialog(m_owner, c.buttons);
         ASSERT_TRUE(ShowOnScreen(dialog)) << c.name;
-        ASSERT_NE(dialog->GetDefaultItem(), nullptr) << c.name;
-        EXPECT_EQ(dialog->GetDefaultItem()->GetId(), c.defaultId) << c.name;
+        wxWindow* byDefault = dialog->GetDefaultItem();
+        EXPECT_EQ(byDefault ? byDefault->GetId() : 0, c.defaultId) << c.name;
         PressEscape(dialog);
-        EXPECT_EQ(dialog->Pressed, std::vector<int>{c.escapeId}) << c.name;
+        EXPECT_EQ(dialog->Pressed, c.escapeId ? std::vector<int>{c.escapeId} : std::vector<int>{}) << c.name;
         dialog->Destroy();
         DispatchPendingEvents();
     }

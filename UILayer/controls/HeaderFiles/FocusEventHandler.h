@@ -36,5 +36,6 @@ private:
 // Finds the dialog's child (at any depth) with that id, enables or disables
 // it and sets its background: the scheme colour ZORCOL_DIRTY when enabled,
 // the system button-face colour when disabled. Returns the control; null for
-// a null dialog or an id no child has (nothing changes then).
+// a null dialog or an id no child has (nothing changes then). A control
+// disabled while it has the keyboard hands it to the dialog's OK first.
 wxWindow* EnableDialogControl(wxWindow* dialog, int controlId, bool enable);

@@ -16,8 +16,8 @@
 //   grows it, until something else places it.
 // - A dialog taller or wider than the room the screen leaves it scrolls its
 //   page and keeps OK, Cancel and Apply in view (DialogScreenFit.h).
-// Buttons are found by their standard ids or their labels ("OK", "Cancel",
-// "Close"), so dialogs with ids of their own are served alike. A dialog
+// Buttons are found by their standard ids (wxID_OK, wxID_CANCEL,
+// wxID_CLOSE), whatever their labels say. A dialog
 // that needs something else overrides the one virtual function below that
 // says so. GUI thread only.
 #pragma once

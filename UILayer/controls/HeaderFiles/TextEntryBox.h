@@ -1,12 +1,16 @@
-// The toolkit's text-entry box (wxGetTextFromUser, centred, no parent
-// window) behind a replaceable presenter, so that tests can answer it
+// A box that asks for one line of text: the message, a field with the
+// proposal, OK and Cancel, centred over its owner (a dialog of the program's
+// base, ProgramDialog.h). A replaceable presenter lets tests answer it
 // without a user. Call on the GUI thread.
 #pragma once
 
 #include <wx/string.h>
 
+class wxWindow;
+
 // The text the user entered, or an empty text when the box was cancelled.
-wxString AskTextFromUser(const wxString& message, const wxString& caption, const wxString& proposal);
+wxString AskTextFromUser(wxWindow* owner, const wxString& message, const wxString& caption,
+                         const wxString& proposal);
 
 class ITextEntryPresenter
 {
@@ -15,5 +19,5 @@ public:
     virtual wxString Ask(const wxString& message, const wxString& caption, const wxString& proposal) = 0;
 };
 
-// Installs a presenter (not owned); null restores the toolkit's box.
+// Installs a presenter (not owned); null restores the program's box.
 void SetTextEntryPresenter(ITextEntryPresenter* presenter);

@@ -1,5 +1,6 @@
 #include "DialogScreenFit.h"
 
+#include "DialogControls.h"
 #include "OwnerCentring.h"
 
 #include <wx/app.h>
@@ -57,18 +58,9 @@ bool IsClosingButton(const wxWindow* window)
 wxStdDialogButtonSizer* TakeClosingButtons(wxDialog* dialog)
 {
     std::vector<wxWindow*> found;
-    std::vector<wxWindow*> pending(dialog->GetChildren().begin(), dialog->GetChildren().end());
-    while (!pending.empty())
-    {
-        wxWindow* window = pending.back();
-        pending.pop_back();
-        if (window->IsTopLevel())
-            continue;
-        if (IsClosingButton(window))
-            found.push_back(window);
-        else
-            pending.insert(pending.end(), window->GetChildren().begin(), window->GetChildren().end());
-    }
+    for (wxWindow* control : DialogControls(dialog))
+        if (IsClosingButton(control))
+            found.push_back(control);
     if (found.empty())
         return nullptr;
     auto* row = new wxStdDialogButtonSizer;

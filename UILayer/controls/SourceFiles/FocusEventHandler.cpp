@@ -43,6 +43,15 @@ wxWindow* EnableDialogControl(wxWindow* dialog, int controlId, bool enable)
     wxWindow* control = dialog->FindWindow(controlId);
     if (!control || control == dialog)
         return nullptr;
+    // A control disabled while it has the keyboard would leave the dialog
+    // without a focused control, and Escape and Return would reach no one
+    // (Apply disables itself once pressed): OK takes the keyboard over.
+    if (!enable && control->HasFocus())
+    {
+        wxWindow* ok = dialog->FindWindow(wxID_OK);
+        if (ok && ok != control && ok->IsEnabled() && ok->IsShown())
+            ok->SetFocus();
+    }
     control->Enable(enable);
     const CColourScheme* scheme = CColourScheme::GetScheme();
     const wxColour colour = enable && scheme ? scheme->GetColour(ZORCOL_DIRTY)

@@ -1,5 +1,6 @@
 #include "ProgramDialog.h"
 
+#include "DialogControls.h"
 #include "DialogScreenFit.h"
 #include "FixedLayoutFit.h"
 #include "OnceShown.h"
@@ -8,33 +9,15 @@
 
 #include <wx/button.h>
 
-#include <vector>
-
 namespace
 {
-// The first button among the dialog's controls (all the way down, other
-// top-level windows left out) with the id, else the first with the label.
-wxButton* FindDialogButton(const wxWindow* dialog, int id, const wxString& label)
+// The first button among the dialog's controls with the id.
+wxButton* FindDialogButton(const wxWindow* dialog, int id)
 {
-    wxButton* byLabel = nullptr;
-    std::vector<wxWindow*> pending(dialog->GetChildren().rbegin(), dialog->GetChildren().rend());
-    while (!pending.empty())
-    {
-        wxWindow* window = pending.back();
-        pending.pop_back();
-        if (window->IsTopLevel())
-            continue;
-        if (auto* button = dynamic_cast<wxButton*>(window))
-        {
-            if (button->GetId() == id)
-                return button;
-            if (!byLabel && button->GetLabelText() == label)
-                byLabel = button;
-            continue;
-        }
-        pending.insert(pending.end(), window->GetChildren().rbegin(), window->GetChildren().rend());
-    }
-    return byLabel;
+    for (wxWindow* control : DialogControls(dialog))
+        if (auto* button = dynamic_cast<wxButton*>(control); button && button->GetId() == id)
+            return button;
+    return nullptr;
 }
 } // namespace
 
@@ -55,17 +38,17 @@ CProgramDialog::~CProgramDialog()
 
 wxButton* CProgramDialog::FindOkButton() const
 {
-    return FindDialogButton(this, wxID_OK, wxS("OK"));
+    return FindDialogButton(this, wxID_OK);
 }
 
 wxButton* CProgramDialog::FindCancelButton() const
 {
-    return FindDialogButton(this, wxID_CANCEL, wxS("Cancel"));
+    return FindDialogButton(this, wxID_CANCEL);
 }
 
 wxButton* CProgramDialog::FindCloseButton() const
 {
-    return FindDialogButton(this, wxID_CLOSE, wxS("Close"));
+    return FindDialogButton(this, wxID_CLOSE);
 }
 
 bool CProgramDialog::Show(bool show)

@@ -7,6 +7,9 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+#include <vector>
+
 wxDEFINE_EVENT(EVT_FLOATING_CELLS_CHANGED, wxCommandEvent);
 
 namespace
@@ -22,6 +25,38 @@ wxCriticalSection* SharedHashLock()
         CCSRepository::GetInstance() ? CCSRepository::GetInstance()->CreateLock(CS_CATEGORY_SHEET_HASH)
                                      : nullptr;
     return lock;
+}
+
+void LeaveSheetByTab(wxWindow* sheet, wxGridEvent& event)
+{
+    // The toolkit's own traversal would stop at the table's label windows:
+    // the window's controls that take the keyboard are walked in order, the
+    // table standing for all of its own.
+    wxWindow* top = wxGetTopLevelParent(sheet);
+    std::vector<wxWindow*> order;
+    std::vector<wxWindow*> pending(top->GetChildren().rbegin(), top->GetChildren().rend());
+    while (!pending.empty())
+    {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        if (window->IsTopLevel() || !window->IsShownOnScreen() || !window->IsEnabled())
+            continue;
+        // A window holding the table would hand the keyboard straight back.
+        const bool holdsSheet = window != sheet && window->IsDescendant(sheet);
+        if (window == sheet || (!holdsSheet && window->AcceptsFocusFromKeyboard()))
+            order.push_back(window);
+        if (window != sheet)
+            pending.insert(pending.end(), window->GetChildren().rbegin(), window->GetChildren().rend());
+    }
+    const auto at = std::find(order.begin(), order.end(), sheet);
+    if (at == order.end() || order.size() < 2)
+    {
+        event.Skip();
+        return;
+    }
+    const size_t index = static_cast<size_t>(at - order.begin());
+    const size_t next = event.ShiftDown() ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
+    order[next]->SetFocus();
 }
 } // namespace
 
@@ -47,7 +82,11 @@ wxEND_EVENT_TABLE()
       m_labelKeyed(labelKeyed), m_tag(tag), m_floatingCells(100)
 {
     SharedHashLock();
+    // A result table is read, not filled in: Tab and Shift+Tab go on to the
+    // window's next and previous control instead of from cell to cell.
+    Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) { LeaveSheetByTab(this, event); });
 }
+
 
 wxSynchronizedSheet::~wxSynchronizedSheet()
 {

@@ -23,7 +23,7 @@ class wxTextCtrl;
 enum EZeroFrameId
 {
     ZEROFRAME_LOG = 10201,
-    ZEROFRAME_CLOSE = 10202
+    ZEROFRAME_CLOSE = wxID_CLOSE
 };
 
 class CUIZeroFrame : public CProgramDialog

@@ -233,7 +233,7 @@ void CVisaSensorConfigDlg::OnAdd(wxCommandEvent& WXUNUSED(event))
     for (;;)
     {
         const wxString answer = Trimmed(AskTextFromUser(
-            wxT("Enter VISA Resource of the\nSensor which is to be added:"), wxT("Add Sensor"), proposal));
+            this, wxT("Enter VISA Resource of the\nSensor which is to be added:"), wxT("Add Sensor"), proposal));
         if (answer.empty() || AddResource(answer, true))
             return;
         proposal = answer;
@@ -249,7 +249,7 @@ void CVisaSensorConfigDlg::OnEdit(wxCommandEvent& WXUNUSED(event))
     for (;;)
     {
         const wxString answer =
-            Trimmed(AskTextFromUser(wxT("Change VISA Resource of the Sensor:"), wxT("Edit"), proposal));
+            Trimmed(AskTextFromUser(this, wxT("Change VISA Resource of the Sensor:"), wxT("Edit"), proposal));
         if (answer.empty())
             return;
         const int result = CheckEditedResource(answer, row);

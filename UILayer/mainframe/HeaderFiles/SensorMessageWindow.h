@@ -16,7 +16,7 @@ public:
     // by the given number of steps (one per message already open).
     CSensorMessageWindow(wxWindow* parent, const wxString& title, const wxString& message, int offsetSteps);
 
-    // The text the window shows.
+    // The text the window shows (before it was wrapped to the window).
     wxString GetMessageText() const;
 
 protected:
@@ -24,6 +24,7 @@ protected:
 
 private:
     int m_offsetSteps;
+    wxString m_message;
 
     void OnOk(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);

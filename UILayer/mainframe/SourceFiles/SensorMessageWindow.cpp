@@ -11,22 +11,27 @@ namespace
 // How far each further open message lies from the one before, so that none
 // hides another completely.
 constexpr int OFFSET_STEP_PX = 24;
+// The text is wrapped at about this many characters; a longer word (a
+// sensor's address) keeps a line of its own.
+constexpr int WRAP_CHARACTERS = 60;
 } // namespace
 
 CSensorMessageWindow::CSensorMessageWindow(wxWindow* parent, const wxString& title, const wxString& message,
                                            int offsetSteps)
-    : CProgramDialog(parent, wxID_ANY, title), m_offsetSteps(offsetSteps)
+    : CProgramDialog(parent, wxID_ANY, title), m_offsetSteps(offsetSteps), m_message(message)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)),
              0, wxALL, 10);
-    row->Add(new wxStaticText(this, ID_MESSAGE_TEXT, wxControl::EscapeMnemonics(message)), 1,
-             wxALL | wxALIGN_CENTER_VERTICAL, 10);
+    auto* text = new wxStaticText(this, ID_MESSAGE_TEXT, wxControl::EscapeMnemonics(message));
+    text->Wrap(WRAP_CHARACTERS * text->GetCharWidth());
+    row->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
     auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(row, 1, wxEXPAND);
     sizer->Add(ok, 0, wxALIGN_CENTER | wxBOTTOM, 10);
-    SetSizer(sizer);
+    // The window is as large as its whole text needs.
+    SetSizerAndFit(sizer);
     // Escape closes it as OK does.
     SetEscapeId(wxID_OK);
     Bind(wxEVT_BUTTON, &CSensorMessageWindow::OnOk, this, wxID_OK);
@@ -44,8 +49,7 @@ wxPoint CSensorMessageWindow::OffsetFromCentre() const
 
 wxString CSensorMessageWindow::GetMessageText() const
 {
-    const auto* text = dynamic_cast<const wxStaticText*>(FindWindow(ID_MESSAGE_TEXT));
-    return text ? text->GetLabelText() : wxString();
+    return m_message;
 }
 
 void CSensorMessageWindow::OnOk(wxCommandEvent&)

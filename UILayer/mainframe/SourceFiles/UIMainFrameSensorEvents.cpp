@@ -26,7 +26,10 @@ namespace
 constexpr uint32_t ERROR_AVERAGING_FILTER_TRUNCATED = 0xD000000Cu;
 constexpr int STATE_WAITING_FOR_TRIGGER = 2;
 
-const wxChar* const NOT_ANSWERING_TEXT = wxS("Sensor does not answer");
+// A LAN sensor that answers again after a restart has lost its session:
+// only Stop and Start open a new one.
+const wxChar* const NOT_ANSWERING_TEXT =
+    wxS("Sensor does not answer; once it answers again, Stop and Start bring its channel back");
 const wxChar* const DATA_UNREADABLE_TEXT = wxS("Sensor data cannot be read");
 
 const wxChar* const AVERAGING_TRUNCATED_TITLE = wxS("Averaging Filter Truncated");

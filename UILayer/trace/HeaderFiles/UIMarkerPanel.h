@@ -31,9 +31,9 @@ class CUIMarkerPanel : public CProgramDialog, public ITraceWindowDialog
 public:
     enum EControlId
     {
-        ID_OK = 1001,
-        ID_CANCEL = 1002,
-        ID_APPLY = 1003,
+        ID_OK = wxID_OK,
+        ID_CANCEL = wxID_CANCEL,
+        ID_APPLY = wxID_APPLY,
         ID_ADD = 1004,
         ID_REMOVE = 1005,
         ID_SAVE = 1006,
