@@ -132,6 +132,26 @@ public:
     // false for an empty path, else true.
     bool UnloadFile(const wxString& path);
 
+    // The state of a correction file the channel uses (offset, or gamma
+    // while that correction is on): none used, in use, missing or not
+    // loaded (its correction is off), or in use with the frequency outside
+    // its range (the nearest row's value holds).
+    enum EFileState
+    {
+        FILE_NOT_USED,
+        FILE_IN_USE,
+        FILE_MISSING,
+        FILE_NOT_LOADED,
+        FILE_FREQUENCY_OUTSIDE
+    };
+    EFileState OffsetFileState() const;
+    EFileState GammaFileState() const;
+    // Tell the correction file manager, under the channel's name, of each
+    // used file that is missing (a path is named but no file found), or
+    // whose range the frequency leaves.
+    void ReportMissingFiles(const wxString& channel) const;
+    void ReportFrequencyOutsideFiles(const wxString& channel) const;
+
     CGammaCorrection GammaCorrection;
     CAttenuationCorrection Attenuation;
     CRangeSettings Range;

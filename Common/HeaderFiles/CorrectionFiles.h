@@ -21,6 +21,9 @@ public:
     virtual double InterpolateAt(double frequency) const = 0;
     // Reflection magnitude and phase (degrees) at the frequency (Hz).
     virtual void InterpolatePairAt(double frequency, double& magnitude, double& phase) const = 0;
+    // False when the frequency lies outside the file's rows, where the
+    // nearest row's value is held.
+    virtual bool CoversFrequency(double) const { return true; }
 };
 
 enum ECorrectionFileKind
@@ -39,6 +42,20 @@ public:
     virtual std::shared_ptr<const ICorrectionFileData> LoadFile(const wxString& path, int kind) = 0;
     // Drops the loaded file of that path; false when none is loaded.
     virtual bool UnloadFile(const wxString& path) = 0;
+    // Drops the loaded file of that path when the file changed on disk
+    // since it was read, so that the next load reads it again; true when
+    // it did.
+    virtual bool UnloadChangedFile(const wxString& /*path*/) { return false; }
+
+    // Tells the user that the channel's correction file of the kind is
+    // missing, so that its correction is off; notes that come together are
+    // shown in one message. Any thread.
+    virtual void ReportMissingFile(const wxString& /*channel*/, const wxString& /*path*/, int /*kind*/) {}
+    // Tells the user, once per channel and file, that the channel's
+    // frequency lies outside the file's range. Any thread.
+    virtual void ReportFrequencyOutsideFile(const wxString& /*channel*/, const wxString& /*path*/, int /*kind*/)
+    {
+    }
 };
 
 // The registered manager, or null when there is none. Registered and

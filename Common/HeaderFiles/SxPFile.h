@@ -67,6 +67,8 @@ enum ESxPLoadError
     SXP_ERROR_FOLDER = -8,
     // The file could not be opened or read; CSxPFile::GetReadError says why.
     SXP_ERROR_UNREADABLE = -9,
+    // A one-port file named as an offset file: it holds no transmission.
+    SXP_ERROR_ONE_PORT_OFFSET = -10,
     SXP_ERROR_SYNTAX_BASE = 1000
 };
 
@@ -105,13 +107,17 @@ public:
     // it; -1 without rows.
     int FindRow(double frequency) const;
 
-    // m0 at the frequency: linear between the two rows around it, from the
-    // first two rows below the first, the last row's beyond the last; 0
-    // without rows.
+    // m0 at the frequency: linear between the two rows around it, the
+    // nearest row's outside the rows (the first's below, the last's
+    // beyond); rows of one frequency give their mean. 0 without rows.
     double InterpolateAt(double frequency) const override;
+    // The same for a value computed from each row.
+    double InterpolateValueAt(double frequency, double (*value)(const CSxPFileData&)) const;
     // m0 and a0 at the frequency, as InterpolateAt; angles are taken the
     // short way round and given in [0, 360). Without rows 1 and 0.
     void InterpolatePairAt(double frequency, double& magnitude, double& angle) const override;
+    // True when the frequency lies within the rows' range.
+    bool CoversFrequency(double frequency) const override;
 
     wxString GetFileName() const { return m_fileName; }
     int GetValuesPerRow() const { return m_valuesPerRow; }
@@ -133,6 +139,10 @@ public:
     // ones are then kept, so one change is reported once. A file that cannot
     // be read counts as unchanged.
     bool HasChanged();
+    // True when the file's size or time differs from the file as read by
+    // Load, whatever HasChanged reported meanwhile; false when it cannot be
+    // read.
+    bool ChangedSinceRead() const;
 
 private:
     // Drops the rows and what the option line set.
@@ -151,6 +161,7 @@ private:
 
     mutable std::mutex m_stampLock;
     SFileStamp m_stamp;
+    SFileStamp m_readStamp;
 };
 
 // The user's text for a failed load of the named file; systemError is the

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,17 +63,25 @@ public:
     // shown are dropped. Safe to call more than once and from within a hint.
     void Stop();
 
-    // The data of the file for an offset (CORRECTION_FILE_OFFSET, one value
-    // per row) or a source gamma (CORRECTION_FILE_GAMMA, two values per row).
+    // The data of the file for an offset (CORRECTION_FILE_OFFSET: an offset
+    // table's values in dB, a two-port file's -S21 in dB; a one-port file is
+    // refused in an "Error" box) or a source gamma (CORRECTION_FILE_GAMMA,
+    // two values per row).
     std::shared_ptr<const ICorrectionFileData> LoadFile(const wxString& path, int kind) override;
     // Drops every entry of the path; false when none was loaded.
     bool UnloadFile(const wxString& path) override;
+    bool UnloadChangedFile(const wxString& path) override;
 
     // The loaded file of the path for that many values per row, reading it
     // when it is not loaded yet, with the busy text "Reading '<path>'..."
     // shown meanwhile. A file that cannot be read is reported in an "Error"
     // box and gives null.
     std::shared_ptr<CSxPFile> LoadSxPFile(const wxString& path, int valuesPerRow);
+
+    // Queued to the GUI thread and shown in one "Warning" box with the
+    // notes that come before it is shown.
+    void ReportMissingFile(const wxString& channel, const wxString& path, int kind) override;
+    void ReportFrequencyOutsideFile(const wxString& channel, const wxString& path, int kind) override;
 
     int GetLoadedFileCount() const;
     // Folders the watcher has an active watch on.
@@ -105,9 +114,12 @@ private:
     bool ReadEvents();
     void CheckFiles();
     void QueueHint(std::vector<std::pair<unsigned long, wxString>> changed);
+    void QueueNote(const wxString& text);
 
     // GUI thread: shows queued hints until none is left.
     static void ShowHints(const std::shared_ptr<SHintQueue>& hints);
+    // GUI thread: shows the queued notes in one box.
+    static void ShowNotes(const std::shared_ptr<SHintQueue>& hints);
 
     ICorrectionFileUi* const m_ui;
 
@@ -118,6 +130,8 @@ private:
     unsigned long m_nextSerial = 0;
     std::map<std::string, int> m_watches; // folder -> watch descriptor
     bool m_stopRequested = false;
+    // Channel and path of each frequency outside its file already told.
+    std::set<std::pair<wxString, wxString>> m_outsideTold;
 
     // Made by Start, closed by Stop once the watcher has ended.
     int m_wakeFd = -1;

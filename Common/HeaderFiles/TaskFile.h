@@ -99,6 +99,9 @@ private:
 
     void ReadTopLevel(ITaskFileHost& host, const TiXmlDocument& document);
     void ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& assignment);
+    // Tells the user of each connected channel's correction file that is
+    // missing or whose range the channel's frequency leaves.
+    void ReportCorrectionFiles(ITaskFileHost& host);
     void ReadChannelConfig(const TiXmlElement& channelConfig, CChannelNode& node);
     void ReadColours(ITaskFileHost& host, const TiXmlElement& colours);
     void FinishLoad(ITaskFileHost& host);

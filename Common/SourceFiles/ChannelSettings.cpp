@@ -127,6 +127,63 @@ bool CRfPathSettings::UnloadFile(const wxString& path)
     return true;
 }
 
+namespace
+{
+CRfPathSettings::EFileState FileState(const wxString& path, const ICorrectionFileData* data, double frequency)
+{
+    if (path.empty() || !wxFileName::FileExists(path))
+        return CRfPathSettings::FILE_MISSING;
+    if (!data)
+        return CRfPathSettings::FILE_NOT_LOADED;
+    return data->CoversFrequency(frequency) ? CRfPathSettings::FILE_IN_USE
+                                            : CRfPathSettings::FILE_FREQUENCY_OUTSIDE;
+}
+
+// An empty path is not reported: the dialog asks for one.
+void ReportFileState(CRfPathSettings::EFileState state, CRfPathSettings::EFileState reported,
+                     const wxString& channel, const wxString& path, int kind)
+{
+    ICorrectionFileManager* manager = GetCorrectionFileManager();
+    if (!manager || state != reported || path.empty())
+        return;
+    if (state == CRfPathSettings::FILE_MISSING)
+        manager->ReportMissingFile(channel, path, kind);
+    else
+        manager->ReportFrequencyOutsideFile(channel, path, kind);
+}
+} // namespace
+
+CRfPathSettings::EFileState CRfPathSettings::OffsetFileState() const
+{
+    if (Attenuation.AttenuationAllFreqs)
+        return FILE_NOT_USED;
+    return FileState(Attenuation.LocalAttFilePath, Attenuation.AttFileData.get(), GetFrequency());
+}
+
+CRfPathSettings::EFileState CRfPathSettings::GammaFileState() const
+{
+    if (!GammaCorrection.GammaCorrectionEnabled || GammaCorrection.GammaCorrAllFreqs)
+        return FILE_NOT_USED;
+    return FileState(GammaCorrection.GammaCorrFilePath, GammaCorrection.GammaCorrFileData.get(),
+                     GetFrequency());
+}
+
+void CRfPathSettings::ReportMissingFiles(const wxString& channel) const
+{
+    ReportFileState(OffsetFileState(), FILE_MISSING, channel, Attenuation.LocalAttFilePath,
+                    CORRECTION_FILE_OFFSET);
+    ReportFileState(GammaFileState(), FILE_MISSING, channel, GammaCorrection.GammaCorrFilePath,
+                    CORRECTION_FILE_GAMMA);
+}
+
+void CRfPathSettings::ReportFrequencyOutsideFiles(const wxString& channel) const
+{
+    ReportFileState(OffsetFileState(), FILE_FREQUENCY_OUTSIDE, channel, Attenuation.LocalAttFilePath,
+                    CORRECTION_FILE_OFFSET);
+    ReportFileState(GammaFileState(), FILE_FREQUENCY_OUTSIDE, channel, GammaCorrection.GammaCorrFilePath,
+                    CORRECTION_FILE_GAMMA);
+}
+
 void CMeasTimingSettings::Init()
 {
     SamplingWindowLen = 0.0;

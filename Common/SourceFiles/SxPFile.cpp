@@ -295,7 +295,11 @@ int CSxPFile::Load()
     bool tooLarge = false;
     int error = 0;
     if (ReadRegularFile(m_fileName, MaxFileSize, content, stamp, tooLarge, &error))
+    {
         KeepFileStamp(stamp);
+        std::lock_guard<std::mutex> lock(m_stampLock);
+        m_readStamp = stamp;
+    }
     if (tooLarge || error != 0)
     {
         ResetContent();
@@ -445,17 +449,24 @@ int CSxPFile::FindRow(double frequency) const
 
 double CSxPFile::InterpolateAt(double frequency) const
 {
+    return InterpolateValueAt(frequency, [](const CSxPFileData& row) { return row.m[0]; });
+}
+
+double CSxPFile::InterpolateValueAt(double frequency, double (*value)(const CSxPFileData&)) const
+{
     const int i = FindRow(frequency);
     if (i < 0)
         return 0.0;
     const CSxPFileData& first = m_rows[i];
     if (i == GetRowCount() - 1)
-        return first.m[0];
+        return value(first);
     const CSxPFileData& second = m_rows[i + 1];
     const double span = second.frequency - first.frequency;
     if (std::fabs(span) < kSameOffsetFrequency)
-        return (first.m[0] + second.m[0]) / 2.0;
-    return first.m[0] + (second.m[0] - first.m[0]) * (frequency - first.frequency) / span;
+        return (value(first) + value(second)) / 2.0;
+    // Below the first row its value holds: nothing is extrapolated.
+    const double share = std::max(0.0, (frequency - first.frequency) / span);
+    return value(first) + (value(second) - value(first)) * share;
 }
 
 void CSxPFile::InterpolatePairAt(double frequency, double& magnitude, double& angle) const
@@ -476,11 +487,18 @@ void CSxPFile::InterpolatePairAt(double frequency, double& magnitude, double& an
         return;
     }
     const CSxPFileData& second = m_rows[i + 1];
-    const double share = (frequency - first.frequency) / span;
+    // Below the first row its pair holds, as beyond the last.
+    const double share = std::max(0.0, (frequency - first.frequency) / span);
     magnitude = first.m[0] + (second.m[0] - first.m[0]) * share;
     // The short way round: 359 to 1 passes 0, not 180.
     const double turn = std::remainder(second.a[0] - first.a[0], 360.0);
     angle = NormalizedAngle(first.a[0] + turn * share);
+}
+
+bool CSxPFile::CoversFrequency(double frequency) const
+{
+    return !m_rows.empty() && frequency >= m_rows.front().frequency - kFrequencyTolerance &&
+           frequency <= m_rows.back().frequency + kFrequencyTolerance;
 }
 
 bool CSxPFile::GetFileStamp(const wxString& fileName, SFileStamp& stamp)
@@ -517,6 +535,15 @@ bool CSxPFile::HasChanged()
     return true;
 }
 
+bool CSxPFile::ChangedSinceRead() const
+{
+    SFileStamp now;
+    if (!GetFileStamp(m_fileName, now))
+        return false;
+    std::lock_guard<std::mutex> lock(m_stampLock);
+    return !(now == m_readStamp);
+}
+
 wxString SxPLoadErrorText(int code, const wxString& fileName, int systemError)
 {
     const wxString quoted = wxT("'") + fileName + wxT("'");
@@ -543,6 +570,11 @@ wxString SxPLoadErrorText(int code, const wxString& fileName, int systemError)
                                 static_cast<unsigned>(CSxPFile::MaxRowCount));
     case SXP_ERROR_FOLDER:
         return quoted + wxT(" is a folder, not a file");
+    case SXP_ERROR_ONE_PORT_OFFSET:
+        return wxT("File ") + quoted +
+               wxT(" is a one-port file: it holds no transmission, so it cannot give an offset.\n"
+                   "Use a two-port file (s2p) or an offset table (txt); a one-port file serves as a "
+                   "gamma file.");
     case SXP_ERROR_UNREADABLE:
         return wxT("Cannot read file ") + quoted + wxT(" (") +
                wxSysErrorMsgStr(static_cast<unsigned long>(systemError != 0 ? systemError : EIO)) + wxT(")");

@@ -1,6 +1,7 @@
 #include "SxPFileManager.h"
 
 #include "HVLog.h"
+#include "TwoPortOffset.h"
 #include "cxThread.h"
 
 #include <wx/app.h>
@@ -43,6 +44,9 @@ struct CSxPFileManager::SHintQueue
     // A call to show hints is queued or showing one.
     bool scheduled = false;
     std::vector<std::pair<unsigned long, wxString>> pending; // load serial, name
+    // Notes about channels' files, and whether a call to show them is queued.
+    std::vector<wxString> notes;
+    bool notesScheduled = false;
 };
 
 namespace
@@ -136,6 +140,7 @@ void CSxPFileManager::Stop()
         m_hints->closed = true;
         m_hints->ui = nullptr;
         m_hints->pending.clear();
+        m_hints->notes.clear();
     }
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -167,6 +172,23 @@ void CSxPFileManager::Wake()
 
 std::shared_ptr<const ICorrectionFileData> CSxPFileManager::LoadFile(const wxString& path, int kind)
 {
+    if (kind != CORRECTION_FILE_OFFSET)
+        return LoadSxPFile(path, ValuesPerRowOf(kind));
+    // An offset table holds offsets in dB as written; a two-port file gives
+    // the offset of its transmission; a one-port file holds none.
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension == wxT("s1p"))
+    {
+        if (m_ui)
+            m_ui->ShowMessage(SxPLoadErrorText(SXP_ERROR_ONE_PORT_OFFSET, path), wxT("Error"),
+                              wxOK | wxICON_ERROR);
+        return nullptr;
+    }
+    if (extension == wxT("s2p"))
+    {
+        std::shared_ptr<CSxPFile> file = LoadSxPFile(path, CTwoPortOffset::ValuesPerRow);
+        return file ? std::make_shared<CTwoPortOffset>(file) : nullptr;
+    }
     return LoadSxPFile(path, ValuesPerRowOf(kind));
 }
 
@@ -258,6 +280,17 @@ bool CSxPFileManager::UnloadFile(const wxString& path)
     if (found)
         Wake();
     return found;
+}
+
+bool CSxPFileManager::UnloadChangedFile(const wxString& path)
+{
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const SEntry& entry : m_entries)
+            changed = changed || (entry.file->GetFileName() == path && entry.file->ChangedSinceRead());
+    }
+    return changed && UnloadFile(path);
 }
 
 int CSxPFileManager::GetLoadedFileCount() const

@@ -130,6 +130,21 @@ void CTaskFile::ReadColours(ITaskFileHost& host, const TiXmlElement& colours)
     }
 }
 
+void CTaskFile::ReportCorrectionFiles(ITaskFileHost& host)
+{
+    CChannelList* list = host.GetTaskChannelList();
+    if (!list)
+        return;
+    // A file that cannot be found leaves the channel's correction off; a
+    // frequency outside a file's range takes its nearest row's value.
+    for (CChannelNode* node = list->GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
+    {
+        const wxString name = SensorTextToString(node->Settings.ChannelName.Get().c_str());
+        node->Settings.RfPath.ReportMissingFiles(name);
+        node->Settings.RfPath.ReportFrequencyOutsideFiles(name);
+    }
+}
+
 void CTaskFile::FinishLoad(ITaskFileHost& host)
 {
     host.UpdateChannelDependentControls();
@@ -144,6 +159,7 @@ void CTaskFile::FinishLoad(ITaskFileHost& host)
             names.Add(SensorTextToString(node->Settings.ChannelName.Get().c_str()));
     }
     host.NotifyOnTriggerLevelChange(names);
+    ReportCorrectionFiles(host);
     host.UpdateWindowMenu();
     host.UpdateStartStopControls();
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -120,24 +121,82 @@ TEST_F(SxPFileManagerTest, UnloadDropsTheEntrySoTheNextLoadReadsTheNewRows)
     EXPECT_DOUBLE_EQ(before->InterpolateAt(1.5e9), 2.0) << "a holder of the old data keeps it";
 }
 
-TEST_F(SxPFileManagerTest, OffsetAndGammaOfOneFileAreReadForWhatEachNeeds)
+// An offset compensates the path: a two-port file gives -S21 in dB whatever
+// its number format, an offset table its values as written, and a one-port
+// file, which holds no transmission, is refused as an offset file.
+TEST_F(SxPFileManagerTest, AnOffsetFileGivesTheOffsetThatCompensatesThePath)
 {
-    const wxString path = m_folder.Write("dut.s1p", "# MHZ S MA R 50\n100 0.5 30\n200 0.7 50\n");
-    const auto offset = m_manager.LoadFile(path, CORRECTION_FILE_OFFSET);
-    const auto gamma = m_manager.LoadFile(path, CORRECTION_FILE_GAMMA);
-    ASSERT_TRUE(offset);
+    const double sixDb = 20.0 * std::log10(2.0);
+    const struct
+    {
+        const char* name;
+        const char* content;
+        double offset;
+    } cases[] = {
+        {"db.s2p", "# GHz S DB R 50\n1 -20 0 -3 0 -3 0 -20 0\n", 3.0},
+        {"ma.s2p", "# GHz S MA R 50\n1 0.1 0 0.5 45 0.5 45 0.1 0\n", sixDb},
+        // Only the imaginary part of S21 is not 0.
+        {"ri.s2p", "# GHz S RI R 50\n1 0.1 0 0 -0.5 0 -0.5 0.1 0\n", sixDb},
+        {"table.txt", "1e9 -3\n", -3.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto data = m_manager.LoadFile(m_folder.Write(c.name, c.content), CORRECTION_FILE_OFFSET);
+        ASSERT_TRUE(data);
+        EXPECT_NEAR(data->InterpolateAt(1e9), c.offset, 1e-9);
+    }
+    EXPECT_EQ(m_ui.BoxCount(), 0u);
+
+    // Between rows the offsets in dB are interpolated; beyond them the
+    // nearest holds.
+    const wxString twoRows =
+        m_folder.Write("rows.s2p", "# GHz S DB R 50\n1 -20 0 -3 0 -3 0 -20 0\n2 -20 0 -5 0 -5 0 -20 0\n");
+    const auto rows = m_manager.LoadFile(twoRows, CORRECTION_FILE_OFFSET);
+    ASSERT_TRUE(rows);
+    EXPECT_NEAR(rows->InterpolateAt(1.5e9), 4.0, 1e-9);
+    EXPECT_NEAR(rows->InterpolateAt(0.5e9), 3.0, 1e-9);
+    EXPECT_NEAR(rows->InterpolateAt(3e9), 5.0, 1e-9);
+    EXPECT_FALSE(rows->CoversFrequency(0.5e9));
+    // The gamma use of the same file reads S11.
+    const auto gamma = m_manager.LoadFile(twoRows, CORRECTION_FILE_GAMMA);
     ASSERT_TRUE(gamma);
-    EXPECT_NE(offset, gamma);
     double magnitude = 0;
     double angle = 0;
-    gamma->InterpolatePairAt(150e6, magnitude, angle);
-    EXPECT_NEAR(magnitude, 0.6, 1e-12);
-    EXPECT_NEAR(angle, 40.0, 1e-9) << "the gamma use needs the angles";
-    EXPECT_EQ(m_manager.LoadFile(path, CORRECTION_FILE_GAMMA), gamma);
+    gamma->InterpolatePairAt(1e9, magnitude, angle);
+    EXPECT_NEAR(magnitude, 0.1, 1e-12);
 
-    // Unloading the path drops both.
-    EXPECT_TRUE(m_manager.UnloadFile(path));
-    EXPECT_EQ(m_manager.GetLoadedFileCount(), 0);
+    const wxString onePort = m_folder.Write("dut.s1p", "# MHZ S MA R 50\n100 0.5 30\n200 0.7 50\n");
+    EXPECT_FALSE(m_manager.LoadFile(onePort, CORRECTION_FILE_OFFSET));
+    ASSERT_EQ(m_ui.BoxCount(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, wxT("Error"));
+    EXPECT_EQ(m_ui.Boxes()[0].text,
+              wxT("File '") + onePort +
+                  wxT("' is a one-port file: it holds no transmission, so it cannot give an offset.\n"
+                      "Use a two-port file (s2p) or an offset table (txt); a one-port file serves as a "
+                      "gamma file."));
+    const auto onePortGamma = m_manager.LoadFile(onePort, CORRECTION_FILE_GAMMA);
+    ASSERT_TRUE(onePortGamma);
+    onePortGamma->InterpolatePairAt(150e6, magnitude, angle);
+    EXPECT_NEAR(magnitude, 0.6, 1e-12);
+    EXPECT_NEAR(angle, 40.0, 1e-9);
+    EXPECT_EQ(m_ui.BoxCount(), 1u);
+}
+
+// The channel settings dialog reads a changed file again on OK: only a file
+// whose content changed on disk since it was read is dropped.
+TEST_F(SxPFileManagerTest, OnlyAFileChangedSinceItWasReadIsDropped)
+{
+    const wxString path = m_folder.Write("cal.txt", kOffsetRows);
+    const wxString other = m_folder.Write("other.txt", kOffsetRows);
+    ASSERT_TRUE(m_manager.LoadFile(path, CORRECTION_FILE_OFFSET));
+    ASSERT_TRUE(m_manager.LoadFile(other, CORRECTION_FILE_OFFSET));
+    EXPECT_FALSE(m_manager.UnloadChangedFile(path));
+    m_folder.Replace("cal.txt", "1e9 10\n2e9 30\n");
+    EXPECT_FALSE(m_manager.UnloadChangedFile(other));
+    EXPECT_TRUE(m_manager.UnloadChangedFile(path));
+    EXPECT_EQ(m_manager.GetLoadedFileCount(), 1);
+    EXPECT_DOUBLE_EQ(m_manager.LoadFile(path, CORRECTION_FILE_OFFSET)->InterpolateAt(1.5e9), 20.0);
 }
 
 TEST_F(SxPFileManagerTest, TwoChannelsShareOneReadAndOutliveAnUnload)
@@ -159,7 +218,7 @@ TEST_F(SxPFileManagerTest, TwoChannelsShareOneReadAndOutliveAnUnload)
     EXPECT_TRUE(first->RfPath.UnloadFile(path));
     first.reset();
     EXPECT_DOUBLE_EQ(second->RfPath.Attenuation.GetValueAt(1.5e9), 2.0);
-    EXPECT_DOUBLE_EQ(second->RfPath.Attenuation.GetValueAt(5e8), 0.0);
+    EXPECT_DOUBLE_EQ(second->RfPath.Attenuation.GetValueAt(5e8), 1.0);
     SetCorrectionFileManager(nullptr);
 }
 } // namespace

@@ -188,10 +188,15 @@ TEST(SxPFileTest, OffsetsBetweenBelowAndBeyondTheRows)
     CSxPFile file(1, wxT("x.txt"));
     const std::string content = "1e9 1\n2e9 3\n";
     ASSERT_EQ(file.Load(content.data(), content.size()), 0);
-    const std::vector<std::pair<double, double>> expected = {{1.5e9, 2.0}, {5e8, 0.0}, {5e9, 3.0},
-                                                             {1e9, 1.0},   {2e9, 3.0}, {0.0, -1.0}};
+    // Outside the rows the nearest row's value holds at both ends: nothing
+    // is extrapolated.
+    const std::vector<std::pair<double, double>> expected = {{1.5e9, 2.0}, {5e8, 1.0}, {5e9, 3.0},
+                                                             {1e9, 1.0},   {2e9, 3.0}, {0.0, 1.0}};
     for (const auto& [frequency, offset] : expected)
+    {
         EXPECT_DOUBLE_EQ(file.InterpolateAt(frequency), offset) << frequency;
+        EXPECT_EQ(file.CoversFrequency(frequency), frequency >= 1e9 && frequency <= 2e9) << frequency;
+    }
 
     CSxPFile one(2, wxT("x.s1p"));
     const std::string single = "# HZ S MA R 50\n100 0.25 -90\n";
@@ -237,7 +242,7 @@ TEST(SxPFileTest, GoldenPairInterpolationWhateverTheRowOrder)
         double angle;
     };
     const std::vector<SPoint> golden = {
-        {50, 0.4, 50}, {100, 0.5, 30}, {150, 0.6, 10}, {200, 0.7, 350},
+        {50, 0.5, 30}, {100, 0.5, 30}, {150, 0.6, 10}, {200, 0.7, 350},
         {300, 0.8, 0}, {350, 0.85, 5}, {400, 0.9, 10}, {500, 0.9, 10},
     };
     for (const std::vector<int>& order : std::vector<std::vector<int>>{{0, 1, 2}, {2, 1, 0}, {1, 2, 0}})

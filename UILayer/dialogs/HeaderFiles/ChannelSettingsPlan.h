@@ -46,6 +46,9 @@ enum ECorrectionFileCheck
 };
 // The message for a failed check ("No file given\n" ...); empty for OK.
 wxString CorrectionFileCheckMessage(ECorrectionFileCheck check, const wxString& path);
+// What a page shows of a correction file's state: "Correction off: file not
+// found" and the like; empty for a file in use or none.
+wxString CorrectionFileStateText(CRfPathSettings::EFileState state);
 // Checks a trimmed path of the kind (ECorrectionFileKind) and, when it is
 // usable, leaves it loaded in the correction file manager.
 ECorrectionFileCheck CheckCorrectionFile(const wxString& path, int kind);

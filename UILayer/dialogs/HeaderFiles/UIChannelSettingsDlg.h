@@ -61,6 +61,10 @@ enum EChannelSettingsId
     CHSET_SAMPLING_BOX = 8038,
     CHSET_HIGH_RESOLUTION = 8039,
     CHSET_BOOK = 8040,
+    // The state of the page's correction files ("Correction off: file not
+    // found" ...), empty while all is well.
+    CHSET_OFFSET_STATE = 8041,
+    CHSET_GAMMA_STATE = 8042,
     CHSET_OUTER_PANEL = 9000
 };
 
@@ -100,6 +104,11 @@ private:
     void SetPageValidators(wxWindow* page);
     void BindFocusLoss(wxWindow* page);
     void UpdateControlsFromCapabilities();
+    // Every page shows the state of its channel's correction files.
+    void ShowFileStates();
+    // Files that changed on disk since they were read are read again by
+    // the pass that follows, on every page, selected or not.
+    void ReleaseChangedFiles();
     // Every page in "File" mode checked before anything is sent: the first
     // page that fails is selected and its reason shown.
     bool ValidateAllFilePages();

@@ -57,6 +57,21 @@ wxString CorrectionFileCheckMessage(ECorrectionFileCheck check, const wxString& 
     }
 }
 
+wxString CorrectionFileStateText(CRfPathSettings::EFileState state)
+{
+    switch (state)
+    {
+    case CRfPathSettings::FILE_MISSING:
+        return wxS("Correction off: file not found");
+    case CRfPathSettings::FILE_NOT_LOADED:
+        return wxS("Correction off: file cannot be used");
+    case CRfPathSettings::FILE_FREQUENCY_OUTSIDE:
+        return wxS("Frequency outside the file's range");
+    default:
+        return wxString();
+    }
+}
+
 ECorrectionFileCheck CheckCorrectionFile(const wxString& path, int kind)
 {
     if (path.empty())
@@ -165,6 +180,8 @@ bool SendChannelPage(const SChannelPageValues& page, CChannelNode* node, IChanne
     sender.Apply(CSID_FixedNoiseContent, Single(page.AveragingFilter.FixedNoiseContent));
     sender.Apply(CSID_MaxTime, Single(page.AveragingFilter.MaxTime));
     sender.Apply(CSID_EquivalentSamplingMode, page.HighResolutionTrace ? 1.0 : 0.0);
+    if (node)
+        node->Settings.RfPath.ReportFrequencyOutsideFiles(node->GetName());
     return followed;
 }
 

@@ -99,6 +99,7 @@ CUIChannelSettingsDlg::CUIChannelSettingsDlg(wxWindow* parent, wxWindowID id, co
     ReadPage(CurrentPage());
     if (m_book->GetCurrentPage())
         ShowGammaFields(m_book->GetCurrentPage());
+    ShowFileStates();
     FinishFrame();
 }
 
@@ -175,6 +176,7 @@ void CUIChannelSettingsDlg::OnSensorsChanged()
 
 bool CUIChannelSettingsDlg::CanApply()
 {
+    ReleaseChangedFiles();
     return ValidateOffsetFile() && ValidateGammaFile() && ValidateAllFilePages();
 }
 
@@ -206,6 +208,7 @@ void CUIChannelSettingsDlg::ApplySettings()
     // The page shown again holds its own values (fallbacks, gamma form).
     if (pages > 0)
         ReadPage(CurrentPage());
+    ShowFileStates();
 }
 
 void CUIChannelSettingsDlg::ShowTriggerLevelMessage(const std::vector<wxString>& names)

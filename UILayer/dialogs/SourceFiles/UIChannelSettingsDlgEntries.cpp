@@ -35,7 +35,7 @@ void EnableIn(wxWindow* page, std::initializer_list<int> ids, bool enable)
 
 // The file wildcards also list the upper-case forms: GTK filters by exact
 // case.
-const wxChar* const OFFSET_FILE_WILDCARD = wxS("Freq/Offset Tables (*.txt;*.s1p)|*.txt;*.s1p;*.TXT;*.S1P");
+const wxChar* const OFFSET_FILE_WILDCARD = wxS("Freq/Offset Tables (*.txt;*.s2p)|*.txt;*.s2p;*.TXT;*.S2P");
 const wxChar* const GAMMA_FILE_WILDCARD = wxS("(*.s1p)|*.s1p;*.S1P");
 } // namespace
 
@@ -310,6 +310,22 @@ bool CUIChannelSettingsDlg::ValidateCorrectionFile(int page, bool gamma, bool re
     ShowMessageBoxEx(CorrectionFileCheckMessage(check, path), gamma ? wxS("Gamma Correction") : wxS("Offset"),
                      wxOK | wxICON_ERROR, this);
     return false;
+}
+
+void CUIChannelSettingsDlg::ReleaseChangedFiles()
+{
+    ICorrectionFileManager* manager = GetCorrectionFileManager();
+    const int pages = m_book ? static_cast<int>(m_book->GetPageCount()) : 0;
+    for (int page = 0; manager && page < pages; ++page)
+    {
+        for (int id : {CHSET_OFFSET_PATH, CHSET_GAMMA_PATH})
+        {
+            const int source = id == CHSET_OFFSET_PATH ? CHSET_OFFSET_FILE : CHSET_GAMMA_FILE;
+            auto* field = dynamic_cast<wxTextCtrl*>(GetPageControl(page, id));
+            if (field && IsSelected(GetPageControl(page, source)))
+                manager->UnloadChangedFile(wxString(field->GetValue()).Trim(true).Trim(false));
+        }
+    }
 }
 
 bool CUIChannelSettingsDlg::ValidateAllFilePages()

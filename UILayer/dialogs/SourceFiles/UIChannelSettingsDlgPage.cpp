@@ -108,6 +108,20 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     };
     const auto browse = [page](int id) { return new wxButton(page, id, wxS("..."), wxDefaultPosition, wxDefaultSize,
                                                              wxBU_EXACTFIT); };
+    // Takes the room of the longest state it may show.
+    const auto stateLabel = [page](int id)
+    {
+        auto* state = new wxStaticText(page, id, CorrectionFileStateText(CRfPathSettings::FILE_NOT_LOADED));
+        wxSize room = state->GetBestSize();
+        for (auto other : {CRfPathSettings::FILE_MISSING, CRfPathSettings::FILE_FREQUENCY_OUTSIDE})
+        {
+            state->SetLabel(CorrectionFileStateText(other));
+            room.x = std::max(room.x, state->GetBestSize().x);
+        }
+        state->SetMinSize(room);
+        state->SetLabel(wxEmptyString);
+        return state;
+    };
     CAlignedGroupBoxes groups(page);
 
     wxGridBagSizer* offset = groups.Add(CHSET_OFFSET_BOX, wxS("Offset"));
@@ -117,6 +131,7 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     CAlignedGroupBoxes::Put(offset, radio(CHSET_OFFSET_FILE, wxS("File"), false), 1, 0);
     CAlignedGroupBoxes::Put(offset, text(CHSET_OFFSET_PATH, 194), 1, 1, 2);
     CAlignedGroupBoxes::Put(offset, browse(CHSET_OFFSET_BROWSE), 1, 3);
+    CAlignedGroupBoxes::Put(offset, stateLabel(CHSET_OFFSET_STATE), 2, 1, 3);
 
     wxGridBagSizer* video = groups.Add(CHSET_VIDEO_BOX, wxS("Video Bandwidth"));
     wxArrayString bandwidths;
@@ -150,6 +165,7 @@ void CUIChannelSettingsDlg::CreatePageControls(wxWindow* page, CChannelNode* nod
     CAlignedGroupBoxes::Put(gamma, radio(CHSET_GAMMA_FILE, wxS("File"), false), 3, 0);
     CAlignedGroupBoxes::Put(gamma, text(CHSET_GAMMA_PATH, 194), 3, 1, 2);
     CAlignedGroupBoxes::Put(gamma, browse(CHSET_GAMMA_BROWSE), 3, 3);
+    CAlignedGroupBoxes::Put(gamma, stateLabel(CHSET_GAMMA_STATE), 4, 1, 3);
 
     wxGridBagSizer* ranging = groups.Add(CHSET_RANGING_BOX, wxS("Ranging"));
     CAlignedGroupBoxes::Put(ranging, radio(CHSET_RANGING_AUTO, wxS("Auto"), true), 0, 0);
@@ -408,6 +424,20 @@ void CUIChannelSettingsDlg::ReadPage(int index)
     m_page.HighResolutionTrace = IsChecked(control(CHSET_HIGH_RESOLUTION));
 
     UpdateControlsFromCapabilities();
+}
+
+void CUIChannelSettingsDlg::ShowFileStates()
+{
+    const int pages = m_book ? static_cast<int>(m_book->GetPageCount()) : 0;
+    for (int page = 0; page < pages; ++page)
+    {
+        CChannelNode* node = PageChannel(page);
+        const CRfPathSettings* rfPath = node ? &node->Settings.RfPath : nullptr;
+        if (auto* state = dynamic_cast<wxStaticText*>(GetPageControl(page, CHSET_OFFSET_STATE)))
+            state->SetLabel(rfPath ? CorrectionFileStateText(rfPath->OffsetFileState()) : wxString());
+        if (auto* state = dynamic_cast<wxStaticText*>(GetPageControl(page, CHSET_GAMMA_STATE)))
+            state->SetLabel(rfPath ? CorrectionFileStateText(rfPath->GammaFileState()) : wxString());
+    }
 }
 
 void CUIChannelSettingsDlg::UpdateControlsFromCapabilities()

@@ -36,4 +36,5 @@ void ApplyFrequencyCorrections(CLLChannelManager& manager, CChannelNode& node)
                                           static_cast<float>(magnitude));
         manager.ApplyChannelConfiguration(name.c_str(), CSID_GammaCorrPhaseCurrent, static_cast<float>(phase));
     }
+    rfPath.ReportFrequencyOutsideFiles(node.GetName());
 }
