@@ -1,6 +1,7 @@
 #include "StoredMeasConfigs.h"
 
 #include "ConfigProvider.h"
+#include "ValueEntry.h"
 
 #include <wx/event.h>
 
@@ -206,9 +207,7 @@ int FindMeasWindowPosition(IMeasWindowHost& host, const IMeasConfigWindow* windo
 
 bool IsConstantFeed(const wxString& feed)
 {
-    double value = 0.0;
-    const wxString text = wxString(feed).Trim(true).Trim(false);
-    return !text.empty() && text.ToCDouble(&value);
+    return ReadFeedConstant(feed).IsNumber();
 }
 
 wxString TraceFeedChannel(const wxString& feed)

@@ -180,3 +180,31 @@ TEST(ValueEntryTest, ReadersCarryUnderflowAndOverflowThroughTheirUnits)
         },
         [&](const wxString& text) { return formatter.ReadValue(text); });
 }
+
+TEST(ValueEntryTest, AFeedConstantIsReadOnceIntoItsStoredForm)
+{
+    const struct
+    {
+        const wxChar* Text;
+        const wxChar* Normalized;
+    } cases[] = {
+        // Older files and other locales.
+        {wxS("1,5e-3"), wxS("0.0015")},
+        {wxS("0,5"), wxS("0.5")},
+        {wxS("1 mW"), wxS("0.001")},
+        // What the program writes reads back unchanged.
+        {wxS("0.001"), wxS("0.001")},
+        {wxS("1e-05"), wxS("1e-05")},
+        // Feeds that are no constant stay as they are.
+        {wxS("None"), wxS("None")},
+        {wxS("Trace 2"), wxS("Trace 2")},
+        {wxS("Meas 3"), wxS("Meas 3")},
+        {wxS("A,Average"), wxS("A,Average")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizedFeedText(c.Text), c.Normalized) << c.Text;
+    EXPECT_TRUE(IsFeedConstantInRange(1e-15));
+    EXPECT_TRUE(IsFeedConstantInRange(1000.0));
+    EXPECT_FALSE(IsFeedConstantInRange(0.0));
+    EXPECT_FALSE(IsFeedConstantInRange(1000.5));
+}

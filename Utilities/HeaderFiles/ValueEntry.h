@@ -67,3 +67,17 @@ bool EntryValueToTake(const SEntryReading& reading, double minimum, double maxim
 // The value a field with the range takes: the last accepted one for no
 // number, else EntryValueToTake limited by LimitEntryToRange.
 double TakeEntry(const SEntryReading& reading, double lastAccepted, double minimum, double maximum);
+
+// A math feed's constant: a power in watts as a feed box takes it ("1 mW",
+// "0.5", "0,5") and as a task file holds it ("0.0015", or "1,5e-3" from an
+// older file). Every reader of a feed's text takes the constant from here:
+// a number (limited by nothing) or no number for any other text (a
+// measurement or trace name, "None").
+SEntryReading ReadFeedConstant(const wxString& text);
+// The constants a feed takes: 1e-15 W to 1000 W.
+bool IsFeedConstantInRange(double watts);
+// The stored form of a constant: "%g" with a point ("0.0015").
+wxString FeedConstantText(double watts);
+// A feed's text as it enters from a task file: a constant in its stored
+// form, any other text as it is.
+wxString NormalizedFeedText(const wxString& text);

@@ -1,6 +1,7 @@
 #include "ValueEntry.h"
 
 #include "NumberText.h"
+#include "UIPowerValidation.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -154,4 +155,25 @@ double TakeEntry(const SEntryReading& reading, double lastAccepted, double minim
     if (!EntryValueToTake(reading, minimum, maximum, value))
         return lastAccepted;
     return LimitEntryToRange(value, minimum, maximum);
+}
+
+SEntryReading ReadFeedConstant(const wxString& text)
+{
+    return CUIPowerValidation().ReadPower(wxS("Watt, 1"), text);
+}
+
+bool IsFeedConstantInRange(double watts)
+{
+    return watts >= 1e-15 && watts <= 1000.0;
+}
+
+wxString FeedConstantText(double watts)
+{
+    return FormattedWithPoint(wxS("%g"), watts);
+}
+
+wxString NormalizedFeedText(const wxString& text)
+{
+    const SEntryReading constant = ReadFeedConstant(text);
+    return constant.IsNumber() ? FeedConstantText(constant.Value) : text;
 }

@@ -189,6 +189,43 @@ TEST_F(MeasurementSettingsDlgTest, GatesOkUnchangedStoresNothingAndApplyStoresSi
     dialog->Destroy();
 }
 
+TEST_F(MeasurementSettingsDlgTest, GatesTyposPutBackWhatThePageShowedAndStoreNothingNew)
+{
+    CGlobalConfig* config = m_frame->GetGlobalConfig();
+    config->m_gateParams[0].GateStart = 5e-6;
+    config->m_gateParams[0].GateLength = 100e-6;
+    config->m_gateParams[0].FenceStart = 5e-6 + 50e-6;
+    config->m_gateParams[0].FenceLength = 10e-6;
+    config->m_gateParams[0].FenceActive = true;
+    m_frame->CallAfter([this] {
+        auto* dialog = dynamic_cast<CUIGatesDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_GATES));
+        ASSERT_NE(dialog, nullptr);
+        Enter(dialog->GetField(0, GATE_FIELD_LENGTH), wxS("abc"));
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_LENGTH)), wxS("100.000 us"));
+        Enter(dialog->GetField(0, GATE_FIELD_START), wxS("--5"));
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_START)), wxS("5.000 us"));
+        Enter(dialog->GetField(0, GATE_FIELD_FENCE_START), wxS("-1"));
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_FENCE_START)), wxS("0.000 s"));
+        Enter(dialog->GetField(0, GATE_FIELD_FENCE_START), wxS("--5"));
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_FENCE_START)), wxS("0.000 s"));
+        Click(dialog, wxID_OK);
+    });
+    Command(ID_MENU_GATES_DIALOG);
+    EXPECT_NEAR(config->m_gateParams[0].GateStart, 5e-6, 1e-15);
+    EXPECT_NEAR(config->m_gateParams[0].GateLength, 100e-6, 1e-15);
+    // The fence start the page showed last: at the gate start.
+    EXPECT_NEAR(config->m_gateParams[0].FenceStart, 5e-6, 1e-15);
+
+    m_frame->CallAfter([this] {
+        auto* dialog = dynamic_cast<CUIGatesDlg*>(m_frame->GetSettingsDialog(CUIMainFrame::DIALOG_GATES));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_START)), wxS("5.000 us"));
+        EXPECT_EQ(Text(dialog->GetField(0, GATE_FIELD_LENGTH)), wxS("100.000 us"));
+        Click(dialog, wxID_CANCEL);
+    });
+    Command(ID_MENU_GATES_DIALOG);
+}
+
 TEST_F(MeasurementSettingsDlgTest, GatesApplySendsTheGateToTheSensorOfTheActiveGatedWindow)
 {
     RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());

@@ -72,18 +72,33 @@ TEST(GateCommitTest, EachCommitCorrectsTheGatesFieldsAsTheRulesSay)
     }
 }
 
-TEST(GateCommitTest, AShortenedFenceLeavesItsMemoryAndAFittingOneIsRemembered)
+TEST(GateCommitTest, AnUnreadableTextPutsBackWhatThePageShowedBeforeIt)
 {
+    // A fence shortened to the room left is what the page shows.
     SGatePage page = Page("0s", "10u", "4u", "8u");
     CommitGateField(1, GATE_FIELD_FENCE_LENGTH, page);
-    EXPECT_DOUBLE_EQ(page.Memory[GATE_FIELD_FENCE_LENGTH], 0.0);
-    // A fitting fence start is remembered from the trigger.
-    page = Page("10u", "20u", "5u", "2u");
-    CommitGateField(1, GATE_FIELD_FENCE_START, page);
-    EXPECT_NEAR(page.Memory[GATE_FIELD_FENCE_START], 15e-6, 1e-15);
+    page.Texts[GATE_FIELD_FENCE_LENGTH] = wxS("abc");
+    CommitGateField(1, GATE_FIELD_FENCE_LENGTH, page);
+    EXPECT_EQ(page.Texts[GATE_FIELD_FENCE_LENGTH], wxS("6.000 us"));
+    // A fitting fence start is shown from the gate start.
+    page = Page("10u", "100u", "50u", "2u");
+    RememberShownGateValues(page);
     page.Texts[GATE_FIELD_FENCE_START] = wxS("?");
     CommitGateField(1, GATE_FIELD_FENCE_START, page);
-    EXPECT_EQ(page.Texts[GATE_FIELD_FENCE_START], wxS("5.000 us"));
+    EXPECT_EQ(page.Texts[GATE_FIELD_FENCE_START], wxS("50.000 us"));
+    // A negative start shows 0 s, and a typo after it keeps the 0 s.
+    page.Texts[GATE_FIELD_FENCE_START] = wxS("-1");
+    CommitGateField(1, GATE_FIELD_FENCE_START, page);
+    EXPECT_EQ(page.Texts[GATE_FIELD_FENCE_START], wxS("0.000 s"));
+    page.Texts[GATE_FIELD_FENCE_START] = wxS("--5");
+    CommitGateField(1, GATE_FIELD_FENCE_START, page);
+    EXPECT_EQ(page.Texts[GATE_FIELD_FENCE_START], wxS("0.000 s"));
+    // A limited length is remembered as shown.
+    page.Texts[GATE_FIELD_LENGTH] = wxS("2000");
+    CommitGateField(1, GATE_FIELD_LENGTH, page);
+    page.Texts[GATE_FIELD_LENGTH] = wxS("");
+    CommitGateField(1, GATE_FIELD_LENGTH, page);
+    EXPECT_EQ(page.Texts[GATE_FIELD_LENGTH], wxS("999.999 s"));
 }
 
 TEST(GateStoresTest, SixStoresPerGateInOrderWithTheFenceStartFromTheTrigger)

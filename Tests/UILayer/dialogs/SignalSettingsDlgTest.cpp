@@ -298,9 +298,9 @@ TEST_F(SignalSettingsDlgTest, PulseDialogShowsTheLevelsAsPowerOrVoltagePercent)
     EXPECT_TRUE(dialog->IsApplyEnabled());
     Select(dialog->GetPowerRelated());
     EXPECT_EQ(levels(), wxS("81.000|25.000|1.000"));
-    // A level above 100 is taken as 100; it shows so once the levels are shown again.
+    // A level above 100 is taken as 100 and shows so at once.
     Enter(dialog->GetDistal(), wxS("150"));
-    EXPECT_EQ(Text(dialog->GetDistal()), wxS("150"));
+    EXPECT_EQ(Text(dialog->GetDistal()), wxS("100.000"));
     EXPECT_DOUBLE_EQ(dialog->GetWorkingRecord().Distal, 100.0);
     Select(dialog->GetPowerRelated());
     EXPECT_EQ(Text(dialog->GetDistal()), wxS("100.000"));

@@ -45,6 +45,11 @@ struct SEntryField
     // when both are 0).
     double Minimum = 0.0;
     double Maximum = 0.0;
+    // A number beyond the field's range, and the limited value it shows and
+    // puts in force (not checked when null).
+    const wxChar* Beyond = nullptr;
+    const wxChar* BeyondShown = nullptr;
+    double BeyondValue = 0.0;
 };
 
 class ValueEntryDialogsTest : public CChannelDialogsTest
@@ -114,6 +119,12 @@ protected:
             TypeAndApply(dialog, field, text);
             EXPECT_EQ(field->GetValue(), entry.Shown);
             EXPECT_DOUBLE_EQ(entry.InForce(), entry.Value);
+        }
+        if (entry.Beyond)
+        {
+            TypeAndApply(dialog, field, entry.Beyond);
+            EXPECT_EQ(field->GetValue(), entry.BeyondShown) << entry.Beyond;
+            EXPECT_DOUBLE_EQ(entry.InForce(), entry.BeyondValue) << entry.Beyond;
         }
         if (entry.Minimum != 0.0 || entry.Maximum != 0.0)
         {
@@ -330,6 +341,13 @@ TEST_F(ValueEntryDialogsTest, PulseLevelsKeepTheirValueOnTextThatIsNoNumber)
                           level.Accepted,
                           level.Level,
                           [&stored, &level] { return stored.*level.Value; }};
+        // The high reference level is limited to 100 % and shows it.
+        if (level.Value == &CPulseMeasParams::Distal)
+        {
+            entry.Beyond = wxS("150");
+            entry.BeyondShown = wxS("100.000");
+            entry.BeyondValue = 100.0;
+        }
         ExpectFieldTakesOnlyNumbers(entry);
     }
 }

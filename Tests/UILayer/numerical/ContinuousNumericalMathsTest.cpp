@@ -3,6 +3,7 @@
 #include "ContinuousNumericalMaths.h"
 
 #include "NumericalEntities.h"
+#include "ValueEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,17 @@ TEST(ContinuousNumericalMathsTest, TwoMeasurementsWithoutAnOperatorReportIt)
     // Without measurement 2's first value there is nothing to compute.
     const double* partial[4] = {&a, nullptr, nullptr, nullptr};
     EXPECT_TRUE(Evaluate(*plan, 0, partial, &reports).empty());
+}
+
+TEST(ContinuousNumericalMathsTest, AConstantIsComputedAsTheCaptionReadsIt)
+{
+    // A task file may hold a constant with a decimal comma and an exponent.
+    CUIContinuousNumericalMathDlgEntity entities[4] = {Display(L"Meas 1", L"1,5e-3", 1), {}, {}, {}};
+    const auto plan = CNumericalMathPlan::Build(entities);
+    const double a = 2e-3;
+    const double* latest[4] = {&a, nullptr, nullptr, nullptr};
+    const auto out = Evaluate(*plan, 0, latest);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(out[0].Value, 0.5e-3, 1e-15);
+    EXPECT_DOUBLE_EQ(ReadFeedConstant(wxS("1,5e-3")).Value, 1.5e-3);
 }

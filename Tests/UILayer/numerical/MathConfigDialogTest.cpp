@@ -16,6 +16,13 @@ class MathConfigDialogTest : public CConfigDialogTest
 {
 protected:
     static wxComboBox* Feed(wxWindow* dialog, int id) { return Control<wxComboBox>(dialog, id); }
+    static void LoseFocus(wxWindow* control)
+    {
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, control->GetId());
+        lost.SetEventObject(control);
+        control->ProcessWindowEvent(lost);
+        DispatchPendingEvents();
+    }
     static bool IsOpen(CUIContinuousNumericalFrame* window)
     {
         return window->GetMathConfigDialog() &&
@@ -157,6 +164,44 @@ TEST_F(MathConfigDialogTest, FeedsUnitsReferencesLimitsAndAuxChoicesFollowTheirR
     EXPECT_FALSE(window->GetNumericMathEntity(2).Enabled);
     // The refilled box shows the constant, which still divides.
     EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_VIEW));
+}
+
+TEST_F(MathConfigDialogTest, AConstantThatIsNoNumberOrOutOfRangeKeepsTheLastAcceptedOne)
+{
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    MathDlg* dialog = OpenMathDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    TypeFeed(dialog, MathDlg::ID_FEED1, wxS("Meas 1"));
+    TypeFeed(dialog, MathDlg::ID_FEED2, wxS("0,5"));
+    Choose(dialog, MathDlg::ID_OPERATION, wxS("Ratio"));
+    Check(dialog, MathDlg::ID_VIEW, true);
+    Press(dialog, wxID_APPLY);
+    ASSERT_EQ(window->GetNumericMathEntity(0).Feed2, wxS("0.5"));
+    ASSERT_TRUE(window->GetNumericMathEntity(0).View);
+    const wxString shown = Feed(dialog, MathDlg::ID_FEED2)->GetValue();
+
+    for (const wxChar* text : {wxS("--5"), wxS("abc"), wxS(""), wxS("1e999"), wxS("0"), wxS("-2")})
+    {
+        SCOPED_TRACE(testing::Message() << "'" << text << "'");
+        TypeFeed(dialog, MathDlg::ID_FEED2, text);
+        EXPECT_TRUE(IsEnabled(dialog, MathDlg::ID_VIEW));
+        EXPECT_TRUE(Control<wxCheckBox>(dialog, MathDlg::ID_VIEW)->GetValue());
+        // Leaving the box shows the constant in force again.
+        LoseFocus(Feed(dialog, MathDlg::ID_FEED2));
+        EXPECT_EQ(Feed(dialog, MathDlg::ID_FEED2)->GetValue(), shown);
+        TypeFeed(dialog, MathDlg::ID_FEED2, text);
+        Press(dialog, wxID_APPLY);
+        EXPECT_EQ(Feed(dialog, MathDlg::ID_FEED2)->GetValue(), shown);
+        const CUIContinuousNumericalMathDlgEntity& m1 = window->GetNumericMathEntity(0);
+        EXPECT_EQ(m1.Feed2, wxS("0.5"));
+        EXPECT_TRUE(m1.Enabled);
+        EXPECT_TRUE(m1.View);
+    }
+    // A constant in another form is read once into the stored one.
+    TypeFeed(dialog, MathDlg::ID_FEED2, wxS("1,5e-3"));
+    Press(dialog, wxID_APPLY);
+    EXPECT_EQ(window->GetNumericMathEntity(0).Feed2, wxS("0.0015"));
 }
 
 TEST_F(MathConfigDialogTest, ARatioSetThroughTheDialogReadsLiveAndFollowsTheLossOfItsMeasurement)

@@ -6,6 +6,7 @@
 #include "CSRepository.h"
 #include "ContinuousNumericDisplayDCPanel.h"
 #include "UnitConversion.h"
+#include "UIValueFormatter.h"
 #include "UnitTexts.h"
 
 #include <cmath>
@@ -156,6 +157,24 @@ TEST_F(NumericDisplayTest, MathWaitsForBothInputsAndAnSwrAboveOneHundredReachesT
     m_display->UpdateContNumData(100.0, 5);
     CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, Panel(k)->GetLock(), "test", __LINE__);
     EXPECT_NE(Panel(k)->GetValueText(), wxS("INF"));
+}
+
+TEST_F(NumericDisplayTest, AConstantFeedIsCaptionedAsItIsComputed)
+{
+    ShowMeasurements({L"A"});
+    CUIContinuousNumericalMathDlgEntity math[4];
+    math[0].View = math[0].Enabled = true;
+    math[0].Feed1 = wxS("Meas 1");
+    // As an older task file may hold it.
+    math[0].Feed2 = wxS("1,5e-3");
+    math[0].Operation = CUIBaseMathDlgEntity::OPERATION_DIFF;
+    m_numeric->GetEntitySet()->ApplyMathEntities(math);
+    const int k = m_display->PanelIndexOfDisplay(4);
+    ASSERT_GE(k, 0);
+    wxString expected;
+    CUIValueFormatter().FormatValueMilli(UNIT_WATT, 1.5e-3, expected);
+    CCSLock guard(CS_CATEGORY_NUMERIC_PANEL, Panel(k)->GetLock(), "test", __LINE__);
+    EXPECT_EQ(Panel(k)->GetFeedName(1), expected);
 }
 
 TEST_F(NumericDisplayTest, FiveEnabledDisplaysGetFourPanelsAndNoneShowsNoSensor)

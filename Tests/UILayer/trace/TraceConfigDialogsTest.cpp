@@ -126,10 +126,10 @@ TEST_F(TraceDialogsTest, MathDialogChecksRowsAndWritesTheRecords)
     DispatchPendingEvents();
     EXPECT_FALSE(view->IsEnabled());
     SelectText(dialog, CUIMathDlg::OperationIds[0], wxS("Ratio"));
-    feed2->SetValue(wxS("1 mW"));
+    feed2->SetValue(wxS("0"));
     DispatchPendingEvents();
-    EXPECT_FALSE(view->IsEnabled()) << "a Ratio divisor must be a plain number";
-    feed2->SetValue(wxS("0.001"));
+    EXPECT_FALSE(view->IsEnabled()) << "a Ratio divisor of 0 is refused";
+    feed2->SetValue(wxS("1 mW"));
     DispatchPendingEvents();
     ASSERT_TRUE(view->IsEnabled());
     Check(dialog, CUIMathDlg::ViewIds[0], true);
@@ -169,6 +169,48 @@ TEST_F(TraceDialogsTest, MathDialogChecksRowsAndWritesTheRecords)
     DispatchPendingEvents();
     EXPECT_EQ(window->GetMathDialog(), nullptr);
     EXPECT_TRUE(window->FindWindow(CUITraceFrame::ID_MATH_BUTTON)->IsEnabled());
+}
+
+TEST_F(TraceDialogsTest, MathConstantThatIsNoNumberOrOutOfRangeKeepsTheLastAcceptedOne)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    CUIMathDlg* dialog = OpenMath(window);
+    ASSERT_NE(dialog, nullptr);
+    auto* feed2 = Control<wxComboBox>(dialog, CUIMathDlg::FeedTwoIds[0]);
+    auto* view = Control<wxCheckBox>(dialog, CUIMathDlg::ViewIds[0]);
+    Control<wxComboBox>(dialog, CUIMathDlg::FeedOneIds[0])->SetValue(wxS("Trace 1"));
+    SelectText(dialog, CUIMathDlg::OperationIds[0], wxS("Ratio"));
+    feed2->SetValue(wxS("1 mW"));
+    Check(dialog, CUIMathDlg::ViewIds[0], true);
+    Click(dialog, wxID_APPLY);
+    DispatchPendingEvents();
+    ASSERT_EQ(window->GetMathRecord(0).Feed2, wxS("0.001"));
+    ASSERT_TRUE(window->GetMathRecord(0).View);
+
+    for (const wxChar* text : {wxS("--5"), wxS("abc"), wxS(""), wxS("1e999"), wxS("0"), wxS("-2")})
+    {
+        SCOPED_TRACE(testing::Message() << "'" << text << "'");
+        feed2->SetValue(text);
+        DispatchPendingEvents();
+        EXPECT_TRUE(view->IsEnabled());
+        EXPECT_TRUE(view->GetValue());
+        // Leaving the box shows the constant in force again.
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, feed2->GetId());
+        lost.SetEventObject(feed2);
+        feed2->ProcessWindowEvent(lost);
+        EXPECT_EQ(feed2->GetValue(), wxS("1.000 mW"));
+        feed2->SetValue(text);
+        Click(dialog, wxID_APPLY);
+        DispatchPendingEvents();
+        const CUITraceMathDlgEntity& m1 = window->GetMathRecord(0);
+        EXPECT_EQ(m1.Feed2, wxS("0.001"));
+        EXPECT_TRUE(m1.View);
+        EXPECT_TRUE(m1.Enabled);
+        EXPECT_EQ(feed2->GetValue(), wxS("1.000 mW"));
+    }
+    Click(dialog, wxID_CANCEL);
+    DispatchPendingEvents();
 }
 
 TEST_F(TraceDialogsTest, MathChannelOfTraceOneOverOneMilliwattReadsZeroDecibelOnThePulse)

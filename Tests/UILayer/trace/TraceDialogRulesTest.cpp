@@ -22,7 +22,7 @@ TEST(TraceMathDlgRules, FeedPairCodesAndRatioConstant)
         {wxS("Trace 1"), wxS("None"), 1, false, false},    {wxS("None"), wxS("Trace 1"), 1, false, false},
         {wxS("Trace 1"), wxS("Trace 1"), 2, false, false}, {wxS("0.5"), wxS("0.25"), 3, false, false},
         {wxS("Trace 2"), wxS("2000"), 7, false, false},    {wxS("Trace 2"), wxS("1e-16"), 7, false, false},
-        {wxS("Trace 2"), wxS("1 mW"), 0, true, false},     {wxS("Trace 2"), wxS("0.001"), 0, true, true},
+        {wxS("Trace 2"), wxS("1 mW"), 0, true, true},      {wxS("Trace 2"), wxS("0.001"), 0, true, true},
         {wxS("Trace 2"), wxS("1000"), 0, true, true},      {wxS("0,5"), wxS("Trace 3"), 0, true, true},
         {wxS("Trace 2"), wxS("Trace 1"), 0, true, true},
     };
@@ -34,20 +34,35 @@ TEST(TraceMathDlgRules, FeedPairCodesAndRatioConstant)
         EXPECT_EQ(IsMathRowValid(c.feed1, c.feed2, wxS("Ratio")), c.validForRatio);
     }
     EXPECT_EQ(CheckRatioConstant(wxS("0"), wxS("Ratio")), 6);
-    EXPECT_EQ(CheckRatioConstant(wxS("1 mW"), wxS("Ratio")), 6);
-    EXPECT_EQ(CheckRatioConstant(wxS("1 mW"), wxS("SWR")), 0);
+    EXPECT_EQ(CheckRatioConstant(wxS("abc"), wxS("Ratio")), 6);
+    EXPECT_EQ(CheckRatioConstant(wxS("1 mW"), wxS("Ratio")), 0);
+    EXPECT_EQ(CheckRatioConstant(wxS("0"), wxS("SWR")), 0);
 }
 
 TEST(TraceMathDlgRules, EnteredFeedsAreStoredInWattAndShownWithUnit)
 {
-    EXPECT_EQ(ConvertEnteredFeed(wxS("1 mW")), wxS("0.001"));
-    EXPECT_EQ(ConvertEnteredFeed(wxS("0,5")), wxS("0.5"));
-    EXPECT_EQ(ConvertEnteredFeed(wxS("Trace 3")), wxS("Trace 3"));
-    EXPECT_EQ(ConvertEnteredFeed(wxS("None")), wxS("None"));
+    const struct
+    {
+        const wxChar* Typed;
+        const wxChar* Stored; // null: refused, the feed keeps what it had
+    } cases[] = {
+        {wxS("1 mW"), wxS("0.001")},     {wxS("0,5"), wxS("0.5")},   {wxS("1,5e-3"), wxS("0.0015")},
+        {wxS("Trace 3"), wxS("Trace 3")}, {wxS("None"), wxS("None")}, {wxS("--5"), nullptr},
+        {wxS("abc"), nullptr},           {wxS(""), nullptr},         {wxS("1e999"), nullptr},
+        {wxS("0"), nullptr},             {wxS("-2"), nullptr},       {wxS("2 kW"), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        wxString stored = wxS("kept");
+        EXPECT_EQ(ConvertEnteredFeed(c.Typed, stored), c.Stored != nullptr) << c.Typed;
+        EXPECT_EQ(stored, c.Stored ? wxString(c.Stored) : wxString(wxS("kept"))) << c.Typed;
+    }
     EXPECT_EQ(FeedDisplayText(wxS("Trace 3")), wxS("Trace 3"));
     EXPECT_TRUE(FeedDisplayText(wxS("0.001")).EndsWith(wxS("mW"))) << FeedDisplayText(wxS("0.001"));
     // What is shown reads back as what was stored.
-    EXPECT_EQ(ConvertEnteredFeed(FeedDisplayText(wxS("0.001"))), wxS("0.001"));
+    wxString stored;
+    ASSERT_TRUE(ConvertEnteredFeed(FeedDisplayText(wxS("0.001")), stored));
+    EXPECT_EQ(stored, wxS("0.001"));
 }
 
 TEST(TraceMathDlgRules, SwrIsViewedOnlyWithSwrAndNeverBesidePowerTraces)

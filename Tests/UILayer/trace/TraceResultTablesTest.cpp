@@ -8,6 +8,7 @@
 #include "TraceGateResults.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceMarkerEntity.h"
+#include "UIValueFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,12 @@ TEST(TraceResultTables, MathLabels)
     EXPECT_EQ(TraceFeedIndex(wxS("Trace 5")), -1);
     EXPECT_TRUE(IsConstantFeed(wxS("2.5e-3")));
     EXPECT_FALSE(IsConstantFeed(wxS("None")));
+    // A constant with a decimal comma, as an older task file may hold it, is
+    // a constant as the computation reads it.
+    EXPECT_TRUE(IsConstantFeed(wxS("1,5e-3")));
+    wxString milliwatts;
+    CUIValueFormatter().FormatValueMilli(wxS("W"), 1.5e-3, milliwatts);
+    EXPECT_EQ(MathFeedLabel(wxS("1,5e-3"), traces), milliwatts);
 }
 
 TEST(TraceResultTables, ValueTexts)

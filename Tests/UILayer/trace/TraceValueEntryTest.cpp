@@ -6,10 +6,13 @@
 #include "TraceWindowFixture.h"
 
 #include "TracePowerLimits.h"
+#include "UITimeValidation.h"
 #include "UITraceDiagramDlg.h"
 
 #include <wx/combobox.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 using namespace HvTest;
@@ -106,7 +109,41 @@ TEST_F(TraceValueEntryTest, StripFieldsTakeTheirLimitsBeyondTheDoublesRange)
     EXPECT_DOUBLE_EQ(diagram.XAxis.GetValPerDiv(), window->GetMaxTimePerDiv());
 }
 
-TEST_F(TraceValueEntryTest, DiagramDialogWattFieldsKeepTheirValueOnTextThatIsNoNumber)
+TEST_F(TraceValueEntryTest, ReferenceTimeIsLimitedToTheSensorsOffsetRangeAndShownWhole)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    wxTextCtrl* field = window->GetRefTimeField();
+    // The longest time text fits the field, the minus sign included.
+    EXPECT_GE(field->GetSize().x, field->GetSizeFromTextSize(field->GetTextExtent(wxS("-1000.000 s")).x).x);
+    Start();
+    ASSERT_TRUE(WaitForNewBlock(window, 0));
+    const CAxisAttribute& axis = window->GetDiagramRecord().XAxis;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    window->GetReferenceTimeRange(axis.GetFocusPointPos(), axis.GetValPerDiv(), minimum, maximum);
+    ASSERT_GT(minimum, -1999.0);
+    ASSERT_LT(maximum, 1999.0);
+    for (const auto& [typed, limit] : {std::make_pair(wxS("-1999"), minimum), std::make_pair(wxS("1999"), maximum)})
+    {
+        SCOPED_TRACE(typed);
+        ClearLogs();
+        Enter(field, typed);
+        EXPECT_DOUBLE_EQ(axis.GetFocusPointValue(), limit);
+        wxString shown;
+        CUITimeValidation().FormatTime(limit, shown);
+        EXPECT_EQ(field->GetValue(), shown);
+        // What the sensor is sent is the offset the field shows.
+        ASSERT_TRUE(LogHas("100001", "SENS:TRAC:OFFS:TIME"));
+        const std::string log = CommandLog("100001");
+        const size_t at = log.rfind("SENS:TRAC:OFFS:TIME ");
+        const double sent = std::strtod(log.c_str() + at + 20, nullptr);
+        const double offset = limit - axis.GetFocusPointPos() * axis.GetValPerDiv();
+        EXPECT_NEAR(sent, offset, 1e-6 * std::fabs(offset) + 1e-12);
+    }
+}
+
+TEST_F(TraceValueEntryTest, DiagramDialogFieldsKeepTheirValueOnTextThatIsNoNumberAndTheirRange)
 {
     CUITraceFrame* window = OpenTraceWindow();
     ASSERT_NE(window, nullptr);
@@ -131,14 +168,29 @@ TEST_F(TraceValueEntryTest, DiagramDialogWattFieldsKeepTheirValueOnTextThatIsNoN
     dialog = dynamic_cast<CUITraceDiagramDlg*>(window->GetDiagramDialog());
     ASSERT_NE(dialog, nullptr);
     const CAxisAttribute& copy = dialog->GetCopy().YAxis;
+    const CAxisAttribute& time = dialog->GetCopy().XAxis;
     const SScaleField fields[] = {
         {"power per division", CUITraceDiagramDlg::ID_POWER_PER_DIV, wxS("2m"), wxS("2.000 mW"), 2e-3,
          [&] { return copy.GetValPerDiv(); }},
         {"reference power", CUITraceDiagramDlg::ID_REF_POWER, wxS("7m"), wxS("7.000 mW"), 7e-3,
          [&] { return copy.GetFocusPointValue(); }},
+        {"time per division", CUITraceDiagramDlg::ID_TIME_PER_DIV, wxS("100u"), wxS("100.000 us"), 100e-6,
+         [&] { return time.GetValPerDiv(); }},
+        {"reference time", CUITraceDiagramDlg::ID_REF_TIME, wxS("1m"), wxS("1.000 ms"), 1e-3,
+         [&] { return time.GetFocusPointValue(); }},
     };
     for (const SScaleField& entry : fields)
         ExpectOnlyNumbersTaken(dialog, entry);
+    // The reference time goes no further than the sensor's offset range.
+    double minimum = 0.0;
+    double maximum = 0.0;
+    window->GetReferenceTimeRange(time.GetFocusPointPos(), time.GetValPerDiv(), minimum, maximum);
+    ASSERT_GT(minimum, -1999.0);
+    auto* referenceTime = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CUITraceDiagramDlg::ID_REF_TIME));
+    ASSERT_NE(referenceTime, nullptr);
+    Enter(referenceTime, wxS("-1999"));
+    EXPECT_DOUBLE_EQ(time.GetFocusPointValue(), minimum);
+    Enter(referenceTime, wxS("1m"));
     Click(dialog, wxID_APPLY);
     EXPECT_DOUBLE_EQ(window->GetDiagramRecord().YAxis.GetFocusPointValue(), 7e-3);
     EXPECT_DOUBLE_EQ(window->GetDiagramRecord().YAxis.GetValPerDiv(), 2e-3);

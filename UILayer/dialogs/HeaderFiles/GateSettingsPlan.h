@@ -22,14 +22,20 @@ enum EGateField
 
 // One gate's page: the four field texts and the value each field falls back
 // to when its text does not parse (the fence start counted from the
-// trigger, as the table keeps it).
+// trigger, as the table keeps it): what the page last showed, the record
+// defaults until it showed anything.
 struct SGatePage
 {
     wxString Texts[GATE_FIELD_COUNT];
     double Memory[GATE_FIELD_COUNT] = {0.0, 0.00001, 0.0, 0.0};
 };
 
-// Commits the field of gate 0..3: rewrites the texts and the memory.
+// Takes what the page's texts show as the values its fields fall back to
+// (an unreadable text leaves its field's memory as it was).
+void RememberShownGateValues(SGatePage& page);
+
+// Commits the field of gate 0..3: rewrites the texts, an unreadable one
+// with what the page showed before it, and remembers what they now show.
 void CommitGateField(int gate, EGateField field, SGatePage& page);
 
 // The setting ids of gate 0..3 in the order they are stored: locked, gate

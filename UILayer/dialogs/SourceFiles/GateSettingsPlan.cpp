@@ -30,13 +30,10 @@ wxString Formatted(CUITimeValidation& times, double seconds)
     times.FormatTime(seconds, text);
     return text;
 }
-} // namespace
 
-void CommitGateField(int gate, EGateField field, SGatePage& page)
+void CorrectGateFields(CUITimeValidation& times, int gate, EGateField field, SGatePage& page)
 {
-    CUITimeValidation times;
     wxString* texts = page.Texts;
-    double* memory = page.Memory;
     const double start = ParsedOrZero(times, texts[GATE_FIELD_START]);
     const double length = ParsedOrZero(times, texts[GATE_FIELD_LENGTH]);
     const double fenceStart = ParsedOrZero(times, texts[GATE_FIELD_FENCE_START]);
@@ -55,13 +52,19 @@ void CommitGateField(int gate, EGateField field, SGatePage& page)
 
     bool readable = false;
     const double value = ParsedOrZero(times, texts[field], &readable);
+    if (!readable)
+    {
+        // The page's fence start counts from the gate start.
+        const double shown = page.Memory[field] - (field == GATE_FIELD_FENCE_START ? start : 0.0);
+        texts[field] = Formatted(times, shown);
+        return;
+    }
     texts[field] = Formatted(times, value);
 
     if ((field == GATE_FIELD_START || field == GATE_FIELD_LENGTH) &&
         value > static_cast<double>(static_cast<float>(GATE_TIME_LIMIT)))
     {
         texts[field] = wxS("999.999 s");
-        memory[field] = GATE_TIME_LIMIT;
         return;
     }
     if (fenceLength < 0.0)
@@ -74,31 +77,15 @@ void CommitGateField(int gate, EGateField field, SGatePage& page)
         texts[GATE_FIELD_LENGTH] = zeroText;
         return;
     }
-    if (!readable)
-    {
-        texts[field] = Formatted(times, field == GATE_FIELD_FENCE_START ? memory[field] - start : memory[field]);
-        return;
-    }
-    const auto remember = [&](double fenceStartFromGate) {
-        if (field == GATE_FIELD_FENCE_START)
-            memory[field] = start + fenceStartFromGate;
-        else if (field == GATE_FIELD_FENCE_LENGTH)
-            memory[field] = room;
-        else
-            memory[field] = value;
-    };
     if (!beyond && !negative)
-    {
-        remember(value);
-    }
-    else if (negative)
+        return;
+    if (negative)
     {
         texts[GATE_FIELD_FENCE_START] = zeroText;
     }
     else if (std::fabs(fenceLength) < 1e-13)
     {
         texts[GATE_FIELD_FENCE_START] = Formatted(times, length);
-        remember(length);
     }
     else if (room < 0.0)
     {
@@ -109,6 +96,27 @@ void CommitGateField(int gate, EGateField field, SGatePage& page)
     {
         texts[GATE_FIELD_FENCE_LENGTH] = Formatted(times, room);
     }
+}
+} // namespace
+
+void RememberShownGateValues(SGatePage& page)
+{
+    CUITimeValidation times;
+    double values[GATE_FIELD_COUNT] = {};
+    bool readable[GATE_FIELD_COUNT] = {};
+    for (int field = 0; field < GATE_FIELD_COUNT; ++field)
+        values[field] = ParsedOrZero(times, page.Texts[field], &readable[field]);
+    for (int field = 0; field < GATE_FIELD_COUNT; ++field)
+        if (readable[field])
+            page.Memory[field] = field == GATE_FIELD_FENCE_START ? values[GATE_FIELD_START] + values[field]
+                                                                  : values[field];
+}
+
+void CommitGateField(int gate, EGateField field, SGatePage& page)
+{
+    CUITimeValidation times;
+    CorrectGateFields(times, gate, field, page);
+    RememberShownGateValues(page);
 }
 
 int GateSettingId(int gate, EGateSetting setting)

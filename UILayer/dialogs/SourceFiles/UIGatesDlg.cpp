@@ -170,6 +170,10 @@ void CUIGatesDlg::TransferGatesToWindow()
         show(GATE_FIELD_FENCE_START, record.FenceStart - record.GateStart);
         show(GATE_FIELD_FENCE_LENGTH, record.FenceLength);
         m_locked[gate]->SetValue(record.Locked);
+        // A typo puts back what the page shows, not the record defaults.
+        for (int field = 0; field < GATE_FIELD_COUNT; ++field)
+            m_pages[gate].Texts[field] = m_fields[gate][field]->GetValue();
+        RememberShownGateValues(m_pages[gate]);
     }
 }
 

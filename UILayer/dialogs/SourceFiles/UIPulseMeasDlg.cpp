@@ -224,8 +224,9 @@ bool CUIPulseMeasDlg::ReadLevels()
     {
         const SEntryReading reading = m_unitless.ReadNumber(fields[index]->GetValue());
         levels[index] = TakeEntry(reading, ShownLevel(index), 0.0, 100.0);
-        // A number stays as typed; any other text shows the level taken.
-        if (!reading.IsNumber())
+        // A number within the range stays as typed; any other text, and a
+        // number beyond the range, shows the level taken.
+        if (!reading.IsNumber() || levels[index] != reading.Value)
             WriteField(fields[index], FixedText(levels[index], 3));
     }
     if (!(levels[0] > levels[1] && levels[1] > levels[2]))

@@ -47,9 +47,14 @@ public:
         // relative).
         bool RelativeDeviation = false;
         // Operand texts as the stage uses them: "None", a constant (a text
-        // beginning with a digit) or a measurement name.
+        // beginning with a digit) or a measurement name; a constant's value
+        // is read once, when the plan is built.
         wxString OperandA;
         wxString OperandB;
+        bool ConstantA = false;
+        bool ConstantB = false;
+        double ConstantValueA = 0.0;
+        double ConstantValueB = 0.0;
     };
 
     // Operand texts and counts from the four math entities.

@@ -4,7 +4,10 @@
 // limits).
 //
 // A feed is "None", a measurement that has a channel ("Meas 1".."Meas 4")
-// or a constant typed into the feed box. CMathFeedRules holds the rules
+// or a constant typed into the feed box. A constant that is unreadable or out
+// of range leaves the feed at its last accepted value: the column is judged
+// by that value while the text is typed, and the box shows it again when it
+// loses the focus and on Apply. CMathFeedRules holds the rules
 // that make a pair of feeds usable; the dialog disables a column whose
 // feeds are not. The dialog edits copies of the window's four math entities
 // and hands them back on OK and Apply; a Reset button takes a reference
@@ -38,10 +41,15 @@ public:
     const wxArrayString& GetFeedNames() const { return m_feedNames; }
     bool IsFeedName(const wxString& text) const { return m_feedNames.Index(text) != wxNOT_FOUND; }
 
+    // "None" or a measurement name.
+    bool IsMeasurementFeed(const wxString& text) const;
     // The stored form of a box text: "None" and "Meas n" as they are; a
     // constant read as a power or plain number (0 when unreadable) and
     // written "%g" with a point.
     wxString StoredFeedText(const wxString& text);
+    // The stored form of a box text as the box takes it: false (stored
+    // untouched) for a constant that is unreadable or beyond 1e-15 .. 1000 W.
+    bool EnteredFeed(const wxString& text, wxString& stored);
     // The shown form of a stored feed.
     wxString DisplayedFeedText(const wxString& stored);
     // EFeedPairCode of x with y.
@@ -107,12 +115,20 @@ private:
     void RefreshFeedChoices();
     bool ValidateAllFeeds();
     void ResetFeedBox(wxComboBox* box);
+    // The stored feed the box's text stands for, or the feed's last accepted
+    // one (the copy's) when the text is an unreadable or out-of-range
+    // constant (which 0: Feed 1, 1: Feed 2).
+    wxString FeedInForce(int i, int which);
+    // The box shows the feed in force, which the copy takes.
+    void CommitFeedBox(int i, int which);
+    wxComboBox* FeedBox(int i, int which) const { return which == 0 ? m_columns[i].feed1 : m_columns[i].feed2; }
     bool EvaluateFeeds(const wxString& feed1, const wxString& feed2, int i);
     bool IsRatio(int i) const;
     bool StoreReference(int i, double value);
     void TakeReferenceFromResult(int i);
 
     void OnFeed(int i);
+    void OnFeedFocusLost(wxFocusEvent& event);
     void OnOperation(int i);
 
     SValueColumn& ValueColumn(int i) override { return m_columns[i]; }

@@ -15,6 +15,7 @@
 #include "UIMainFrame.h"
 #include "UnitConversion.h"
 #include "UnitTexts.h"
+#include "ValueEntry.h"
 
 #include <wx/dc.h>
 #include <wx/timer.h>
@@ -867,10 +868,8 @@ void CUIContinuousNumericalDisplay::UpdatePanelInfo(bool isMeasurement, int e, i
             }
             else
             {
-                double number = 0.0;
-                feeds[feed].ToCDouble(&number);
                 wxString text;
-                m_formatter.FormatValueMilli(UNIT_WATT, number, text);
+                m_formatter.FormatValueMilli(UNIT_WATT, ReadFeedConstant(feeds[feed]).Value, text);
                 panel->SetFeedName(feed, text);
                 panel->SetFeedMeasurand(feed, wxEmptyString);
             }

@@ -1,9 +1,9 @@
 #include "ContinuousNumericalMaths.h"
 
 #include "ConfigEntities.h"
-#include "NumberText.h"
 #include "NumericalEntities.h"
 #include "UnitTexts.h"
+#include "ValueEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +16,6 @@ constexpr double LIMIT = 1e9;
 double ClampToLimit(double value)
 {
     return std::clamp(value, -LIMIT, LIMIT);
-}
-
-double ConstantValue(const wxString& text)
-{
-    double value = 0.0;
-    if (!TextToDouble(text, &value))
-        return 0.0;
-    return value;
 }
 } // namespace
 
@@ -105,10 +97,13 @@ std::shared_ptr<const CNumericalMathPlan> CNumericalMathPlan::Build(
         display.RelativeDeviation = !entity.RelativeChecked && entity.AbsMathUnit == UNIT_DELTA_PERCENT;
         display.OperandA = NoneText;
         display.OperandB = NoneText;
-        auto take = [&](const wxString& feed, wxString& operand) {
+        auto take = [&](const wxString& feed, wxString& operand, bool& constant, double& value) {
             if (IsConstant(feed))
             {
                 operand = feed;
+                constant = true;
+                // 0 when the text is no number.
+                value = ReadFeedConstant(feed).Value;
                 return;
             }
             if (!entity.Enabled || feed == NoneText)
@@ -118,8 +113,8 @@ std::shared_ptr<const CNumericalMathPlan> CNumericalMathPlan::Build(
             if (measurement >= 0)
                 ++plan->m_counts[measurement];
         };
-        take(entity.Feed1, display.OperandA);
-        take(entity.Feed2, display.OperandB);
+        take(entity.Feed1, display.OperandA, display.ConstantA, display.ConstantValueA);
+        take(entity.Feed2, display.OperandB, display.ConstantB, display.ConstantValueB);
     }
     return plan;
 }
@@ -142,13 +137,13 @@ void CNumericalMathPlan::Evaluate(int m, const double* const latest[MEASUREMENT_
             continue;
         const int index = j + MEASUREMENT_COUNT;
         double result = 0.0;
-        if (IsConstant(display.OperandA) || IsConstant(display.OperandB))
+        if (display.ConstantA || display.ConstantB)
         {
             const double own = latest[m] ? *latest[m] : 0.0;
-            if (IsConstant(display.OperandA))
-                CContinuousNumericalMaths::Compute(display.Operation, display.RelativeDeviation, ConstantValue(display.OperandA), own, result);
+            if (display.ConstantA)
+                CContinuousNumericalMaths::Compute(display.Operation, display.RelativeDeviation, display.ConstantValueA, own, result);
             else
-                CContinuousNumericalMaths::Compute(display.Operation, display.RelativeDeviation, own, ConstantValue(display.OperandB), result);
+                CContinuousNumericalMaths::Compute(display.Operation, display.RelativeDeviation, own, display.ConstantValueB, result);
             deliver(index, result, true);
             continue;
         }

@@ -100,6 +100,10 @@ CUIContinuousNumericalMathDlg::CUIContinuousNumericalMathDlg(CUIContinuousNumeri
 
 CUIContinuousNumericalMathDlg::~CUIContinuousNumericalMathDlg()
 {
+    // The toolkit's focus loss while the window goes reaches no feed.
+    for (int i = 0; i < COLUMNS; ++i)
+        for (int which = 0; which < 2; ++which)
+            FeedBox(i, which)->Unbind(wxEVT_KILL_FOCUS, &CUIContinuousNumericalMathDlg::OnFeedFocusLost, this);
     for (SColumn& column : m_columns)
         for (wxTextCtrl* field : {column.reference, column.upperValue, column.lowerValue})
             m_focusHandler.Detach(field);
@@ -184,6 +188,8 @@ void CUIContinuousNumericalMathDlg::BindHandlers()
             Bind(
                 wxEVT_TEXT, [this, i](wxCommandEvent&) { OnFeed(i); }, id);
         }
+        for (int which = 0; which < 2; ++which)
+            FeedBox(i, which)->Bind(wxEVT_KILL_FOCUS, &CUIContinuousNumericalMathDlg::OnFeedFocusLost, this);
         Bind(
             wxEVT_CHOICE, [this, i](wxCommandEvent&) { OnOperation(i); }, ID_OPERATION - i);
     }
@@ -407,6 +413,34 @@ void CUIContinuousNumericalMathDlg::ResetFeedBox(wxComboBox* box)
     box->SelectAll();
 }
 
+void CUIContinuousNumericalMathDlg::OnFeedFocusLost(wxFocusEvent& event)
+{
+    event.Skip();
+    for (int i = 0; i < COLUMNS; ++i)
+        for (int which = 0; which < 2; ++which)
+            if (FeedBox(i, which)->GetId() == event.GetId())
+                CommitFeedBox(i, which);
+}
+
+wxString CUIContinuousNumericalMathDlg::FeedInForce(int i, int which)
+{
+    wxString stored;
+    if (m_rules.EnteredFeed(FeedBox(i, which)->GetValue(), stored))
+        return stored;
+    return which == 0 ? m_copies[i].Feed1 : m_copies[i].Feed2;
+}
+
+void CUIContinuousNumericalMathDlg::CommitFeedBox(int i, int which)
+{
+    const wxString stored = FeedInForce(i, which);
+    (which == 0 ? m_copies[i].Feed1 : m_copies[i].Feed2) = stored;
+    wxComboBox* box = FeedBox(i, which);
+    const wxString shown = m_rules.DisplayedFeedText(stored);
+    // A measurement or "None" stays as it is; a constant shows its value.
+    if (box->GetValue() != stored && box->GetValue() != shown)
+        SetFeedText(box, shown);
+}
+
 void CUIContinuousNumericalMathDlg::SwitchColumnOff(int i)
 {
     m_columns[i].view->Disable();
@@ -421,6 +455,9 @@ bool CUIContinuousNumericalMathDlg::ValidateAllFeeds()
     int first[COLUMNS] = {};
     int second[COLUMNS] = {};
     bool errors = false;
+    for (int i = 0; i < COLUMNS; ++i)
+        for (int which = 0; which < 2; ++which)
+            CommitFeedBox(i, which);
     for (int i = 0; i < COLUMNS; ++i)
     {
         first[i] = m_rules.CheckFeedPair(m_columns[i].feed1->GetValue(), m_columns[i].feed2->GetValue());
@@ -474,7 +511,7 @@ void CUIContinuousNumericalMathDlg::OnFeed(int i)
 {
     if (m_fillingFeeds)
         return;
-    EvaluateFeeds(m_columns[i].feed1->GetValue(), m_columns[i].feed2->GetValue(), i);
+    EvaluateFeeds(FeedInForce(i, 0), FeedInForce(i, 1), i);
     EnableApply();
 }
 

@@ -20,10 +20,11 @@ enum EMathFeedCheck
 
 // True for "Trace 1" .. "Trace 4" (any text beginning with "Trace ").
 bool IsTraceFeed(const wxString& feed);
-// A typed feed as it is stored: "None" and trace feeds unchanged, any other
-// text read as a power in W ("1 mW" gives "0.001"; a number without unit is
-// taken as W) and written with "%g" and a decimal point.
-wxString ConvertEnteredFeed(const wxString& text);
+// A typed feed as it is stored: "None" and trace feeds unchanged, a constant
+// (ReadFeedConstant: "1 mW" gives "0.001", a number without unit is taken
+// as W) within 1e-15 .. 1000 W in its stored form. False for a text that is
+// no constant or one out of range: the feed keeps what it had.
+bool ConvertEnteredFeed(const wxString& text, wxString& stored);
 // A stored feed as the combo box shows it: trace feeds and "None" as they
 // are, a constant as a power text with unit ("1.0 mW").
 wxString FeedDisplayText(const wxString& stored);
@@ -31,8 +32,8 @@ wxString FeedDisplayText(const wxString& stored);
 // 1 a feed is "None", 2 both equal, 3 no trace among them, 7 a constant not
 // within 1e-15 .. 1000 W, else 0.
 int CheckFeedPair(const wxString& feed1, const wxString& feed2);
-// 6 when the operation is "Ratio" and the constant divisor, as typed, is not
-// a plain number of magnitude 1e-32 or more; else 0.
+// 6 when the operation is "Ratio" and the constant divisor is no constant
+// of magnitude 1e-32 or more; else 0.
 int CheckRatioConstant(const wxString& feed2, const wxString& operationText);
 bool IsMathRowValid(const wxString& feed1, const wxString& feed2, const wxString& operationText);
 

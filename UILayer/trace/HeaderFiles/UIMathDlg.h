@@ -3,6 +3,11 @@
 // its controls only; OK and Apply write them into the window's four math
 // records (under the window's configuration lock), which then rebuilds its
 // math lists and tables. Modeless, at most one per window.
+//
+// A feed box holds "None", a trace or a constant power. A text that is no
+// constant, or a constant out of range, leaves the feed at its last accepted
+// value: the row is judged by that value while the text is typed, and the
+// box shows it again when it loses the focus, on OK and on Apply.
 #pragma once
 
 #include "ProgramDialog.h"
@@ -55,6 +60,12 @@ private:
     void RefillFeedControls();
     int RowOf(int id, const int (&ids)[4]) const;
     bool IsRowValid(int row) const;
+    // The stored feed that the box's text stands for, or the feed's last
+    // accepted one when the text is no feed (which 0: Feed 1, 1: Feed 2).
+    wxString FeedInForce(int row, int which) const;
+    // The box shows the feed in force, which becomes the accepted one.
+    void CommitFeed(int row, int which);
+    wxComboBox* FeedBox(int row, int which) const { return which == 0 ? m_pFeedOne[row] : m_pFeedTwo[row]; }
     void EnableRowControls(int row, bool valid);
     bool CheckViewedOperations();
     bool CheckMathKinds() const;
@@ -63,6 +74,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnViewCheck(wxCommandEvent& event);
     void OnFeedText(wxCommandEvent& event);
+    void OnFeedFocusLost(wxFocusEvent& event);
     void OnChanged(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
@@ -78,6 +90,7 @@ private:
     wxCheckBox* m_pPulse[4] = {};
     wxCheckBox* m_pGate[4] = {};
     wxCheckBox* m_pTimeslot[4] = {};
+    wxString m_acceptedFeeds[4][2];
     wxString m_feedChoices[4];
     int m_feedChoiceCount = 0;
     wxString m_windowName;

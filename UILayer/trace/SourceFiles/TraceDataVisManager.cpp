@@ -11,6 +11,7 @@
 #include "TraceUnitMode.h"
 #include "UITraceDisplay.h"
 #include "UnitConversion.h"
+#include "ValueEntry.h"
 
 #include <algorithm>
 #include <new>
@@ -220,8 +221,9 @@ bool CUITraceDataVisManager::ConstantFeed(int math, int feed, double& value)
     if (cached.text != text)
     {
         cached.text = text;
-        cached.value = 0.0;
-        cached.isConstant = TextToDouble(text, &cached.value);
+        const SEntryReading constant = ReadFeedConstant(text);
+        cached.value = constant.Value;
+        cached.isConstant = constant.IsNumber();
     }
     value = cached.value;
     return cached.isConstant;

@@ -1,60 +1,40 @@
 #include "TraceMathDlgRules.h"
 
 #include "ConfigEntities.h"
-#include "NumberText.h"
 #include "UIPowerValidation.h"
+#include "ValueEntry.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
-
-namespace
-{
-const wxChar* const WattUnit = wxS("Watt, 1");
-
-// The whole text, blanks around it aside, is one number ("1 mW" is not).
-bool ReadPlainNumber(const wxString& text, double& value)
-{
-    wxString trimmed = text;
-    trimmed.Trim(true).Trim(false);
-    trimmed.Replace(wxS(","), wxS("."));
-    if (trimmed.empty())
-        return false;
-    const std::string narrow(trimmed.ToAscii());
-    const char* begin = narrow.c_str();
-    char* end = nullptr;
-    value = ReadCNumber(begin, &end);
-    return end != begin && *end == '\0' && std::isfinite(value);
-}
-} // namespace
 
 bool IsTraceFeed(const wxString& feed)
 {
     return feed.StartsWith(wxS("Trace "));
 }
 
-wxString ConvertEnteredFeed(const wxString& text)
+bool ConvertEnteredFeed(const wxString& text, wxString& stored)
 {
     if (text == NoneText || IsTraceFeed(text))
-        return text;
-    CUIPowerValidation power;
-    double watts = 0.0;
-    power.ParsePower(WattUnit, text, watts);
-    wxString stored = wxString::Format(wxS("%g"), watts);
-    stored.Replace(wxS(","), wxS("."));
-    return stored;
+    {
+        stored = text;
+        return true;
+    }
+    const SEntryReading constant = ReadFeedConstant(text);
+    if (!constant.IsNumber() || !IsFeedConstantInRange(constant.Value))
+        return false;
+    stored = FeedConstantText(constant.Value);
+    return true;
 }
 
 wxString FeedDisplayText(const wxString& stored)
 {
     if (stored == NoneText || IsTraceFeed(stored))
         return stored;
-    double watts = 0.0;
-    if (!TextToDouble(stored, &watts))
+    const SEntryReading constant = ReadFeedConstant(stored);
+    if (!constant.IsNumber())
         return stored;
     CUIPowerValidation power;
     wxString text;
-    power.FormatPowerText(WattUnit, false, watts, text);
+    power.FormatPowerText(wxS("Watt, 1"), false, constant.Value, text);
     return text;
 }
 
@@ -70,8 +50,8 @@ int CheckFeedPair(const wxString& feed1, const wxString& feed2)
     {
         if (IsTraceFeed(*feed))
             continue;
-        double value = 0.0;
-        if (!TextToDouble(ConvertEnteredFeed(*feed), &value) || !(value >= 1e-15 && value <= 1000.0))
+        const SEntryReading constant = ReadFeedConstant(*feed);
+        if (!constant.IsNumber() || !IsFeedConstantInRange(constant.Value))
             return MATH_CONSTANT_OUT_OF_RANGE;
     }
     return MATH_FEEDS_VALID;
@@ -81,8 +61,8 @@ int CheckRatioConstant(const wxString& feed2, const wxString& operationText)
 {
     if (IsTraceFeed(feed2) || operationText != wxS("Ratio"))
         return MATH_FEEDS_VALID;
-    double value = 0.0;
-    if (!ReadPlainNumber(feed2, value) || std::fabs(value) < 1e-32)
+    const SEntryReading constant = ReadFeedConstant(feed2);
+    if (!constant.IsNumber() || std::fabs(constant.Value) < 1e-32)
         return MATH_RATIO_CONSTANT_ZERO;
     return MATH_FEEDS_VALID;
 }

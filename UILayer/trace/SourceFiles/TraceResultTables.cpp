@@ -7,6 +7,7 @@
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceMarkerEntity.h"
 #include "UIValueFormatter.h"
+#include "ValueEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,10 +142,8 @@ wxString MathFeedLabel(const wxString& feed, const CUITraceConfigDlgEntity (&tra
 {
     if (IsConstantFeed(feed))
     {
-        double value = 0.0;
-        TextToDouble(feed, &value);
         wxString text;
-        CUIValueFormatter().FormatValueMilli(wxS("W"), value, text);
+        CUIValueFormatter().FormatValueMilli(wxS("W"), ReadFeedConstant(feed).Value, text);
         return text;
     }
     const int trace = TraceFeedIndex(feed);

@@ -19,6 +19,7 @@
 #include "UITraceDisplay.h"
 #include "UITraceFrame.h"
 #include "UITraceMarkerEntity.h"
+#include "ValueEntry.h"
 
 #include <tinyxml.h>
 
@@ -460,8 +461,9 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 continue;
             CUITraceMathDlgEntity& math = entities.MathEntities[i];
             math.View = ReadBoolElement(e, "View", false);
-            math.Feed1 = ReadStringElement(e, "Feed1", wxS("None"));
-            math.Feed2 = ReadStringElement(e, "Feed2", wxS("None"));
+            // A constant is read once, here, into its stored form.
+            math.Feed1 = NormalizedFeedText(ReadStringElement(e, "Feed1", wxS("None")));
+            math.Feed2 = NormalizedFeedText(ReadStringElement(e, "Feed2", wxS("None")));
             math.SetStoredOperation(ReadIntElement(e, "Operation", 0));
             math.Pulse = ReadBoolElement(e, "Pulse", false);
             math.Gate = ReadBoolElement(e, "Gate", false);

@@ -85,6 +85,9 @@ wxEND_EVENT_TABLE()
       m_pWindow(window)
 {
     CreateControls();
+    for (int m = 0; m < 4; ++m)
+        for (int which = 0; which < 2; ++which)
+            FeedBox(m, which)->Bind(wxEVT_KILL_FOCUS, &CUIMathDlg::OnFeedFocusLost, this);
     EnableApply(false);
     FillFeedChoices();
     UpdateAllControls();
@@ -92,6 +95,10 @@ wxEND_EVENT_TABLE()
 
 CUIMathDlg::~CUIMathDlg()
 {
+    // The toolkit's focus loss while the window goes reaches no feed.
+    for (int m = 0; m < 4; ++m)
+        for (int which = 0; which < 2; ++which)
+            FeedBox(m, which)->Unbind(wxEVT_KILL_FOCUS, &CUIMathDlg::OnFeedFocusLost, this);
     if (m_pWindow)
         m_pWindow->ConfigDialogClosed(this);
 }
@@ -183,6 +190,8 @@ void CUIMathDlg::RefillFeedControls()
                 combo->Append(m_feedChoices[i]);
             combo->Append(NoneText);
         }
+        m_acceptedFeeds[m][0] = entities.MathEntities[m].Feed1;
+        m_acceptedFeeds[m][1] = entities.MathEntities[m].Feed2;
         // The text events revalidate the rows.
         m_pFeedOne[m]->SetValue(FeedDisplayText(entities.MathEntities[m].Feed1));
         m_pFeedTwo[m]->SetValue(FeedDisplayText(entities.MathEntities[m].Feed2));
@@ -246,8 +255,26 @@ int CUIMathDlg::RowOf(int id, const int (&ids)[4]) const
 
 bool CUIMathDlg::IsRowValid(int row) const
 {
-    return IsMathRowValid(m_pFeedOne[row]->GetValue(), m_pFeedTwo[row]->GetValue(),
-                          m_pOperation[row]->GetValue());
+    return IsMathRowValid(FeedInForce(row, 0), FeedInForce(row, 1), m_pOperation[row]->GetValue());
+}
+
+wxString CUIMathDlg::FeedInForce(int row, int which) const
+{
+    wxString stored;
+    if (ConvertEnteredFeed(FeedBox(row, which)->GetValue(), stored))
+        return stored;
+    return m_acceptedFeeds[row][which];
+}
+
+void CUIMathDlg::CommitFeed(int row, int which)
+{
+    const wxString stored = FeedInForce(row, which);
+    m_acceptedFeeds[row][which] = stored;
+    wxComboBox* box = FeedBox(row, which);
+    const wxString shown = FeedDisplayText(stored);
+    // A trace or "None" stays as typed; a constant shows its value.
+    if (box->GetValue() != stored && box->GetValue() != shown)
+        box->ChangeValue(shown);
 }
 
 void CUIMathDlg::EnableRowControls(int row, bool valid)
@@ -282,7 +309,7 @@ bool CUIMathDlg::CheckMathKinds() const
 {
     std::vector<SMathKindRow> rows;
     for (int m = 0; m < 4; ++m)
-        rows.push_back({m_pFeedOne[m]->GetValue() != NoneText && m_pFeedTwo[m]->GetValue() != NoneText,
+        rows.push_back({FeedInForce(m, 0) != NoneText && FeedInForce(m, 1) != NoneText,
                         m_pView[m]->GetValue(), m_pOperation[m]->GetSelection()});
     return ::CheckMathKinds(rows, m_pWindow && m_pWindow->IsPowerTraceShown());
 }
@@ -295,6 +322,8 @@ bool CUIMathDlg::UpdateEntity()
     bool valid[4];
     for (int m = 0; m < 4; ++m)
     {
+        CommitFeed(m, 0);
+        CommitFeed(m, 1);
         valid[m] = IsRowValid(m);
         EnableRowControls(m, valid[m]);
     }
@@ -304,8 +333,8 @@ bool CUIMathDlg::UpdateEntity()
         for (int m = 0; m < 4; ++m)
         {
             CUITraceMathDlgEntity& entity = entities.MathEntities[m];
-            entity.Feed1 = m_pFeedOne[m]->GetValue();
-            entity.Feed2 = m_pFeedTwo[m]->GetValue();
+            entity.Feed1 = FeedInForce(m, 0);
+            entity.Feed2 = FeedInForce(m, 1);
             entity.Enabled = valid[m];
         }
     }
@@ -320,8 +349,8 @@ bool CUIMathDlg::UpdateEntity()
     for (int m = 0; m < 4; ++m)
     {
         CUITraceMathDlgEntity& record = records[m];
-        record.Feed1 = ConvertEnteredFeed(m_pFeedOne[m]->GetValue());
-        record.Feed2 = ConvertEnteredFeed(m_pFeedTwo[m]->GetValue());
+        record.Feed1 = FeedInForce(m, 0);
+        record.Feed2 = FeedInForce(m, 1);
         record.OperationCode = m_pOperation[m]->GetSelection();
         record.Operation = CUIBaseMathDlgEntity::OperationIndex(m_pOperation[m]->GetValue());
         record.View = m_pView[m]->GetValue();
@@ -348,6 +377,15 @@ void CUIMathDlg::OnFeedText(wxCommandEvent& event)
         row = RowOf(id, FeedTwoIds);
     EnableRowControls(row, IsRowValid(row));
     EnableApply(true);
+}
+
+void CUIMathDlg::OnFeedFocusLost(wxFocusEvent& event)
+{
+    event.Skip();
+    for (int m = 0; m < 4; ++m)
+        for (int which = 0; which < 2; ++which)
+            if (FeedBox(m, which)->GetId() == event.GetId())
+                CommitFeed(m, which);
 }
 
 void CUIMathDlg::OnViewCheck(wxCommandEvent& event)

@@ -173,7 +173,7 @@ wxEND_EVENT_TABLE()
     // The fields as wide as their longest values (the fixed layout's fit
     // gives the rest their sizes when the dialog is first shown).
     for (wxTextCtrl* field : {m_pRefTime, m_pTimePerDiv})
-        WidenFieldFor(field, wxS("-999.999 ms"));
+        WidenFieldFor(field, wxS("-1000.000 s"));
     for (wxTextCtrl* field : {m_pRefPower, m_pPowerPerDiv})
         WidenFieldFor(field, wxS("-100.000 dBuV"));
     EnableApply(false);
@@ -514,7 +514,7 @@ void CUITraceDiagramDlg::OnReferenceTime(wxCommandEvent&)
         m_pWindow->GetReferenceTimeRange(position, m_pCopy->XAxis.GetValPerDiv(), minimum, maximum);
     double seconds = 0.0;
     if (EntryValueToTake(m_timeEntry.ReadTime(m_pRefTime->GetValue()), minimum, maximum, seconds))
-        m_pCopy->XAxis.SetFocusPoint(position, seconds);
+        m_pCopy->XAxis.SetFocusPoint(position, LimitEntryToRange(seconds, minimum, maximum));
     wxString text;
     m_timeEntry.FormatTime(m_pCopy->XAxis.GetFocusPointValue(), text);
     WriteEntry(m_pRefTime, text);

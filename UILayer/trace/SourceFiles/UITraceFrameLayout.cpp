@@ -38,6 +38,9 @@ namespace
 constexpr int CAPTION_TEXT_X = 8;
 // The control panel's width as designed; its controls may need more.
 constexpr int CONTROL_PANEL_WIDTH = 210;
+// The reference time field shows this text whole, its minus sign included,
+// also while it has the focus; the strip's fit moves its neighbours.
+const wxChar* const LongestReferenceTime = wxS("-1000.000 s");
 
 template <class T> T* Checked(T* window)
 {
@@ -277,6 +280,7 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
     caption(ID_TIME_SCALE_CAPTION, wxS("TimeScaleLineText"), wxS("Time Scale"), 289);
     label(ID_REF_TIME_LABEL, wxS("Text"), wxS("Reference Time"), wxPoint(17, 313));
     m_pFocusTimeTextCtrl = text(ID_REF_TIME_TEXT, wxS("m_pFocusTimeTextCtrl"), wxPoint(17, 328), wxTE_PROCESS_ENTER);
+    WidenFieldFor(m_pFocusTimeTextCtrl, LongestReferenceTime);
     spin(ID_REF_TIME_SPIN, wxPoint(98, 328));
     wxButton* reset =
         button(ID_RESET_TIME_BUTTON, wxS("m_pXAxisResetBtn"), wxS("Reset"), wxPoint(124, 328), wxSize(56, 21));
@@ -343,6 +347,8 @@ void CUITraceFrame::OnControlPanelShown()
     if (m_controlPanelRefitted || !m_pControlPanel || !m_pControlPanel->IsShownOnScreen())
         return;
     m_controlPanelRefitted = true;
+    // Measured again now that the field is on screen.
+    WidenFieldFor(m_pFocusTimeTextCtrl, LongestReferenceTime);
     m_controlPanelWidth = FitFixedControlStrip(m_pControlPanel, CONTROL_PANEL_WIDTH);
     m_pControlPanel->SetMinSize(wxDefaultSize);
     FitControlPanelWidth();

@@ -585,7 +585,7 @@ void CUITraceFrame::OnRefTimeEnter(wxCommandEvent&)
                           seconds))
         WriteField(m_pFocusTimeTextCtrl, FormatTime(m_pEntitySet->Diagram->XAxis.GetFocusPointValue()));
     else
-        SetReferenceTime(seconds);
+        SetReferenceTime(LimitEntryToRange(seconds, minimum, maximum));
     RefreshDisplay();
 }
 
@@ -594,7 +594,11 @@ void CUITraceFrame::StepReferenceTime(bool up)
     if (!SpinAccepted(m_lastRefTimeSpin))
         return;
     const CAxisAttribute& axis = m_pEntitySet->Diagram->XAxis;
-    SetReferenceTime(axis.GetFocusPointValue() + (up ? axis.GetValPerDiv() : -axis.GetValPerDiv()));
+    double minimum = 0.0;
+    double maximum = 0.0;
+    GetReferenceTimeRange(axis.GetFocusPointPos(), axis.GetValPerDiv(), minimum, maximum);
+    const double step = up ? axis.GetValPerDiv() : -axis.GetValPerDiv();
+    SetReferenceTime(LimitEntryToRange(axis.GetFocusPointValue() + step, minimum, maximum));
     SetTaskModified(true);
     RefreshDisplay();
 }

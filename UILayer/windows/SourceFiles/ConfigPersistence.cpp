@@ -7,6 +7,7 @@
 #include "SensorText.h"
 #include "TaskFileValues.h"
 #include "TimeSlotList.h"
+#include "ValueEntry.h"
 
 #include <tinyxml.h>
 
@@ -303,8 +304,9 @@ void ReadMathEntity(const TiXmlElement* element, CUIContinuousNumericalMathDlgEn
     entity.View = ReadBoolElement(element, "View", false);
     entity.Enabled = ReadBoolElement(element, "Enabled", false);
     entity.RelativeChecked = ReadBoolElement(element, "RelativeChecked", false);
-    entity.Feed1 = ReadShortText(element, "Feed1", wxS("None"), MaxChannelNameLength);
-    entity.Feed2 = ReadShortText(element, "Feed2", wxS("None"), MaxChannelNameLength);
+    // A constant is read once, here, into its stored form.
+    entity.Feed1 = NormalizedFeedText(ReadShortText(element, "Feed1", wxS("None"), MaxChannelNameLength));
+    entity.Feed2 = NormalizedFeedText(ReadShortText(element, "Feed2", wxS("None"), MaxChannelNameLength));
     entity.Operation = CUIBaseMathDlgEntity::OperationIndex(ReadShortText(element, "Operation", wxS("Ratio")));
     entity.AbsMathUnit = ReadShortText(element, "AbsMathUnit", wxS("dB"));
     entity.AbsUnitIndex = ReadIntElement(element, "AbsUnitIndex", 1);
