@@ -305,7 +305,12 @@ TEST_F(NumericalRecordingTest, SnapshotThatCannotBeWrittenIsReported)
         {"file is a folder", [&] { wxRemoveFile(path); wxMkdir(path); return path; }, [&] { wxRmdir(path); },
          "Is a directory"},
         {"Snapshots folder is a file",
-         [&] { wxFileName::Rmdir(snapshots, wxPATH_RMDIR_RECURSIVE); std::ofstream(snapshots.ToStdString()) << "x"; return snapshots; },
+         [&]
+         {
+             wxFileName::Rmdir(snapshots, wxPATH_RMDIR_RECURSIVE);
+             std::ofstream(snapshots.ToStdString()) << "x";
+             return snapshots;
+         },
          [&] { wxRemoveFile(snapshots); }, "exists as a file"},
         {"data folder cannot be made",
          [&] { wxRenameFile(data, dataAway); std::ofstream(data.ToStdString()) << "x"; return data; },
