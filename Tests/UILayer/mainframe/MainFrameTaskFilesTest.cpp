@@ -482,6 +482,55 @@ TEST_F(MainFrameTaskFilesTest, SpecialFilesAreRefusedWithTheLoadError)
     }
 }
 
+// A task file that is not there is reported as not found, with its whole
+// path, however it was asked for: File > Open (the file went after it was
+// chosen), the command line (relative to the folder the program started
+// in) and the load itself. It is not called damaged.
+TEST_F(MainFrameTaskFilesTest, AMissingTaskFileIsReportedNotFoundWithItsPath)
+{
+    Command(ID_MENU_NEW_GATED);
+    m_boxes.SetAnswer(wxNO);
+    const wxString missing = m_folder.FileName("gone.tsk");
+    const wxString relative = wxS("not-here-either.tsk");
+    const wxString relativeWhole = wxFileName::GetCwd() + wxS("/") + relative;
+    enum class EWay { Open, CommandLine, Load };
+    const struct
+    {
+        EWay way;
+        wxString path;
+        wxString shown;
+    } cases[] = {{EWay::Open, missing, missing},
+                 {EWay::CommandLine, relative, relativeWhole},
+                 {EWay::Load, missing, missing}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.ToStdString());
+        const size_t before = m_boxes.Boxes().size();
+        if (c.way == EWay::Open)
+        {
+            m_choosers.QueueAnswer(c.path);
+            Command(ID_MENU_OPEN_TASK);
+        }
+        else if (c.way == EWay::CommandLine)
+        {
+            Command(ID_MENU_CLOSE_TASK);
+            CUIMainFrameApp::SetStartupTaskFile(CUIMainFrameApp::ParseStartupTaskFile(
+                wxArrayString(2, std::vector<wxString>{wxS("hvmeva"), c.path}.data())));
+            RunStartupStep();
+        }
+        else
+            m_frame->LoadTaskFile(c.path, false);
+        // After the save question, if any: the one message.
+        ASSERT_LT(before, m_boxes.Boxes().size());
+        for (size_t box = before; box < m_boxes.Boxes().size(); ++box)
+            EXPECT_NE(wxString(wxS("Error [H&V MEVA]")), m_boxes.Boxes()[box].caption) << "called damaged";
+        EXPECT_EQ(c.shown + wxS(" was not found."), m_boxes.Boxes().back().text);
+        EXPECT_EQ(wxString(PRODUCT_TITLE), m_boxes.Boxes().back().caption);
+        EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+        EXPECT_FALSE(m_frame->IsLoadingTask());
+    }
+}
+
 TEST_F(MainFrameTaskFilesTest, LoadAsksToSaveTheModifiedTaskFirst)
 {
     OpenModifiedTask();

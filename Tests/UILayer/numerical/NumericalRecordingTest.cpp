@@ -17,17 +17,21 @@
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
 #include "UnitRange.h"
+#include "UserDataFolder.h"
 
 #include <PlotCtrl/PlotCtrl.h>
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace HvTest;
@@ -275,6 +279,62 @@ TEST_F(NumericalRecordingTest, SnapshotOnAFullDiskIsReported)
     EXPECT_EQ(window->GetSnapButton()->GetLabel(), wxS("** Saved **"));
     const std::string text = ReadAll(path);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// A snapshot that finds no place to go says so once, naming the file and
+// what stood in the way, and does not claim to be saved. The tests run as
+// root, so a file or folder in the wrong place stands in for one that is
+// not writable.
+TEST_F(NumericalRecordingTest, SnapshotThatCannotBeWrittenIsReported)
+{
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    const wxString path = window->GetSnapshotFilePath();
+    const wxString snapshots = wxFileName(path).GetPath();
+    const wxString data = GetUserDataFolder().BeforeLast('/');
+    const wxString dataAway = data + wxS(".away");
+    struct SCase
+    {
+        const char* name;
+        // Puts the obstacle in place; the blocked path the message names.
+        std::function<wxString()> block;
+        std::function<void()> unblock;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"file is a folder", [&] { wxRemoveFile(path); wxMkdir(path); return path; }, [&] { wxRmdir(path); },
+         "Is a directory"},
+        {"Snapshots folder is a file",
+         [&]
+         {
+             wxFileName::Rmdir(snapshots, wxPATH_RMDIR_RECURSIVE);
+             std::ofstream(snapshots.ToStdString()) << "x";
+             return snapshots;
+         },
+         [&] { wxRemoveFile(snapshots); }, "exists as a file"},
+        {"data folder cannot be made",
+         [&] { wxRenameFile(data, dataAway); std::ofstream(data.ToStdString()) << "x"; return data; },
+         [&] { wxRemoveFile(data); wxRenameFile(dataAway, data); }, "exists as a file"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString blocked = c.block();
+        const size_t before = m_boxes.Boxes().size();
+        window->TakeSnapshot();
+        const std::vector<SRecordedBox> shown = m_boxes.Boxes();
+        c.unblock();
+        ASSERT_EQ(shown.size(), before + 1);
+        EXPECT_EQ(shown.back().caption, wxS("Error"));
+        EXPECT_NE(shown.back().text.Find(path), wxNOT_FOUND) << shown.back().text;
+        EXPECT_NE(shown.back().text.Find(blocked), wxNOT_FOUND) << shown.back().text;
+        EXPECT_NE(shown.back().text.Find(c.reason), wxNOT_FOUND) << shown.back().text;
+        EXPECT_EQ(window->GetSnapButton()->GetLabel(), wxS("Snap"));
+    }
+    // With the way clear again the snapshot is saved.
+    window->TakeSnapshot();
+    EXPECT_EQ(window->GetSnapButton()->GetLabel(), wxS("** Saved **"));
+    EXPECT_TRUE(wxFileExists(path));
 }
 
 TEST_F(NumericalRecordingTest, SnapshotFieldsAreQuotedWhenNeeded)

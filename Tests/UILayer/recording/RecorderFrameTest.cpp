@@ -251,6 +251,53 @@ TEST_F(RecorderFrameTest, ExportWritesThePanelCurveThroughTheFileDialog)
     EXPECT_EQ(ReadAll(second), "0,0;0,0000015;;\"A;B \"\"x\"\"\";s;W\n");
 }
 
+// Save Data... to a place that cannot take the file tells the user which
+// file and why, once; no file is made.
+TEST_F(RecorderFrameTest, ExportThatCannotBeWrittenIsReported)
+{
+    CRecordingFileChoosers choosers;
+    CRecordingMessageBoxes boxes;
+    m_frame->GetPanel(0)->AddCurve({0.0, 0.001}, {-12.34, -12.3});
+    // A file where the chosen folder should be stands in for a folder that
+    // is not writable (the tests run as root).
+    m_folder.Write("plain", "x");
+    const wxString path = m_folder.FileName("plain/export.csv");
+    choosers.QueueAnswer(path);
+    wxCommandEvent menu(wxEVT_MENU, ID_RECORDER_SAVE_DATA);
+    m_frame->GetEventHandler()->ProcessEvent(menu);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, wxS("Error"));
+    EXPECT_EQ(boxes.Boxes()[0].parent, m_frame);
+    EXPECT_NE(boxes.Boxes()[0].text.Find(path), wxNOT_FOUND) << boxes.Boxes()[0].text;
+    EXPECT_NE(boxes.Boxes()[0].text.Find(wxS("Not a directory")), wxNOT_FOUND) << boxes.Boxes()[0].text;
+}
+
+// A run whose files cannot be made records nothing: the box says nothing
+// was written, and the window shows the run ended rather than "Stop" and
+// the names of files that do not exist.
+TEST_F(RecorderFrameTest, RunWhoseFilesCannotBeMadeEnds)
+{
+    CRecordingMessageBoxes boxes;
+    m_folder.Write("plain", "x");
+    m_frame->DestroyWindow();
+    m_frame = new CRecorderFrame(nullptr, wxID_ANY, "Recorder", wxDefaultPosition, wxDefaultSize,
+                                 CRecorderFrame::RECORDER_STYLE, m_folder.FileName("plain/Recording"));
+    ASSERT_NE(m_frame->GetRecorder(), nullptr);
+    SetRecorderClock(&FixedClock);
+    AddTrack(0, "Meas 1", "dBm");
+    TickRecordToDisk(true);
+    Click(ID_RECORDER_START_STOP);
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Boxes().empty(); }));
+    DispatchPendingEvents();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const wxString text = boxes.Boxes()[0].text;
+    EXPECT_NE(text.Find(m_folder.FileName("plain/Recording/Rec_20170925-135644_Track1.csv")), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find(wxS("what was written is kept")), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find(wxS("nothing was written")), wxNOT_FOUND) << text;
+    EXPECT_EQ(static_cast<wxButton*>(m_frame->FindWindow(ID_RECORDER_START_STOP))->GetLabel(), wxS("Start"));
+    EXPECT_TRUE(m_frame->GetFileNameText().empty()) << m_frame->GetFileNameText();
+}
+
 TEST_F(RecorderFrameTest, EveryRunRecordsToFilesOfItsOwn)
 {
     SetRecorderClock(&FixedClock);

@@ -493,6 +493,9 @@ private:
     void OnCloseWindowCommand(wxCommandEvent& event);
     void OnCloseAll(wxCommandEvent& event);
     void OnActivateNext(wxCommandEvent& event);
+    // Runs the menu command of an accelerator before the focused control
+    // can take the key (see MenuShortcuts.h).
+    void OnMenuShortcutKey(wxKeyEvent& event);
     void OnActivatePrevious(wxCommandEvent& event);
     void OnActivateWindowItem(wxCommandEvent& event);
     void OnMenuOpen(wxMenuEvent& event);

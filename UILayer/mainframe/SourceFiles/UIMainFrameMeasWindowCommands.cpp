@@ -73,6 +73,7 @@ void CUIMainFrame::InitMeasWindowSupport()
     Bind(wxEVT_MENU, &CUIMainFrame::OnActivateWindowItem, this, ID_MENU_ACTIVATE_WINDOW_FIRST,
          ID_MENU_ACTIVATE_WINDOW_LAST);
     Bind(wxEVT_MENU_OPEN, &CUIMainFrame::OnMenuOpen, this);
+    Bind(wxEVT_CHAR_HOOK, &CUIMainFrame::OnMenuShortcutKey, this);
     for (int id : {ID_MENU_HELP_INDEX, ID_TOOL_HELP})
         Bind(wxEVT_MENU, &CUIMainFrame::OnHelpCommand, this, id);
     Bind(wxEVT_HELP, &CUIMainFrame::OnHelpEvent, this);

@@ -1,5 +1,6 @@
 // The main window's menu bar, tool bar and accelerators.
 #include "MainFrameIds.h"
+#include "MenuShortcuts.h"
 #include "ProgramPictures.h"
 #include "UIMainFrame.h"
 
@@ -209,4 +210,17 @@ wxToolBar* CUIMainFrame::CreateToolBar()
     entries[1].Set(wxACCEL_NORMAL, WXK_F11, ID_TOOL_STOP);
     SetAcceleratorTable(wxAcceleratorTable(2, entries));
     return toolBar;
+}
+
+void CUIMainFrame::OnMenuShortcutKey(wxKeyEvent& event)
+{
+    const int id = FindMenuShortcut(GetMenuBar(), event, wxWindow::FindFocus());
+    if (id == wxID_NONE)
+    {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(command);
 }

@@ -105,7 +105,18 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
 
     SetLoadingTask(true);
     bool loaded = false;
-    if (!path.empty())
+    if (!path.empty() && !wxFileName::Exists(path))
+    {
+        // Not there at all: a file is not damaged for missing.
+        if (!IsKeptSetUp(path))
+        {
+            wxFileName file(path);
+            file.MakeAbsolute();
+            ShowMessageBoxEx(file.GetFullPath() + wxS(" was not found."), PRODUCT_TITLE,
+                             wxOK | wxCENTRE | wxICON_EXCLAMATION, this);
+        }
+    }
+    else if (!path.empty())
     {
         CTaskFile taskFile;
         loaded = taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;

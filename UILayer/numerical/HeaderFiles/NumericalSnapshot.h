@@ -33,7 +33,8 @@ std::string BuildSnapshotLine(unsigned long milliseconds, const SSnapshotMeasure
 enum class ESnapshotWrite
 {
     Written,
-    // The file could not be opened: skipped without a message.
+    // The file could not be opened (read-only, its folder missing or not a
+    // folder): the error text says why.
     NotOpened,
     // Opened, but the line did not reach the disk completely (a full disk):
     // the error text says why. The file keeps its whole lines; one that the

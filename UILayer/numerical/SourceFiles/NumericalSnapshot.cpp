@@ -52,7 +52,10 @@ ESnapshotWrite AppendSnapshotLine(const wxString& path, const std::string& line,
     error.clear();
     COutputFile file;
     if (!file.Open(path, "ab"))
+    {
+        error = file.GetErrorText();
         return ESnapshotWrite::NotOpened;
+    }
     file.Write(line.data(), line.size());
     if (file.Close())
         return ESnapshotWrite::Written;

@@ -5,6 +5,7 @@
 #include "ColourScheme.h"
 #include "ContinuousNumericDisplayDCPanel.h"
 #include "ContinuousNumericalDisplay.h"
+#include "FolderCreation.h"
 #include "FolderLauncher.h"
 #include "MainFrameElapsedTime.h"
 #include "MessageBoxes.h"
@@ -148,17 +149,18 @@ void CUIContinuousNumericalFrame::TakeSnapshot()
         measurements[i].Value = m_display ? m_display->GetCurrentValue(i) : 0.0;
     }
     const LocaleNumberText numbers;
-    // A file that cannot be opened is skipped without a message; one that
-    // cannot take the line (a full disk) is reported.
     const wxString path = GetSnapshotFilePath();
     wxString error;
-    switch (AppendSnapshotLine(path, BuildSnapshotLine(elapsed, measurements, numbers), error))
+    SFolderFailure folderFailure;
+    if (!MakeFolderPath(wxFileName(path).GetPath(), 0777, &folderFailure))
+        error = DescribeFolderFailure(folderFailure);
+    else if (AppendSnapshotLine(path, BuildSnapshotLine(elapsed, measurements, numbers), error) ==
+             ESnapshotWrite::Written)
+        error.clear();
+    else if (error.empty())
+        error = wxS("the file could not be written");
+    if (!error.empty())
     {
-    case ESnapshotWrite::Written:
-        break;
-    case ESnapshotWrite::NotOpened:
-        return;
-    case ESnapshotWrite::Failed:
         ShowMessageBoxEx(wxString::Format(wxS("The snapshot could not be written to \"%s\": %s."), path, error),
                          wxS("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
         return;

@@ -40,6 +40,8 @@ struct SRecordFileError
 {
     wxString Path;
     wxString Error;
+    // Lines of the run reached the file and are kept there.
+    bool Written = false;
 };
 
 class CRecorder : public cxSemaphoreWorker
@@ -63,6 +65,8 @@ public:
     // Whether the track is in the list (not removed).
     bool HasTrack(const CRecordingTrack* track);
     size_t GetTrackCount();
+    // Whether any track writes to a file.
+    bool HasOpenTrackFile();
 
     // Any thread: stamps the value with the elapsed time and queues it.
     // False for a null track, a track without queue or a full queue.

@@ -90,9 +90,9 @@ public:
     // The popup menu of a right click on the panel (the event object), or
     // null while running, over no panel or over a panel without a curve.
     std::unique_ptr<wxMenu> BuildPanelMenu(const wxObject* panel) const;
-    // Writes panel's curve 0 to the file; false when there is no curve or
-    // the file could not be written.
-    bool ExportPanel(int panel, const wxString& path) const;
+    // Writes panel's curve 0 to the file; false, with the reason, when there
+    // is no curve or the file could not be written.
+    bool ExportPanel(int panel, const wxString& path, wxString& reason) const;
 
 private:
     void CreateControls();

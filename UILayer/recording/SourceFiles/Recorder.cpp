@@ -97,6 +97,15 @@ void CRecorder::ResetTracks()
     m_stopwatch.Start();
 }
 
+bool CRecorder::HasOpenTrackFile()
+{
+    std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
+    for (CRecordingTrack* track : m_tracks)
+        if (track->IsFileOpen())
+            return true;
+    return false;
+}
+
 bool CRecorder::SetRecordFilePrefix(const wxString& prefix)
 {
     std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
@@ -194,6 +203,10 @@ void CRecorder::CollectFileError(CRecordingTrack* track)
     SRecordFileError failure;
     if (!track->TakeFileError(failure.Path, failure.Error))
         return;
+    // The failed file is cut back to its whole lines, or removed when none
+    // was left: what remains is what the run wrote.
+    const wxULongLong size = wxFileName::GetSize(failure.Path);
+    failure.Written = size != wxInvalidSize && size > 0;
     {
         std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
         m_fileErrors.push_back(failure);

@@ -209,7 +209,9 @@ wxString CRecorderFrame::MakeFilePrefix() const
 
 void CRecorderFrame::UpdateFileNameText()
 {
-    m_fileText->SetLabel(m_recordToDisk ? wxS("-->  ") + m_prefix + wxS("[1-4].csv") : wxString());
+    // No prefix: a run to disk ended for want of files, and names none.
+    const bool named = m_recordToDisk && !m_prefix.empty();
+    m_fileText->SetLabel(named ? wxS("-->  ") + m_prefix + wxS("[1-4].csv") : wxString());
     // A long file name widens the text beyond its usual 300 pixels rather
     // than being cut.
     m_fileText->SetMinSize(wxSize(std::max(300, m_fileText->GetBestSize().x), -1));
@@ -341,10 +343,23 @@ void CRecorderFrame::ShowFileErrors()
         if (failures.empty())
             break;
         wxString text;
+        bool written = false;
         for (const SRecordFileError& failure : failures)
+        {
             text << wxString::Format(wxS("The recording could not be written to \"%s\": %s.\n"), failure.Path,
                                      failure.Error);
-        text << wxS("Recording to that file has stopped; what was written is kept.");
+            written = written || failure.Written;
+        }
+        text << (written ? wxS("Recording to that file has stopped; what was written is kept.")
+                         : wxS("Recording to that file has stopped; nothing was written to it."));
+        // A run to disk with no file left to write to records nothing more:
+        // the controls show it ended.
+        if (m_running && m_recordToDisk && m_recorder && !m_recorder->HasOpenTrackFile())
+        {
+            StopRecording();
+            m_prefix.clear();
+            UpdateFileNameText();
+        }
         ShowMessageBoxEx(text, wxS("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
     }
     m_showingFileErrors = false;
@@ -440,16 +455,22 @@ void CRecorderFrame::OnDataExport(wxCommandEvent& event)
     request.Wildcard = wxS("Data Files (*.csv)|*.csv");
     request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
     const wxString path = ChooseFile(request, this);
-    if (!path.empty())
-        ExportPanel(panel, path);
+    wxString reason;
+    if (!path.empty() && !ExportPanel(panel, path, reason))
+        ShowMessageBoxEx(wxString::Format(wxS("The data could not be saved to \"%s\": %s."), path, reason),
+                         wxS("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
 }
 
-bool CRecorderFrame::ExportPanel(int panel, const wxString& path) const
+bool CRecorderFrame::ExportPanel(int panel, const wxString& path, wxString& reason) const
 {
+    reason.clear();
     const wxPlotCtrl* plot = GetPanel(panel);
     const wxPlotCurve* curve = plot ? plot->GetCurve(0) : nullptr;
     if (!curve)
+    {
+        reason = wxS("the panel holds no data");
         return false;
+    }
     const LocaleNumberText numbers;
     const wxUniChar separator = numbers.GetListSeparator();
     wxString text;
@@ -469,6 +490,5 @@ bool CRecorderFrame::ExportPanel(int panel, const wxString& path) const
         }
         text << wxS("\n");
     }
-    wxString reason;
     return WriteFileAtomically(path, std::string(text.utf8_str()), reason);
 }
