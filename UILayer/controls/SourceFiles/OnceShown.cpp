@@ -30,9 +30,12 @@ private:
         if (!m_window->IsShownOnScreen())
             return;
         Unbind();
-        const std::function<void()> work = std::move(m_work);
+        // The work runs after this idle event, not inside it: a layout that
+        // sends the window events at once would otherwise be handled while
+        // the toolkit still walks the window's handlers, two of them just
+        // unbound.
+        m_window->CallAfter(std::move(m_work));
         delete this;
-        work();
     }
 
     void OnDestroy(wxWindowDestroyEvent& event)
