@@ -129,7 +129,14 @@ void CUIMainFrame::TileMeasWindows()
     }
     notebook->Thaw();
     if (const int page = notebook->GetPageIndex(anchor->GetFrame()); page != wxNOT_FOUND)
+    {
         notebook->SetSelection(static_cast<size_t>(page));
+        // A split hands the keyboard to the page it moved; the notebook
+        // selects whichever page has the keyboard when the toolkit delivers
+        // that, later. The anchor takes the keyboard last so that it stays
+        // the active window.
+        anchor->GetFrame()->SetFocus();
+    }
     if (static_cast<int>(windows.size()) < m_openWindowCount)
         PlaceIconizedWindows(static_cast<int>(windows.size()));
     Refresh();
