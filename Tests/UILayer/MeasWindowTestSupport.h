@@ -87,6 +87,9 @@ public:
     {
         for (int id : RecordedNotificationIds())
             Bind(wxEVT_BUTTON, &CTestNumericWindow::OnNotification, this, id);
+        // Every real window holds controls that take the keyboard; the
+        // bare base holds none.
+        new wxWindow(this, wxID_ANY);
         CreateAndRunDataThread();
     }
     ~CTestNumericWindow() override { ShutDown(); }
