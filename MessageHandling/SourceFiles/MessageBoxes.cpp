@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -17,12 +18,28 @@
 
 namespace
 {
+// The generic box of the toolkit: the platform's own box leaves the title
+// bar empty when the caption is the toolkit's default one ("Message"), which
+// many of the program's boxes carry. Its answers are those of wxMessageBox.
 class CToolkitMessageBox : public IMessageBoxPresenter
 {
 public:
     int Present(const wxString& text, const wxString& caption, long style, wxWindow* parent) override
     {
-        return wxMessageBox(text, caption, style, parent);
+        if ((style & wxICON_MASK) == 0)
+            style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+        wxGenericMessageDialog box(parent, text, caption, style);
+        switch (box.ShowModal())
+        {
+        case wxID_YES:
+            return wxYES;
+        case wxID_NO:
+            return wxNO;
+        case wxID_CANCEL:
+            return wxCANCEL;
+        default:
+            return wxOK;
+        }
     }
 };
 

@@ -1,0 +1,120 @@
+// The box the program shows when no test presenter is installed: the title
+// is the caption, also the toolkit's default one, the box stands centred
+// over its owner (or the screen), and the button pressed is the answer.
+#include "MessageBoxes.h"
+#include "GuiEvents.h"
+#include "TestDisplay.h"
+#include "X11Windows.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+struct SShownBox
+{
+    wxString title;
+    wxRect rect;
+};
+
+// Ends the first modal box that appears with the given button and notes
+// what it showed: the title as the display has it, and the box's place. A
+// box that is no dialog of the toolkit (the platform's own box) is closed
+// through the display after a while, so that the test ends.
+class CBoxAnswerer : public wxTimer
+{
+public:
+    explicit CBoxAnswerer(int button, const wxString& title = wxS("Message")) : m_button(button), m_title(title)
+    {
+        Start(10);
+    }
+    void Notify() override
+    {
+        ++m_ticks;
+        if (!m_titled && (m_titled = m_display.FindWindow(getpid(), m_title.utf8_string())) != 0)
+            Shown.title = m_title;
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (!dialog || !dialog->IsModal() || !dialog->IsShownOnScreen())
+                continue;
+            if (Shown.title.empty() && m_ticks < 200)
+                return;
+            Stop();
+            Shown.rect = dialog->GetScreenRect();
+            dialog->EndModal(m_button);
+            return;
+        }
+        if (m_ticks > 300)
+            if (const unsigned long box = m_titled ? m_titled : m_display.FindWindow(getpid(), std::string()))
+                m_display.RequestClose(box);
+    }
+    SShownBox Shown;
+
+private:
+    HvTest::CX11Windows m_display;
+    int m_button;
+    wxString m_title;
+    int m_ticks = 0;
+    unsigned long m_titled = 0;
+};
+
+bool CentredOver(const wxRect& box, const wxRect& area)
+{
+    const wxPoint boxCentre(box.x + box.width / 2, box.y + box.height / 2);
+    const wxPoint areaCentre(area.x + area.width / 2, area.y + area.height / 2);
+    return std::abs(boxCentre.x - areaCentre.x) <= 2 && std::abs(boxCentre.y - areaCentre.y) <= 2;
+}
+} // namespace
+
+TEST(ToolkitMessageBoxTest, TheCaptionIsTheTitleAndTheBoxStandsCentredOverItsOwner)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    {
+        // Before any window: the start-up box over the screen.
+        CBoxAnswerer answerer(wxID_OK);
+        EXPECT_EQ(ShowMessageBoxStyled(wxS("Another program instance is already running, aborting."), wxS("Message"),
+                                       wxOK | wxCENTRE),
+                  wxOK);
+        EXPECT_EQ(answerer.Shown.title, wxS("Message"));
+        EXPECT_TRUE(CentredOver(answerer.Shown.rect, wxDisplay(0u).GetGeometry())) << answerer.Shown.rect.x;
+    }
+    wxFrame* owner = new wxFrame(nullptr, wxID_ANY, wxS("owner"), wxPoint(40, 30), wxSize(700, 500));
+    owner->Show();
+    ASSERT_TRUE(HvTest::WaitUntil([owner] { return owner->IsShownOnScreen(); }));
+    {
+        CBoxAnswerer answerer(wxID_OK, wxS("H&V MEVA"));
+        ShowMessageBoxEx(wxS("text"), wxS("H&V MEVA"), wxOK | wxCENTRE, owner);
+        EXPECT_EQ(answerer.Shown.title, wxS("H&V MEVA"));
+        EXPECT_TRUE(CentredOver(answerer.Shown.rect, owner->GetScreenRect())) << answerer.Shown.rect.x;
+    }
+    owner->Destroy();
+}
+
+TEST(ToolkitMessageBoxTest, TheButtonPressedIsTheAnswer)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    const struct
+    {
+        long style;
+        int button;
+        int answer;
+    } cases[] = {
+        {wxOK, wxID_OK, wxOK},
+        {wxYES_NO | wxCANCEL, wxID_YES, wxYES},
+        {wxYES_NO | wxCANCEL, wxID_NO, wxNO},
+        {wxYES_NO | wxCANCEL, wxID_CANCEL, wxCANCEL},
+        {wxOK | wxCANCEL, wxID_CANCEL, wxCANCEL},
+    };
+    for (const auto& each : cases)
+    {
+        CBoxAnswerer answerer(each.button);
+        EXPECT_EQ(ShowMessageBoxStyled(wxS("Save?"), wxS("Message"), each.style), each.answer) << each.button;
+    }
+}
