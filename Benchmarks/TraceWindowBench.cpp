@@ -20,7 +20,8 @@
 // - trigger dialog: after the measuring time, Trigger > Settings is chosen
 //   again and again while the four traces stream, from the command until
 //   the dialog has drawn its channel page (the page's first paint), median
-//   and worst; each dialog is cancelled once drawn.
+//   and worst, and the GUI thread's CPU time in that span (the part a
+//   loaded machine does not blur); each dialog is cancelled once drawn.
 // The last line is "worst: lost <n>, display lag p99 <x> ms, gui cpu <y>% of
 // one core, trigger dialog <z> ms". Needs a display (run under xvfb-run).
 //
@@ -269,12 +270,14 @@ public:
     ~CTriggerDialogTimer() override { wxEvtHandler::RemoveFilter(this); }
 
     // Milliseconds from the command to the drawn page; negative when the
-    // dialog never drew one.
-    double Open(CUIMainFrame& frame)
+    // dialog never drew one. cpuMs: the GUI thread's CPU time meanwhile.
+    double Open(CUIMainFrame& frame, double& cpuMs)
     {
         m_drawn = false;
         m_start = Clock::now();
+        m_cpuStart = ThreadCpuSeconds();
         Command(frame, ID_MENU_TRIGGER_SETTINGS);
+        cpuMs = 1000.0 * (m_cpuDrawn - m_cpuStart);
         return m_drawn ? std::chrono::duration<double, std::milli>(m_drawnAt - m_start).count() : -1.0;
     }
     int FilterEvent(wxEvent& event) override
@@ -287,6 +290,7 @@ public:
             return Event_Skip;
         m_drawn = true;
         m_drawnAt = Clock::now();
+        m_cpuDrawn = ThreadCpuSeconds();
         dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
         return Event_Skip;
     }
@@ -294,6 +298,8 @@ public:
 private:
     Clock::time_point m_start;
     Clock::time_point m_drawnAt;
+    double m_cpuStart = 0.0;
+    double m_cpuDrawn = 0.0;
     bool m_drawn = false;
 };
 
@@ -412,14 +418,17 @@ int Run(double seconds)
     watch.Stop();
     // Trigger > Settings while the traces stream, between repaints that go on.
     std::vector<double> dialogMs;
+    std::vector<double> dialogCpuMs;
     {
         CTriggerDialogTimer dialogs;
         for (int k = 0; k < 20; ++k)
         {
-            const double ms = dialogs.Open(*frame);
+            double cpuMs = 0.0;
+            const double ms = dialogs.Open(*frame, cpuMs);
             if (ms < 0.0)
                 return Fail("the trigger dialog drew no page");
             dialogMs.push_back(ms);
+            dialogCpuMs.push_back(cpuMs);
             ServeUntil([] { return false; }, std::chrono::milliseconds(300));
         }
     }
@@ -458,8 +467,9 @@ int Run(double seconds)
                 p99, watch.LagsMs().size(), cpuPercent);
 
     const double dialogWorst = *std::max_element(dialogMs.begin(), dialogMs.end());
-    std::printf("trigger dialog drawn: median %.0f ms, worst %.0f ms (%zu openings)\n",
-                Percentile(dialogMs, 0.5), dialogWorst, dialogMs.size());
+    std::printf(
+        "trigger dialog drawn: median %.0f ms, worst %.0f ms, gui cpu median %.0f ms (%zu openings)\n",
+        Percentile(dialogMs, 0.5), dialogWorst, Percentile(dialogCpuMs, 0.5), dialogMs.size());
 
     frame->Close(true);
     ServeUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(30));
