@@ -179,6 +179,19 @@ protected:
         window->GetTraceRecord(1).IsSelected = false;
         window->GetTraceRecord(1).View = false;
     }
+    // A new trace window of sensor A alone (its tables rebuilt so), the
+    // time per division entered; null when none opened.
+    CUITraceFrame* OpenWindowOfSensorA(const wxString& timePerDivision)
+    {
+        CUITraceFrame* window = OpenTraceWindow();
+        if (!window)
+            return nullptr;
+        UnbindSecondTrace(window);
+        wxCommandEvent tracesChanged;
+        window->TraceConfigUpdated(tracesChanged);
+        Enter(window->GetTimePerDivField(), timePerDivision);
+        return window;
+    }
 };
 } // namespace
 
@@ -511,12 +524,8 @@ TEST_F(TracePulseTest, PulseTableFollowsEveryChangeOfTheTraces)
 TEST_F(TracePulseTest, TraceWithoutAPulseClearsThePulseResultsAtOnce)
 {
     SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
-    CUITraceFrame* window = OpenTraceWindow();
+    CUITraceFrame* window = OpenWindowOfSensorA(wxS("200 us"));
     ASSERT_NE(window, nullptr);
-    UnbindSecondTrace(window);
-    wxCommandEvent tracesChanged;
-    window->TraceConfigUpdated(tracesChanged);
-    Enter(window->GetTimePerDivField(), wxS("200 us"));
     ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
     wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
     ASSERT_NE(sheet, nullptr);
@@ -557,12 +566,8 @@ TEST_F(TracePulseTest, TraceWithoutAPulseClearsThePulseResultsAtOnce)
 TEST_F(TracePulseTest, PulseSettingsReachTheSensorWhileThePulseMarksAreOn)
 {
     SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
-    CUITraceFrame* window = OpenTraceWindow();
+    CUITraceFrame* window = OpenWindowOfSensorA(wxS("200 us"));
     ASSERT_NE(window, nullptr);
-    UnbindSecondTrace(window);
-    wxCommandEvent tracesChanged;
-    window->TraceConfigUpdated(tracesChanged);
-    Enter(window->GetTimePerDivField(), wxS("200 us"));
 
     // The pulse marks on: the tree's root is checked and marked.
     Click(window, CUITraceFrame::ID_DIAGRAM_BUTTON);
@@ -607,12 +612,8 @@ TEST_F(TracePulseTest, PulseTabShownAfterSetsCameWhileHiddenShowsTheLatestSet)
 {
     // A: 0 dBm pulses over -60 dBm, 10 % duty.
     SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
-    CUITraceFrame* window = OpenTraceWindow();
+    CUITraceFrame* window = OpenWindowOfSensorA(wxS("250 us"));
     ASSERT_NE(window, nullptr);
-    UnbindSecondTrace(window);
-    wxCommandEvent tracesChanged;
-    window->TraceConfigUpdated(tracesChanged);
-    Enter(window->GetTimePerDivField(), wxS("250 us"));
     wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
     ASSERT_NE(sheet, nullptr);
     const auto duty = [sheet] { return Quantity(PulseCells(sheet)[wxS("Duty Cycle")][wxS("A")]); };
