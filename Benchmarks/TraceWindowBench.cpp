@@ -16,9 +16,14 @@
 // - display lag: from the processing thread's append of the newest block a
 //   repaint draws to the end of that repaint (append times are sampled every
 //   0.25 ms), p50 and p99 over every trace a repaint drew anew;
-// - GUI CPU: CPU time of the GUI thread over wall time.
+// - GUI CPU: CPU time of the GUI thread over wall time;
+// - trigger dialog: after the measuring time, Trigger > Settings is chosen
+//   again and again while the four traces stream, from the command until
+//   the dialog has drawn its channel page (the page's first paint), median
+//   and worst, and the GUI thread's CPU time in that span (the part a
+//   loaded machine does not blur); each dialog is cancelled once drawn.
 // The last line is "worst: lost <n>, display lag p99 <x> ms, gui cpu <y>% of
-// one core". Needs a display (run under xvfb-run).
+// one core, trigger dialog <z> ms". Needs a display (run under xvfb-run).
 //
 //   bench_trace_window [seconds]      (default 10)
 #include "BenchSupport.h"
@@ -34,11 +39,13 @@
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
 #include "UITraceFrame.h"
+#include "UITriggerDlg.h"
 #include "cxThread.h"
 
 #include <KylSimControl.h>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -254,6 +261,48 @@ private:
     double m_updateTime = 0.0;
 };
 
+// Trigger > Settings chosen again and again, each dialog timed from the
+// command until its channel page has painted and then cancelled.
+class CTriggerDialogTimer : public wxEventFilter
+{
+public:
+    CTriggerDialogTimer() { wxEvtHandler::AddFilter(this); }
+    ~CTriggerDialogTimer() override { wxEvtHandler::RemoveFilter(this); }
+
+    // Milliseconds from the command to the drawn page; negative when the
+    // dialog never drew one. cpuMs: the GUI thread's CPU time meanwhile.
+    double Open(CUIMainFrame& frame, double& cpuMs)
+    {
+        m_drawn = false;
+        m_start = Clock::now();
+        m_cpuStart = ThreadCpuSeconds();
+        Command(frame, ID_MENU_TRIGGER_SETTINGS);
+        cpuMs = 1000.0 * (m_cpuDrawn - m_cpuStart);
+        return m_drawn ? std::chrono::duration<double, std::milli>(m_drawnAt - m_start).count() : -1.0;
+    }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (m_drawn || event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        auto* dialog = window ? dynamic_cast<CUITriggerDlg*>(wxGetTopLevelParent(window)) : nullptr;
+        if (!dialog || window->GetId() != TRIGDLG_SETTINGS_PANEL)
+            return Event_Skip;
+        m_drawn = true;
+        m_drawnAt = Clock::now();
+        m_cpuDrawn = ThreadCpuSeconds();
+        dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+        return Event_Skip;
+    }
+
+private:
+    Clock::time_point m_start;
+    Clock::time_point m_drawnAt;
+    double m_cpuStart = 0.0;
+    double m_cpuDrawn = 0.0;
+    bool m_drawn = false;
+};
+
 std::string SensorBench()
 {
     // 10 ms traces of a 1 kHz pulse that triggers them.
@@ -367,6 +416,22 @@ int Run(double seconds)
     const double cpu = ThreadCpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     watch.Stop();
+    // Trigger > Settings while the traces stream, between repaints that go on.
+    std::vector<double> dialogMs;
+    std::vector<double> dialogCpuMs;
+    {
+        CTriggerDialogTimer dialogs;
+        for (int k = 0; k < 20; ++k)
+        {
+            double cpuMs = 0.0;
+            const double ms = dialogs.Open(*frame, cpuMs);
+            if (ms < 0.0)
+                return Fail("the trigger dialog drew no page");
+            dialogMs.push_back(ms);
+            dialogCpuMs.push_back(cpuMs);
+            ServeUntil([] { return false; }, std::chrono::milliseconds(300));
+        }
+    }
     std::array<uint64_t, SENSORS> appendedAtEnd{};
     for (int s = 0; s < SENSORS; ++s)
         appendedAtEnd[s] = sampler.Count(s);
@@ -401,11 +466,17 @@ int Run(double seconds)
                 wall, static_cast<unsigned long long>(total), static_cast<unsigned long long>(watch.Paints()), p50,
                 p99, watch.LagsMs().size(), cpuPercent);
 
+    const double dialogWorst = *std::max_element(dialogMs.begin(), dialogMs.end());
+    std::printf(
+        "trigger dialog drawn: median %.0f ms, worst %.0f ms, gui cpu median %.0f ms (%zu openings)\n",
+        Percentile(dialogMs, 0.5), dialogWorst, Percentile(dialogCpuMs, 0.5), dialogMs.size());
+
     frame->Close(true);
     ServeUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(30));
     SetMessageBoxPresenter(nullptr);
-    std::printf("worst: lost %llu, display lag p99 %.2f ms, gui cpu %.1f%% of one core\n",
-                static_cast<unsigned long long>(lost), p99, cpuPercent);
+    std::printf(
+        "worst: lost %llu, display lag p99 %.2f ms, gui cpu %.1f%% of one core, trigger dialog %.0f ms\n",
+        static_cast<unsigned long long>(lost), p99, cpuPercent, dialogWorst);
     std::fflush(stdout);
     return 0;
 }

@@ -78,6 +78,10 @@ SEntryReading ReadFeedConstant(const wxString& text);
 bool IsFeedConstantInRange(double watts);
 // The stored form of a constant: "%g" with a point ("0.0015").
 wxString FeedConstantText(double watts);
+// A constant typed into a feed box in its stored form: false for a text
+// that is no constant or one out of range (the feed keeps what it had).
+// Feed names are the caller's: each math dialog knows its own.
+bool EnteredFeedConstant(const wxString& text, wxString& stored);
 // A feed's text as it enters from a task file: a constant in its stored
 // form, any other text as it is.
 wxString NormalizedFeedText(const wxString& text);

@@ -172,6 +172,15 @@ wxString FeedConstantText(double watts)
     return FormattedWithPoint(wxS("%g"), watts);
 }
 
+bool EnteredFeedConstant(const wxString& text, wxString& stored)
+{
+    const SEntryReading constant = ReadFeedConstant(text);
+    if (!constant.IsNumber() || !IsFeedConstantInRange(constant.Value))
+        return false;
+    stored = FeedConstantText(constant.Value);
+    return true;
+}
+
 wxString NormalizedFeedText(const wxString& text)
 {
     const SEntryReading constant = ReadFeedConstant(text);

@@ -22,6 +22,7 @@
 #include <wx/dataobj.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
 #include <wx/treectrl.h>
 
 #include <cmath>
@@ -161,12 +162,35 @@ protected:
     {
         ASSERT_EQ(KylSimSetSignal(serial, &signal), KYL_SUCCESS);
     }
+    // The tab of the result page clicked, as the user does.
+    static void ShowResultTab(CUITraceFrame* window, int pageId)
+    {
+        wxNotebook* book = window->GetNotebook();
+        for (size_t page = 0; page < book->GetPageCount(); ++page)
+            if (book->GetPage(page)->GetId() == pageId)
+                book->SetSelection(page);
+        ASSERT_EQ(book->GetCurrentPage()->GetId(), pageId);
+        DispatchPendingEvents();
+    }
     // Trace 2 (sensor B) unbound.
     static void UnbindSecondTrace(CUITraceFrame* window)
     {
         window->SetTraceSensorName(1, wxS("None"));
         window->GetTraceRecord(1).IsSelected = false;
         window->GetTraceRecord(1).View = false;
+    }
+    // A new trace window of sensor A alone (its tables rebuilt so), the
+    // time per division entered; null when none opened.
+    CUITraceFrame* OpenWindowOfSensorA(const wxString& timePerDivision)
+    {
+        CUITraceFrame* window = OpenTraceWindow();
+        if (!window)
+            return nullptr;
+        UnbindSecondTrace(window);
+        wxCommandEvent tracesChanged;
+        window->TraceConfigUpdated(tracesChanged);
+        Enter(window->GetTimePerDivField(), timePerDivision);
+        return window;
     }
 };
 } // namespace
@@ -178,6 +202,7 @@ TEST_F(TracePulseTest, PulseTableShowsEachSensorsPulseAndThePrintoutTheSame)
     SetSignal("100002", PulseSignal(0.0, 1e-3, 0.1));
     CUITraceFrame* window = OpenTraceWindow();
     ASSERT_NE(window, nullptr);
+    ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
 
     // The trace dialog offers pulse analysis for both peak sensors.
     Click(window, CUITraceFrame::ID_TRACE_BUTTON);
@@ -421,6 +446,7 @@ TEST_F(TracePulseTest, PulseTableFollowsEveryChangeOfTheTraces)
     SetSignal("100002", PulseSignal(1e-8, 1e-3, 0.25, 1e-4));
     CUITraceFrame* window = OpenTraceWindow();
     ASSERT_NE(window, nullptr);
+    ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
     Enter(window->GetTimePerDivField(), wxS("250 us"));
     wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
     ASSERT_NE(sheet, nullptr);
@@ -498,12 +524,9 @@ TEST_F(TracePulseTest, PulseTableFollowsEveryChangeOfTheTraces)
 TEST_F(TracePulseTest, TraceWithoutAPulseClearsThePulseResultsAtOnce)
 {
     SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
-    CUITraceFrame* window = OpenTraceWindow();
+    CUITraceFrame* window = OpenWindowOfSensorA(wxS("200 us"));
     ASSERT_NE(window, nullptr);
-    UnbindSecondTrace(window);
-    wxCommandEvent tracesChanged;
-    window->TraceConfigUpdated(tracesChanged);
-    Enter(window->GetTimePerDivField(), wxS("200 us"));
+    ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
     wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
     ASSERT_NE(sheet, nullptr);
     HvZOR::CUITraceDisplay* display = window->GetTraceDisplay();
@@ -543,12 +566,8 @@ TEST_F(TracePulseTest, TraceWithoutAPulseClearsThePulseResultsAtOnce)
 TEST_F(TracePulseTest, PulseSettingsReachTheSensorWhileThePulseMarksAreOn)
 {
     SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
-    CUITraceFrame* window = OpenTraceWindow();
+    CUITraceFrame* window = OpenWindowOfSensorA(wxS("200 us"));
     ASSERT_NE(window, nullptr);
-    UnbindSecondTrace(window);
-    wxCommandEvent tracesChanged;
-    window->TraceConfigUpdated(tracesChanged);
-    Enter(window->GetTimePerDivField(), wxS("200 us"));
 
     // The pulse marks on: the tree's root is checked and marked.
     Click(window, CUITraceFrame::ID_DIAGRAM_BUTTON);
@@ -561,6 +580,7 @@ TEST_F(TracePulseTest, PulseSettingsReachTheSensorWhileThePulseMarksAreOn)
     Click(diagramDialog, wxID_OK);
     ASSERT_EQ(window->GetDiagramRecord().PulseTree.GetState(), CPulseTreeNode::STATE_MARKED);
 
+    ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
     wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
     ASSERT_NE(sheet, nullptr);
     // The distal level of a 0 dBm pulse over -60 dBm, in dBm.
@@ -586,4 +606,34 @@ TEST_F(TracePulseTest, PulseSettingsReachTheSensorWhileThePulseMarksAreOn)
     EXPECT_TRUE(LogHas("100001", "SENS:TRAC:MEAS:DEF:TRAN:HREF 50"));
     EXPECT_TRUE(WaitUntil([&] { return distalNear(50.0); }, 60s))
         << PulseCells(sheet)[wxS("Distal Power")][wxS("A")];
+}
+
+TEST_F(TracePulseTest, PulseTabShownAfterSetsCameWhileHiddenShowsTheLatestSet)
+{
+    // A: 0 dBm pulses over -60 dBm, 10 % duty.
+    SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));
+    CUITraceFrame* window = OpenWindowOfSensorA(wxS("250 us"));
+    ASSERT_NE(window, nullptr);
+    wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
+    ASSERT_NE(sheet, nullptr);
+    const auto duty = [sheet] { return Quantity(PulseCells(sheet)[wxS("Duty Cycle")][wxS("A")]); };
+
+    ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return std::fabs(duty() - 10.0) < 0.5; }, 60s)) << duty();
+
+    // The Gates tab on top while the pulse changes to 25 % duty: the sets
+    // reach the diagram's pulse marks (the duty cycle is value 8).
+    ShowResultTab(window, CUITraceFrame::ID_GATES_PAGE);
+    SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.25));
+    ASSERT_TRUE(WaitUntil([&] { return std::fabs(window->GetPulseParams(0).GetValue(8) - 25.0) < 0.5; }, 60s))
+        << window->GetPulseParams(0).GetValue(8);
+    Stop();
+    DispatchPendingEvents();
+
+    // The Pulse tab shown again: at once the latest set, not the one the
+    // tab showed when it was left.
+    ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
+    EXPECT_NEAR(duty(), 25.0, 0.5) << PulseCells(sheet)[wxS("Duty Cycle")][wxS("A")];
+    EXPECT_NEAR(duty(), window->GetPulseParams(0).GetValue(8), 0.001);
 }

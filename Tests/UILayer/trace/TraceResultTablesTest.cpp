@@ -136,36 +136,43 @@ TEST(TraceResultTables, MathLabels)
 
 TEST(TraceResultTables, ValueTexts)
 {
+    // One table's texts, written one after another as the table is.
+    CTraceResultTexts texts;
     // No value.
-    EXPECT_EQ(FormatGateResultText(1.0, GATE_NO_RESULT, wxS("av"), 0, -1, DiagramUnitDbm, 0.001), wxS("---"));
-    EXPECT_EQ(FormatTimeSlotResultText(1.0, TIME_SLOT_NO_RESULT, 0, -1, DiagramUnitDbm, 0.001), wxS("---"));
+    EXPECT_EQ(texts.FormatGateResultText(1.0, GATE_NO_RESULT, wxS("av"), 0, -1, DiagramUnitDbm, 0.001),
+              wxS("---"));
+    EXPECT_EQ(texts.FormatTimeSlotResultText(1.0, TIME_SLOT_NO_RESULT, 0, -1, DiagramUnitDbm, 0.001),
+              wxS("---"));
     // A peak-to-average value in dB units: the number, " dB" and three blanks.
-    const wxString ratio = FormatGateResultText(3.0, TRACE_RESULT_PRESENT, wxS("pk/av"), 0, -1, DiagramUnitDbm, 0.001);
+    const wxString ratio =
+        texts.FormatGateResultText(3.0, TRACE_RESULT_PRESENT, wxS("pk/av"), 0, -1, DiagramUnitDbm, 0.001);
     EXPECT_TRUE(ratio.EndsWith(wxS(" dB   "))) << ratio;
     EXPECT_TRUE(ratio.StartsWith(wxS("3.000"))) << ratio;
     // A power in dBm.
-    const wxString power = FormatGateResultText(-10.0, TRACE_RESULT_PRESENT, wxS("av"), 0, -1, DiagramUnitDbm, 0.01);
+    const wxString power =
+        texts.FormatGateResultText(-10.0, TRACE_RESULT_PRESENT, wxS("av"), 0, -1, DiagramUnitDbm, 0.01);
     EXPECT_TRUE(power.EndsWith(wxS("dBm"))) << power;
     // SWR and a ratio in "Watt, 1" carry no unit: six blanks instead.
     const int swr = CUIBaseMathDlgEntity::OPERATION_SWR;
-    const wxString unitless = FormatTimeSlotResultText(1.5, TRACE_RESULT_PRESENT, 5, swr, DiagramUnitDbm, 0.001);
+    const wxString unitless =
+        texts.FormatTimeSlotResultText(1.5, TRACE_RESULT_PRESENT, 5, swr, DiagramUnitDbm, 0.001);
     EXPECT_TRUE(unitless.EndsWith(wxS("      "))) << unitless;
     EXPECT_EQ(unitless.Find(wxS("dB")), wxNOT_FOUND);
     const wxString wattRatio =
-        FormatGateResultText(2.0, TRACE_RESULT_PRESENT, wxS("pk/av"), 0, -1, DiagramUnitWatt, 0.001);
+        texts.FormatGateResultText(2.0, TRACE_RESULT_PRESENT, wxS("pk/av"), 0, -1, DiagramUnitWatt, 0.001);
     EXPECT_EQ(wattRatio.Find(wxS("W")), wxNOT_FOUND) << wattRatio;
 
     CPulseTreeNode ratioNode(1, wxS("Duty Cycle"), CPulseTreeNode::STATE_CHECKED, false, 16, 5,
                              CPulseTreeNode::VALUE_RATIO_PERCENT, false);
-    EXPECT_EQ(FormatPulseValueText(ratioNode, 12.5, DiagramUnitDbm, 0.001), wxS("12.500 %"));
-    EXPECT_EQ(FormatPulseValueText(ratioNode, std::nan(""), DiagramUnitDbm, 0.001), wxS("---"));
+    EXPECT_EQ(texts.FormatPulseValueText(ratioNode, 12.5, DiagramUnitDbm, 0.001), wxS("12.500 %"));
+    EXPECT_EQ(texts.FormatPulseValueText(ratioNode, std::nan(""), DiagramUnitDbm, 0.001), wxS("---"));
     // Pulse powers arrive in W and show in the diagram's unit.
     CPulseTreeNode powerNode(16, wxS("Top Power"), CPulseTreeNode::STATE_CHECKED, false, 16, 21,
                              CPulseTreeNode::VALUE_POWER, false);
-    EXPECT_EQ(FormatPulseValueText(powerNode, 1e-3, DiagramUnitDbm, 0.01), wxS("0.00 dBm"));
-    EXPECT_EQ(FormatPulseValueText(powerNode, 1e-9, DiagramUnitDbm, 0.01), wxS("-60.00 dBm"));
-    EXPECT_EQ(FormatPulseValueText(powerNode, 1e-3, DiagramUnitDbuv, 0.01), wxS("106.99 dBuV"));
-    EXPECT_TRUE(FormatPulseValueText(powerNode, 1e-3, DiagramUnitWatt, 0.01).StartsWith(wxS("1.00 m")));
+    EXPECT_EQ(texts.FormatPulseValueText(powerNode, 1e-3, DiagramUnitDbm, 0.01), wxS("0.00 dBm"));
+    EXPECT_EQ(texts.FormatPulseValueText(powerNode, 1e-9, DiagramUnitDbm, 0.01), wxS("-60.00 dBm"));
+    EXPECT_EQ(texts.FormatPulseValueText(powerNode, 1e-3, DiagramUnitDbuv, 0.01), wxS("106.99 dBuV"));
+    EXPECT_TRUE(texts.FormatPulseValueText(powerNode, 1e-3, DiagramUnitWatt, 0.01).StartsWith(wxS("1.00 m")));
     EXPECT_DOUBLE_EQ(ResultResolution(2), 0.1);
     EXPECT_DOUBLE_EQ(ResultResolution(7), 0.0);
 }

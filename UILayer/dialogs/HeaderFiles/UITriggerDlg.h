@@ -3,6 +3,10 @@
 // holdoff and the lock. What a page offers follows the sensor's capabilities
 // and the kind of the active measurement window (TriggerSettingsPlan.h).
 // Modal, GUI thread only; built on the settings-dialog frame.
+//
+// A page's controls are built when the page is first shown, asked for or
+// applied: the dialog opens with the selected page alone, as the user sees
+// it, while the measurement goes on.
 #pragma once
 
 #include "SettingsDialog.h"
@@ -57,7 +61,9 @@ public:
                   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
 
     wxTreebook* GetBook() const { return m_book; }
-    wxWindow* GetPageControl(size_t page, int id) const;
+    // The control of a page (built first if it was not yet); null when there
+    // is no such page or control.
+    wxWindow* GetPageControl(size_t page, int id);
     // The tests of the page's channel against the active window.
     STriggerWindowTests GetWindowTests(CChannelNode* node) const;
 
@@ -67,7 +73,11 @@ protected:
 
 private:
     void CreateControls();
+    // An empty page of the channel; its controls come with BuildPage.
     void AddChannelPage(CChannelNode* node);
+    // The page's controls, built and filled from its channel once.
+    void BuildPage(size_t index);
+    void CreatePageControls(wxWindow* page, CChannelNode* node);
     void FillChannelPage(wxWindow* page, CChannelNode* node);
     void RecheckSelectedPage();
     void CheckField(int id);
@@ -78,6 +88,7 @@ private:
     SEntryReading ReadField(int id, const wxString& text);
     double& LastValue(int id);
 
+    void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnFieldEnter(wxCommandEvent& event);
     void OnEdited(wxCommandEvent& event);
@@ -94,4 +105,6 @@ private:
     double m_lastHysteresis = 0.0;
     double m_lastHoldoff = 0.0;
     wxTreebook* m_book = nullptr;
+    // The width of a value field, measured with the first field built.
+    int m_fieldWidth = 0;
 };

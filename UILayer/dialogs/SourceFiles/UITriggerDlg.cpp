@@ -91,6 +91,7 @@ CUITriggerDlg::CUITriggerDlg(wxWindow* parent, wxWindowID id, const wxString& ti
     {
         FatalError(FATAL_ERROR_OUT_OF_MEMORY);
     }
+    m_book->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &CUITriggerDlg::OnPageChanging, this);
     m_book->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, &CUITriggerDlg::OnPageChanged, this);
     for (int field : VALUE_FIELDS)
         BindCommit(field, &CUITriggerDlg::OnFieldEnter);
@@ -115,15 +116,33 @@ void CUITriggerDlg::CreateControls()
     for (CChannelNode* node : ChannelsWithSettings(GetFirstChannelNode()))
         AddChannelPage(node);
     if (m_book->GetPageCount() > 0)
+    {
         m_book->ChangeSelection(0);
+        BuildPage(0);
+    }
     SetSizerAndFit(top);
 }
 
 void CUITriggerDlg::AddChannelPage(CChannelNode* node)
 {
+    if (node)
+        m_book->AddPage(new wxPanel(m_book, wxID_ANY), node->GetName(), false);
+}
+
+void CUITriggerDlg::BuildPage(size_t index)
+{
+    wxWindow* page = index < m_book->GetPageCount() ? m_book->GetPage(index) : nullptr;
+    if (!page || page->FindWindow(TRIGDLG_SETTINGS_PANEL))
+        return;
+    CChannelNode* node = FindPageChannel(GetChannelManager(), m_book, static_cast<int>(index));
     if (!node)
         return;
-    auto* page = new wxPanel(m_book, wxID_ANY);
+    CreatePageControls(page, node);
+    FillChannelPage(page, node);
+}
+
+void CUITriggerDlg::CreatePageControls(wxWindow* page, CChannelNode* node)
+{
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
     auto* settings = new wxPanel(page, TRIGDLG_SETTINGS_PANEL);
     pageSizer->Add(settings, 0, wxEXPAND | wxALL, 5);
@@ -148,7 +167,10 @@ void CUITriggerDlg::AddChannelPage(CChannelNode* node)
     const auto field = [this, settings, add](wxSizer* controls, int id, const wxArrayString& characters) {
         auto* text = new wxTextCtrl(settings, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxTE_PROCESS_ENTER);
-        text->SetMinSize(wxSize(std::max(77, text->GetTextExtent(wxS("-000.000 ms")).GetWidth() + 16), -1));
+        // Every field has the font of the first: measured once.
+        if (m_fieldWidth == 0)
+            m_fieldWidth = std::max(77, text->GetTextExtent(wxS("-000.000 ms")).GetWidth() + 16);
+        text->SetMinSize(wxSize(m_fieldWidth, -1));
         SetupValueField(text, characters, 16);
         add(controls, text);
     };
@@ -179,15 +201,13 @@ void CUITriggerDlg::AddChannelPage(CChannelNode* node)
     field(hysteresis, TRIGDLG_HYSTERESIS, m_numberEntry.GetSignedDecimalCharacters());
     add(hysteresis, new wxStaticText(settings, TRIGDLG_DB_LABEL, wxS("dB")));
     field(row(TRIGDLG_HOLDOFF_LABEL, wxS("Holdoff")), TRIGDLG_HOLDOFF, m_timeEntry.GetAcceptedCharacters());
-
-    FillChannelPage(page, node);
-    m_book->AddPage(page, node->GetName(), false);
 }
 
-wxWindow* CUITriggerDlg::GetPageControl(size_t page, int id) const
+wxWindow* CUITriggerDlg::GetPageControl(size_t page, int id)
 {
     if (!m_book || page >= m_book->GetPageCount())
         return nullptr;
+    BuildPage(page);
     return m_book->GetPage(page)->FindWindow(id);
 }
 
@@ -301,11 +321,14 @@ void CUITriggerDlg::FillChannelPage(wxWindow* page, CChannelNode* node)
         EnableTriggerControl(page, TRIGDLG_SETTINGS_PANEL, true);
     }
     // Shown and hidden controls take or give up their places in the rows.
+    // The page built with the dialog is laid out with it.
+    wxSizer* top = GetSizer();
+    if (!top)
+        return;
     if (wxWindow* settings = page->FindWindow(TRIGDLG_SETTINGS_PANEL))
         settings->Layout();
     page->Layout();
-    // A page that shows more than before may need a larger dialog.
-    if (wxSizer* top = GetSizer())
+    // A page that shows more than the first may need a larger dialog.
     {
         const wxSize need = top->ComputeFittingWindowSize(this);
         const wxSize now = GetSize();
@@ -428,6 +451,14 @@ void CUITriggerDlg::RecheckSelectedPage()
     }
 }
 
+void CUITriggerDlg::OnPageChanging(wxBookCtrlEvent& event)
+{
+    // Built before it is shown, so that it never shows empty.
+    if (event.GetSelection() != wxNOT_FOUND)
+        BuildPage(static_cast<size_t>(event.GetSelection()));
+    event.Skip();
+}
+
 void CUITriggerDlg::OnPageChanged(wxBookCtrlEvent& event)
 {
     RecheckSelectedPage();
@@ -482,6 +513,8 @@ void CUITriggerDlg::ApplySettings()
         CChannelNode* node = FindPageChannel(manager, m_book, static_cast<int>(index));
         if (!node)
             continue;
+        // A page never shown sends what it would have shown.
+        BuildPage(index);
         wxWindow* page = m_book->GetPage(index);
         STriggerPageState state;
         state.Internal = Ticked(page, TRIGDLG_INTERNAL);
@@ -528,6 +561,7 @@ void CUITriggerDlg::OnSensorsChanged()
         if (m_book->GetPageText(index) == remembered)
             page = index;
     m_book->ChangeSelection(page);
+    BuildPage(page);
     RecheckSelectedPage();
 }
 

@@ -31,11 +31,7 @@ bool CMathFeedRules::EnteredFeed(const wxString& text, wxString& stored)
         stored = text;
         return true;
     }
-    const SEntryReading constant = ReadFeedConstant(text);
-    if (!constant.IsNumber() || !IsFeedConstantInRange(constant.Value))
-        return false;
-    stored = FeedConstantText(constant.Value);
-    return true;
+    return EnteredFeedConstant(text, stored);
 }
 
 wxString CMathFeedRules::DisplayedFeedText(const wxString& stored)

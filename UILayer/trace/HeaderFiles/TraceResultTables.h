@@ -7,6 +7,8 @@
 
 #include "StoredMeasConfigs.h"
 #include "TraceEntities.h"
+#include "UITimeValidation.h"
+#include "UIValueFormatter.h"
 
 #include <wx/string.h>
 
@@ -50,15 +52,31 @@ std::vector<wxString> BuildGateRowLabels(const CUITraceEntityBlock& block, const
 std::vector<wxString> BuildTimeslotRowLabels(const CUITraceEntityBlock& block,
                                              const wxString (&mathLabels)[TraceFeedCount]);
 
-// The text of a gate value of display channel 0..7. kindText "av", "pk" or
-// "pk/av"; mathOperation: the math channel's operation code (traces: -1).
-wxString FormatGateResultText(double value, int status, const wxString& kindText, int channel, int mathOperation,
-                              const wxString& yUnit, double resolution);
-// The text of a time-slot value of display channel 0..7.
-wxString FormatTimeSlotResultText(double value, int status, int channel, int mathOperation, const wxString& yUnit,
+// The texts of the values of one result table. A table keeps one for its
+// life: its formatters cost more to build than a text, and a table is
+// written many times a second. Not shared between threads: each table's
+// writer uses its own.
+class CTraceResultTexts
+{
+public:
+    // The text of a gate value of display channel 0..7. kindText "av", "pk"
+    // or "pk/av"; mathOperation: the math channel's operation code (traces:
+    // -1).
+    wxString FormatGateResultText(double value, int status, const wxString& kindText, int channel,
+                                  int mathOperation, const wxString& yUnit, double resolution);
+    // The text of a time-slot value of display channel 0..7.
+    wxString FormatTimeSlotResultText(double value, int status, int channel, int mathOperation,
+                                      const wxString& yUnit, double resolution);
+    // The text of a pulse value (v in s, W or percent by the node's kind).
+    wxString FormatPulseValueText(const CPulseTreeNode& node, double value, const wxString& yUnit,
                                   double resolution);
-// The text of a pulse value (v in s, W or percent by the node's kind).
-wxString FormatPulseValueText(const CPulseTreeNode& node, double value, const wxString& yUnit, double resolution);
+
+private:
+    wxString FormatResult(double value, const wxString& yUnit, double resolution, bool ratio, bool unitless);
+
+    CUIValueFormatter m_values;
+    CUITimeValidation m_times;
+};
 
 // One row of a marker's group in the marker table.
 enum EMarkerRowKind

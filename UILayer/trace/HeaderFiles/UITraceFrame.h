@@ -30,6 +30,7 @@
 #include "TraceEntities.h"
 #include "TraceGateResults.h"
 #include "TracePrintout.h"
+#include "TraceResultTables.h"
 #include "PulseParams.h"
 #include "StaleValues.h"
 
@@ -329,7 +330,16 @@ public:
     void UpdateAllEntryStatuses();
     // "Gate %d is short" for each viewed, active gate that is too short.
     wxString ShortGateText() const;
+    // A pulse set of the sensor arrived: the diagram's pulse marks take it
+    // at once, the pulse table's cells when they are seen (the Pulse tab
+    // shown, or a cell of it floated); until then the sensor waits.
     void UpdatePulseResults(const wxString& channelName);
+    // Writes the sensor's latest set into the marks' record and, with cells,
+    // into its column; false when the table has no column for it yet.
+    bool WritePulseSet(const wxString& channelName, bool cells);
+    bool ArePulseCellsSeen() const;
+    // The cells of the sensors whose sets arrived while nobody saw them.
+    void FillWaitingPulseCells();
     void MarkSensorError(int sensorHandle) { UpdateAllEntryStatuses(); }
     void UpdateMarkerResults();
     // The result label of math channel 0..3 ("A / B", "SWR(A, B)").
@@ -595,7 +605,7 @@ public:
     void OnRefTimeSpinDown(wxSpinEvent& event);
     void OnRefTimeEnter(wxCommandEvent& event);
     void OnRefPowerEnter(wxCommandEvent& event);
-    void OnSheetCellsUpdated(wxCommandEvent& event) {}
+    void OnSheetCellsUpdated(wxCommandEvent& event);
     void RebuildLabelsAndRefresh(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -694,6 +704,12 @@ private:
     std::unique_ptr<CTraceAutoScale> m_pAutoScale;
     CTraceResultPlan m_resultPlan;
     CPulseParamEntity m_pulseParams[4];
+    // Sensors whose latest pulse set is not yet in the pulse table's cells.
+    std::vector<wxString> m_pulseSetsWaiting;
+    // One per result table, used by that table's writer only.
+    CTraceResultTexts m_gateTexts;
+    CTraceResultTexts m_timeslotTexts;
+    CTraceResultTexts m_pulseTexts;
 
     STraceWindowFlags m_flags;
     wxSemaphore m_dataSemaphore;

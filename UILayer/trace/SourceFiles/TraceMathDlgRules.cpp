@@ -18,11 +18,7 @@ bool ConvertEnteredFeed(const wxString& text, wxString& stored)
         stored = text;
         return true;
     }
-    const SEntryReading constant = ReadFeedConstant(text);
-    if (!constant.IsNumber() || !IsFeedConstantInRange(constant.Value))
-        return false;
-    stored = FeedConstantText(constant.Value);
-    return true;
+    return EnteredFeedConstant(text, stored);
 }
 
 wxString FeedDisplayText(const wxString& stored)

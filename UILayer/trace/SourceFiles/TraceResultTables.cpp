@@ -29,21 +29,6 @@ wxString UnitLabelOf(const wxString& yUnit)
     return wxS("W");
 }
 
-// Formats with the unit, or without it (cut at the first blank, six blanks
-// appended), or as a dB ratio (three blanks appended).
-wxString FormatResult(double value, const wxString& yUnit, double resolution, bool ratio, bool unitless)
-{
-    CUIValueFormatter formatter;
-    wxString text;
-    const bool asDb = ratio && IsDbDiagramUnit(yUnit);
-    formatter.FormatValueResolution(asDb ? wxString(wxS("dB")) : UnitLabelOf(yUnit), value, text, resolution);
-    if (asDb)
-        return text + wxS("   ");
-    if (unitless)
-        return text.BeforeFirst(wxS(' ')) + wxS("      ");
-    return text;
-}
-
 // The integer a text starts with (base 10); false when it starts with none or
 // the number is out of range.
 bool LeadingInteger(const wxString& text, int& value)
@@ -229,8 +214,24 @@ std::vector<wxString> BuildTimeslotRowLabels(const CUITraceEntityBlock& block,
     return rows;
 }
 
-wxString FormatGateResultText(double value, int status, const wxString& kindText, int channel, int mathOperation,
-                              const wxString& yUnit, double resolution)
+// Formats with the unit, or without it (cut at the first blank, six blanks
+// appended), or as a dB ratio (three blanks appended).
+wxString CTraceResultTexts::FormatResult(double value, const wxString& yUnit, double resolution, bool ratio,
+                                         bool unitless)
+{
+    wxString text;
+    const bool asDb = ratio && IsDbDiagramUnit(yUnit);
+    m_values.FormatValueResolution(asDb ? wxString(wxS("dB")) : UnitLabelOf(yUnit), value, text, resolution);
+    if (asDb)
+        return text + wxS("   ");
+    if (unitless)
+        return text.BeforeFirst(wxS(' ')) + wxS("      ");
+    return text;
+}
+
+wxString CTraceResultTexts::FormatGateResultText(double value, int status, const wxString& kindText,
+                                                 int channel, int mathOperation, const wxString& yUnit,
+                                                 double resolution)
 {
     if (status == GATE_NO_RESULT)
         return wxS("---");
@@ -245,8 +246,8 @@ wxString FormatGateResultText(double value, int status, const wxString& kindText
     return FormatResult(value, yUnit, resolution, ratio, unitless);
 }
 
-wxString FormatTimeSlotResultText(double value, int status, int channel, int mathOperation, const wxString& yUnit,
-                                  double resolution)
+wxString CTraceResultTexts::FormatTimeSlotResultText(double value, int status, int channel, int mathOperation,
+                                                     const wxString& yUnit, double resolution)
 {
     if (status == TIME_SLOT_NO_RESULT)
         return wxS("---");
@@ -257,7 +258,8 @@ wxString FormatTimeSlotResultText(double value, int status, int channel, int mat
     return FormatResult(value, yUnit, resolution, ratioMath, unitless);
 }
 
-wxString FormatPulseValueText(const CPulseTreeNode& node, double value, const wxString& yUnit, double resolution)
+wxString CTraceResultTexts::FormatPulseValueText(const CPulseTreeNode& node, double value,
+                                                 const wxString& yUnit, double resolution)
 {
     if (!std::isfinite(value))
         return wxS("---");
@@ -266,17 +268,16 @@ wxString FormatPulseValueText(const CPulseTreeNode& node, double value, const wx
     case CPulseTreeNode::VALUE_TIME:
     {
         wxString text;
-        CUITimeValidation().FormatTime(value, text);
+        m_times.FormatTime(value, text);
         return text;
     }
     case CPulseTreeNode::VALUE_POWER:
     {
-        // The unit conversion works only while a formatter lives.
-        CUIValueFormatter formatter;
+        // The unit conversion works while a formatter lives (this one).
         const wxString unit = UnitLabelOf(yUnit);
         const double shown = CUIValueFormatter::ConvertUnit(unit, wxS("W"), value);
         wxString text;
-        formatter.FormatValueResolution(unit, shown, text, resolution);
+        m_values.FormatValueResolution(unit, shown, text, resolution);
         return text;
     }
     case CPulseTreeNode::VALUE_RATIO_PERCENT:

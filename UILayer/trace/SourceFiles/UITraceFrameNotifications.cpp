@@ -103,6 +103,8 @@ void CUITraceFrame::OnNotebookPageChanged(wxBookCtrlEvent&)
     // to its active child, another trace window, and back again.
     if (!m_pNotebook || !m_pEntitySet)
         return;
+    if (ArePulseCellsSeen())
+        FillWaitingPulseCells();
     AppendGatesRow();
     AppendTimeslotRow();
     {

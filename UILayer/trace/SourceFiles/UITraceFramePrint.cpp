@@ -79,6 +79,8 @@ STracePrintout CUITraceFrame::BuildPrintoutContent()
     content.hasPulseTable = m_pPulseSheet != nullptr;
     if (m_pPulseSheet)
     {
+        // The printout shows the latest sets, seen on screen or not.
+        FillWaitingPulseCells();
         CUIMainFrame* main = MainFrame();
         const CPulseMeasParams pulse = main ? main->GetGlobalConfig()->m_pulseMeasParams : CPulseMeasParams();
         content.pulseTitle =

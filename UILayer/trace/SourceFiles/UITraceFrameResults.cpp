@@ -24,6 +24,8 @@
 #include "UITraceDisplay.h"
 #include "UITraceMarkerEntity.h"
 
+#include <wx/notebook.h>
+
 #include <algorithm>
 
 namespace
@@ -305,8 +307,9 @@ void CUITraceFrame::UpdateGatesValues(int row, int gate, double value, int statu
     if (!m_pGatesSheet || row < 0 || row >= m_gatesRowCount || gate < 0 || gate >= GATE_COLUMNS)
         return;
     const int operation = trace >= 4 && trace < 8 ? m_pEntitySet->Entities.MathEntities[trace - 4].OperationCode : -1;
-    const wxString text = FormatGateResultText(value, status, kindText ? wxString(kindText) : wxString(), trace,
-                                               operation, m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
+    const wxString text =
+        m_gateTexts.FormatGateResultText(value, status, kindText ? wxString(kindText) : wxString(), trace,
+                                         operation, m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
     m_pGatesSheet->SetCellValue(wxSheetCoords(row, gate), text);
 }
 
@@ -316,8 +319,8 @@ void CUITraceFrame::UpdateTSValue(int row, int column, double value, int status,
     if (!m_pTimeslotSheet || row < 0 || row >= m_timeslotRowCount || column < 0 || column >= m_timeslotColCount)
         return;
     const int operation = trace >= 4 && trace < 8 ? m_pEntitySet->Entities.MathEntities[trace - 4].OperationCode : -1;
-    const wxString text = FormatTimeSlotResultText(value, status, trace, operation,
-                                                   m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
+    const wxString text = m_timeslotTexts.FormatTimeSlotResultText(
+        value, status, trace, operation, m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
     m_pTimeslotSheet->SetCellValue(wxSheetCoords(row, column), text);
 }
 
@@ -330,6 +333,7 @@ void CUITraceFrame::ClearPulseTable()
     DeleteAllRows(m_pPulseSheet);
     DeleteAllCols(m_pPulseSheet);
     InvalidatePulseValues();
+    m_pulseSetsWaiting.clear();
     FinishSheet(m_pPulseSheet);
 }
 
@@ -414,10 +418,11 @@ void CUITraceFrame::SetPulseSheetFonts()
 
 namespace
 {
-// Depth first: every shown parameter takes the next row.
+// Depth first: every shown parameter takes the next row (its cell written
+// when texts are given).
 void WritePulseNode(const CPulseTreeNode& node, CChannelNode& channel, const std::vector<int>& sharing,
-                    CPulseParamEntity* params, wxSynchronizedSheet* sheet, int column, int& row,
-                    const wxString& yUnit, double resolution)
+                    CPulseParamEntity* params, CTraceResultTexts* texts, wxSynchronizedSheet* sheet,
+                    int column, int& row, const wxString& yUnit, double resolution)
 {
     const int state = node.GetState();
     if (!node.IsBranch() && (state == CPulseTreeNode::STATE_CHECKED || state == CPulseTreeNode::STATE_MARKED))
@@ -430,18 +435,53 @@ void WritePulseNode(const CPulseTreeNode& node, CChannelNode& channel, const std
                 params[trace].m_values[number - 1] = value;
                 params[trace].m_valid = true;
             }
-        sheet->SetCellValue(wxSheetCoords(row, column), FormatPulseValueText(node, value, yUnit, resolution));
+        if (texts)
+            sheet->SetCellValue(wxSheetCoords(row, column),
+                                texts->FormatPulseValueText(node, value, yUnit, resolution));
         ++row;
     }
     for (const auto& child : node.GetChildren())
-        WritePulseNode(*child, channel, sharing, params, sheet, column, row, yUnit, resolution);
+        WritePulseNode(*child, channel, sharing, params, texts, sheet, column, row, yUnit, resolution);
 }
 } // namespace
 
 void CUITraceFrame::UpdatePulseResults(const wxString& channelName)
 {
-    if (!m_pPulseSheet)
+    const bool seen = ArePulseCellsSeen();
+    if (!WritePulseSet(channelName, seen) || seen)
         return;
+    if (std::find(m_pulseSetsWaiting.begin(), m_pulseSetsWaiting.end(), channelName) ==
+        m_pulseSetsWaiting.end())
+        m_pulseSetsWaiting.push_back(channelName);
+}
+
+bool CUITraceFrame::ArePulseCellsSeen() const
+{
+    const wxWindow* page = m_pNotebook ? m_pNotebook->GetCurrentPage() : nullptr;
+    return (page && page->GetId() == ID_PULSE_PAGE) ||
+           (m_pPulseSheet && m_pPulseSheet->GetFloatingCellCount() > 0);
+}
+
+void CUITraceFrame::FillWaitingPulseCells()
+{
+    // The channel nodes hold each sensor's latest set.
+    const std::vector<wxString> waiting = std::move(m_pulseSetsWaiting);
+    m_pulseSetsWaiting.clear();
+    for (const wxString& channelName : waiting)
+        WritePulseSet(channelName, true);
+}
+
+void CUITraceFrame::OnSheetCellsUpdated(wxCommandEvent& event)
+{
+    // A cell floated out of the pulse table shows it as the tab would.
+    if (event.GetId() == ID_PULSE_SHEET && ArePulseCellsSeen())
+        FillWaitingPulseCells();
+}
+
+bool CUITraceFrame::WritePulseSet(const wxString& channelName, bool cells)
+{
+    if (!m_pPulseSheet)
+        return false;
     const std::vector<int> columns = GetPulseColumnTraces();
     for (size_t column = 0; column < columns.size(); ++column)
     {
@@ -452,10 +492,10 @@ void CUITraceFrame::UpdatePulseResults(const wxString& channelName)
         // has no column of its own yet.
         if (static_cast<int>(column) >= m_pPulseSheet->GetNumberCols() ||
             m_pPulseSheet->GetColLabelValue(static_cast<int>(column)) != channelName)
-            return;
+            return false;
         CChannelNode* node = ConnectedNode(channelName);
         if (!node)
-            return;
+            return false;
         std::vector<int> sharing;
         {
             CCSLock lock(CS_CATEGORY_TRACE_SELECTION, s_pSelectedChannelsLock,
@@ -463,10 +503,12 @@ void CUITraceFrame::UpdatePulseResults(const wxString& channelName)
             sharing = GetSelectedAbsoluteChannelIndexes(trace);
         }
         int row = 0;
-        WritePulseNode(m_pEntitySet->Diagram->PulseTree, *node, sharing, m_pulseParams, m_pPulseSheet,
-                       static_cast<int>(column), row, m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
-        return;
+        WritePulseNode(m_pEntitySet->Diagram->PulseTree, *node, sharing, m_pulseParams,
+                       cells ? &m_pulseTexts : nullptr, m_pPulseSheet, static_cast<int>(column), row,
+                       m_pEntitySet->Diagram->YAxis.GetUnit(), GetResolution());
+        return true;
     }
+    return false;
 }
 
 // --- Marker table ---
