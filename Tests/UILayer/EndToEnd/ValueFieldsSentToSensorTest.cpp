@@ -51,7 +51,8 @@ struct SSentField
     const char* Command;
     // The value a text of the field stands for, in the field's terms.
     std::function<double(const wxString&)> Read;
-    // A text the field takes first: the value in force for the rows.
+    // A text the field takes first: the value in force for the rows (null:
+    // the value the field shows when the rows begin).
     const wxChar* Accepted;
     // Texts the reader refuses.
     std::vector<const wxChar*> Refused;
@@ -233,9 +234,12 @@ protected:
             if (apply)
                 apply();
         };
-        Type(field, entry.Accepted);
-        tab(field);
-        applyAll();
+        if (entry.Accepted)
+        {
+            Type(field, entry.Accepted);
+            tab(field);
+            applyAll();
+        }
         const wxString kept = field->GetValue();
         std::vector<double> sent = AwaitSent(entry, kept);
         ASSERT_FALSE(sent.empty()) << "nothing sent for " << kept;
@@ -381,31 +385,49 @@ TEST_F(ValueFieldsSentToSensorTest, ContinuousAperture)
 TEST_F(ValueFieldsSentToSensorTest, GateAndFenceTimes)
 {
     ASSERT_NE(OpenMeasuring(ID_MENU_GATED_WINDOW), nullptr);
-    auto* dialog = new CUIGatesDlg(m_frame, 1, wxS("Gates"));
-    // Gate 1 with its fence on.
-    wxCheckBox* fence = dialog->GetFenceActive(0);
-    ASSERT_NE(fence, nullptr);
-    fence->SetValue(true);
-    wxCommandEvent ticked(wxEVT_CHECKBOX, fence->GetId());
-    ticked.SetEventObject(fence);
-    ticked.SetInt(1);
-    fence->GetEventHandler()->ProcessEvent(ticked);
+    const auto open = [this]
+    {
+        auto* dialog = new CUIGatesDlg(m_frame, 1, wxS("Gates"));
+        // Gate 1 with its fence on.
+        wxCheckBox* fence = dialog->GetFenceActive(0);
+        fence->SetValue(true);
+        wxCommandEvent ticked(wxEVT_CHECKBOX, fence->GetId());
+        ticked.SetEventObject(fence);
+        ticked.SetInt(1);
+        fence->GetEventHandler()->ProcessEvent(ticked);
+        return dialog;
+    };
+    // Gate 1 at 5 us for 100 us, its fence 10 us after the gate start for
+    // 20 us; then a dialog opened anew, whose fields show the stored gate.
+    CUIGatesDlg* dialog = open();
+    const std::pair<EGateField, const wxChar*> gate[] = {{GATE_FIELD_START, wxS("5u")},
+                                                         {GATE_FIELD_LENGTH, wxS("100u")},
+                                                         {GATE_FIELD_FENCE_START, wxS("10u")},
+                                                         {GATE_FIELD_FENCE_LENGTH, wxS("20u")}};
+    for (const auto& [which, text] : gate)
+    {
+        Type(dialog->GetField(0, which), text);
+        TabInDialog(dialog->GetField(0, which));
+    }
+    Click(dialog, wxID_OK);
+    dialog->Destroy();
+    dialog = open();
+
     const auto field = [dialog](EGateField which) { return [dialog, which] { return dialog->GetField(0, which); }; };
     const auto start = [dialog] { return TimeOf(dialog->GetField(0, GATE_FIELD_START)->GetValue()); };
-    Click(dialog, wxID_APPLY);
     std::vector<SSentField> fields = {
         // A gate beyond the sensor's ranges is reported and not sent: the
         // gate's own times have no limited value to send.
-        {"start", field(GATE_FIELD_START), "SENS:TIM:EXCL:STAR", TimeOf, wxS("5u"), REFUSED, {}},
+        {"start", field(GATE_FIELD_START), "SENS:TIM:EXCL:STAR", TimeOf, nullptr, REFUSED, {}},
         // The sensor's slot ends at the gate's end.
-        {"length", field(GATE_FIELD_LENGTH), "SENS:POW:TSL:AVG:WIDT", TimeOf, wxS("100u"),
-         REFUSED, {}, [start](double end) { return end - start(); }},
+        {"length", field(GATE_FIELD_LENGTH), "SENS:POW:TSL:AVG:WIDT", TimeOf, nullptr, REFUSED, {},
+         [start](double end) { return end - start(); }},
         // The sensor's fence counts from the trigger, the page's from the
         // gate start.
-        {"fence start", field(GATE_FIELD_FENCE_START), "SENS:POW:TSL:EXCL:MID:OFFS:TIME", TimeOf, wxS("10u"),
-         REFUSED, {wxS("-1"), wxS("200u")}, [start](double offset) { return offset - start(); }},
-        {"fence length", field(GATE_FIELD_FENCE_LENGTH), "SENS:POW:TSL:EXCL:MID:TIME", TimeOf, wxS("20u"),
-         REFUSED, {wxS("-1"), wxS("200u")}},
+        {"fence start", field(GATE_FIELD_FENCE_START), "SENS:POW:TSL:EXCL:MID:OFFS:TIME", TimeOf, nullptr, REFUSED,
+         {wxS("-1"), wxS("200u")}, [start](double offset) { return offset - start(); }},
+        {"fence length", field(GATE_FIELD_FENCE_LENGTH), "SENS:POW:TSL:EXCL:MID:TIME", TimeOf, nullptr, REFUSED,
+         {wxS("-1"), wxS("200u")}},
     };
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
 }
