@@ -11,6 +11,7 @@
 #include "GlobalFrequencyGuard.h"
 #include "MainFrameIds.h"
 #include "TempFolder.h"
+#include "UIBurstAverageDlg.h"
 #include "UIChannelSettingsDlg.h"
 #include "UIContinuousAverageDlg.h"
 #include "UIFrequencyValidation.h"
@@ -20,6 +21,7 @@
 #include "UIStatisticalFrame.h"
 #include "UIStatisticsDlg.h"
 #include "UITimeValidation.h"
+#include "UITimeslotDlg.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
 #include "UITraceFrame.h"
@@ -206,6 +208,14 @@ protected:
         field->GetEventHandler()->ProcessEvent(left);
         DispatchPendingEvents();
     }
+    static void Tick(wxCheckBox* box)
+    {
+        box->SetValue(true);
+        wxCommandEvent ticked(wxEVT_CHECKBOX, box->GetId());
+        ticked.SetEventObject(box);
+        ticked.SetInt(1);
+        box->GetEventHandler()->ProcessEvent(ticked);
+    }
     static void Click(wxWindow* dialog, int id)
     {
         wxCommandEvent click(wxEVT_BUTTON, id);
@@ -389,12 +399,7 @@ TEST_F(ValueFieldsSentToSensorTest, GateAndFenceTimes)
     {
         auto* dialog = new CUIGatesDlg(m_frame, 1, wxS("Gates"));
         // Gate 1 with its fence on.
-        wxCheckBox* fence = dialog->GetFenceActive(0);
-        fence->SetValue(true);
-        wxCommandEvent ticked(wxEVT_CHECKBOX, fence->GetId());
-        ticked.SetEventObject(fence);
-        ticked.SetInt(1);
-        fence->GetEventHandler()->ProcessEvent(ticked);
+        Tick(dialog->GetFenceActive(0));
         return dialog;
     };
     // Gate 1 at 5 us for 100 us, its fence 10 us after the gate start for
@@ -472,4 +477,41 @@ TEST_F(ValueFieldsSentToSensorTest, StatisticsAperture)
     ExpectDialogFieldsShowWhatIsSent(dialog, {{"aperture", [dialog] { return dialog->GetApertureField(0); },
                                                "SENS:STAT:TIME", TimeOf, wxS("30m"), REFUSED,
                                                {wxS("99999"), wxS("0")}}});
+}
+
+TEST_F(ValueFieldsSentToSensorTest, TimeslotTimes)
+{
+    ASSERT_NE(OpenMeasuring(ID_MENU_TIMESLOT_WINDOW), nullptr);
+    auto* dialog = new CUITimeslotDlg(m_frame, 1, wxS("Timeslots"));
+    Tick(dialog->GetFenceActive());
+    const auto field = [dialog](ETimeslotTimeField which) { return [dialog, which] { return dialog->GetTimeField(which); }; };
+    const std::vector<const wxChar*> beyond = {wxS("99999"), wxS("-1")};
+    std::vector<SSentField> fields = {
+        {"nominal width", field(TIMESLOT_NOMINAL_WIDTH), "SENS:POW:TSL:AVG:WIDT", TimeOf, wxS("100u"), REFUSED,
+         beyond},
+        {"exclude from start", field(TIMESLOT_EXCLUDE_FROM_START), "SENS:TIM:EXCL:STAR", TimeOf, wxS("2u"), REFUSED,
+         beyond},
+        {"exclude from end", field(TIMESLOT_EXCLUDE_FROM_END), "SENS:TIM:EXCL:STOP", TimeOf, wxS("3u"), REFUSED,
+         beyond},
+        {"fence start", field(TIMESLOT_FENCE_START), "SENS:POW:TSL:EXCL:MID:OFFS:TIME", TimeOf, wxS("10u"), REFUSED,
+         beyond},
+        {"fence length", field(TIMESLOT_FENCE_LENGTH), "SENS:POW:TSL:EXCL:MID:TIME", TimeOf, wxS("5u"), REFUSED,
+         beyond},
+    };
+    ExpectDialogFieldsShowWhatIsSent(dialog, fields);
+}
+
+TEST_F(ValueFieldsSentToSensorTest, BurstAverageTimes)
+{
+    ASSERT_NE(OpenMeasuring(ID_MENU_BURST_AVERAGE_WINDOW), nullptr);
+    auto* dialog = new CUIBurstAverageDlg(m_frame, 1, wxS("Burst Average"));
+    const auto field = [dialog](int id)
+    { return [dialog, id] { return dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, id)); }; };
+    const std::vector<const wxChar*> beyond = {wxS("99999"), wxS("-1")};
+    std::vector<SSentField> fields = {
+        {"exclude from start", field(BURSTDLG_START), "SENS:TIM:EXCL:STAR", TimeOf, wxS("2u"), REFUSED, beyond},
+        {"exclude from end", field(BURSTDLG_END), "SENS:TIM:EXCL:STOP", TimeOf, wxS("3u"), REFUSED, beyond},
+        {"dropout tolerance", field(BURSTDLG_DROPOUT), "SENS:POW:BURS:DTOL", TimeOf, wxS("5u"), REFUSED, beyond},
+    };
+    ExpectDialogFieldsShowWhatIsSent(dialog, fields);
 }
