@@ -23,6 +23,7 @@
 #include "UITimeValidation.h"
 #include "UITimeslotDlg.h"
 #include "UITraceDiagDlgEntity.h"
+#include "UITraceDiagramDlg.h"
 #include "UITraceDisplay.h"
 #include "UITraceFrame.h"
 #include "UITriggerDlg.h"
@@ -437,26 +438,47 @@ TEST_F(ValueFieldsSentToSensorTest, GateAndFenceTimes)
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
 }
 
-TEST_F(ValueFieldsSentToSensorTest, TraceStripTimes)
+// The trace window's times, in its control strip (which applies on Tab)
+// and in its Diagram dialog (on Apply): the trace's time spans the
+// diagram's divisions; its offset is the reference time less the divisions
+// left of the reference point.
+TEST_F(ValueFieldsSentToSensorTest, TraceTimes)
 {
     auto* window = dynamic_cast<CUITraceFrame*>(OpenMeasuring(ID_MENU_TRACE_WINDOW));
     ASSERT_NE(window, nullptr);
     const CAxisAttribute& axis = window->GetDiagramRecord().XAxis;
-    const auto strip = [window](int id)
-    { return [window, id] { return dynamic_cast<wxTextCtrl*>(window->FindWindow(id)); }; };
-    // The trace's time spans the diagram's divisions; its offset is the
-    // reference time less the divisions left of the reference point.
     const CTraceScale& scale = window->GetTraceDisplay()->GetScaleRecord();
     const double divisions = (scale.m_timeStop - scale.m_timeStart) / axis.GetValPerDiv();
-    std::vector<SSentField> fields = {
-        {"time per division", strip(CUITraceFrame::ID_TIME_PER_DIV_TEXT), "SENS:TRAC:TIME", TimeOf, wxS("100u"),
-         REFUSED, {wxS("99999"), wxS("0")}, [divisions](double time) { return time / divisions; }},
-        {"reference time", strip(CUITraceFrame::ID_REF_TIME_TEXT), "SENS:TRAC:OFFS:TIME", TimeOf, wxS("1m"),
-         REFUSED, {wxS("-1999"), wxS("1999")},
-         [&axis](double offset) { return offset + axis.GetFocusPointPos() * axis.GetValPerDiv(); }},
+    const auto perDivision = [divisions](double time) { return time / divisions; };
+    const auto reference = [&axis](double offset) { return offset + axis.GetFocusPointPos() * axis.GetValPerDiv(); };
+    const std::vector<const wxChar*> times = {wxS("99999"), wxS("0")};
+    const std::vector<const wxChar*> offsets = {wxS("-1999"), wxS("1999")};
+
+    const auto strip = [window](int id)
+    { return [window, id] { return dynamic_cast<wxTextCtrl*>(window->FindWindow(id)); }; };
+    const SSentField inStrip[] = {
+        {"strip time per division", strip(CUITraceFrame::ID_TIME_PER_DIV_TEXT), "SENS:TRAC:TIME", TimeOf,
+         wxS("100u"), REFUSED, times, perDivision},
+        {"strip reference time", strip(CUITraceFrame::ID_REF_TIME_TEXT), "SENS:TRAC:OFFS:TIME", TimeOf, wxS("1m"),
+         REFUSED, offsets, reference},
     };
-    for (const SSentField& entry : fields)
+    for (const SSentField& entry : inStrip)
         ExpectFieldShowsWhatIsSent(entry, &TabInStrip, nullptr);
+
+    Click(window, CUITraceFrame::ID_DIAGRAM_BUTTON);
+    auto* dialog = dynamic_cast<CUITraceDiagramDlg*>(window->GetDiagramDialog());
+    ASSERT_NE(dialog, nullptr);
+    const auto field = [dialog](int id)
+    { return [dialog, id] { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }; };
+    const SSentField inDialog[] = {
+        {"diagram time per division", field(CUITraceDiagramDlg::ID_TIME_PER_DIV), "SENS:TRAC:TIME", TimeOf,
+         wxS("200u"), REFUSED, times, perDivision},
+        {"diagram reference time", field(CUITraceDiagramDlg::ID_REF_TIME), "SENS:TRAC:OFFS:TIME", TimeOf,
+         wxS("2m"), REFUSED, offsets, reference},
+    };
+    for (const SSentField& entry : inDialog)
+        ExpectFieldShowsWhatIsSent(entry, &TabInDialog, [dialog] { Click(dialog, wxID_APPLY); });
+    Click(dialog, wxID_CANCEL);
 }
 
 TEST_F(ValueFieldsSentToSensorTest, StatisticsAperture)
