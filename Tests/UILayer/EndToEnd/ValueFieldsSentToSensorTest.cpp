@@ -84,9 +84,10 @@ double TimeOf(const wxString& text)
 {
     return CUITimeValidation().ReadTime(text).Value;
 }
+// A number with or without its unit ("4.000 dB").
 double NumberOf(const wxString& text)
 {
-    return ReadEntryNumber(text).Value;
+    return ReadEntryNumber(text.BeforeFirst(wxS(' '))).Value;
 }
 double FrequencyOf(const wxString& text)
 {
@@ -481,7 +482,10 @@ TEST_F(ValueFieldsSentToSensorTest, TraceTimes)
     Click(dialog, wxID_CANCEL);
 }
 
-TEST_F(ValueFieldsSentToSensorTest, StatisticsAperture)
+// The statistics dialog's aperture (on Apply) and the statistics window's
+// power per division (its strip, on Tab): the sensor's range spans the
+// diagram's divisions.
+TEST_F(ValueFieldsSentToSensorTest, StatisticsApertureAndScale)
 {
     // The window measures the sensor in its first slot.
     const auto bind = [this](IMeasWindow* opened)
@@ -494,7 +498,17 @@ TEST_F(ValueFieldsSentToSensorTest, StatisticsAperture)
         slot.IsSelected = true;
         window->RefreshAfterEntityChange();
     };
-    ASSERT_NE(OpenMeasuring(ID_MENU_STATISTICS_WINDOW, bind), nullptr);
+    auto* window = dynamic_cast<HvZOR::CUIStatisticalFrame*>(OpenMeasuring(ID_MENU_STATISTICS_WINDOW, bind));
+    ASSERT_NE(window, nullptr);
+    ExpectFieldShowsWhatIsSent({"power per division",
+                                [window]
+                                {
+                                    return dynamic_cast<wxTextCtrl*>(
+                                        window->FindWindow(HvZOR::ID_STAT_POWER_FIELD));
+                                },
+                                "SENS:STAT:SCAL:X:RANG", NumberOf, wxS("4"), REFUSED, {wxS("999"), wxS("0")},
+                                [](double range) { return range / StatisticsDivisions; }, 0.0005, 0.0},
+                               &TabInStrip, nullptr);
     auto* dialog = new CUIStatisticsDlg(m_frame, 1, wxS("Statistics"));
     ExpectDialogFieldsShowWhatIsSent(dialog, {{"aperture", [dialog] { return dialog->GetApertureField(0); },
                                                "SENS:STAT:TIME", TimeOf, wxS("30m"), REFUSED,
