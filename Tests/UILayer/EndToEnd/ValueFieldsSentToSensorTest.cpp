@@ -31,6 +31,7 @@
 #include "ValueEntry.h"
 
 #include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/valtext.h>
 
 #include <algorithm>
@@ -356,16 +357,34 @@ TEST_F(ValueFieldsSentToSensorTest, PulseReferenceLevels)
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
 }
 
-TEST_F(ValueFieldsSentToSensorTest, ChannelOffsetAndSignalFrequency)
+TEST_F(ValueFieldsSentToSensorTest, ChannelSettingsAndSignalFrequency)
 {
     CGlobalFrequencyGuard frequency;
     ASSERT_NE(OpenMeasuring(ID_MENU_CONTINUOUS_WINDOW), nullptr);
     auto* channel = new CUIChannelSettingsDlg(m_frame, 1, wxS("Channel Settings"));
+    // Automatic ranging and a fixed noise content enable their fields.
+    for (int mode : {CHSET_RANGING_AUTO, CHSET_AVERAGING_FIXED})
+    {
+        auto* radio = dynamic_cast<wxRadioButton*>(channel->GetPageControl(0, mode));
+        ASSERT_NE(radio, nullptr);
+        radio->SetValue(true);
+        wxCommandEvent selected(wxEVT_RADIOBUTTON, radio->GetId());
+        selected.SetEventObject(radio);
+        selected.SetInt(1);
+        radio->GetEventHandler()->ProcessEvent(selected);
+    }
+    const auto page = [channel](int id)
+    { return [channel, id] { return dynamic_cast<wxTextCtrl*>(channel->GetPageControl(0, id)); }; };
+    const std::vector<const wxChar*> beyond = {wxS("999"), wxS("-999")};
     ExpectDialogFieldsShowWhatIsSent(
-        channel, {{"offset",
-                   [channel] { return dynamic_cast<wxTextCtrl*>(channel->GetPageControl(0, CHSET_OFFSET_VALUE)); },
-                   "SENS:CORR:OFFS", NumberOf, wxS("5"), REFUSED, {wxS("999"), wxS("-999"), wxS("1e999")}, nullptr,
-                   0.0005, 0.0}});
+        channel, {{"offset", page(CHSET_OFFSET_VALUE), "SENS:CORR:OFFS", NumberOf, wxS("5"), REFUSED, beyond,
+                   nullptr, 0.0005, 0.0},
+                  {"range transition", page(CHSET_TRANSITION), "SENS:RANG:CLEV", NumberOf, wxS("-2"), REFUSED,
+                   beyond, nullptr, 0.0005, 0.0},
+                  {"noise content", page(CHSET_NOISE), "SENS:AVER:COUN:AUTO:NSR", NumberOf, wxS("0.05"), REFUSED,
+                   beyond, nullptr, 0.00005, 0.0},
+                  {"settling time", page(CHSET_SETTLING), "SENS:AVER:COUN:AUTO:MTIM", TimeOf, wxS("2"), REFUSED,
+                   {wxS("99999"), wxS("-1")}}});
 
     auto* signal = new CUIFrequencyDlg(m_frame, 1, wxS("Signal Frequency"));
     // The channel's own frequency: the common one off.
