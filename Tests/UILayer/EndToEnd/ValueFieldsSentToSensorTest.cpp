@@ -211,13 +211,26 @@ protected:
         field->GetEventHandler()->ProcessEvent(left);
         DispatchPendingEvents();
     }
+    // A check box ticked, a radio button chosen, as by a click.
     static void Tick(wxCheckBox* box)
     {
+        ASSERT_NE(box, nullptr);
         box->SetValue(true);
-        wxCommandEvent ticked(wxEVT_CHECKBOX, box->GetId());
-        ticked.SetEventObject(box);
-        ticked.SetInt(1);
-        box->GetEventHandler()->ProcessEvent(ticked);
+        Clicked(box, wxEVT_CHECKBOX);
+    }
+    static void Choose(wxWindow* control)
+    {
+        auto* radio = dynamic_cast<wxRadioButton*>(control);
+        ASSERT_NE(radio, nullptr);
+        radio->SetValue(true);
+        Clicked(radio, wxEVT_RADIOBUTTON);
+    }
+    static void Clicked(wxWindow* control, wxEventType type)
+    {
+        wxCommandEvent clicked(type, control->GetId());
+        clicked.SetEventObject(control);
+        clicked.SetInt(1);
+        control->GetEventHandler()->ProcessEvent(clicked);
     }
     static void Click(wxWindow* dialog, int id)
     {
@@ -364,16 +377,8 @@ TEST_F(ValueFieldsSentToSensorTest, ChannelSettingsAndSignalFrequency)
     auto* channel = new CUIChannelSettingsDlg(m_frame, 1, wxS("Channel Settings"));
     // Automatic ranging and a fixed noise content enable their fields.
     for (int mode : {CHSET_RANGING_AUTO, CHSET_AVERAGING_FIXED})
-    {
-        auto* radio = dynamic_cast<wxRadioButton*>(channel->GetPageControl(0, mode));
-        ASSERT_NE(radio, nullptr);
-        radio->SetValue(true);
-        wxCommandEvent selected(wxEVT_RADIOBUTTON, radio->GetId());
-        selected.SetEventObject(radio);
-        selected.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(selected);
-    }
-    const auto page = [channel](int id)
+        Choose(channel->GetPageControl(0, mode));
+    const auto page = [&channel](int id)
     { return [channel, id] { return dynamic_cast<wxTextCtrl*>(channel->GetPageControl(0, id)); }; };
     const std::vector<const wxChar*> beyond = {wxS("999"), wxS("-999")};
     ExpectDialogFieldsShowWhatIsSent(
@@ -385,6 +390,17 @@ TEST_F(ValueFieldsSentToSensorTest, ChannelSettingsAndSignalFrequency)
                    beyond, nullptr, 0.00005, 0.0},
                   {"settling time", page(CHSET_SETTLING), "SENS:AVER:COUN:AUTO:MTIM", TimeOf, wxS("2"), REFUSED,
                    {wxS("99999"), wxS("-1")}}});
+
+    // The gamma correction on, as one magnitude and phase.
+    channel = new CUIChannelSettingsDlg(m_frame, 1, wxS("Channel Settings"));
+    Tick(dynamic_cast<wxCheckBox*>(channel->GetPageControl(0, CHSET_GAMMA_APPLY)));
+    for (int mode : {CHSET_GAMMA_SINGLE, CHSET_GAMMA_MAGNITUDE_PHASE})
+        Choose(channel->GetPageControl(0, mode));
+    ExpectDialogFieldsShowWhatIsSent(
+        channel, {{"gamma magnitude", page(CHSET_GAMMA_FIRST), "SENS:SGAM:MAGN", NumberOf, wxS("0.5"), REFUSED,
+                   {wxS("5"), wxS("-1")}, nullptr, 0.00005, 0.0},
+                  {"gamma phase", page(CHSET_GAMMA_SECOND), "SENS:SGAM:PHAS", NumberOf, wxS("30"), REFUSED,
+                   {wxS("999"), wxS("-999")}, nullptr, 0.00005, 0.0}});
 
     auto* signal = new CUIFrequencyDlg(m_frame, 1, wxS("Signal Frequency"));
     // The channel's own frequency: the common one off.
