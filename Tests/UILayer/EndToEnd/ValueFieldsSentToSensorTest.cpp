@@ -14,8 +14,8 @@
 #include "UIBurstAverageDlg.h"
 #include "UIChannelSettingsDlg.h"
 #include "UIContinuousAverageDlg.h"
-#include "UIFrequencyValidation.h"
 #include "UIFrequencyDlg.h"
+#include "UIFrequencyValidation.h"
 #include "UIGatesDlg.h"
 #include "UIPulseMeasDlg.h"
 #include "UIStatisticalFrame.h"
@@ -73,12 +73,15 @@ struct SSentField
 // Texts that are no number for every field.
 const std::vector<const wxChar*> REFUSED = {wxS("abc"), wxS("--5"), wxS("")};
 
-// True when the field's character filter lets an exponent through: then
-// "1e999" can be typed, and the field takes it as its largest value.
+// True when the field lets an exponent be typed (it has no character
+// filter, or one that takes "e"): then "1e999" can be typed, and the field
+// takes it as its largest value.
 bool TakesExponent(wxTextCtrl* field)
 {
     const auto* filter = dynamic_cast<const wxTextValidator*>(field->GetValidator());
-    return filter && filter->HasFlag(wxFILTER_INCLUDE_CHAR_LIST) && filter->GetIncludes().Index(wxS("e")) != wxNOT_FOUND;
+    if (!filter || !filter->HasFlag(wxFILTER_INCLUDE_CHAR_LIST))
+        return true;
+    return filter->GetIncludes().Index(wxS("e")) != wxNOT_FOUND;
 }
 
 double TimeOf(const wxString& text)
@@ -164,7 +167,8 @@ protected:
     static bool Near(const SSentField& entry, double sent, double shown)
     {
         return std::fabs(sent - shown) <=
-               entry.AbsoluteTolerance + entry.RelativeTolerance * std::max(std::fabs(sent), std::fabs(shown));
+               entry.AbsoluteTolerance +
+                   entry.RelativeTolerance * std::max(std::fabs(sent), std::fabs(shown));
     }
     static double AsShown(const SSentField& entry, double sent)
     {
@@ -309,7 +313,8 @@ protected:
             if (first)
             {
                 // What the refused texts sent before it: the value in force.
-                for (size_t i = mark; i < sent.size() && !Near(entry, AsShown(entry, sent[i]), entry.Read(shown)); ++i)
+                for (size_t i = mark;
+                     i < sent.size() && !Near(entry, AsShown(entry, sent[i]), entry.Read(shown)); ++i)
                     EXPECT_TRUE(Near(entry, AsShown(entry, sent[i]), entry.Read(kept)))
                         << "a refused text sent " << sent[i] << " while the field shows " << kept;
                 first = false;
@@ -340,15 +345,46 @@ TEST_F(ValueFieldsSentToSensorTest, TriggerFields)
     { return [dialog, id] { return dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, id)); }; };
     const auto toDbm = [](double watt) { return ConvertWattToDbm(watt); };
     std::vector<SSentField> fields = {
-        {"level", field(TRIGDLG_LEVEL), "TRIG:LEV", NumberOf, wxS("-20"), REFUSED, {wxS("99"), wxS("-99")}, toDbm,
-         0.05, 0.0},
-        {"delay", field(TRIGDLG_DELAY), "TRIG:DEL", TimeOf, wxS("1m"), REFUSED,
+        {"level",
+         field(TRIGDLG_LEVEL),
+         "TRIG:LEV",
+         NumberOf,
+         wxS("-20"),
+         REFUSED,
+         {wxS("99"), wxS("-99")},
+         toDbm,
+         0.05,
+         0.0},
+        {"delay",
+         field(TRIGDLG_DELAY),
+         "TRIG:DEL",
+         TimeOf,
+         wxS("1m"),
+         REFUSED,
          {wxS("99999"), wxS("-99999")}},
-        {"dropout", field(TRIGDLG_DROPOUT), "TRIG:DTIM", TimeOf, wxS("100u"), REFUSED,
+        {"dropout",
+         field(TRIGDLG_DROPOUT),
+         "TRIG:DTIM",
+         TimeOf,
+         wxS("100u"),
+         REFUSED,
          {wxS("99999"), wxS("-1")}},
-        {"hysteresis", field(TRIGDLG_HYSTERESIS), "TRIG:HYST", NumberOf, wxS("1"), REFUSED,
-         {wxS("99"), wxS("-5")}, nullptr, 0.05, 0.0},
-        {"holdoff", field(TRIGDLG_HOLDOFF), "TRIG:HOLD", TimeOf, wxS("1m"), REFUSED,
+        {"hysteresis",
+         field(TRIGDLG_HYSTERESIS),
+         "TRIG:HYST",
+         NumberOf,
+         wxS("1"),
+         REFUSED,
+         {wxS("99"), wxS("-5")},
+         nullptr,
+         0.05,
+         0.0},
+        {"holdoff",
+         field(TRIGDLG_HOLDOFF),
+         "TRIG:HOLD",
+         TimeOf,
+         wxS("1m"),
+         REFUSED,
          {wxS("99999"), wxS("-1")}},
     };
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
@@ -362,10 +398,10 @@ TEST_F(ValueFieldsSentToSensorTest, PulseReferenceLevels)
     std::vector<SSentField> fields = {
         {"high reference", [dialog] { return dialog->GetDistal(); }, "SENS:TRAC:MEAS:DEF:TRAN:HREF", NumberOf,
          wxS("80"), REFUSED, beyond, nullptr, 0.0005, 0.0},
-        {"mesial", [dialog] { return dialog->GetMesial(); }, "SENS:TRAC:MEAS:DEF:DUR:REF", NumberOf, wxS("40"),
-         REFUSED, beyond, nullptr, 0.0005, 0.0},
-        {"low reference", [dialog] { return dialog->GetProximal(); }, "SENS:TRAC:MEAS:DEF:TRAN:LREF", NumberOf,
-         wxS("5"), REFUSED, beyond, nullptr, 0.0005, 0.0},
+        {"mesial", [dialog] { return dialog->GetMesial(); }, "SENS:TRAC:MEAS:DEF:DUR:REF", NumberOf,
+         wxS("40"), REFUSED, beyond, nullptr, 0.0005, 0.0},
+        {"low reference", [dialog] { return dialog->GetProximal(); }, "SENS:TRAC:MEAS:DEF:TRAN:LREF",
+         NumberOf, wxS("5"), REFUSED, beyond, nullptr, 0.0005, 0.0},
     };
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
 }
@@ -381,26 +417,46 @@ TEST_F(ValueFieldsSentToSensorTest, ChannelSettingsAndSignalFrequency)
     const auto page = [&channel](int id)
     { return [channel, id] { return dynamic_cast<wxTextCtrl*>(channel->GetPageControl(0, id)); }; };
     const std::vector<const wxChar*> beyond = {wxS("999"), wxS("-999")};
-    ExpectDialogFieldsShowWhatIsSent(
-        channel, {{"offset", page(CHSET_OFFSET_VALUE), "SENS:CORR:OFFS", NumberOf, wxS("5"), REFUSED, beyond,
-                   nullptr, 0.0005, 0.0},
-                  {"range transition", page(CHSET_TRANSITION), "SENS:RANG:CLEV", NumberOf, wxS("-2"), REFUSED,
-                   beyond, nullptr, 0.0005, 0.0},
-                  {"noise content", page(CHSET_NOISE), "SENS:AVER:COUN:AUTO:NSR", NumberOf, wxS("0.05"), REFUSED,
-                   beyond, nullptr, 0.00005, 0.0},
-                  {"settling time", page(CHSET_SETTLING), "SENS:AVER:COUN:AUTO:MTIM", TimeOf, wxS("2"), REFUSED,
-                   {wxS("99999"), wxS("-1")}}});
+    ExpectDialogFieldsShowWhatIsSent(channel,
+                                     {{"offset", page(CHSET_OFFSET_VALUE), "SENS:CORR:OFFS", NumberOf,
+                                       wxS("5"), REFUSED, beyond, nullptr, 0.0005, 0.0},
+                                      {"range transition", page(CHSET_TRANSITION), "SENS:RANG:CLEV", NumberOf,
+                                       wxS("-2"), REFUSED, beyond, nullptr, 0.0005, 0.0},
+                                      {"noise content", page(CHSET_NOISE), "SENS:AVER:COUN:AUTO:NSR",
+                                       NumberOf, wxS("0.05"), REFUSED, beyond, nullptr, 0.00005, 0.0},
+                                      {"settling time",
+                                       page(CHSET_SETTLING),
+                                       "SENS:AVER:COUN:AUTO:MTIM",
+                                       TimeOf,
+                                       wxS("2"),
+                                       REFUSED,
+                                       {wxS("99999"), wxS("-1")}}});
 
     // The gamma correction on, as one magnitude and phase.
     channel = new CUIChannelSettingsDlg(m_frame, 1, wxS("Channel Settings"));
     Tick(dynamic_cast<wxCheckBox*>(channel->GetPageControl(0, CHSET_GAMMA_APPLY)));
     for (int mode : {CHSET_GAMMA_SINGLE, CHSET_GAMMA_MAGNITUDE_PHASE})
         Choose(channel->GetPageControl(0, mode));
-    ExpectDialogFieldsShowWhatIsSent(
-        channel, {{"gamma magnitude", page(CHSET_GAMMA_FIRST), "SENS:SGAM:MAGN", NumberOf, wxS("0.5"), REFUSED,
-                   {wxS("5"), wxS("-1")}, nullptr, 0.00005, 0.0},
-                  {"gamma phase", page(CHSET_GAMMA_SECOND), "SENS:SGAM:PHAS", NumberOf, wxS("30"), REFUSED,
-                   {wxS("999"), wxS("-999")}, nullptr, 0.00005, 0.0}});
+    ExpectDialogFieldsShowWhatIsSent(channel, {{"gamma magnitude",
+                                                page(CHSET_GAMMA_FIRST),
+                                                "SENS:SGAM:MAGN",
+                                                NumberOf,
+                                                wxS("0.5"),
+                                                REFUSED,
+                                                {wxS("5"), wxS("-1")},
+                                                nullptr,
+                                                0.00005,
+                                                0.0},
+                                               {"gamma phase",
+                                                page(CHSET_GAMMA_SECOND),
+                                                "SENS:SGAM:PHAS",
+                                                NumberOf,
+                                                wxS("30"),
+                                                REFUSED,
+                                                {wxS("999"), wxS("-999")},
+                                                nullptr,
+                                                0.00005,
+                                                0.0}});
 
     auto* signal = new CUIFrequencyDlg(m_frame, 1, wxS("Signal Frequency"));
     // The channel's own frequency: the common one off.
@@ -413,8 +469,12 @@ TEST_F(ValueFieldsSentToSensorTest, ChannelSettingsAndSignalFrequency)
         unticked.SetEventObject(common);
         common->GetEventHandler()->ProcessEvent(unticked);
     }
-    ExpectDialogFieldsShowWhatIsSent(signal, {{"frequency", [signal] { return signal->GetPageField(0); },
-                                               "SENS:FREQ", FrequencyOf, wxS("2 GHz"), REFUSED,
+    ExpectDialogFieldsShowWhatIsSent(signal, {{"frequency",
+                                               [signal] { return signal->GetPageField(0); },
+                                               "SENS:FREQ",
+                                               FrequencyOf,
+                                               wxS("2 GHz"),
+                                               REFUSED,
                                                {wxS("999 GHz"), wxS("0")}}});
 }
 
@@ -426,7 +486,11 @@ TEST_F(ValueFieldsSentToSensorTest, ContinuousAperture)
         dialog,
         {{"aperture",
           [dialog] { return dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, CONTAVGDLG_APERTURE)); },
-          "SENS:POW:AVG:APER", TimeOf, wxS("20m"), REFUSED, {wxS("99999"), wxS("0")}}});
+          "SENS:POW:AVG:APER",
+          TimeOf,
+          wxS("20m"),
+          REFUSED,
+          {wxS("99999"), wxS("0")}}});
 }
 
 TEST_F(ValueFieldsSentToSensorTest, GateAndFenceTimes)
@@ -455,20 +519,38 @@ TEST_F(ValueFieldsSentToSensorTest, GateAndFenceTimes)
     dialog->Destroy();
     dialog = open();
 
-    const auto field = [dialog](EGateField which) { return [dialog, which] { return dialog->GetField(0, which); }; };
+    const auto field = [dialog](EGateField which)
+    { return [dialog, which] { return dialog->GetField(0, which); }; };
     const auto start = [dialog] { return TimeOf(dialog->GetField(0, GATE_FIELD_START)->GetValue()); };
     std::vector<SSentField> fields = {
         // A gate beyond the sensor's ranges is reported and not sent: the
         // gate's own times have no limited value to send.
         {"start", field(GATE_FIELD_START), "SENS:TIM:EXCL:STAR", TimeOf, nullptr, REFUSED, {}},
         // The sensor's slot ends at the gate's end.
-        {"length", field(GATE_FIELD_LENGTH), "SENS:POW:TSL:AVG:WIDT", TimeOf, nullptr, REFUSED, {},
+        {"length",
+         field(GATE_FIELD_LENGTH),
+         "SENS:POW:TSL:AVG:WIDT",
+         TimeOf,
+         nullptr,
+         REFUSED,
+         {},
          [start](double end) { return end - start(); }},
         // The sensor's fence counts from the trigger, the page's from the
         // gate start.
-        {"fence start", field(GATE_FIELD_FENCE_START), "SENS:POW:TSL:EXCL:MID:OFFS:TIME", TimeOf, nullptr, REFUSED,
-         {wxS("-1"), wxS("200u")}, [start](double offset) { return offset - start(); }},
-        {"fence length", field(GATE_FIELD_FENCE_LENGTH), "SENS:POW:TSL:EXCL:MID:TIME", TimeOf, nullptr, REFUSED,
+        {"fence start",
+         field(GATE_FIELD_FENCE_START),
+         "SENS:POW:TSL:EXCL:MID:OFFS:TIME",
+         TimeOf,
+         nullptr,
+         REFUSED,
+         {wxS("-1"), wxS("200u")},
+         [start](double offset) { return offset - start(); }},
+        {"fence length",
+         field(GATE_FIELD_FENCE_LENGTH),
+         "SENS:POW:TSL:EXCL:MID:TIME",
+         TimeOf,
+         nullptr,
+         REFUSED,
          {wxS("-1"), wxS("200u")}},
     };
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
@@ -486,7 +568,8 @@ TEST_F(ValueFieldsSentToSensorTest, TraceTimes)
     const CTraceScale& scale = window->GetTraceDisplay()->GetScaleRecord();
     const double divisions = (scale.m_timeStop - scale.m_timeStart) / axis.GetValPerDiv();
     const auto perDivision = [divisions](double time) { return time / divisions; };
-    const auto reference = [&axis](double offset) { return offset + axis.GetFocusPointPos() * axis.GetValPerDiv(); };
+    const auto reference = [&axis](double offset)
+    { return offset + axis.GetFocusPointPos() * axis.GetValPerDiv(); };
     const std::vector<const wxChar*> times = {wxS("99999"), wxS("0")};
     const std::vector<const wxChar*> offsets = {wxS("-1999"), wxS("1999")};
 
@@ -495,8 +578,8 @@ TEST_F(ValueFieldsSentToSensorTest, TraceTimes)
     const SSentField inStrip[] = {
         {"strip time per division", strip(CUITraceFrame::ID_TIME_PER_DIV_TEXT), "SENS:TRAC:TIME", TimeOf,
          wxS("100u"), REFUSED, times, perDivision},
-        {"strip reference time", strip(CUITraceFrame::ID_REF_TIME_TEXT), "SENS:TRAC:OFFS:TIME", TimeOf, wxS("1m"),
-         REFUSED, offsets, reference},
+        {"strip reference time", strip(CUITraceFrame::ID_REF_TIME_TEXT), "SENS:TRAC:OFFS:TIME", TimeOf,
+         wxS("1m"), REFUSED, offsets, reference},
     };
     for (const SSentField& entry : inStrip)
         ExpectFieldShowsWhatIsSent(entry, &TabInStrip, nullptr);
@@ -535,18 +618,25 @@ TEST_F(ValueFieldsSentToSensorTest, StatisticsApertureAndScale)
     };
     auto* window = dynamic_cast<HvZOR::CUIStatisticalFrame*>(OpenMeasuring(ID_MENU_STATISTICS_WINDOW, bind));
     ASSERT_NE(window, nullptr);
-    ExpectFieldShowsWhatIsSent({"power per division",
-                                [window]
-                                {
-                                    return dynamic_cast<wxTextCtrl*>(
-                                        window->FindWindow(HvZOR::ID_STAT_POWER_FIELD));
-                                },
-                                "SENS:STAT:SCAL:X:RANG", NumberOf, wxS("4"), REFUSED, {wxS("999"), wxS("0")},
-                                [](double range) { return range / StatisticsDivisions; }, 0.0005, 0.0},
-                               &TabInStrip, nullptr);
+    ExpectFieldShowsWhatIsSent(
+        {"power per division",
+         [window] { return dynamic_cast<wxTextCtrl*>(window->FindWindow(HvZOR::ID_STAT_POWER_FIELD)); },
+         "SENS:STAT:SCAL:X:RANG",
+         NumberOf,
+         wxS("4"),
+         REFUSED,
+         {wxS("999"), wxS("0")},
+         [](double range) { return range / StatisticsDivisions; },
+         0.0005,
+         0.0},
+        &TabInStrip, nullptr);
     auto* dialog = new CUIStatisticsDlg(m_frame, 1, wxS("Statistics"));
-    ExpectDialogFieldsShowWhatIsSent(dialog, {{"aperture", [dialog] { return dialog->GetApertureField(0); },
-                                               "SENS:STAT:TIME", TimeOf, wxS("30m"), REFUSED,
+    ExpectDialogFieldsShowWhatIsSent(dialog, {{"aperture",
+                                               [dialog] { return dialog->GetApertureField(0); },
+                                               "SENS:STAT:TIME",
+                                               TimeOf,
+                                               wxS("30m"),
+                                               REFUSED,
                                                {wxS("99999"), wxS("0")}}});
 }
 
@@ -555,19 +645,20 @@ TEST_F(ValueFieldsSentToSensorTest, TimeslotTimes)
     ASSERT_NE(OpenMeasuring(ID_MENU_TIMESLOT_WINDOW), nullptr);
     auto* dialog = new CUITimeslotDlg(m_frame, 1, wxS("Timeslots"));
     Tick(dialog->GetFenceActive());
-    const auto field = [dialog](ETimeslotTimeField which) { return [dialog, which] { return dialog->GetTimeField(which); }; };
+    const auto field = [dialog](ETimeslotTimeField which)
+    { return [dialog, which] { return dialog->GetTimeField(which); }; };
     const std::vector<const wxChar*> beyond = {wxS("99999"), wxS("-1")};
     std::vector<SSentField> fields = {
-        {"nominal width", field(TIMESLOT_NOMINAL_WIDTH), "SENS:POW:TSL:AVG:WIDT", TimeOf, wxS("100u"), REFUSED,
-         beyond},
-        {"exclude from start", field(TIMESLOT_EXCLUDE_FROM_START), "SENS:TIM:EXCL:STAR", TimeOf, wxS("2u"), REFUSED,
-         beyond},
-        {"exclude from end", field(TIMESLOT_EXCLUDE_FROM_END), "SENS:TIM:EXCL:STOP", TimeOf, wxS("3u"), REFUSED,
-         beyond},
-        {"fence start", field(TIMESLOT_FENCE_START), "SENS:POW:TSL:EXCL:MID:OFFS:TIME", TimeOf, wxS("10u"), REFUSED,
-         beyond},
-        {"fence length", field(TIMESLOT_FENCE_LENGTH), "SENS:POW:TSL:EXCL:MID:TIME", TimeOf, wxS("5u"), REFUSED,
-         beyond},
+        {"nominal width", field(TIMESLOT_NOMINAL_WIDTH), "SENS:POW:TSL:AVG:WIDT", TimeOf, wxS("100u"),
+         REFUSED, beyond},
+        {"exclude from start", field(TIMESLOT_EXCLUDE_FROM_START), "SENS:TIM:EXCL:STAR", TimeOf, wxS("2u"),
+         REFUSED, beyond},
+        {"exclude from end", field(TIMESLOT_EXCLUDE_FROM_END), "SENS:TIM:EXCL:STOP", TimeOf, wxS("3u"),
+         REFUSED, beyond},
+        {"fence start", field(TIMESLOT_FENCE_START), "SENS:POW:TSL:EXCL:MID:OFFS:TIME", TimeOf, wxS("10u"),
+         REFUSED, beyond},
+        {"fence length", field(TIMESLOT_FENCE_LENGTH), "SENS:POW:TSL:EXCL:MID:TIME", TimeOf, wxS("5u"),
+         REFUSED, beyond},
     };
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
 }
@@ -580,9 +671,11 @@ TEST_F(ValueFieldsSentToSensorTest, BurstAverageTimes)
     { return [dialog, id] { return dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, id)); }; };
     const std::vector<const wxChar*> beyond = {wxS("99999"), wxS("-1")};
     std::vector<SSentField> fields = {
-        {"exclude from start", field(BURSTDLG_START), "SENS:TIM:EXCL:STAR", TimeOf, wxS("2u"), REFUSED, beyond},
+        {"exclude from start", field(BURSTDLG_START), "SENS:TIM:EXCL:STAR", TimeOf, wxS("2u"), REFUSED,
+         beyond},
         {"exclude from end", field(BURSTDLG_END), "SENS:TIM:EXCL:STOP", TimeOf, wxS("3u"), REFUSED, beyond},
-        {"dropout tolerance", field(BURSTDLG_DROPOUT), "SENS:POW:BURS:DTOL", TimeOf, wxS("5u"), REFUSED, beyond},
+        {"dropout tolerance", field(BURSTDLG_DROPOUT), "SENS:POW:BURS:DTOL", TimeOf, wxS("5u"), REFUSED,
+         beyond},
     };
     ExpectDialogFieldsShowWhatIsSent(dialog, fields);
 }

@@ -226,8 +226,8 @@ TEST_F(ValueEntryDialogsTest, MeasurementTimesKeepTheirValueOnTextThatIsNoNumber
         dialog->Destroy();
     };
     gateWith(wxS("5u"), wxS("100u"));
-    ExpectFieldTakesOnlyNumbers({"fence start", Opener<CUIGatesDlg>(wxS("Gates")), fence(GATE_FIELD_FENCE_START),
-                                 wxS("10u"), wxS("10.000 us"), 15e-6,
+    ExpectFieldTakesOnlyNumbers({"fence start", Opener<CUIGatesDlg>(wxS("Gates")),
+                                 fence(GATE_FIELD_FENCE_START), wxS("10u"), wxS("10.000 us"), 15e-6,
                                  [config] { return config->m_gateParams[0].FenceStart; }});
     ExpectFieldTakesOnlyNumbers({"fence length", Opener<CUIGatesDlg>(wxS("Gates")),
                                  fence(GATE_FIELD_FENCE_LENGTH), wxS("20u"), wxS("20.000 us"), 20e-6,

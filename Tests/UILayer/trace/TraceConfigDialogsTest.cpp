@@ -2,8 +2,8 @@
 // simulated sensors "A" and "B": the math dialog, the trace dialog and its
 // apply, the diagram dialog, the marker panel with its templates, and
 // closing with every dialog open.
-#include "TraceWindowFixture.h"
 #include "../NoNumberTexts.h"
+#include "TraceWindowFixture.h"
 
 #include "MarkerParamsXml.h"
 #include "PulseParams.h"
