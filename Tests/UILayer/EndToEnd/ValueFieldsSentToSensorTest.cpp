@@ -60,7 +60,9 @@ struct SSentField
     const wxChar* Accepted;
     // Texts the reader refuses.
     std::vector<const wxChar*> Refused;
-    // Numbers beyond the field's range.
+    // Numbers beyond the field's range. A field without them names a
+    // number it takes as it is instead (After): what the sensor receives
+    // for it shows that the refused texts before it sent nothing else.
     std::vector<const wxChar*> Beyond;
     // The value sent, in the field's terms (the number as sent when null).
     std::function<double(double)> FromSent = nullptr;
@@ -68,6 +70,7 @@ struct SSentField
     // digits leave open.
     double AbsoluteTolerance = 1e-12;
     double RelativeTolerance = 1e-3;
+    const wxChar* After = nullptr;
 };
 
 // Texts that are no number for every field.
@@ -296,14 +299,17 @@ protected:
         std::vector<const wxChar*> beyond = entry.Beyond;
         if (TakesExponent(field))
             beyond.push_back(wxS("1e999"));
+        if (beyond.empty() && entry.After)
+            beyond.push_back(entry.After);
         bool first = true;
         for (const wxChar* text : beyond)
         {
-            SCOPED_TRACE(testing::Message() << "beyond '" << text << "'");
+            SCOPED_TRACE(testing::Message() << "then '" << text << "'");
             Type(field, text);
             tab(field);
             const wxString shown = field->GetValue();
-            EXPECT_FALSE(Near(entry, entry.Read(shown), entry.Read(text))) << "not limited: " << shown;
+            if (text != entry.After)
+                EXPECT_FALSE(Near(entry, entry.Read(shown), entry.Read(text))) << "not limited: " << shown;
             applyAll();
             EXPECT_EQ(field->GetValue(), shown) << "after Apply";
             sent = AwaitSent(entry, shown);
@@ -525,7 +531,17 @@ TEST_F(ValueFieldsSentToSensorTest, GateAndFenceTimes)
     std::vector<SSentField> fields = {
         // A gate beyond the sensor's ranges is reported and not sent: the
         // gate's own times have no limited value to send.
-        {"start", field(GATE_FIELD_START), "SENS:TIM:EXCL:STAR", TimeOf, nullptr, REFUSED, {}},
+        {"start",
+         field(GATE_FIELD_START),
+         "SENS:TIM:EXCL:STAR",
+         TimeOf,
+         nullptr,
+         REFUSED,
+         {},
+         nullptr,
+         1e-12,
+         1e-3,
+         wxS("6u")},
         // The sensor's slot ends at the gate's end.
         {"length",
          field(GATE_FIELD_LENGTH),
@@ -534,7 +550,10 @@ TEST_F(ValueFieldsSentToSensorTest, GateAndFenceTimes)
          nullptr,
          REFUSED,
          {},
-         [start](double end) { return end - start(); }},
+         [start](double end) { return end - start(); },
+         1e-12,
+         1e-3,
+         wxS("90u")},
         // The sensor's fence counts from the trigger, the page's from the
         // gate start.
         {"fence start",
