@@ -199,6 +199,40 @@ TEST_F(ValueEntryDialogsTest, MeasurementTimesKeepTheirValueOnTextThatIsNoNumber
                        [config] { return config->m_gateParams[0].GateLength; }};
     ExpectFieldTakesOnlyNumbers(length);
 
+    // The fence fields, with the fence on; the table keeps the fence start
+    // counted from the trigger, the page from the gate start.
+    const auto fence = [](EGateField field)
+    {
+        return [field](CUISettingsDialog* dialog)
+        {
+            auto* gates = static_cast<CUIGatesDlg*>(dialog);
+            wxCheckBox* active = gates->GetFenceActive(0);
+            if (active && !active->GetValue())
+            {
+                active->SetValue(true);
+                wxCommandEvent ticked(wxEVT_CHECKBOX, active->GetId());
+                ticked.SetEventObject(active);
+                ticked.SetInt(1);
+                active->GetEventHandler()->ProcessEvent(ticked);
+            }
+            return gates->GetField(0, field);
+        };
+    };
+    const auto gateWith = [this, gate](const wxString& startText, const wxString& lengthText)
+    {
+        CUISettingsDialog* dialog = Opener<CUIGatesDlg>(wxS("Gates"))();
+        TypeAndApply(dialog, gate(GATE_FIELD_START)(dialog), startText);
+        TypeAndApply(dialog, gate(GATE_FIELD_LENGTH)(dialog), lengthText);
+        dialog->Destroy();
+    };
+    gateWith(wxS("5u"), wxS("100u"));
+    ExpectFieldTakesOnlyNumbers({"fence start", Opener<CUIGatesDlg>(wxS("Gates")),
+                                 fence(GATE_FIELD_FENCE_START), wxS("10u"), wxS("10.000 us"), 15e-6,
+                                 [config] { return config->m_gateParams[0].FenceStart; }});
+    ExpectFieldTakesOnlyNumbers({"fence length", Opener<CUIGatesDlg>(wxS("Gates")),
+                                 fence(GATE_FIELD_FENCE_LENGTH), wxS("20u"), wxS("20.000 us"), 20e-6,
+                                 [config] { return config->m_gateParams[0].FenceLength; }});
+
     SEntryField width{"timeslot width",
                       Opener<CUITimeslotDlg>(wxS("Timeslots")),
                       [](CUISettingsDialog* dialog)

@@ -2,6 +2,7 @@
 // simulated sensors "A" and "B": the math dialog, the trace dialog and its
 // apply, the diagram dialog, the marker panel with its templates, and
 // closing with every dialog open.
+#include "../NoNumberTexts.h"
 #include "TraceWindowFixture.h"
 
 #include "MarkerParamsXml.h"
@@ -498,6 +499,35 @@ TEST_F(TraceDialogsTest, DiagramDialogOpenedWhileZoomedLeavesGatesAndPulse)
     const bool enabled[5] = {false, false, true, true, false};
     for (size_t page = 0; page < 5; ++page)
         EXPECT_EQ(book->GetPage(page)->IsEnabled(), enabled[page]) << page;
+}
+
+// The marker's time row: a text that is no number shows the time in force
+// again and changes nothing; the time takes an exponent ("1e-3" is 1 ms).
+TEST_F(TraceDialogsTest, MarkerTimeKeepsItsValueOnTextThatIsNoNumber)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    CUIMarkerPanel* panel = OpenPanel(window);
+    ASSERT_NE(panel, nullptr);
+    Click(panel, CUIMarkerPanel::ID_ADD);
+    const CUITraceMarker* marker = panel->GetWorkingList().FindMarker(wxS("Marker1"));
+    ASSERT_NE(marker, nullptr);
+    ASSERT_EQ(marker->GetValueClass(), 1) << "a new marker reads at a time";
+    wxPropertyGrid* grid = panel->GetGrid();
+    const auto type = [&](const wxString& text)
+    {
+        grid->ChangePropertyValue(panel->FindRow(wxS("Marker1"), CUIMarkerPanel::RowValue), text);
+        return panel->FindRow(wxS("Marker1"), CUIMarkerPanel::RowValue)->GetValueAsString();
+    };
+    ASSERT_EQ(type(wxS("2m")), wxS("2.000 ms"));
+    for (const wxChar* text : NO_NUMBER_TEXTS)
+    {
+        SCOPED_TRACE(testing::Message() << "'" << text << "'");
+        EXPECT_EQ(type(text), wxS("2.000 ms"));
+        EXPECT_DOUBLE_EQ(marker->GetTimePosition(), 2e-3);
+    }
+    EXPECT_EQ(type(wxS("1e-3")), wxS("1.000 ms"));
+    EXPECT_DOUBLE_EQ(marker->GetTimePosition(), 1e-3);
 }
 
 TEST_F(TraceDialogsTest, MarkerPanelEditsACopyUntilApplied)
