@@ -257,6 +257,25 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseDuringMergeMessageRealInputTes
                                          ECloseWay::HangUpSignal),
                          [](const testing::TestParamInfo<ECloseWay>& info) { return Describe(info.param); });
 
+// A sensor that never answers its open holds the first device merge inside
+// the driver for good. The close gives up on the merge after its wait, keeps
+// the settings and the current set-up, and the program ends with exit code
+// 0 and no sanitizer report, that thread still inside the driver.
+TEST_F(ProgramCloseRealInputTest, ATerminateSignalEndsTheProgramWhileAMergeIsStuckInASensorCall)
+{
+    StartProgram("KYL-18P:100001 holdopen=1\n");
+    m_mainWindow = WaitForWindow(MAIN_WINDOW_TITLE);
+    ASSERT_NE(0u, m_mainWindow) << Program().StandardError();
+    ASSERT_TRUE(HvTest::WaitForCaughtSignal(Program().Pid(), SIGTERM, 60s));
+
+    ::kill(Program().Pid(), SIGTERM);
+    ExpectCleanEnd();
+    EXPECT_TRUE(StoredGeometry());
+    EXPECT_TRUE(wxFileName::FileExists(CurrentTaskFile()));
+    EXPECT_NE(std::string::npos, Program().StandardError().find("did not end within"))
+        << Program().StandardError();
+}
+
 // The signals that end a program from outside close it as its close box
 // does: the settings read at the start come back with the window geometry
 // added, and the current set-up is kept for the next start. No input is
