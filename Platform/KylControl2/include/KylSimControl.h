@@ -42,7 +42,9 @@ KYL_API KylStatus KylSimSetInUse(const char* serial, int32_t inUse);
 
 /* While held (1), KylOpenSensor of the sensor does not return: it waits
  * inside the driver until the hold is let go (0), also across a
- * KylCloseDriver, after which it fails. */
+ * KylCloseDriver, after which it fails. When an open starts to wait, the
+ * file named by the environment variable HVKYL_SIM_HOLD_NOTICE (if set) is
+ * made, for tests that run the program as another process. */
 KYL_API KylStatus KylSimHoldOpen(const char* serial, int32_t hold);
 /* How many KylOpenSensor calls wait in a hold now. */
 KYL_API int32_t KylSimCountHeldOpens(void);

@@ -2,6 +2,7 @@
 
 #include "SimClock.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace KylSim
@@ -202,6 +203,7 @@ KylStatus CDriver::OpenSensorLocked(std::unique_lock<std::mutex>& lock, const ch
         // A sensor that does not answer its open: the call stays inside the
         // driver until the test lets it go, whatever happens meanwhile.
         ++m_heldOpens;
+        AnnounceHeldOpen();
         m_holdWake.wait(lock, [&device] { return !device->holdOpen; });
         --m_heldOpens;
         if (!m_open)
@@ -216,6 +218,17 @@ KylStatus CDriver::OpenSensorLocked(std::unique_lock<std::mutex>& lock, const ch
     *handle = newHandle;
     session->Start();
     return KYL_SUCCESS;
+}
+
+void CDriver::AnnounceHeldOpen()
+{
+    // A test that runs the program as another process cannot ask; it waits
+    // for this file instead.
+    const char* notice = std::getenv("HVKYL_SIM_HOLD_NOTICE");
+    if (!notice || !*notice)
+        return;
+    if (std::FILE* file = std::fopen(notice, "w"))
+        std::fclose(file);
 }
 
 KylStatus CDriver::HoldOpen(const std::string& serial, bool hold)

@@ -82,6 +82,8 @@ private:
     void NotifyDeviceChange();
     void RunDeviceThread();
     void CloseLocked(std::unique_lock<std::mutex>& lock);
+    // Makes the file named by HVKYL_SIM_HOLD_NOTICE, when set.
+    static void AnnounceHeldOpen();
     KylStatus OpenSensorLocked(std::unique_lock<std::mutex>& lock, const char* resourceName, std::int32_t* handle);
 
     std::mutex m_mutex; // guards everything below

@@ -263,10 +263,17 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseDuringMergeMessageRealInputTes
 // 0 and no sanitizer report, that thread still inside the driver.
 TEST_F(ProgramCloseRealInputTest, ATerminateSignalEndsTheProgramWhileAMergeIsStuckInASensorCall)
 {
-    StartProgram("KYL-18P:100001 holdopen=1\n");
+    const wxString held = m_folders.Root() + wxS("/open-held");
+    ASSERT_TRUE(Program().Start({{"HVKYL_SIM", "KYL-18P:100001 holdopen=1\n"},
+                                 {"HVKYL_SIM_HOLD_NOTICE", held.ToStdString()}}));
     m_mainWindow = WaitForWindow(MAIN_WINDOW_TITLE);
     ASSERT_NE(0u, m_mainWindow) << Program().StandardError();
     ASSERT_TRUE(HvTest::WaitForCaughtSignal(Program().Pid(), SIGTERM, 60s));
+    // The first device scan's merge is in the sensor's open.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!wxFileName::FileExists(held) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(wxFileName::FileExists(held)) << Program().StandardError();
 
     ::kill(Program().Pid(), SIGTERM);
     ExpectCleanEnd();
