@@ -283,6 +283,40 @@ TEST_F(ProgramCloseRealInputTest, ATerminateSignalEndsTheProgramWhileAMergeIsStu
         << Program().StandardError();
 }
 
+// The main window comes back where it was left, start after start: the
+// close stores where the window's frame lies (under a window manager its
+// title bar lies above the window itself), which is where the next start
+// puts the frame. Four starts, each closed where the window came up.
+TEST_F(ProgramCloseRealInputTest, TheMainWindowKeepsItsPlaceOverThreeRestarts)
+{
+    {
+        std::unique_ptr<wxFileConfig> store = CreateSettingsStore();
+        store->Write(wxS("/MEVA/WindowPosX"), 2L);
+        store->Write(wxS("/MEVA/WindowPosY"), 40L);
+        store->Write(wxS("/MEVA/WindowSizeX"), 900L);
+        store->Write(wxS("/MEVA/WindowSizeY"), 700L);
+    }
+    for (int start = 1; start <= 4; ++start)
+    {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        m_program = std::make_unique<HvTest::CProgramProcess>();
+        ASSERT_NO_FATAL_FAILURE(StartWithOneSensor());
+        HvTest::SServerRect frame;
+        ASSERT_TRUE(m_x11.GetOuterRect(m_mainWindow, frame));
+        EXPECT_EQ(2, frame.x);
+        EXPECT_EQ(40, frame.y);
+
+        ::kill(Program().Pid(), SIGTERM);
+        ExpectCleanEnd();
+        wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
+                            wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(2, stored.ReadLong(wxS("/MEVA/WindowPosX"), -1));
+        EXPECT_EQ(40, stored.ReadLong(wxS("/MEVA/WindowPosY"), -1));
+        if (HasFailure())
+            return;
+    }
+}
+
 // The signals that end a program from outside close it as its close box
 // does: the settings read at the start come back with the window geometry
 // added, and the current set-up is kept for the next start. No input is
