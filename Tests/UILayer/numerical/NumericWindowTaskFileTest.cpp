@@ -88,7 +88,7 @@ TEST_F(NumericWindowTaskFileTest, ContinuousAndMaximisedGatedWindowComeBackAsLef
 
     const wxString first = SaveAs("numeric.tsk");
     const std::vector<std::string> savedBlocks = Blocks(first);
-    ASSERT_EQ(4u, savedBlocks.size()); // the count, the active window's number and two windows
+    ASSERT_EQ(3u, savedBlocks.size()); // the count and two windows
 
     Command(ID_MENU_WINDOW_CLOSE_ALL);
     DispatchPendingEvents();

@@ -102,9 +102,8 @@ TEST_F(TimeSlotWindowTaskFileTest, BarsSlotsMarkersAndDiagramSurviveSaveAndLoad)
     const wxString path = m_files.SaveAs(*m_frame, "slots.tsk");
     // The slot table's element is written also when no cell floats.
     const std::vector<std::string> blocks = CTaskFileWindows::Blocks(path);
-    // The window count, the active window's number, the window.
-    ASSERT_EQ(3u, blocks.size());
-    EXPECT_NE(std::string::npos, blocks[2].find("<SheetFloat sheet=\"Timeslots\""));
+    ASSERT_EQ(2u, blocks.size());
+    EXPECT_NE(std::string::npos, blocks[1].find("<SheetFloat sheet=\"Timeslots\""));
     CTaskFileWindows::Load(*m_frame, path);
 
     CUITimeSlotFrame* back = LoadedWindow();
