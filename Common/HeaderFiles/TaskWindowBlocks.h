@@ -76,9 +76,9 @@ public:
     ITaskWindowBlockHandler* GetHandler(int group) const;
 
     // Appends "NoOfMeasurementWindow", "ActiveMeasWindow" (the number of the
-    // active window's block, when a window is active) and one block per
-    // window of a group with a handler, numbered from 1 in the order of the
-    // windows' tabs.
+    // active window's block, when that is not the last block) and one block
+    // per window of a group with a handler, numbered from 1 in the order of
+    // the windows' tabs.
     void WriteWindows(ITaskFileHost& host, TiXmlElement& windowNode) const;
     // Reads every child whose name begins with "MeasWindow" (any case), in
     // document order, so that the windows' tabs come back in their order;

@@ -59,8 +59,12 @@ void CTaskWindowBlocks::WriteWindows(ITaskFileHost& host, TiXmlElement& windowNo
     }
 
     WriteIntElement(&windowNode, "NoOfMeasurementWindow", static_cast<int>(order.size()));
+    // A file without the element makes its last window the active one, as
+    // files always have: the element is written only where the active
+    // window's tab is not the last, so a file read and written unchanged
+    // stays as it was.
     const auto activeBlock = std::find(order.begin(), order.end(), active);
-    if (activeBlock != order.end())
+    if (activeBlock != order.end() && activeBlock + 1 != order.end())
         WriteIntElement(&windowNode, ActiveWindowElement, static_cast<int>(activeBlock - order.begin()) + 1);
     int number = 0;
     for (const int index : order)

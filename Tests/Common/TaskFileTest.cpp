@@ -333,8 +333,9 @@ TEST_F(TaskFileTest, AFileNamesAtMostTheLimitOfChannels)
 }
 
 // The blocks follow the windows' tabs (here: the list), whichever is
-// active; the file names the active one's block, and the load activates
-// that window last, after the others were deactivated.
+// active; the file names the active one's block where its tab is not the
+// last, and the load activates that window last, after the others were
+// deactivated.
 TEST_F(TaskFileTest, WindowBlocksAreWrittenInTabOrderAndTheActiveOneIsActivatedAgain)
 {
     CTaskFileTestHost host;
@@ -377,6 +378,12 @@ TEST_F(TaskFileTest, WindowBlocksAreWrittenInTabOrderAndTheActiveOneIsActivatedA
     CTaskFileTestHost fromOlder;
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(WriteTask(older), fromOlder));
     EXPECT_EQ(2, fromOlder.active);
+
+    // With the active window's tab the last, the file is as such files have
+    // always been: no number, the active window's block the last.
+    host.active = 2;
+    ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(path, host));
+    EXPECT_EQ(std::string::npos, ReadFileBytes(path).find("<ActiveMeasWindow>"));
 }
 
 TEST_F(TaskFileTest, UnusableWindowBlocksCreateNothing)

@@ -87,8 +87,10 @@ protected:
     {
         const wxString first = m_files.SaveAs(*m_frame, "first.tsk");
         const std::string saved = ReadSavedTask(first);
-        // The window count, the active window's number, the windows.
-        EXPECT_EQ(windows + 2, CTaskFileWindows::Blocks(first).size());
+        // The window count, the active window's number where its tab is not
+        // the last, the windows.
+        const size_t activeNumber = saved.find("<ActiveMeasWindow>") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(windows + 1 + activeNumber, CTaskFileWindows::Blocks(first).size());
         m_files.Load(*m_frame, first);
         EXPECT_EQ(windows, m_frame->GetMeasWindowCount());
         const std::string again = ReadSavedTask(m_files.SaveAs(*m_frame, "second.tsk"));
