@@ -82,6 +82,9 @@ public:
     // The window at the index (in the host's list) was read from a block
     // whose "IsMaximized" was set; the load maximises it, and only it.
     void MarkWindowMaximized(int index) { m_maximizedWindows.insert(index); }
+    // The window at the index was the active one; without a mark the load
+    // activates the last window read.
+    void MarkWindowActive(int index) { m_activeWindow = index; }
 
     // Lowers the number of channels one file may name (every node holds a
     // sizeable result buffer, so tests show the limit with a small one).
@@ -108,6 +111,7 @@ private:
 
     bool m_maximized = false;
     std::set<int> m_maximizedWindows;
+    int m_activeWindow = -1;
     // The file's windows were tiled.
     bool m_tiled = false;
     int m_maxChannels = MaxChannelsPerFile;

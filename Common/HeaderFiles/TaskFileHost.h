@@ -18,6 +18,10 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 class CChannelList;
 class CChannelNode;
 class CGlobalConfig;
@@ -65,6 +69,14 @@ public:
     virtual int GetMeasWindowKind(int index) const = 0;
     // Index of the active window, or -1.
     virtual int GetActiveMeasWindowIndex() const = 0;
+    // Every window's index in the order the user sees their tabs; the list
+    // order where the windows have no tabs.
+    virtual std::vector<int> GetMeasWindowTabOrder() const
+    {
+        std::vector<int> order(static_cast<size_t>(std::max(GetMeasWindowCount(), 0)));
+        std::iota(order.begin(), order.end(), 0);
+        return order;
+    }
     virtual void CloseAllMeasWindows() = 0;
     // Set while windows are restored from a file; the windows read it.
     virtual void SetTaskLoading(bool loading) = 0;

@@ -75,18 +75,22 @@ public:
     void Register(int group, std::unique_ptr<ITaskWindowBlockHandler> handler);
     ITaskWindowBlockHandler* GetHandler(int group) const;
 
-    // Appends "NoOfMeasurementWindow" and one block per window of a group
-    // with a handler, numbered from 1 in list order, the active window last.
+    // Appends "NoOfMeasurementWindow", "ActiveMeasWindow" (the number of the
+    // active window's block, when that is not the last block) and one block
+    // per window of a group with a handler, numbered from 1 in the order of
+    // the windows' tabs.
     void WriteWindows(ITaskFileHost& host, TiXmlElement& windowNode) const;
     // Reads every child whose name begins with "MeasWindow" (any case), in
-    // document order.
+    // document order, so that the windows' tabs come back in their order;
+    // marks the window of "ActiveMeasWindow" as the one the load activates.
     void ReadWindows(ITaskFileHost& host, const TiXmlElement& windowNode, CTaskFile& taskFile) const;
     // Load steps after all blocks were read, in window-list order.
     void FinishWindows(ITaskFileHost& host) const;
     void MarkWindowsPending(ITaskFileHost& host) const;
 
 private:
-    void ReadWindow(ITaskFileHost& host, const TiXmlElement& block, CTaskFile& taskFile) const;
+    // The new window's index in the host's list, or -1.
+    int ReadWindow(ITaskFileHost& host, const TiXmlElement& block, CTaskFile& taskFile) const;
 
     std::map<int, std::unique_ptr<ITaskWindowBlockHandler>> m_handlers;
 };

@@ -62,6 +62,7 @@ int CTaskFile::Load(const wxString& path, ITaskFileHost& host)
         host.CloseAllMeasWindows();
         m_tiled = false;
         m_maximizedWindows.clear();
+        m_activeWindow = -1;
         ReadTopLevel(host, document);
         FinishLoad(host);
     }
@@ -168,14 +169,19 @@ void CTaskFile::FinishLoad(ITaskFileHost& host)
     blocks.MarkWindowsPending(host);
 
     const int count = host.GetMeasWindowCount();
+    const int active = m_activeWindow >= 0 && m_activeWindow < count ? m_activeWindow : count - 1;
     for (int index = 0; index < count; ++index)
     {
-        host.ActivateMeasWindow(index, index == count - 1);
+        if (index != active)
+            host.ActivateMeasWindow(index, false);
         // Each window as its block had it: a window maximised after another
         // one's flag would be written as maximised by the next save.
         if (m_maximizedWindows.count(index) != 0)
             host.MaximizeMeasWindow(index);
     }
+    // The active one last, wherever its tab is.
+    if (active >= 0)
+        host.ActivateMeasWindow(active, true);
     if (m_tiled && count > 0)
         host.TileMeasWindows();
     host.RefreshChannelFrequencies();

@@ -9,10 +9,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int GroupTrace = 1;
 constexpr int GroupOther = 4;
+// The number of the block of the window that was active.
+const char* const ActiveWindowElement = "ActiveMeasWindow";
 
 bool IsWindowBlockName(const char* name)
 {
@@ -48,15 +52,20 @@ void CTaskWindowBlocks::WriteWindows(ITaskFileHost& host, TiXmlElement& windowNo
     const int count = host.GetMeasWindowCount();
     const int active = host.GetActiveMeasWindowIndex();
     std::vector<int> order;
-    for (int index = 0; index < count; ++index)
+    for (const int index : host.GetMeasWindowTabOrder())
     {
-        if (index != active && GetHandler(host.GetMeasWindowGroup(index)))
+        if (index >= 0 && index < count && GetHandler(host.GetMeasWindowGroup(index)))
             order.push_back(index);
     }
-    if (active >= 0 && active < count && GetHandler(host.GetMeasWindowGroup(active)))
-        order.push_back(active);
 
     WriteIntElement(&windowNode, "NoOfMeasurementWindow", static_cast<int>(order.size()));
+    // A file without the element makes its last window the active one, as
+    // files always have: the element is written only where the active
+    // window's tab is not the last, so a file read and written unchanged
+    // stays as it was.
+    const auto activeBlock = std::find(order.begin(), order.end(), active);
+    if (activeBlock != order.end() && activeBlock + 1 != order.end())
+        WriteIntElement(&windowNode, ActiveWindowElement, static_cast<int>(activeBlock - order.begin()) + 1);
     int number = 0;
     for (const int index : order)
     {
@@ -75,34 +84,40 @@ void CTaskWindowBlocks::ReadWindows(ITaskFileHost& host, const TiXmlElement& win
                                     CTaskFile& taskFile) const
 {
     host.SetTaskLoading(true);
+    // Without the element (files of before) the last window is the active one.
+    const int activeBlock = ReadIntElement(&windowNode, ActiveWindowElement, 0);
+    int blockNumber = 0;
     for (const TiXmlElement* block = windowNode.FirstChildElement(); block; block = block->NextSiblingElement())
     {
-        if (IsWindowBlockName(block->Value()))
-            ReadWindow(host, *block, taskFile);
+        if (!IsWindowBlockName(block->Value()))
+            continue;
+        const int index = ReadWindow(host, *block, taskFile);
+        if (++blockNumber == activeBlock && index >= 0)
+            taskFile.MarkWindowActive(index);
     }
 }
 
-void CTaskWindowBlocks::ReadWindow(ITaskFileHost& host, const TiXmlElement& block, CTaskFile& taskFile) const
+int CTaskWindowBlocks::ReadWindow(ITaskFileHost& host, const TiXmlElement& block, CTaskFile& taskFile) const
 {
     STaskWindowBlock parts;
     parts.WindowPara = block.FirstChildElement("WindowPara");
     parts.MeasurementPara = block.FirstChildElement("MeasurementPara");
     if (!parts.WindowPara || !parts.MeasurementPara)
-        return;
+        return -1;
     const TiXmlElement* type = parts.WindowPara->FirstChildElement("TypeOfWindow");
     if (!type || !type->GetText())
-        return;
+        return -1;
     parts.TypeOfWindow = ReadIntElement(parts.WindowPara, "TypeOfWindow", 0);
     ITaskWindowBlockHandler* handler = GetHandler(parts.TypeOfWindow);
     if (!handler)
-        return;
+        return -1;
     parts.MathDialogPara = block.FirstChildElement("MathDialogPara");
     parts.DisplayConfigPara = block.FirstChildElement("DisplayConfigPara");
     parts.RecorderPara = block.FirstChildElement("RecorderPara");
 
     const int index = handler->ReadWindow(parts, taskFile);
     if (index < 0 || index >= host.GetMeasWindowCount())
-        return;
+        return -1;
     if (ReadBoolElement(parts.WindowPara, "IsMaximized", false))
         taskFile.MarkWindowMaximized(index);
     host.UpdateWindowMenuState();
@@ -112,6 +127,7 @@ void CTaskWindowBlocks::ReadWindow(ITaskFileHost& host, const TiXmlElement& bloc
         if (!tracks.empty())
             handler->RestoreRecorderTracks(index, tracks);
     }
+    return index;
 }
 
 void CTaskWindowBlocks::FinishWindows(ITaskFileHost& host) const

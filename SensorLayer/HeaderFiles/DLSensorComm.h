@@ -45,6 +45,9 @@ public:
     void OpenComm(ISensorEventHandler* eventHandler);
     // Closes the driver, then unbinds every item.
     void CloseComm();
+    // The handler goes while the driver stays open (a thread still works in
+    // it): the library's notifications then reach no handler.
+    void DetachEventHandler() { m_eventHandler = nullptr; }
 
     // The sensors the driver lists, as a new channel list the caller owns;
     // null when it cannot be allocated.

@@ -255,6 +255,9 @@ public:
 
     // --- Device merger ---
     IChannelManagerHost* GetHost() const { return m_host; }
+    // The host goes while a merger still runs (a close that could not wait
+    // for it): the merger's end then reaches nobody. GUI thread.
+    void DetachHost() { m_host = nullptr; }
     CLLSensorConfigure* GetSensorConfigure() const { return m_sensorConfigure; }
     // True from the start of a merger thread until it has queued its end.
     bool IsMergerRunning() const;

@@ -332,7 +332,11 @@ TEST_F(TaskFileTest, AFileNamesAtMostTheLimitOfChannels)
     EXPECT_EQ(10, withBlocks);
 }
 
-TEST_F(TaskFileTest, WindowBlocksAreWrittenActiveLastAndReadInFileOrder)
+// The blocks follow the windows' tabs (here: the list), whichever is
+// active; the file names the active one's block where its tab is not the
+// last, and the load activates that window last, after the others were
+// deactivated.
+TEST_F(TaskFileTest, WindowBlocksAreWrittenInTabOrderAndTheActiveOneIsActivatedAgain)
 {
     CTaskFileTestHost host;
     host.AddWindow(1, 1, "first");
@@ -344,26 +348,42 @@ TEST_F(TaskFileTest, WindowBlocksAreWrittenActiveLastAndReadInFileOrder)
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(path, host));
     const std::string saved = ReadFileBytes(path);
     EXPECT_NE(std::string::npos, saved.find("<NoOfMeasurementWindow>3</NoOfMeasurementWindow>"));
+    EXPECT_NE(std::string::npos, saved.find("<ActiveMeasWindow>2</ActiveMeasWindow>"));
     const size_t first = saved.find("<MeasWindow1>\n        <WindowPara>\n            <TypeOfWindow>1</TypeOfWindow>");
-    const size_t third = saved.find("<MeasWindow2>\n        <WindowPara>\n            <TypeOfWindow>4</TypeOfWindow>");
-    const size_t second = saved.find("<MeasWindow3>");
+    const size_t second = saved.find("<MeasWindow2>\n        <WindowPara>\n            <TypeOfWindow>4</TypeOfWindow>");
+    const size_t third = saved.find("<MeasWindow3>");
     ASSERT_NE(std::string::npos, first);
-    ASSERT_NE(std::string::npos, third);
     ASSERT_NE(std::string::npos, second);
-    EXPECT_LT(saved.find("<Tag>first</Tag>"), saved.find("<Tag>third</Tag>"));
-    EXPECT_LT(saved.find("<Tag>third</Tag>"), saved.find("<Tag>second</Tag>"));
+    ASSERT_NE(std::string::npos, third);
+    EXPECT_LT(saved.find("<Tag>first</Tag>"), saved.find("<Tag>second</Tag>"));
+    EXPECT_LT(saved.find("<Tag>second</Tag>"), saved.find("<Tag>third</Tag>"));
     EXPECT_EQ(std::string::npos, saved.find("unknown kind"));
 
     CTaskFileTestHost loaded;
     loaded.AddWindow(1, 1, "closed by the load");
     ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(path, loaded));
     const std::vector<std::string> expected = {
-        "close all",      "channels loaded", "loading on",     "read first",     "read third",
-        "read second",    "channel controls", "finish first",  "finish third",   "finish second",
-        "trigger levels", "loading off",     "colours",        "pending first",  "pending third",
-        "pending second", "deactivate first", "deactivate third", "activate second", "frequencies"};
+        "close all",      "channels loaded", "loading on",     "read first",     "read second",
+        "read third",     "channel controls", "finish first",  "finish second",  "finish third",
+        "trigger levels", "loading off",     "colours",        "pending first",  "pending second",
+        "pending third",  "deactivate first", "deactivate third", "activate second", "frequencies"};
     EXPECT_EQ(expected, loaded.events);
-    EXPECT_EQ(2, loaded.active);
+    EXPECT_EQ(1, loaded.active);
+
+    // A file without the element (written before it was) activates its last
+    // window.
+    std::string older = saved.substr(0, saved.find("<CRC>"));
+    const size_t element = older.find("<ActiveMeasWindow>");
+    older.erase(element, older.find('\n', element) - element);
+    CTaskFileTestHost fromOlder;
+    ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(WriteTask(older), fromOlder));
+    EXPECT_EQ(2, fromOlder.active);
+
+    // With the active window's tab the last, the file is as such files have
+    // always been: no number, the active window's block the last.
+    host.active = 2;
+    ASSERT_EQ(TASK_FILE_OK, CTaskFile().Save(path, host));
+    EXPECT_EQ(std::string::npos, ReadFileBytes(path).find("<ActiveMeasWindow>"));
 }
 
 TEST_F(TaskFileTest, UnusableWindowBlocksCreateNothing)

@@ -80,7 +80,12 @@ Window OuterWindow(const SNativeWindow& native)
 bool GetServerOuterRect(void* widget, SServerRect& rect)
 {
     const SNativeWindow native = NativeWindow(widget);
-    const Window outer = OuterWindow(native);
+    return GetServerOuterRect(native.display, native.window, rect);
+}
+
+bool GetServerOuterRect(Display* display, unsigned long window, SServerRect& rect)
+{
+    const Window outer = OuterWindow(SNativeWindow{display, window});
     if (!outer)
         return false;
     Window root = 0;
@@ -90,7 +95,7 @@ bool GetServerOuterRect(void* widget, SServerRect& rect)
     unsigned int height = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    if (!XGetGeometry(native.display, outer, &root, &x, &y, &width, &height, &border, &depth))
+    if (!XGetGeometry(display, outer, &root, &x, &y, &width, &height, &border, &depth))
         return false;
     rect.x = x;
     rect.y = y;

@@ -4,6 +4,8 @@
 // the window itself on a bare display), and how high it is stacked.
 #pragma once
 
+typedef struct _XDisplay Display;
+
 namespace HvTest
 {
 struct SServerRect
@@ -18,6 +20,8 @@ struct SServerRect
 // has no server window yet.
 bool IsViewableOnServer(void* widget);
 bool GetServerOuterRect(void* widget, SServerRect& rect);
+// The same for a window of any process, known by its X id on the display.
+bool GetServerOuterRect(Display* display, unsigned long window, SServerRect& rect);
 // Where the outermost window lies in the server's stacking order of the
 // screen's windows, 0 being the lowest; -1 while the server has none.
 int ServerStackingPosition(void* widget);

@@ -4,11 +4,11 @@
 // the toolkit's input simulator reach it.
 #pragma once
 
+#include "ServerWindowGeometry.h"
+
 #include <chrono>
 #include <string>
 #include <sys/types.h>
-
-typedef struct _XDisplay Display;
 
 namespace HvTest
 {
@@ -31,6 +31,12 @@ public:
     void RequestClose(unsigned long window) const;
     // Raises the window and gives it the keyboard focus.
     void Focus(unsigned long window) const;
+    // Where the window's outermost window (a window manager's frame around
+    // it, or the window itself) lies on the screen; false when unknown.
+    bool GetOuterRect(unsigned long window, SServerRect& rect) const
+    {
+        return GetServerOuterRect(m_display, window, rect);
+    }
 
 private:
     Display* m_display = nullptr;

@@ -6,7 +6,7 @@
  * semicolons or blanks), or "@path" naming a file with one sensor per line:
  *     KYL-18P:100001 firmware=15.12.0 pulse=-10 off=none noise=-50 period=1e-3 duty=0.25
  * (powers in dBm, "none" for no power; further keys: seed=N, inuse=1,
- * unplugged=1) and lines "seed=N" and "speedup=X" for the whole bench.
+ * unplugged=1, holdopen=1) and lines "seed=N" and "speedup=X" for the whole bench.
  * Without HVKYL_SIM there are two trace-capable family-P sensors. */
 #ifndef KYLSIMCONTROL_H
 #define KYLSIMCONTROL_H
@@ -39,6 +39,19 @@ KYL_API KylStatus KylSimPlug(const char* type, const char* serial);
 KYL_API KylStatus KylSimUnplug(const char* serial);
 /* Marks a sensor as held by another program: opening it gives KYL_STATUS_IN_USE. */
 KYL_API KylStatus KylSimSetInUse(const char* serial, int32_t inUse);
+
+/* While held (1), KylOpenSensor of the sensor does not return: it waits
+ * inside the driver until the hold is let go (0), also across a
+ * KylCloseDriver, after which it fails. When an open starts to wait, the
+ * file named by the environment variable HVKYL_SIM_HOLD_NOTICE (if set) is
+ * made, for tests that run the program as another process. */
+KYL_API KylStatus KylSimHoldOpen(const char* serial, int32_t hold);
+/* How many KylOpenSensor calls wait in a hold now. */
+KYL_API int32_t KylSimCountHeldOpens(void);
+/* How many times KylCloseDriver was called while a KylOpenSensor was still
+ * inside the driver, since the last KylSimReset: the caller closed the
+ * driver under its own thread. */
+KYL_API int32_t KylSimCountClosesDuringOpens(void);
 
 /* Makes the sensor report an error (error-occurred callback, and its error queue). */
 KYL_API KylStatus KylSimInjectError(const char* serial, KylStatus errorCode);

@@ -2,6 +2,7 @@
 
 #include "SimClock.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace KylSim
@@ -35,6 +36,7 @@ void CDriver::BuildBench(const BenchConfiguration& configuration)
         device->seed = entry.hasSeed ? entry.seed : SeedOfSerial(configuration.seed, entry.serial);
         device->plugged = entry.plugged;
         device->inUse = entry.inUse;
+        device->holdOpen = entry.holdOpen;
         device->PowerOn();
         m_devices.push_back(device);
     }
@@ -75,6 +77,8 @@ KylStatus CDriver::Close()
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_open)
         return KYL_STATUS_DRIVER_NOT_OPEN;
+    if (m_opensRunning > 0)
+        ++m_closesDuringOpens;
     CloseLocked(lock);
     return KYL_SUCCESS;
 }
@@ -176,27 +180,80 @@ KylStatus CDriver::OpenSensor(const char* resourceName, std::int32_t* handle)
     if (!resourceName || !handle)
         return KYL_STATUS_INVALID_PARAMETER;
     *handle = 0;
-    std::shared_ptr<CSensorSession> session;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_opensRunning;
+    const KylStatus status = OpenSensorLocked(lock, resourceName, handle);
+    --m_opensRunning;
+    return status;
+}
+
+KylStatus CDriver::OpenSensorLocked(std::unique_lock<std::mutex>& lock, const char* resourceName,
+                                    std::int32_t* handle)
+{
+    if (!m_open)
+        return KYL_STATUS_DRIVER_NOT_OPEN;
+    std::shared_ptr<CSimDevice> device;
+    for (const auto& candidate : m_devices)
+        if (candidate->plugged && candidate->resourceName == resourceName)
+            device = candidate;
+    if (!device)
+        return KYL_STATUS_NO_SUCH_DEVICE;
+    if (device->holdOpen)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        // A sensor that does not answer its open: the call stays inside the
+        // driver until the test lets it go, whatever happens meanwhile.
+        ++m_heldOpens;
+        AnnounceHeldOpen();
+        m_holdWake.wait(lock, [&device] { return !device->holdOpen; });
+        --m_heldOpens;
         if (!m_open)
             return KYL_STATUS_DRIVER_NOT_OPEN;
-        std::shared_ptr<CSimDevice> device;
-        for (const auto& candidate : m_devices)
-            if (candidate->plugged && candidate->resourceName == resourceName)
-                device = candidate;
-        if (!device)
-            return KYL_STATUS_NO_SUCH_DEVICE;
-        if (device->inUse || device->openHandle != 0)
-            return KYL_STATUS_IN_USE;
-        const std::int32_t newHandle = ++m_lastHandle;
-        session = std::make_shared<CSensorSession>(newHandle, device, m_callbacks);
-        device->openHandle = newHandle;
-        m_sessions[newHandle] = session;
-        *handle = newHandle;
-        session->Start();
     }
+    if (device->inUse || device->openHandle != 0)
+        return KYL_STATUS_IN_USE;
+    const std::int32_t newHandle = ++m_lastHandle;
+    auto session = std::make_shared<CSensorSession>(newHandle, device, m_callbacks);
+    device->openHandle = newHandle;
+    m_sessions[newHandle] = session;
+    *handle = newHandle;
+    session->Start();
     return KYL_SUCCESS;
+}
+
+void CDriver::AnnounceHeldOpen()
+{
+    // A test that runs the program as another process cannot ask; it waits
+    // for this file instead.
+    const char* notice = std::getenv("HVKYL_SIM_HOLD_NOTICE");
+    if (!notice || !*notice)
+        return;
+    if (std::FILE* file = std::fopen(notice, "w"))
+        std::fclose(file);
+}
+
+KylStatus CDriver::HoldOpen(const std::string& serial, bool hold)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EnsureBench();
+    std::shared_ptr<CSimDevice> device = FindDevice(serial);
+    if (!device)
+        return KYL_STATUS_NO_SUCH_DEVICE;
+    device->holdOpen = hold;
+    if (!hold)
+        m_holdWake.notify_all();
+    return KYL_SUCCESS;
+}
+
+int CDriver::HeldOpenCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heldOpens;
+}
+
+int CDriver::ClosesDuringOpensCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_closesDuringOpens;
 }
 
 KylStatus CDriver::CloseSensor(std::int32_t handle)
@@ -233,6 +290,7 @@ KylStatus CDriver::Reset(const char* configurationText)
     if (m_open)
         CloseLocked(lock);
     m_benchBuilt = false;
+    m_closesDuringOpens = 0;
     if (!configurationText)
     {
         EnsureBench();

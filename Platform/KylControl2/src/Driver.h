@@ -49,6 +49,11 @@ public:
     KylStatus Plug(const std::string& type, const std::string& serial);
     KylStatus Unplug(const std::string& serial);
     KylStatus SetInUse(const std::string& serial, bool inUse);
+    KylStatus HoldOpen(const std::string& serial, bool hold);
+    // Opens waiting in a hold now; closes of the driver that came while an
+    // open was inside it, since the last reset.
+    int HeldOpenCount();
+    int ClosesDuringOpensCount();
     // Runs an action on a sensor's device record and, when it is open, its session.
     template <typename Action> KylStatus WithDevice(const std::string& serial, Action action)
     {
@@ -77,6 +82,9 @@ private:
     void NotifyDeviceChange();
     void RunDeviceThread();
     void CloseLocked(std::unique_lock<std::mutex>& lock);
+    // Makes the file named by HVKYL_SIM_HOLD_NOTICE, when set.
+    static void AnnounceHeldOpen();
+    KylStatus OpenSensorLocked(std::unique_lock<std::mutex>& lock, const char* resourceName, std::int32_t* handle);
 
     std::mutex m_mutex; // guards everything below
     bool m_open = false;
@@ -86,6 +94,10 @@ private:
     std::vector<ListedDevice> m_lockedList;
     std::map<std::int32_t, std::shared_ptr<CSensorSession>> m_sessions;
     std::int32_t m_lastHandle = 0x1000;
+    std::condition_variable m_holdWake;
+    int m_heldOpens = 0;
+    int m_opensRunning = 0;
+    int m_closesDuringOpens = 0;
 
     std::thread m_deviceThread;
     std::condition_variable m_deviceWake;

@@ -42,6 +42,17 @@ KYL_API KylStatus KylSimSetInUse(const char* serial, int32_t inUse)
     return CDriver::Instance().SetInUse(serial, inUse != 0);
 }
 
+KYL_API KylStatus KylSimHoldOpen(const char* serial, int32_t hold)
+{
+    if (!Valid(serial))
+        return KYL_STATUS_INVALID_PARAMETER;
+    return CDriver::Instance().HoldOpen(serial, hold != 0);
+}
+
+KYL_API int32_t KylSimCountHeldOpens(void) { return CDriver::Instance().HeldOpenCount(); }
+
+KYL_API int32_t KylSimCountClosesDuringOpens(void) { return CDriver::Instance().ClosesDuringOpensCount(); }
+
 KYL_API KylStatus KylSimInjectError(const char* serial, KylStatus errorCode)
 {
     if (!Valid(serial))

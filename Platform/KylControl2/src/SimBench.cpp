@@ -52,6 +52,8 @@ bool ApplyDeviceKey(const std::string& key, const std::string& value, DeviceConf
         device.inUse = value == "1";
     else if (key == "unplugged")
         device.plugged = value != "1";
+    else if (key == "holdopen")
+        device.holdOpen = value == "1";
     else
         return false;
     return true;

@@ -22,6 +22,8 @@ struct DeviceConfiguration
     bool hasSeed = false;
     bool inUse = false;
     bool plugged = true;
+    // Opening the sensor waits until a test lets it go (KylSimHoldOpen).
+    bool holdOpen = false;
 };
 
 struct BenchConfiguration
@@ -45,6 +47,7 @@ struct CSimDevice
     std::uint64_t seed = 0;
     bool plugged = true;
     bool inUse = false;
+    bool holdOpen = false;
     std::int32_t openHandle = 0;
 
     std::mutex modelMutex;

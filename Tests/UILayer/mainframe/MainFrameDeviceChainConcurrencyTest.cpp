@@ -1,6 +1,7 @@
 // The main window against the simulated driver: device changes, sensor
 // errors and states arrive on the driver's threads and are worked off on
-// the GUI thread; the close waits for a running device merge.
+// the GUI thread; the close waits for a running device merge, and leaves
+// one stuck in a sensor call the driver it is in.
 #include "ChannelList.h"
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
@@ -13,6 +14,7 @@
 #include "MeasWindowList.h"
 #include "RecorderFrame.h"
 #include "RecordingMessageBoxes.h"
+#include "SensorConfigureHost.h"
 #include "../TempUserFolders.h"
 #include "TestDisplay.h"
 #include "UIMainFrame.h"
@@ -30,8 +32,11 @@
 #include <wx/toolbar.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace
@@ -275,6 +280,59 @@ TEST_F(MainFrameDeviceChainTest, DestroyingWhileAMergeRunsWaitsForIt)
     m_frame->ProcessWindowEvent(exitCommand);
     EXPECT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; },
                                   std::chrono::seconds(30)));
+}
+
+// A sensor that never answers its open holds the first merge inside the
+// driver. The close gives up on it after its wait and goes on without
+// closing the driver under it or freeing what it uses; let go, the merge
+// ends on them and its end reaches no window. Should the close wait for the
+// merge, a watchdog lets the open go after a minute, so that the test ends.
+TEST_F(MainFrameDeviceChainTest, AMergeStuckInASensorCallIsLeftItsDriverAndTheCloseEnds)
+{
+    BuildFrame("KYL-18P:100001 holdopen=1");
+    ASSERT_TRUE(HvTest::WaitUntil([] { return KylSimCountHeldOpens() == 1; }, std::chrono::seconds(30)));
+    CLLChannelManager* manager = m_frame->GetChannelManager();
+    CDLSensorComm* comm = m_frame->GetSensorComm();
+    ISensorConfigureHost* configureHost = m_frame->GetSensorConfigureHost();
+
+    std::mutex watchdogMutex;
+    std::condition_variable closeEnded;
+    bool closed = false;
+    std::atomic<bool> letGoByWatchdog{false};
+    std::thread watchdog(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(watchdogMutex);
+            if (!closeEnded.wait_for(lock, std::chrono::seconds(60), [&] { return closed; }))
+            {
+                letGoByWatchdog = true;
+                KylSimHoldOpen("100001", 0);
+            }
+        });
+    m_frame->Close(true);
+    const bool gone =
+        HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(90));
+    {
+        std::lock_guard<std::mutex> lock(watchdogMutex);
+        closed = true;
+    }
+    closeEnded.notify_all();
+    watchdog.join();
+    m_frame = nullptr;
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(letGoByWatchdog) << "the close waited for the stuck merge";
+    EXPECT_EQ(KylSimCountClosesDuringOpens(), 0) << "the driver was closed under the merge's open";
+    EXPECT_TRUE(CUIMainFrame::WasDeviceMergeLeftRunning());
+
+    ASSERT_EQ(KylSimHoldOpen("100001", 0), KYL_SUCCESS);
+    ASSERT_TRUE(manager->WaitForMergerEnd(30000));
+    // Its end event reaches the manager it was left, which tells nobody.
+    HvTest::DispatchPendingEvents();
+    // What the program's quick end leaves to the system.
+    delete manager;
+    delete configureHost;
+    comm->CloseComm();
+    delete comm;
 }
 
 // F6, F7, F4 and F12 pressed as soon as the window shows, while the first

@@ -257,6 +257,66 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramCloseDuringMergeMessageRealInputTes
                                          ECloseWay::HangUpSignal),
                          [](const testing::TestParamInfo<ECloseWay>& info) { return Describe(info.param); });
 
+// A sensor that never answers its open holds the first device merge inside
+// the driver for good. The close gives up on the merge after its wait, keeps
+// the settings and the current set-up, and the program ends with exit code
+// 0 and no sanitizer report, that thread still inside the driver.
+TEST_F(ProgramCloseRealInputTest, ATerminateSignalEndsTheProgramWhileAMergeIsStuckInASensorCall)
+{
+    const wxString held = m_folders.Root() + wxS("/open-held");
+    ASSERT_TRUE(Program().Start({{"HVKYL_SIM", "KYL-18P:100001 holdopen=1\n"},
+                                 {"HVKYL_SIM_HOLD_NOTICE", held.ToStdString()}}));
+    m_mainWindow = WaitForWindow(MAIN_WINDOW_TITLE);
+    ASSERT_NE(0u, m_mainWindow) << Program().StandardError();
+    ASSERT_TRUE(HvTest::WaitForCaughtSignal(Program().Pid(), SIGTERM, 60s));
+    // The first device scan's merge is in the sensor's open.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!wxFileName::FileExists(held) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(wxFileName::FileExists(held)) << Program().StandardError();
+
+    ::kill(Program().Pid(), SIGTERM);
+    ExpectCleanEnd();
+    EXPECT_TRUE(StoredGeometry());
+    EXPECT_TRUE(wxFileName::FileExists(CurrentTaskFile()));
+    EXPECT_NE(std::string::npos, Program().StandardError().find("did not end within"))
+        << Program().StandardError();
+}
+
+// The main window comes back where it was left, start after start: the
+// close stores where the window's frame lies (under a window manager its
+// title bar lies above the window itself), which is where the next start
+// puts the frame. Four starts, each closed where the window came up.
+TEST_F(ProgramCloseRealInputTest, TheMainWindowKeepsItsPlaceOverThreeRestarts)
+{
+    {
+        std::unique_ptr<wxFileConfig> store = CreateSettingsStore();
+        store->Write(wxS("/MEVA/WindowPosX"), 2L);
+        store->Write(wxS("/MEVA/WindowPosY"), 40L);
+        store->Write(wxS("/MEVA/WindowSizeX"), 900L);
+        store->Write(wxS("/MEVA/WindowSizeY"), 700L);
+    }
+    for (int start = 1; start <= 4; ++start)
+    {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        m_program = std::make_unique<HvTest::CProgramProcess>();
+        ASSERT_NO_FATAL_FAILURE(StartWithOneSensor());
+        HvTest::SServerRect frame;
+        ASSERT_TRUE(m_x11.GetOuterRect(m_mainWindow, frame));
+        EXPECT_EQ(2, frame.x);
+        EXPECT_EQ(40, frame.y);
+
+        ::kill(Program().Pid(), SIGTERM);
+        ExpectCleanEnd();
+        wxFileConfig stored(wxEmptyString, wxEmptyString, GetSettingsFilePath(), wxEmptyString,
+                            wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(2, stored.ReadLong(wxS("/MEVA/WindowPosX"), -1));
+        EXPECT_EQ(40, stored.ReadLong(wxS("/MEVA/WindowPosY"), -1));
+        if (HasFailure())
+            return;
+    }
+}
+
 // The signals that end a program from outside close it as its close box
 // does: the settings read at the start come back with the window geometry
 // added, and the current set-up is kept for the next start. No input is

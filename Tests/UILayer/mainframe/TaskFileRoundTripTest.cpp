@@ -5,7 +5,9 @@
 #include "../MeasWindowTestSupport.h"
 #include "../TaskFileWindowsSupport.h"
 
+#include "MeasWindowKinds.h"
 #include "NumericalEntitySet.h"
+#include "TaskFile.h"
 #include "UIContinuousNumericalFrame.h"
 
 #include <fstream>
@@ -85,11 +87,34 @@ protected:
     {
         const wxString first = m_files.SaveAs(*m_frame, "first.tsk");
         const std::string saved = ReadSavedTask(first);
-        EXPECT_EQ(windows + 1, CTaskFileWindows::Blocks(first).size());
+        // The window count, the active window's number where its tab is not
+        // the last, the windows.
+        const size_t activeNumber = saved.find("<ActiveMeasWindow>") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(windows + 1 + activeNumber, CTaskFileWindows::Blocks(first).size());
         m_files.Load(*m_frame, first);
         EXPECT_EQ(windows, m_frame->GetMeasWindowCount());
         const std::string again = ReadSavedTask(m_files.SaveAs(*m_frame, "second.tsk"));
         EXPECT_EQ(saved, again) << FirstDifferingLine(saved, again);
+    }
+
+    // The kinds of the windows in the order of their tabs.
+    std::vector<int> TabKinds() const
+    {
+        std::vector<int> kinds;
+        wxAuiMDIClientWindow* tabs = m_frame->GetClientWindow();
+        for (size_t page = 0; tabs && page < tabs->GetPageCount(); ++page)
+            kinds.push_back(KindOf(tabs->GetPage(page)));
+        return kinds;
+    }
+    int KindOf(const wxWindow* tab) const
+    {
+        for (size_t position = 0; position < m_frame->GetMeasWindowCount(); ++position)
+        {
+            const CMeasWindowData* record = m_frame->GetMeasWindowRecord(position);
+            if (record->GetWindow() && record->GetWindow()->GetFrame() == tab)
+                return record->GetWindowKind();
+        }
+        return MEAS_WINDOW_NONE;
     }
 
     CTaskFileWindows m_files;
@@ -151,4 +176,35 @@ TEST_F(TaskFileRoundTripTest, AuxNamesComeBackAsTheUserChoseThemAndAreWrittenAsR
     window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(wxString(), window->GetNumericMeasEntity(0).FirstAux);
+}
+
+// A restart brings the windows back from the set-up kept at the close: their
+// tabs in the order the user left them, and the window that was active
+// active again (the selected tab), wherever its tab is.
+TEST_F(TaskFileRoundTripTest, TheKeptSetUpBringsTheTabsBackInTheirOrderWithTheActiveOneSelected)
+{
+    const int opened[] = {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_STATISTICS_WINDOW,
+                          ID_MENU_TIMESLOT_WINDOW};
+    const std::vector<int> kinds = {MEAS_WINDOW_CONTINUOUS, MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS,
+                                    MEAS_WINDOW_TIMESLOT};
+    const wxString keptSetUp = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+    for (size_t active = 0; active < kinds.size(); ++active)
+    {
+        SCOPED_TRACE(testing::Message() << "active: tab " << active);
+        m_frame->CloseAllMeasWindows();
+        DispatchPendingEvents();
+        for (int command : opened)
+            Command(command);
+        ASSERT_EQ(kinds, TabKinds());
+        ASSERT_TRUE(Activate(m_frame->GetMeasWindowRecord(active)->GetWindow()));
+
+        ASSERT_EQ(TASK_FILE_OK, m_frame->SaveCurrentTask());
+        CTaskFileWindows::Load(*m_frame, keptSetUp);
+        EXPECT_EQ(kinds, TabKinds());
+        wxAuiMDIClientWindow* tabs = m_frame->GetClientWindow();
+        ASSERT_GE(tabs->GetSelection(), 0);
+        EXPECT_EQ(kinds[active], KindOf(tabs->GetPage(static_cast<size_t>(tabs->GetSelection()))));
+        ASSERT_NE(nullptr, m_frame->GetActiveMeasWindowEntry());
+        EXPECT_EQ(kinds[active], KindOf(m_frame->GetActiveMeasWindowEntry()->GetFrame()));
+    }
 }

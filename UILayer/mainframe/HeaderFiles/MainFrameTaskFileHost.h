@@ -39,6 +39,7 @@ public:
     int GetMeasWindowGroup(int index) const override;
     int GetMeasWindowKind(int index) const override;
     int GetActiveMeasWindowIndex() const override;
+    std::vector<int> GetMeasWindowTabOrder() const override;
     void CloseAllMeasWindows() override;
     void SetTaskLoading(bool loading) override;
     void UpdateWindowMenuState() override;

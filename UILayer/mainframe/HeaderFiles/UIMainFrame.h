@@ -108,6 +108,10 @@ public:
 
     // The main window while it exists, else null.
     static CUIMainFrame* GetMainFrame();
+    // Whether a main window's close left a device merge running, stuck in
+    // a sensor call: the process must then end without freeing what that
+    // thread still uses (the lock repository, the VISA layer, the driver).
+    static bool WasDeviceMergeLeftRunning();
     // Marks the current task modified while the main window exists.
     static void MarkCurrentTaskModified();
 
@@ -466,8 +470,13 @@ private:
     // The chain is over: the commands that waited for it are queued again.
     void EndDeviceChain();
     // Stops a running device merge and waits for it, serving the events that
-    // end it; called once the frame is closing.
-    void WaitForDeviceMerge();
+    // end it; called once the frame is closing. False when the merge has not
+    // ended within the time.
+    bool WaitForDeviceMerge(int timeoutMs);
+    // The close gives up on a merge that does not end: the driver wrapper,
+    // the channel manager and its list stay with it, open and never freed,
+    // and nothing of them reaches this window any more.
+    void LeaveDeviceMergeRunning();
 
     // ----- Measurement windows -----
     // Binds the commands and notifications of the measurement windows,
@@ -595,6 +604,8 @@ private:
     int m_newSensorCount = 0;
     // Non-owning; null while no merge runs (GUI thread only).
     CLLChannelManagerDeviceMergerThread* m_mergerThread = nullptr;
+    // The close waited its time for a merge that did not end.
+    bool m_mergerLeftByClose = false;
     // GUI thread only.
     bool m_deviceChainRunning = false;
     std::vector<std::unique_ptr<wxEvent>> m_deferredCommands;

@@ -107,6 +107,34 @@ int CMainFrameTaskFileHost::GetActiveMeasWindowIndex() const
     return -1;
 }
 
+std::vector<int> CMainFrameTaskFileHost::GetMeasWindowTabOrder() const
+{
+    // The notebook's pages are the tabs, in the order the user left them.
+    const int count = GetMeasWindowCount();
+    std::vector<int> order;
+    std::vector<bool> placed(static_cast<size_t>(count), false);
+    if (wxAuiMDIClientWindow* tabs = m_frame.GetClientWindow())
+    {
+        for (size_t page = 0; page < tabs->GetPageCount(); ++page)
+        {
+            for (int index = 0; index < count; ++index)
+            {
+                IMeasWindow* window = WindowAt(index);
+                if (!placed[static_cast<size_t>(index)] && window && window->GetFrame() == tabs->GetPage(page))
+                {
+                    order.push_back(index);
+                    placed[static_cast<size_t>(index)] = true;
+                }
+            }
+        }
+    }
+    // A window without a tab (none is expected) comes after the tabs.
+    for (int index = 0; index < count; ++index)
+        if (!placed[static_cast<size_t>(index)])
+            order.push_back(index);
+    return order;
+}
+
 void CMainFrameTaskFileHost::CloseAllMeasWindows()
 {
     m_frame.CloseAllMeasWindows();

@@ -48,6 +48,8 @@ constexpr int LOCK_CATEGORY_RESERVED = 28;
 // How long the close waits for a device merge to take its stop request
 // and end.
 constexpr int MERGER_END_WAIT_AT_CLOSE_MS = 5000;
+// Set for the rest of the process once a close has left a merge running.
+std::atomic<bool> g_deviceMergeLeftRunning{false};
 
 // The start tick of the latest main window, for GetMainFrameElapsedMilliseconds.
 std::atomic<unsigned long> g_mainFrameStartTick{0};
@@ -185,21 +187,28 @@ CUIMainFrame::~CUIMainFrame()
     SetActiveChild(nullptr);
     SetGlobalGateTable(nullptr);
     // A merge still running uses the driver wrapper, the channel list and
-    // the channel manager: it is asked to stop and given a while to end. One
-    // that does not end in time is left with them (they are never freed), and
-    // the close goes on.
+    // the channel manager: it is asked to stop and given a while to end (the
+    // close box's close has waited for it already). One that does not end in
+    // time is stuck inside a sensor call: the close leaves it everything it
+    // uses, the driver open, and goes on.
     m_channelManager->RequestMergerStop();
-    const bool mergerEnded = m_channelManager->WaitForMergerEnd(MERGER_END_WAIT_AT_CLOSE_MS);
+    const bool mergerEnded =
+        m_channelManager->WaitForMergerEnd(m_mergerLeftByClose ? 0 : MERGER_END_WAIT_AT_CLOSE_MS);
     m_mergerThread = nullptr;
-    if (!mergerEnded)
+    if (mergerEnded)
+    {
+        // No driver callback comes after the close, and the channels'
+        // threads were joined with the windows: nothing is left to wait for.
+        m_sensorComm->CloseComm();
+        m_channelManager->DeleteChannelList();
+    }
+    else
+    {
         HVLog::Error(
             wxT("The device merge did not end within %d ms; the program closes without waiting for it."),
             MERGER_END_WAIT_AT_CLOSE_MS);
-    // No driver callback comes after the close, and the channels' threads
-    // were joined with the windows: nothing is left to wait for.
-    m_sensorComm->CloseComm();
-    if (mergerEnded)
-        m_channelManager->DeleteChannelList();
+        LeaveDeviceMergeRunning();
+    }
     // A help window still open writes its place into the store when it
     // closes: it closes now, while the store is there.
     CMEVAHelp::CloseViewer();
@@ -239,16 +248,26 @@ CUIMainFrame::~CUIMainFrame()
         m_channelManager.reset();
         m_sensorConfigureHost.reset();
     }
-    else
-    {
-        // Left to the merge that still runs.
-        static_cast<void>(m_sensorComm.release());
-        static_cast<void>(m_channelManager.release());
-        static_cast<void>(m_sensorConfigureHost.release());
-    }
     HvZOR::SetMainFrameMessageStore(nullptr);
     HVLog::SetMainFrame(nullptr);
     g_mainFrame = nullptr;
+}
+
+void CUIMainFrame::LeaveDeviceMergeRunning()
+{
+    // Nothing of the driver or of the merge's end may reach this window once
+    // it is gone; the merger itself never calls it.
+    m_sensorComm->DetachEventHandler();
+    m_channelManager->DetachHost();
+    static_cast<void>(m_sensorComm.release());
+    static_cast<void>(m_channelManager.release());
+    static_cast<void>(m_sensorConfigureHost.release());
+    g_deviceMergeLeftRunning = true;
+}
+
+bool CUIMainFrame::WasDeviceMergeLeftRunning()
+{
+    return g_deviceMergeLeftRunning;
 }
 
 ISensorConfigureHost* CUIMainFrame::GetSensorConfigureHost()
@@ -374,7 +393,7 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     CloseAllMeasWindows();
     Hide();
     m_closing = true;
-    WaitForDeviceMerge();
+    m_mergerLeftByClose = !WaitForDeviceMerge(MERGER_END_WAIT_AT_CLOSE_MS);
     m_secondTimer.Stop();
     Destroy();
 }

@@ -26,6 +26,8 @@
 #include <wx/utils.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -194,12 +196,18 @@ void CUIMainFrameApp::OnTerminateSignal(int)
 
 int CUIMainFrameApp::OnExit()
 {
+    // A device merge that the close had to leave is still inside a sensor
+    // call, with the lock repository and the VISA layer in use: they stay,
+    // and the process ends before anything else (the toolkit's clean-up,
+    // which waits for every thread, or static destruction) can pull them
+    // from under it.
+    const bool mergeLeftRunning = CUIMainFrame::WasDeviceMergeLeftRunning();
     g_closeRequest = nullptr;
     m_closeRequest.reset();
     m_modalDialogs.reset();
     SetHelpTopicHandler(nullptr);
     CMEVAHelp::DestroyInstance();
-    if (m_lockRepository)
+    if (m_lockRepository && !mergeLeftRunning)
     {
         CCSRepository::DestroyInstance();
         m_lockRepository = nullptr;
@@ -210,9 +218,19 @@ int CUIMainFrameApp::OnExit()
         m_colourSchemes = nullptr;
     }
     m_instanceChecker.reset();
-    VisaSensorList::DestroyInstance();
-    VisaLibrary::DestroyInstance();
+    if (!mergeLeftRunning)
+    {
+        VisaSensorList::DestroyInstance();
+        VisaLibrary::DestroyInstance();
+    }
     const int exitCode = wxApp::OnExit();
     m_unattended.reset();
+    if (mergeLeftRunning)
+    {
+        // The settings and the current task were written by the close; what
+        // went to standard error must not stay in its buffer.
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
     return exitCode;
 }

@@ -35,6 +35,8 @@
 
 #include <wx/app.h>
 
+#include <chrono>
+
 void CUIMainFrame::BindSensorEvents()
 {
     Bind(EVT_SENSOR_ERROR, &CUIMainFrame::OnSensorErrorEvent, this);
@@ -323,15 +325,19 @@ void CUIMainFrame::OnChannelsStarted(wxCommandEvent& event)
     Refresh(true);
 }
 
-void CUIMainFrame::WaitForDeviceMerge()
+bool CUIMainFrame::WaitForDeviceMerge(int timeoutMs)
 {
     // The merger is released by queued events (NOTIFY_MERGER_FINISHED to the
     // manager, NOTIFY_CHANNEL_LIST_REBUILT to the frame), so the wait serves
     // the event queue; the merger itself never waits for this thread beyond
     // its bounded stop wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     m_channelManager->RequestMergerStop();
     while (m_mergerThread || m_channelManager->IsMergerRunning())
     {
+        // A merge stuck in a sensor call takes no stop request.
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         m_channelManager->WaitForMergerEnd(10);
         if (wxTheApp)
             wxTheApp->ProcessPendingEvents();
@@ -344,4 +350,5 @@ void CUIMainFrame::WaitForDeviceMerge()
             m_mergerThread = nullptr;
         }
     }
+    return true;
 }

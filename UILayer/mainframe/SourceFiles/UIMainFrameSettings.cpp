@@ -131,7 +131,7 @@ int CUIMainFrame::SaveSettings()
     m_windowIconized = IsIconized();
     if (!m_windowIconized)
     {
-        const wxPoint position = GetPosition();
+        const wxPoint position = GetFramePlaceOnScreen(*this);
         const wxSize size = GetSize();
         m_windowPosX = position.x;
         m_windowPosY = position.y;
