@@ -2,12 +2,14 @@
 
 #include "ChannelNode.h"
 #include "LLChannelManager.h"
+#include "MeasWindowList.h"
 #include "UIMainFrame.h"
 #include "cxThread.h"
 
 #include <KylSimControl.h>
 
 #include <wx/app.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -87,6 +90,36 @@ void Command(CUIMainFrame& frame, int id)
 {
     wxCommandEvent event(wxEVT_MENU, id);
     frame.GetEventHandler()->ProcessEvent(event);
+}
+
+CPaintWatch::CPaintWatch(CUIMainFrame& frame) : m_frame(frame)
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+CPaintWatch::~CPaintWatch()
+{
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int CPaintWatch::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() != wxEVT_PAINT)
+        return Event_Skip;
+    for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
+        for (size_t i = 0; i < m_frame.GetMeasWindowCount(); ++i)
+            if (m_frame.GetMeasWindowRecord(i)->GetFrame() == w)
+                m_painted.insert(w);
+    return Event_Skip;
+}
+
+long ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 void RunWindowBench(int argc, char** argv, const char* name, const std::function<int(double)>& run)

@@ -39,11 +39,9 @@
 #include <KylSimControl.h>
 
 #include <wx/aui/tabmdi.h>
-#include <wx/eventfilter.h>
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <set>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -108,32 +106,6 @@ bool WindowsShown(CUIMainFrame& frame)
     IMeasWindow* active = frame.GetActiveMeasWindowEntry();
     return frame.GetMeasWindowCount() == WINDOWS && active && active->GetFrame()->IsShownOnScreen();
 }
-
-// Notes the measurement windows that paint (the window or a child of it),
-// before anything else sees the paint. Only windows of the main window's
-// list at the time of the paint count: the ones a load closes may paint
-// before they go.
-class CPaintWatch : public wxEventFilter
-{
-public:
-    explicit CPaintWatch(CUIMainFrame& frame) : m_frame(frame) { wxEvtHandler::AddFilter(this); }
-    ~CPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        if (event.GetEventType() != wxEVT_PAINT)
-            return Event_Skip;
-        for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
-            for (size_t i = 0; i < m_frame.GetMeasWindowCount(); ++i)
-                if (m_frame.GetMeasWindowRecord(i)->GetFrame() == w)
-                    m_painted.insert(w);
-        return Event_Skip;
-    }
-    bool HasPainted(const wxWindow* window) const { return m_painted.count(window) != 0; }
-
-private:
-    CUIMainFrame& m_frame;
-    std::set<const wxWindow*> m_painted;
-};
 
 // Every loaded window on screen has painted.
 bool WindowsPainted(CUIMainFrame& frame, const CPaintWatch& paints)
