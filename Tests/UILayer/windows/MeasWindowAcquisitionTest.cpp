@@ -4,6 +4,7 @@
 // that leaves resets exactly its measurements, and renamed channels follow.
 #include "../MeasWindowTestSupport.h"
 
+#include "CountedSleep.h"
 #include "SensorText.h"
 #include "UIDataVisManager.h"
 
@@ -69,6 +70,33 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
     Command(ID_MENU_STOP);
     EXPECT_FALSE(Running("B"));
     EXPECT_FALSE(m_frame->IsMeasuring());
+}
+
+// The window that gives up the active place stops its channels together:
+// both still wait for their sensors' last results (30, 10 and 10 ms after
+// the stop), in one wait of three sleeps, not one after the other's.
+TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
+{
+    CTestNumericWindow* left = OpenNumeric();
+    ASSERT_NE(left, nullptr);
+    left->UnbindAll();
+    left->BindMeasurement(0, wxS("A"));
+    left->BindMeasurement(1, wxS("B"));
+    CTestNumericWindow* other = OpenNumeric();
+    ASSERT_NE(other, nullptr);
+    other->UnbindAll();
+    ASSERT_TRUE(Activate(left));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Running("A"));
+    ASSERT_TRUE(Running("B"));
+
+    const long sleepsBefore = CountedSleep::ThisThreadCount();
+    ASSERT_TRUE(Activate(other));
+    ASSERT_TRUE(WaitUntil([&] { return !Running("A") && !Running("B"); }));
+    EXPECT_EQ(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
+    EXPECT_FALSE(left->IsMeasuring(0));
+    EXPECT_FALSE(left->IsMeasuring(1));
+    Command(ID_MENU_STOP);
 }
 
 TEST_F(MeasWindowAcquisitionTest, AWindowOpenedDuringAMeasurementTakesOverItsChannelsWhenActivated)
