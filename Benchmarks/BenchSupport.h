@@ -54,6 +54,12 @@ bool Settled(CUIMainFrame& frame, int channels);
 // Sends the main window a menu command.
 void Command(CUIMainFrame& frame, int id);
 
+// The real main window, shown, with the simulated sensors of `sensors` (as
+// KylSimReset reads them) merged into `channels` channels, a second later,
+// with whatever the start-up opened closed and nothing measuring. Null,
+// with the reason on standard error after `name`, when it cannot be had.
+CUIMainFrame* OpenMainFrameWithoutWindows(const char* name, const char* sensors, int channels);
+
 // Notes the measurement windows that paint (the window or a child of it),
 // before anything else sees the paint, from its construction on. Only
 // windows of the main window's list at the time of the paint count: the

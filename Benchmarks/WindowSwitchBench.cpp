@@ -24,9 +24,6 @@
 #include "MeasWindow.h"
 #include "MeasWindowEvents.h"
 #include "UIMainFrame.h"
-#include "UIMainFrameApp.h"
-
-#include <KylSimControl.h>
 
 #include <wx/aui/tabmdi.h>
 
@@ -98,26 +95,11 @@ int Run(double switchesArgument)
     const int switches = std::max(10, static_cast<int>(switchesArgument));
     CLoggedBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    if (KylSimReset("KYL-18P:100001,KYL-18P:100002,KYL-18P:100003,KYL-18P:100004") != KYL_SUCCESS)
-        return Fail("simulator configuration refused");
-    CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-    auto* frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1280, 960),
-                                   wxDEFAULT_FRAME_STYLE);
-    frame->Show();
-    if (!ServeUntil([&] { return Settled(*frame, SENSORS); }, std::chrono::seconds(60)))
-        return Fail("the four simulated sensors did not settle");
-    ServeUntil([] { return false; }, std::chrono::milliseconds(1000));
-
-    // The set-up: whatever the start-up opened goes; each new window takes
-    // the sensors.
-    if (frame->IsMeasuring())
-        Command(*frame, ID_MENU_STOP);
-    if (frame->GetMeasWindowCount() != 0)
-    {
-        Command(*frame, ID_MENU_WINDOW_CLOSE_ALL);
-        if (!ServeUntil([&] { return frame->GetMeasWindowCount() == 0; }, std::chrono::seconds(30)))
-            return Fail("the start-up's windows did not close");
-    }
+    // Each new window takes the sensors.
+    CUIMainFrame* frame = OpenMainFrameWithoutWindows(
+        "bench_window_switch", "KYL-18P:100001,KYL-18P:100002,KYL-18P:100003,KYL-18P:100004", SENSORS);
+    if (!frame)
+        return 1;
     for (int menuId : {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_STATISTICS_WINDOW,
                        ID_MENU_TIMESLOT_WINDOW})
         Command(*frame, menuId);
