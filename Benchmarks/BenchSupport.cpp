@@ -2,12 +2,16 @@
 
 #include "ChannelNode.h"
 #include "LLChannelManager.h"
+#include "MainFrameIds.h"
+#include "MeasWindowList.h"
 #include "UIMainFrame.h"
+#include "UIMainFrameApp.h"
 #include "cxThread.h"
 
 #include <KylSimControl.h>
 
 #include <wx/app.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -87,6 +92,67 @@ void Command(CUIMainFrame& frame, int id)
 {
     wxCommandEvent event(wxEVT_MENU, id);
     frame.GetEventHandler()->ProcessEvent(event);
+}
+
+CUIMainFrame* OpenMainFrameWithoutWindows(const char* name, const char* sensors, int channels)
+{
+    if (KylSimReset(sensors) != KYL_SUCCESS)
+    {
+        std::fprintf(stderr, "%s: simulator configuration refused\n", name);
+        return nullptr;
+    }
+    CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
+    auto* frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1280, 960),
+                                   wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    if (!ServeUntil([&] { return Settled(*frame, channels); }, std::chrono::seconds(60)))
+    {
+        std::fprintf(stderr, "%s: the %d simulated sensors did not settle\n", name, channels);
+        return nullptr;
+    }
+    ServeUntil([] { return false; }, std::chrono::seconds(1));
+    if (frame->IsMeasuring())
+        Command(*frame, ID_MENU_STOP);
+    if (frame->GetMeasWindowCount() != 0)
+    {
+        Command(*frame, ID_MENU_WINDOW_CLOSE_ALL);
+        if (!ServeUntil([&] { return frame->GetMeasWindowCount() == 0; }, std::chrono::seconds(30)))
+        {
+            std::fprintf(stderr, "%s: the start-up's windows did not close\n", name);
+            return nullptr;
+        }
+    }
+    return frame;
+}
+
+CPaintWatch::CPaintWatch(CUIMainFrame& frame) : m_frame(frame)
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+CPaintWatch::~CPaintWatch()
+{
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int CPaintWatch::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() != wxEVT_PAINT)
+        return Event_Skip;
+    for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
+        for (size_t i = 0; i < m_frame.GetMeasWindowCount(); ++i)
+            if (m_frame.GetMeasWindowRecord(i)->GetFrame() == w)
+                m_painted.insert(w);
+    return Event_Skip;
+}
+
+long ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 void RunWindowBench(int argc, char** argv, const char* name, const std::function<int(double)>& run)

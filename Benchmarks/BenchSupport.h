@@ -6,10 +6,12 @@
 
 #include "MessageBoxes.h"
 
+#include <wx/eventfilter.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <vector>
 
 class CUIMainFrame;
@@ -51,6 +53,32 @@ private:
 bool Settled(CUIMainFrame& frame, int channels);
 // Sends the main window a menu command.
 void Command(CUIMainFrame& frame, int id);
+
+// The real main window, shown, with the simulated sensors of `sensors` (as
+// KylSimReset reads them) merged into `channels` channels, a second later,
+// with whatever the start-up opened closed and nothing measuring. Null,
+// with the reason on standard error after `name`, when it cannot be had.
+CUIMainFrame* OpenMainFrameWithoutWindows(const char* name, const char* sensors, int channels);
+
+// Notes the measurement windows that paint (the window or a child of it),
+// before anything else sees the paint, from its construction on. Only
+// windows of the main window's list at the time of the paint count: the
+// ones a load closes may paint before they go.
+class CPaintWatch : public wxEventFilter
+{
+public:
+    explicit CPaintWatch(CUIMainFrame& frame);
+    ~CPaintWatch() override;
+    int FilterEvent(wxEvent& event) override;
+    bool HasPainted(const wxWindow* window) const { return m_painted.count(window) != 0; }
+
+private:
+    CUIMainFrame& m_frame;
+    std::set<const wxWindow*> m_painted;
+};
+
+// The resident memory of the process, in bytes (/proc/self/statm).
+long ResidentBytes();
 
 // The whole run of a window benchmark named `name`: a display is required,
 // the program's folders live in a fresh temporary home, the toolkit starts,

@@ -34,16 +34,11 @@
 #include "NumericalEntitySet.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIMainFrame.h"
-#include "UIMainFrameApp.h"
-
-#include <KylSimControl.h>
 
 #include <wx/aui/tabmdi.h>
-#include <wx/eventfilter.h>
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <set>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -109,32 +104,6 @@ bool WindowsShown(CUIMainFrame& frame)
     return frame.GetMeasWindowCount() == WINDOWS && active && active->GetFrame()->IsShownOnScreen();
 }
 
-// Notes the measurement windows that paint (the window or a child of it),
-// before anything else sees the paint. Only windows of the main window's
-// list at the time of the paint count: the ones a load closes may paint
-// before they go.
-class CPaintWatch : public wxEventFilter
-{
-public:
-    explicit CPaintWatch(CUIMainFrame& frame) : m_frame(frame) { wxEvtHandler::AddFilter(this); }
-    ~CPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        if (event.GetEventType() != wxEVT_PAINT)
-            return Event_Skip;
-        for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
-            for (size_t i = 0; i < m_frame.GetMeasWindowCount(); ++i)
-                if (m_frame.GetMeasWindowRecord(i)->GetFrame() == w)
-                    m_painted.insert(w);
-        return Event_Skip;
-    }
-    bool HasPainted(const wxWindow* window) const { return m_painted.count(window) != 0; }
-
-private:
-    CUIMainFrame& m_frame;
-    std::set<const wxWindow*> m_painted;
-};
-
 // Every loaded window on screen has painted.
 bool WindowsPainted(CUIMainFrame& frame, const CPaintWatch& paints)
 {
@@ -186,25 +155,11 @@ int Run(double loadsArgument)
     const int loads = std::max(1, static_cast<int>(loadsArgument));
     CLoggedBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    if (KylSimReset("KYL-18P:100001,KYL-18P:100002,KYL-18P:100003,KYL-18P:100004") != KYL_SUCCESS)
-        return Fail("simulator configuration refused");
-    CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-    auto* frame = new CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxSize(1280, 960),
-                                   wxDEFAULT_FRAME_STYLE);
-    frame->Show();
-    if (!ServeUntil([&] { return Settled(*frame, SENSORS); }, std::chrono::seconds(60)))
-        return Fail("the four simulated sensors did not settle");
-    Serve(std::chrono::milliseconds(1000));
-
-    // The set-up of the task: whatever the start-up opened goes.
-    if (frame->IsMeasuring())
-        Command(*frame, ID_MENU_STOP);
-    if (frame->GetMeasWindowCount() != 0)
-    {
-        Command(*frame, ID_MENU_WINDOW_CLOSE_ALL);
-        if (!ServeUntil([&] { return frame->GetMeasWindowCount() == 0; }, std::chrono::seconds(30)))
-            return Fail("the start-up's windows did not close");
-    }
+    CUIMainFrame* frame = OpenMainFrameWithoutWindows(
+        "bench_task_load", "KYL-18P:100001,KYL-18P:100002,KYL-18P:100003,KYL-18P:100004", SENSORS);
+    if (!frame)
+        return 1;
+    // The set-up of the task.
     for (int menuId : {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_BURST_AVERAGE_WINDOW, ID_MENU_GATED_WINDOW})
         if (!OpenNumericalWindow(*frame, menuId))
             return Fail("a numerical window did not open");

@@ -12,4 +12,7 @@ void For(std::chrono::milliseconds time);
 
 // The time the calling thread has slept through For since it began.
 std::chrono::nanoseconds ThisThreadTotal();
+
+// How many sleeps the calling thread has taken through For since it began.
+long ThisThreadCount();
 } // namespace CountedSleep

@@ -5,6 +5,7 @@
 namespace
 {
 thread_local std::chrono::nanoseconds t_slept{0};
+thread_local long t_sleeps = 0;
 } // namespace
 
 namespace CountedSleep
@@ -18,10 +19,16 @@ void For(std::chrono::milliseconds time)
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(time);
     t_slept += std::chrono::steady_clock::now() - start;
+    ++t_sleeps;
 }
 
 std::chrono::nanoseconds ThisThreadTotal()
 {
     return t_slept;
+}
+
+long ThisThreadCount()
+{
+    return t_sleeps;
 }
 } // namespace CountedSleep

@@ -68,8 +68,10 @@ KYL_API KylStatus KylSimGetSignal(const char* serial, KylSimSignal* signal);
 /* Sensor time runs this many times faster than real time (all sensors, zeroing included). */
 KYL_API KylStatus KylSimSetSpeedUp(double factor);
 
-/* The commands the sensor received, one per line, oldest first. Returns the
- * text's length; copies at most size - 1 characters and a terminating zero. */
+/* The commands the sensor received, one per line, oldest first: the newest
+ * KYL_SIM_COMMAND_LOG_LINES of them. Returns the text's length; copies at
+ * most size - 1 characters and a terminating zero. */
+#define KYL_SIM_COMMAND_LOG_LINES 4096
 KYL_API int32_t KylSimGetCommandLog(const char* serial, char* buffer, int32_t size);
 KYL_API KylStatus KylSimClearCommandLog(const char* serial);
 

@@ -1,5 +1,6 @@
 #include "SensorSession.h"
 
+#include "KylSimControl.h"
 #include "SimClock.h"
 
 #include <algorithm>
@@ -122,6 +123,8 @@ KylStatus CSensorSession::SendCommand(const std::string& command)
     {
         std::lock_guard<std::mutex> lock(m_device->logMutex);
         m_device->commandLog.push_back(command);
+        if (m_device->commandLog.size() > KYL_SIM_COMMAND_LOG_LINES)
+            m_device->commandLog.pop_front();
     }
     m_wake.notify_all();
     return KYL_SUCCESS;

@@ -5,6 +5,7 @@
 #include "SensorModel/SensorModel.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,8 +54,10 @@ struct CSimDevice
     std::mutex modelMutex;
     std::unique_ptr<HvSim::CSensorModel> model;
 
+    // The newest KYL_SIM_COMMAND_LOG_LINES commands, oldest first: a
+    // sensor that measures for hours keeps no more of them.
     std::mutex logMutex;
-    std::vector<std::string> commandLog;
+    std::deque<std::string> commandLog;
 
     // Power-on state: a fresh model with the configured signal.
     void PowerOn();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -473,6 +474,24 @@ TEST_F(KylDriverTest, CommandLogListsWhatTheSensorReceived)
     char log[256] = {};
     EXPECT_EQ(KylSimGetCommandLog("100001", log, sizeof log), 23);
     EXPECT_STREQ(log, "*RST\nSENS:FREQ 1.5e+09\n");
+}
+
+// A sensor that measures for hours is sent commands at every start and stop:
+// its log keeps the newest ones only, and memory stays flat.
+TEST_F(KylDriverTest, CommandLogKeepsTheNewestCommandsOnly)
+{
+    const std::int32_t handle = Open("100001");
+    KylSimClearCommandLog("100001");
+    const int sent = KYL_SIM_COMMAND_LOG_LINES + 10;
+    for (int i = 0; i < sent; ++i)
+        ASSERT_EQ(KylSendCommand(handle, ("SENS:FREQ " + std::to_string(1000000 + i)).c_str(), 0), KYL_SUCCESS);
+    const std::int32_t length = KylSimGetCommandLog("100001", nullptr, 0);
+    std::vector<char> log(static_cast<std::size_t>(length) + 1);
+    KylSimGetCommandLog("100001", log.data(), static_cast<std::int32_t>(log.size()));
+    const std::string text(log.data());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), KYL_SIM_COMMAND_LOG_LINES);
+    EXPECT_EQ(text.rfind("SENS:FREQ 1000010\n", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(text.substr(text.size() - 18), "SENS:FREQ " + std::to_string(1000000 + sent - 1) + "\n");
 }
 
 TEST_F(KylDriverTest, ErrorTextsGiveTheirLengthFirst)

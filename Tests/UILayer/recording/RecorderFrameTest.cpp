@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace HvTest;
@@ -138,6 +139,26 @@ TEST_F(RecorderFrameTest, TheButtonShowsItsPictureAloneAndTheTextsAreWhole)
         EXPECT_GE(size.x, best.x) << control->GetLabel();
         EXPECT_GE(size.y, best.y) << control->GetLabel();
     }
+}
+
+// Every stop of the window's measurement stops the recorder, running or not
+// (each switch to another window): the toolkit keeps the pixels of every
+// picture a button is given, so the button only ever shows its two.
+TEST_F(RecorderFrameTest, StartsAndStopsShowTheButtonsTwoPicturesOnly)
+{
+    auto* button = static_cast<wxButton*>(m_frame->FindWindow(ID_RECORDER_START_STOP));
+    std::set<const wxObjectRefData*> pictures{button->GetBitmap().GetRefData()};
+    for (int round = 0; round < 20; ++round)
+    {
+        m_frame->StopRecording();
+        pictures.insert(button->GetBitmap().GetRefData());
+        m_frame->StartRecording();
+        pictures.insert(button->GetBitmap().GetRefData());
+        m_frame->StopRecording();
+        pictures.insert(button->GetBitmap().GetRefData());
+    }
+    EXPECT_EQ(button->GetLabel(), wxS("Start"));
+    EXPECT_EQ(pictures.size(), 2u);
 }
 
 TEST_F(RecorderFrameTest, StartClearsThePanelsAndCurvesFollowTheBins)

@@ -4,8 +4,11 @@
 // that leaves resets exactly its measurements, and renamed channels follow.
 #include "../MeasWindowTestSupport.h"
 
+#include "CountedSleep.h"
 #include "SensorText.h"
 #include "UIDataVisManager.h"
+
+#include <wx/eventfilter.h>
 
 using namespace HvTest;
 
@@ -69,6 +72,96 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
     Command(ID_MENU_STOP);
     EXPECT_FALSE(Running("B"));
     EXPECT_FALSE(m_frame->IsMeasuring());
+}
+
+// The window that gives up the active place stops its channels together:
+// both still wait for their sensors' last results (30, 10 and 10 ms after
+// the stop), in one wait of three sleeps, not one after the other's.
+TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
+{
+    CTestNumericWindow* left = OpenNumeric();
+    ASSERT_NE(left, nullptr);
+    left->UnbindAll();
+    left->BindMeasurement(0, wxS("A"));
+    left->BindMeasurement(1, wxS("B"));
+    CTestNumericWindow* other = OpenNumeric();
+    ASSERT_NE(other, nullptr);
+    other->UnbindAll();
+    ASSERT_TRUE(Activate(left));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Running("A"));
+    ASSERT_TRUE(Running("B"));
+
+    const long sleepsBefore = CountedSleep::ThisThreadCount();
+    ASSERT_TRUE(Activate(other));
+    ASSERT_TRUE(WaitUntil([&] { return !Running("A") && !Running("B"); }));
+    EXPECT_EQ(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
+    EXPECT_FALSE(left->IsMeasuring(0));
+    EXPECT_FALSE(left->IsMeasuring(1));
+    Command(ID_MENU_STOP);
+}
+
+namespace
+{
+// Counts the paints of the tabbed client (tabs and pages) that happen while
+// both windows' titles say " (pending)": the state between the one's stop
+// and the other's start within one activation.
+class CHalfSwitchPaints : public wxEventFilter
+{
+public:
+    CHalfSwitchPaints(IMeasWindow* left, IMeasWindow* activated) : m_left(left), m_activated(activated)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~CHalfSwitchPaints() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT && Pending(m_left) && Pending(m_activated) &&
+            InClient(wxDynamicCast(event.GetEventObject(), wxWindow)))
+            ++Count;
+        return Event_Skip;
+    }
+    int Count = 0;
+
+private:
+    static bool Pending(IMeasWindow* window) { return window->GetFrame()->GetTitle().Contains(PENDING_TITLE_SUFFIX); }
+    // The tabbed client (its tabs and pages) or a window within it.
+    bool InClient(const wxWindow* window) const
+    {
+        const wxWindow* client = m_left->GetFrame()->GetParent();
+        for (; window; window = window->GetParent())
+            if (window == client)
+                return true;
+        return false;
+    }
+    IMeasWindow* m_left;
+    IMeasWindow* m_activated;
+};
+} // namespace
+
+// Both titles change at a switch; the tabs are painted once the switch is
+// done, never halfway with both windows pending (and the GUI thread does
+// not paint them once per title meanwhile).
+TEST_F(MeasWindowAcquisitionTest, ASwitchPaintsNothingHalfDone)
+{
+    CTestNumericWindow* left = OpenNumeric();
+    ASSERT_NE(left, nullptr);
+    left->UnbindAll();
+    left->BindMeasurement(0, wxS("A"));
+    CTestNumericWindow* other = OpenNumeric();
+    ASSERT_NE(other, nullptr);
+    other->UnbindAll();
+    other->BindMeasurement(0, wxS("B"));
+    ASSERT_TRUE(Activate(left));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(IsPending(other));
+
+    CHalfSwitchPaints paints(left, other);
+    ASSERT_TRUE(Activate(other));
+    ASSERT_TRUE(WaitUntil([&] { return IsPending(left) && !IsPending(other); }));
+    DispatchPendingEvents();
+    EXPECT_EQ(paints.Count, 0);
+    Command(ID_MENU_STOP);
 }
 
 TEST_F(MeasWindowAcquisitionTest, AWindowOpenedDuringAMeasurementTakesOverItsChannelsWhenActivated)

@@ -16,6 +16,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/wupdlock.h>
 
 namespace
 {
@@ -217,6 +218,10 @@ void CUIMainFrame::OnChildActivated(wxCommandEvent& event)
 
 void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
 {
+    // Each window's title changes (" (pending)" goes to the window left and
+    // from the one activated), and the tabbed client repaints its tabs at
+    // once for each title: frozen, they are painted once, with the page.
+    wxWindowUpdateLocker oneRepaint(GetClientWindow());
     for (IMeasWindow* window : SnapshotMeasWindows())
     {
         if (window != activated && FindMeasWindow(window->GetFrame()) == window && !WindowTitleIsPending(window))

@@ -11,6 +11,7 @@
 // GUI thread only, except RequestPanelUpdate (any thread).
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/datetime.h>
 #include <wx/frame.h>
 
@@ -127,6 +128,9 @@ private:
     wxString m_prefix;
     CRecorder* m_recorder = nullptr;
     wxButton* m_startStop = nullptr;
+    // The button's two pictures, drawn once.
+    wxBitmap m_startImage;
+    wxBitmap m_stopImage;
     wxCheckBox* m_recordCheck = nullptr;
     wxStaticText* m_fileText = nullptr;
     std::atomic<bool> m_updatePending[PANEL_COUNT] = {};

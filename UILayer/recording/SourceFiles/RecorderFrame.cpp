@@ -91,8 +91,10 @@ void CRecorderFrame::CreateControls()
     // is as large as its picture, as bitmap buttons are.
     m_startStop = new wxButton(this, ID_RECORDER_START_STOP, wxS("Start"), wxDefaultPosition, wxDefaultSize,
                                wxBU_NOTEXT | wxBU_EXACTFIT);
+    m_startImage = RecorderButtonImage(RECORDER_IMAGE_START);
+    m_stopImage = RecorderButtonImage(RECORDER_IMAGE_STOP);
     m_startStop->SetLabel(wxS("Start"));
-    m_startStop->SetBitmap(RecorderButtonImage(RECORDER_IMAGE_START));
+    m_startStop->SetBitmap(m_startImage);
     m_startStop->SetBitmapDisabled(RecorderButtonImage(RECORDER_IMAGE_DISABLED));
     // The toolkit's check box and text are taller than 15 pixels and the
     // check box wider than 90: they get the size they need.
@@ -157,8 +159,16 @@ void CRecorderFrame::DestroyWindow()
 
 void CRecorderFrame::ShowStartState(bool start)
 {
-    m_startStop->SetLabel(start ? wxS("Start") : wxS("Stop"));
-    m_startStop->SetBitmap(RecorderButtonImage(start ? RECORDER_IMAGE_START : RECORDER_IMAGE_STOP));
+    // Every stop of the window's measurement (each switch to another
+    // window) comes here: the button changes only when its state does, and
+    // always to one of its two pictures. The toolkit keeps the pixels of
+    // every new picture a button was given.
+    const wxString label = start ? wxS("Start") : wxS("Stop");
+    if (m_startStop->GetLabel() != label)
+    {
+        m_startStop->SetLabel(label);
+        m_startStop->SetBitmap(start ? m_startImage : m_stopImage);
+    }
     m_recordCheck->Enable(start);
     m_fileText->Enable(start);
 }

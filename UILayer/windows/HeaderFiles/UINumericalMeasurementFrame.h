@@ -34,10 +34,11 @@
 //    whose channel is already started gets no entry of its own (a derived
 //    window feeds it from the owner's blocks through GetDependentChannelIndex);
 //  - StopAcquisition: for each measurement (of the channel, or all),
-//    StopChannelForMeasurement: when no other measurement of the window still
-//    measures on the channel (IsChannelIdle) the data thread's entries of the
-//    channel are emptied and the channel is stopped with
-//    CLLChannelManager::StopChannel.
+//    ReleaseChannelOfMeasurement: when no other measurement of the window
+//    still measures on the channel (IsChannelIdle) the data thread's entries
+//    of the channel are emptied; the channels so freed are then stopped
+//    together with CLLChannelManager::StopChannels, so that their drain
+//    waits overlap.
 // Channel names reach the channel manager in its own narrow form
 // (SensorTextToString's inverse); a name without an exact narrow form
 // matches no channel and starts nothing.
@@ -153,8 +154,9 @@ public:
     void StartMeasurementChannel(int index);
     virtual void StartChannelForMeasurement(int index, const wxString& channelName);
     void StopMeasurementChannel(int index, bool stopSensor);
+    // Stops the measurements and then, together, the channels none of the
+    // window's measurements uses any more.
     void StopMeasurementChannels(const std::vector<int>& indexes, bool stopSensor);
-    virtual void StopChannelForMeasurement(int index, const wxString& channelName, bool stopSensor);
     // The unit mode (EUnitMode) the sensor side converts measurement
     // `index`'s results into; ignored outside 0 .. count - 1.
     void SetMeasurementOption(int index, int value);
@@ -306,6 +308,12 @@ private:
     bool IsMeasurementSelected(int index);
     // Empties every data-thread entry registered for the channel.
     void ClearEntriesOfChannel(const wxString& channelName);
+    // Stops measurement `index` on the window's side; when no other
+    // measurement of the window measures on its channel, empties the data
+    // thread's entries of the channel and adds its narrow name to
+    // idleChannels (once) for the caller to stop.
+    void ReleaseChannelOfMeasurement(int index, const wxString& channelName,
+                                     std::vector<std::string>& idleChannels);
     void ForgetStartedChannel(const std::string& narrowName);
     // The started channels take their new names from the rename table.
     void RenameStartedChannels();

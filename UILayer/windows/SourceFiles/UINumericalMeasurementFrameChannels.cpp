@@ -201,31 +201,51 @@ void CUINumericalMeasurementFrame::StopAcquisition(const wxString& channelName)
     const bool all = channelName.empty() || channelName == NoneText;
     if (all)
         BeginStopAll();
+    std::vector<int> indexes;
     for (int index = 0; index < GetMeasurementCount(); ++index)
     {
         if (all || MeasurementChannel(index) == channelName)
-            StopMeasurementChannel(index, true);
+            indexes.push_back(index);
     }
+    StopMeasurementChannels(indexes, true);
     if (all)
         EndStopAll();
 }
 
 void CUINumericalMeasurementFrame::StopMeasurementChannel(int index, bool stopSensor)
 {
-    // A measurement that measures is stopped even when it was deselected
-    // meanwhile.
-    if (IsValidMeasurement(index) && (IsMeasurementSelected(index) || IsMeasuring(index)))
-        StopChannelForMeasurement(index, MeasurementChannel(index), stopSensor);
+    StopMeasurementChannels({index}, stopSensor);
 }
 
 void CUINumericalMeasurementFrame::StopMeasurementChannels(const std::vector<int>& indexes, bool stopSensor)
 {
+    // The channels the measurements let go of are stopped together at the
+    // end: each still waits for its sensor's last results, but the waits of
+    // four channels overlap instead of following one another.
+    std::vector<std::string> idle;
     for (int index : indexes)
-        StopMeasurementChannel(index, stopSensor);
+    {
+        // A measurement that measures is stopped even when it was deselected
+        // meanwhile.
+        if (IsValidMeasurement(index) && (IsMeasurementSelected(index) || IsMeasuring(index)))
+            ReleaseChannelOfMeasurement(index, MeasurementChannel(index), idle);
+    }
+    CLLChannelManager* manager = GetChannelManager();
+    if (!manager || idle.empty())
+        return;
+    const intptr_t key = reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this));
+    std::vector<CLLChannelManager::SChannelStop> stops;
+    for (const std::string& narrow : idle)
+    {
+        stops.push_back({narrow, stopSensor, key});
+        if (stopSensor)
+            ForgetStartedChannel(narrow);
+    }
+    manager->StopChannels(stops);
 }
 
-void CUINumericalMeasurementFrame::StopChannelForMeasurement(int index, const wxString& channelName,
-                                                             bool stopSensor)
+void CUINumericalMeasurementFrame::ReleaseChannelOfMeasurement(int index, const wxString& channelName,
+                                                              std::vector<std::string>& idleChannels)
 {
     BeforeStopMeasurement(index);
     if (IsChannelIdle(channelName))
@@ -235,14 +255,10 @@ void CUINumericalMeasurementFrame::StopChannelForMeasurement(int index, const wx
             SetEntry(owner, nullptr, nullptr, nullptr, wxEmptyString);
         // No entry may keep the buffer lock of a channel that stops.
         ClearEntriesOfChannel(channelName);
-        CLLChannelManager* manager = GetChannelManager();
         std::string narrow;
-        if (manager && IsChannelName(channelName) && StringToSensorText(channelName, narrow))
-        {
-            manager->StopChannel(narrow.c_str(), stopSensor, reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this)));
-            if (stopSensor)
-                ForgetStartedChannel(narrow);
-        }
+        if (IsChannelName(channelName) && StringToSensorText(channelName, narrow) &&
+            std::find(idleChannels.begin(), idleChannels.end(), narrow) == idleChannels.end())
+            idleChannels.push_back(narrow);
     }
     StopMeasurement(index);
     if (IsValidMeasurement(index))
