@@ -1,4 +1,5 @@
 #include "SxPFileManager.h"
+#include "SxPFileHintQueue.h"
 
 #include "HVLog.h"
 #include "TwoPortOffset.h"
@@ -31,22 +32,6 @@ protected:
 
 private:
     CSxPFileManager& m_manager;
-};
-
-// Names of changed files on their way to the GUI thread. Shared with the
-// queued call, which may run after the manager is gone.
-struct CSxPFileManager::SHintQueue
-{
-    std::mutex lock;
-    ICorrectionFileUi* ui = nullptr;
-    // Set by Stop: nothing more is shown.
-    bool closed = false;
-    // A call to show hints is queued or showing one.
-    bool scheduled = false;
-    std::vector<std::pair<unsigned long, wxString>> pending; // load serial, name
-    // Notes about channels' files, and whether a call to show them is queued.
-    std::vector<wxString> notes;
-    bool notesScheduled = false;
 };
 
 namespace

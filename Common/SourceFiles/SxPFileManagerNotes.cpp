@@ -1,6 +1,7 @@
 // The correction file manager's notes to the user about a channel's file:
 // missing, or a frequency outside its range.
 #include "SxPFileManager.h"
+#include "SxPFileHintQueue.h"
 
 #include <wx/app.h>
 #include <wx/defs.h>
