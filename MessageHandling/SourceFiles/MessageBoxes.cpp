@@ -8,21 +8,48 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
+// The boxes the toolkit presenter shows now, innermost last (a box may open
+// from the event loop of another). GUI thread only.
+std::vector<const wxWindow*> g_shownBoxes;
+
+// The toolkit's message box, as wxMessageBox shows it, remembered while it
+// is open.
 class CToolkitMessageBox : public IMessageBoxPresenter
 {
 public:
     int Present(const wxString& text, const wxString& caption, long style, wxWindow* parent) override
     {
-        return wxMessageBox(text, caption, style, parent);
+        if (!(style & wxICON_MASK))
+            style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+        wxMessageDialog box(parent, text, caption, style);
+        g_shownBoxes.push_back(&box);
+        const int answer = box.ShowModal();
+        g_shownBoxes.pop_back();
+        switch (answer)
+        {
+        case wxID_YES:
+            return wxYES;
+        case wxID_NO:
+            return wxNO;
+        case wxID_CANCEL:
+            return wxCANCEL;
+        case wxID_HELP:
+            return wxHELP;
+        default:
+            return wxOK;
+        }
     }
 };
 
@@ -66,6 +93,31 @@ void RestoreFocus(wxWindow* control)
         control->SetFocus();
 }
 
+bool IsOnScreen(const wxWindow* window)
+{
+    return window && window->IsShown() && !window->IsBeingDeleted();
+}
+
+// The window a box without a parent opens over (see MessageBoxes.h); null
+// while no window is on screen.
+wxWindow* UsualOwner()
+{
+    if (wxWindow* active = wxGetActiveWindow(); active && IsOnScreen(wxGetTopLevelParent(active)))
+        return wxGetTopLevelParent(active);
+    if (wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr; IsOnScreen(main))
+        return main;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (IsOnScreen(window))
+            return window;
+    return nullptr;
+}
+
+bool StayOnTopWindowShown()
+{
+    return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                       [](const wxWindow* window) { return IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP); });
+}
+
 // Runs on the GUI thread.
 int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& caption, long style,
                                     wxWindow* parent)
@@ -80,7 +132,8 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
     int answer = CautiousAnswer(style);
     {
         wxWindowDisabler disabler(parent);
-        answer = presenter->Present(text, caption, style, parent);
+        const long placedStyle = StayOnTopWindowShown() ? style | wxSTAY_ON_TOP : style;
+        answer = presenter->Present(text, caption, placedStyle, parent ? parent : UsualOwner());
     }
     RestoreFocus(focused.get());
     return answer;
@@ -156,6 +209,11 @@ int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowNam
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 {
     g_presenter.store(presenter ? presenter : &g_toolkitMessageBox);
+}
+
+bool IsProgramMessageBox(const wxWindow* window)
+{
+    return window && std::find(g_shownBoxes.begin(), g_shownBoxes.end(), window) != g_shownBoxes.end();
 }
 
 void SetWorkerBoxStartLimit(std::chrono::milliseconds limit)

@@ -193,3 +193,23 @@ TEST_F(MessageBoxesTest, UnattendedBoxesGoToTheLogOnStandardErrorWithTheirMostCa
     EXPECT_EQ(wxOK, ShowMessageBox(wxT("Shown again"), wxT("Message")));
     EXPECT_EQ(1u, m_boxes.Boxes().size());
 }
+
+// A box without a parent opens over the window on screen; while a window
+// that stays on top of the others is shown, the box stays on top as well.
+TEST_F(MessageBoxesTest, ABoxWithoutParentOpensOverTheWindowOnScreenAndAboveOneOnTop)
+{
+    auto* main = new wxFrame(nullptr, wxID_ANY, wxT("main"));
+    main->Show();
+    ShowMessageBox(wxT("over the main window"), wxT("Hint"));
+    auto* onTop = new wxFrame(main, wxID_ANY, wxT("on top"), wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP);
+    onTop->Show();
+    ShowMessageBox(wxT("above the window on top"), wxT("Hint"));
+    const std::vector<HvTest::SRecordedBox> boxes = m_boxes.Boxes();
+    main->Destroy();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].parent, main);
+    EXPECT_EQ(boxes[0].style, wxOK);
+    EXPECT_TRUE(boxes[1].parent == main || boxes[1].parent == onTop);
+    EXPECT_EQ(boxes[1].style, wxOK | wxSTAY_ON_TOP);
+}
