@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -135,14 +134,15 @@ TEST_F(MessageBoxesTest, OtherWindowsAreDisabledWhileTheBoxIsOpen)
 }
 
 // A box takes the keyboard while it is open. When it closes, the control
-// that had the focus in the window below has it again: the toolkit drops
+// that had the focus in the window below (a frame standing in for a dialog)
+// has it again: the toolkit drops
 // the focused control of a window that was disabled meanwhile (a box
 // without a parent disables every window), and such a window takes no key,
 // not even Escape, until Tab is pressed.
 TEST_F(MessageBoxesTest, TheFocusGoesBackToItsControlWhenTheBoxCloses)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    auto* dialog = new wxDialog(nullptr, wxID_ANY, wxT("dialog"), wxDefaultPosition, wxSize(200, 120));
+    auto* dialog = new wxFrame(nullptr, wxID_ANY, wxT("dialog"), wxDefaultPosition, wxSize(200, 120));
     auto* focused = new wxButton(dialog, wxID_ANY, wxT("focused"), wxPoint(10, 10));
     auto* other = new wxButton(dialog, wxID_ANY, wxT("other"), wxPoint(10, 50));
     dialog->Show();
