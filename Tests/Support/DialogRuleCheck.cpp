@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/progdlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
@@ -22,6 +23,7 @@ namespace HvTest
 namespace
 {
 CExpectedDialogRuleBreaks* g_expected = nullptr;
+int g_printProgressAllowed = 0;
 
 std::string ClassName(const wxDialog& dialog)
 {
@@ -44,7 +46,8 @@ std::string Describe(const wxDialog& dialog)
 bool IsProgramDialog(const wxDialog& dialog)
 {
     return dynamic_cast<const CProgramDialog*>(&dialog) || IsProgramMessageBox(&dialog) ||
-           dynamic_cast<const HvZOR::CPopupMessage*>(&dialog);
+           dynamic_cast<const HvZOR::CPopupMessage*>(&dialog) ||
+           (g_printProgressAllowed > 0 && dynamic_cast<const wxGenericProgressDialog*>(&dialog));
 }
 
 bool OtherWindowOnScreen(const wxDialog& dialog)
@@ -132,6 +135,16 @@ void InstallDialogRuleCheck()
 void RemoveDialogRuleCheck()
 {
     g_check.reset();
+}
+
+CPostScriptPrintProgressAllowed::CPostScriptPrintProgressAllowed()
+{
+    ++g_printProgressAllowed;
+}
+
+CPostScriptPrintProgressAllowed::~CPostScriptPrintProgressAllowed()
+{
+    --g_printProgressAllowed;
 }
 
 CExpectedDialogRuleBreaks::CExpectedDialogRuleBreaks(int modalAnswer) : m_modalAnswer(modalAnswer)

@@ -23,6 +23,19 @@ namespace HvTest
 void InstallDialogRuleCheck();
 void RemoveDialogRuleCheck();
 
+// While one lives, the progress box that the print framework's PostScript
+// printer shows while it prints passes (with an owner): a test that prints
+// through that printer cannot do without it. The program never shows it:
+// it prints through the toolkit's print operation.
+class CPostScriptPrintProgressAllowed
+{
+public:
+    CPostScriptPrintProgressAllowed();
+    ~CPostScriptPrintProgressAllowed();
+    CPostScriptPrintProgressAllowed(const CPostScriptPrintProgressAllowed&) = delete;
+    CPostScriptPrintProgressAllowed& operator=(const CPostScriptPrintProgressAllowed&) = delete;
+};
+
 // For the check's own tests: while one lives, a dialog that breaks the rule
 // is recorded here instead of failing the case, and every modal dialog is
 // ended at once with the answer given. One at a time.

@@ -26,8 +26,7 @@ struct SOwnDialog : wxDialog
     explicit SOwnDialog(wxWindow* owner) : wxDialog(owner, wxID_ANY, wxS("Struct")) {}
 };
 
-template <class TBase>
-class TDialogOf : public TBase
+template <class TBase> class TDialogOf : public TBase
 {
 public:
     explicit TDialogOf(wxWindow* owner) : TBase(owner, wxID_ANY, wxS("Template")) {}
@@ -67,9 +66,11 @@ TEST_F(DialogRuleCheckTest, ADialogOutsideTheBaseOrWithoutOwnerIsCaught)
         std::string named;
     };
     const SCase cases[] = {
-        {"a plain toolkit dialog", [](wxWindow* owner) { ShowAndDestroy(new wxDialog(owner, wxID_ANY, wxS("Plain"))); },
+        {"a plain toolkit dialog",
+         [](wxWindow* owner) { ShowAndDestroy(new wxDialog(owner, wxID_ANY, wxS("Plain"))); },
          "wxDialog \"Plain\" is neither"},
-        {"a struct", [](wxWindow* owner) { ShowAndDestroy(new SOwnDialog(owner)); }, "SOwnDialog \"Struct\" is neither"},
+        {"a struct", [](wxWindow* owner) { ShowAndDestroy(new SOwnDialog(owner)); },
+         "SOwnDialog \"Struct\" is neither"},
         {"on the stack, modal",
          [](wxWindow* owner)
          {
