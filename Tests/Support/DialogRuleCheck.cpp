@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <typeinfo>
 
 namespace HvTest
@@ -70,8 +71,10 @@ std::string BrokenRule(const wxDialog& dialog)
 } // namespace
 
 // Sees every dialog on its way to the screen: a modeless one by its show
-// event, a modal one (the toolkit's message boxes and choosers too, which
-// show themselves without a show event) as its modal run begins.
+// event (under a window manager the toolkit sends that for a first show
+// only once the manager has answered), a modal one (the toolkit's message
+// boxes and choosers too, which show themselves without a show event) as
+// its modal run begins. A dialog is reported once.
 class CDialogRuleCheck : public wxEventFilter, public wxModalDialogHook
 {
 public:
@@ -88,9 +91,16 @@ public:
 
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
-            if (const auto* dialog = dynamic_cast<const wxDialog*>(event.GetEventObject()))
-                Check(*dialog);
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_SHOW && type != wxEVT_DESTROY)
+            return Event_Skip;
+        const auto* dialog = dynamic_cast<const wxDialog*>(event.GetEventObject());
+        if (!dialog)
+            return Event_Skip;
+        if (type == wxEVT_DESTROY)
+            m_reported.erase(dialog);
+        else if (static_cast<wxShowEvent&>(event).IsShown())
+            Check(*dialog);
         return Event_Skip;
     }
 
@@ -108,11 +118,13 @@ protected:
     void Exit(wxDialog*) override {}
 
 private:
-    static bool Check(const wxDialog& dialog)
+    bool Check(const wxDialog& dialog)
     {
         const std::string broken = BrokenRule(dialog);
         if (broken.empty())
             return true;
+        if (!m_reported.insert(&dialog).second)
+            return false;
         const std::string line = Describe(dialog) + " " + broken;
         if (g_expected)
             g_expected->m_breaks.push_back(line);
@@ -120,6 +132,9 @@ private:
             ADD_FAILURE() << "dialog " << line;
         return false;
     }
+
+    // Dialogs reported, until they go.
+    std::set<const wxDialog*> m_reported;
 };
 
 namespace

@@ -32,9 +32,25 @@ public:
     explicit TDialogOf(wxWindow* owner) : TBase(owner, wxID_ANY, wxS("Template")) {}
 };
 
+// Shows the dialog and waits for its show event, which the check reads
+// (under a window manager the toolkit sends it once the manager answers).
+void ShowAndAwaitShowEvent(wxDialog& dialog)
+{
+    bool shown = false;
+    const auto noteShow = [&shown](wxShowEvent& event)
+    {
+        event.Skip();
+        shown = shown || event.IsShown();
+    };
+    dialog.Bind(wxEVT_SHOW, noteShow);
+    dialog.Show();
+    EXPECT_TRUE(WaitUntil([&shown] { return shown; }));
+    dialog.Unbind(wxEVT_SHOW, noteShow);
+}
+
 void ShowAndDestroy(wxDialog* dialog)
 {
-    dialog->Show();
+    ShowAndAwaitShowEvent(*dialog);
     dialog->Destroy();
 }
 
@@ -82,7 +98,7 @@ TEST_F(DialogRuleCheckTest, ADialogOutsideTheBaseOrWithoutOwnerIsCaught)
          [](wxWindow* owner)
          {
              auto dialog = std::make_unique<wxDialog>(owner, wxID_ANY, wxS("Unique"));
-             dialog->Show();
+             ShowAndAwaitShowEvent(*dialog);
              dialog->Hide();
          },
          "wxDialog \"Unique\" is neither"},
