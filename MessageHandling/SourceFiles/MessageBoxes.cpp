@@ -99,7 +99,9 @@ bool IsOnScreen(const wxWindow* window)
 }
 
 // The window a box without a parent opens over (see MessageBoxes.h); null
-// while no window is on screen.
+// while no window is on screen. Of the other windows only one that no
+// window owns will do: an owned one (a popup that fades) may go while the
+// box is open.
 wxWindow* UsualOwner()
 {
     if (wxWindow* active = wxGetActiveWindow(); active && IsOnScreen(wxGetTopLevelParent(active)))
@@ -107,7 +109,7 @@ wxWindow* UsualOwner()
     if (wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr; IsOnScreen(main))
         return main;
     for (wxWindow* window : wxTopLevelWindows)
-        if (IsOnScreen(window))
+        if (IsOnScreen(window) && !window->GetParent())
             return window;
     return nullptr;
 }
