@@ -1,6 +1,8 @@
 // Test main shared by every suite: starts the toolkit (with its GUI when a
 // display is there, as under xvfb-run) so that GUI tests can build real
-// windows, then runs the gtest cases.
+// windows, then runs the gtest cases. Every dialog a case shows must keep the
+// program's dialog rule (DialogRuleCheck.h).
+#include "DialogRuleCheck.h"
 #include "SkipLog.h"
 #include "TestDisplay.h"
 #include "cxThread.h"
@@ -145,9 +147,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    HvTest::InstallDialogRuleCheck();
     const int result = RUN_ALL_TESTS();
     // Detached workers of the last test may still be ending.
     cxThread::WaitUntilAllThreadsEnded(std::chrono::seconds(10));
+    HvTest::RemoveDialogRuleCheck();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return ExitWithoutStaticDestructors(result);

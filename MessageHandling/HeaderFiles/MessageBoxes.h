@@ -4,6 +4,12 @@
 // then has it again. Each function returns the toolkit's answer code (wxOK,
 // wxYES, wxNO, wxCANCEL).
 //
+// Every box has an owner it opens over: the parent given, else the window
+// the user works in (the active one, else the application's main window,
+// else any shown one); only a box shown before any window is on screen has
+// none. While a window that stays on top of the others is shown (the
+// recorder), the box stays on top as well, so it never opens under it.
+//
 // A box is always shown on the GUI thread: asked for on a worker thread, it
 // is handed to the GUI thread and the worker waits for the answer. When the
 // GUI thread cannot be reached the text goes to standard error instead and
@@ -43,6 +49,10 @@ public:
 
 // Installs a presenter (not owned); null restores the toolkit's box.
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
+
+// Whether the window is a box the toolkit presenter shows now, so one that
+// came through the functions above. GUI thread only.
+bool IsProgramMessageBox(const wxWindow* window);
 
 // While one of these lives nobody is there to answer (the program closes on
 // a signal): a box is not shown and nothing waits; its caption and text go

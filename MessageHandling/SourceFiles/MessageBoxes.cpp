@@ -9,27 +9,38 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/thread.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
-// The generic box of the toolkit: the platform's own box leaves the title
-// bar empty when the caption is the toolkit's default one ("Message"), which
-// many of the program's boxes carry. Its answers are those of wxMessageBox.
+// The boxes the toolkit presenter shows now, innermost last (a box may open
+// from the event loop of another). GUI thread only.
+std::vector<const wxWindow*> g_shownBoxes;
+
+// The toolkit's generic message box, remembered while it is open. The
+// platform's own box leaves the title bar empty when the caption is the
+// toolkit's default one ("Message"), which many of the program's boxes
+// carry. Its answers are those of wxMessageBox.
 class CToolkitMessageBox : public IMessageBoxPresenter
 {
 public:
     int Present(const wxString& text, const wxString& caption, long style, wxWindow* parent) override
     {
-        if ((style & wxICON_MASK) == 0)
+        if (!(style & wxICON_MASK))
             style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
         wxGenericMessageDialog box(parent, text, caption, style);
-        switch (box.ShowModal())
+        g_shownBoxes.push_back(&box);
+        const int answer = box.ShowModal();
+        g_shownBoxes.pop_back();
+        switch (answer)
         {
         case wxID_YES:
             return wxYES;
@@ -37,6 +48,8 @@ public:
             return wxNO;
         case wxID_CANCEL:
             return wxCANCEL;
+        case wxID_HELP:
+            return wxHELP;
         default:
             return wxOK;
         }
@@ -83,6 +96,33 @@ void RestoreFocus(wxWindow* control)
         control->SetFocus();
 }
 
+bool IsOnScreen(const wxWindow* window)
+{
+    return window && window->IsShown() && !window->IsBeingDeleted();
+}
+
+// The window a box without a parent opens over (see MessageBoxes.h); null
+// while no window is on screen. Of the other windows only one that no
+// window owns will do: an owned one (a popup that fades) may go while the
+// box is open.
+wxWindow* UsualOwner()
+{
+    if (wxWindow* active = wxGetActiveWindow(); active && IsOnScreen(wxGetTopLevelParent(active)))
+        return wxGetTopLevelParent(active);
+    if (wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr; IsOnScreen(main))
+        return main;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (IsOnScreen(window) && !window->GetParent())
+            return window;
+    return nullptr;
+}
+
+bool StayOnTopWindowShown()
+{
+    return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                       [](const wxWindow* window) { return IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP); });
+}
+
 // Runs on the GUI thread.
 int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& caption, long style,
                                     wxWindow* parent)
@@ -97,7 +137,8 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
     int answer = CautiousAnswer(style);
     {
         wxWindowDisabler disabler(parent);
-        answer = presenter->Present(text, caption, style, parent);
+        const long placedStyle = StayOnTopWindowShown() ? style | wxSTAY_ON_TOP : style;
+        answer = presenter->Present(text, caption, placedStyle, parent ? parent : UsualOwner());
     }
     RestoreFocus(focused.get());
     return answer;
@@ -173,6 +214,11 @@ int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowNam
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 {
     g_presenter.store(presenter ? presenter : &g_toolkitMessageBox);
+}
+
+bool IsProgramMessageBox(const wxWindow* window)
+{
+    return window && std::find(g_shownBoxes.begin(), g_shownBoxes.end(), window) != g_shownBoxes.end();
 }
 
 void SetWorkerBoxStartLimit(std::chrono::milliseconds limit)

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -135,14 +134,15 @@ TEST_F(MessageBoxesTest, OtherWindowsAreDisabledWhileTheBoxIsOpen)
 }
 
 // A box takes the keyboard while it is open. When it closes, the control
-// that had the focus in the window below has it again: the toolkit drops
+// that had the focus in the window below (a frame standing in for a dialog)
+// has it again: the toolkit drops
 // the focused control of a window that was disabled meanwhile (a box
 // without a parent disables every window), and such a window takes no key,
 // not even Escape, until Tab is pressed.
 TEST_F(MessageBoxesTest, TheFocusGoesBackToItsControlWhenTheBoxCloses)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
-    auto* dialog = new wxDialog(nullptr, wxID_ANY, wxT("dialog"), wxDefaultPosition, wxSize(200, 120));
+    auto* dialog = new wxFrame(nullptr, wxID_ANY, wxT("dialog"), wxDefaultPosition, wxSize(200, 120));
     auto* focused = new wxButton(dialog, wxID_ANY, wxT("focused"), wxPoint(10, 10));
     auto* other = new wxButton(dialog, wxID_ANY, wxT("other"), wxPoint(10, 50));
     dialog->Show();
@@ -192,4 +192,24 @@ TEST_F(MessageBoxesTest, UnattendedBoxesGoToTheLogOnStandardErrorWithTheirMostCa
 
     EXPECT_EQ(wxOK, ShowMessageBox(wxT("Shown again"), wxT("Message")));
     EXPECT_EQ(1u, m_boxes.Boxes().size());
+}
+
+// A box without a parent opens over the window on screen; while a window
+// that stays on top of the others is shown, the box stays on top as well.
+TEST_F(MessageBoxesTest, ABoxWithoutParentOpensOverTheWindowOnScreenAndAboveOneOnTop)
+{
+    auto* main = new wxFrame(nullptr, wxID_ANY, wxT("main"));
+    main->Show();
+    ShowMessageBox(wxT("over the main window"), wxT("Hint"));
+    auto* onTop = new wxFrame(main, wxID_ANY, wxT("on top"), wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP);
+    onTop->Show();
+    ShowMessageBox(wxT("above the window on top"), wxT("Hint"));
+    const std::vector<HvTest::SRecordedBox> boxes = m_boxes.Boxes();
+    main->Destroy();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].parent, main);
+    EXPECT_EQ(boxes[0].style, wxOK);
+    EXPECT_TRUE(boxes[1].parent == main || boxes[1].parent == onTop);
+    EXPECT_EQ(boxes[1].style, wxOK | wxSTAY_ON_TOP);
 }

@@ -4,13 +4,18 @@
 // fixed text metrics.
 #pragma once
 
+#include "DialogRuleCheck.h"
 #include "ReportCanvas.h"
 #include "ReportCreator.h"
 #include "ReportObject.h"
+#include "ReportPresenter.h"
+#include "ReportPrintout.h"
 
 #include <wx/bitmap.h>
+#include <wx/cmndata.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/generic/printps.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
@@ -27,6 +32,24 @@
 
 namespace HvTest
 {
+// Prints every page of the presenter's report on A4 into the PostScript
+// file through the print framework's own PostScript printer, without its
+// dialog, over the parent; whether the printer reports success.
+inline bool PrintReportToPostScript(wxReportPresenter* presenter, wxWindow* parent, const wxString& path)
+{
+    ReportPrintout printout(presenter, wxS("Printing..."));
+    wxPrintData printData;
+    printData.SetPaperId(wxPAPER_A4);
+    printData.SetPrintMode(wxPRINT_MODE_FILE);
+    printData.SetFilename(path);
+    wxPrintDialogData dialogData(printData);
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(presenter->GetPageCount());
+    wxPostScriptPrinter printer(&dialogData);
+    const CPostScriptPrintProgressAllowed progress;
+    return printer.Print(parent, &printout, false);
+}
+
 // A fresh folder, removed with everything in it; in memory where the
 // system offers a memory file system (tests write many small files).
 class CMemoryTempFolder

@@ -45,7 +45,7 @@ wxString ChooseFile(const SFileChooserRequest& request, wxWindow* parent)
     {
         const wxString question = wxString::Format(wxS("File '%s' already exists.\nDo you want to replace it?"),
                                                    name.GetFullName());
-        if (ShowMessageBoxStyled(question, request.Title, wxYES_NO | wxICON_QUESTION) != wxYES)
+        if (ShowMessageBoxEx(question, request.Title, wxYES_NO | wxICON_QUESTION, parent) != wxYES)
             return wxString();
     }
     return path;

@@ -192,4 +192,40 @@ TEST_F(ProgramDialogTest, WorkForTheFirstShowRunsOnceAndThenGoes)
     EXPECT_EQ(token.use_count(), 1);
     EXPECT_EQ(*token, 1);
 }
+
+// Controls a dialog builds after its first show (as one whose sensors
+// changed under it) take their roles without the dialog asking: once they
+// are on screen, or at the next show of a hidden dialog.
+TEST_F(ProgramDialogTest, ControlsBuiltAfterTheFirstShowTakeTheirRoles)
+{
+    auto* dialog = new CButtonRowDialog(m_owner, {{11004, "Refresh"}});
+    ASSERT_TRUE(ShowOnScreen(dialog));
+    ASSERT_EQ(dialog->GetDefaultItem(), nullptr);
+    const auto rebuild = [dialog](const std::vector<SButton>& buttons)
+    {
+        dialog->GetSizer()->Clear(true);
+        for (const SButton& button : buttons)
+            dialog->GetSizer()->Add(new wxButton(dialog, button.id, button.label), 0, wxALL, 5);
+        dialog->Layout();
+        dialog->Fit();
+    };
+    const auto defaultId = [dialog]
+    {
+        wxWindow* byDefault = dialog->GetDefaultItem();
+        return byDefault ? byDefault->GetId() : 0;
+    };
+
+    rebuild({{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}});
+    ASSERT_TRUE(WaitUntil([&] { return defaultId() == wxID_OK; }));
+    EXPECT_EQ(dialog->GetEscapeId(), wxID_CANCEL);
+    PressEscape(dialog);
+    EXPECT_EQ(dialog->Pressed, std::vector<int>{wxID_CANCEL});
+
+    dialog->Hide();
+    rebuild({{wxID_CLOSE, "Done"}});
+    dialog->Show();
+    EXPECT_EQ(defaultId(), wxID_CLOSE);
+    dialog->Destroy();
+    DispatchPendingEvents();
+}
 } // namespace

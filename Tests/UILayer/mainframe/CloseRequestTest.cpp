@@ -1,14 +1,15 @@
 // A close request (SIGTERM) ends the modal dialogs that run, as their Cancel
 // would, and closes only once their loops have returned: real dialogs of the
-// toolkit, its native message box among them, run modally under Xvfb.
+// program's base, and the toolkit's native message box of the program's
+// message-box path, run modally under Xvfb.
 #include "CloseRequest.h"
 #include "GuiEvents.h"
+#include "MessageBoxes.h"
 #include "ModalDialogTracker.h"
+#include "ProgramDialog.h"
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
-#include <wx/dialog.h>
-#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -68,36 +69,42 @@ TEST_F(CloseRequestTest, ARequestBeforeTheProgramIsReadyClosesOnceItIs)
 
 TEST_F(CloseRequestTest, AToolkitDialogAndANativeMessageBoxEndWithCancelBeforeTheClose)
 {
-    const auto expectEndedBeforeTheClose = [this](wxDialog& dialog)
+    // The modal run gives the answer that Cancel gives.
+    const auto expectEndedBeforeTheClose = [this](const std::function<int()>& run, int cancelled)
     {
         m_events.clear();
         COneShot request([this] { m_request.Request(); });
         request.StartOnce(50);
-        Note("returned " + std::to_string(dialog.ShowModal()));
+        Note("returned " + std::to_string(run()));
         ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
-        EXPECT_EQ(m_events, (std::vector<std::string>{"returned " + std::to_string(wxID_CANCEL),
+        EXPECT_EQ(m_events, (std::vector<std::string>{"returned " + std::to_string(cancelled),
                                                       "closed with 0 dialogs open"}));
     };
     {
-        SCOPED_TRACE("a dialog of the toolkit's own");
-        wxDialog dialog(nullptr, wxID_ANY, wxS("settings"));
-        expectEndedBeforeTheClose(dialog);
+        SCOPED_TRACE("a dialog the toolkit draws");
+        CProgramDialog dialog(nullptr, wxID_ANY, wxS("settings"));
+        expectEndedBeforeTheClose([&dialog] { return dialog.ShowModal(); }, wxID_CANCEL);
     }
     {
         // Runs the platform's own dialog loop.
         SCOPED_TRACE("the toolkit's native message box");
-        wxMessageDialog box(nullptr, wxS("Save the modified task?"), wxS("H&V MEVA"), wxYES_NO | wxCANCEL);
-        expectEndedBeforeTheClose(box);
+        SetMessageBoxPresenter(nullptr);
+        expectEndedBeforeTheClose(
+            [] {
+                return ShowMessageBoxEx(wxS("Save the modified task?"), wxS("H&V MEVA"), wxYES_NO | wxCANCEL,
+                                        nullptr);
+            },
+            wxCANCEL);
     }
 }
 
 TEST_F(CloseRequestTest, NestedDialogsEndInnermostFirstAndARepeatedRequestClosesOnce)
 {
-    wxDialog outer(nullptr, wxID_ANY, wxS("outer"));
+    CProgramDialog outer(nullptr, wxID_ANY, wxS("outer"));
     COneShot openInner(
         [&]
         {
-            wxDialog inner(&outer, wxID_ANY, wxS("inner"));
+            CProgramDialog inner(&outer, wxID_ANY, wxS("inner"));
             COneShot request(
                 [this]
                 {

@@ -11,6 +11,7 @@
 #include "ColourScheme.h"
 #include "FileCRC32.h"
 #include "GlobalFrequencyGuard.h"
+#include "RecorderFrame.h"
 #include "RecordingFileChoosers.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
@@ -389,6 +390,26 @@ TEST_F(MainFrameTaskFilesTest, SaveQuestionGuardsNewOpenAndCloseTask)
     for (int id : {ID_MENU_CLOSE_TASK, ID_MENU_SAVE_TASK, ID_MENU_SAVE_TASK_AS})
         EXPECT_FALSE(ItemEnabled(id)) << id;
     EXPECT_FALSE(m_frame->GetToolBar()->GetToolEnabled(ID_TOOL_SAVE_TASK));
+}
+
+// The save question at the close stands over the main window, and above the
+// recorder (which stays on top of the other windows) while that is open.
+TEST_F(MainFrameTaskFilesTest, TheCloseQuestionStandsAboveTheOpenRecorder)
+{
+    OpenModifiedTask();
+    auto* recorder = new CRecorderFrame(m_frame, wxID_ANY, wxS("Recorder"), wxDefaultPosition, wxDefaultSize,
+                                        CRecorderFrame::RECORDER_STYLE, m_folder.FileName("Recording"));
+    recorder->Show();
+    m_boxes.SetAnswer(wxCANCEL);
+    m_frame->Close(false);
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_boxes.Boxes().empty(); }));
+    const HvTest::SRecordedBox box = m_boxes.Boxes()[0];
+    EXPECT_EQ(wxString(MODIFIED_QUESTION), box.text);
+    EXPECT_EQ(m_frame, box.parent);
+    EXPECT_TRUE(box.style & wxSTAY_ON_TOP);
+    EXPECT_EQ(m_frame, CUIMainFrame::GetMainFrame()) << "Cancel keeps the program open";
+    recorder->Destroy();
+    HvTest::DispatchPendingEvents();
 }
 
 TEST_F(MainFrameTaskFilesTest, NewTaskStartsWithOneWindowOfTheChosenKind)

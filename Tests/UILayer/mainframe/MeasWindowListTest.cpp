@@ -6,6 +6,7 @@
 #include "HelpTopic.h"
 #include "MeasWindowPlacement.h"
 #include "MEVAHelp.h"
+#include "ProgramDialog.h"
 #include "RecorderFrame.h"
 
 #include <wx/aui/auibook.h>
@@ -351,7 +352,7 @@ TEST_F(MeasWindowListTest, WithoutAUsableChannelTheOpenSettingsDialogsEndAsCance
 {
     std::vector<int> cancelled;
     const auto makeDialog = [&](int tag) {
-        auto* dialog = new wxDialog(m_frame, wxID_ANY, wxS("settings"));
+        auto* dialog = new CProgramDialog(m_frame, wxID_ANY, wxS("settings"));
         dialog->Bind(wxEVT_BUTTON, [&cancelled, tag](wxCommandEvent&) { cancelled.push_back(tag); }, wxID_CANCEL);
         dialog->Show();
         return dialog;

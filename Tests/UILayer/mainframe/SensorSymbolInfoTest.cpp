@@ -112,7 +112,7 @@ TEST_F(SensorSymbolInfoTest, DoubleClickShowsTheInformationTextReadOnly)
     EXPECT_EQ(shown.Title, wxS("Sensor Info"));
     EXPECT_EQ(shown.Text, info);
     EXPECT_FALSE(shown.Editable);
-    EXPECT_FALSE(shown.HasParent);
+    EXPECT_TRUE(shown.HasParent) << "over the window that shows the symbol";
     EXPECT_EQ(shown.TextStyle & (wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB), 0);
     EXPECT_EQ(shown.TextSize, wxSize(250, 380));
 }

@@ -13,7 +13,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dir.h>
-#include <wx/generic/printps.h>
 #include <wx/printdlg.h>
 #include <wx/weakref.h>
 
@@ -219,18 +218,7 @@ TEST_F(NumericalPrintoutTest, PrintOfAMeasuringWindowShowsOnePageWithPanelsAndSe
     // The same report printed into a PostScript file has one page.
     CMemoryTempFolder printFolder;
     const wxString postScript = printFolder.File("printed.ps");
-    {
-        ReportPrintout printout(presenter, wxS("Printing..."));
-        wxPrintData printData;
-        printData.SetPaperId(wxPAPER_A4);
-        printData.SetPrintMode(wxPRINT_MODE_FILE);
-        printData.SetFilename(postScript);
-        wxPrintDialogData dialogData(printData);
-        dialogData.SetFromPage(1);
-        dialogData.SetToPage(presenter->GetPageCount());
-        wxPostScriptPrinter printer(&dialogData);
-        ASSERT_TRUE(printer.Print(m_frame, &printout, false));
-    }
+    ASSERT_TRUE(PrintReportToPostScript(presenter, m_frame, postScript));
     const std::vector<uint8_t> bytes = ReadFileBytes(postScript);
     const std::string text(bytes.begin(), bytes.end());
     size_t pages = 0;

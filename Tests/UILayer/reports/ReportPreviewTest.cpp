@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
 #include <wx/dir.h>
-#include <wx/generic/printps.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -211,19 +210,7 @@ TEST_F(ReportPreviewTest, PrintingThroughThePrintFrameworkGivesOnePostScriptPage
     auto* presenter = new wxReportPresenter(m_main, fileName, wxPoint(10, 10), wxSize(100, 100));
     ASSERT_GT(presenter->LoadReport(fileName), 0);
     const wxString postScript = m_folder.File("printed.ps");
-    {
-        ReportPrintout printout(presenter, wxS("Printing..."));
-        wxPrintData printData;
-        printData.SetPaperId(wxPAPER_A4);
-        printData.SetPrintMode(wxPRINT_MODE_FILE);
-        printData.SetFilename(postScript);
-        wxPrintDialogData dialogData(printData);
-        // All pages, as the toolkit's printer asks without its dialog.
-        dialogData.SetFromPage(1);
-        dialogData.SetToPage(presenter->GetPageCount());
-        wxPostScriptPrinter printer(&dialogData);
-        ASSERT_TRUE(printer.Print(m_main, &printout, false));
-    }
+    ASSERT_TRUE(HvTest::PrintReportToPostScript(presenter, m_main, postScript));
     const std::vector<uint8_t> bytes = HvTest::ReadFileBytes(postScript);
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.rfind("%!PS", 0), 0u);

@@ -16,6 +16,10 @@
 //   grows it, until something else places it.
 // - A dialog taller or wider than the room the screen leaves it scrolls its
 //   page and keeps OK, Cancel and Apply in view (DialogScreenFit.h).
+// - A dialog that builds new controls after its first show (the sensors
+//   changed under it) is fitted again once they are on screen, or when it is
+//   next shown: its new buttons take their roles, and a dialog on screen is
+//   centred again.
 // Buttons are found by their standard ids (wxID_OK, wxID_CANCEL,
 // wxID_CLOSE), whatever their labels say. A dialog
 // that needs something else overrides the one virtual function below that
@@ -23,6 +27,8 @@
 #pragma once
 
 #include <wx/dialog.h>
+
+#include <unordered_set>
 
 class wxButton;
 
@@ -57,13 +63,14 @@ protected:
     // which several may be open at once steps aside so none hides another).
     virtual wxPoint OffsetFromCentre() const { return wxPoint(0, 0); }
 
-    // A dialog that built its controls anew after its first show (the
-    // sensors changed under it) calls this: it is fitted again, its new
-    // buttons take their roles, and when shown it is centred again.
-    void ControlsRebuilt();
-
 private:
     void PrepareFirstShow();
+    // The treatment of the first show, for controls built after it.
+    void TakeNewControls();
+    void RememberControls();
+    bool HasNewControls() const;
+    void OnControlCreated(wxWindowCreateEvent& event);
+    void OnControlDestroyed(wxWindowDestroyEvent& event);
     void AssignButtonRoles();
     void CentreOverOwnerNow();
     void PlaceAgainOverOwner();
@@ -78,4 +85,9 @@ private:
     // Opened and not yet painted (the window manager places it meanwhile):
     // the paint handler is bound.
     bool m_placeWhenPainted = false;
+    // The controls the dialog had when it was last fitted (each forgotten
+    // when it goes, so a new control at its address counts as new), and
+    // whether the fit for new ones is queued.
+    std::unordered_set<const wxWindow*> m_fittedControls;
+    bool m_newControlsQueued = false;
 };

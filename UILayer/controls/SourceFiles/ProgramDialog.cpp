@@ -27,10 +27,16 @@ CProgramDialog::CProgramDialog(wxWindow* parent, wxWindowID id, const wxString& 
 {
     FitDialogsToTheScreen();
     Bind(wxEVT_SIZE, &CProgramDialog::OnSize, this);
+    // A control's creation and end reach its dialog as command events.
+    Bind(wxEVT_CREATE, &CProgramDialog::OnControlCreated, this);
+    Bind(wxEVT_DESTROY, &CProgramDialog::OnControlDestroyed, this);
 }
 
 CProgramDialog::~CProgramDialog()
 {
+    // The controls go after this object: their ends must not reach it.
+    Unbind(wxEVT_CREATE, &CProgramDialog::OnControlCreated, this);
+    Unbind(wxEVT_DESTROY, &CProgramDialog::OnControlDestroyed, this);
     Unbind(wxEVT_SIZE, &CProgramDialog::OnSize, this);
     if (m_placeWhenPainted)
         Unbind(wxEVT_PAINT, &CProgramDialog::OnPaint, this);
@@ -57,6 +63,8 @@ bool CProgramDialog::Show(bool show)
     {
         if (!m_fitted)
             PrepareFirstShow();
+        else if (HasNewControls())
+            TakeNewControls();
         if (OpensOverOwner())
         {
             CentreOverOwnerNow();
@@ -90,14 +98,55 @@ void CProgramDialog::FitLayout()
         WidenForTitle(this);
 }
 
-void CProgramDialog::ControlsRebuilt()
+void CProgramDialog::TakeNewControls()
 {
-    if (!m_fitted)
-        return;
+    m_newControlsQueued = false;
     FitLayout();
     AssignButtonRoles();
+    RememberControls();
     if (IsShown() && OpensOverOwner())
         CentreOverOwnerNow();
+}
+
+void CProgramDialog::RememberControls()
+{
+    const std::vector<wxWindow*> controls = DialogControls(this);
+    m_fittedControls.clear();
+    m_fittedControls.insert(controls.begin(), controls.end());
+}
+
+bool CProgramDialog::HasNewControls() const
+{
+    for (const wxWindow* control : DialogControls(this))
+        if (!m_fittedControls.count(control))
+            return true;
+    return false;
+}
+
+void CProgramDialog::OnControlCreated(wxWindowCreateEvent& event)
+{
+    event.Skip();
+    wxWindow* control = event.GetWindow();
+    // Before the first show every control is new anyway; the dialog's own
+    // creation, and a control of another top-level window, are none of its
+    // controls.
+    if (!m_fitted || !control || control == this || wxGetTopLevelParent(control) != this ||
+        m_fittedControls.count(control) || m_newControlsQueued)
+        return;
+    // Fitted once the dialog has built all of them.
+    m_newControlsQueued = true;
+    CallAfter(
+        [this]
+        {
+            if (m_newControlsQueued)
+                TakeNewControls();
+        });
+}
+
+void CProgramDialog::OnControlDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    m_fittedControls.erase(event.GetWindow());
 }
 
 void CProgramDialog::PrepareFirstShow()
@@ -105,6 +154,7 @@ void CProgramDialog::PrepareFirstShow()
     m_fitted = true;
     FitLayout();
     AssignButtonRoles();
+    RememberControls();
     if (FitsAgainOnceShown())
         RunOnceShown(this,
                      [this]

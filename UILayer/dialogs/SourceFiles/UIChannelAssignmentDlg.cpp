@@ -42,7 +42,6 @@ void CUIChannelAssignmentDlgNew::Populate()
         CreateControls();
         Layout();
         Fit();
-        ControlsRebuilt();
     }
     catch (const std::bad_alloc&)
     {

@@ -175,7 +175,7 @@ void CVisaSensorConfigDlg::ShowResourceError(int result, const wxString& resourc
     if (!resource.empty())
         message = resource + wxT("\n\n");
     message += GetResourceErrorText(result);
-    ShowMessageBoxStyled(message, wxT("Error"), wxOK | wxCENTRE);
+    ShowMessageBoxEx(message, wxT("Error"), wxOK | wxCENTRE, this);
 }
 
 bool CVisaSensorConfigDlg::AddResource(const wxString& text, bool reportErrors)
@@ -186,9 +186,8 @@ bool CVisaSensorConfigDlg::AddResource(const wxString& text, bool reportErrors)
     if (!resource.StartsWith(wxT("USB")) && !resource.StartsWith(wxT("TCPIP")))
     {
         if (reportErrors)
-            ShowMessageBoxStyled(wxT("Resource: ") + resource +
-                                     wxT("\n\nOnly USB and TCPIP resources allowed\n"),
-                                 wxT("Cannot add"), wxOK | wxCENTRE);
+            ShowMessageBoxEx(wxT("Resource: ") + resource + wxT("\n\nOnly USB and TCPIP resources allowed\n"),
+                             wxT("Cannot add"), wxOK | wxCENTRE, this);
         return false;
     }
     // Checked also when the list is empty: a row that does not parse would
@@ -299,8 +298,8 @@ void CVisaSensorConfigDlg::OnRemove(wxCommandEvent& WXUNUSED(event))
 
 void CVisaSensorConfigDlg::OnRemoveAll(wxCommandEvent& WXUNUSED(event))
 {
-    if (ShowMessageBoxStyled(wxT("Do you want to remove all sensor resources?"), wxT("Confirm"),
-                             wxYES_NO | wxNO_DEFAULT) == wxYES)
+    if (ShowMessageBoxEx(wxT("Do you want to remove all sensor resources?"), wxT("Confirm"),
+                         wxYES_NO | wxNO_DEFAULT, this) == wxYES)
         m_list->DeleteAllItems();
 }
 

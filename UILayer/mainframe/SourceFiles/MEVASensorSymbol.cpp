@@ -39,6 +39,7 @@ void CMEVASensorSymbol::OnLeftDoubleClick(wxMouseEvent&)
 {
     if (m_infoText.empty())
         return;
-    CSensorInfoDlg dialog(nullptr, wxID_ANY, wxS("Sensor Info"), m_infoText);
+    // Over the window that shows the symbol.
+    CSensorInfoDlg dialog(wxGetTopLevelParent(this), wxID_ANY, wxS("Sensor Info"), m_infoText);
     dialog.ShowModal();
 }

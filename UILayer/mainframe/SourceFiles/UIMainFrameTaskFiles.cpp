@@ -53,7 +53,7 @@ int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
                                   "Do you want to save the modified file?\n\n"
                                   "Click 'Cancel' to abort the operation.\n");
     const long buttons = wxYES_NO | (withCancel ? wxCANCEL : 0) | wxICON_EXCLAMATION;
-    const int answer = ShowMessageBoxEx(question, PRODUCT_TITLE, buttons, nullptr);
+    const int answer = ShowMessageBoxEx(question, PRODUCT_TITLE, buttons, this);
     if (answer == wxCANCEL)
         return wxCANCEL;
     if (answer == wxYES)
@@ -90,8 +90,8 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
 {
     while (m_taskModified)
     {
-        const int answer = ShowMessageBoxStyled(wxS("Do you want to save the current task?"), PRODUCT_TITLE,
-                                                wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+        const int answer = ShowMessageBoxEx(wxS("Do you want to save the current task?"), PRODUCT_TITLE,
+                                            wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, this);
         if (answer == wxCANCEL)
             return;
         if (answer == wxYES)

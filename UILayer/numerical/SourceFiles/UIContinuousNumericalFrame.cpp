@@ -636,7 +636,7 @@ void CUIContinuousNumericalFrame::ReportMathWithoutOperator()
         if (generation != m_operatorMessageGeneration)
         {
             m_operatorMessageGeneration = generation;
-            ShowMessageBoxStyled(wxS("Math selected without any operator"), wxS("H&V MEVA"), wxOK | wxCENTRE);
+            ShowMessageBoxEx(wxS("Math selected without any operator"), wxS("H&V MEVA"), wxOK | wxCENTRE, this);
         }
         m_operatorMessagePending.store(false);
     });

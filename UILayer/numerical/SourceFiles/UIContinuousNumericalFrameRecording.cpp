@@ -236,7 +236,7 @@ void CUIContinuousNumericalFrame::ToggleRecording(const wxString& nameAndUnit, i
             free = slot;
     if (free < 0)
     {
-        ShowMessageBox(wxS("Max. 4 results can be recorded"), wxS("Error"));
+        ShowMessageBoxEx(wxS("Max. 4 results can be recorded"), wxS("Error"), wxOK, this);
         return;
     }
     CRecorderFrame* recorderWindow = GetRecorderWindow();

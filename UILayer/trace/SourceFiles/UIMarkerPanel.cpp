@@ -685,7 +685,7 @@ void CUIMarkerPanel::OnLoadTemplate(wxCommandEvent&)
     wxString error;
     if (LoadMarkerTemplate(path, loaded, error) == MARKER_TEMPLATE_UNREADABLE)
     {
-        ShowMessageBoxEx(error, wxS("Error"), wxOK | wxCENTRE, nullptr);
+        ShowMessageBoxEx(error, wxS("Error"), wxOK | wxCENTRE, this);
         return;
     }
     *m_pMarkers = loaded;
