@@ -315,7 +315,20 @@ double CSensorModel::NextEventTime() const
         // changes its state when that capture ends.
         if (m_state != SensorState::Measuring)
             return m_next.finish;
-        const double due = m_lastDelivery + m_settings.resultUpdateTime;
+        double due = m_lastDelivery + m_settings.resultUpdateTime;
+        if (!MovingAverage())
+        {
+            // A repeating average shows a result only with the capture that
+            // completes it, after the captures it still lacks besides the
+            // next one. Each of them begins after the one before it has
+            // ended and is as long as the next one (a burst's is not).
+            const double lacking =
+                std::max(0.0, CapturesPerResult() - 1.0 - static_cast<double>(m_averaged.size()));
+            const double length = m_settings.function == MeasurementFunction::BurstAverage
+                                      ? 0.0
+                                      : m_next.finish - m_next.trigger;
+            due = std::max(due, m_next.finish + lacking * length);
+        }
         return std::max(m_next.finish, std::min(due, m_next.finish + kTriggerWaitReport));
     }
     if (m_running && m_searchPending)
