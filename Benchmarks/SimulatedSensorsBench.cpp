@@ -1,10 +1,13 @@
 // The processor time the simulated sensors take while they measure, as the
-// program runs them: four sensors in a gated (one time slot) or statistics
-// window, each capture 1 ms apart, results at the program's shortest result
-// update time, every result read on its data-available callback. Prints the
-// process's CPU time per sensor in per cent of one core, the results each
-// sensor delivered per second and the longest gap between two of them; the
-// last line gives the worst figures. Usage: bench_simulated_sensors [seconds]
+// program runs them: four sensors in a gated (one time slot), statistics
+// (a result of every capture, and of 2,048 as the program's window has
+// them), burst average or continuous window, each capture 1 ms apart,
+// results at the program's shortest result update time, every result read
+// on its data-available callback. Prints the process's CPU time per sensor
+// and for all four in per cent of one core, the wake-ups per sensor, the
+// results each sensor delivered per second and the longest gap between two
+// of them; the last line gives the worst figures.
+// Usage: bench_simulated_sensors [seconds]
 #include "KylSimControl.h"
 
 #include <sys/resource.h>
@@ -75,7 +78,7 @@ void OnData(std::int32_t handle, std::int32_t, void*)
         float a = 0, b = 0, c = 0;
         KylGetFloatResult(handle, &a, &b, &c);
     }
-    // Each result of both windows brings one triple (a distribution comes
+    // Each result of every window brings one triple (a distribution comes
     // after its average power).
     if (type != KYL_RESULT_FLOAT_TRIPLE)
         return;
@@ -105,6 +108,9 @@ struct Scenario
 {
     const char* name;
     std::vector<std::string> commands;
+    // Its results come at the pace of their averaging, not of the update
+    // time: its rate and gaps stay out of the worst figures.
+    bool pacedByAveraging = false;
 };
 
 struct Figures
@@ -189,23 +195,41 @@ int main(int argc, char** argv)
           "SENS:STAT:OFFS:TIME 0", "SENS:TRAC:AVER:STAT ON", "SENS:TRAC:AVER:TCON MOV",
           "SENS:TRAC:AVER:COUN 1", "TRIG:SOUR IMM", "SENS:STAT:SCAL:X:RLEV -20", "SENS:STAT:SCAL:X:RANG 40",
           "SENS:STAT:SCAL:X:POIN 1000", "INIT:CONT ON"}},
+        // As the program's statistics window measures: each result averaged
+        // over 2,048 captures.
+        {"stat. 2048",
+         {"*RST", "SENS:FUNC \"XPOW:CCDF\"", "SYST:SUT 0.3", rut, "SENS:STAT:TIME 0.001",
+          "SENS:STAT:OFFS:TIME 0", "SENS:TRAC:AVER:STAT ON", "SENS:TRAC:AVER:TCON MOV",
+          "SENS:TRAC:AVER:COUN 2048", "TRIG:SOUR IMM", "SENS:STAT:SCAL:X:RLEV -25",
+          "SENS:STAT:SCAL:X:RANG 50", "SENS:STAT:SCAL:X:POIN 200", "INIT:CONT ON"},
+         true},
+        {"burst",
+         {"*RST", "SENS:FUNC \"POW:BURS:AVG\"", "SYST:SUT 0.3", rut, "TRIG:SOUR INT", "TRIG:SLOP POS",
+          "TRIG:LEV 0.0001", "SENS:AUX RNDMAX", "SENS:AVER:STAT ON", "SENS:AVER:COUN 4", "SENS:AVER:TCON MOV",
+          "INIT:CONT ON"}},
+        {"continuous",
+         {"*RST", "SENS:FUNC \"POW:AVG\"", "SYST:SUT 0.3", rut, "SENS:POW:AVG:APER 0.001", "TRIG:SOUR IMM",
+          "SENS:AUX RNDMAX", "SENS:AVER:STAT ON", "SENS:AVER:COUN 4", "SENS:AVER:TCON MOV", "INIT:CONT ON"}},
     };
-    std::printf("%-12s %14s %14s %12s %16s\n", "window", "CPU/sensor %", "wakes/sensor/s", "results/s",
-                "longest gap ms");
+    std::printf("%-12s %14s %12s %14s %12s %16s\n", "window", "CPU/sensor %", "CPU all %", "wakes/sensor/s",
+                "results/s", "longest gap ms");
     Figures worst;
     for (const Scenario& scenario : scenarios)
     {
         const Figures f = Run(scenario, seconds);
-        std::printf("%-12s %14.2f %14.1f %12.2f %16.1f\n", scenario.name, f.cpuPerSensor, f.wakesPerSecond,
-                    f.resultsPerSecond, 1e3 * f.longestGap);
+        std::printf("%-12s %14.2f %12.2f %14.1f %12.2f %16.1f\n", scenario.name, f.cpuPerSensor,
+                    kSensors * f.cpuPerSensor, f.wakesPerSecond, f.resultsPerSecond, 1e3 * f.longestGap);
         worst.cpuPerSensor = std::max(worst.cpuPerSensor, f.cpuPerSensor);
         worst.wakesPerSecond = std::max(worst.wakesPerSecond, f.wakesPerSecond);
+        if (scenario.pacedByAveraging)
+            continue;
         worst.resultsPerSecond = worst.resultsPerSecond > 0.0
                                      ? std::min(worst.resultsPerSecond, f.resultsPerSecond)
                                      : f.resultsPerSecond;
         worst.longestGap = std::max(worst.longestGap, f.longestGap);
     }
-    std::printf("%-12s %14.2f %14.1f %12.2f %16.1f\n", "worst", worst.cpuPerSensor, worst.wakesPerSecond,
-                worst.resultsPerSecond, 1e3 * worst.longestGap);
+    std::printf("%-12s %14.2f %12.2f %14.1f %12.2f %16.1f\n", "worst", worst.cpuPerSensor,
+                kSensors * worst.cpuPerSensor, worst.wakesPerSecond, worst.resultsPerSecond,
+                1e3 * worst.longestGap);
     return 0;
 }

@@ -15,8 +15,6 @@ namespace
 constexpr double kTriggerWaitReport = 0.1;
 // Without a trigger the auto-trigger starts a capture after this time.
 constexpr double kAutoTriggerTime = 0.1;
-// Statistics never simulate more samples than this per result.
-constexpr double kMaxStatisticsSamples = 262144.0;
 // Stretches of constant carrier one trigger search looks at before it lets
 // the sensor's time catch up.
 constexpr std::size_t kStretchesPerSearch = 4096;
@@ -34,11 +32,6 @@ constexpr std::uint64_t kRunPhaseStream = 0x52554E50484153ull;
 constexpr std::uint64_t kTriggerStream = 0x545249474745ull;
 constexpr std::uint64_t kSignalChangeStream = 0x5349474E414Cull;
 constexpr std::uint64_t kPulseStream = 0x50554C5345ull;
-
-double WattToDbm(double watt)
-{
-    return 10.0 * std::log10(watt) + 30.0;
-}
 } // namespace
 
 void CSensorModel::SetSignal(const SignalSettings& signal, double now)
@@ -322,7 +315,20 @@ double CSensorModel::NextEventTime() const
         // changes its state when that capture ends.
         if (m_state != SensorState::Measuring)
             return m_next.finish;
-        const double due = m_lastDelivery + m_settings.resultUpdateTime;
+        double due = m_lastDelivery + m_settings.resultUpdateTime;
+        if (!MovingAverage())
+        {
+            // A repeating average shows a result only with the capture that
+            // completes it, after the captures it still lacks besides the
+            // next one. Each of them begins after the one before it has
+            // ended and is as long as the next one (a burst's is not).
+            const double lacking =
+                std::max(0.0, CapturesPerResult() - 1.0 - static_cast<double>(m_averaged.size()));
+            const double length = m_settings.function == MeasurementFunction::BurstAverage
+                                      ? 0.0
+                                      : m_next.finish - m_next.trigger;
+            due = std::max(due, m_next.finish + lacking * length);
+        }
         return std::max(m_next.finish, std::min(due, m_next.finish + kTriggerWaitReport));
     }
     if (m_running && m_searchPending)
@@ -766,85 +772,5 @@ void CSensorModel::ProduceTrace(const ResultRecipe& recipe, std::vector<SensorAn
     }
     results.push_back(std::move(answer));
     results.insert(results.end(), pulse.begin(), pulse.end());
-}
-
-void CSensorModel::ProduceStatistics(const ResultRecipe& recipe, std::vector<SensorAnswer>& results) const
-{
-    const SensorSettings& s = m_settings;
-    CRandomStream random(MixSeed(MixSeed(m_seed, recipe.run), recipe.capture));
-    const double factor = CorrectionFactor();
-    const int points = s.statisticsPoints;
-    const double step = s.statisticsRange / (points - 1);
-    const std::size_t captures = std::max<std::size_t>(recipe.windows.size(), 1);
-    const double wanted = s.statisticsTime / SamplePeriod() * static_cast<double>(captures);
-    const std::size_t perCapture = static_cast<std::size_t>(
-        std::max(1.0, std::floor(std::min(wanted, kMaxStatisticsSamples) / static_cast<double>(captures))));
-
-    std::vector<double> exceeding(points + 1, 0.0); // samples above exactly k thresholds
-    std::vector<double> inBin(points, 0.0);
-    double sum = 0.0;
-    double peak = 0.0;
-    double lastSample = 0.0;
-    double counted = 0.0;
-    // The mid exclusion, from the trigger of each capture.
-    const double excludedFrom = s.statisticsMidExclusionOffset;
-    const double excludedUntil = excludedFrom + s.statisticsMidExclusionTime;
-    for (const Capture& capture : recipe.windows)
-    {
-        const double spacing = (capture.end - capture.start) / static_cast<double>(perCapture);
-        for (std::size_t i = 0; i < perCapture; ++i)
-        {
-            const double t = capture.start + (static_cast<double>(i) + random.Uniform()) * spacing;
-            if (t >= excludedFrom + capture.trigger && t < excludedUntil + capture.trigger)
-                continue;
-            const double power = m_signal.Sample(t, random) * factor;
-            sum += power;
-            counted += 1.0;
-            peak = std::max(peak, power);
-            lastSample = power;
-            if (power <= 0.0)
-            {
-                exceeding[0] += 1.0;
-                continue;
-            }
-            const double position = (WattToDbm(power) - s.statisticsReferenceLevel) / step;
-            const double above = std::clamp(std::ceil(position), 0.0, static_cast<double>(points));
-            exceeding[static_cast<std::size_t>(above)] += 1.0;
-            const double bin = std::floor(position + 0.5);
-            if (bin >= 0.0 && bin < points)
-                inBin[static_cast<std::size_t>(bin)] += 1.0;
-        }
-    }
-    const double total = std::max(counted, 1.0);
-    const double average = sum / total;
-    results.push_back(MakeTriple(average, lastSample, peak));
-
-    SensorAnswer curve;
-    curve.kind = AnswerKind::FloatArray;
-    curve.first.resize(points);
-    if (s.function == MeasurementFunction::Ccdf)
-    {
-        // Share of the samples above threshold j: those above more than j thresholds.
-        double above = 0.0;
-        for (int j = points - 1; j >= 0; --j)
-        {
-            above += exceeding[j + 1];
-            curve.first[j] = static_cast<float>(above / total);
-        }
-    }
-    else
-    {
-        // Density over the power relative to the average power, as the AWGN
-        // reference exp(-u) is written.
-        const double averageDbm = WattToDbm(average);
-        for (int j = 0; j < points; ++j)
-        {
-            const double centre = s.statisticsReferenceLevel + j * step;
-            const double low = std::pow(10.0, (centre - 0.5 * step - averageDbm) / 10.0);
-            const double high = std::pow(10.0, (centre + 0.5 * step - averageDbm) / 10.0);
-            curve.first[j] = static_cast<float>(inBin[j] / total / (high - low));
-        }
-    }
-    results.push_back(std::move(curve));
 }
 } // namespace HvSim

@@ -11,15 +11,6 @@ namespace
 constexpr double kTwoPi = 6.283185307179586;
 }
 
-std::uint64_t CRandomStream::NextBits()
-{
-    // SplitMix64
-    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 double CRandomStream::Uniform()
 {
     return (static_cast<double>(NextBits() >> 11) + 0.5) * (1.0 / 9007199254740992.0);
@@ -108,11 +99,6 @@ double CSignalModel::MeanPower(double t0, double t1) const
     const double onFraction = OnTime(t0, t1) / (t1 - t0);
     return m_settings.offPowerW + (m_settings.pulsePowerW - m_settings.offPowerW) * onFraction +
            m_settings.noisePowerW;
-}
-
-double CSignalModel::Sample(double t, CRandomStream& random) const
-{
-    return SampleOf(IsOn(t), random);
 }
 
 double CSignalModel::SampleOf(bool on, CRandomStream& random) const

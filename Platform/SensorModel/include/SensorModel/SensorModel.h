@@ -6,6 +6,7 @@
 #pragma once
 
 #include "SensorModel/LevelTrigger.h"
+#include "SensorModel/PowerHistogram.h"
 #include "SensorModel/SensorAnswer.h"
 #include "SensorModel/SensorFamily.h"
 #include "SensorModel/SensorSettings.h"
@@ -200,6 +201,10 @@ private:
     bool m_hasNewest = false;
     std::uint64_t m_newestNumber = 0;
     ResultRecipe m_newest;
+
+    // The samples of the statistics result being made, kept with its level
+    // tables for the next one.
+    mutable CPowerHistogram m_statisticsHistogram;
 
     double m_zeroingUntil = -1.0;
     double m_zeroingDuration = 4.0;

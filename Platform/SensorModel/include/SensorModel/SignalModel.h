@@ -28,7 +28,14 @@ class CRandomStream
 {
 public:
     explicit CRandomStream(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t NextBits();
+    std::uint64_t NextBits()
+    {
+        // SplitMix64
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
     double Uniform();  // (0, 1)
     double Gaussian(); // mean 0, variance 1
     double Gumbel();   // standard Gumbel, for maxima of many samples
@@ -56,8 +63,6 @@ public:
     double OnTime(double t0, double t1) const;
     // Mean power (carrier plus noise) over [t0, t1].
     double MeanPower(double t0, double t1) const;
-    // One instantaneous power sample at time t.
-    double Sample(double t, CRandomStream& random) const;
     // One instantaneous power sample with the carrier on or off.
     double SampleOf(bool on, CRandomStream& random) const;
     // The mean power a detector sampling every samplePeriod reports over span
