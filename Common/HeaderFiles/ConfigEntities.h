@@ -5,6 +5,8 @@
 // a plain value with member-wise copy; field names are the task-file keys.
 #pragma once
 
+#include "AbsentSensorKeys.h"
+
 #include <wx/string.h>
 
 // Texts shared by the entity records.
@@ -27,7 +29,8 @@ public:
     CUIBaseConfigDlgEntity& operator=(const CUIBaseConfigDlgEntity&) = default;
     virtual ~CUIBaseConfigDlgEntity() = default;
 
-    // View and selected off, channel "None", measurand "Average".
+    // View and selected off, channel "None", measurand "Average", no kept
+    // keys of an absent sensor.
     void Reset();
     // Takes "Peak", "Random" or "Average" (exact spelling) and answers true;
     // any other text leaves "Average" and answers false.
@@ -42,6 +45,10 @@ public:
     wxString SelectedChannel;
     bool IsSelected = false;
     wxString Measurand;
+    // For a free feed that a task file bound to a sensor not connected at
+    // the load: the file's keys of the feed, which a save writes back while
+    // the feed stays free.
+    CAbsentSensorKeys AbsentSensorKeys;
 };
 
 class CUIBaseMathDlgEntity

@@ -21,6 +21,7 @@ void CUIBaseConfigDlgEntity::Reset()
     SelectedChannel = NoneText;
     IsSelected = false;
     Measurand = AverageText;
+    AbsentSensorKeys.Clear();
 }
 
 bool CUIBaseConfigDlgEntity::SetMeasurand(const wxString& measurand)

@@ -5,6 +5,7 @@
 #include "CSRepository.h"
 #include "ChannelList.h"
 #include "ChannelNode.h"
+#include "ConfigPersistence.h"
 #include "LLChannelManager.h"
 #include "MarkerParamsXml.h"
 #include "MeasWindowKinds.h"
@@ -129,6 +130,8 @@ void WriteFeeds(CUITraceFrame& window, CLLChannelManager* manager, TiXmlElement&
         WriteBoolElement(e, "TimeSlot", feed.TimeSlot);
         WriteBoolElement(e, "IsSelected", feed.IsSelected);
         WriteBoolElement(e, "MaxHold", feed.MaxHold);
+        if (IsFreeFeed(feed.SelectedChannel))
+            feed.AbsentSensorKeys.WriteInto(*e);
     }
 }
 
@@ -336,6 +339,7 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 block.MeasurementPara ? block.MeasurementPara->FirstChildElement(Numbered("MeasTrace%d", i).c_str())
                                       : nullptr;
             wxString channel;
+            wxString selection;
             bool view = false;
             if (e)
             {
@@ -343,7 +347,8 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 const wxColour colour = ReadColourElement(e, "Color", wxS("white"));
                 if (colour.IsOk())
                     feed.Colour = colour;
-                channel = ChannelOfSelection(manager, ReadStringElement(e, "SelectedChannel", wxString()));
+                selection = ReadStringElement(e, "SelectedChannel", wxString());
+                channel = ChannelOfSelection(manager, selection);
             }
             CChannelNode* node =
                 IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
@@ -371,11 +376,16 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                         entities.TraceEntities[earlier].Measurand == feed.Measurand)
                         node = nullptr;
             }
+            feed.AbsentSensorKeys.Clear();
             if (!node)
             {
                 feed.SelectedChannel = wxS("None");
                 feed.View = false;
                 feed.IsSelected = false;
+                // The colour is the trace's own whatever its sensor.
+                if (e && CConfigPersistence::NamesAbsentSensor(manager ? manager->GetChannelList() : nullptr,
+                                                               selection))
+                    feed.AbsentSensorKeys.Keep(*e, {"Color"});
             }
             window.SetTraceSensorName(i, feed.SelectedChannel);
         }
