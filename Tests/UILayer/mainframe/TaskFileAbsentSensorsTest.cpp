@@ -1,8 +1,8 @@
 // A task file whose sensors are not connected: the real main window saves
 // its windows while the simulated sensors "A" (100001) and "B" (100002) are
 // there, the sensors are unplugged, and the file is opened and saved again.
-// The measurements of the absent sensors load free, and the second file is
-// the first to the byte.
+// The measurements of the absent sensors load free, the load names the
+// absent sensors once, and the second file is the first to the byte.
 #include "../MeasWindowTestSupport.h"
 #include "../TaskFileWindowsSupport.h"
 
@@ -88,6 +88,14 @@ protected:
         return path;
     }
 
+    // The boxes shown from the given one on.
+    std::vector<SRecordedBox> BoxesSince(size_t first) const
+    {
+        const std::vector<SRecordedBox> boxes = m_boxes.Boxes();
+        return std::vector<SRecordedBox>(boxes.begin() + static_cast<std::ptrdiff_t>(std::min(first, boxes.size())),
+                                         boxes.end());
+    }
+
     CTaskFileWindows m_files;
 };
 
@@ -113,6 +121,26 @@ TEST_P(TaskFileAbsentSensorsTest, AFileWithAbsentSensorsIsSavedAsItWasRead)
 
 INSTANTIATE_TEST_SUITE_P(Windows, TaskFileAbsentSensorsTest, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<SAbsentCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(TaskFileAbsentSensorsLoadTest, OneMessageNamesTheAbsentSensorsOfTheTask)
+{
+    const SAbsentCase absentCase = {"", {ID_MENU_TRACE_WINDOW, ID_MENU_CONTINUOUS_WINDOW}, B_ONLY};
+    const wxString read = SaveAndUnplug(absentCase);
+    const size_t before = m_boxes.Boxes().size();
+    m_files.Load(*m_frame, read);
+    const std::vector<SRecordedBox> boxes = BoxesSince(before);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_TRUE(boxes[0].text.Contains(wxS("B: KYL-18P, 100002"))) << boxes[0].text;
+    EXPECT_FALSE(boxes[0].text.Contains(wxS("100001"))) << boxes[0].text;
+
+    // With every sensor of the task there, nothing is said.
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100002"), KYL_SUCCESS);
+    ASSERT_TRUE(WaitUntil([&] { return Settled(2); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+    const size_t plugged = m_boxes.Boxes().size();
+    m_files.Load(*m_frame, read);
+    EXPECT_TRUE(BoxesSince(plugged).empty()) << BoxesSince(plugged)[0].text;
+}
 
 TEST_F(TaskFileAbsentSensorsLoadTest, TheTimeSlotWindowKeepsItsOwnSettingsWhileItsSensorIsAbsent)
 {
