@@ -19,6 +19,9 @@ const wxChar* MeasPrefixText();
 
 // A feed is free when its channel name is empty or "None".
 bool IsFreeFeed(const wxString& channelName);
+// The index (0 to count - 1) of a math feed that names a feed of its window
+// by prefix and number from 1 ("Meas 2", "Trace 3"); -1 for any other text.
+int NumberedFeedIndex(const wxString& feed, const wxString& prefix, int count);
 
 class CUIBaseConfigDlgEntity
 {
@@ -78,4 +81,9 @@ public:
     // EOperation; written to task files by name.
     int Operation = OPERATION_RATIO;
     bool Enabled = false;
+    // For a math channel fed by a feed that keeps an absent sensor's keys
+    // (CUIBaseConfigDlgEntity::AbsentSensorKeys): the file's keys of the
+    // channel, which a save writes back while the channel is not enabled
+    // (the window switches off a math channel that lacks a feed).
+    CAbsentSensorKeys AbsentSensorKeys;
 };

@@ -1,12 +1,16 @@
 // A task file whose sensors are not connected: the real main window saves
 // its windows while the simulated sensors "A" (100001) and "B" (100002) are
 // there, the sensors are unplugged, and the file is opened and saved again.
-// The measurements of the absent sensors load free, the load names the
-// absent sensors once, and the second file is the first to the byte.
+// The measurements of the absent sensors (and math results fed by them)
+// load free, the load names the absent sensors once, and the second file is
+// the first to the byte.
 #include "../MeasWindowTestSupport.h"
 #include "../TaskFileWindowsSupport.h"
 
+#include "NumericalEntitySet.h"
+#include "UIContinuousNumericalFrame.h"
 #include "UITimeSlotFrame.h"
+#include "UITraceFrame.h"
 
 #include <ostream>
 #include <string>
@@ -69,14 +73,14 @@ protected:
         RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
     }
 
-    // Opens the windows (bound as the program binds new windows), saves,
-    // and unplugs the sensors: the path of the file.
+    // Opens the windows (bound as the program binds new windows) after
+    // those already open, saves, and unplugs the sensors: the path of the
+    // file.
     wxString SaveAndUnplug(const SAbsentCase& absentCase)
     {
         for (int command : absentCase.Windows)
             Command(command);
-        EXPECT_EQ(absentCase.Windows.size(), m_frame->GetMeasWindowCount());
-        for (size_t i = 0; i < absentCase.Windows.size(); ++i)
+        for (size_t i = 0; i < m_frame->GetMeasWindowCount(); ++i)
             if (auto* timeSlot = CTaskFileWindows::WindowAt<CUITimeSlotFrame>(*m_frame, i))
                 SetTimeSlotWindowSettings(*timeSlot, wxColour(10, 20, 30), wxS("1-4;7"));
         const wxString path = m_files.SaveAs(*m_frame, "present.tsk");
@@ -86,6 +90,14 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return Settled(left); }, std::chrono::seconds(30)));
         DispatchPendingEvents();
         return path;
+    }
+
+    // Opens the file and saves it again: the same bytes.
+    void ExpectSavedAsRead(const wxString& read, const std::string& original)
+    {
+        m_files.Load(*m_frame, read);
+        const std::string again = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "again.tsk"));
+        EXPECT_EQ(original, again) << CTaskFileWindows::FirstDifferingLine(original, again);
     }
 
     // The boxes shown from the given one on.
@@ -113,10 +125,8 @@ TEST_P(TaskFileAbsentSensorsTest, AFileWithAbsentSensorsIsSavedAsItWasRead)
     // The file binds a measurement to each unplugged sensor it names.
     ASSERT_NE(original.find(std::string(absentCase.Unplugged.front()) + ",KYL-18P"), std::string::npos);
 
-    m_files.Load(*m_frame, read);
-    ASSERT_EQ(absentCase.Windows.size(), m_frame->GetMeasWindowCount());
-    const std::string again = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "again.tsk"));
-    EXPECT_EQ(original, again) << CTaskFileWindows::FirstDifferingLine(original, again);
+    ExpectSavedAsRead(read, original);
+    EXPECT_EQ(absentCase.Windows.size(), m_frame->GetMeasWindowCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TaskFileAbsentSensorsTest, testing::ValuesIn(CASES),
@@ -160,4 +170,48 @@ TEST_F(TaskFileAbsentSensorsLoadTest, TheTimeSlotWindowKeepsItsOwnSettingsWhileI
     EXPECT_NE(std::string::npos, blocks[1].find("<ActiveTS>2-3</ActiveTS>")) << blocks[1];
     EXPECT_NE(std::string::npos, blocks[1].find("rgb(40, 50, 60)")) << blocks[1];
     EXPECT_NE(std::string::npos, blocks[1].find("<SelectedChannel>100001,KYL-18P</SelectedChannel>")) << blocks[1];
+}
+
+TEST_F(TaskFileAbsentSensorsLoadTest, AMathTraceFedByAnAbsentSensorsTraceIsSavedAsItWasRead)
+{
+    Command(ID_MENU_TRACE_WINDOW);
+    auto* window = CTaskFileWindows::WindowAt<CUITraceFrame>(*m_frame, 0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(wxS("B"), window->GetTraceRecord(1).SelectedChannel);
+    // A math trace of traces 2 ("B") and 1.
+    CUITraceMathDlgEntity& math = window->GetMathRecord(0);
+    math.Feed1 = wxS("Trace 2");
+    math.Feed2 = wxS("Trace 1");
+    math.SetStoredOperation(CUIBaseMathDlgEntity::OPERATION_RATIO);
+    math.Enabled = true;
+    math.View = true;
+    const wxString read = SaveAndUnplug({"", {}, B_ONLY});
+    const std::string original = CTaskFileWindows::Bytes(read);
+    ASSERT_NE(original.find("<Feed1>Trace 2</Feed1>"), std::string::npos);
+
+    ExpectSavedAsRead(read, original);
+}
+
+TEST_F(TaskFileAbsentSensorsLoadTest, AMathResultFedByAnAbsentSensorsMeasurementIsSavedAsItWasRead)
+{
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    auto* window = CTaskFileWindows::WindowAt<CUIContinuousNumericalFrame>(*m_frame, 0);
+    ASSERT_NE(window, nullptr);
+    // Measurement 2 on "B", and a math result of measurements 1 and 2.
+    CUIContinuousNumericalEntitySet set = *window->GetEntitySet();
+    set.MeasEntities[1].SelectedChannel = wxS("B");
+    set.MeasEntities[1].IsSelected = true;
+    set.MeasEntities[1].View = true;
+    set.MathEntities[0].Feed1 = wxS("Meas 1");
+    set.MathEntities[0].Feed2 = wxS("Meas 2");
+    set.MathEntities[0].Enabled = true;
+    set.MathEntities[0].View = true;
+    window->GetEntitySet()->ApplyMeasEntities(set.MeasEntities);
+    window->GetEntitySet()->ApplyMathEntities(set.MathEntities);
+    const wxString read = SaveAndUnplug({"", {}, B_ONLY});
+    const std::string original = CTaskFileWindows::Bytes(read);
+    ASSERT_NE(original.find("<Feed2>Meas 2</Feed2>"), std::string::npos);
+    ASSERT_NE(original.find("100002,KYL-18P"), std::string::npos);
+
+    ExpectSavedAsRead(read, original);
 }

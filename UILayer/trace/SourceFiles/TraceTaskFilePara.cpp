@@ -196,7 +196,17 @@ void WriteMaths(const CUITraceEntityBlock& entities, TiXmlElement& maths)
         WriteBoolElement(e, "IsSelected", math.Enabled);
         WriteIntElement(e, "Resolution", math.Resolution);
         WriteBoolElement(e, "MaxHold", math.MaxHold);
+        if (!math.Enabled)
+            math.AbsentSensorKeys.WriteInto(*e);
     }
+}
+
+// Whether a math feed is "Trace n" of a trace that keeps an absent
+// sensor's keys (the window takes such a math channel off its feeds).
+bool FeedsFromAbsentSensor(const CUITraceEntityBlock& entities, const wxString& feed)
+{
+    const int trace = NumberedFeedIndex(feed, wxS("Trace "), TraceFeedCount);
+    return trace >= 0 && !entities.TraceEntities[trace].AbsentSensorKeys.IsEmpty();
 }
 
 bool IsBoundTaskName(const wxString& name)
@@ -481,6 +491,9 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
             math.Enabled = ReadBoolElement(e, "IsSelected", false);
             math.Resolution = ReadIntElementInRange(e, "Resolution", 0, 0, 3);
             math.MaxHold = ReadBoolElement(e, "MaxHold", false);
+            math.AbsentSensorKeys.Clear();
+            if (FeedsFromAbsentSensor(entities, math.Feed1) || FeedsFromAbsentSensor(entities, math.Feed2))
+                math.AbsentSensorKeys.Keep(*e, {});
         }
     }
 

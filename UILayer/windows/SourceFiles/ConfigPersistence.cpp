@@ -203,6 +203,23 @@ void KeepAbsentSensorKeys(const TiXmlElement* element, CUIBaseConfigDlgEntity& e
         entity.AbsentSensorKeys.Keep(*element, live);
 }
 
+// A math result fed by a measurement that keeps an absent sensor's keys
+// keeps its element's keys too (the window switches it off).
+void KeepAbsentSensorKeys(const TiXmlElement& element, CUIContinuousNumericalMathDlgEntity& math,
+                          const CUIContinuousNumericalMeasDlgEntity (&measurements)[NumericFeedCount])
+{
+    math.AbsentSensorKeys.Clear();
+    for (const wxString* feed : {&math.Feed1, &math.Feed2})
+    {
+        const int measurement = NumberedFeedIndex(*feed, MeasPrefixText(), NumericFeedCount);
+        if (measurement >= 0 && !measurements[measurement].AbsentSensorKeys.IsEmpty())
+        {
+            math.AbsentSensorKeys.Keep(element, {});
+            return;
+        }
+    }
+}
+
 // The kept keys of a feed that is still free go over what it wrote.
 void WriteAbsentSensorKeys(TiXmlElement* element, const CUIBaseConfigDlgEntity& entity)
 {
@@ -484,8 +501,12 @@ bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& 
             WriteAbsentSensorKeys(element, copy.MeasEntities[i]);
         }
         for (int i = 0; i < NumericFeedCount; ++i)
-            WriteMathEntity(AppendElement(*m_mathOut, NumberedName("MeasContAvgMath", i).c_str()),
-                            copy.MathEntities[i]);
+        {
+            TiXmlElement* element = AppendElement(*m_mathOut, NumberedName("MeasContAvgMath", i).c_str());
+            WriteMathEntity(element, copy.MathEntities[i]);
+            if (!copy.MathEntities[i].Enabled)
+                copy.MathEntities[i].AbsentSensorKeys.WriteInto(*element);
+        }
         return false;
     }
     const std::vector<const TiXmlElement*> measurements = FirstChildren(m_measNode, NumericFeedCount);
@@ -505,7 +526,10 @@ bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& 
             CUIContinuousNumericalMathDlgEntity scratch;
             CUIContinuousNumericalMathDlgEntity& entity = flag ? scratch : entities.MathEntities[i];
             if (i < static_cast<int>(maths.size()))
+            {
                 ReadMathEntity(maths[i], entity);
+                KeepAbsentSensorKeys(*maths[i], entity, entities.MeasEntities);
+            }
             else
             {
                 // A math result the file does not give is not shown.
