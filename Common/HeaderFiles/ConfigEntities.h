@@ -5,6 +5,8 @@
 // a plain value with member-wise copy; field names are the task-file keys.
 #pragma once
 
+#include "AbsentSensorKeys.h"
+
 #include <wx/string.h>
 
 // Texts shared by the entity records.
@@ -17,6 +19,9 @@ const wxChar* MeasPrefixText();
 
 // A feed is free when its channel name is empty or "None".
 bool IsFreeFeed(const wxString& channelName);
+// The index (0 to count - 1) of a math feed that names a feed of its window
+// by prefix and number from 1 ("Meas 2", "Trace 3"); -1 for any other text.
+int NumberedFeedIndex(const wxString& feed, const wxString& prefix, int count);
 
 class CUIBaseConfigDlgEntity
 {
@@ -27,7 +32,8 @@ public:
     CUIBaseConfigDlgEntity& operator=(const CUIBaseConfigDlgEntity&) = default;
     virtual ~CUIBaseConfigDlgEntity() = default;
 
-    // View and selected off, channel "None", measurand "Average".
+    // View and selected off, channel "None", measurand "Average", no kept
+    // keys of an absent sensor.
     void Reset();
     // Takes "Peak", "Random" or "Average" (exact spelling) and answers true;
     // any other text leaves "Average" and answers false.
@@ -42,6 +48,10 @@ public:
     wxString SelectedChannel;
     bool IsSelected = false;
     wxString Measurand;
+    // For a free feed that a task file bound to a sensor not connected at
+    // the load: the file's keys of the feed, which a save writes back while
+    // the feed stays free.
+    CAbsentSensorKeys AbsentSensorKeys;
 };
 
 class CUIBaseMathDlgEntity
@@ -71,4 +81,9 @@ public:
     // EOperation; written to task files by name.
     int Operation = OPERATION_RATIO;
     bool Enabled = false;
+    // For a math channel fed by a feed that keeps an absent sensor's keys
+    // (CUIBaseConfigDlgEntity::AbsentSensorKeys): the file's keys of the
+    // channel, which a save writes back while the channel is not enabled
+    // (the window switches off a math channel that lacks a feed).
+    CAbsentSensorKeys AbsentSensorKeys;
 };

@@ -12,6 +12,7 @@
 // thread. The main window is reached through ITaskFileHost only.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <algorithm>
@@ -86,6 +87,10 @@ public:
     // activates the last window read.
     void MarkWindowActive(int index) { m_activeWindow = index; }
 
+    // After a load: the sensors the file names that are not connected, one
+    // text each: channel name, ": ", sensor type, ", " and serial number.
+    const wxArrayString& GetAbsentSensors() const { return m_absentSensors; }
+
     // Lowers the number of channels one file may name (every node holds a
     // sizeable result buffer, so tests show the limit with a small one).
     void SetMaxChannels(int maxChannels) { m_maxChannels = std::min(maxChannels, MaxChannelsPerFile); }
@@ -117,4 +122,5 @@ private:
     int m_maxChannels = MaxChannelsPerFile;
     int m_sensorsRead = 0;
     int m_channelBlocksRead = 0;
+    wxArrayString m_absentSensors;
 };

@@ -15,12 +15,22 @@ bool IsFreeFeed(const wxString& channelName)
     return channelName.empty() || channelName == NoneText;
 }
 
+int NumberedFeedIndex(const wxString& feed, const wxString& prefix, int count)
+{
+    wxString rest;
+    long number = 0;
+    if (!feed.StartsWith(prefix, &rest) || !rest.ToLong(&number) || number < 1 || number > count)
+        return -1;
+    return static_cast<int>(number) - 1;
+}
+
 void CUIBaseConfigDlgEntity::Reset()
 {
     View = false;
     SelectedChannel = NoneText;
     IsSelected = false;
     Measurand = AverageText;
+    AbsentSensorKeys.Clear();
 }
 
 bool CUIBaseConfigDlgEntity::SetMeasurand(const wxString& measurand)

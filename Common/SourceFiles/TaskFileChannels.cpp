@@ -4,14 +4,17 @@
 
 #include "ChannelList.h"
 #include "HVLog.h"
+#include "SensorText.h"
 #include "TaskChConfigPara.h"
 #include "TaskFileHost.h"
 #include "TaskFileValues.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -87,6 +90,7 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
     for (CChannelNode* node = list->GetFirstNode(); node; node = node->GetNext())
         node->Settings.ChannelName.Clear();
 
+    std::vector<const CChannelNode*> named;
     for (const TiXmlElement* sensor = assignment.FirstChildElement("Sensor"); sensor;
          sensor = sensor->NextSiblingElement("Sensor"))
     {
@@ -109,6 +113,8 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
             continue;
         wxString name = TaskChannelName(ReadTextElement(sensor, "ChannelName", std::string()));
         node->SetName(name.empty() ? host.GetFreeChannelName() : name);
+        if (std::find(named.begin(), named.end(), node) == named.end())
+            named.push_back(node);
     }
 
     for (const TiXmlElement* channel = assignment.FirstChildElement(); channel;
@@ -142,6 +148,13 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
     {
         if (node->Settings.ChannelName.IsEmpty())
             StoreChannelName(*node, host.MakeChannelNameUnique(node, node->GetName()));
+    }
+    m_absentSensors.clear();
+    for (const CChannelNode* node : named)
+    {
+        if (!node->IsConnected())
+            m_absentSensors.Add(node->GetName() + wxS(": ") + SensorTextToString(node->SensorType) + wxS(", ") +
+                                SensorTextToString(node->SerialNumber));
     }
     host.ChannelAssignmentLoaded();
 }

@@ -15,6 +15,8 @@
 #include <tinyxml.h>
 #include <wx/file.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,23 @@ public:
     {
         const CMeasWindowData* record = frame.GetMeasWindowRecord(position);
         return record ? dynamic_cast<Window*>(record->GetWindow()) : nullptr;
+    }
+    // The file's bytes as written.
+    static std::string Bytes(const wxString& path)
+    {
+        std::ifstream file(path.utf8_str().data(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    // The lines of the two texts from the first line that differs, for a
+    // readable failure.
+    static std::string FirstDifferingLine(const std::string& expected, const std::string& actual)
+    {
+        size_t at = 0;
+        while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+            ++at;
+        const size_t line = at == 0 ? std::string::npos : expected.rfind('\n', at - 1);
+        const size_t from = line == std::string::npos ? 0 : line + 1;
+        return "expected: " + expected.substr(from, 200) + "\nactual:   " + actual.substr(from, 200);
     }
     // Each child of "MeasurementWindowNode", printed.
     static std::vector<std::string> Blocks(const wxString& path)

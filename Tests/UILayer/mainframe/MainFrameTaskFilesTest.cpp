@@ -246,7 +246,10 @@ TEST_F(MainFrameTaskFilesTest, WholeSetUpSurvivesSaveAndOpenInAFreshMainWindow)
     m_choosers.QueueAnswer(first);
     Command(ID_MENU_OPEN_TASK);
 
-    EXPECT_TRUE(BoxTexts().empty());
+    // Only the sensor that is not plugged in is told.
+    const std::vector<wxString> boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_TRUE(boxes[0].Contains(wxS("C: KYL-18P, 300003"))) << boxes[0];
     ASSERT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
     EXPECT_EQ(1e9 * 1.8, Channel("A")->Settings.RfPath.FrequencyLocal);
     EXPECT_EQ(64, Channel("A")->Settings.ContinuousAverage.AverageCount);

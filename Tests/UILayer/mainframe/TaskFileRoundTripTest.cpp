@@ -10,8 +10,6 @@
 #include "TaskFile.h"
 #include "UIContinuousNumericalFrame.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,24 +18,6 @@ using namespace HvTest;
 
 namespace
 {
-std::string ReadSavedTask(const wxString& path)
-{
-    std::ifstream file(path.utf8_str().data(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The lines of the two texts from the first line that differs, for a
-// readable failure.
-std::string FirstDifferingLine(const std::string& expected, const std::string& actual)
-{
-    size_t at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
-        ++at;
-    const size_t line = at == 0 ? std::string::npos : expected.rfind('\n', at - 1);
-    const size_t from = line == std::string::npos ? 0 : line + 1;
-    return "expected: " + expected.substr(from, 200) + "\nactual:   " + actual.substr(from, 200);
-}
-
 struct SSetUp
 {
     const char* Name;
@@ -86,15 +66,15 @@ protected:
     void SaveOpenAndSaveAgain(size_t windows)
     {
         const wxString first = m_files.SaveAs(*m_frame, "first.tsk");
-        const std::string saved = ReadSavedTask(first);
+        const std::string saved = CTaskFileWindows::Bytes(first);
         // The window count, the active window's number where its tab is not
         // the last, the windows.
         const size_t activeNumber = saved.find("<ActiveMeasWindow>") != std::string::npos ? 1 : 0;
         EXPECT_EQ(windows + 1 + activeNumber, CTaskFileWindows::Blocks(first).size());
         m_files.Load(*m_frame, first);
         EXPECT_EQ(windows, m_frame->GetMeasWindowCount());
-        const std::string again = ReadSavedTask(m_files.SaveAs(*m_frame, "second.tsk"));
-        EXPECT_EQ(saved, again) << FirstDifferingLine(saved, again);
+        const std::string again = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "second.tsk"));
+        EXPECT_EQ(saved, again) << CTaskFileWindows::FirstDifferingLine(saved, again);
     }
 
     // The kinds of the windows in the order of their tabs.

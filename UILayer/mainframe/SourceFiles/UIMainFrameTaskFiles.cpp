@@ -25,6 +25,18 @@ bool IsKeptSetUp(const wxString& path)
 {
     return path.Contains(CURRENT_TASK_FILE_NAME);
 }
+
+// One message for every sensor of a loaded task that is not connected.
+void TellAbsentSensors(const wxArrayString& sensors, wxWindow* parent)
+{
+    if (sensors.empty())
+        return;
+    wxString text = wxS("These sensors of the task are not connected:\n");
+    for (const wxString& sensor : sensors)
+        text += wxS("\n    ") + sensor;
+    text += wxS("\n\nTheir measurements stay unbound; saving the task keeps them as they were.");
+    ShowMessageBoxEx(text, PRODUCT_TITLE, wxOK | wxICON_INFORMATION, parent);
+}
 } // namespace
 
 CTaskWindowBlocks& CUIMainFrame::GetTaskWindowBlocks()
@@ -105,6 +117,7 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
 
     SetLoadingTask(true);
     bool loaded = false;
+    wxArrayString absentSensors;
     if (!path.empty() && !wxFileName::Exists(path))
     {
         // Not there at all: a file is not damaged for missing.
@@ -122,6 +135,10 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
         loaded = taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
         if (!loaded && !IsKeptSetUp(path))
             ShowErrorMessage(MESSAGE_TASK_FILE_DAMAGED, this, PRODUCT_TITLE);
+        // The kept set-up names every sensor ever used; it is not told at
+        // each start.
+        if (loaded && !IsKeptSetUp(path))
+            absentSensors = taskFile.GetAbsentSensors();
     }
     // A load that failed never got to clear the flag; the windows must not
     // wait for a load that is over.
@@ -155,6 +172,9 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     RefreshChannelFrequencies();
     if (m_statusBar)
         m_statusBar->UpdateTaskName();
+    // Told once the set-up stands, so the box's own event loop meets no
+    // half-loaded window.
+    TellAbsentSensors(absentSensors, this);
 }
 
 int CUIMainFrame::SaveCurrentTask()

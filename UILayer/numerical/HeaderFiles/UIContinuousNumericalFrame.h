@@ -24,6 +24,7 @@
 #pragma once
 
 #include "ContinuousNumericalMaths.h"
+#include "DisplayConfigProvider.h"
 #include "GateSettingsPlan.h"
 #include "MeasurementStartConfig.h"
 #include "NumericalEntitySet.h"
@@ -281,6 +282,9 @@ private:
     std::shared_ptr<const CNumericalMathPlan> m_mathPlan;
     CMeasurementStartConfig m_timingSettings;
     int m_gateNumber = 1;
+    // The panel ranges the last set-up gave; a panel the window has not made
+    // (no measurement shows there, say for want of its sensor) keeps it.
+    NumericDisplayRange m_rangesRead[NumericFeedCount];
     bool m_gateExceeded[MAX_MEASUREMENTS] = {};
     SChannelRecord m_records[MAX_MEASUREMENTS];
     std::atomic<int> m_supportedMeasurands[MAX_MEASUREMENTS];

@@ -17,14 +17,17 @@ bool CUIContinuousNumericalFrame::ApplyConfig(IDisplayConfigProvider& provider)
     NumericWindowState state;
     state.ControlsHidden = m_splitter && !m_splitter->IsPanelShown();
     state.GateNumber = m_gateNumber;
-    for (int i = 0; i < NumericFeedCount && m_display; ++i)
+    for (int i = 0; i < NumericFeedCount; ++i)
     {
         NumericDisplayRange& range = state.Ranges[i];
-        m_display->GetPanelRange(i, range.Lower, range.Upper, range.Unit);
+        range = m_rangesRead[i];
+        if (m_display)
+            m_display->GetPanelRange(i, range.Lower, range.Upper, range.Unit);
     }
     CUIContinuousNumericalDisplayDlgEntity display = m_entities->DisplayEntity;
     if (!provider.ExchangeNumericDisplayConfig(display, state))
         return false;
+    std::copy(std::begin(state.Ranges), std::end(state.Ranges), std::begin(m_rangesRead));
 
     // The custom colours travel with the set-up only; the display dialog's
     // apply takes the rest and retitles the window.

@@ -5,6 +5,7 @@
 #include "CSRepository.h"
 #include "ChannelList.h"
 #include "ChannelNode.h"
+#include "ConfigPersistence.h"
 #include "LLChannelManager.h"
 #include "MarkerParamsXml.h"
 #include "MeasWindowKinds.h"
@@ -129,6 +130,8 @@ void WriteFeeds(CUITraceFrame& window, CLLChannelManager* manager, TiXmlElement&
         WriteBoolElement(e, "TimeSlot", feed.TimeSlot);
         WriteBoolElement(e, "IsSelected", feed.IsSelected);
         WriteBoolElement(e, "MaxHold", feed.MaxHold);
+        if (IsFreeFeed(feed.SelectedChannel))
+            feed.AbsentSensorKeys.WriteInto(*e);
     }
 }
 
@@ -193,7 +196,17 @@ void WriteMaths(const CUITraceEntityBlock& entities, TiXmlElement& maths)
         WriteBoolElement(e, "IsSelected", math.Enabled);
         WriteIntElement(e, "Resolution", math.Resolution);
         WriteBoolElement(e, "MaxHold", math.MaxHold);
+        if (!math.Enabled)
+            math.AbsentSensorKeys.WriteInto(*e);
     }
+}
+
+// Whether a math feed is "Trace n" of a trace that keeps an absent
+// sensor's keys (the window takes such a math channel off its feeds).
+bool FeedsFromAbsentSensor(const CUITraceEntityBlock& entities, const wxString& feed)
+{
+    const int trace = NumberedFeedIndex(feed, wxS("Trace "), TraceFeedCount);
+    return trace >= 0 && !entities.TraceEntities[trace].AbsentSensorKeys.IsEmpty();
 }
 
 bool IsBoundTaskName(const wxString& name)
@@ -336,6 +349,7 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 block.MeasurementPara ? block.MeasurementPara->FirstChildElement(Numbered("MeasTrace%d", i).c_str())
                                       : nullptr;
             wxString channel;
+            wxString selection;
             bool view = false;
             if (e)
             {
@@ -343,7 +357,8 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 const wxColour colour = ReadColourElement(e, "Color", wxS("white"));
                 if (colour.IsOk())
                     feed.Colour = colour;
-                channel = ChannelOfSelection(manager, ReadStringElement(e, "SelectedChannel", wxString()));
+                selection = ReadStringElement(e, "SelectedChannel", wxString());
+                channel = ChannelOfSelection(manager, selection);
             }
             CChannelNode* node =
                 IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
@@ -371,11 +386,16 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                         entities.TraceEntities[earlier].Measurand == feed.Measurand)
                         node = nullptr;
             }
+            feed.AbsentSensorKeys.Clear();
             if (!node)
             {
                 feed.SelectedChannel = wxS("None");
                 feed.View = false;
                 feed.IsSelected = false;
+                // The colour is the trace's own whatever its sensor.
+                if (e && CConfigPersistence::NamesAbsentSensor(manager ? manager->GetChannelList() : nullptr,
+                                                               selection))
+                    feed.AbsentSensorKeys.Keep(*e, {"Color"});
             }
             window.SetTraceSensorName(i, feed.SelectedChannel);
         }
@@ -471,6 +491,9 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
             math.Enabled = ReadBoolElement(e, "IsSelected", false);
             math.Resolution = ReadIntElementInRange(e, "Resolution", 0, 0, 3);
             math.MaxHold = ReadBoolElement(e, "MaxHold", false);
+            math.AbsentSensorKeys.Clear();
+            if (FeedsFromAbsentSensor(entities, math.Feed1) || FeedsFromAbsentSensor(entities, math.Feed2))
+                math.AbsentSensorKeys.Keep(*e, {});
         }
     }
 

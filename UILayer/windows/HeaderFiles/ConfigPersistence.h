@@ -6,7 +6,9 @@
 // Saving, the window's entities are written into the elements; loading, the
 // entities are filled from them and bound again to the connected channels by
 // the sensor's serial number and type ("SelectedChannel"), so a file from
-// another set of sensors loads with those measurements unbound. Every value
+// another set of sensors loads with those measurements unbound; a free
+// measurement keeps the keys of a sensor that is not connected and writes
+// them back as read (CAbsentSensorKeys). Every value
 // is checked before it reaches an entity; an element a hand-edited file
 // lacks leaves its entity unbound with the values it had.
 //
@@ -40,6 +42,9 @@ public:
     // serial number, a comma and its sensor type; "None" when no connected
     // channel carries the name.
     static wxString SelectedChannelText(const CChannelList* channels, const wxString& channelName);
+    // Whether a "SelectedChannel" text names a sensor (it is neither empty
+    // nor "None") that no connected channel is.
+    static bool NamesAbsentSensor(const CChannelList* channels, const wxString& text);
     // The connected channel a "SelectedChannel" text names (serial number
     // before the first comma, sensor type after it, both exact), or null.
     static CChannelNode* FindSelectedChannel(const CChannelList* channels, const wxString& text);

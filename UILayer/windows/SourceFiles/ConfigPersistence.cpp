@@ -187,6 +187,46 @@ wxString ChannelNameOf(const CChannelNode& node)
     return SettingsChannelName(node);
 }
 
+// Keys of the time-slot element that belong to the window, not to its
+// measurement: the reader takes them whatever the measurement's sensor.
+// (The bars' "Color" is the element's second: only the first is kept.)
+const std::initializer_list<const char*> TimeslotWindowKeys = {"PkColor", "AvgRefTS", "RelRefTS", "ActiveTS"};
+
+// A free feed whose element names a sensor that is not connected keeps the
+// element's keys (but the live ones); any other feed keeps none.
+void KeepAbsentSensorKeys(const TiXmlElement* element, CUIBaseConfigDlgEntity& entity,
+                          const CChannelList* channels, std::initializer_list<const char*> live = {})
+{
+    entity.AbsentSensorKeys.Clear();
+    if (element && IsFreeFeed(entity.SelectedChannel) &&
+        CConfigPersistence::NamesAbsentSensor(channels, ReadStringElement(element, "SelectedChannel", wxString())))
+        entity.AbsentSensorKeys.Keep(*element, live);
+}
+
+// A math result fed by a measurement that keeps an absent sensor's keys
+// keeps its element's keys too (the window switches it off).
+void KeepAbsentSensorKeys(const TiXmlElement& element, CUIContinuousNumericalMathDlgEntity& math,
+                          const CUIContinuousNumericalMeasDlgEntity (&measurements)[NumericFeedCount])
+{
+    math.AbsentSensorKeys.Clear();
+    for (const wxString* feed : {&math.Feed1, &math.Feed2})
+    {
+        const int measurement = NumberedFeedIndex(*feed, MeasPrefixText(), NumericFeedCount);
+        if (measurement >= 0 && !measurements[measurement].AbsentSensorKeys.IsEmpty())
+        {
+            math.AbsentSensorKeys.Keep(element, {});
+            return;
+        }
+    }
+}
+
+// The kept keys of a feed that is still free go over what it wrote.
+void WriteAbsentSensorKeys(TiXmlElement* element, const CUIBaseConfigDlgEntity& entity)
+{
+    if (element && IsFreeFeed(entity.SelectedChannel))
+        entity.AbsentSensorKeys.WriteInto(*element);
+}
+
 // --- Measurement element (numerical and time-slot windows) ---
 
 void WriteMeasEntity(TiXmlElement* element, const CUIContinuousNumericalMeasDlgEntity& entity,
@@ -427,6 +467,11 @@ wxString CConfigPersistence::SelectedChannelText(const CChannelList* channels, c
     return wxS("None");
 }
 
+bool CConfigPersistence::NamesAbsentSensor(const CChannelList* channels, const wxString& text)
+{
+    return !IsFreeFeed(text) && !FindSelectedChannel(channels, text);
+}
+
 CChannelNode* CConfigPersistence::FindSelectedChannel(const CChannelList* channels, const wxString& text)
 {
     if (!channels)
@@ -450,11 +495,18 @@ bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& 
         // whatever the writing does.
         const CUIContinuousNumericalEntitySet copy = entities;
         for (int i = 0; i < NumericFeedCount; ++i)
-            WriteMeasEntity(AppendElement(*m_measOut, NumberedName("MeasContAvg", i).c_str()), copy.MeasEntities[i],
-                            m_channels);
+        {
+            TiXmlElement* element = AppendElement(*m_measOut, NumberedName("MeasContAvg", i).c_str());
+            WriteMeasEntity(element, copy.MeasEntities[i], m_channels);
+            WriteAbsentSensorKeys(element, copy.MeasEntities[i]);
+        }
         for (int i = 0; i < NumericFeedCount; ++i)
-            WriteMathEntity(AppendElement(*m_mathOut, NumberedName("MeasContAvgMath", i).c_str()),
-                            copy.MathEntities[i]);
+        {
+            TiXmlElement* element = AppendElement(*m_mathOut, NumberedName("MeasContAvgMath", i).c_str());
+            WriteMathEntity(element, copy.MathEntities[i]);
+            if (!copy.MathEntities[i].Enabled)
+                copy.MathEntities[i].AbsentSensorKeys.WriteInto(*element);
+        }
         return false;
     }
     const std::vector<const TiXmlElement*> measurements = FirstChildren(m_measNode, NumericFeedCount);
@@ -464,6 +516,7 @@ bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& 
         const TiXmlElement* element = i < static_cast<int>(measurements.size()) ? measurements[i] : nullptr;
         if (ReadMeasEntity(element, entity, m_channels) && RepeatsEarlier(entities.MeasEntities, i))
             UnbindMeasurement(entity);
+        KeepAbsentSensorKeys(element, entity, m_channels);
     }
     if (m_mathNode)
     {
@@ -473,7 +526,10 @@ bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& 
             CUIContinuousNumericalMathDlgEntity scratch;
             CUIContinuousNumericalMathDlgEntity& entity = flag ? scratch : entities.MathEntities[i];
             if (i < static_cast<int>(maths.size()))
+            {
                 ReadMathEntity(maths[i], entity);
+                KeepAbsentSensorKeys(*maths[i], entity, entities.MeasEntities);
+            }
             else
             {
                 // A math result the file does not give is not shown.
@@ -493,11 +549,13 @@ bool CConfigPersistence::ExchangeTimeslotConfig(CUITimeslotMeasConfigEntity& ent
         TiXmlElement* element = AppendElement(*m_measOut, "MeasTimeSlot0");
         WriteMeasEntity(element, copy, m_channels);
         WriteTimeslotExtra(element, copy);
+        WriteAbsentSensorKeys(element, copy);
         return false;
     }
     const std::vector<const TiXmlElement*> children = FirstChildren(m_measNode, 1);
     const TiXmlElement* element = children.empty() ? nullptr : children.front();
     ReadMeasEntity(element, entity, m_channels);
+    KeepAbsentSensorKeys(element, entity, m_channels, TimeslotWindowKeys);
     ReadTimeslotExtra(element, entity);
     return true;
 }
@@ -508,8 +566,11 @@ bool CConfigPersistence::ExchangeStatisticsConfig(CUIStatisticMeasEntityContaine
     {
         const CUIStatisticMeasEntityContainer copy = container;
         for (int i = 0; i < StatisticChannelCount; ++i)
-            WriteStatisticChannel(AppendElement(*m_measOut, NumberedName("MeasStat", i).c_str()),
-                                  copy.GetChannelEntity(i), m_channels);
+        {
+            TiXmlElement* element = AppendElement(*m_measOut, NumberedName("MeasStat", i).c_str());
+            WriteStatisticChannel(element, copy.GetChannelEntity(i), m_channels);
+            WriteAbsentSensorKeys(element, copy.GetChannelEntity(i));
+        }
         const CStatisticsSensorParams& params = copy.GetSensorParams();
         WriteColourElement(m_measOut, "Color", copy.GetAwgnEntity().Colour);
         WriteBoolElement(m_measOut, "RefCurveEnabled", copy.GetAwgnEntity().RefCurveEnabled);
@@ -522,13 +583,15 @@ bool CConfigPersistence::ExchangeStatisticsConfig(CUIStatisticMeasEntityContaine
     for (int i = 0; i < StatisticChannelCount; ++i)
     {
         CUIStatisticChannelEntity& entity = container.ChannelEntities[i];
-        ReadStatisticChannel(i < static_cast<int>(channels.size()) ? channels[i] : nullptr, entity, m_channels);
+        const TiXmlElement* element = i < static_cast<int>(channels.size()) ? channels[i] : nullptr;
+        ReadStatisticChannel(element, entity, m_channels);
         if (entity.SelectedChannel != wxS("None") && RepeatsEarlier(container.ChannelEntities, i))
         {
             Unbind(entity);
             entity.XMarkerEnabled = false;
             entity.YMarkerEnabled = false;
         }
+        KeepAbsentSensorKeys(element, entity, m_channels);
     }
     CUIStatisticAwgnEntity& awgn = container.GetAwgnEntity();
     ReadPlainColour(m_measNode, "Color", wxS("black"), awgn.Colour);
