@@ -218,13 +218,12 @@ TEST_F(RestartHandoverTest, ATaskRestoredAtStartUpBringsEveryMeasurementBackLive
 TEST_F(RestartHandoverTest, ARestartThatChangedNothingLeavesTheTaskUnmodifiedAndInItsOrder)
 {
     OpenSharingWindows();
-    // The active window is saved last, so that it comes back active.
+    // The windows come back in their order, the first one active as it was.
     Activate(ContinuousAt(0));
-    const std::vector<wxString> before = Titles();
-    const std::vector<wxString> saved = {before[1], before[2], before[3], before[0]};
+    const std::vector<wxString> saved = Titles();
     Restart();
     EXPECT_EQ(Titles(), saved);
-    EXPECT_EQ(m_frame->GetActiveMeasWindowEntry(), m_frame->GetMeasWindowRecord(3)->GetWindow());
+    EXPECT_EQ(m_frame->GetActiveMeasWindowEntry(), m_frame->GetMeasWindowRecord(0)->GetWindow());
     EXPECT_FALSE(m_frame->IsTaskModified());
 
     // Open asks nothing of a task nobody changed: the file dialog comes
