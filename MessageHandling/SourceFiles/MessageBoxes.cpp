@@ -107,6 +107,11 @@ bool IsOnScreen(const wxWindow* window)
 // box is open.
 wxWindow* UsualOwner()
 {
+    // A program without the toolkit's GUI (a test's or a fuzzer's console
+    // application) has no windows to ask.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app || !app->IsGUI())
+        return nullptr;
     if (wxWindow* active = wxGetActiveWindow(); active && IsOnScreen(wxGetTopLevelParent(active)))
         return wxGetTopLevelParent(active);
     if (wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr; IsOnScreen(main))
