@@ -21,6 +21,29 @@
 
 namespace
 {
+// The toolkit's generic box. It makes its window when it is shown, as a
+// dialog of the default style, and keeps the style given for its buttons
+// and icon only: a box that must stay on top is made so once its window is
+// there (the hook below runs while the box is built, before it shows).
+class CProgramBox : public wxGenericMessageDialog
+{
+public:
+    CProgramBox(wxWindow* parent, const wxString& text, const wxString& caption, long style)
+        : wxGenericMessageDialog(parent, text, caption, style), m_stayOnTop((style & wxSTAY_ON_TOP) != 0)
+    {
+    }
+
+protected:
+    void AddMessageDialogCheckBox(wxSizer*) override
+    {
+        if (m_stayOnTop)
+            SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    }
+
+private:
+    bool m_stayOnTop;
+};
+
 // The boxes the toolkit presenter shows now, innermost last (a box may open
 // from the event loop of another). GUI thread only.
 std::vector<const wxWindow*> g_shownBoxes;
@@ -36,7 +59,7 @@ public:
     {
         if (!(style & wxICON_MASK))
             style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
-        wxGenericMessageDialog box(parent, text, caption, style);
+        CProgramBox box(parent, text, caption, style);
         g_shownBoxes.push_back(&box);
         const int answer = box.ShowModal();
         g_shownBoxes.pop_back();
@@ -122,10 +145,13 @@ wxWindow* UsualOwner()
     return nullptr;
 }
 
-bool StayOnTopWindowShown()
+// A shown window that stays on top of the others (the recorder), or null.
+wxWindow* ShownStayOnTopWindow()
 {
-    return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
-                       [](const wxWindow* window) { return IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP); });
+    for (wxWindow* window : wxTopLevelWindows)
+        if (IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP))
+            return window;
+    return nullptr;
 }
 
 // Runs on the GUI thread.
@@ -142,8 +168,18 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
     int answer = CautiousAnswer(style);
     {
         wxWindowDisabler disabler(parent);
-        const long placedStyle = StayOnTopWindowShown() ? style | wxSTAY_ON_TOP : style;
-        answer = presenter->Present(text, caption, placedStyle, parent ? parent : UsualOwner());
+        wxWindow* owner = parent ? parent : UsualOwner();
+        long placedStyle = style;
+        // While a window stays on top of the others, the box stands above it
+        // and is its window's: a window manager keeps a box with the window
+        // it belongs to, below a window that stays on top of that one.
+        if (wxWindow* onTop = ShownStayOnTopWindow())
+        {
+            placedStyle |= wxSTAY_ON_TOP;
+            if (owner && !owner->HasFlag(wxSTAY_ON_TOP))
+                owner = onTop;
+        }
+        answer = presenter->Present(text, caption, placedStyle, owner);
     }
     RestoreFocus(focused.get());
     return answer;

@@ -1,6 +1,7 @@
 // The box the program shows when no test presenter is installed: the title
 // is the caption, also the toolkit's default one, the box stands centred
-// over its owner (or the screen), and the button pressed is the answer.
+// over its owner (or the screen) and above a window that stays on top, and
+// the button pressed is the answer.
 #include "MessageBoxes.h"
 #include "GuiEvents.h"
 #include "TestDisplay.h"
@@ -21,6 +22,7 @@ struct SShownBox
 {
     wxString title;
     wxRect rect;
+    bool stayOnTop = false;
 };
 
 // Ends the first modal box that appears with the given button and notes
@@ -48,6 +50,7 @@ public:
                 return;
             Stop();
             Shown.rect = dialog->GetScreenRect();
+            Shown.stayOnTop = dialog->HasFlag(wxSTAY_ON_TOP);
             dialog->EndModal(m_button);
             return;
         }
@@ -93,8 +96,22 @@ TEST(ToolkitMessageBoxTest, TheCaptionIsTheTitleAndTheBoxStandsCentredOverItsOwn
         ShowMessageBoxEx(wxS("text"), wxS("H&V MEVA"), wxOK | wxCENTRE, owner);
         EXPECT_EQ(answerer.Shown.title, wxS("H&V MEVA"));
         EXPECT_TRUE(CentredOver(answerer.Shown.rect, owner->GetScreenRect())) << answerer.Shown.rect.x;
+        EXPECT_FALSE(answerer.Shown.stayOnTop);
+    }
+    {
+        // While a window that stays on top is shown (the recorder), the box
+        // stays on top too, or it would open beneath it.
+        wxFrame* onTop = new wxFrame(owner, wxID_ANY, wxS("on top"), wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP);
+        onTop->Show();
+        CBoxAnswerer answerer(wxID_OK, wxS("H&V MEVA"));
+        ShowMessageBoxEx(wxS("Taskfile was modified."), wxS("H&V MEVA"), wxOK, owner);
+        EXPECT_TRUE(answerer.Shown.stayOnTop);
+        onTop->Destroy();
     }
     owner->Destroy();
+    // Gone before the next case, which counts the windows on screen.
+    HvTest::WaitUntil([] { return wxTopLevelWindows.empty(); });
 }
 
 TEST(ToolkitMessageBoxTest, TheButtonPressedIsTheAnswer)

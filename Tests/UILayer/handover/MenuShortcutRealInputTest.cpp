@@ -12,11 +12,14 @@
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
 #include <cctype>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace HvTest;
 
@@ -82,6 +85,50 @@ private:
     std::vector<int> m_ids;
 };
 
+// Types every enabled accelerator with the keyboard on each kind of
+// control of the window; each must reach its menu command. Answers how many
+// controls took the keyboard.
+int ExpectEveryShortcutWorks(CUIMainFrame& frame, CMenuCommandTrap& trap, const std::vector<SMenuShortcut>& shortcuts,
+                             wxWindow* window, const std::string& what)
+{
+    int focused = 0;
+    for (wxWindow* target : FocusTargets(window))
+    {
+        const std::string where = what + ", keyboard on " +
+                                  wxString(target->GetClassInfo()->GetClassName()).ToStdString() + " " +
+                                  target->GetName().ToStdString();
+        // Some controls hand the keyboard on to a neighbour.
+        if (!FocusWithRealKeyboard(target))
+            continue;
+        ++focused;
+        const bool textField = dynamic_cast<wxTextEntry*>(target) || dynamic_cast<wxSpinCtrl*>(target) ||
+                               dynamic_cast<wxSpinCtrlDouble*>(target);
+        for (const SMenuShortcut& shortcut : shortcuts)
+        {
+            if (!frame.GetMenuBar()->IsEnabled(shortcut.Id))
+                continue;
+            const bool functionKey = shortcut.KeyCode >= WXK_F1 && shortcut.KeyCode <= WXK_F24;
+            // A text field keeps its editing keys (Ctrl+C copies there).
+            if (textField && !functionKey && (shortcut.Modifiers & wxACCEL_ALT) == 0)
+                continue;
+            trap.Clear();
+            const int key = shortcut.KeyCode < 128 ? std::tolower(shortcut.KeyCode) : shortcut.KeyCode;
+            wxUIActionSimulator().Char(key, shortcut.Modifiers);
+            EXPECT_TRUE(WaitUntil([&] { return trap.Got(shortcut.Id); }, std::chrono::milliseconds(1500)))
+                << shortcut.Label << " did nothing; " << where;
+        }
+    }
+    return focused;
+}
+
+std::vector<SMenuShortcut> MenuShortcuts(const wxMenuBar& menuBar)
+{
+    std::vector<SMenuShortcut> shortcuts;
+    for (size_t menu = 0; menu < menuBar.GetMenuCount(); ++menu)
+        CollectShortcuts(menuBar.GetMenu(menu), shortcuts);
+    return shortcuts;
+}
+
 using MenuShortcutRealInputTest = CNumericalWindowTest;
 } // namespace
 
@@ -95,9 +142,7 @@ TEST_F(MenuShortcutRealInputTest, EveryAcceleratorWorksWhicheverWindowAndControl
         windows.push_back(m_frame->GetActiveMeasWindowEntry());
         ASSERT_NE(windows.back(), nullptr) << id;
     }
-    std::vector<SMenuShortcut> shortcuts;
-    for (size_t menu = 0; menu < m_frame->GetMenuBar()->GetMenuCount(); ++menu)
-        CollectShortcuts(m_frame->GetMenuBar()->GetMenu(menu), shortcuts);
+    const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
     ASSERT_GE(shortcuts.size(), 20u);
 
     CMenuCommandTrap trap;
@@ -109,34 +154,34 @@ TEST_F(MenuShortcutRealInputTest, EveryAcceleratorWorksWhicheverWindowAndControl
         window->GetFrame()->Activate();
         DispatchPendingEvents();
         m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        const std::vector<wxWindow*> targets = FocusTargets(window->GetFrame());
-        int focused = 0;
-        for (wxWindow* target : targets)
-        {
-            const std::string where = "window kind " + std::to_string(window->GetWindowType()) + ", keyboard on " +
-                                      wxString(target->GetClassInfo()->GetClassName()).ToStdString() + " " +
-                                      target->GetName().ToStdString();
-            // Some controls hand the keyboard on to a neighbour.
-            if (!FocusWithRealKeyboard(target))
-                continue;
-            ++focused;
-            const bool textField = dynamic_cast<wxTextEntry*>(target) || dynamic_cast<wxSpinCtrl*>(target) ||
-                                   dynamic_cast<wxSpinCtrlDouble*>(target);
-            for (const SMenuShortcut& shortcut : shortcuts)
-            {
-                if (!m_frame->GetMenuBar()->IsEnabled(shortcut.Id))
-                    continue;
-                const bool functionKey = shortcut.KeyCode >= WXK_F1 && shortcut.KeyCode <= WXK_F24;
-                // A text field keeps its editing keys (Ctrl+C copies there).
-                if (textField && !functionKey && (shortcut.Modifiers & wxACCEL_ALT) == 0)
-                    continue;
-                trap.Clear();
-                const int key = shortcut.KeyCode < 128 ? std::tolower(shortcut.KeyCode) : shortcut.KeyCode;
-                wxUIActionSimulator().Char(key, shortcut.Modifiers);
-                EXPECT_TRUE(WaitUntil([&] { return trap.Got(shortcut.Id); }, std::chrono::milliseconds(1500)))
-                    << shortcut.Label << " did nothing; " << where;
-            }
-        }
+        const int focused = ExpectEveryShortcutWorks(*m_frame, trap, shortcuts, window->GetFrame(),
+                                                     "window kind " + std::to_string(window->GetWindowType()));
         EXPECT_GE(focused, 1) << "window kind " << window->GetWindowType();
     }
+}
+
+// The recorder is a window of its own beside the main window, and takes the
+// keyboard when it opens: the main menu's accelerators work there too (F12
+// closes it again).
+TEST_F(MenuShortcutRealInputTest, EveryAcceleratorWorksWhileTheRecorderHasTheKeyboard)
+{
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    Command(ID_MENU_RECORDER);
+    wxTopLevelWindow* recorder = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* frame = dynamic_cast<wxTopLevelWindow*>(window);
+            if (frame && frame != m_frame && frame->IsShownOnScreen() && frame->GetTitle() == wxS("Recorder"))
+                recorder = frame;
+        }
+        return recorder != nullptr;
+    }));
+    const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
+
+    CMenuCommandTrap trap;
+    m_frame->PushEventHandler(&trap);
+    const auto pop = [](wxFrame* frame) { frame->PopEventHandler(); };
+    const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
+    EXPECT_GE(ExpectEveryShortcutWorks(*m_frame, trap, shortcuts, recorder, "recorder"), 1);
 }

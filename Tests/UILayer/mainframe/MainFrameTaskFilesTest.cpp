@@ -408,7 +408,9 @@ TEST_F(MainFrameTaskFilesTest, TheCloseQuestionStandsAboveTheOpenRecorder)
     ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_boxes.Boxes().empty(); }));
     const HvTest::SRecordedBox box = m_boxes.Boxes()[0];
     EXPECT_EQ(wxString(MODIFIED_QUESTION), box.text);
-    EXPECT_EQ(m_frame, box.parent);
+    // The recorder's: a window manager keeps a box with the window it
+    // belongs to, which would leave it beneath the recorder.
+    EXPECT_EQ(recorder, box.parent);
     EXPECT_TRUE(box.style & wxSTAY_ON_TOP);
     EXPECT_EQ(m_frame, CUIMainFrame::GetMainFrame()) << "Cancel keeps the program open";
     recorder->Destroy();
