@@ -21,6 +21,8 @@ const std::map<std::string, std::string> DELIBERATE_EXCEPTIONS = {
     {"CProgramDialog", "the base itself"},
     {"CPopupMessage", "a timed message without buttons in the message layer, which cannot include the user "
                       "interface; it places itself beside the control it tells about"},
+    {"CProgramBox", "the program's one message box, in the message layer, which cannot include the user "
+                    "interface: the toolkit's generic box, which shows every caption as its title"},
 };
 
 // The text without comments and string or character literals (their
