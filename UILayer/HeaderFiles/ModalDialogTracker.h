@@ -2,12 +2,17 @@
 // request as their Cancel would. A modal dialog often lives on its caller's
 // stack and runs a nested event loop there: the program must not destroy its
 // windows under it, so a request to end the program ends the dialogs first
-// (see CCloseRequest). GUI thread only.
+// (see CCloseRequest). A popup menu runs a nested loop on its caller's
+// stack too: the open ones are kept as well, and closed on request as Escape
+// would close them. GUI thread only.
 #pragma once
 
 #include <wx/modalhook.h>
 
+#include <memory>
 #include <vector>
+
+class wxMenu;
 
 class CModalDialogTracker : public wxModalDialogHook
 {
@@ -25,6 +30,10 @@ public:
     // none. The dialog counts as open until its modal run has returned.
     bool EndInnermostDialog();
 
+    bool HasOpenPopupMenu() const { return !m_popupMenus.empty(); }
+    // Closes every open popup menu; their callers' runs return afterwards.
+    void ClosePopupMenus();
+
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog* dialog) override;
@@ -36,4 +45,9 @@ private:
         bool endRequested;
     };
     std::vector<SOpenDialog> m_open;
+
+    // Sees every popup menu open and close, whoever shows it.
+    class CPopupMenuWatch;
+    std::unique_ptr<CPopupMenuWatch> m_popupWatch;
+    std::vector<wxMenu*> m_popupMenus;
 };

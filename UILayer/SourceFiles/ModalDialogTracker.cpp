@@ -1,6 +1,8 @@
 #include "ModalDialogTracker.h"
 
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -26,9 +28,50 @@ bool EndNativeDialog(wxDialog& dialog)
     return false;
 #endif
 }
+
+// A popup menu runs the platform's own menu loop; it is closed as Escape
+// closes it, and the toolkit's popup run then returns.
+void ClosePopupMenu(wxMenu& menu)
+{
+#ifdef __WXGTK__
+    using MenuPopdown = void (*)(void*);
+    static const auto popdown = reinterpret_cast<MenuPopdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    if (popdown && menu.m_menu)
+        popdown(menu.m_menu);
+#else
+    (void)menu;
+#endif
+}
 } // namespace
 
-CModalDialogTracker::CModalDialogTracker()
+class CModalDialogTracker::CPopupMenuWatch : public wxEventFilter
+{
+public:
+    explicit CPopupMenuWatch(std::vector<wxMenu*>& menus) : m_menus(menus) { wxEvtHandler::AddFilter(this); }
+    ~CPopupMenuWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_MENU_OPEN && type != wxEVT_MENU_CLOSE)
+            return Event_Skip;
+        auto& menuEvent = static_cast<wxMenuEvent&>(event);
+        wxMenu* menu = menuEvent.GetMenu();
+        // The toolkit closes a popup menu before its popup run returns, so
+        // a kept menu is always alive.
+        const auto kept = std::find(m_menus.begin(), m_menus.end(), menu);
+        if (type == wxEVT_MENU_OPEN && menuEvent.IsPopup() && menu && kept == m_menus.end())
+            m_menus.push_back(menu);
+        else if (type == wxEVT_MENU_CLOSE && kept != m_menus.end())
+            m_menus.erase(kept);
+        return Event_Skip;
+    }
+
+private:
+    std::vector<wxMenu*>& m_menus;
+};
+
+CModalDialogTracker::CModalDialogTracker() : m_popupWatch(std::make_unique<CPopupMenuWatch>(m_popupMenus))
 {
     Register();
 }
@@ -36,6 +79,14 @@ CModalDialogTracker::CModalDialogTracker()
 CModalDialogTracker::~CModalDialogTracker()
 {
     Unregister();
+}
+
+void CModalDialogTracker::ClosePopupMenus()
+{
+    // Closing one sends its close event, which takes it off the list.
+    const std::vector<wxMenu*> open = m_popupMenus;
+    for (auto menu = open.rbegin(); menu != open.rend(); ++menu)
+        ClosePopupMenu(**menu);
 }
 
 int CModalDialogTracker::Enter(wxDialog* dialog)

@@ -1,7 +1,7 @@
-// A close request (SIGTERM) ends the modal dialogs that run, as their Cancel
-// would, and closes only once their loops have returned: real dialogs of the
-// program's base, and the toolkit's native message box of the program's
-// message-box path, run modally under Xvfb.
+// A close request (SIGTERM) ends the modal dialogs and popup menus that run,
+// as their Cancel or Escape would, and closes only once their loops have
+// returned: real dialogs of the program's base, the toolkit's native message
+// box of the program's message-box path and popup menus, run under Xvfb.
 #include "CloseRequest.h"
 #include "GuiEvents.h"
 #include "MessageBoxes.h"
@@ -10,8 +10,11 @@
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,5 +123,57 @@ TEST_F(CloseRequestTest, NestedDialogsEndInnermostFirstAndARepeatedRequestCloses
     const std::string cancel = std::to_string(wxID_CANCEL);
     EXPECT_EQ(m_events,
               (std::vector<std::string>{"inner " + cancel, "outer " + cancel, "closed with 0 dialogs open"}));
+}
+// A popup menu's run stays on its window's stack until the menu closes: a
+// close that went on meanwhile destroyed the window under it, and the
+// program never ended (the menu stayed on an empty screen).
+TEST_F(CloseRequestTest, APopupMenuClosesBeforeTheCloseAlsoOverADialog)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("window"), wxPoint(50, 50), wxSize(300, 200));
+    frame->Show();
+    ASSERT_TRUE(HvTest::WaitUntil([frame] { return frame->IsShownOnScreen(); }));
+    const auto popUp = [this](wxWindow* window, const std::string& name)
+    {
+        wxMenu menu;
+        menu.Append(wxID_ANY, wxS("Record..."));
+        wxMenu* submenu = new wxMenu;
+        submenu->Append(wxID_ANY, wxS("Meas 1"));
+        menu.AppendSubMenu(submenu, wxS("More"));
+        // A menu nobody closes would hold the case until its time-out.
+        COneShot watchdog(
+            [&menu]
+            {
+                ADD_FAILURE() << "the popup menu stayed open";
+                using MenuPopdown = void (*)(void*);
+                reinterpret_cast<MenuPopdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"))(menu.m_menu);
+            });
+        watchdog.StartOnce(5000);
+        window->PopupMenu(&menu, wxPoint(20, 20));
+        Note(name + " returned");
+    };
+    {
+        SCOPED_TRACE("a popup menu of a window");
+        COneShot request([this] { m_request.Request(); });
+        request.StartOnce(100);
+        popUp(frame, "menu");
+        ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+        EXPECT_EQ(m_events, (std::vector<std::string>{"menu returned", "closed with 0 dialogs open"}));
+        EXPECT_FALSE(m_dialogs.HasOpenPopupMenu());
+    }
+    {
+        SCOPED_TRACE("a popup menu over a dialog");
+        m_events.clear();
+        CProgramDialog dialog(frame, wxID_ANY, wxS("settings"));
+        COneShot openMenu([&] { popUp(&dialog, "menu"); });
+        COneShot request([this] { m_request.Request(); });
+        openMenu.StartOnce(50);
+        request.StartOnce(200);
+        Note("dialog " + std::to_string(dialog.ShowModal()));
+        ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+        EXPECT_EQ(m_events,
+                  (std::vector<std::string>{"menu returned", "dialog " + std::to_string(wxID_CANCEL),
+                                            "closed with 0 dialogs open"}));
+    }
+    frame->Destroy();
 }
 } // namespace

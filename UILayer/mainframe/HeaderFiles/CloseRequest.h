@@ -1,10 +1,10 @@
-// Ends the program as its close box would once no modal dialog runs: the
-// request (SIGTERM, the end of the session) first ends the open modal
-// dialogs, innermost first, as their Cancel would, and runs the close only
-// when their loops have returned, so that the close never destroys a dialog
-// that still runs on its caller's stack. A request that comes while the
-// program is not ready to close (still starting) waits until it is. GUI
-// thread only.
+// Ends the program as its close box would once no modal dialog or popup
+// menu runs: the request (SIGTERM, the end of the session) first closes the
+// open popup menus as Escape would and ends the open modal dialogs,
+// innermost first, as their Cancel would, and runs the close only when their
+// loops have returned, so that the close never destroys a window that still
+// runs on its caller's stack. A request that comes while the program is not
+// ready to close (still starting) waits until it is. GUI thread only.
 #pragma once
 
 #include <wx/event.h>

@@ -34,6 +34,13 @@ void CCloseRequest::Request()
 
 void CCloseRequest::Step()
 {
+    // A popup menu is innermost, also over a dialog.
+    if (m_dialogs.HasOpenPopupMenu())
+    {
+        m_dialogs.ClosePopupMenus();
+        m_retry.StartOnce(RETRY_MS);
+        return;
+    }
     if (m_dialogs.HasOpenDialog())
     {
         // The ended dialog's loop returns once this handler is left; the
