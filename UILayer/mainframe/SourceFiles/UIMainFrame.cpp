@@ -14,6 +14,7 @@
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
 #include "MainFrameIds.h"
+#include "PaintAttributes.h"
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
 #include "SettingsStore.h"
@@ -136,6 +137,11 @@ wxEND_EVENT_TABLE()
     if (m_settingsStore && !wxConfigBase::Get(false))
         wxConfigBase::Set(m_settingsStore.get());
     CreateFrameParts();
+    // The frame and its tab area are painted under every measurement
+    // window's repaint; asking the theme for their font and colours each
+    // time cost more than the window's own drawing.
+    KeepPaintAttributes(this);
+    KeepPaintAttributes(GetClientWindow());
     BindSensorEvents();
     InitMeasWindowSupport();
     BindTaskCommands();
