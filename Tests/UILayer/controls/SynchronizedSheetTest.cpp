@@ -267,3 +267,51 @@ TEST_F(SynchronizedSheetTest, OnlyAChangedValueRepaintsItsCell)
     ASSERT_TRUE(HvTest::WaitUntil([&] { return grid.m_painted.Contains(changed) == wxInRegion; }));
     EXPECT_EQ(wxOutRegion, grid.m_painted.Contains(m_sheet->CellToRect(0, 0).Deflate(2)));
 }
+
+// A window whose results come with every block holds its cells' repaints
+// for its own redraw; a held cell is never left unpainted. Update() paints
+// what is invalid at once, so what is held shows by its absence.
+TEST_F(SynchronizedSheetTest, HeldRepaintsComeWithTheFlushOrAfterTheirTimeAtTheLatest)
+{
+    SPaintRecorder grid(m_sheet->GetGridWindow());
+    m_sheet->Refresh();
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return grid.m_paints > 0; }));
+    HvTest::SettleDisplay();
+    HvTest::DispatchPendingEvents();
+    const auto paintedNow = [&](const wxRect& cell)
+    {
+        m_sheet->GetGridWindow()->Update();
+        return grid.m_painted.Contains(cell) == wxInRegion;
+    };
+    const auto cell = [&](int row, int col) { return m_sheet->CellToRect(row, col).Deflate(2); };
+
+    // Without a hold a value is painted at once.
+    grid.m_painted.Clear();
+    m_sheet->SetCellValue({2, 1}, wxS("3 us"));
+    ASSERT_TRUE(paintedNow(cell(2, 1)));
+
+    // Held, until the owner flushes.
+    m_sheet->HoldRepaints(true);
+    grid.m_painted.Clear();
+    m_sheet->SetCellValue({0, 0}, wxS("5.00 W"));
+    m_sheet->SetCellValue({1, 0}, wxS("6.00 W"));
+    EXPECT_FALSE(paintedNow(cell(0, 0)));
+    m_sheet->FlushHeldRepaints();
+    EXPECT_TRUE(paintedNow(cell(0, 0)));
+    EXPECT_TRUE(paintedNow(cell(1, 0)));
+
+    // Nobody flushes: painted once the hold's time is over.
+    grid.m_painted.Clear();
+    m_sheet->SetCellValue({2, 0}, wxS("7.00 W"));
+    EXPECT_FALSE(paintedNow(cell(2, 0)));
+    EXPECT_TRUE(HvTest::WaitUntil([&] { return grid.m_painted.Contains(cell(2, 0)) == wxInRegion; }));
+
+    // Released: what was held goes with it, and values paint at once again.
+    m_sheet->SetCellValue({1, 1}, wxS("8 us"));
+    grid.m_painted.Clear();
+    m_sheet->HoldRepaints(false);
+    EXPECT_TRUE(paintedNow(cell(1, 1)));
+    grid.m_painted.Clear();
+    m_sheet->SetCellValue({0, 1}, wxS("9 us"));
+    EXPECT_TRUE(paintedNow(cell(0, 1)));
+}

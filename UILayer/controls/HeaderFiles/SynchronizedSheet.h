@@ -17,6 +17,7 @@
 
 #include <wx/event.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -72,7 +73,15 @@ public:
     // from a worker).
     virtual void SetCellValue(const wxSheetCoords& coords, const wxString& value, bool refresh = true);
 
-    // GUI thread.
+    // GUI thread. While repaints are held, a changed value's cell is
+    // repainted when the owner flushes them, together with the owner's own
+    // drawing, rather than in a paint of its own: a window whose results
+    // come with every block flushes at its redraw pace. A cell held longer
+    // than HELD_REPAINT_LATEST_MS is repainted anyway (values written while
+    // the owner has nothing to draw). Releasing the hold flushes.
+    static constexpr int HELD_REPAINT_LATEST_MS = 150;
+    void HoldRepaints(bool hold);
+    void FlushHeldRepaints();
     void PaintGridWindow(wxPaintEvent& event) override;
     void PaintSheetWindow(wxWindow* window, wxPaintEvent& event) override;
     bool Destroy() override;
@@ -143,6 +152,11 @@ private:
     std::vector<SScheduledRefresh> m_scheduledRefreshes;
     bool m_refreshAll = false;
     bool m_refreshQueued = false;
+
+    // GUI thread only: the cells whose repaint is held.
+    bool m_holdRepaints = false;
+    std::vector<wxSheetCoords> m_heldRepaints;
+    wxTimer m_heldRepaintTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

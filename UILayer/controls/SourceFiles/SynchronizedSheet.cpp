@@ -55,7 +55,8 @@ void LeaveSheetByTab(wxWindow* sheet, wxGridEvent& event)
         return;
     }
     const size_t index = static_cast<size_t>(at - order.begin());
-    const size_t next = event.ShiftDown() ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
+    const size_t next =
+        event.ShiftDown() ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
     order[next]->SetFocus();
 }
 } // namespace
@@ -85,8 +86,8 @@ wxEND_EVENT_TABLE()
     // A result table is read, not filled in: Tab and Shift+Tab go on to the
     // window's next and previous control instead of from cell to cell.
     Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) { LeaveSheetByTab(this, event); });
+    m_heldRepaintTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FlushHeldRepaints(); });
 }
-
 
 wxSynchronizedSheet::~wxSynchronizedSheet()
 {
@@ -168,7 +169,35 @@ void wxSynchronizedSheet::RefreshForValue(const wxSheetCoords& coords, bool refr
 {
     if (IsCellEditorShown() && GetEditControlCoords() == coords)
         ReloadCellEditControl();
+    else if (refresh && m_holdRepaints)
+    {
+        if (std::find(m_heldRepaints.begin(), m_heldRepaints.end(), coords) == m_heldRepaints.end())
+            m_heldRepaints.push_back(coords);
+        if (!m_heldRepaintTimer.IsRunning())
+            m_heldRepaintTimer.StartOnce(HELD_REPAINT_LATEST_MS);
+    }
     else if (refresh)
+        RefreshCell(coords);
+}
+
+void wxSynchronizedSheet::HoldRepaints(bool hold)
+{
+    m_holdRepaints = hold;
+    if (!hold)
+        FlushHeldRepaints();
+}
+
+void wxSynchronizedSheet::FlushHeldRepaints()
+{
+    m_heldRepaintTimer.Stop();
+    std::vector<wxSheetCoords> held;
+    held.swap(m_heldRepaints);
+    if (held.size() > MAX_SCHEDULED_CELLS)
+    {
+        GetGridWindow()->Refresh();
+        return;
+    }
+    for (const wxSheetCoords& coords : held)
         RefreshCell(coords);
 }
 

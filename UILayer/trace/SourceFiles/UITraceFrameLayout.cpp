@@ -176,6 +176,11 @@ wxPanel* CUITraceFrame::CreateResultNotebook(wxWindow* parent)
     m_pGatesSheet = CreateSheetPage(wxS("Gates"), ID_GATES_PAGE, ID_GATES_SHEET, true);
     m_pPulseSheet = CreateSheetPage(wxS("Pulse"), ID_PULSE_PAGE, ID_PULSE_SHEET, true);
     m_pMarkerSheet = CreateSheetPage(wxS("Marker"), ID_MARKER_PAGE, ID_MARKER_SHEET, false);
+    // Their values come with every block of every trace: their cells are
+    // repainted in the display's redraw, not each in a paint of its own.
+    // The marker table follows the user's hand and repaints at once.
+    for (wxSynchronizedSheet* sheet : {m_pTimeslotSheet, m_pGatesSheet, m_pPulseSheet})
+        sheet->HoldRepaints(true);
     area->SetSizer(grid);
     return area;
 }

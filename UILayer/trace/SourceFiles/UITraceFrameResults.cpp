@@ -143,8 +143,11 @@ ITraceResultWriter* CUITraceFrame::GetResultWriter()
 
 void CUITraceFrame::RepaintResultTables()
 {
-    // The sheets repaint the cells the writers changed themselves; floating
-    // cells follow with them.
+    // The cells the writers changed since the last redraw, painted in the
+    // same round as the display; floating cells follow their values.
+    for (wxSynchronizedSheet* sheet : {m_pTimeslotSheet, m_pGatesSheet, m_pPulseSheet})
+        if (sheet)
+            sheet->FlushHeldRepaints();
 }
 
 double CUITraceFrame::GetResolution() const
