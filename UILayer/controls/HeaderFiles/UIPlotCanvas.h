@@ -12,6 +12,7 @@
 #include "CanvasMouseEvent.h"
 #include "NumberText.h"
 #include "PlotAxis.h"
+#include "PlotTexts.h"
 #include "ZoomAttributes.h"
 
 #include <wx/cursor.h>
@@ -224,6 +225,7 @@ private:
     wxString FormatOneDecimal(double value);
 
     wxString m_toolTipText;
+    CPlotTextExtents m_textExtents;
     std::vector<wxRect> m_xAxisTextRects;
     std::vector<wxRect> m_yAxisTextRects;
     wxRect m_xReferenceTextRect;

@@ -35,7 +35,8 @@ void DrawMarkerPolygon(wxDC& dc, const wxPoint* points, int count, const wxPoint
 
 void CUIPlotCanvas::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    // The toolkit buffers the window's painting itself.
+    wxAutoBufferedPaintDC dc(this);
     DrawCanvas(dc);
 }
 
@@ -152,12 +153,12 @@ void CUIPlotCanvas::DrawAxisTexts(wxDC& dc, const CPlotAxis& axis, bool horizont
         if (!axis.m_relativeLabels)
             value += axis.m_referenceValue;
         texts[division] = horizontal ? FormatXValue(value) : FormatYValue(value);
-        extents[division] = dc.GetTextExtent(texts[division]);
+        extents[division] = m_textExtents.Of(dc, texts[division]);
     }
     for (const wxSize& extent : extents)
         room.LabelExtents.push_back(horizontal ? extent.x : extent.y);
     const bool unit = axis.m_showUnitText && !axis.m_unitText.empty();
-    const wxSize unitExtent = unit ? dc.GetTextExtent(axis.m_unitText) : wxSize(0, 0);
+    const wxSize unitExtent = unit ? m_textExtents.Of(dc, axis.m_unitText) : wxSize(0, 0);
     room.UnitExtent = horizontal ? unitExtent.x : unitExtent.y;
     if (axis.m_showReferenceMarker)
     {
@@ -185,7 +186,7 @@ void CUIPlotCanvas::DrawAxisTexts(wxDC& dc, const CPlotAxis& axis, bool horizont
             horizontal ? wxPoint(m_graphRect.x + AxisLabelStart(room, division, extent.x), bottom + LABEL_GAP)
                        : wxPoint(m_graphRect.x - LABEL_GAP - extent.x,
                                  bottom - division * room.PixelsPerDivision - extent.y / 2);
-        dc.DrawText(texts[division], at);
+        DrawPlotText(dc, texts[division], at);
         (horizontal ? m_xAxisTextRects : m_yAxisTextRects).emplace_back(at, extent);
     }
     // The unit text between the last two label places.
@@ -197,7 +198,7 @@ void CUIPlotCanvas::DrawAxisTexts(wxDC& dc, const CPlotAxis& axis, bool horizont
         const wxPoint at = horizontal ? wxPoint(m_graphRect.x + middle - unitExtent.x / 2, bottom + LABEL_GAP)
                                       : wxPoint(m_graphRect.x - LABEL_GAP - unitExtent.x,
                                                 bottom - middle - unitExtent.y / 2);
-        dc.DrawText(axis.m_unitText, at);
+        DrawPlotText(dc, axis.m_unitText, at);
         (horizontal ? m_xAxisTextRects : m_yAxisTextRects).emplace_back(at, unitExtent);
     }
 }
@@ -224,7 +225,7 @@ void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)
     if (m_xAxis.m_showReferenceValue)
     {
         const wxString text = FormatXAxisLabel(m_xAxis.m_referenceValue);
-        const wxSize extent = dc.GetTextExtent(text);
+        const wxSize extent = m_textExtents.Of(dc, text);
         // Centred over the arrow, but within the graph's width and off its
         // frame: at the graph's left edge half of it would lie over the Y
         // axis labels, the lowest of which is level with it.
@@ -232,7 +233,7 @@ void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)
         const int right = m_graphRect.x + m_graphRect.width - LABEL_GAP;
         const int x = std::max(left, std::min(tip.x - extent.x / 2, right - extent.x));
         const wxPoint at(x, tip.y - m_xReferenceTextGap - extent.y);
-        dc.DrawText(text, at);
+        DrawPlotText(dc, text, at);
         m_xReferenceTextRect = wxRect(at, extent);
     }
 
@@ -278,8 +279,8 @@ void CUIPlotCanvas::DrawYReferenceMarker(wxDC& dc)
     if (m_yAxis.m_showReferenceValue)
     {
         const wxString text = FormatYAxisLabel(m_yAxis.m_referenceValue);
-        const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, tip.x + m_yReferenceTextGap, tip.y - extent.y / 2);
+        const wxSize extent = m_textExtents.Of(dc, text);
+        DrawPlotText(dc, text, wxPoint(tip.x + m_yReferenceTextGap, tip.y - extent.y / 2));
     }
 
     if (dragging)

@@ -4,6 +4,7 @@
 
 #include "ColourScheme.h"
 #include "NumberText.h"
+#include "PlotTexts.h"
 #include "TraceGraphDrawing.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
@@ -16,6 +17,7 @@
 using HvZOR::CClientCoordinates;
 using HvZOR::ClampPixel;
 using HvZOR::CUIPlotCanvas;
+using HvZOR::DrawPlotText;
 
 namespace
 {
@@ -63,7 +65,7 @@ void DrawShading(wxDC& dc, CImgRect& image, int a, int b, int height)
 void DrawGraphText(wxDC& dc, const wxString& text, int x, int y)
 {
     CClientCoordinates client(dc);
-    dc.DrawText(text, client(x, y));
+    DrawPlotText(dc, text, client(x, y));
 }
 } // namespace
 
@@ -109,7 +111,7 @@ void CUIMarkerSymbol::DrawAt(wxDC& dc, const wxRect& rect, int x, int y, bool fi
     {
         dc.SetFont(CColourScheme::GetScheme()->GetFont(0));
         dc.SetTextForeground(background);
-        dc.DrawText(wxS("T"), tip - 2, y - (HEIGHT + 1));
+        DrawPlotText(dc, wxS("T"), wxPoint(tip - 2, y - (HEIGHT + 1)));
     }
     ResetTools(dc);
 }

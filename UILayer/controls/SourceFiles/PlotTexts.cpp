@@ -1,0 +1,37 @@
+#include "PlotTexts.h"
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+namespace HvZOR
+{
+wxSize CPlotTextExtents::Of(wxDC& dc, const wxString& text)
+{
+    const wxFont& font = dc.GetFont();
+    if (!font.IsSameAs(m_font) && font != m_font)
+    {
+        m_font = font;
+        m_extents.clear();
+    }
+    const auto kept = m_extents.find(text);
+    if (kept != m_extents.end())
+        return kept->second;
+    if (m_extents.size() >= MAX_KEPT)
+        m_extents.clear();
+    const wxSize extent = dc.GetTextExtent(text);
+    m_extents.emplace(text, extent);
+    return extent;
+}
+
+void DrawPlotText(wxDC& dc, const wxString& text, const wxPoint& at)
+{
+    // The graphics context draws in the DC's logical coordinates, font and
+    // text colour; a printer's DC has none and draws as usual. Lines and
+    // filled text backgrounds go the usual way too.
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT && text.find('\n') == wxString::npos)
+        context->DrawText(text, at.x, at.y);
+    else
+        dc.DrawText(text, at);
+}
+} // namespace HvZOR
