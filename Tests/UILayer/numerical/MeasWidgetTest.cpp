@@ -197,31 +197,6 @@ TEST(MeasWidgetTest, TheScreenPaintsCachedMeasuresDrawTheSamePixelsAsMeasuringEa
     EXPECT_TRUE(std::any_of(data, data + bytes, [](unsigned char byte) { return byte != 255; }));
 }
 
-TEST(MeasWidgetTest, TheExtentCacheTellsFontsApartAndStaysBounded)
-{
-    ASSERT_TRUE(HvTest::HasDisplay());
-    wxBitmap bitmap(10, 10);
-    wxMemoryDC dc(bitmap);
-    HvZOR::CTextExtentCache cache;
-    const wxFont small(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    const wxFont large(40, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    const wxFont bold(40, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
-    for (const wxFont* font : {&small, &large, &bold, &small})
-    {
-        wxCoord w = 0;
-        wxCoord h = 0;
-        dc.GetTextExtent(wxS("-123.456 dBm"), &w, &h, nullptr, nullptr, font);
-        EXPECT_EQ(cache.Measure(dc, wxS("-123.456 dBm"), *font), wxSize(w, h));
-    }
-    EXPECT_EQ(cache.GetSize(), 3u);
-    // Value texts change with every result: the cache starts afresh rather
-    // than grow.
-    for (int n = 0; n < 2000; ++n)
-        cache.Measure(dc, wxString::Format(wxS("%d"), n), small);
-    EXPECT_LE(cache.GetSize(), HvZOR::CTextExtentCache::MAX_ENTRIES);
-    dc.SelectObject(wxNullBitmap);
-}
-
 // --- Icon scaling ---
 
 TEST(ImgScaleTest, IconsShrinkToFitTheirBox)

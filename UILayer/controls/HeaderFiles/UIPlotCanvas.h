@@ -12,7 +12,7 @@
 #include "CanvasMouseEvent.h"
 #include "NumberText.h"
 #include "PlotAxis.h"
-#include "PlotTexts.h"
+#include "TextExtentCache.h"
 #include "ZoomAttributes.h"
 
 #include <wx/cursor.h>
@@ -213,6 +213,9 @@ protected:
     NumberText m_numberText;
 
 private:
+    // The text's extent in the DC's font; kept from one screen paint to the
+    // next (a printer or a bitmap measures on its own).
+    wxSize TextExtent(wxDC& dc, const wxString& text);
     // The tick labels and the unit text of an axis, as many labels as
     // there is room for.
     void DrawAxisTexts(wxDC& dc, const CPlotAxis& axis, bool horizontal);
@@ -225,7 +228,8 @@ private:
     wxString FormatOneDecimal(double value);
 
     wxString m_toolTipText;
-    CPlotTextExtents m_textExtents;
+    CTextExtentCache m_screenExtents;
+    CTextExtentCache* m_paintExtents = nullptr;
     std::vector<wxRect> m_xAxisTextRects;
     std::vector<wxRect> m_yAxisTextRects;
     wxRect m_xReferenceTextRect;

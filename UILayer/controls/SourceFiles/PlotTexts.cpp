@@ -5,24 +5,6 @@
 
 namespace HvZOR
 {
-wxSize CPlotTextExtents::Of(wxDC& dc, const wxString& text)
-{
-    const wxFont& font = dc.GetFont();
-    if (!font.IsSameAs(m_font) && font != m_font)
-    {
-        m_font = font;
-        m_extents.clear();
-    }
-    const auto kept = m_extents.find(text);
-    if (kept != m_extents.end())
-        return kept->second;
-    if (m_extents.size() >= MAX_KEPT)
-        m_extents.clear();
-    const wxSize extent = dc.GetTextExtent(text);
-    m_extents.emplace(text, extent);
-    return extent;
-}
-
 void DrawPlotText(wxDC& dc, const wxString& text, const wxPoint& at)
 {
     // The graphics context draws in the DC's logical coordinates, font and

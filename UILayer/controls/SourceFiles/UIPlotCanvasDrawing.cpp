@@ -2,6 +2,7 @@
 #include "UIPlotCanvas.h"
 
 #include "AxisLabelStep.h"
+#include "PlotTexts.h"
 
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
@@ -37,7 +38,14 @@ void CUIPlotCanvas::OnPaint(wxPaintEvent&)
 {
     // The toolkit buffers the window's painting itself.
     wxAutoBufferedPaintDC dc(this);
+    m_paintExtents = &m_screenExtents;
     DrawCanvas(dc);
+    m_paintExtents = nullptr;
+}
+
+wxSize CUIPlotCanvas::TextExtent(wxDC& dc, const wxString& text)
+{
+    return m_paintExtents ? m_paintExtents->Measure(dc, text, dc.GetFont()) : dc.GetTextExtent(text);
 }
 
 void CUIPlotCanvas::DrawCanvas(wxDC& dc)
@@ -153,12 +161,12 @@ void CUIPlotCanvas::DrawAxisTexts(wxDC& dc, const CPlotAxis& axis, bool horizont
         if (!axis.m_relativeLabels)
             value += axis.m_referenceValue;
         texts[division] = horizontal ? FormatXValue(value) : FormatYValue(value);
-        extents[division] = m_textExtents.Of(dc, texts[division]);
+        extents[division] = TextExtent(dc, texts[division]);
     }
     for (const wxSize& extent : extents)
         room.LabelExtents.push_back(horizontal ? extent.x : extent.y);
     const bool unit = axis.m_showUnitText && !axis.m_unitText.empty();
-    const wxSize unitExtent = unit ? m_textExtents.Of(dc, axis.m_unitText) : wxSize(0, 0);
+    const wxSize unitExtent = unit ? TextExtent(dc, axis.m_unitText) : wxSize(0, 0);
     room.UnitExtent = horizontal ? unitExtent.x : unitExtent.y;
     if (axis.m_showReferenceMarker)
     {
@@ -225,7 +233,7 @@ void CUIPlotCanvas::DrawXReferenceMarker(wxDC& dc)
     if (m_xAxis.m_showReferenceValue)
     {
         const wxString text = FormatXAxisLabel(m_xAxis.m_referenceValue);
-        const wxSize extent = m_textExtents.Of(dc, text);
+        const wxSize extent = TextExtent(dc, text);
         // Centred over the arrow, but within the graph's width and off its
         // frame: at the graph's left edge half of it would lie over the Y
         // axis labels, the lowest of which is level with it.
@@ -279,7 +287,7 @@ void CUIPlotCanvas::DrawYReferenceMarker(wxDC& dc)
     if (m_yAxis.m_showReferenceValue)
     {
         const wxString text = FormatYAxisLabel(m_yAxis.m_referenceValue);
-        const wxSize extent = m_textExtents.Of(dc, text);
+        const wxSize extent = TextExtent(dc, text);
         DrawPlotText(dc, text, wxPoint(tip.x + m_yReferenceTextGap, tip.y - extent.y / 2));
     }
 

@@ -1,6 +1,7 @@
-// Diagram texts: kept extents and the direct drawing give what the DC's own
-// measuring and drawing give.
+// Diagram and read-out texts: kept extents and the direct drawing give what
+// the DC's own measuring and drawing give.
 #include "PlotTexts.h"
+#include "TextExtentCache.h"
 
 #include "TestDisplay.h"
 
@@ -9,7 +10,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-using HvZOR::CPlotTextExtents;
 using HvZOR::DrawPlotText;
 
 namespace
@@ -73,26 +73,27 @@ TEST(PlotTextsTest, DirectDrawingPaintsWhatTheDcPaints)
     }
 }
 
-// Labels are placed by their extents: an extent kept from another font
-// would put them over each other or away from their ticks.
-TEST(PlotTextsTest, KeptExtentsFollowTheFontOfTheDc)
+TEST(TextExtentCacheTest, FontsAreToldApartAndTheCacheStaysBounded)
 {
     ASSERT_TRUE(HvTest::HasDisplay());
     wxBitmap bitmap(10, 10);
     wxMemoryDC dc(bitmap);
-    CPlotTextExtents extents;
-    const wxFont fonts[] = {FontOf(8), FontOf(16), FontOf(8, wxFONTWEIGHT_BOLD), FontOf(8)};
-    for (const wxFont& font : fonts)
+    HvZOR::CTextExtentCache cache;
+    const wxFont small(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont large(40, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont bold(40, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    for (const wxFont* font : {&small, &large, &bold, &small})
     {
-        dc.SetFont(font);
-        for (const wxChar* text : {wxS("-888.88 "), wxS("1.000"), wxS("dB")})
-        {
-            SCOPED_TRACE(wxString(text) + wxS(" in ") + font.GetNativeFontInfoUserDesc());
-            EXPECT_EQ(dc.GetTextExtent(text), extents.Of(dc, text));
-            EXPECT_EQ(dc.GetTextExtent(text), extents.Of(dc, text));
-        }
+        wxCoord w = 0;
+        wxCoord h = 0;
+        dc.GetTextExtent(wxS("-123.456 dBm"), &w, &h, nullptr, nullptr, font);
+        EXPECT_EQ(cache.Measure(dc, wxS("-123.456 dBm"), *font), wxSize(w, h));
     }
-    // An equal font made anew is the same font.
-    dc.SetFont(FontOf(16));
-    EXPECT_EQ(dc.GetTextExtent(wxS("1.000")), extents.Of(dc, wxS("1.000")));
+    EXPECT_EQ(cache.GetSize(), 3u);
+    // Value texts change with every result: the cache starts afresh rather
+    // than grow.
+    for (int n = 0; n < 2000; ++n)
+        cache.Measure(dc, wxString::Format(wxS("%d"), n), small);
+    EXPECT_LE(cache.GetSize(), HvZOR::CTextExtentCache::MAX_ENTRIES);
+    dc.SelectObject(wxNullBitmap);
 }

@@ -1,8 +1,9 @@
 // Extents of texts as a window's paints measure them. A read-out repaints
-// its labels, units and icons tens of times a second in the same fonts, and
-// asking the toolkit for a text's extent (a text layout each time) is the
-// dearest part of such a paint; the same text in the same font measures the
-// same on every screen paint of one window, so it is measured once.
+// its labels, units and icons tens of times a second in the same fonts, a
+// diagram its tick labels at every redraw, and asking the toolkit for a
+// text's extent (a text layout each time) is the dearest part of such a
+// paint; the same text in the same font measures the same on every screen
+// paint of one window, so it is measured once.
 //
 // Only for drawing on the screen: a printer or a bitmap of another
 // resolution measures on its own (no cache). GUI thread only.
