@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -165,7 +166,7 @@ int wxPlotCtrl::AddCurve(std::vector<double>&& x, std::vector<double>&& y)
 {
     m_curves.emplace_back(std::move(x), std::move(y));
     m_activeCurve = static_cast<int>(m_curves.size()) - 1;
-    LayOutPlotArea();
+    LayOutWhenDone();
     Redraw();
     return m_activeCurve;
 }
@@ -177,7 +178,7 @@ bool wxPlotCtrl::DeleteCurve(int index)
     m_curves.erase(m_curves.begin() + index);
     if (m_activeCurve >= GetCurveCount())
         m_activeCurve = GetCurveCount() - 1;
-    LayOutPlotArea();
+    LayOutWhenDone();
     Redraw();
     return true;
 }
@@ -239,21 +240,21 @@ void wxPlotCtrl::UpdateWindowSize()
 void wxPlotCtrl::LayOutPlotArea()
 {
     const wxSize client = GetClientSize();
-    const int line = GetCharHeight() + 2;
+    const int line = CharHeight() + 2;
     // The y tick texts take the room their widest one needs, so that they
     // end clear of the rotated y-axis label.
     double xMin, xMax, yMin, yMax;
     GetDataRange(xMin, xMax, yMin, yMax);
     int tickWidth = TICK_LABEL_WIDTH;
     for (const wxString& text : GetYTickTexts())
-        tickWidth = std::max(tickWidth, GetTextExtent(text).x + TICK_TEXT_GAP);
+        tickWidth = std::max(tickWidth, TextSize(text).x + TICK_TEXT_GAP);
     int top = MARGIN + (m_showTitle ? line : 0);
     int left = MARGIN + tickWidth + (m_showYLabel ? line : 0);
     int bottom = MARGIN + line + (m_showXLabel ? line : 0);
     // The last x tick text is centred under the plot area's right edge:
     // half of it needs room right of the area.
     const std::vector<wxString> xTexts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
-    const int right = std::max(MARGIN, GetTextExtent(xTexts.back()).x / 2 + 2);
+    const int right = std::max(MARGIN, TextSize(xTexts.back()).x / 2 + 2);
     m_plotArea = wxRect(left, top, std::max(1, client.x - left - right), std::max(1, client.y - top - bottom));
 }
 
@@ -269,7 +270,7 @@ std::vector<wxRect> wxPlotCtrl::GetXTickTextRects() const
     {
         const double fx = xMin + (xMax - xMin) * i / GRID_LINES;
         const int px = area.x + static_cast<int>((fx - xMin) / (xMax - xMin) * (area.width - 1));
-        const wxSize extent = GetTextExtent(texts[i]);
+        const wxSize extent = TextSize(texts[i]);
         // Centred under its grid line, but never past the panel's edges.
         const int x = std::max(0, std::min(px - extent.x / 2, width - extent.x - 1));
         rects.emplace_back(x, area.GetBottom() + 2, extent.x, extent.y);
@@ -281,7 +282,7 @@ std::vector<wxRect> wxPlotCtrl::GetYTickTextRects() const
 {
     const wxPlotScale scale = GetYScale();
     const wxRect area = m_plotArea;
-    const int line = GetCharHeight() + 2;
+    const int line = CharHeight() + 2;
     const std::vector<wxString> texts = GetYTickTexts();
     std::vector<wxRect> rects;
     for (size_t i = 0; i < texts.size(); ++i)
@@ -289,7 +290,7 @@ std::vector<wxRect> wxPlotCtrl::GetYTickTextRects() const
         const double fy = scale.GetTick(static_cast<int>(i));
         const int py = area.y + area.height - 1 -
                        static_cast<int>((fy - scale.low) / (scale.high - scale.low) * (area.height - 1));
-        const wxSize extent = GetTextExtent(texts[i]);
+        const wxSize extent = TextSize(texts[i]);
         rects.emplace_back(area.x - extent.x - TICK_TEXT_GAP, py - line / 2, extent.x, extent.y);
     }
     return rects;
@@ -300,15 +301,56 @@ wxRect wxPlotCtrl::GetYAxisLabelRect() const
     if (!m_showYLabel || m_yLabel.empty())
         return wxRect();
     // Drawn turned by 90 degrees: its text width runs upwards.
-    const wxSize extent = GetTextExtent(m_yLabel);
+    const wxSize extent = TextSize(m_yLabel);
     const wxRect area = m_plotArea;
     return wxRect(MARGIN, area.y + (area.height - extent.x) / 2, extent.y, extent.x);
 }
 
+bool wxPlotCtrl::SetFont(const wxFont& font)
+{
+    m_textSizes.clear();
+    m_charHeight = -1;
+    return wxWindow::SetFont(font);
+}
+
+wxSize wxPlotCtrl::TextSize(const wxString& text) const
+{
+    const auto kept = m_textSizes.find(text);
+    if (kept != m_textSizes.end())
+        return kept->second;
+    // Tick texts change with the scale: past a few hundred, start afresh.
+    if (m_textSizes.size() >= 256)
+        m_textSizes.clear();
+    const wxSize size = GetTextExtent(text);
+    m_textSizes.emplace(text, size);
+    return size;
+}
+
+int wxPlotCtrl::CharHeight() const
+{
+    if (m_charHeight < 0)
+        m_charHeight = GetCharHeight();
+    return m_charHeight;
+}
+
+void wxPlotCtrl::LayOutWhenDone()
+{
+    if (m_batch > 0)
+        m_layoutPending = true;
+    else
+        LayOutPlotArea();
+}
+
 void wxPlotCtrl::EndBatch()
 {
-    if (m_batch > 0 && --m_batch == 0)
-        Redraw();
+    if (m_batch == 0 || --m_batch > 0)
+        return;
+    if (m_layoutPending)
+    {
+        m_layoutPending = false;
+        LayOutPlotArea();
+    }
+    Redraw();
 }
 
 void wxPlotCtrl::Redraw()
@@ -391,17 +433,27 @@ const wxBitmap& wxPlotCtrl::GridBackground(const wxColour& colour, const std::ve
         return m_background;
     m_backgroundKey = key;
     ++m_backgroundDrawCount;
-    m_background.CreateWithDIPSize(wxSize(std::max(1, size.x), std::max(1, size.y)), GetContentScaleFactor());
-    wxMemoryDC dc(m_background);
-    dc.SetBackground(wxBrush(colour));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(0xD0, 0xD0, 0xD0), 1, wxPENSTYLE_DOT));
+    // Set pixel by pixel: a dotted pen costs a shape per dot.
+    const int scale = std::max(1, static_cast<int>(std::lround(GetContentScaleFactor())));
+    const int width = std::max(1, size.x);
+    const int height = std::max(1, size.y);
+    wxImage image(width * scale, height * scale, false);
+    image.SetRGB(wxRect(0, 0, width * scale, height * scale), colour.Red(), colour.Green(), colour.Blue());
+    const auto dot = [&](int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            image.SetRGB(wxRect(x * scale, y * scale, scale, scale), 0xD0, 0xD0, 0xD0);
+    };
+    // Dots of two pixels and gaps of two, from the start of each line.
     for (int px : xLines)
-        dc.DrawLine(px, area.y, px, area.GetBottom());
+        for (int y = area.y; y <= area.GetBottom(); ++y)
+            if ((y - area.y) % 4 < 2)
+                dot(px, y);
     for (int py : yLines)
-        dc.DrawLine(area.x, py, area.GetRight(), py);
-    dc.SetPen(wxNullPen);
-    dc.SelectObject(wxNullBitmap);
+        for (int x = area.x; x <= area.GetRight(); ++x)
+            if ((x - area.x) % 4 < 2)
+                dot(x, py);
+    m_background = wxBitmap(image, -1, scale);
     return m_background;
 }
 
@@ -411,7 +463,7 @@ void wxPlotCtrl::DrawPlot(wxDC& dc)
     const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     dc.SetTextForeground(text);
     const wxRect area = m_plotArea;
-    const int line = GetCharHeight() + 2;
+    const int line = CharHeight() + 2;
 
     double xMin, xMax, yMin, yMax;
     GetDataRange(xMin, xMax, yMin, yMax);
@@ -467,11 +519,11 @@ void wxPlotCtrl::DrawPlot(wxDC& dc)
 
     // Title and labels.
     if (m_showTitle && !m_title.empty())
-        dc.DrawText(m_title, area.x + (area.width - dc.GetTextExtent(m_title).x) / 2, MARGIN);
+        dc.DrawText(m_title, area.x + (area.width - TextSize(m_title).x) / 2, MARGIN);
     if (m_showXLabel && !m_xLabel.empty())
-        dc.DrawText(m_xLabel, area.x + (area.width - dc.GetTextExtent(m_xLabel).x) / 2, area.GetBottom() + 2 + line);
+        dc.DrawText(m_xLabel, area.x + (area.width - TextSize(m_xLabel).x) / 2, area.GetBottom() + 2 + line);
     if (m_showYLabel && !m_yLabel.empty())
-        dc.DrawRotatedText(m_yLabel, MARGIN, area.y + (area.height + dc.GetTextExtent(m_yLabel).x) / 2, 90.0);
+        dc.DrawRotatedText(m_yLabel, MARGIN, area.y + (area.height + TextSize(m_yLabel).x) / 2, 90.0);
 
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);

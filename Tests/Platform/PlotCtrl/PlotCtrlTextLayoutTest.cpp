@@ -1,5 +1,6 @@
 // The plot panel under Xvfb: the y tick texts, however many digits they
-// carry, keep clear of the rotated y-axis label and stay inside the panel.
+// carry, keep clear of the rotated y-axis label and stay inside the panel,
+// also when the curve changed inside a batch.
 #include "GuiEvents.h"
 #include "TestDisplay.h"
 
@@ -44,25 +45,34 @@ TEST(PlotCtrlTextLayoutTest, YTickTextsKeepClearOfTheUnitLabel)
     frame->Show();
     DispatchPendingEvents();
 
-    for (const SCase& test : cases)
+    // As the recorder changes its panels (in a batch, laid out at its end)
+    // and change by change.
+    for (const bool batched : {true, false})
     {
-        SCOPED_TRACE(test.unit + (" " + std::to_string(test.y.front())));
-        plot->DeleteCurve(0);
-        plot->SetYAxisLabel(test.unit);
-        plot->AddCurve(std::vector<double>{0.0, 1.0}, std::vector<double>(test.y));
-        DispatchPendingEvents();
-
-        const wxRect label = plot->GetYAxisLabelRect();
-        ASSERT_FALSE(label.IsEmpty());
-        EXPECT_GE(label.x, 0) << Text(label);
-        const wxRect area = plot->GetPlotArea();
-        const std::vector<wxRect> ticks = plot->GetYTickTextRects();
-        ASSERT_GE(ticks.size(), 2u);
-        for (const wxRect& tick : ticks)
+        for (const SCase& test : cases)
         {
-            EXPECT_FALSE(tick.Intersects(label)) << "tick " << Text(tick) << " label " << Text(label);
-            EXPECT_GE(tick.x, label.GetRight() + 1) << "tick " << Text(tick) << " label " << Text(label);
-            EXPECT_LE(tick.GetRight(), area.x) << "tick " << Text(tick) << " area " << Text(area);
+            SCOPED_TRACE(test.unit + (" " + std::to_string(test.y.front())) + (batched ? " in a batch" : ""));
+            if (batched)
+                plot->BeginBatch();
+            plot->DeleteCurve(0);
+            plot->SetYAxisLabel(test.unit);
+            plot->AddCurve(std::vector<double>{0.0, 1.0}, std::vector<double>(test.y));
+            if (batched)
+                plot->EndBatch();
+            DispatchPendingEvents();
+
+            const wxRect label = plot->GetYAxisLabelRect();
+            ASSERT_FALSE(label.IsEmpty());
+            EXPECT_GE(label.x, 0) << Text(label);
+            const wxRect area = plot->GetPlotArea();
+            const std::vector<wxRect> ticks = plot->GetYTickTextRects();
+            ASSERT_GE(ticks.size(), 2u);
+            for (const wxRect& tick : ticks)
+            {
+                EXPECT_FALSE(tick.Intersects(label)) << "tick " << Text(tick) << " label " << Text(label);
+                EXPECT_GE(tick.x, label.GetRight() + 1) << "tick " << Text(tick) << " label " << Text(label);
+                EXPECT_LE(tick.GetRight(), area.x) << "tick " << Text(tick) << " area " << Text(area);
+            }
         }
     }
     frame->Destroy();

@@ -7,6 +7,7 @@
 #include "LocaleNumberText.h"
 #include "MessageBoxes.h"
 #include "OwnerCentring.h"
+#include "PaintAttributes.h"
 #include "Recorder.h"
 #include "RecorderButtonImages.h"
 #include "RecordingTrack.h"
@@ -55,6 +56,9 @@ CRecorderFrame::CRecorderFrame(wxWindow* parent, wxWindowID id, const wxString& 
     : wxFrame(parent, id, title, position, size, style)
 {
     CreateControls();
+    // Every sample repaints a panel, and the window under it with it: the
+    // window keeps the theme's font and colours instead of asking each time.
+    KeepPaintAttributes(this);
     const wxString folder =
         recordFolder.empty() ? GetUserDataSubdirectory(wxS("Recording")) : recordFolder;
     m_recorder = new CRecorder(folder);

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <unordered_map>
 #include <vector>
 
 // The texts of evenly spaced tick values from low to high (count of them):
@@ -113,6 +114,9 @@ public:
     // per size and scale, not per paint.
     int GetBackgroundDrawCount() const { return m_backgroundDrawCount; }
 
+    // Texts are measured in the panel's font, which is kept for them.
+    bool SetFont(const wxFont& font) override;
+
     // The autoscaled ranges of all curves (a unit range without curves).
     void GetDataRange(double& xMin, double& xMax, double& yMin, double& yMax) const;
     // The value axis over the curves' values.
@@ -120,12 +124,18 @@ public:
 
 private:
     void Redraw();
+    // A text's extent and the line height in the panel's font, measured
+    // once: every sample redraws the same texts.
+    wxSize TextSize(const wxString& text) const;
+    int CharHeight() const;
     // Places the plot area within the panel, leaving room for the texts.
     void LayOutPlotArea();
+    // Now, or at the end of the outermost batch (a recorder panel's curve
+    // is deleted and added again for every sample).
+    void LayOutWhenDone();
     void OnPaint(wxPaintEvent& event);
     // The background and its dotted grid lines at the given pixel
-    // positions: drawn again only when size, lines or colour change (a
-    // dotted line costs a shape per dot).
+    // positions: drawn again only when size, lines or colour change.
     const wxBitmap& GridBackground(const wxColour& colour, const std::vector<int>& xLines,
                                    const std::vector<int>& yLines);
     void OnSize(wxSizeEvent& event);
@@ -141,10 +151,13 @@ private:
     bool m_showYLabel = false;
     bool m_drawSymbols = true;
     int m_batch = 0;
+    bool m_layoutPending = false;
     int m_layoutCount = 0;
     int m_redrawCount = 0;
     wxRect m_plotArea;
     wxBitmap m_background;
     std::vector<int> m_backgroundKey;
     int m_backgroundDrawCount = 0;
+    mutable std::unordered_map<wxString, wxSize, wxStringHash, wxStringEqual> m_textSizes;
+    mutable int m_charHeight = -1;
 };
