@@ -360,7 +360,9 @@ TEST_P(RefusedSensorTest, IsNamedOnceInAMessageThatStaysWithItsReason)
     EXPECT_NE(text.Find(resource), wxNOT_FOUND) << text;
     EXPECT_NE(text.Find(refused.Reason), wxNOT_FOUND) << text;
     if (std::string(refused.Reason) != "is in use")
+    {
         EXPECT_EQ(text.Find(wxS("in use")), wxNOT_FOUND) << text;
+    }
     EXPECT_TRUE(messages[0]->IsShown());
     // It holds up nobody: no modal box.
     EXPECT_TRUE(m_boxes.Boxes().empty());

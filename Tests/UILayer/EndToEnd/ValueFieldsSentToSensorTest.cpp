@@ -309,7 +309,9 @@ protected:
             tab(field);
             const wxString shown = field->GetValue();
             if (text != entry.After)
+            {
                 EXPECT_FALSE(Near(entry, entry.Read(shown), entry.Read(text))) << "not limited: " << shown;
+            }
             applyAll();
             EXPECT_EQ(field->GetValue(), shown) << "after Apply";
             sent = AwaitSent(entry, shown);
