@@ -14,6 +14,7 @@
 #include "MainFrameSensorConfigureHost.h"
 #include "MeasWindowEvents.h"
 #include "MeasWindowPlacement.h"
+#include "PaintAttributes.h"
 
 #include <wx/dialog.h>
 
@@ -162,6 +163,9 @@ CMeasWindowData* CUIMainFrame::NewMeasurementFrame(unsigned kindArgument)
         record = m_measWindows.back().get();
     }
     window->GetFrame()->Bind(wxEVT_DESTROY, &CUIMainFrame::OnMeasWindowDestroyed, this);
+    // Painted under every repaint of its displays and tables: it keeps the
+    // theme's font and colours rather than asking for them each time.
+    KeepPaintAttributes(window->GetFrame());
     // The tabbed client places its pages itself; the cascade index is kept
     // for the arrangement commands.
     GetNextWindowPosition();
