@@ -503,12 +503,7 @@ bool CSxPFile::CoversFrequency(double frequency) const
 
 bool CSxPFile::GetFileStamp(const wxString& fileName, SFileStamp& stamp)
 {
-    struct stat status = {};
-    if (::stat(static_cast<const char*>(fileName.fn_str()), &status) != 0)
-        return false;
-    stamp.size = status.st_size;
-    stamp.time = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    return true;
+    return ReadFileStamp(fileName, stamp);
 }
 
 SFileStamp CSxPFile::GetKeptFileStamp() const

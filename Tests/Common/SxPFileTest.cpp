@@ -400,6 +400,20 @@ TEST(SxPFileTest, FileStampReportsEachChangeOnce)
     // The rows stay as loaded.
     EXPECT_EQ(file.GetRowCount(), 1);
 
+    // Replaced by another file of the same size and time, as an editor that
+    // saves twice within a tick of the file system's clock does: changed.
+    struct stat before = {};
+    ASSERT_EQ(stat(folder.File("a.txt").c_str(), &before), 0);
+    folder.Replace("a.txt", "1 1\n3 3\n");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.File("a.txt").c_str(), times, 0), 0);
+    SFileStamp replaced;
+    ASSERT_TRUE(CSxPFile::GetFileStamp(path, replaced));
+    ASSERT_EQ(replaced.time, file.GetKeptFileStamp().time);
+    ASSERT_EQ(replaced.size, file.GetKeptFileStamp().size);
+    EXPECT_TRUE(file.HasChanged());
+    EXPECT_FALSE(file.HasChanged());
+
     // A file that cannot be read counts as unchanged.
     ASSERT_EQ(unlink(folder.File("a.txt").c_str()), 0);
     EXPECT_FALSE(file.HasChanged());

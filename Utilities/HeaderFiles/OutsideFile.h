@@ -10,12 +10,20 @@
 #include <cstdint>
 #include <string>
 
-// Size and modification time (ns since the epoch) of a file on disk.
+// Size, modification time (ns since the epoch) and identity (device and
+// file number) of a file on disk. A file replaced by another, as editors
+// save, differs by its identity also where the two agree in size and time:
+// the file system's clock can give writes a few milliseconds apart one time.
 struct SFileStamp
 {
     int64_t size = -1;
     int64_t time = -1; // -1: not known
-    bool operator==(const SFileStamp& other) const { return size == other.size && time == other.time; }
+    uint64_t device = 0;
+    uint64_t file = 0;
+    bool operator==(const SFileStamp& other) const
+    {
+        return size == other.size && time == other.time && device == other.device && file == other.file;
+    }
     bool operator!=(const SFileStamp& other) const { return !(*this == other); }
 };
 
@@ -32,6 +40,10 @@ bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& conten
 // The same for callers that need neither the stamp nor why it failed: true
 // only with the whole content read.
 bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& content);
+
+// The stamp of the file the path names now (symbolic links followed); false
+// when there is none to be read.
+bool ReadFileStamp(const wxString& fileName, SFileStamp& stamp);
 
 // Whether the path names an existing regular file (symbolic links followed).
 bool IsRegularFile(const wxString& fileName);

@@ -6,6 +6,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace
+{
+SFileStamp StampOf(const struct stat& status)
+{
+    SFileStamp stamp;
+    stamp.size = status.st_size;
+    stamp.time = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.device = static_cast<uint64_t>(status.st_dev);
+    stamp.file = static_cast<uint64_t>(status.st_ino);
+    return stamp;
+}
+} // namespace
+
+bool ReadFileStamp(const wxString& fileName, SFileStamp& stamp)
+{
+    struct stat status = {};
+    if (::stat(static_cast<const char*>(fileName.fn_str()), &status) != 0)
+        return false;
+    stamp = StampOf(status);
+    return true;
+}
+
 bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& content, SFileStamp& stamp,
                      bool& tooLarge, int* error)
 {
@@ -33,8 +55,7 @@ bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& conten
         ok = S_ISREG(status.st_mode);
     if (ok)
     {
-        stamp.size = status.st_size;
-        stamp.time = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+        stamp = StampOf(status);
         if (static_cast<unsigned long long>(status.st_size) > limit)
         {
             tooLarge = true;
