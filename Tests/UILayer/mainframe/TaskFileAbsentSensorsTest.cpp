@@ -4,8 +4,7 @@
 // The measurements of the absent sensors (and math results fed by them)
 // load free, the load names the absent sensors once, and the second file is
 // the first to the byte.
-#include "../MeasWindowTestSupport.h"
-#include "../TaskFileWindowsSupport.h"
+#include "../TaskFileWindowsFixture.h"
 
 #include "NumericalEntitySet.h"
 #include "UIContinuousNumericalFrame.h"
@@ -61,18 +60,9 @@ const SAbsentCase CASES[] = {
     {"OnePresentOneAbsentGatedBurst", {ID_MENU_GATED_WINDOW, ID_MENU_BURST_AVERAGE_WINDOW}, B_ONLY},
 };
 
-class CAbsentSensorsTest : public CMeasWindowsTest
+class CAbsentSensorsTest : public CTaskFileWindowsTest
 {
 protected:
-    void SetUp() override
-    {
-        CMeasWindowsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(m_files.IsValid());
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-    }
-
     // Opens the windows (bound as the program binds new windows) after
     // those already open, saves, and unplugs the sensors: the path of the
     // file.
@@ -108,7 +98,6 @@ protected:
                                          boxes.end());
     }
 
-    CTaskFileWindows m_files;
 };
 
 class TaskFileAbsentSensorsTest : public CAbsentSensorsTest, public testing::WithParamInterface<SAbsentCase>

@@ -2,8 +2,7 @@
 // real main window with the simulated sensors "A" and "B" and the program's
 // own windows, opened by the Measure menu, saved with Save As, opened with
 // Open and saved once more.
-#include "../MeasWindowTestSupport.h"
-#include "../TaskFileWindowsSupport.h"
+#include "../TaskFileWindowsFixture.h"
 
 #include "MeasWindowKinds.h"
 #include "NumericalEntitySet.h"
@@ -49,18 +48,9 @@ const SSetUp SET_UPS[] = {
      false},
 };
 
-class TaskFileRoundTripTest : public CMeasWindowsTest
+class TaskFileRoundTripTest : public CTaskFileWindowsTest
 {
 protected:
-    void SetUp() override
-    {
-        CMeasWindowsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(m_files.IsValid());
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-    }
-
     // Saves the set-up, opens the file and saves it again: the second file
     // must be the first to the byte.
     void SaveOpenAndSaveAgain(size_t windows)
@@ -97,7 +87,6 @@ protected:
         return MEAS_WINDOW_NONE;
     }
 
-    CTaskFileWindows m_files;
 };
 
 class TaskFileRoundTripOfWindowsTest : public TaskFileRoundTripTest,

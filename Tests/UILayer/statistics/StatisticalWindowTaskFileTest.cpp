@@ -1,7 +1,6 @@
 // The statistics window saved into a task file and opened again in the real
 // main window with the simulated sensors "A" (100001) and "B" (100002).
-#include "../MeasWindowTestSupport.h"
-#include "../TaskFileWindowsSupport.h"
+#include "../TaskFileWindowsFixture.h"
 
 #include "UISplitterWindows.h"
 #include "UIStatisticalFrame.h"
@@ -11,22 +10,18 @@ using HvZOR::CUIStatisticalFrame;
 
 namespace
 {
-class StatisticalWindowTaskFileTest : public CMeasWindowsTest
+class StatisticalWindowTaskFileTest : public CTaskFileWindowsTest
 {
 protected:
     void SetUp() override
     {
-        CMeasWindowsTest::SetUp();
+        CTaskFileWindowsTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-        ASSERT_TRUE(m_files.IsValid());
         // Sensor A offers the statistics function, B does not.
         for (CChannelNode* node = m_frame->GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
             node->MeasFunctionFlags[MEAS_FUNCTION_STATISTICS] = node->GetName() == wxS("A");
     }
-
-    CTaskFileWindows m_files;
 };
 } // namespace
 

@@ -1,8 +1,7 @@
 // The time-slot window saved into a task file and opened again in the real
 // main window with the simulated sensors: bar colours, reference and shown
 // slots, markers, diagram and the slot table's floating cells.
-#include "../MeasWindowTestSupport.h"
-#include "../TaskFileWindowsSupport.h"
+#include "../TaskFileWindowsFixture.h"
 
 #include "ConfigProvider.h"
 #include "FloatingCellPara.h"
@@ -17,17 +16,9 @@ using namespace HvTest;
 
 namespace
 {
-class TimeSlotWindowTaskFileTest : public CMeasWindowsTest
+class TimeSlotWindowTaskFileTest : public CTaskFileWindowsTest
 {
 protected:
-    void SetUp() override
-    {
-        CMeasWindowsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
-        ASSERT_TRUE(m_files.IsValid());
-    }
     CUITimeSlotFrame* OpenTimeSlot()
     {
         CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_TIMESLOT);
@@ -54,7 +45,6 @@ protected:
         const size_t end = xml.find("</MeasurementWindowNode>");
         return m_files.WriteFile(name, xml.substr(begin, end - begin));
     }
-    CTaskFileWindows m_files;
 };
 
 } // namespace
