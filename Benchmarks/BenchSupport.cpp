@@ -71,6 +71,16 @@ bool ServeUntil(const std::function<bool()>& condition, std::chrono::millisecond
     return true;
 }
 
+void Serve(std::chrono::milliseconds time)
+{
+    ServeUntil([] { return false; }, time);
+}
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 void CStopTimer::Notify()
 {
     m_loop.Exit(0);
@@ -110,7 +120,7 @@ CUIMainFrame* OpenMainFrameWithoutWindows(const char* name, const char* sensors,
         std::fprintf(stderr, "%s: the %d simulated sensors did not settle\n", name, channels);
         return nullptr;
     }
-    ServeUntil([] { return false; }, std::chrono::seconds(1));
+    Serve(std::chrono::seconds(1));
     if (frame->IsMeasuring())
         Command(*frame, ID_MENU_STOP);
     if (frame->GetMeasWindowCount() != 0)

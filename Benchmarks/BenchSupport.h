@@ -36,6 +36,10 @@ public:
 
 // Serves GUI events until the condition holds or the time runs out.
 bool ServeUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+// Serves GUI events for the whole time.
+void Serve(std::chrono::milliseconds time);
+// Milliseconds since the time point.
+double MsSince(Clock::time_point start);
 
 // Ends the event loop when it fires (after the measuring time).
 class CStopTimer : public wxTimer

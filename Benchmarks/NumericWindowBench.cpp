@@ -77,11 +77,6 @@ int Fail(const char* what)
     return 1;
 }
 
-void Serve(std::chrono::milliseconds time)
-{
-    ServeUntil([] { return false; }, time);
-}
-
 // The program's continuous window, counting the results its data thread
 // hands to each measurement.
 class CCountingWindow : public CUIContinuousNumericalFrame

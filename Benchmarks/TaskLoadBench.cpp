@@ -56,16 +56,6 @@ int Fail(const char* what)
     return 1;
 }
 
-void Serve(std::chrono::milliseconds time)
-{
-    ServeUntil([] { return false; }, time);
-}
-
-double MsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // Every file chooser answers with the one path.
 class CFixedChooser : public IFileChooserPresenter
 {

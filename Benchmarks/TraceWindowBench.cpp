@@ -330,7 +330,7 @@ int Run(double seconds)
     frame->Show();
     if (!ServeUntil([&] { return Settled(*frame, SENSORS); }, std::chrono::seconds(60)))
         return Fail("the four simulated sensors did not settle");
-    ServeUntil([] { return false; }, std::chrono::seconds(1));
+    Serve(std::chrono::seconds(1));
 
     // Whatever the start-up opened goes: the trace window is the only one.
     if (frame->GetMeasWindowCount() != 0)
@@ -354,7 +354,7 @@ int Run(double seconds)
     if (!window || !window->GetTraceDisplay())
         return Fail("the new window is no trace window");
     window->Activate();
-    ServeUntil([] { return false; }, std::chrono::seconds(1));
+    Serve(std::chrono::seconds(1));
     std::array<std::string, SENSORS> names;
     for (int s = 0; s < SENSORS; ++s)
     {
@@ -368,7 +368,7 @@ int Run(double seconds)
         window->GetDiagramRecord().SetHorResolution(POINTS);
     }
     window->ApplyDiagramConfig();
-    ServeUntil([] { return false; }, std::chrono::seconds(1));
+    Serve(std::chrono::seconds(1));
 
     HvZOR::CUITraceDisplay& display = *window->GetTraceDisplay();
     CAppendSampler sampler(*frame->GetChannelManager(), names);
@@ -391,7 +391,7 @@ int Run(double seconds)
     // what is appended and never taken by then is the start's own.
     CPaintWatch watch(display, sampler);
     watch.Start(5);
-    ServeUntil([] { return false; }, std::chrono::seconds(2));
+    Serve(std::chrono::seconds(2));
     std::array<uint64_t, SENSORS> offsets{};
     pacer.Freeze();
     const bool settled = DrainedGaps(display, *frame->GetChannelManager(), names, offsets);
@@ -429,7 +429,7 @@ int Run(double seconds)
                 return Fail("the trigger dialog drew no page");
             dialogMs.push_back(ms);
             dialogCpuMs.push_back(cpuMs);
-            ServeUntil([] { return false; }, std::chrono::milliseconds(300));
+            Serve(std::chrono::milliseconds(300));
         }
     }
     std::array<uint64_t, SENSORS> appendedAtEnd{};

@@ -44,11 +44,6 @@ int Fail(const char* what)
     return 1;
 }
 
-double MsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 bool IsPending(IMeasWindow* window)
 {
     return window->GetFrame()->GetTitle().Contains(PENDING_TITLE_SUFFIX);
@@ -106,7 +101,7 @@ int Run(double switchesArgument)
     if (frame->GetMeasWindowCount() != WINDOWS)
         return Fail("the four windows did not open");
     Command(*frame, ID_MENU_START);
-    ServeUntil([] { return false; }, std::chrono::milliseconds(1000));
+    Serve(std::chrono::milliseconds(1000));
 
     std::vector<SSwitch> figures;
     const int warmUp = switches / 10;
@@ -128,7 +123,7 @@ int Run(double switchesArgument)
         if (i + 1 == warmUp)
             residentAfterWarmUp = ResidentBytes();
         // The new window streams a while before the next switch.
-        ServeUntil([] { return false; }, std::chrono::milliseconds(100));
+        Serve(std::chrono::milliseconds(100));
     }
     const double bytesPerSwitch =
         static_cast<double>(ResidentBytes() - residentAfterWarmUp) / static_cast<double>(switches - warmUp);
