@@ -1,5 +1,4 @@
 #include "Sheet/Sheet.h"
-#include "Sheet/SheetTextRenderer.h"
 
 // Receives the paint events of one of the grid's windows before the window
 // itself and hands them to the sheet's virtual painting.
@@ -40,7 +39,6 @@ wxSheet::wxSheet(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
                  const wxString& name)
     : wxGrid(parent, id, pos, size, style, name)
 {
-    SetDefaultRenderer(new wxSheetTextRenderer);
     HookPainting(GetGridWindow(), true);
     HookPainting(GetGridRowLabelWindow(), false);
     HookPainting(GetGridColLabelWindow(), false);

@@ -1,7 +1,8 @@
-// The sheet's cell text renderer paints every cell as the toolkit's string
-// renderer paints it, aligned, clipped, selected, overflowing or not.
+// The result tables' cell text renderer paints every cell as the toolkit's
+// string renderer paints it, aligned, clipped, selected, overflowing or not.
+#include "SheetTextRenderer.h"
+
 #include <Sheet/Sheet.h>
-#include <Sheet/SheetTextRenderer.h>
 
 #include "TestDisplay.h"
 
@@ -71,7 +72,7 @@ TEST(SheetTextRendererTest, CellsLookAsTheToolkitPaintsThem)
         {"two\nlines", wxALIGN_CENTRE, wxALIGN_CENTRE, false, false},
     };
     wxGridCellStringRenderer toolkits;
-    wxSheetTextRenderer ours;
+    CSheetTextRenderer ours;
     // Row 1 has a neighbour text right of the cell, row 2 none (a cell
     // never written is empty).
     sheet->SetCellValue(wxSheetCoords(1, 1), wxS("x"));

@@ -1,6 +1,7 @@
-// Texts of the diagrams, drawn again at every redraw. On the toolkit's
-// vector-graphics device contexts DrawText lays every text out a second time
-// only to widen the DC's bounding box, which no diagram reads.
+// Texts of the diagrams and result tables, drawn again at every redraw. On
+// the toolkit's vector-graphics device contexts DrawText lays every text out
+// a second time only to widen the DC's bounding box, which none of them
+// reads.
 #pragma once
 
 #include <wx/gdicmn.h>

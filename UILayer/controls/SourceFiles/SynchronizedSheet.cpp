@@ -4,6 +4,7 @@
 
 #include "CSRepository.h"
 #include "FloatingCellDlg.h"
+#include "SheetTextRenderer.h"
 
 #include <wx/log.h>
 
@@ -83,6 +84,7 @@ wxEND_EVENT_TABLE()
       m_labelKeyed(labelKeyed), m_tag(tag), m_floatingCells(100)
 {
     SharedHashLock();
+    SetDefaultRenderer(new CSheetTextRenderer);
     // A result table is read, not filled in: Tab and Shift+Tab go on to the
     // window's next and previous control instead of from cell to cell.
     Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) { LeaveSheetByTab(this, event); });
