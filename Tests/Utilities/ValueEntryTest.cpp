@@ -31,9 +31,13 @@ void ExpectReadings(const std::vector<SReadCase>& cases,
         const SEntryReading reading = read(wxString::FromUTF8(testCase.text));
         EXPECT_EQ(static_cast<int>(reading.Kind), static_cast<int>(testCase.kind));
         if (testCase.kind == EEntryKind::Number)
+        {
             EXPECT_DOUBLE_EQ(reading.Value, testCase.value);
+        }
         if (testCase.kind == EEntryKind::Overflow)
+        {
             EXPECT_EQ(std::signbit(reading.Value), std::signbit(testCase.value));
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -261,4 +263,35 @@ TEST(cxThreadTest, WaitingForAllThreadsEndsWithTheLastWorkerAndNotBefore)
     EXPECT_FALSE(cxThread::WaitUntilAllThreadsEnded(std::chrono::milliseconds(50)));
     cxStopWorker(worker, &exitSignal);
     EXPECT_TRUE(cxThread::WaitUntilAllThreadsEnded(std::chrono::milliseconds(kThreadPatienceMs)));
+}
+
+// The toolkit keeps thread-specific data that the C library frees after the
+// worker's own end; a process that ended while that runs would see the data
+// leaked. A key destructor that takes its time stands in for it.
+std::atomic<bool> g_slowKeyDestructorDone{false};
+
+TEST(cxThreadTest, WaitingForAllThreadsOutlastsTheThreadsKeyDestructors)
+{
+    pthread_key_t key;
+    ASSERT_EQ(pthread_key_create(&key,
+                                 [](void*) {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                     g_slowKeyDestructorDone = true;
+                                 }),
+              0);
+    struct CKeyHolder : cxThread
+    {
+        explicit CKeyHolder(pthread_key_t key) : cxThread(wxTHREAD_DETACHED), m_key(key) {}
+        ExitCode Entry() override
+        {
+            pthread_setspecific(m_key, this);
+            return 0;
+        }
+        pthread_key_t m_key;
+    };
+    CKeyHolder* worker = new CKeyHolder(key);
+    ASSERT_TRUE(cxStartThread(worker));
+    EXPECT_TRUE(cxThread::WaitUntilAllThreadsEnded(std::chrono::milliseconds(kThreadPatienceMs)));
+    EXPECT_TRUE(g_slowKeyDestructorDone);
+    pthread_key_delete(key);
 }

@@ -29,8 +29,8 @@ public:
     static void DiscardUnrunThread(cxThread* thread);
 
     // Waits until every cxThread of the process has ended: a detached
-    // worker once its thread has finished, the toolkit's end of it included;
-    // any other once its object is destroyed. Detached threads cannot be
+    // worker once its system thread is gone (the toolkit's and the C
+    // library's end of it included); any other once its object is destroyed. Detached threads cannot be
     // joined; a test process (and a benchmark) calls this before the toolkit
     // shuts its thread support down, which a thread still ending would
     // otherwise race with. Returns false on time-out.
