@@ -46,7 +46,9 @@ inline std::vector<std::string> StripKeyboardControlNames(wxWindow* strip)
 }
 
 // Gives the control's frame the display's keyboard focus and the control
-// the toolkit's; true once the control has it.
+// the toolkit's; true when the control has it. Within an active frame the
+// toolkit moves the keyboard at once, so a control that hands it on (a
+// table to its cells, a box to a neighbour) is answered without a wait.
 inline bool FocusWithRealKeyboard(wxWindow* control)
 {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control));
@@ -63,7 +65,8 @@ inline bool FocusWithRealKeyboard(wxWindow* control)
     if (!WaitUntil([top] { return top->IsActive(); }))
         return false;
     control->SetFocus();
-    return WaitUntil([control] { return wxWindow::FindFocus() == control; });
+    SettleDisplay();
+    return wxWindow::FindFocus() == control;
 }
 
 // The toolkit's widget that has the keyboard in the window's frame. The
