@@ -536,6 +536,9 @@ TEST_F(TracePulseTest, TraceWithoutAPulseClearsThePulseResultsAtOnce)
     Start();
     ASSERT_TRUE(WaitUntil([&] { return HasValue(sheet, wxS("Pulse Duration"), wxS("A")); }, 60s));
     ASSERT_TRUE(WaitUntil([&] { return Channel("A")->RunState.SensorState == 0; }, 30s));
+    // The shot's trace comes to the display after its pulse results and the
+    // sensor's state: it must not count as the trace of the next shot.
+    ASSERT_TRUE(WaitUntil([&] { return display->GetIntakeBlockCount(0) == 1; }, 30s));
 
     // ... then exactly one without: the carrier is switched off. The shot
     // waits for a trigger that never comes, so a second press forces it.
