@@ -76,6 +76,11 @@ public:
     // than "0.61" (a "Message" box says so). TASK_FILE_OK otherwise.
     int Load(const wxString& path, ITaskFileHost& host);
 
+    // Why the last VerifyCRC or Load refused the file: a short text for the
+    // user (a system error text, "Not well-formed XML", ...) that starts with
+    // a capital and has no full stop. It never quotes the file's content.
+    const wxString& GetFailure() const { return m_failure; }
+
     // Set by the window-block readers from each window's "IsMaximized":
     // after a load it holds the value of the last window read.
     bool IsMaximized() const { return m_maximized; }
@@ -123,4 +128,5 @@ private:
     int m_sensorsRead = 0;
     int m_channelBlocksRead = 0;
     wxArrayString m_absentSensors;
+    wxString m_failure;
 };

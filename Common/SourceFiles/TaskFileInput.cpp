@@ -4,14 +4,28 @@
 #include "XmlStructureCheck.h"
 
 #include <tinyxml.h>
+#include <wx/log.h>
 
-bool ReadTaskFileText(const wxString& path, std::string& text)
+bool ReadTaskFileText(const wxString& path, std::string& text, wxString& cause)
 {
     text.clear();
+    cause.clear();
     // Only a regular file: a FIFO, a device or a folder is refused at once.
     std::string bytes;
-    if (!ReadRegularFile(path, TaskFileMaxSize, bytes))
+    SFileStamp stamp;
+    bool tooLarge = false;
+    int error = 0;
+    if (!ReadRegularFile(path, TaskFileMaxSize, bytes, stamp, tooLarge, &error))
+    {
+        cause = error != 0 ? wxSysErrorMsgStr(error) : wxString(wxS("Not a regular file"));
         return false;
+    }
+    if (tooLarge)
+    {
+        cause = wxString::Format(wxS("Larger than %u MB, the most a task file may have"),
+                                 static_cast<unsigned>(TaskFileMaxSize / (1024 * 1024)));
+        return false;
+    }
     text = NormalizeLineEnds(bytes);
     return true;
 }
@@ -29,14 +43,32 @@ std::string NormalizeLineEnds(const std::string& text)
     return normalized;
 }
 
-bool ParseTaskText(const std::string& text, TiXmlDocument& document)
+bool ParseTaskText(const std::string& text, TiXmlDocument& document, wxString& cause)
 {
-    if (!IsPlainXmlWithinDepth(text.data(), text.size(), TaskFileMaxDepth))
+    cause.clear();
+    const wxString notXml = wxS("Not well-formed XML");
+    if (text.empty())
+    {
+        cause = wxS("Empty");
         return false;
+    }
+    switch (CheckPlainXml(text.data(), text.size(), TaskFileMaxDepth))
+    {
+    case EXmlCheck::TooDeep:
+        cause = wxString::Format(wxS("Elements nested deeper than %d levels"), TaskFileMaxDepth);
+        return false;
+    case EXmlCheck::NotPlain:
+        cause = notXml;
+        return false;
+    case EXmlCheck::Plain:
+        break;
+    }
     // A tab counts one column, so that columns count bytes.
     document.SetTabSize(1);
     const std::size_t bom = Utf8BomLength(text.data(), text.size());
     document.Parse(text.c_str() + bom, nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error())
+        cause = notXml;
     return !document.Error();
 }
 

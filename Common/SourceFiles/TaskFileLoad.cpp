@@ -52,11 +52,13 @@ int CTaskFile::Load(const wxString& path, ITaskFileHost& host)
     {
         std::string text;
         TiXmlDocument document;
-        if (!ReadTaskFileText(path, text) || !ParseTaskText(text, document))
+        if (!ReadTaskFileText(path, text, m_failure) || !ParseTaskText(text, document, m_failure))
             return TASK_FILE_FAILED;
         if (OldestVersion > ReadVersion(document))
         {
             ShowMessageBoxStyled(TASK_FILE_OLD_VERSION_TEXT, wxS("Message"), wxOK);
+            m_failure =
+                wxString::Format(wxS("Older than version %s, the oldest this program reads"), Version);
             return TASK_FILE_FAILED;
         }
         host.CloseAllMeasWindows();

@@ -50,23 +50,34 @@ int CTaskFile::VerifyCRC(const wxString& path)
 {
     std::string text;
     TiXmlDocument document;
-    if (!ReadTaskFileText(path, text) || !ParseTaskText(text, document))
+    if (!ReadTaskFileText(path, text, m_failure) || !ParseTaskText(text, document, m_failure))
         return TASK_FILE_FAILED;
 
     // The check value must close the document, so that it covers every
     // element the file holds.
     const TiXmlElement* crc = LastTopLevelElement(document);
     if (!crc || strcasecmp(crc->Value(), "CRC") != 0)
+    {
+        m_failure = wxS("No check value (\"CRC\") at its end");
         return TASK_FILE_FAILED;
+    }
     std::uint32_t stored = 0;
     const std::size_t offset = ElementStartOffset(text, *crc);
     if (offset == std::string::npos || !ParseStoredCRC(crc->GetText(), stored))
+    {
+        m_failure = wxS("Its check value (\"CRC\") is not a valid number");
         return TASK_FILE_FAILED;
+    }
 
     if (stored == 0)
     {
         HVLog::Error("Task file %s carries no check value; its content is not checked", path);
         return TASK_FILE_OK;
     }
-    return ComputeCRC32(text.data(), offset) == stored ? TASK_FILE_OK : TASK_FILE_FAILED;
+    if (ComputeCRC32(text.data(), offset) != stored)
+    {
+        m_failure = wxS("Its check value (\"CRC\") does not match its contents");
+        return TASK_FILE_FAILED;
+    }
+    return TASK_FILE_OK;
 }

@@ -32,8 +32,8 @@ int ShowMessageBoxEx(const wxString& text, const wxString& caption, long style, 
 // "Information [" with the window name and "]"; the text is the message's
 // name, a line break and its explanation.
 int ShowErrorMessage(int code, wxWindow* parent, const wxString& windowName);
-// As ShowErrorMessage; the explanation is followed by a blank, the extra text
-// and ".".
+// As ShowErrorMessage; the explanation is followed by a blank (none before
+// an extra text that starts with a line break), the extra text and ".".
 int ShowErrorMessageDetail(int code, wxWindow* parent, const wxString& windowName, const wxString& extraText);
 int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowName);
 

@@ -242,7 +242,9 @@ int ShowErrorMessage(int code, wxWindow* parent, const wxString& windowName)
 
 int ShowErrorMessageDetail(int code, wxWindow* parent, const wxString& windowName, const wxString& extraText)
 {
-    return ShowMessageBoxEx(CatalogueBoxText(MESSAGE_KIND_ERROR, code) + wxT(" ") + extraText + wxT("."),
+    // A detail that begins a line of its own needs no blank before it.
+    const wxString separator = extraText.StartsWith(wxT("\n")) ? wxString() : wxString(wxT(" "));
+    return ShowMessageBoxEx(CatalogueBoxText(MESSAGE_KIND_ERROR, code) + separator + extraText + wxT("."),
                             wxT("Error [") + windowName + wxT("]"), wxOK | wxICON_ERROR, parent);
 }
 

@@ -170,8 +170,13 @@ inline void RunTaskFileInput(const uint8_t* data, size_t size)
     wxLogNull noLog;
 
     input.Write(reinterpret_cast<const char*>(data), size);
-    const int verified = CTaskFile().VerifyCRC(input.Path());
+    CTaskFile checked;
+    const int verified = checked.VerifyCRC(input.Path());
     Require(verified == TASK_FILE_OK || verified == TASK_FILE_FAILED);
+    // A refusal says why in a short text of the program's own, whatever the
+    // input holds.
+    Require((verified == TASK_FILE_OK) == checked.GetFailure().empty());
+    Require(checked.GetFailure().length() <= 80);
 
     HvTest::CTaskFileTestHost host;
     AddKnownSensor(host);
@@ -179,6 +184,7 @@ inline void RunTaskFileInput(const uint8_t* data, size_t size)
     file.SetMaxChannels(maxChannels);
     const int loaded = file.Load(input.Path(), host);
     Require(loaded == TASK_FILE_OK || loaded == TASK_FILE_FAILED);
+    Require((loaded == TASK_FILE_OK) == file.GetFailure().empty());
     if (loaded != TASK_FILE_OK)
         return;
     CheckLoadedSetUp(host, maxChannels);

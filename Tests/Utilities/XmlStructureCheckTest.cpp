@@ -83,6 +83,23 @@ TEST(XmlStructureCheckTest, NestingAndAttributeCountAreBounded)
     EXPECT_FALSE(Check(nested(9, false), 8));
     EXPECT_FALSE(Check(nested(9, true), 8));
 
+    // A refusal for depth alone is told apart from any other, whichever
+    // comes first in the text.
+    const struct
+    {
+        std::string text;
+        EXmlCheck expected;
+    } causes[] = {
+        {nested(8, false), EXmlCheck::Plain},
+        {nested(9, false), EXmlCheck::TooDeep},
+        {nested(9, true), EXmlCheck::TooDeep},
+        {nested(9, false) + "text", EXmlCheck::TooDeep},
+        {"<e x=1>" + nested(9, false) + "</e>", EXmlCheck::NotPlain},
+        {nested(7, false) + "<", EXmlCheck::NotPlain},
+    };
+    for (const auto& c : causes)
+        EXPECT_EQ(c.expected, CheckPlainXml(c.text.data(), c.text.size(), 8)) << c.text;
+
     std::string attributes;
     for (int i = 0; i < 32; ++i)
         attributes += " a" + std::to_string(i) + "=\"\"";

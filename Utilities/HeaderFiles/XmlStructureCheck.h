@@ -27,5 +27,15 @@ constexpr int MaxCheckedXmlDepth = 64;
 // and nests elements at most maxDepth deep.
 bool IsPlainXmlWithinDepth(const char* text, size_t length, int maxDepth);
 
+// The same check, telling a text refused only for its depth (the scan stopped
+// at an element that would open deeper than maxDepth) from any other refusal.
+enum class EXmlCheck
+{
+    Plain,
+    TooDeep,
+    NotPlain
+};
+EXmlCheck CheckPlainXml(const char* text, size_t length, int maxDepth);
+
 // Length of a leading UTF-8 byte order mark (3) or 0.
 size_t Utf8BomLength(const char* text, size_t length);

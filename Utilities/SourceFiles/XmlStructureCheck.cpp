@@ -74,6 +74,9 @@ public:
         return m_sawElement && m_openNames.empty();
     }
 
+    // After a refused scan: it stopped at an element too deep.
+    bool StoppedTooDeep() const { return m_tooDeep; }
+
 private:
     bool StartsWith(const char* prefix) const
     {
@@ -283,12 +286,12 @@ private:
             if (StartsWith("/>"))
             {
                 m_pos += 2;
-                return static_cast<int>(m_openNames.size()) < m_maxDepth;
+                return WithinDepth();
             }
             if (StartsWith(">"))
             {
                 ++m_pos;
-                if (static_cast<int>(m_openNames.size()) >= m_maxDepth)
+                if (!WithinDepth())
                     return false;
                 m_openNames.push_back(std::move(name));
                 return true;
@@ -297,6 +300,13 @@ private:
             if (attributes == MaxAttributesPerElement || !hadSpace || !ScanAttribute(nullptr))
                 return false;
         }
+    }
+
+    // Whether one more element may open here; notes the refusal otherwise.
+    bool WithinDepth()
+    {
+        m_tooDeep = static_cast<int>(m_openNames.size()) >= m_maxDepth;
+        return !m_tooDeep;
     }
 
     bool ScanEndTag()
@@ -318,6 +328,7 @@ private:
     int m_maxDepth;
     std::vector<std::string> m_openNames;
     bool m_sawElement = false;
+    bool m_tooDeep = false;
 };
 } // namespace
 
@@ -326,10 +337,17 @@ size_t Utf8BomLength(const char* text, size_t length)
     return (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
 }
 
-bool IsPlainXmlWithinDepth(const char* text, size_t length, int maxDepth)
+EXmlCheck CheckPlainXml(const char* text, size_t length, int maxDepth)
 {
     if (text == nullptr)
-        return false;
+        return EXmlCheck::NotPlain;
     CPlainXmlScanner scanner(text, length, maxDepth);
-    return scanner.Scan();
+    if (scanner.Scan())
+        return EXmlCheck::Plain;
+    return scanner.StoppedTooDeep() ? EXmlCheck::TooDeep : EXmlCheck::NotPlain;
+}
+
+bool IsPlainXmlWithinDepth(const char* text, size_t length, int maxDepth)
+{
+    return CheckPlainXml(text, length, maxDepth) == EXmlCheck::Plain;
 }

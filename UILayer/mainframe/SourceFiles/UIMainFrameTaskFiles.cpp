@@ -134,7 +134,12 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
         CTaskFile taskFile;
         loaded = taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
         if (!loaded && !IsKeptSetUp(path))
-            ShowErrorMessage(MESSAGE_TASK_FILE_DAMAGED, this, PRODUCT_TITLE);
+        {
+            wxFileName file(path);
+            file.MakeAbsolute();
+            ShowErrorMessageDetail(MESSAGE_TASK_FILE_DAMAGED, this, PRODUCT_TITLE,
+                                   wxS("\n\n") + file.GetFullPath() + wxS(": ") + taskFile.GetFailure());
+        }
         // The kept set-up names every sensor ever used; it is not told at
         // each start.
         if (loaded && !IsKeptSetUp(path))

@@ -1,0 +1,155 @@
+// A task path that cannot be opened (missing, or refused as damaged) changes
+// nothing: the start-up argument, File > Open and the recent files leave the
+// set-up on screen, its name in the status bar and its modified mark as
+// they were, so that no save question writes the shown set-up into a file it
+// did not come from. The refusal of a damaged file names the file and why.
+#include "MainFrameTaskFilesFixture.h"
+
+#include "FileCRC32.h"
+#include "MessageCatalogue.h"
+#include "UIMainFrameApp.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+const wxChar* const DAMAGED_FILE_TEXT = wxS("Task file cannot be loaded\n");
+const wxChar* const SETTINGS_KEPT_TEXT = wxS("The current settings are kept.");
+
+class UnopenedTaskPathTest : public CMainFrameTaskFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        // The program's own catalogue, as the application loads it.
+        ASSERT_TRUE(LoadMessagesFile(GetMessagesFilePath()));
+        CMainFrameTaskFilesTest::SetUp();
+    }
+
+    wxString KeptSetUp() const { return m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME; }
+
+    // How many windows a task file holds (the stand-ins write one "Kind"
+    // each).
+    static size_t WindowsInFile(const wxString& path)
+    {
+        const std::string text = ReadBytes(path);
+        size_t count = 0;
+        for (size_t at = text.find("<Kind>"); at != std::string::npos; at = text.find("<Kind>", at + 1))
+            ++count;
+        return count;
+    }
+
+    // A copy of the file with one digit of its content changed, so that its
+    // check value no longer matches.
+    wxString DamagedCopyOf(const wxString& path, const std::string& name)
+    {
+        std::string bytes = ReadBytes(path);
+        const size_t count = bytes.find("<NumOfTimeslots>");
+        EXPECT_NE(std::string::npos, count);
+        if (count != std::string::npos)
+            bytes[count + 16] = bytes[count + 16] == '9' ? '8' : '9';
+        const wxString damaged = m_folder.FileName(name);
+        WriteBytes(damaged, bytes);
+        return damaged;
+    }
+
+    // "bench1.tsk" saved with a trace and a continuous window, then a gated
+    // window added: the status bar shows "bench1.tsk *".
+    wxString ModifiedBench()
+    {
+        OpenModifiedTask();
+        const wxString bench = SaveAs("bench1.tsk");
+        Command(ID_MENU_GATED_WINDOW);
+        EXPECT_EQ(wxString(wxS("bench1.tsk *")), StatusTaskName());
+        return bench;
+    }
+
+    void Exit(int answer)
+    {
+        m_boxes.SetAnswer(answer);
+        wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+        m_frame->GetEventHandler()->ProcessEvent(exitCommand);
+        HvTest::DispatchPendingEvents();
+    }
+    bool Closed() const { return CUIMainFrame::GetMainFrame() == nullptr; }
+};
+
+// Message 85 keeps its text and adds a line of its own: the file's whole
+// path and why it was refused.
+TEST_F(UnopenedTaskPathTest, ADamagedTaskFileIsNamedWithWhatIsWrongWithIt)
+{
+    OpenModifiedTask();
+    const wxString good = SaveAs("good.tsk");
+    const std::string saved = ReadBytes(good);
+    const size_t crcStart = saved.rfind("<CRC>");
+    ASSERT_NE(std::string::npos, crcStart);
+    const std::string body = saved.substr(0, crcStart);
+    std::string deep = "<Version>0.61</Version>\n";
+    for (int i = 0; i < 100; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100; ++i)
+        deep += "</a>";
+    std::string old = body;
+    old.replace(old.find("<Version>0.61</Version>"), 23, "<Version>0.5</Version>");
+    const auto withCRC = [](const std::string& document)
+    {
+        char value[32];
+        std::snprintf(value, sizeof(value), "<CRC>%10lu</CRC>\n",
+                      static_cast<unsigned long>(ComputeCRC32(document.data(), document.size())));
+        return document + value;
+    };
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        wxString cause;
+    } cases[] = {
+        {"crc.tsk", "", wxS("Its check value (\"CRC\") does not match its contents")},
+        {"nocrc.tsk", body, wxS("No check value (\"CRC\") at its end")},
+        {"crcword.tsk", body + "<CRC>twelve</CRC>\n", wxS("Its check value (\"CRC\") is not a valid number")},
+        {"deep.tsk", withCRC(deep), wxS("Elements nested deeper than 32 levels")},
+        {"notxml.tsk", "<Version>0.61</Version>\n<Globals>\n", wxS("Not well-formed XML")},
+        {"empty.tsk", "", wxS("Empty")},
+        {"old.tsk", withCRC(old), wxS("Older than version 0.61, the oldest this program reads")},
+        {"large.tsk", "", wxS("Larger than 16 MB, the most a task file may have")},
+        {"folder.tsk", "", wxS("Is a directory")},
+    };
+    Command(ID_MENU_CLOSE_TASK);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        wxString path = m_folder.FileName(name);
+        if (name == "crc.tsk")
+            path = DamagedCopyOf(good, name);
+        else if (name == "large.tsk")
+        {
+            WriteBytes(path, saved);
+            // Beyond the limit without writing it: the file is never read.
+            ASSERT_EQ(0, ::truncate(path.utf8_str().data(), 17 * 1024 * 1024));
+        }
+        else if (name == "folder.tsk")
+            ASSERT_TRUE(wxFileName::Mkdir(path));
+        else
+            WriteBytes(path, c.bytes);
+
+        m_choosers.QueueAnswer(path);
+        Command(ID_MENU_OPEN_TASK);
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        const HvTest::SRecordedBox box = m_boxes.Boxes().back();
+        EXPECT_EQ(wxString(wxS("Error [H&V MEVA]")), box.caption);
+        EXPECT_TRUE(box.text.Contains(DAMAGED_FILE_TEXT)) << box.text;
+        EXPECT_TRUE(box.text.EndsWith(wxString(SETTINGS_KEPT_TEXT) + wxS("\n\n") + path + wxS(": ") +
+                                      c.cause + wxS(".")))
+            << box.text;
+        EXPECT_EQ(0u, m_frame->GetMeasWindowCount());
+        EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+    }
+}
+} // namespace
