@@ -79,6 +79,184 @@ protected:
     bool Closed() const { return CUIMainFrame::GetMainFrame() == nullptr; }
 };
 
+const std::vector<int> BENCH_WINDOWS{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS, MEAS_WINDOW_GATED};
+
+// The bench of the first report: a set-up kept at Exit ("No" to saving it
+// into bench1.tsk), and a next start naming a task that is not there or is
+// damaged. The program comes up as the start-up mode has it, names what it
+// shows, and neither the save question nor Save nor Exit writes bench1.tsk
+// with a set-up that did not come from it.
+TEST_F(UnopenedTaskPathTest, AStartNamingATaskThatCannotOpenComesUpAsWithoutIt)
+{
+    const struct
+    {
+        const char* name;
+        int startupMode;
+        bool damaged;
+    } cases[] = {
+        {"missing, kept set-up", STARTUP_MODE_LAST_ACTIVE, false},
+        {"damaged, kept set-up", STARTUP_MODE_LAST_ACTIVE, true},
+        {"missing, default start", STARTUP_MODE_DEFAULT, false},
+        {"damaged, default start", STARTUP_MODE_DEFAULT, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString bench = ModifiedBench();
+        const wxString argument =
+            c.damaged ? DamagedCopyOf(bench, "damaged.tsk") : m_folder.FileName("nothere.tsk");
+        m_frame->SetStartupMode(c.startupMode);
+        Exit(wxNO);
+        ASSERT_TRUE(HvTest::WaitUntil([this] { return Closed(); }));
+        const std::string benchBytes = ReadBytes(bench);
+        ASSERT_EQ(3u, WindowsInFile(KeptSetUp()));
+
+        const size_t boxesBefore = m_boxes.Boxes().size();
+        CUIMainFrameApp::SetStartupTaskFile(argument);
+        BuildAgain();
+        ASSERT_EQ(boxesBefore + 1, m_boxes.Boxes().size());
+        const wxString told = m_boxes.Boxes().back().text;
+        if (c.damaged)
+            EXPECT_TRUE(told.Contains(wxS("\n\n") + argument + wxS(": "))) << told;
+        else
+            EXPECT_EQ(argument + wxS(" was not found."), told);
+
+        if (c.startupMode == STARTUP_MODE_LAST_ACTIVE)
+        {
+            // The kept set-up, under the file it came from, marked as it
+            // differs from it.
+            EXPECT_EQ(BENCH_WINDOWS, WindowKinds());
+            EXPECT_EQ(bench, m_frame->GetTaskFileName());
+            EXPECT_EQ(wxString(wxS("bench1.tsk *")), StatusTaskName());
+            // Open's save question writes the set-up on screen, the one of
+            // bench1.tsk with its change.
+            m_boxes.SetAnswer(wxYES);
+            m_choosers.QueueAnswer(wxString());
+            Command(ID_MENU_OPEN_TASK);
+            EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes().back().text);
+            EXPECT_EQ(3u, WindowsInFile(bench));
+            EXPECT_EQ(wxString(wxS("bench1.tsk")), StatusTaskName());
+        }
+        else
+        {
+            // The program's own window, unnamed: Save proposes no file, and
+            // the save question asks for one.
+            EXPECT_EQ(std::vector<int>{MEAS_WINDOW_CONTINUOUS}, WindowKinds());
+            EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+            EXPECT_EQ(wxString(wxS("(unnamed task)")), StatusTaskName());
+            Command(ID_MENU_TIMESLOT_WINDOW);
+            EXPECT_EQ(wxString(wxS("(unnamed task) *")), StatusTaskName());
+            m_choosers.QueueAnswer(wxString());
+            Command(ID_MENU_SAVE_TASK);
+            ASSERT_FALSE(m_choosers.Requests().empty());
+            EXPECT_TRUE(m_choosers.Requests().back().FileName.empty());
+            m_boxes.SetAnswer(wxYES);
+            m_choosers.QueueAnswer(wxString());
+            Command(ID_MENU_OPEN_TASK);
+            EXPECT_EQ(wxString(wxS("Save Modified Task")), m_choosers.Requests().back().Title);
+            EXPECT_EQ(benchBytes, ReadBytes(bench));
+        }
+
+        // Exit keeps what is on screen for the next start, and leaves
+        // bench1.tsk alone.
+        const size_t shown = m_frame->GetMeasWindowCount();
+        Exit(wxNO);
+        ASSERT_TRUE(HvTest::WaitUntil([this] { return Closed(); }));
+        EXPECT_EQ(shown, WindowsInFile(KeptSetUp()));
+        if (c.startupMode == STARTUP_MODE_DEFAULT)
+        {
+            EXPECT_EQ(benchBytes, ReadBytes(bench));
+        }
+        BuildAgain();
+        m_frame->SetStartupMode(STARTUP_MODE_LAST_ACTIVE);
+        m_boxes.SetAnswer(wxNO);
+        Command(ID_MENU_CLOSE_TASK);
+        ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
+    }
+}
+
+// With the set-up "bench1.tsk *" on screen and "No" to saving it, a file
+// that cannot be opened leaves it as it was: its windows, its name and its
+// mark, so that the next command asks again.
+TEST_F(UnopenedTaskPathTest, OpenAndRecentFilesThatCannotOpenLeaveTheSetUpAsItWas)
+{
+    enum class EWay
+    {
+        OpenMissing,
+        OpenDamaged,
+        OpenCancelled,
+        RecentMissing,
+        RecentDamaged
+    };
+    const struct
+    {
+        EWay way;
+        const char* name;
+        bool asked;
+    } cases[] = {
+        {EWay::OpenMissing, "Open of a file gone since it was chosen", true},
+        {EWay::OpenDamaged, "Open of a damaged file", true},
+        {EWay::OpenCancelled, "Open with the chooser cancelled", true},
+        {EWay::RecentDamaged, "recent file damaged", true},
+        // Last: the entry is forgotten.
+        {EWay::RecentMissing, "recent file gone", false},
+    };
+    OpenModifiedTask();
+    const wxString other = SaveAs("other.tsk");
+    const std::string otherBytes = ReadBytes(other);
+    Command(ID_MENU_CLOSE_TASK);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(other, otherBytes);
+        const wxString bench = ModifiedBench();
+        const std::string benchBytes = ReadBytes(bench);
+        ASSERT_EQ(other, m_frame->GetRecentTaskFiles()[1]);
+
+        const size_t boxesBefore = m_boxes.Boxes().size();
+        m_boxes.SetAnswer(wxNO);
+        switch (c.way)
+        {
+        case EWay::OpenMissing:
+            m_choosers.QueueAnswer(m_folder.FileName("gone.tsk"));
+            Command(ID_MENU_OPEN_TASK);
+            break;
+        case EWay::OpenDamaged:
+            m_choosers.QueueAnswer(DamagedCopyOf(other, "damaged.tsk"));
+            Command(ID_MENU_OPEN_TASK);
+            break;
+        case EWay::OpenCancelled:
+            m_choosers.QueueAnswer(wxString());
+            Command(ID_MENU_OPEN_TASK);
+            break;
+        case EWay::RecentMissing:
+            wxRemoveFile(other);
+            Command(ID_MENU_RECENT_TASK_FIRST + 1);
+            break;
+        case EWay::RecentDamaged:
+            WriteBytes(other, ReadBytes(DamagedCopyOf(other, "damaged.tsk")));
+            Command(ID_MENU_RECENT_TASK_FIRST + 1);
+            break;
+        }
+        ASSERT_LT(boxesBefore, m_boxes.Boxes().size());
+        EXPECT_EQ(c.asked, m_boxes.Boxes()[boxesBefore].text == MODIFIED_QUESTION);
+
+        EXPECT_EQ(BENCH_WINDOWS, WindowKinds());
+        EXPECT_EQ(bench, m_frame->GetTaskFileName());
+        EXPECT_EQ(wxString(wxS("bench1.tsk *")), StatusTaskName());
+        EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(ID_MENU_SAVE_TASK));
+        EXPECT_EQ(benchBytes, ReadBytes(bench));
+
+        // The set-up still differs from bench1.tsk: Close Task asks again.
+        const size_t boxesAfter = m_boxes.Boxes().size();
+        Command(ID_MENU_CLOSE_TASK);
+        ASSERT_EQ(boxesAfter + 1, m_boxes.Boxes().size());
+        EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes().back().text);
+        ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
+        EXPECT_EQ(benchBytes, ReadBytes(bench));
+    }
+}
+
 // Message 85 keeps its text and adds a line of its own: the file's whole
 // path and why it was refused.
 TEST_F(UnopenedTaskPathTest, ADamagedTaskFileIsNamedWithWhatIsWrongWithIt)

@@ -156,16 +156,23 @@ public:
 
     // ----- Task files (UIMainFrameTaskFiles.cpp, UIMainFrameTaskCommands.cpp) -----
     // Asks whether the modified task is to be saved (Yes, No and, with
-    // cancel, Cancel) and saves it; 2 (wxYES) when the caller may go on
-    // (nothing to save, saved, or saving declined), 16 (wxCANCEL) when the
-    // user cancels or the save did not happen: the task then stays modified
-    // and keeps its name.
+    // cancel, Cancel) and saves it; wxYES when the caller may go on with the
+    // set-up in its file (nothing to save, or saved), wxNO when it may go on
+    // though the user declined to save, wxCANCEL when the user cancels or
+    // the save did not happen: the task then stays modified and keeps its
+    // name.
     int AskSaveModifiedTask(bool withCancel);
+    // After a command that went on from the save question but replaced
+    // nothing: a declined save (wxNO) leaves the set-up marked modified.
+    void KeepDeclinedChanges(int saveAnswer);
     // Loads the task file (after the save question while the task is
-    // modified). A file that fails its check or its load shows message 85,
-    // except the kept set-up "_currtsk.tmp", which fails silently. With the
-    // flag, an empty path or a failed load opens the default window.
-    void LoadTaskFile(const wxString& path, bool openDefaultWindow);
+    // modified); true when it loaded. A file that fails its check or its
+    // load shows message 85 with the file and the cause, except the kept
+    // set-up "_currtsk.tmp", which fails silently. A failed load leaves the
+    // set-up, its name and its modified mark as they were; with the flag,
+    // an empty path or a failed load opens the default window instead, an
+    // unnamed task.
+    bool LoadTaskFile(const wxString& path, bool openDefaultWindow);
     // Saves the set-up as "_currtsk.tmp" in the task-files folder (made
     // when missing); the result of CTaskFile::Save.
     int SaveCurrentTask();
@@ -585,6 +592,9 @@ private:
     wxArrayString m_recentTaskFiles;
     int m_startupMode = STARTUP_MODE_LAST_ACTIVE;
     wxString m_startupUserFile;
+    // What the start-up mode opens at the start: the kept set-up, the
+    // user's start-up file, or nothing (the default window).
+    wxString m_startupChoice;
     bool m_useAlpha = false;
     std::vector<SUnusableFolder> m_unusableFolders;
 

@@ -302,9 +302,13 @@ void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
 {
     const wxString taskFile = CUIMainFrameApp::GetStartupTaskFile();
     CUIMainFrameApp::SetStartupTaskFile(wxEmptyString);
-    // A missing, empty or damaged start-up task leaves one continuous
+    // A task named on the command line that cannot be opened (missing or
+    // damaged) is told, and the program comes up as it would have without
+    // it. A missing, empty or damaged start-up choice leaves one continuous
     // window, measuring when a sensor is present.
-    LoadTaskFile(taskFile, true);
+    const bool named = !taskFile.empty() && taskFile != m_startupChoice;
+    if (!named || !LoadTaskFile(taskFile, false))
+        LoadTaskFile(named ? m_startupChoice : taskFile, true);
     // A merge begun meanwhile ends the chain when it is over.
     if (!m_mergerThread)
         EndDeviceChain();

@@ -104,23 +104,26 @@ void CUIMainFrame::InitFromSettings()
     LoadSettings();
     UpdateRecentTaskMenu();
 
+    // The start-up mode's choice is made also when the command line names a
+    // task: should that one not open, the program comes up with the choice
+    // (the default window of mode 2 then drops the last task file).
+    m_startupChoice.clear();
+    if (m_startupMode == STARTUP_MODE_LAST_ACTIVE || m_startupMode == STARTUP_MODE_USER_DEFINED)
+    {
+        EnsureTaskDirectory(wxEmptyString);
+        const wxString candidate = m_startupMode == STARTUP_MODE_USER_DEFINED
+                                       ? m_startupUserFile
+                                       : GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+        if (!candidate.empty() && wxFileName::FileExists(candidate))
+            m_startupChoice = candidate;
+        else
+            m_startupChoice = ShippedTaskFile(candidate);
+    }
     if (CUIMainFrameApp::GetStartupTaskFile().empty())
     {
-        if (m_startupMode == STARTUP_MODE_LAST_ACTIVE || m_startupMode == STARTUP_MODE_USER_DEFINED)
-        {
-            EnsureTaskDirectory(wxEmptyString);
-            const wxString candidate = m_startupMode == STARTUP_MODE_USER_DEFINED
-                                           ? m_startupUserFile
-                                           : GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
-            if (!candidate.empty() && wxFileName::FileExists(candidate))
-                CUIMainFrameApp::SetStartupTaskFile(candidate);
-            else
-                CUIMainFrameApp::SetStartupTaskFile(ShippedTaskFile(candidate));
-        }
-        else if (m_startupMode == STARTUP_MODE_DEFAULT)
-        {
+        CUIMainFrameApp::SetStartupTaskFile(m_startupChoice);
+        if (m_startupMode == STARTUP_MODE_DEFAULT)
             m_lastTaskFile.clear();
-        }
     }
     m_secondTimer.Start(1000, wxTIMER_CONTINUOUS);
 }

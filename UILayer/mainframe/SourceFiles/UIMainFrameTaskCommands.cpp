@@ -104,7 +104,8 @@ void PaintAwayClosedChooser(wxWindow* frame)
 
 void CUIMainFrame::OnOpenTask(wxCommandEvent&)
 {
-    if (AskSaveModifiedTask(true) == wxCANCEL)
+    const int saveAnswer = AskSaveModifiedTask(true);
+    if (saveAnswer == wxCANCEL)
         return;
     SFileChooserRequest request;
     request.Title = wxS("Open Task");
@@ -113,11 +114,16 @@ void CUIMainFrame::OnOpenTask(wxCommandEvent&)
     request.Style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     const wxString path = ChooseFile(request, this);
     if (path.empty())
+    {
+        KeepDeclinedChanges(saveAnswer);
         return;
+    }
     TakeTaskFolderOf(path);
     PaintAwayClosedChooser(this);
-    // The task takes the file's name only when it loaded.
-    LoadTaskFile(path, false);
+    // The task takes the file's name only when it loaded; a file that is
+    // missing or damaged leaves the set-up on screen as it was.
+    if (!LoadTaskFile(path, false))
+        KeepDeclinedChanges(saveAnswer);
 }
 
 void CUIMainFrame::OnSaveTask(wxCommandEvent& event)
@@ -183,12 +189,14 @@ void CUIMainFrame::OnRecentTaskFile(wxCommandEvent& event)
         UpdateRecentTaskMenu();
         return;
     }
-    if (AskSaveModifiedTask(true) == wxCANCEL)
+    const int saveAnswer = AskSaveModifiedTask(true);
+    if (saveAnswer == wxCANCEL)
     {
         if (m_statusBar)
             m_statusBar->UpdateTaskName();
         return;
     }
     // A file that fails its check leaves the open task as it is.
-    LoadTaskFile(path, false);
+    if (!LoadTaskFile(path, false))
+        KeepDeclinedChanges(saveAnswer);
 }

@@ -95,23 +95,33 @@ int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
     // Declined: no more questions, but the changes are not in the file.
     m_unsavedChanges = answer == wxNO;
     AddRecentTaskFile();
-    return wxYES;
+    return answer == wxNO ? wxNO : wxYES;
 }
 
-void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
+void CUIMainFrame::KeepDeclinedChanges(int saveAnswer)
 {
+    // The set-up whose saving was declined is still on screen: it differs
+    // from its file as before, and a later command asks again.
+    if (saveAnswer == wxNO)
+        SetTaskModified(true);
+}
+
+bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
+{
+    int saveAnswer = wxYES;
     while (m_taskModified)
     {
         const int answer = ShowMessageBoxEx(wxS("Do you want to save the current task?"), PRODUCT_TITLE,
                                             wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, this);
         if (answer == wxCANCEL)
-            return;
+            return false;
         if (answer == wxYES)
             SaveTaskWithChooser(false);
         else
         {
             SetTaskModified(false);
             m_unsavedChanges = true;
+            saveAnswer = wxNO;
         }
     }
 
@@ -172,7 +182,17 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     }
     else if (openDefaultWindow)
     {
+        // The program's own set-up, loaded from no file: a save question
+        // must not write it into the last task file.
+        m_lastTaskFile.clear();
+        m_keptSetUpUnsaved = false;
         OpenDefaultWindow();
+    }
+    else
+    {
+        // Nothing was replaced: the set-up on screen keeps its name and,
+        // should the user have declined to save it above, its mark.
+        KeepDeclinedChanges(saveAnswer);
     }
     RefreshChannelFrequencies();
     if (m_statusBar)
@@ -180,6 +200,7 @@ void CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     // Told once the set-up stands, so the box's own event loop meets no
     // half-loaded window.
     TellAbsentSensors(absentSensors, this);
+    return loaded;
 }
 
 int CUIMainFrame::SaveCurrentTask()
