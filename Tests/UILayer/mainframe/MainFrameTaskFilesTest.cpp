@@ -730,6 +730,36 @@ TEST_F(MainFrameTaskFilesTest, TheKeptSetUpComesBackModifiedWhenItDiffersFromIts
     }
 }
 
+// A set-up never saved, closed by a signal (a close nobody is asked about),
+// comes back with its mark; declined at the close box, it comes back as the
+// user left it, with nothing to save.
+TEST_F(MainFrameTaskFilesTest, AnUnnamedSetUpClosedWithoutAQuestionComesBackMarked)
+{
+    const struct
+    {
+        bool byCloseBox;
+        wxString status;
+    } ways[] = {{false, wxS("(unnamed task) *")}, {true, wxS("(unnamed task)")}};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.byCloseBox ? "close box answered No" : "close by a signal");
+        OpenModifiedTask();
+        ASSERT_EQ(wxString(wxS("(unnamed task) *")), StatusTaskName());
+        m_boxes.SetAnswer(wxNO);
+        RebuildFrame(way.byCloseBox);
+
+        EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+        EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+        EXPECT_EQ(way.status, StatusTaskName());
+        EXPECT_EQ(!way.byCloseBox, ItemEnabled(ID_MENU_SAVE_TASK));
+        // Marked, closing the task asks to save it.
+        const size_t boxes = m_boxes.Boxes().size();
+        Command(ID_MENU_CLOSE_TASK);
+        EXPECT_EQ(boxes + (way.byCloseBox ? 0 : 1), m_boxes.Boxes().size());
+        ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
+    }
+}
+
 TEST_F(MainFrameTaskFilesTest, TheWindowArrangementComesBackWithTheSetUp)
 {
     // Each window in a pane of its own (tiled), or all in one (cascaded).

@@ -625,8 +625,10 @@ private:
     bool m_taskModified = false;
     // The set-up holds changes its task file lacks: set and cleared with the
     // modified flag, but kept when the user declines to save them (which
-    // only ends the questions). Stored at the close, so that the kept set-up
-    // comes back modified at the next start (m_keptSetUpUnsaved).
+    // only ends the questions). Stored at the close with the modified flag,
+    // so that the kept set-up comes back modified at the next start
+    // (m_keptSetUpUnsaved): a named one that differs from its file, and an
+    // unnamed one still modified (closed without a question).
     bool m_unsavedChanges = false;
     bool m_keptSetUpUnsaved = false;
     // Set by Tile, cleared by Cascade and when the last window closes.

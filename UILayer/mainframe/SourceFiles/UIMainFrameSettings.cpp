@@ -156,8 +156,10 @@ int CUIMainFrame::SaveSettings()
         store.Write(wxS("/MEVA/WindowSizeY"), static_cast<long>(m_windowSizeY));
         store.Write(wxS("/MEVA/DefaultTaskDir"), m_defaultTaskFolder);
         store.Write(wxS("/MEVA/LastTaskFile"), m_lastTaskFile);
-        // Whether the set-up kept at the close differs from that file.
-        store.Write(wxS("/MEVA/LastTaskModified"), m_unsavedChanges && !m_lastTaskFile.empty());
+        // Whether the set-up kept at the close differs from that file, or,
+        // unnamed, was left modified by a close nobody was asked about.
+        store.Write(wxS("/MEVA/LastTaskModified"),
+                    m_taskModified || (m_unsavedChanges && !m_lastTaskFile.empty()));
         store.Write(wxS("/MEVA/StartupMode"), static_cast<long>(m_startupMode));
         store.Write(wxS("/MEVA/StartupUserFile"), m_startupUserFile);
         store.Write(wxS("/MEVA/UseAlpha"), m_useAlpha);

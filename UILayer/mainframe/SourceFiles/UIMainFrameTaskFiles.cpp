@@ -171,10 +171,11 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
             SetTaskModified(false);
             AddRecentTaskFile();
         }
-        else if (m_keptSetUpUnsaved && !m_lastTaskFile.empty())
+        else if (m_keptSetUpUnsaved)
         {
-            // The kept set-up holds changes its task file lacks: a plain
-            // Save must not take it for the file.
+            // The kept set-up holds changes its task file lacks, or was
+            // never saved at all: it comes back marked, and a plain Save
+            // must not take it for the file.
             SetTaskModified(true);
         }
         m_keptSetUpUnsaved = false;
