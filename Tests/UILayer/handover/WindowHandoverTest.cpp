@@ -220,6 +220,14 @@ TEST_F(RestartHandoverTest, ARestartThatChangedNothingLeavesTheTaskUnmodifiedAnd
     OpenSharingWindows();
     // The windows come back in their order, the first one active as it was.
     Activate(ContinuousAt(0));
+    // Saved, the set-up has nothing left to save (a set-up never saved
+    // comes back from a close nobody was asked about marked as modified).
+    {
+        CRecordingFileChoosers choosers;
+        choosers.QueueAnswer(m_folders.Root() + wxS("/sharing.tsk"));
+        Command(ID_MENU_SAVE_TASK_AS);
+        ASSERT_FALSE(m_frame->IsTaskModified());
+    }
     const std::vector<wxString> saved = Titles();
     Restart();
     EXPECT_EQ(Titles(), saved);
