@@ -1,7 +1,10 @@
 // The ordered list of channel nodes. The channel manager owns the current
 // list; the device scan builds a temporary one of what the driver sees, and
 // the device merge compares the two. Nodes are appended in the order they are
-// found and are never removed before the list is destroyed.
+// found. A node whose sensor is not there may be taken out of the list (a
+// task's absent sensors go with the task), but it is freed only with the
+// list: a thread that reached it still walks on from it, and the list brings
+// it back when its sensor is named again.
 //
 // Only the device merge (and the task-file loader) append; any thread may
 // walk the list at the same time: a new node is linked in only once it is
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include <wx/arrstr.h>
 
@@ -53,13 +57,17 @@ public:
     CChannelList(const CChannelList&) = delete;
     CChannelList& operator=(const CChannelList&) = delete;
 
-    // The node of the sensor with this serial number and type, or a new one
+    // The node of the sensor with this serial number and type: one of the
+    // list, else one taken out earlier and appended again, else a new one
     // appended for it; null when no node can be allocated.
     CChannelNode* FindOrAddNode(const CSensorIdentification& identification);
     // FindOrAddNode, and the node marked present.
     CChannelNode* AddOrMarkPresent(const CSensorIdentification& identification);
     // The first node of the same serial number and type loses its presence.
     void ClearPresentByIdentity(const CChannelNode& node);
+    // Takes every node whose sensor is not present out of the list, except
+    // the nodes given. GUI thread.
+    void TakeOutAbsentNodes(const std::vector<const CChannelNode*>& kept);
 
     // Where the parameter tables of the list's nodes report what their
     // sensors send (see CSensorParamTable::SetServices): the nodes held now
@@ -92,9 +100,15 @@ private:
     CChannelNode* RunSetupQuery(ISensorDriverPort& driver, int32_t sensorHandle, const char* command,
                                 uint32_t* groupMasks, char* text);
 
+    // Unlinks the node that follows `previous` (the first node when null).
+    void Unlink(CChannelNode* previous, CChannelNode* node);
+
     std::atomic<CChannelNode*> m_first{nullptr};
-    // Serialises appending, so that two writers never add one sensor twice.
+    // Serialises appending and taking out, so that two writers never add one
+    // sensor twice.
     std::mutex m_appendLock;
+    // Nodes taken out of the list, kept until the list goes.
+    std::vector<CChannelNode*> m_takenOut;
     std::atomic<ISensorParamNotificationSink*> m_paramSink{nullptr};
     std::atomic<ISensorParamChannelLookup*> m_paramChannels{nullptr};
 };

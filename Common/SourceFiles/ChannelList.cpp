@@ -1,5 +1,6 @@
 #include "ChannelList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,15 @@ namespace
 bool SameSensor(const CSensorIdentification& a, const CSensorIdentification& b)
 {
     return std::strcmp(a.SerialNumber, b.SerialNumber) == 0 && std::strcmp(a.SensorType, b.SensorType) == 0;
+}
+
+// What a known sensor's node takes from a new sighting of it.
+void TakeOverIdentification(CChannelNode& node, const CSensorIdentification& identification)
+{
+    if (identification.FirmwareVersion > node.FirmwareVersion)
+        node.FirmwareVersion = identification.FirmwareVersion;
+    if (node.ResourceName[0] == '\0')
+        CSensorIdentification::CopyText(node.ResourceName, identification.ResourceName);
 }
 } // namespace
 
@@ -24,6 +34,11 @@ CChannelList::~CChannelList()
         node = next;
     }
     m_first.store(nullptr, std::memory_order_release);
+    for (CChannelNode* takenOut : m_takenOut)
+    {
+        takenOut->SetNext(nullptr);
+        delete takenOut;
+    }
 }
 
 CChannelNode* CChannelList::FindOrAddNode(const CSensorIdentification& identification)
@@ -34,22 +49,34 @@ CChannelNode* CChannelList::FindOrAddNode(const CSensorIdentification& identific
     {
         if (SameSensor(*node, identification))
         {
-            if (identification.FirmwareVersion > node->FirmwareVersion)
-                node->FirmwareVersion = identification.FirmwareVersion;
-            if (node->ResourceName[0] == '\0')
-                CSensorIdentification::CopyText(node->ResourceName, identification.ResourceName);
+            TakeOverIdentification(*node, identification);
             return node;
         }
         last = node;
     }
 
-    CChannelNode* node = new (std::nothrow) CChannelNode;
-    if (!node)
-        return nullptr;
-    node->CopyIdentification(identification);
-    node->SetPresent(false);
-    node->SetHasSettings(false);
-    node->ParamTable.SetServices(m_paramSink.load(), m_paramChannels.load());
+    CChannelNode* node = nullptr;
+    const auto takenOut = std::find_if(m_takenOut.begin(), m_takenOut.end(),
+                                       [&](const CChannelNode* known) { return SameSensor(*known, identification); });
+    if (takenOut != m_takenOut.end())
+    {
+        node = *takenOut;
+        m_takenOut.erase(takenOut);
+        TakeOverIdentification(*node, identification);
+        // It comes back as the last node: a thread still standing on it
+        // from before ends its walk here, as at the end of the list.
+        node->SetNext(nullptr);
+    }
+    else
+    {
+        node = new (std::nothrow) CChannelNode;
+        if (!node)
+            return nullptr;
+        node->CopyIdentification(identification);
+        node->SetPresent(false);
+        node->SetHasSettings(false);
+        node->ParamTable.SetServices(m_paramSink.load(), m_paramChannels.load());
+    }
     // Linked in only now that it is complete: a thread walking the list sees
     // it whole or not at all.
     if (last)
@@ -74,6 +101,34 @@ void CChannelList::SetParamServices(ISensorParamNotificationSink* sink, ISensorP
     m_paramChannels.store(channels);
     for (CChannelNode* node = GetFirstNode(); node; node = node->GetNext())
         node->ParamTable.SetServices(sink, channels);
+    for (CChannelNode* node : m_takenOut)
+        node->ParamTable.SetServices(sink, channels);
+}
+
+void CChannelList::TakeOutAbsentNodes(const std::vector<const CChannelNode*>& kept)
+{
+    std::lock_guard<std::mutex> guard(m_appendLock);
+    CChannelNode* previous = nullptr;
+    for (CChannelNode* node = GetFirstNode(); node;)
+    {
+        CChannelNode* next = node->GetNext();
+        if (node->IsPresent() || std::find(kept.begin(), kept.end(), node) != kept.end())
+            previous = node;
+        else
+            Unlink(previous, node);
+        node = next;
+    }
+}
+
+void CChannelList::Unlink(CChannelNode* previous, CChannelNode* node)
+{
+    // The node keeps its successor: a thread that stands on it walks on
+    // into the list.
+    if (previous)
+        previous->SetNext(node->GetNext());
+    else
+        m_first.store(node->GetNext(), std::memory_order_release);
+    m_takenOut.push_back(node);
 }
 
 void CChannelList::ClearPresentByIdentity(const CChannelNode& other)

@@ -116,6 +116,8 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         if (std::find(named.begin(), named.end(), node) == named.end())
             named.push_back(node);
     }
+    // The absent sensors of the task before belong to that task.
+    list->TakeOutAbsentNodes(named);
 
     for (const TiXmlElement* channel = assignment.FirstChildElement(); channel;
          channel = channel->NextSiblingElement())

@@ -1,5 +1,6 @@
 // The device merge appends nodes while the GUI thread walks the list and
-// reads the nodes it finds.
+// reads the nodes it finds; a task's load takes absent nodes out of the list
+// and brings them back while other threads walk it.
 #include "ChannelList.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 TEST(ChannelListConcurrencyTest, NodesAppendedWhileAnotherThreadWalksAreSeenComplete)
 {
@@ -55,5 +57,55 @@ TEST(ChannelListConcurrencyTest, NodesAppendedWhileAnotherThreadWalksAreSeenComp
             break;
     }
     merger.join();
+    EXPECT_EQ(list.GetNodeCount(), NodeCount);
+}
+
+TEST(ChannelListConcurrencyTest, NodesTakenOutAndBroughtBackWhileAnotherThreadWalksKeepEveryWalkWhole)
+{
+    constexpr int NodeCount = 8;
+    constexpr int Rounds = 200;
+    CChannelList list;
+    std::vector<CSensorIdentification> sensors(NodeCount);
+    for (int i = 0; i < NodeCount; ++i)
+    {
+        CSensorIdentification::CopyText(sensors[i].SensorType, "KYL-18P");
+        CSensorIdentification::CopyText(sensors[i].SerialNumber, std::to_string(100000 + i).c_str());
+        CChannelNode* node = list.FindOrAddNode(sensors[i]);
+        ASSERT_NE(node, nullptr);
+        // Every other sensor is connected; the others are absent.
+        node->SetPresent(i % 2 == 0);
+        node->SetConnected(i % 2 == 0);
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> walks{0};
+
+    std::thread walker(
+        [&]
+        {
+            while (!done)
+            {
+                int seen = 0;
+                for (CChannelNode* node = list.GetFirstNode(); node; node = node->GetNext())
+                {
+                    // Every node reached is whole; a walk ends.
+                    ASSERT_STREQ(node->SensorType, "KYL-18P");
+                    ASSERT_NE(node->VisualizationBuffer, nullptr);
+                    node->IsConnected();
+                    ASSERT_LE(++seen, NodeCount);
+                }
+                ++walks;
+            }
+        });
+
+    for (int round = 0; round < Rounds; ++round)
+    {
+        list.TakeOutAbsentNodes({});
+        for (int i = 1; i < NodeCount; i += 2)
+            ASSERT_NE(list.FindOrAddNode(sensors[i]), nullptr);
+    }
+    while (walks < 10)
+        std::this_thread::yield();
+    done = true;
+    walker.join();
     EXPECT_EQ(list.GetNodeCount(), NodeCount);
 }

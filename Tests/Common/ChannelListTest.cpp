@@ -50,6 +50,43 @@ TEST(ChannelListTest, NodesAreFoundBySerialAndTypeAndAppendedInOrder)
     EXPECT_FALSE(second->IsPresent());
 }
 
+TEST(ChannelListTest, AbsentNodesTakenOutAreWalkedPastAndComeBackWhenNamedAgain)
+{
+    CChannelList list;
+    CChannelNode* present = list.AddOrMarkPresent(Identification("KYL-18P", "1"));
+    CChannelNode* absent = list.FindOrAddNode(Identification("KYL-18P", "2"));
+    CChannelNode* kept = list.FindOrAddNode(Identification("KYL-18P", "3"));
+    CChannelNode* last = list.AddOrMarkPresent(Identification("KYL-18P", "4"));
+    absent->SetName(wxS("B"));
+    auto walk = [&list] {
+        std::vector<CChannelNode*> nodes;
+        for (CChannelNode* node = list.GetFirstNode(); node; node = node->GetNext())
+            nodes.push_back(node);
+        return nodes;
+    };
+
+    list.TakeOutAbsentNodes({kept});
+    EXPECT_EQ(walk(), (std::vector<CChannelNode*>{present, kept, last}));
+    // A thread that stood on it walks on into the list.
+    EXPECT_EQ(absent->GetNext(), kept);
+
+    // Named again (a task file, or its sensor back): the same node, with
+    // what it held, at the end.
+    EXPECT_EQ(list.FindOrAddNode(Identification("KYL-18P", "2", 30512)), absent);
+    EXPECT_EQ(absent->GetName(), wxS("B"));
+    EXPECT_EQ(absent->FirmwareVersion, 30512);
+    EXPECT_EQ(walk(), (std::vector<CChannelNode*>{present, kept, last, absent}));
+    EXPECT_EQ(absent->GetNext(), nullptr);
+
+    // The first node and the last may go too; a new sensor comes after the
+    // nodes left.
+    present->SetPresent(false);
+    list.TakeOutAbsentNodes({});
+    EXPECT_EQ(walk(), (std::vector<CChannelNode*>{last}));
+    CChannelNode* added = list.AddOrMarkPresent(Identification("KYL-18P", "5"));
+    EXPECT_EQ(walk(), (std::vector<CChannelNode*>{last, added}));
+}
+
 TEST(ChannelListTest, TheParameterTablesOfItsNodesReportToTheServicesItWasGiven)
 {
     // The channel manager's look-up: a node of the list by its name.

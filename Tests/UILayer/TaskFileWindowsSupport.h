@@ -3,6 +3,7 @@
 // chooser, Open without the save question, and the window blocks of a file.
 #pragma once
 
+#include "FileCRC32.h"
 #include "GlobalFrequencyGuard.h"
 #include "GuiEvents.h"
 #include "MainFrameIds.h"
@@ -15,9 +16,11 @@
 #include <tinyxml.h>
 #include <wx/file.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace HvTest
@@ -51,6 +54,35 @@ public:
         wxFile file(path, wxFile::write);
         EXPECT_TRUE(file.IsOpened() && file.Write(xml.data(), xml.size()) == xml.size());
         return path;
+    }
+    // A copy of the file under another name, with serial numbers replaced
+    // (old, new) in the whole file or in its channel assignment only, and
+    // the check value computed anew: a file the user edited.
+    wxString EditedCopy(const wxString& path, const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& serials, bool assignmentOnly)
+    {
+        std::string text = Bytes(path);
+        const size_t assignment = text.find("<ChannelAssignmentNode>");
+        const size_t from = assignmentOnly ? assignment : 0;
+        size_t to = assignmentOnly ? text.find("</ChannelAssignmentNode>") : text.find("<CRC>");
+        EXPECT_TRUE(from != std::string::npos && to != std::string::npos);
+        for (const auto& serial : serials)
+        {
+            for (size_t at = text.find(serial.first, from); at != std::string::npos && at < to;
+                 at = text.find(serial.first, at + serial.second.size()))
+            {
+                text.replace(at, serial.first.size(), serial.second);
+                to += serial.second.size() - serial.first.size();
+            }
+        }
+        text.erase(text.find("<CRC>"));
+        char crc[16];
+        std::snprintf(crc, sizeof(crc), "%10lu", static_cast<unsigned long>(ComputeCRC32(text.data(), text.size())));
+        text += std::string("<CRC>") + crc + "</CRC>\n";
+        const wxString copy = m_folder.FileName(name);
+        wxFile file(copy, wxFile::write);
+        EXPECT_TRUE(file.IsOpened() && file.Write(text.data(), text.size()) == text.size());
+        return copy;
     }
     template <typename Window> static Window* WindowAt(CUIMainFrame& frame, size_t position)
     {

@@ -4,7 +4,7 @@
 // The measurements of the absent sensors (and math results fed by them)
 // load free, the load names the absent sensors once, and the second file is
 // the first to the byte.
-#include "../TaskFileWindowsFixture.h"
+#include "AbsentSensorsFixture.h"
 
 #include "NumericalEntitySet.h"
 #include "UIContinuousNumericalFrame.h"
@@ -60,50 +60,26 @@ const SAbsentCase CASES[] = {
     {"OnePresentOneAbsentGatedBurst", {ID_MENU_GATED_WINDOW, ID_MENU_BURST_AVERAGE_WINDOW}, B_ONLY},
 };
 
-class CAbsentSensorsTest : public CTaskFileWindowsTest
+class CAbsentSensorsCaseTest : public CAbsentSensorsTest
 {
 protected:
-    // Opens the windows (bound as the program binds new windows) after
-    // those already open, saves, and unplugs the sensors: the path of the
-    // file.
     wxString SaveAndUnplug(const SAbsentCase& absentCase)
     {
-        for (int command : absentCase.Windows)
-            Command(command);
+        return CAbsentSensorsTest::SaveAndUnplug(absentCase.Windows, absentCase.Unplugged,
+                                                 [this] { SetTimeSlotWindows(); });
+    }
+    void SetTimeSlotWindows()
+    {
         for (size_t i = 0; i < m_frame->GetMeasWindowCount(); ++i)
             if (auto* timeSlot = CTaskFileWindows::WindowAt<CUITimeSlotFrame>(*m_frame, i))
                 SetTimeSlotWindowSettings(*timeSlot, wxColour(10, 20, 30), wxS("1-4;7"));
-        const wxString path = m_files.SaveAs(*m_frame, "present.tsk");
-        for (const char* serial : absentCase.Unplugged)
-            EXPECT_EQ(KylSimUnplug(serial), KYL_SUCCESS) << serial;
-        const int left = ExpectedChannels() - static_cast<int>(absentCase.Unplugged.size());
-        EXPECT_TRUE(WaitUntil([&] { return Settled(left); }, std::chrono::seconds(30)));
-        DispatchPendingEvents();
-        return path;
     }
-
-    // Opens the file and saves it again: the same bytes.
-    void ExpectSavedAsRead(const wxString& read, const std::string& original)
-    {
-        m_files.Load(*m_frame, read);
-        const std::string again = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "again.tsk"));
-        EXPECT_EQ(original, again) << CTaskFileWindows::FirstDifferingLine(original, again);
-    }
-
-    // The boxes shown from the given one on.
-    std::vector<SRecordedBox> BoxesSince(size_t first) const
-    {
-        const std::vector<SRecordedBox> boxes = m_boxes.Boxes();
-        return std::vector<SRecordedBox>(boxes.begin() + static_cast<std::ptrdiff_t>(std::min(first, boxes.size())),
-                                         boxes.end());
-    }
-
 };
 
-class TaskFileAbsentSensorsTest : public CAbsentSensorsTest, public testing::WithParamInterface<SAbsentCase>
+class TaskFileAbsentSensorsTest : public CAbsentSensorsCaseTest, public testing::WithParamInterface<SAbsentCase>
 {
 };
-using TaskFileAbsentSensorsLoadTest = CAbsentSensorsTest;
+using TaskFileAbsentSensorsLoadTest = CAbsentSensorsCaseTest;
 } // namespace
 
 TEST_P(TaskFileAbsentSensorsTest, AFileWithAbsentSensorsIsSavedAsItWasRead)
@@ -203,4 +179,20 @@ TEST_F(TaskFileAbsentSensorsLoadTest, AMathResultFedByAnAbsentSensorsMeasurement
     ASSERT_NE(original.find("100002,KYL-18P"), std::string::npos);
 
     ExpectSavedAsRead(read, original);
+}
+
+TEST_F(TaskFileAbsentSensorsLoadTest, ATaskOpenedAfterOneWithAbsentSensorsIsSavedAsItWasRead)
+{
+    Command(ID_MENU_TRACE_WINDOW);
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    const wxString first = m_files.SaveAs(*m_frame, "t1.tsk");
+    const std::string original = CTaskFileWindows::Bytes(first);
+
+    // Opened before it: a copy that names another sensor, not connected,
+    // where the first names "B". That task keeps its absent sensor.
+    m_files.Load(*m_frame, m_files.EditedCopy(first, "copy.tsk", {{"100002", "100009"}}, false));
+    ASSERT_NE(CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "copy-saved.tsk")).find("100009"),
+              std::string::npos);
+
+    ExpectSavedAsRead(first, original);
 }
