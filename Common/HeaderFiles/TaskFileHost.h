@@ -38,8 +38,9 @@ public:
     // The name the node is to carry so that no other connected channel
     // carries it (an empty name gets a free one).
     virtual wxString MakeChannelNameUnique(CChannelNode* node, const wxString& name) = 0;
-    // A name that no connected channel carries.
-    virtual wxString GetFreeChannelName() = 0;
+    // A name that no connected channel carries and that is none of the
+    // reserved names (compared without regard to case).
+    virtual wxString GetFreeChannelName(const wxArrayString& reserved) = 0;
     // The channel assignment was read: the sensor symbols of the status bar
     // and the zeroing menu are rebuilt.
     virtual void ChannelAssignmentLoaded() = 0;

@@ -49,6 +49,22 @@ void StoreChannelName(CChannelNode& node, const wxString& name)
     node.Settings.ChannelName.Set(node.GetName().ToAscii());
 }
 
+wxArrayString NamesOf(const std::vector<const CChannelNode*>& nodes)
+{
+    wxArrayString names;
+    for (const CChannelNode* node : nodes)
+        names.Add(node->GetName());
+    return names;
+}
+
+// Whether one of the nodes, other than this one, carries its name.
+bool IsNameGivenToAnother(const std::vector<const CChannelNode*>& nodes, const CChannelNode& node)
+{
+    const wxString name = node.GetName();
+    return std::any_of(nodes.begin(), nodes.end(), [&](const CChannelNode* other)
+                       { return other != &node && other->GetName().CmpNoCase(name) == 0; });
+}
+
 constexpr std::initializer_list<int> ConnectionTypes = {SENSOR_CONNECTION_DRIVER, SENSOR_CONNECTION_VISA_USB,
                                                          SENSOR_CONNECTION_VISA_LAN};
 } // namespace
@@ -112,7 +128,7 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         if (!node)
             continue;
         wxString name = TaskChannelName(ReadTextElement(sensor, "ChannelName", std::string()));
-        node->SetName(name.empty() ? host.GetFreeChannelName() : name);
+        node->SetName(name.empty() ? host.GetFreeChannelName(NamesOf(named)) : name);
         if (std::find(named.begin(), named.end(), node) == named.end())
             named.push_back(node);
     }
@@ -146,11 +162,22 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         node->SetHasSettings(node->IsConnected());
     }
 
+    // A connected sensor the file does not name keeps its name, unless the
+    // file gives that name to another sensor, connected or not: then it
+    // takes a name the file gives none. Those keeping theirs go first, so
+    // that no free name is one of theirs.
+    std::vector<CChannelNode*> yielding;
     for (CChannelNode* node = list->GetFirstConnectedNode(); node; node = node->GetNextConnectedNode())
     {
-        if (node->Settings.ChannelName.IsEmpty())
+        if (!node->Settings.ChannelName.IsEmpty())
+            continue;
+        if (IsNameGivenToAnother(named, *node))
+            yielding.push_back(node);
+        else
             StoreChannelName(*node, host.MakeChannelNameUnique(node, node->GetName()));
     }
+    for (CChannelNode* node : yielding)
+        StoreChannelName(*node, host.GetFreeChannelName(NamesOf(named)));
     m_absentSensors.clear();
     for (const CChannelNode* node : named)
     {

@@ -89,7 +89,10 @@ public:
     {
         return MakeChannelNameUniqueAmong(channels.GetFirstConnectedNode(), node, name);
     }
-    wxString GetFreeChannelName() override { return FindFreeChannelName(channels.GetFirstConnectedNode()); }
+    wxString GetFreeChannelName(const wxArrayString& reserved) override
+    {
+        return FindFreeChannelName(channels.GetFirstConnectedNode(), reserved);
+    }
     void ChannelAssignmentLoaded() override { Log("channels loaded"); }
     CGlobalConfig* GetGlobalConfig() override { return &config; }
     void SetMasterTriggerChannel(const wxString& name) override { config.SetText(name); }

@@ -93,6 +93,16 @@ TEST(ChannelNamesTest, FreeNameIsTheFirstTableNameNoConnectedChannelCarriesIgnor
     }
 }
 
+TEST(ChannelNamesTest, FreeNameIsNoneOfTheReservedNames)
+{
+    // A task file gives "b" and "C" to sensors that are not connected.
+    CNamedChannels channels({wxS("A"), wxS("-B")});
+    wxArrayString reserved;
+    reserved.Add(wxS("b"));
+    reserved.Add(wxS("C"));
+    EXPECT_EQ(FindFreeChannelName(channels.First(), reserved), wxString(wxS("D")));
+}
+
 TEST(ChannelNamesTest, UniqueNameKeepsANameOnlyItsNodeCarriesFirst)
 {
     CNamedChannels channels({wxS("a"), wxS("A"), wxS("B"), wxS("B"), wxS("")});

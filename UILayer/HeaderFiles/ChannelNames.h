@@ -7,6 +7,7 @@
 // merger does, the task loader on the GUI thread).
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class CChannelNode;
@@ -16,9 +17,10 @@ constexpr int CHANNEL_NAME_COUNT = 256;
 // Name index 0 to 255 of the table.
 const wxString& GetChannelNameTableEntry(int index);
 
-// The first table name that no channel carries, compared without regard to
-// case. Ends the program (fatal error 12008) when all are taken.
-wxString FindFreeChannelName(CChannelNode* firstChannel);
+// The first table name that no channel carries and that is none of the
+// reserved names, compared without regard to case. Ends the program (fatal
+// error 12008) when all are taken.
+wxString FindFreeChannelName(CChannelNode* firstChannel, const wxArrayString& reserved = wxArrayString());
 
 // The name the node is to carry: an empty name gets a free one; a name whose
 // first carrier (compared exactly) is another channel gets a free one; any

@@ -45,11 +45,11 @@ const wxString& GetChannelNameTableEntry(int index)
     return NameTable()[static_cast<size_t>(index)];
 }
 
-wxString FindFreeChannelName(CChannelNode* firstChannel)
+wxString FindFreeChannelName(CChannelNode* firstChannel, const wxArrayString& reserved)
 {
     for (const wxString& name : NameTable())
     {
-        if (!IsNameTaken(firstChannel, name))
+        if (!IsNameTaken(firstChannel, name) && reserved.Index(name, false) == wxNOT_FOUND)
             return name;
     }
     FatalError(FATAL_ERROR_NO_FREE_CHANNEL_NAME);

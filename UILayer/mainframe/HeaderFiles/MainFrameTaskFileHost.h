@@ -21,7 +21,7 @@ public:
 
     CChannelList* GetTaskChannelList() override;
     wxString MakeChannelNameUnique(CChannelNode* node, const wxString& name) override;
-    wxString GetFreeChannelName() override;
+    wxString GetFreeChannelName(const wxArrayString& reserved) override;
     void ChannelAssignmentLoaded() override;
 
     CGlobalConfig* GetGlobalConfig() override;

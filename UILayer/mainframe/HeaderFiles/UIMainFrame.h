@@ -231,7 +231,7 @@ public:
     virtual void ShowSensorError(int32_t sensorHandle, uint32_t errorCode);
 
     // Channel names (see ChannelNames.h).
-    wxString GetFreeChannelName();
+    wxString GetFreeChannelName(const wxArrayString& reserved);
     wxString MakeChannelNameUnique(CChannelNode* node, const wxString& name) override;
 
     // IChannelManagerHost

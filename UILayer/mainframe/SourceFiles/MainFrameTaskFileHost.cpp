@@ -20,9 +20,9 @@ wxString CMainFrameTaskFileHost::MakeChannelNameUnique(CChannelNode* node, const
     return m_frame.MakeChannelNameUnique(node, name);
 }
 
-wxString CMainFrameTaskFileHost::GetFreeChannelName()
+wxString CMainFrameTaskFileHost::GetFreeChannelName(const wxArrayString& reserved)
 {
-    return m_frame.GetFreeChannelName();
+    return m_frame.GetFreeChannelName(reserved);
 }
 
 void CMainFrameTaskFileHost::ChannelAssignmentLoaded()

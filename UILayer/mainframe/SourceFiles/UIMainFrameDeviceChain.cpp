@@ -69,9 +69,9 @@ CChannelNode* CUIMainFrame::GetFirstChannelNode(CLLChannelManager* manager)
     return used ? used->GetFirstChannelNode() : nullptr;
 }
 
-wxString CUIMainFrame::GetFreeChannelName()
+wxString CUIMainFrame::GetFreeChannelName(const wxArrayString& reserved)
 {
-    return FindFreeChannelName(GetFirstChannelNode());
+    return FindFreeChannelName(GetFirstChannelNode(), reserved);
 }
 
 wxString CUIMainFrame::MakeChannelNameUnique(CChannelNode* node, const wxString& name)
