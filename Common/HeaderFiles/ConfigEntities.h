@@ -42,6 +42,10 @@ public:
     int GetMeasurandIndex() const;
     // "av", "rd" or "pk"; any other measurand "av".
     wxString GetMeasurandAbbreviation() const;
+    // Binds the feed to the channel ("None" frees it). A binding other than
+    // the one it has makes the feed the user's own: the kept keys of an
+    // absent sensor go, and a save writes the feed as it stands.
+    void Rebind(const wxString& channel);
 
     bool View = false;
     // Channel that feeds this entity; empty or "None" when free.
@@ -50,9 +54,14 @@ public:
     wxString Measurand;
     // For a free feed that a task file bound to a sensor not connected at
     // the load: the file's keys of the feed, which a save writes back while
-    // the feed stays free.
+    // the feed stays free and nobody bound it since (Rebind).
     CAbsentSensorKeys AbsentSensorKeys;
 };
+
+// A dialog's copy of a feed replaced the feed's record, whose channel was
+// the one given: the kept keys of an absent sensor stay only with a feed
+// still bound as before (see CUIBaseConfigDlgEntity::Rebind).
+void DropKeptKeysIfRebound(const wxString& channelBefore, CUIBaseConfigDlgEntity& feed);
 
 class CUIBaseMathDlgEntity
 {

@@ -33,6 +33,19 @@ void CUIBaseConfigDlgEntity::Reset()
     AbsentSensorKeys.Clear();
 }
 
+void CUIBaseConfigDlgEntity::Rebind(const wxString& channel)
+{
+    if (channel != SelectedChannel)
+        AbsentSensorKeys.Clear();
+    SelectedChannel = channel;
+}
+
+void DropKeptKeysIfRebound(const wxString& channelBefore, CUIBaseConfigDlgEntity& feed)
+{
+    if (feed.SelectedChannel != channelBefore)
+        feed.AbsentSensorKeys.Clear();
+}
+
 bool CUIBaseConfigDlgEntity::SetMeasurand(const wxString& measurand)
 {
     if (measurand == PeakText || measurand == RandomText || measurand == AverageText)

@@ -58,7 +58,7 @@ void NumericalEntitySet::ApplyMeasEntities(const CUIContinuousNumericalMeasDlgEn
             const CUIContinuousNumericalMeasDlgEntity& source = sources[i];
             CUIContinuousNumericalMeasDlgEntity& target = MeasEntities[i];
             target.View = source.View;
-            target.SelectedChannel = source.SelectedChannel;
+            target.Rebind(source.SelectedChannel);
             target.SetMeasurand(source.Measurand);
             target.RelativeChecked = source.RelativeChecked;
             target.AbsUnit = source.AbsUnit;

@@ -88,6 +88,8 @@ void CUIStatisticalFrame::UpdateMeasConfigGlobalEntity(wxCommandEvent&)
         return;
     CUIStatisticMeasEntityContainer applied;
     m_measDialog->GetMeasContainer(applied);
+    for (int i = 0; i < StatisticChannelCount; ++i)
+        DropKeptKeysIfRebound(m_entity.Meas.ChannelEntities[i].SelectedChannel, applied.ChannelEntities[i]);
     RestartChangedChannels(m_entity.Meas, applied, true);
     const CUIStatisticMeasEntityContainer previous = m_entity.Meas;
     {

@@ -338,6 +338,7 @@ void CUITimeSlotFrame::OnMeasDialogApply(wxCommandEvent&)
         OnMeasChannelChanged(oldChannel, false);
     const wxString oldSlots = m_measEntity.ActiveTS;
     dialog->GetMeasEntity(m_measEntity);
+    DropKeptKeysIfRebound(oldChannel, m_measEntity);
     // A list the dialog could not check keeps the list in force.
     TakeSlotList(oldSlots);
     m_measEntity.ClampToSlotCount(GetGlobalTimeSlotCount());

@@ -420,7 +420,7 @@ void CUITraceFrame::SetTraceSensorName(int trace, const wxString& name)
         return;
     CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::SetTraceSensorName", __LINE__);
     m_traceSensorNames[trace] = name;
-    m_pEntitySet->Entities.TraceEntities[trace].SelectedChannel = name;
+    m_pEntitySet->Entities.TraceEntities[trace].Rebind(name);
 }
 
 void CUITraceFrame::SetMathState(int state)

@@ -347,7 +347,7 @@ void TraceEntitySet::AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)
             record.AveragingEnabled = copy.AveragingEnabled;
             record.AveragingCount = copy.AveragingCount;
             record.AveragingCountUser = copy.AveragingCountUser;
-            record.SelectedChannel = copy.SelectedChannel;
+            record.Rebind(copy.SelectedChannel);
             record.MaxHold = copy.MaxHold;
             record.GatedAvg = copy.GatedAvg;
             record.GatedPeak = copy.GatedPeak;

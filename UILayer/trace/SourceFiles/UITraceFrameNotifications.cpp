@@ -247,7 +247,7 @@ void CUITraceFrame::UnbindTrace(int trace)
         CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UnbindTrace", __LINE__);
         m_traceSensorNames[trace] = NoneText;
         CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
-        entity.SelectedChannel = NoneText;
+        entity.Rebind(NoneText);
         entity.IsSelected = false;
         entity.View = false;
         entity.Pulse = false;
