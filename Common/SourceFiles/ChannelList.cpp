@@ -56,8 +56,9 @@ CChannelNode* CChannelList::FindOrAddNode(const CSensorIdentification& identific
     }
 
     CChannelNode* node = nullptr;
-    const auto takenOut = std::find_if(m_takenOut.begin(), m_takenOut.end(),
-                                       [&](const CChannelNode* known) { return SameSensor(*known, identification); });
+    const auto takenOut =
+        std::find_if(m_takenOut.begin(), m_takenOut.end(),
+                     [&](const CChannelNode* known) { return SameSensor(*known, identification); });
     if (takenOut != m_takenOut.end())
     {
         node = *takenOut;

@@ -61,7 +61,8 @@ wxArrayString NamesOf(const std::vector<const CChannelNode*>& nodes)
 bool IsNameGivenToAnother(const std::vector<const CChannelNode*>& nodes, const CChannelNode& node)
 {
     const wxString name = node.GetName();
-    return std::any_of(nodes.begin(), nodes.end(), [&](const CChannelNode* other)
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [&](const CChannelNode* other)
                        { return other != &node && other->GetName().CmpNoCase(name) == 0; });
 }
 

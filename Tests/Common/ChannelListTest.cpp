@@ -58,7 +58,8 @@ TEST(ChannelListTest, AbsentNodesTakenOutAreWalkedPastAndComeBackWhenNamedAgain)
     CChannelNode* kept = list.FindOrAddNode(Identification("KYL-18P", "3"));
     CChannelNode* last = list.AddOrMarkPresent(Identification("KYL-18P", "4"));
     absent->SetName(wxS("B"));
-    auto walk = [&list] {
+    auto walk = [&list]
+    {
         std::vector<CChannelNode*> nodes;
         for (CChannelNode* node = list.GetFirstNode(); node; node = node->GetNext())
             nodes.push_back(node);

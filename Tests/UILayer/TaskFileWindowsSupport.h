@@ -77,7 +77,8 @@ public:
         }
         text.erase(text.find("<CRC>"));
         char crc[16];
-        std::snprintf(crc, sizeof(crc), "%10lu", static_cast<unsigned long>(ComputeCRC32(text.data(), text.size())));
+        std::snprintf(crc, sizeof(crc), "%10lu",
+                      static_cast<unsigned long>(ComputeCRC32(text.data(), text.size())));
         text += std::string("<CRC>") + crc + "</CRC>\n";
         const wxString copy = m_folder.FileName(name);
         wxFile file(copy, wxFile::write);

@@ -97,7 +97,8 @@ protected:
     void SetUp() override
     {
         CLanSensorsTest::SetUp();
-        ASSERT_TRUE(StartLanSensor("127.0.0.2", {"--serial", "300001", "--signal", "pulse=0 off=none noise=none"}));
+        ASSERT_TRUE(
+            StartLanSensor("127.0.0.2", {"--serial", "300001", "--signal", "pulse=0 off=none noise=none"}));
         BuildFrameWithSensors("KYL-18P:100001 pulse=-20 off=none noise=none\n"
                               "KYL-18P:100002 pulse=-10 off=none noise=none\n",
                               3);
@@ -150,8 +151,9 @@ TEST_P(AbsentSensorNamesTest, EveryMeasurementStaysOnItsOwnSensorUnderANameOfIts
     // "B" and "C" of the copy are sensors that are not there.
     const std::string b = before.at(wxS("B"));
     const std::string c = before.at(wxS("C"));
-    const wxString copy = m_files.EditedCopy(saved, "t1-copy.tsk", {{b, b.substr(0, 5) + "9"}, {c, c.substr(0, 5) + "9"}},
-                                             GetParam().AssignmentOnly);
+    const wxString copy =
+        m_files.EditedCopy(saved, "t1-copy.tsk", {{b, b.substr(0, 5) + "9"}, {c, c.substr(0, 5) + "9"}},
+                           GetParam().AssignmentOnly);
     m_files.Load(*m_frame, copy);
     const std::set<wxString> absent = AbsentNames();
     ASSERT_EQ(absent, (std::set<wxString>{wxS("B"), wxS("C")}));
@@ -180,8 +182,9 @@ TEST_P(AbsentSensorNamesTest, EveryMeasurementStaysOnItsOwnSensorUnderANameOfIts
     for (int trace = 1; trace < 3; ++trace)
     {
         const wxString name = window->GetTraceSensorName(trace);
-        const bool connected = std::any_of(after.begin(), after.end(),
-                                           [&](const auto& channel) { return channel.second == fileSerials[trace]; });
+        const bool connected =
+            std::any_of(after.begin(), after.end(),
+                        [&](const auto& channel) { return channel.second == fileSerials[trace]; });
         if (!connected)
         {
             EXPECT_EQ(name, wxS("None")) << trace;
@@ -191,12 +194,14 @@ TEST_P(AbsentSensorNamesTest, EveryMeasurementStaysOnItsOwnSensorUnderANameOfIts
         ASSERT_EQ(after.count(name), 1u) << trace << " " << name;
         EXPECT_EQ(after.at(name), fileSerials[trace]) << trace;
         EXPECT_EQ(absent.count(name), 0u) << trace << " " << name;
-        EXPECT_TRUE(WaitUntil([&] { return display->GetIntakeBlockCount(trace) >= start[trace] + 3; }, LONG_WAIT))
+        EXPECT_TRUE(
+            WaitUntil([&] { return display->GetIntakeBlockCount(trace) >= start[trace] + 3; }, LONG_WAIT))
             << trace;
     }
 
     // Saved: five sensors, each once, each under a name of its own.
-    const std::vector<SFileSensor> written = FileSensors(CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "t2.tsk")));
+    const std::vector<SFileSensor> written =
+        FileSensors(CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "t2.tsk")));
     EXPECT_EQ(written.size(), 5u);
     std::set<std::string> names;
     std::set<std::string> serials;
@@ -210,4 +215,5 @@ TEST_P(AbsentSensorNamesTest, EveryMeasurementStaysOnItsOwnSensorUnderANameOfIts
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, AbsentSensorNamesTest, testing::ValuesIn(EDITED_COPIES),
-                         [](const testing::TestParamInfo<SEditedCopy>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<SEditedCopy>& info)
+                         { return std::string(info.param.Name); });

@@ -67,8 +67,8 @@ protected:
     std::vector<SRecordedBox> BoxesSince(size_t first) const
     {
         const std::vector<SRecordedBox> boxes = m_boxes.Boxes();
-        return std::vector<SRecordedBox>(boxes.begin() + static_cast<std::ptrdiff_t>(std::min(first, boxes.size())),
-                                         boxes.end());
+        return std::vector<SRecordedBox>(
+            boxes.begin() + static_cast<std::ptrdiff_t>(std::min(first, boxes.size())), boxes.end());
     }
 };
 } // namespace HvTest

@@ -76,7 +76,8 @@ protected:
     }
 };
 
-class TaskFileAbsentSensorsTest : public CAbsentSensorsCaseTest, public testing::WithParamInterface<SAbsentCase>
+class TaskFileAbsentSensorsTest : public CAbsentSensorsCaseTest,
+                                  public testing::WithParamInterface<SAbsentCase>
 {
 };
 using TaskFileAbsentSensorsLoadTest = CAbsentSensorsCaseTest;

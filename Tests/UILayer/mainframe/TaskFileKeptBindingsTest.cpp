@@ -48,19 +48,22 @@ const SMeasDialog TRACE_DIALOG = {
     false,
     wxID_OK,
     4,
-    [](wxWindow* window, int trace) { return static_cast<CUITraceFrame*>(window)->GetTraceRecord(trace).SelectedChannel; }};
+    [](wxWindow* window, int trace)
+    { return static_cast<CUITraceFrame*>(window)->GetTraceRecord(trace).SelectedChannel; }};
 
 const SMeasDialog CONTINUOUS_DIALOG = {
     CUIContinuousNumericalFrame::ID_MEAS_BUTTON,
-    [](wxWindow* window) -> wxWindow* {
-        return static_cast<CUIContinuousNumericalFrame*>(window)->GetMeasConfigDialog();
-    },
+    [](wxWindow* window) -> wxWindow*
+    { return static_cast<CUIContinuousNumericalFrame*>(window)->GetMeasConfigDialog(); },
     [](int measurement) { return CUIContinuousNumericalMeasurementConfigDlg::ID_CHANNEL - measurement; },
     true,
     wxID_OK,
     4,
-    [](wxWindow* window, int measurement) {
-        return static_cast<CUIContinuousNumericalFrame*>(window)->GetNumericMeasEntity(measurement).SelectedChannel;
+    [](wxWindow* window, int measurement)
+    {
+        return static_cast<CUIContinuousNumericalFrame*>(window)
+            ->GetNumericMeasEntity(measurement)
+            .SelectedChannel;
     }};
 
 const SMeasDialog TIMESLOT_DIALOG = {
@@ -70,17 +73,23 @@ const SMeasDialog TIMESLOT_DIALOG = {
     false,
     CTimeslotMeasConfigDlg::ID_OK,
     1,
-    [](wxWindow* window, int) { return static_cast<CUITimeSlotFrame*>(window)->GetMeasConfig().SelectedChannel; }};
+    [](wxWindow* window, int)
+    { return static_cast<CUITimeSlotFrame*>(window)->GetMeasConfig().SelectedChannel; }};
 
 const SMeasDialog STATISTICS_DIALOG = {
     HvZOR::ID_STAT_MEAS_BUTTON,
-    [](wxWindow* window) -> wxWindow* { return static_cast<HvZOR::CUIStatisticalFrame*>(window)->GetMeasDialog(); },
+    [](wxWindow* window) -> wxWindow*
+    { return static_cast<HvZOR::CUIStatisticalFrame*>(window)->GetMeasDialog(); },
     [](int slot) { return HvZOR::ID_STATCFG_CHANNEL_FIRST + slot; },
     false,
     5100,
     4,
-    [](wxWindow* window, int slot) {
-        return static_cast<HvZOR::CUIStatisticalFrame*>(window)->GetStatisticEntity().Meas.ChannelEntities[slot].SelectedChannel;
+    [](wxWindow* window, int slot)
+    {
+        return static_cast<HvZOR::CUIStatisticalFrame*>(window)
+            ->GetStatisticEntity()
+            .Meas.ChannelEntities[slot]
+            .SelectedChannel;
     }};
 
 enum class EFreed
@@ -111,7 +120,8 @@ void PrintTo(const SKeptCase& keptCase, std::ostream* out)
 }
 
 const SKeptCase KEPT_CASES[] = {
-    {"TraceFreedByTheUser", ID_MENU_TRACE_WINDOW, &TRACE_DIALOG, 1, "100002", "A", "100001", EFreed::ByTheUser},
+    {"TraceFreedByTheUser", ID_MENU_TRACE_WINDOW, &TRACE_DIALOG, 1, "100002", "A", "100001",
+     EFreed::ByTheUser},
     {"TraceFreedByUnplugging", ID_MENU_TRACE_WINDOW, &TRACE_DIALOG, 1, "100002", "A", "100001",
      EFreed::ByUnplugging},
     {"ContinuousFreedByTheUser", ID_MENU_CONTINUOUS_WINDOW, &CONTINUOUS_DIALOG, 1, "100002", "A", "100001",
@@ -206,4 +216,5 @@ TEST_P(TaskFileKeptBindingsTest, AMeasurementTheUserBoundIsWrittenAsItStands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TaskFileKeptBindingsTest, testing::ValuesIn(KEPT_CASES),
-                         [](const testing::TestParamInfo<SKeptCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<SKeptCase>& info)
+                         { return std::string(info.param.Name); });
