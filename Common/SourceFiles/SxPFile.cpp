@@ -189,7 +189,7 @@ bool ParseDataLine(SText line, int valuesPerRow, CSxPFileData& row)
     const size_t needed = 1 + static_cast<size_t>(valuesPerRow);
     if (SplitTokens(line, tokens, needed) != needed)
         return false;
-    double numbers[1 + CSxPFile::MaxValuesPerRow];
+    double numbers[1 + CSxPFile::MaxValuesPerRow] = {};
     for (size_t t = 0; t < needed; ++t)
     {
         if (!StartsLikeNumber(tokens[t]))
