@@ -6,6 +6,12 @@
 // changed afterwards, so any number of channels may read it at once. Only
 // its file stamp, which the change watcher keeps up to date, changes later;
 // it has a lock of its own.
+//
+// A two-port file's rows go up in frequency; a row whose frequency falls
+// below the one before it starts the file's noise block (rows of five
+// numbers: frequency, minimum noise figure, optimum source reflection as
+// magnitude and angle, effective noise resistance), which is checked but
+// not kept. Other files may list their rows in any order.
 #pragma once
 
 #include "CorrectionFiles.h"

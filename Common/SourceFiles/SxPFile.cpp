@@ -181,6 +181,43 @@ bool ParseOptionLine(SText line, SOptionLine& option)
     return true;
 }
 
+// A finite number in the token, when it starts like one.
+bool ReadFiniteNumber(SText token, double& number)
+{
+    if (!StartsLikeNumber(token))
+        return false;
+    number = ParseNumber(token);
+    return std::isfinite(number);
+}
+
+// The leading number of a data line: its frequency as written.
+bool ReadRowFrequency(SText line, double& frequency)
+{
+    SText token;
+    return SplitTokens(line, &token, 1) == 1 && ReadFiniteNumber(token, frequency);
+}
+
+// A row of a two-port file's noise block: frequency, minimum noise figure,
+// the magnitude and angle of the optimum source reflection and the
+// effective noise resistance, and nothing else but a comment.
+bool IsNoiseRow(SText line)
+{
+    const char* comment = static_cast<const char*>(std::memchr(line.begin, '!', line.length));
+    if (comment)
+        line.length = static_cast<size_t>(comment - line.begin);
+    constexpr size_t kNoiseValues = 5;
+    SText tokens[kNoiseValues + 1];
+    if (SplitTokens(line, tokens, kNoiseValues + 1) != kNoiseValues)
+        return false;
+    double number = 0.0;
+    for (size_t t = 0; t < kNoiseValues; ++t)
+    {
+        if (!ReadFiniteNumber(tokens[t], number))
+            return false;
+    }
+    return true;
+}
+
 // The frequency and the values a row needs, when the line has them and each
 // starts like a number and reads as a finite one.
 bool ParseDataLine(SText line, int valuesPerRow, CSxPFileData& row)
@@ -192,10 +229,7 @@ bool ParseDataLine(SText line, int valuesPerRow, CSxPFileData& row)
     double numbers[1 + CSxPFile::MaxValuesPerRow] = {};
     for (size_t t = 0; t < needed; ++t)
     {
-        if (!StartsLikeNumber(tokens[t]))
-            return false;
-        numbers[t] = ParseNumber(tokens[t]);
-        if (!std::isfinite(numbers[t]))
+        if (!ReadFiniteNumber(tokens[t], numbers[t]))
             return false;
     }
     row = CSxPFileData();
@@ -243,6 +277,11 @@ EFileKind KindOfName(const wxString& fileName)
     if (extension == wxT("txt"))
         return EFileKind::OffsetTable;
     return EFileKind::Unknown;
+}
+
+bool IsTwoPortName(const wxString& fileName)
+{
+    return wxFileName(fileName).GetExt().Lower() == wxT("s2p");
 }
 
 // UTF-16 and UTF-32 files (known by their byte-order mark) become UTF-8;
@@ -355,6 +394,12 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
         return SXP_ERROR_MEMORY;
     }
 
+    // A two-port file may end with a noise block, which starts at the first
+    // row whose frequency lies below the row before it: its rows are not
+    // S-parameters, but each must still be a row of five numbers.
+    const bool twoPort = touchstone && IsTwoPortName(m_fileName);
+    bool inNoiseBlock = false;
+
     int lineNumber = 0;
     size_t position = 0;
     while (position < content.size())
@@ -374,6 +419,16 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
         {
             if (touchstone && ParseOptionLine(line, option))
                 ++m_optionLineCount;
+            continue;
+        }
+        double frequency = 0.0;
+        if (twoPort && !inNoiseBlock && !m_rows.empty() && ReadRowFrequency(line, frequency) &&
+            frequency < m_rows.back().frequency)
+            inNoiseBlock = true;
+        if (inNoiseBlock)
+        {
+            if (!IsNoiseRow(line))
+                return SXP_ERROR_SYNTAX_BASE + lineNumber;
             continue;
         }
         CSxPFileData row;
@@ -399,8 +454,9 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
         if (!ConvertRow(m_rows[r], m_valuesPerRow, m_frequencyMultiplier, m_dataFormat))
             return SXP_ERROR_SYNTAX_BASE + rowLines[r];
     }
-    // The look-ups need ascending frequencies; rows of one frequency keep
-    // their order.
+    // The look-ups need ascending frequencies (a one-port file or a table
+    // may list its rows in any order); rows of one frequency keep their
+    // order.
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [](const CSxPFileData& a, const CSxPFileData& b) { return a.frequency < b.frequency; });
     return 0;

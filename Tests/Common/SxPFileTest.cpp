@@ -1,4 +1,5 @@
 #include "SxPFile.h"
+#include "TwoPortOffset.h"
 
 #include "TempFolder.h"
 #include "WithoutPermissionOverride.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -291,6 +293,64 @@ TEST(SxPFileTest, RowsOfOneFrequencyKeepTheirOrder)
     EXPECT_EQ(file.InterpolateAt(150), 2.5);
     // A frequency that compares with nothing still ends the search.
     EXPECT_GE(file.FindRow(std::nan("")), 0);
+}
+
+// A two-port file may end with a noise block: it starts where the frequency
+// falls below the row before it, and its rows (frequency, minimum noise
+// figure, optimum source reflection, noise resistance) are no S-parameters.
+TEST(SxPFileTest, ATwoPortFilesNoiseBlockIsNoSParameterRow)
+{
+    const std::string option = "# GHZ S DB R 50\n";
+    const std::string network = "1 -20 10 -3 20 -40 30 -25 40\n"
+                                "2 -21 11 -5 21 -41 31 -26 41\n";
+    const std::string noise = "! noise parameters\n"
+                              "1 2.5 0.5 45 0.2\n"
+                              "1.5 2.7 0.6 50 0.25 ! 1.5 GHz\n";
+    // Every use of the file: gamma, offset and all four pairs.
+    for (int valuesPerRow : {2, CTwoPortOffset::ValuesPerRow, 8})
+    {
+        SCOPED_TRACE(valuesPerRow);
+        auto file = std::make_shared<CSxPFile>(valuesPerRow, wxT("amplifier.s2p"));
+        const std::string content = option + network + noise;
+        ASSERT_EQ(file->Load(content.data(), content.size()), 0);
+        ASSERT_EQ(file->GetRowCount(), 2);
+        EXPECT_EQ(file->GetRows()[0].frequency, 1e9);
+        EXPECT_EQ(file->GetRows()[1].frequency, 2e9);
+        if (valuesPerRow == CTwoPortOffset::ValuesPerRow)
+        {
+            const CTwoPortOffset offset(file);
+            EXPECT_NEAR(offset.InterpolateAt(1e9), 3.0, 1e-9);
+            EXPECT_NEAR(offset.InterpolateAt(1.5e9), 4.0, 1e-9);
+        }
+    }
+
+    struct SNoiseCase
+    {
+        const char* what;
+        const char* name;
+        std::string content;
+        int expectedCode;
+        int rows;
+    };
+    const std::vector<SNoiseCase> cases = {
+        {"noise row of four numbers", "a.s2p", option + network + "1 2.5 0.5 45\n", SXP_ERROR_SYNTAX_BASE + 4, 0},
+        {"noise row of six numbers", "a.s2p", option + network + "1 2.5 0.5 45 0.2 7\n", SXP_ERROR_SYNTAX_BASE + 4,
+         0},
+        {"noise row with a word", "a.s2p", option + network + "1 2.5 low 45 0.2\n", SXP_ERROR_SYNTAX_BASE + 4, 0},
+        {"network row after the noise block started", "a.s2p",
+         option + network + "1 2.5 0.5 45 0.2\n3 -20 0 -3 0 -40 0 -25 0\n", SXP_ERROR_SYNTAX_BASE + 5, 0},
+        {"option line after the noise block", "a.s2p", network + noise + option, 0, 2},
+        {"rows of one frequency start no noise block", "a.s2p", option + network + "2 -22 0 -7 0 -40 0 -25 0\n", 0,
+         3},
+        {"a one-port file has no noise block", "a.s1p", "# GHZ S DB R 50\n2 -20 10 -3 0\n1 -21 11 -3 0\n", 0, 2},
+    };
+    for (const SNoiseCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CSxPFile file(CTwoPortOffset::ValuesPerRow, wxString::FromUTF8(c.name));
+        EXPECT_EQ(file.Load(c.content.data(), c.content.size()), c.expectedCode);
+        EXPECT_EQ(file.GetRowCount(), c.rows);
+    }
 }
 
 TEST(SxPFileTest, CrLfWithByteOrderMarkAndDecimalCommas)

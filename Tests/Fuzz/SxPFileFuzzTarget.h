@@ -1,11 +1,12 @@
 // One input of the correction file fuzzer: read as an S-parameter file of
-// each extension and as an offset table, for one and two values per row. A
-// load must end with one of its results; what it keeps must be rows in
-// ascending order of finite numbers that every look-up can use. Shared by
-// the libFuzzer target and the corpus replay test.
+// each extension and as an offset table, for each number of values per row
+// the program reads. A load must end with one of its results; what it keeps
+// must be rows in ascending order of finite numbers that every look-up can
+// use. Shared by the libFuzzer target and the corpus replay test.
 #pragma once
 
 #include "SxPFile.h"
+#include "TwoPortOffset.h"
 
 #include <cmath>
 #include <cstddef>
@@ -13,9 +14,9 @@
 #include <cstdlib>
 
 // The names a correction file is read under, and the values per row its
-// users ask for.
+// users ask for (an offset, a reflection, a two-port file's S11 and S21).
 inline const char* const kSxPFuzzNames[] = {"input.s1p", "input.S2P", "input.txt"};
-inline const int kSxPFuzzValuesPerRow[] = {1, 2};
+inline const int kSxPFuzzValuesPerRow[] = {1, 2, CTwoPortOffset::ValuesPerRow};
 
 inline bool IsSxPLoadResult(int code, size_t size)
 {
