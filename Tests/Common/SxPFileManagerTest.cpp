@@ -123,7 +123,9 @@ TEST_F(SxPFileManagerTest, UnloadDropsTheEntrySoTheNextLoadReadsTheNewRows)
 
 // An offset compensates the path: a two-port file gives -S21 in dB whatever
 // its number format, an offset table its values as written, and a one-port
-// file, which holds no transmission, is refused as an offset file.
+// file, which holds no transmission, is refused as an offset file. The
+// two-port files are not symmetric (S12 and S22 differ from S21 and S11), so
+// a reader that took the wrong pair gives another offset.
 TEST_F(SxPFileManagerTest, AnOffsetFileGivesTheOffsetThatCompensatesThePath)
 {
     const double sixDb = 20.0 * std::log10(2.0);
@@ -133,10 +135,10 @@ TEST_F(SxPFileManagerTest, AnOffsetFileGivesTheOffsetThatCompensatesThePath)
         const char* content;
         double offset;
     } cases[] = {
-        {"db.s2p", "# GHz S DB R 50\n1 -20 0 -3 0 -3 0 -20 0\n", 3.0},
-        {"ma.s2p", "# GHz S MA R 50\n1 0.1 0 0.5 45 0.5 45 0.1 0\n", sixDb},
-        // Only the imaginary part of S21 is not 0.
-        {"ri.s2p", "# GHz S RI R 50\n1 0.1 0 0 -0.5 0 -0.5 0.1 0\n", sixDb},
+        {"db.s2p", "# GHz S DB R 50\n1 -20 0 -3 0 -30 0 -14 0\n", 3.0},
+        {"ma.s2p", "# GHz S MA R 50\n1 0.1 0 0.5 45 0.05 45 0.2 0\n", sixDb},
+        // Only the imaginary part of S21 (and of S12) is not 0.
+        {"ri.s2p", "# GHz S RI R 50\n1 0.1 0 0 -0.5 0 -0.05 0.2 0\n", sixDb},
         {"table.txt", "1e9 -3\n", -3.0},
     };
     for (const auto& c : cases)
@@ -151,7 +153,7 @@ TEST_F(SxPFileManagerTest, AnOffsetFileGivesTheOffsetThatCompensatesThePath)
     // Between rows the offsets in dB are interpolated; beyond them the
     // nearest holds.
     const wxString twoRows =
-        m_folder.Write("rows.s2p", "# GHz S DB R 50\n1 -20 0 -3 0 -3 0 -20 0\n2 -20 0 -5 0 -5 0 -20 0\n");
+        m_folder.Write("rows.s2p", "# GHz S DB R 50\n1 -20 0 -3 0 -30 0 -14 0\n2 -20 0 -5 0 -35 0 -14 0\n");
     const auto rows = m_manager.LoadFile(twoRows, CORRECTION_FILE_OFFSET);
     ASSERT_TRUE(rows);
     EXPECT_NEAR(rows->InterpolateAt(1.5e9), 4.0, 1e-9);

@@ -122,14 +122,15 @@ protected:
 } // namespace
 
 // good.s2p: at 1 GHz S11 = -20 dB, S21 = -3 dB. The offset is +3 dB (the
-// sensor adds it to what it measures), not S11 taken as a number.
+// sensor adds it to what it measures), not S11 taken as a number, nor the
+// reverse path's S12 (-30 dB) or S22.
 TEST_F(TouchstoneOffsetTest, ATwoPortFileSendsMinusS21AndBothSensorsReadThePathsInput)
 {
     CTempFolder folder;
     const wxString file = folder.Write("good.s2p", "# GHz S DB R 50\n"
-                                                   "0.5 -20 0 -3 0 -3 0 -20 0\n"
-                                                   "1 -20 0 -3 0 -3 0 -20 0\n"
-                                                   "2 -20 0 -3 0 -3 0 -20 0\n");
+                                                   "0.5 -20 0 -3 0 -30 0 -14 0\n"
+                                                   "1 -20 0 -3 0 -30 0 -14 0\n"
+                                                   "2 -20 0 -3 0 -30 0 -14 0\n");
     UseOffsetFileOnEveryChannel(file);
     CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
     ASSERT_NE(window, nullptr);

@@ -26,6 +26,9 @@ struct SSetUp
     // last opened.
     int Active;
     bool Tiled;
+    // The children of the file's window node: the window count, the active
+    // window's number where its tab is not the last, and one per window.
+    size_t Blocks;
 };
 
 void PrintTo(const SSetUp& setUp, std::ostream* out)
@@ -37,30 +40,30 @@ const SSetUp SET_UPS[] = {
     {"TraceAndNumericWindows",
      {ID_MENU_TRACE_WINDOW, ID_MENU_CONTINUOUS_WINDOW, ID_MENU_BURST_AVERAGE_WINDOW, ID_MENU_GATED_WINDOW},
      -1,
-     false},
+     false,
+     5},
     {"TimeSlotStatisticsAndTraceTiledTheFirstActive",
      {ID_MENU_TIMESLOT_WINDOW, ID_MENU_STATISTICS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_CONTINUOUS_WINDOW},
      0,
-     true},
+     true,
+     6},
     {"AWindowInTheMiddleActive",
      {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_TIMESLOT_WINDOW},
      1,
-     false},
+     false,
+     5},
 };
 
 class TaskFileRoundTripTest : public CTaskFileWindowsTest
 {
 protected:
-    // Saves the set-up, opens the file and saves it again: the second file
-    // must be the first to the byte.
-    void SaveOpenAndSaveAgain(size_t windows)
+    // Saves the set-up, opens the file and saves it again: the first file
+    // has the blocks expected, and the second is the first to the byte.
+    void SaveOpenAndSaveAgain(size_t windows, size_t blocks)
     {
         const wxString first = m_files.SaveAs(*m_frame, "first.tsk");
         const std::string saved = CTaskFileWindows::Bytes(first);
-        // The window count, the active window's number where its tab is not
-        // the last, the windows.
-        const size_t activeNumber = saved.find("<ActiveMeasWindow>") != std::string::npos ? 1 : 0;
-        EXPECT_EQ(windows + 1 + activeNumber, CTaskFileWindows::Blocks(first).size());
+        EXPECT_EQ(blocks, CTaskFileWindows::Blocks(first).size());
         m_files.Load(*m_frame, first);
         EXPECT_EQ(windows, m_frame->GetMeasWindowCount());
         const std::string again = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "second.tsk"));
@@ -105,7 +108,7 @@ TEST_P(TaskFileRoundTripOfWindowsTest, AFileOpenedAndSavedUnchangedIsTheSameFile
         Activate(m_frame->GetMeasWindowRecord(static_cast<size_t>(setUp.Active))->GetWindow());
     if (setUp.Tiled)
         Command(ID_MENU_WINDOW_TILE);
-    SaveOpenAndSaveAgain(setUp.Windows.size());
+    SaveOpenAndSaveAgain(setUp.Windows.size(), setUp.Blocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(SetUps, TaskFileRoundTripOfWindowsTest, testing::ValuesIn(SET_UPS),
@@ -132,7 +135,8 @@ TEST_F(TaskFileRoundTripTest, AuxNamesComeBackAsTheUserChoseThemAndAreWrittenAsR
     window->GetEntitySet()->ApplyMeasEntities(measurements);
     window->GetEntitySet()->ApplyMathEntities(maths);
 
-    SaveOpenAndSaveAgain(1);
+    // The window count and the window: the only window is the last tab.
+    SaveOpenAndSaveAgain(1, 2);
     window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
     ASSERT_NE(window, nullptr);
     // The load shows a slot switched off as empty; it stays off in the file.
@@ -141,7 +145,7 @@ TEST_F(TaskFileRoundTripTest, AuxNamesComeBackAsTheUserChoseThemAndAreWrittenAsR
     EXPECT_EQ(wxS("Freq (Feed 1)"), window->GetNumericMathEntity(0).FirstAux);
     EXPECT_EQ(wxS("Freq (Feed 2)"), window->GetNumericMathEntity(0).SecondAux);
     // Once more: the slot switched off does not come back as the default.
-    SaveOpenAndSaveAgain(1);
+    SaveOpenAndSaveAgain(1, 2);
     window = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(wxString(), window->GetNumericMeasEntity(0).FirstAux);
