@@ -38,7 +38,7 @@ public:
     virtual ~ICorrectionFileManager() = default;
 
     // The data of the file, loading it when it is not loaded yet; null when
-    // it cannot be loaded.
+    // it cannot be loaded, after telling the user the file and why.
     virtual std::shared_ptr<const ICorrectionFileData> LoadFile(const wxString& path, int kind) = 0;
     // Drops the loaded file of that path; false when none is loaded.
     virtual bool UnloadFile(const wxString& path) = 0;

@@ -7,6 +7,7 @@
 
 #include "../TaskFileWindowsSupport.h"
 #include "GlobalFrequencyGuard.h"
+#include "SxPFile.h"
 #include "TempFolder.h"
 #include "UIChannelSettingsDlg.h"
 
@@ -130,6 +131,41 @@ TEST_F(ChannelSettingsCorrectionFilesTest, AFrequencyOutsideTheFileHoldsTheNeare
     EXPECT_NEAR(OffsetOf("A"), 2.0, 1e-9);
     Open();
     EXPECT_EQ(OffsetState(0), wxS(""));
+}
+
+// A file the reader refuses is told once, by the reader, with the file and
+// the reason; the channel keeps its offset.
+TEST_F(ChannelSettingsCorrectionFilesTest, ARefusedOffsetFileIsToldOnceWithItsReason)
+{
+    CTempFolder folder;
+    const struct
+    {
+        const char* name;
+        const char* content;
+        int error;
+    } files[] = {
+        {"one-port.s1p", "# MHZ S MA R 50\n100 0.5 30\n", SXP_ERROR_ONE_PORT_OFFSET},
+        {"broken.txt", "1e9 1\n2e9\n", SXP_ERROR_SYNTAX_BASE + 2},
+    };
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        const wxString path = folder.Write(file.name, file.content);
+        const size_t before = m_boxes.Boxes().size();
+        Open();
+        UseFile(0, path);
+        Click(m_dialog, wxID_OK);
+        DispatchPendingEvents();
+        std::vector<SRecordedBox> boxes = m_boxes.Boxes();
+        boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(before));
+        wxString told;
+        for (const SRecordedBox& box : boxes)
+            told += box.caption + wxS(": ") + box.text + wxS("\n");
+        ASSERT_EQ(boxes.size(), 1u) << told;
+        EXPECT_EQ(boxes[0].caption, wxS("Error"));
+        EXPECT_EQ(boxes[0].text, SxPLoadErrorText(file.error, path));
+        EXPECT_EQ(OffsetOf("A"), 0.0);
+    }
 }
 
 // A task file names an offset file that is gone: one message names the

@@ -145,7 +145,8 @@ TEST(ChannelSettingsFiles, ACorrectionFileIsCheckedForPathExistenceAndContent)
     EXPECT_EQ(CheckCorrectionFile(wxEmptyString, CORRECTION_FILE_OFFSET), CORRECTION_FILE_EMPTY_PATH);
     EXPECT_EQ(CheckCorrectionFile(missing, CORRECTION_FILE_OFFSET), CORRECTION_FILE_MISSING);
     EXPECT_EQ(CheckCorrectionFile(folder.FileName(""), CORRECTION_FILE_GAMMA), CORRECTION_FILE_FOLDER);
-    EXPECT_EQ(CheckCorrectionFile(broken, CORRECTION_FILE_OFFSET), CORRECTION_FILE_INVALID);
+    // The manager names the file and the broken line itself.
+    EXPECT_EQ(CheckCorrectionFile(broken, CORRECTION_FILE_OFFSET), CORRECTION_FILE_REFUSED);
     EXPECT_EQ(CheckCorrectionFile(table, CORRECTION_FILE_OFFSET), CORRECTION_FILE_OK);
     EXPECT_EQ(files.Manager.GetLoadedFileCount(), 1);
 
@@ -155,6 +156,7 @@ TEST(ChannelSettingsFiles, ACorrectionFileIsCheckedForPathExistenceAndContent)
     EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_INVALID, broken),
               wxS("Invalid file:\n") + broken + wxS("\n"));
     EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_FOLDER, wxS("/data")), wxS("Folder, not a file:\n/data\n"));
+    EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_REFUSED, broken), wxString());
 }
 
 TEST(ChannelSettingsPlan, APageIsSentInTheFixedOrderAndAnUnchangedOffsetSendsNo8076)

@@ -40,11 +40,16 @@ enum ECorrectionFileCheck
     CORRECTION_FILE_OK = 0,
     CORRECTION_FILE_EMPTY_PATH,
     CORRECTION_FILE_MISSING,
+    // Not loaded, and nobody has said why (no correction file manager).
     CORRECTION_FILE_INVALID,
     // The path names a folder.
-    CORRECTION_FILE_FOLDER
+    CORRECTION_FILE_FOLDER,
+    // The correction file manager refused the file and has told the user
+    // why (a one-port file as offset file, a syntax error in a line ...).
+    CORRECTION_FILE_REFUSED
 };
-// The message for a failed check ("No file given\n" ...); empty for OK.
+// The message for a failed check ("No file given\n" ...); empty for OK and
+// for a refusal already told.
 wxString CorrectionFileCheckMessage(ECorrectionFileCheck check, const wxString& path);
 // What a page shows of a correction file's state: "Correction off: file not
 // found" and the like; empty for a file in use or none.

@@ -2,6 +2,7 @@
 
 #include "ChannelNode.h"
 #include "ChannelSettingIds.h"
+#include "CorrectionFiles.h"
 #include "SxPFile.h"
 #include "ValueEntry.h"
 
@@ -93,7 +94,9 @@ ECorrectionFileCheck CheckCorrectionFile(const wxString& path, int kind)
         record.LocalAttFilePath = path;
         loaded = record.LoadFile();
     }
-    return loaded ? CORRECTION_FILE_OK : CORRECTION_FILE_INVALID;
+    if (loaded)
+        return CORRECTION_FILE_OK;
+    return GetCorrectionFileManager() ? CORRECTION_FILE_REFUSED : CORRECTION_FILE_INVALID;
 }
 
 namespace

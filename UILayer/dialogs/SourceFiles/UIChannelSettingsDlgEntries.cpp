@@ -307,8 +307,10 @@ bool CUIChannelSettingsDlg::ValidateCorrectionFile(int page, bool gamma, bool re
         m_book->ChangeSelection(static_cast<size_t>(page));
         ReadPage(page);
     }
-    ShowMessageBoxEx(CorrectionFileCheckMessage(check, path), gamma ? wxS("Gamma Correction") : wxS("Offset"),
-                     wxOK | wxICON_ERROR, this);
+    // A file the manager refused was named with the reason already.
+    const wxString message = CorrectionFileCheckMessage(check, path);
+    if (!message.empty())
+        ShowMessageBoxEx(message, gamma ? wxS("Gamma Correction") : wxS("Offset"), wxOK | wxICON_ERROR, this);
     return false;
 }
 
