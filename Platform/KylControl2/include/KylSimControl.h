@@ -6,8 +6,10 @@
  * semicolons or blanks), or "@path" naming a file with one sensor per line:
  *     KYL-18P:100001 firmware=15.12.0 pulse=-10 off=none noise=-50 period=1e-3 duty=0.25
  * (powers in dBm, "none" for no power; further keys: seed=N, inuse=1,
- * unplugged=1, holdopen=1) and lines "seed=N" and "speedup=X" for the whole bench.
- * Without HVKYL_SIM there are two trace-capable family-P sensors. */
+ * unplugged=1, holdopen=1) and lines "seed=N" and "speedup=X" for the whole bench;
+ * the same lines may stand in HVKYL_SIM itself, separated by line breaks.
+ * Without HVKYL_SIM there are two trace-capable family-P sensors; a text
+ * that cannot be read gives none, and standard error says where and why. */
 #ifndef KYLSIMCONTROL_H
 #define KYLSIMCONTROL_H
 
@@ -29,7 +31,8 @@ typedef struct KylSimSignal
 /* Closes the driver when it is open and rebuilds the bench from a
  * configuration in the HVKYL_SIM syntax (several lines: the file form);
  * null reads HVKYL_SIM again. Returns 0, or KYL_STATUS_INVALID_PARAMETER
- * for a configuration it cannot read (the bench is then empty). */
+ * for a configuration it cannot read (the bench is then empty, and standard
+ * error says why). */
 KYL_API KylStatus KylSimReset(const char* configuration);
 
 /* Attaches a sensor (a new one, or again one that was unplugged, which then

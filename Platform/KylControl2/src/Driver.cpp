@@ -15,13 +15,35 @@ CDriver& CDriver::Instance()
 
 void CDriver::EnsureBench()
 {
-    if (m_benchBuilt)
-        return;
-    BenchConfiguration configuration = DefaultBenchConfiguration();
+    if (!m_benchBuilt)
+        BuildBenchFromEnvironment();
+}
+
+bool CDriver::BuildBenchFromEnvironment()
+{
     const char* text = std::getenv("HVKYL_SIM");
-    if (text && *text && !ParseBenchConfiguration(text, configuration))
-        configuration = BenchConfiguration(); // unreadable: no sensors, rather than guessed ones
-    BuildBench(configuration);
+    if (!text || !*text)
+    {
+        BuildBench(DefaultBenchConfiguration());
+        return true;
+    }
+    return BuildBenchFromText("HVKYL_SIM", text);
+}
+
+bool CDriver::BuildBenchFromText(const char* source, const std::string& text)
+{
+    BenchConfiguration configuration;
+    std::string reason;
+    if (ParseBenchConfiguration(text, configuration, &reason))
+    {
+        BuildBench(configuration);
+        return true;
+    }
+    // Unreadable: no sensors rather than guessed ones, and said where the
+    // tests and the program both see it.
+    std::fputs(UnreadableBenchText(source, reason).c_str(), stderr);
+    BuildBench(BenchConfiguration());
+    return false;
 }
 
 void CDriver::BuildBench(const BenchConfiguration& configuration)
@@ -291,19 +313,9 @@ KylStatus CDriver::Reset(const char* configurationText)
         CloseLocked(lock);
     m_benchBuilt = false;
     m_closesDuringOpens = 0;
-    if (!configurationText)
-    {
-        EnsureBench();
-        return KYL_SUCCESS;
-    }
-    BenchConfiguration configuration;
-    if (!ParseBenchConfiguration(configurationText, configuration))
-    {
-        BuildBench(BenchConfiguration());
-        return KYL_STATUS_INVALID_PARAMETER;
-    }
-    BuildBench(configuration);
-    return KYL_SUCCESS;
+    const bool read = configurationText ? BuildBenchFromText("The bench of KylSimReset", configurationText)
+                                        : BuildBenchFromEnvironment();
+    return read ? KYL_SUCCESS : KYL_STATUS_INVALID_PARAMETER;
 }
 
 KylStatus CDriver::Plug(const std::string& type, const std::string& serial)

@@ -77,6 +77,11 @@ public:
 private:
     CDriver() = default;
     void EnsureBench();
+    // The bench of HVKYL_SIM (the default bench without it), or of a text;
+    // false, with no sensors and a message on standard error, for a text
+    // that cannot be read.
+    bool BuildBenchFromEnvironment();
+    bool BuildBenchFromText(const char* source, const std::string& text);
     void BuildBench(const BenchConfiguration& configuration);
     std::shared_ptr<CSimDevice> FindDevice(const std::string& serial) const;
     void NotifyDeviceChange();

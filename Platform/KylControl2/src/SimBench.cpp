@@ -32,8 +32,22 @@ bool ParseDevice(const std::string& entry, DeviceConfiguration& device)
         return false;
     device.type = entry.substr(0, colon);
     device.serial = entry.substr(colon + 1);
-    return device.type.find_first_of(" \t") == std::string::npos &&
-           device.serial.find_first_of(" \t:") == std::string::npos;
+    // A separator or a key inside the entry is a text written in another form.
+    const char* const notInNames = " \t:=;,";
+    return device.type.find_first_of(notInNames) == std::string::npos &&
+           device.serial.find_first_of(notInNames) == std::string::npos;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+bool Refuse(std::string* error, const std::string& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
 }
 
 bool ApplyDeviceKey(const std::string& key, const std::string& value, DeviceConfiguration& device)
@@ -59,42 +73,45 @@ bool ApplyDeviceKey(const std::string& key, const std::string& value, DeviceConf
     return true;
 }
 
-bool ParseFileForm(const std::string& text, BenchConfiguration& configuration)
+bool ParseFileForm(const std::string& text, BenchConfiguration& configuration, std::string* error)
 {
     std::istringstream lines(text);
     std::string line;
+    int lineNumber = 0;
     while (std::getline(lines, line))
     {
+        ++lineNumber;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
         line = Trim(line);
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream words(line);
         std::string first;
         words >> first;
+        // "seed=N" or "speedup=X"; a word with a colon names a sensor.
         const std::size_t equals = first.find('=');
-        if (equals != std::string::npos)
+        if (equals != std::string::npos && first.find(':') == std::string::npos)
         {
             double number = 0.0;
             const std::string key = first.substr(0, equals);
-            if (!ParseNumber(first.substr(equals + 1), number))
-                return false;
-            if (key == "seed" && number >= 0.0)
+            const bool read = ParseNumber(first.substr(equals + 1), number);
+            if (read && key == "seed" && number >= 0.0)
                 configuration.seed = static_cast<std::uint64_t>(number);
-            else if (key == "speedup" && number > 0.0)
+            else if (read && key == "speedup" && number > 0.0)
                 configuration.speedUp = number;
             else
-                return false;
+                return Refuse(error, where + Quoted(first) + " is no seed=N or speedup=X of the bench");
             continue;
         }
         DeviceConfiguration device;
         if (!ParseDevice(first, device))
-            return false;
+            return Refuse(error, where + Quoted(first) + " is no sensor (type:serial)");
         std::string pair;
         while (words >> pair)
         {
             const std::size_t at = pair.find('=');
             if (at == std::string::npos || !ApplyDeviceKey(pair.substr(0, at), pair.substr(at + 1), device))
-                return false;
+                return Refuse(error, where + Quoted(pair) + " is no key=value a sensor takes");
         }
         configuration.devices.push_back(device);
     }
@@ -114,21 +131,26 @@ BenchConfiguration DefaultBenchConfiguration()
     return configuration;
 }
 
-bool ParseBenchConfiguration(const std::string& raw, BenchConfiguration& configuration)
+bool ParseBenchConfiguration(const std::string& raw, BenchConfiguration& configuration, std::string* error)
 {
     configuration = BenchConfiguration();
     const std::string text = Trim(raw);
     if (!text.empty() && text[0] == '@')
     {
-        std::ifstream file(Trim(text.substr(1)));
+        const std::string path = Trim(text.substr(1));
+        std::ifstream file(path);
         if (!file)
-            return false;
+            return Refuse(error, "the file " + Quoted(path) + " cannot be read");
         std::stringstream content;
         content << file.rdbuf();
-        return ParseFileForm(content.str(), configuration);
+        if (ParseFileForm(content.str(), configuration, error))
+            return true;
+        if (error)
+            *error = Quoted(path) + ", " + *error;
+        return false;
     }
     if (text.find('\n') != std::string::npos || text.find('=') != std::string::npos)
-        return ParseFileForm(text, configuration);
+        return ParseFileForm(text, configuration, error);
     std::string entries = text;
     for (char& c : entries)
         if (c == ',' || c == ';')
@@ -139,10 +161,20 @@ bool ParseBenchConfiguration(const std::string& raw, BenchConfiguration& configu
     {
         DeviceConfiguration device;
         if (!ParseDevice(entry, device))
-            return false;
+            return Refuse(error, Quoted(entry) + " is no sensor (type:serial)");
         configuration.devices.push_back(device);
     }
     return true;
+}
+
+std::string UnreadableBenchText(const std::string& source, const std::string& reason)
+{
+    return source + " cannot be read (" + reason +
+           "); the simulator has no sensors.\n"
+           "Give sensors as type:serial separated by blanks, commas or semicolons "
+           "(\"KYL-18P:100001,KYL-18P:100002\"), or one sensor a line with its keys, lines "
+           "separated by line breaks (\"KYL-18P:100001 pulse=-10 duty=0.5\"), or \"@file\" "
+           "naming a file of such lines.\n";
 }
 
 std::uint64_t SeedOfSerial(std::uint64_t benchSeed, const std::string& serial)

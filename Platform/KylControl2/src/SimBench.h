@@ -35,8 +35,14 @@ struct BenchConfiguration
 };
 
 // Reads the HVKYL_SIM syntax: a list of "type:serial", "@file", or the
-// file form itself (several lines). False when the text cannot be read.
-bool ParseBenchConfiguration(const std::string& text, BenchConfiguration& configuration);
+// file form itself (several lines). False when the text cannot be read;
+// error (when given) then says where and why ("line 2: ...").
+bool ParseBenchConfiguration(const std::string& text, BenchConfiguration& configuration,
+                             std::string* error = nullptr);
+// What the simulator tells on standard error about a text of the source
+// ("HVKYL_SIM") it cannot read: the reason, that it has no sensors then,
+// and the forms it reads.
+std::string UnreadableBenchText(const std::string& source, const std::string& reason);
 BenchConfiguration DefaultBenchConfiguration();
 
 // One simulated sensor. The model is guarded by modelMutex; the flags by the

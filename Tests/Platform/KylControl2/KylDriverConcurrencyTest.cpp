@@ -549,6 +549,59 @@ TEST_F(KylDriverTest, BenchComesFromTheEnvironment)
     unsetenv("HVKYL_SIM");
 }
 
+// A text the simulator cannot read gives no sensors, and standard error
+// says where and why and which forms it reads, for the program and the
+// tests alike: a readable text says nothing there.
+TEST_F(KylDriverTest, AnUnreadableBenchIsToldOnStandardErrorAndHasNoSensors)
+{
+    const struct
+    {
+        const char* text;
+        const char* reason;
+    } unreadable[] = {
+        {"KYL-18P:100001 pulse=-10; KYL-18P:100002 pulse=-20", "line 1: \"pulse=-10;\" is no key=value a sensor takes"},
+        {"KYL-18P:100001;pulse=-10;duty=0.5", "line 1: \"KYL-18P:100001;pulse=-10;duty=0.5\" is no sensor (type:serial)"},
+        {"KYL-18P:100001 colour=red", "line 1: \"colour=red\" is no key=value a sensor takes"},
+        {"speedup=0\nKYL-18P:100001", "line 1: \"speedup=0\" is no seed=N or speedup=X of the bench"},
+        {"KYL-18P:100001\nKYL-18P", "line 2: \"KYL-18P\" is no sensor (type:serial)"},
+        {"KYL-18P, 100002", "\"KYL-18P\" is no sensor (type:serial)"},
+        {"@/nonexistent/bench.txt", "the file \"/nonexistent/bench.txt\" cannot be read"},
+    };
+    for (const auto& c : unreadable)
+    {
+        SCOPED_TRACE(c.text);
+        KylCloseDriver();
+        setenv("HVKYL_SIM", c.text, 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(KylSimReset(nullptr), KYL_STATUS_INVALID_PARAMETER);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.rfind(std::string("HVKYL_SIM cannot be read (") + c.reason +
+                                 "); the simulator has no sensors.\n",
+                             0),
+                  0u)
+            << told;
+        EXPECT_NE(told.find("\"KYL-18P:100001 pulse=-10 duty=0.5\""), std::string::npos) << told;
+        ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);
+        EXPECT_TRUE(DeviceList().empty());
+    }
+
+    KylCloseDriver();
+    setenv("HVKYL_SIM", "KYL-18P:100001 pulse=-10\nKYL-18P:100002 duty=0.5", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(KylSimReset(nullptr), KYL_SUCCESS);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(KylOpenDriver(), KYL_SUCCESS);
+    EXPECT_EQ(DeviceList().size(), 2u);
+    unsetenv("HVKYL_SIM");
+
+    // A test's own text is told the same way.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(KylSimReset("KYL-18P:100001 pulse=loud"), KYL_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind(
+                  "The bench of KylSimReset cannot be read (line 1: \"pulse=loud\" is no key=value", 0),
+              0u);
+}
+
 TEST_F(KylDriverTest, ResultGettersCheckTheirArgumentsThenTheCurrentSlotThenItsType)
 {
     float reals[3] = {};
