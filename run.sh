@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# Builds the program optimised (build/release) and starts it with the
-# simulated power sensors: two by default, or those that HVKYL_SIM names.
-# Installs the packages that are missing first (as root; with sudo
-# otherwise). Arguments are handed to the program as they were given (a
-# task file to open, relative to the folder run.sh was started from).
+# Builds the program optimised (build/release), with our VISA library and
+# the simulated LAN sensor hvkylsim, and starts it with the simulated power
+# sensors: two by default, or those that HVKYL_SIM names. Installs the
+# packages that are missing first (as root; with sudo otherwise). Arguments
+# are handed to the program as they were given (a task file to open,
+# relative to the folder run.sh was started from).
 #
+# Each step is told in one line; the output of installing, configuring and
+# building goes to a log file that the line names, and a step that fails
+# shows the end of its log and ends run.sh with the step's exit code.
 # Nothing is installed or built when nothing changed: the packages are
-# asked for in one query, and the build runs only when a file of the clone
-# is newer than the program.
+# asked for in one query, and the build runs only when a file the build
+# reads (tools/changed-sources.sh) is newer than the last build.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-program="$here/build/release/bin/hvmeva"
+build="$here/build/release"
+program="$build/bin/hvmeva"
+targets=(hvmeva hvkylsim HvVisa32)
+built_files=("$program" "$build/bin/hvkylsim" "$build/bin/libHvVisa32.so")
+# Made when a build starts, renamed to stamp when it succeeded: a file
+# changed while the build ran still counts as changed next time.
+stamp="$build/run.sh.stamp"
 
 say() { echo "run.sh: $*"; }
+step() { bash "$here/tools/logged-step.sh" "run.sh: $1" "$2" "${@:3}"; }
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display found (DISPLAY is not set)." >&2
@@ -25,30 +36,33 @@ mapfile -t packages < <(sed -n '/^packages=(/,/^)/{/^packages=(/d;/^)/d;p}' "$he
   tr -s ' ' '\n' | sed '/^$/d')
 installed=$(dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -c "install ok installed" || true)
 if [ "$installed" -ne "${#packages[@]}" ]; then
-  say "installing the missing packages"
-  bash "$here/tools/install-dependencies.sh"
+  step "installing the $((${#packages[@]} - installed)) missing packages" "$here/build/packages.log" \
+    bash "$here/tools/install-dependencies.sh"
 else
   say "packages: all ${#packages[@]} installed"
 fi
 
-# Any file of the clone (build folders and version control aside) newer
-# than the program, or a file added or removed (its folder is newer).
-changed=""
-if [ -x "$program" ]; then
-  changed=$(find "$here" \( -path "$here/build" -o -path "$here/build-*" -o -path "$here/.git" \) -prune -o \
-    -newer "$program" -print -quit)
-else
-  changed="(no program built yet)"
+# Why to build, if at all.
+reason=""
+for file in "$stamp" "${built_files[@]}"; do
+  [ -e "$file" ] || reason="${file#"$here"/} missing"
+done
+[ -e "$program" ] || reason="nothing built yet"
+if [ -z "$reason" ]; then
+  changed=$(bash "$here/tools/changed-sources.sh" "$here" "$stamp")
+  [ -z "$changed" ] || reason="$changed changed"
 fi
-if [ -n "$changed" ]; then
-  say "building build/release (changed: ${changed#"$here"/})"
-  if [ ! -f "$here/build/release/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$here/build/release" -DCMAKE_BUILD_TYPE=Release -DHVMEVA_SANITIZE= \
-      -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF >/dev/null
+if [ -n "$reason" ]; then
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    step "configuring build/release" "$build/configure.log" \
+      cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHVMEVA_SANITIZE= \
+      -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF
   fi
-  cmake --build "$here/build/release" --parallel "$(nproc)" --target hvmeva
-  # The link may leave the program as it was: mark it as built now.
-  touch "$program"
+  mkdir -p "$build"
+  touch "$stamp.next"
+  step "building build/release ($reason)" "$build/build.log" \
+    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+  mv "$stamp.next" "$stamp"
 else
   say "build/release is up to date"
 fi

@@ -1,69 +1,152 @@
 #!/usr/bin/env bash
-# run.sh started from another folder, in a copy of the clone whose program,
-# package query and build tool are stand-ins that tell what they were given:
-# the task file argument reaches the program as the user wrote it, relative
-# to the user's folder; nothing is installed or built when nothing changed,
-# and each step is told in one line.
+# run.sh in a copy of the clone whose program, package query and build tool
+# are stand-ins that tell what they were given, started from another folder:
+# - the task file argument reaches the program as the user wrote it,
+#   relative to the user's folder;
+# - nothing is installed or built when nothing the build reads changed (a
+#   PDF printed into the clone, a changed test), and the build runs when a
+#   source changed or a file was added to or removed from a source folder;
+# - each step is told in one line, the build's output goes to a log that
+#   line names, and on a terminal the line shows the build's progress;
+# - a failed build shows the end of its log and the log's path, and run.sh
+#   ends with the build's exit code without starting the program.
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 clone="$scratch/clone with blank"
+build="$clone/build/release"
 user_folder="$scratch/user"
 stand_ins="$scratch/bin"
-mkdir -p "$clone/tools" "$clone/build/release/bin" "$user_folder" "$stand_ins"
+mkdir -p "$clone/tools" "$clone/UILayer/SourceFiles" "$clone/Tests" "$build/bin" "$user_folder" "$stand_ins"
 cp "$source_dir/run.sh" "$clone/"
-cp "$source_dir/tools/install-dependencies.sh" "$clone/tools/"
+cp "$source_dir"/tools/{install-dependencies,changed-sources,logged-step}.sh "$clone/tools/"
 echo "project(x)" >"$clone/CMakeLists.txt"
+echo "// a source" >"$clone/UILayer/SourceFiles/Window.cpp"
+echo "// a test" >"$clone/Tests/WindowTest.cpp"
 
-cat >"$clone/build/release/bin/hvmeva" <<'PROGRAM'
+cat >"$build/bin/hvmeva" <<'PROGRAM'
 #!/usr/bin/env bash
 echo "program in $(pwd) with [$*]"
 PROGRAM
+touch "$build/bin/hvkylsim" "$build/bin/libHvVisa32.so" "$build/CMakeCache.txt"
 cat >"$stand_ins/dpkg-query" <<'QUERY'
 #!/usr/bin/env bash
 for argument in "$@"; do case "$argument" in -*) ;; *) echo "install ok installed" ;; esac; done
 QUERY
+# A build of 400 steps, as make tells them; CMAKE_EXIT makes it fail.
 cat >"$stand_ins/cmake" <<'CMAKE'
 #!/usr/bin/env bash
 echo "cmake $*" >>"$(dirname "$0")/cmake.log"
+if [ "$1" = "--build" ]; then
+  for step in $(seq 1 400); do echo "[$((step / 4))%] Building CXX object step$step.o"; done
+fi
+if [ -n "${CMAKE_EXIT:-}" ]; then
+  echo "Window.cpp:12: error: expected ';'" >&2
+  exit "$CMAKE_EXIT"
+fi
+exit 0
 CMAKE
-chmod +x "$clone/build/release/bin/hvmeva" "$stand_ins/dpkg-query" "$stand_ins/cmake"
-touch -d '1 hour ago' "$clone/run.sh" "$clone/tools/install-dependencies.sh" "$clone/CMakeLists.txt" \
-  "$clone/tools" "$clone"
+chmod +x "$build/bin/hvmeva" "$stand_ins/dpkg-query" "$stand_ins/cmake"
+# Everything as of an hour ago, built since.
+find "$clone" -exec touch -d '1 hour ago' {} +
+touch "$build/run.sh.stamp"
+
 failures=0
+fail() {
+  echo "FAILED: $1"
+  failures=$((failures + 1))
+}
 expect() {
-  if ! grep -qF -- "$2" <<<"$1"; then
-    echo "FAILED: expected \"$2\" in:"
-    echo "$1"
-    failures=$((failures + 1))
-  fi
+  grep -qF -- "$2" <<<"$1" || fail "expected \"$2\" in:"$'\n'"$1"
+}
+expect_lines() {
+  [ "$(wc -l <<<"$1")" -eq "$2" ] || fail "expected $2 lines in:"$'\n'"$1"
+}
+# run.sh from the user's folder with the stand-ins; output in $output, the
+# build tool's calls in $built.
+run() {
+  rm -f "$stand_ins/cmake.log"
+  set +e
+  output=$(cd "$user_folder" && PATH="$stand_ins:$PATH" DISPLAY=:0 "$clone/run.sh" "$@" 2>&1)
+  status=$?
+  set -e
+  built=$(cat "$stand_ins/cmake.log" 2>/dev/null || true)
+}
+expect_no_build() {
+  expect "$output" "run.sh: build/release is up to date"
+  [ -z "$built" ] || fail "$1: the build ran: $built"
 }
 
 # Nothing changed: straight to the program, in the user's folder.
-cd "$user_folder"
 start=$(date +%s%N)
-output=$(PATH="$stand_ins:$PATH" DISPLAY=:0 "$clone/run.sh" task.tsk "two words" 2>&1)
+run task.tsk "two words"
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 expect "$output" "run.sh: packages: all"
-expect "$output" "run.sh: build/release is up to date"
-expect "$output" "run.sh: starting $clone/build/release/bin/hvmeva task.tsk two words"
+expect_no_build "nothing changed"
+expect "$output" "run.sh: starting $build/bin/hvmeva task.tsk two words"
 expect "$output" "program in $user_folder with [task.tsk two words]"
-if [ -e "$stand_ins/cmake.log" ]; then
-  echo "FAILED: the build ran although nothing changed: $(cat "$stand_ins/cmake.log")"
-  failures=$((failures + 1))
-fi
 if [ "$elapsed_ms" -ge 5000 ]; then
-  echo "FAILED: run.sh took $elapsed_ms ms to start an up-to-date program"
-  failures=$((failures + 1))
+  fail "run.sh took $elapsed_ms ms to start an up-to-date program"
 fi
 
-# A changed source: the build runs, in the clone's build folder.
-echo "// changed" >>"$clone/CMakeLists.txt"
-output=$(PATH="$stand_ins:$PATH" DISPLAY=:0 "$clone/run.sh" 2>&1)
-expect "$output" "run.sh: building build/release (changed: CMakeLists.txt)"
-expect "$(cat "$stand_ins/cmake.log" 2>/dev/null)" "cmake --build $clone/build/release"
-expect "$output" "program in $user_folder with []"
+# Files the build does not read: a PDF printed into the clone, a test.
+echo "%PDF-1.5" >"$clone/output.pdf"
+echo "// changed" >>"$clone/Tests/WindowTest.cpp"
+run
+expect_no_build "a PDF in the clone and a changed test"
 
-[ "$failures" -eq 0 ] && echo "run.sh from another folder: passed"
+# A changed source: the build runs in the clone's build folder, for the
+# program, our VISA library and the LAN sensor, in one line of its own.
+echo "// changed" >>"$clone/UILayer/SourceFiles/Window.cpp"
+run
+expect "$built" "cmake --build $build --parallel"
+expect "$built" "--target hvmeva hvkylsim HvVisa32"
+expect "$output" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed) (output in $build/build.log)"
+expect_lines "$output" 4
+expect "$(cat "$build/build.log")" "[100%] Building CXX object step400.o"
+expect "$output" "program in $user_folder with []"
+run
+expect_no_build "after the build"
+
+# A source file added, then removed: its folder changed.
+touch -d '1 hour ago' "$clone/UILayer/SourceFiles/Window.cpp"
+echo "// new" >"$clone/UILayer/SourceFiles/Added.cpp"
+run
+expect "$output" "run.sh: building build/release (UILayer/SourceFiles"
+rm "$clone/UILayer/SourceFiles/Added.cpp"
+run
+expect "$output" "run.sh: building build/release (UILayer/SourceFiles changed)"
+
+# No build folder yet: the configure step is told as it starts.
+rm "$build/CMakeCache.txt" "$build/bin/hvkylsim"
+run
+expect "$built" "cmake -S $clone -B $build -DCMAKE_BUILD_TYPE=Release"
+expect "$output" "run.sh: configuring build/release (output in $build/configure.log)"
+expect "$output" "run.sh: building build/release (build/release/bin/hvkylsim missing)"
+expect_lines "$output" 5
+touch "$build/CMakeCache.txt" "$build/bin/hvkylsim"
+
+# On a terminal the build's line shows its progress, rewritten in place.
+echo "// changed" >>"$clone/UILayer/SourceFiles/Window.cpp"
+terminal=$(cd "$user_folder" && PATH="$stand_ins:$PATH" DISPLAY=:0 script -qec "'$clone/run.sh'" /dev/null)
+expect "$terminal" $'\r\033[Krun.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): 50%'
+expect "$terminal" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): done (output in $build/build.log)"
+[ "$(grep -c "Building CXX" <<<"$terminal")" -eq 0 ] || fail "the build's own lines reached the terminal"
+
+# A failed build: the end of its log, the log's path, the build's exit code,
+# and no program.
+echo "// broken" >>"$clone/UILayer/SourceFiles/Window.cpp"
+CMAKE_EXIT=3 run
+[ "$status" -eq 3 ] || fail "run.sh ended with $status after a build that ended with 3"
+expect "$output" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): failed with exit code 3"
+expect "$output" "    Window.cpp:12: error: expected ';'"
+expect "$output" "The whole output is in $build/build.log"
+if grep -qF "program in" <<<"$output"; then
+  fail "the program started after a failed build"
+fi
+run
+expect "$output" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed)"
+
+[ "$failures" -eq 0 ] && echo "run.sh: passed"
 exit "$failures"
