@@ -15,6 +15,7 @@ mkdir -p "$(dirname "$log")"
 if [ -t 1 ]; then
   printf '%s' "$text"
   "$@" 2>&1 | {
+    shown=""
     while IFS= read -r line; do
       printf '%s\n' "$line" >&3
       # Make's "[ 42%] ..." or Ninja's "[17/412] ...".
@@ -25,7 +26,9 @@ if [ -t 1 ]; then
       else
         continue
       fi
+      [ "$progress" = "$shown" ] && continue
       printf '\r\033[K%s: %s' "$text" "$progress"
+      shown="$progress"
     done
   } 3>"$log"
   status=${PIPESTATUS[0]}
