@@ -15,20 +15,22 @@ mkdir -p "$(dirname "$log")"
 if [ -t 1 ]; then
   printf '%s' "$text"
   "$@" 2>&1 | {
-    shown=""
+    # The line only goes forward: a build of several targets starts the
+    # percentage again for each small one after the program.
+    shown=-1
     while IFS= read -r line; do
       printf '%s\n' "$line" >&3
       # Make's "[ 42%] ..." or Ninja's "[17/412] ...".
       if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
-        progress="${BASH_REMATCH[1]}%"
+        progress=$((10#${BASH_REMATCH[1]}))
       elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] && [ "${BASH_REMATCH[2]}" -gt 0 ]; then
-        progress="$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))%"
+        progress=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
       else
         continue
       fi
-      [ "$progress" = "$shown" ] && continue
-      printf '\r\033[K%s: %s' "$text" "$progress"
-      shown="$progress"
+      [ "$progress" -gt "$shown" ] || continue
+      printf '\r\033[K%s: %s%%' "$text" "$progress"
+      shown=$progress
     done
   } 3>"$log"
   status=${PIPESTATUS[0]}

@@ -34,12 +34,14 @@ cat >"$stand_ins/dpkg-query" <<'QUERY'
 #!/usr/bin/env bash
 for argument in "$@"; do case "$argument" in -*) ;; *) echo "install ok installed" ;; esac; done
 QUERY
-# A build of 400 steps, as make tells them; CMAKE_EXIT makes it fail.
+# A build of 400 steps and then a small target, as make tells them;
+# CMAKE_EXIT makes it fail.
 cat >"$stand_ins/cmake" <<'CMAKE'
 #!/usr/bin/env bash
 echo "cmake $*" >>"$(dirname "$0")/cmake.log"
 if [ "$1" = "--build" ]; then
-  for step in $(seq 1 400); do echo "[$((step / 4))%] Building CXX object step$step.o"; done
+  for step in $(seq 1 400); do printf '[%3d%%] Building CXX object step%d.o\n' $((step / 4)) "$step"; done
+  printf '[ 50%%] Building CXX object small.o\n[100%%] Built target small\n'
 fi
 if [ -n "${CMAKE_EXIT:-}" ]; then
   echo "Window.cpp:12: error: expected ';'" >&2
@@ -104,7 +106,7 @@ expect "$built" "cmake --build $build --parallel"
 expect "$built" "--target hvmeva hvkylsim HvVisa32"
 expect "$output" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed) (output in $build/build.log)"
 expect_lines "$output" 4
-expect "$(cat "$build/build.log")" "[100%] Building CXX object step400.o"
+expect "$(cat "$build/build.log")" "[100%] Built target small"
 expect "$output" "program in $user_folder with []"
 run
 expect_no_build "after the build"
@@ -133,6 +135,8 @@ terminal=$(cd "$user_folder" && PATH="$stand_ins:$PATH" DISPLAY=:0 script -qec "
 expect "$terminal" $'\r\033[Krun.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): 50%'
 expect "$terminal" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): done (output in $build/build.log)"
 [ "$(grep -c "Building CXX" <<<"$terminal")" -eq 0 ] || fail "the build's own lines reached the terminal"
+shown=$(grep -o ': [0-9]*%' <<<"$terminal" | tr -d ': %')
+[ "$shown" = "$(seq 0 100)" ] || fail "the build's line showed the percentages $(echo $shown), not 0 to 100 once each"
 
 # A failed build: the end of its log, the log's path, the build's exit code,
 # and no program.
