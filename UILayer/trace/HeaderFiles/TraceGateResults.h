@@ -9,8 +9,10 @@
 // window's gates and time-slot tables.
 //
 // Sample positions: time t lies at (t - t0) * n / (t1 - t0) on a block of n
-// samples over [t0, t1]. Without a time base (n < 2, t1 <= t0, non-finite
-// times) or a unit mode without conversion there is no result.
+// samples over [t0, t1]; an edge within a millionth of a sample of a whole
+// sample lies on it (TraceSamplePosition.h). Without a time base (n < 2,
+// t1 <= t0, non-finite times) or a unit mode without conversion there is no
+// result.
 #pragma once
 
 #include "TraceUnitMode.h"

@@ -3,6 +3,7 @@
 #include "PulseParams.h"
 #include "TraceDisplayData.h"
 #include "TraceEntities.h"
+#include "TraceSamplePosition.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UnitConversion.h"
 
@@ -72,9 +73,8 @@ bool PreparePulseSearch(const ITraceDisplayData& data, int trace, const CUITrace
     if (!std::isfinite(pulseStart))
         pulseStart = 0.0;
     const double duration = pulse.GetValue(PulseDuration);
-    const double scale = (n - 1) / (t1 - t0);
-    const double start = std::ceil((pulseStart - t0) * scale);
-    const double end = std::ceil((pulseStart + duration - t0) * scale);
+    const double start = std::ceil(SampleEdgePosition(pulseStart, t0, t1, n - 1));
+    const double end = std::ceil(SampleEdgePosition(pulseStart + duration, t0, t1, n - 1));
     if (!std::isfinite(start) || !std::isfinite(end))
         return false;
     startIndex = static_cast<int>(std::min(std::max(start, 0.0), n - 1.0));

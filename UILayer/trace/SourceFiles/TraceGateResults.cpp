@@ -1,6 +1,7 @@
 #include "TraceGateResults.h"
 
 #include "TraceEntities.h"
+#include "TraceSamplePosition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ bool HasTimeBase(const STraceBlock& block)
 
 double PositionOf(const STraceBlock& block, double time)
 {
-    return (time - block.timeStart) * block.n / (block.timeStop - block.timeStart);
+    return SampleEdgePosition(time, block.timeStart, block.timeStop, block.n);
 }
 
 double ClampToBlock(double position, int n)

@@ -1,6 +1,7 @@
 #include "TraceMarkerEvaluation.h"
 
 #include "TraceDisplayData.h"
+#include "TraceSamplePosition.h"
 #include "TraceUnitMode.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceMarkerEntity.h"
@@ -13,8 +14,6 @@
 namespace
 {
 const wxChar* const NoReference = wxS("None");
-// Positions this close to a whole sample are that sample.
-constexpr double SamplePositionTolerance = 1e-9;
 
 bool IsDisplayTrace(int trace)
 {
@@ -42,13 +41,10 @@ bool CTraceMarkerEvaluator::HasTimeBase() const
 
 double CTraceMarkerEvaluator::PositionOf(double time) const
 {
-    const double start = m_data.GetTimeStart();
-    const double position = (time - start) * (PointCount() - 1) / (m_data.GetTimeStop() - start);
     // A marker put on a sample (a peak, a next peak) keeps that sample: the
     // way back from its time may land a hair short of it, and the searches
     // that truncate the position would start one sample early.
-    const double sample = std::round(position);
-    return std::fabs(position - sample) < SamplePositionTolerance ? sample : position;
+    return SampleEdgePosition(time, m_data.GetTimeStart(), m_data.GetTimeStop(), PointCount() - 1);
 }
 
 double CTraceMarkerEvaluator::TimeOfPosition(double position) const

@@ -8,6 +8,7 @@
 #include "ColourScheme.h"
 #include "FatalErrorHook.h"
 #include "TraceDisplayWindow.h"
+#include "TraceSamplePosition.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceMarkerEntity.h"
 #include "TraceEntities.h"
@@ -318,7 +319,7 @@ void CUITraceDisplay::UpdateGateTooShortFlags()
         CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_lock, "HvZOR::CUITraceDisplay::UpdateGateTooShortFlags",
                      __LINE__);
         for (auto& overlay : m_overlays)
-            overlay->m_tooShort = overlay->m_length / spacing < 4.0;
+            overlay->m_tooShort = SnapToSample(overlay->m_length / spacing) < 4.0;
     }
     m_frame->RebuildDescriptionEntries();
 }
