@@ -466,7 +466,7 @@ TEST_F(TraceDialogsTest, DiagramDialogPulseTreeAndUnitChange)
     EXPECT_EQ(tree->GetItemImage(group), CPulseTreeNode::STATE_UNCHECKED);
     // The root unchecked switches pulse measurement off.
     const wxTreeItemId root = tree->GetLastChild(tree->GetRootItem());
-    while (dialog->GetCopy().PulseMeasurementOn)
+    while (dialog->GetCopy().IsPulseMeasurementOn())
         dialog->ClickPulseItem(root);
     EXPECT_EQ(tree->GetItemImage(root), CPulseTreeNode::STATE_UNCHECKED);
 
@@ -481,7 +481,7 @@ TEST_F(TraceDialogsTest, DiagramDialogPulseTreeAndUnitChange)
     EXPECT_EQ(window->GetDiagramRecord().YAxis.GetUnit(), wxS("Watt, 1"));
     EXPECT_NEAR(display->GetTriggerLevelMark(0).m_level, 1e-4, 1e-9);
     EXPECT_DOUBLE_EQ(display->GetTriggerLevelMark(2).m_level, -10.0) << "trace 3 is not selected";
-    EXPECT_FALSE(window->GetDiagramRecord().PulseMeasurementOn);
+    EXPECT_FALSE(window->GetDiagramRecord().IsPulseMeasurementOn());
     EXPECT_FALSE(display->IsZoomed());
     EXPECT_FALSE(window->GetDiagramRecord().YUnitChanged);
 }

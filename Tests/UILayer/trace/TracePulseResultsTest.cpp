@@ -521,6 +521,91 @@ TEST_F(TracePulseTest, PulseTableFollowsEveryChangeOfTheTraces)
             EXPECT_EQ(text, wxS("---")) << row << " / " << column;
 }
 
+// Two traces of one sensor share its pulse analysis: the Pulse box of
+// either switches it for both, and after Apply the dialog shows what the
+// window took, so that OK without a change changes nothing.
+TEST_F(TracePulseTest, TraceDialogShowsThePulseAnalysisItApplied)
+{
+    SetSignal("100002", PulseSignal(1e-9, 1e-3, 0.1));
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    ShowResultTab(window, CUITraceFrame::ID_PULSE_PAGE);
+    wxSynchronizedSheet* sheet = window->GetSheet(CUITraceFrame::ID_PULSE_SHEET);
+    ASSERT_NE(sheet, nullptr);
+    const auto columns = [sheet]
+    {
+        std::vector<wxString> names;
+        for (int c = 0; c < sheet->GetNumberCols(); ++c)
+            names.push_back(sheet->GetColLabelValue(c));
+        return names;
+    };
+
+    // Traces 1 and 4 on B, each with its pulse results.
+    Click(window, CUITraceFrame::ID_TRACE_BUTTON);
+    auto* dialog = dynamic_cast<CUITraceConfigDlg*>(window->GetTraceConfigDialog());
+    ASSERT_NE(dialog, nullptr);
+    SelectText(dialog, CUITraceConfigDlg::ChannelIds[0], wxS("B"));
+    SelectText(dialog, CUITraceConfigDlg::ChannelIds[1], wxS("None"));
+    SelectText(dialog, CUITraceConfigDlg::ChannelIds[3], wxS("B"));
+    SelectText(dialog, CUITraceConfigDlg::MeasurandIds[3], wxS("Peak"));
+    Check(dialog, CUITraceConfigDlg::ViewIds[3], true);
+    for (int trace : {0, 3})
+        Check(dialog, CUITraceConfigDlg::PulseIds[trace], true);
+    Click(dialog, wxID_APPLY);
+    DispatchPendingEvents();
+    ASSERT_EQ(columns(), std::vector<wxString>{wxS("B")});
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return HasValue(sheet, wxS("Pulse Duration"), wxS("B")); }, 60s));
+
+    const auto pulseBox = [&dialog](int trace)
+    { return Control<wxCheckBox>(dialog, CUITraceConfigDlg::PulseIds[trace])->GetValue(); };
+    // Pulse off on trace 1, applied: B's column goes, and the dialog shows
+    // both of B's traces without pulse results, as the window holds them.
+    ClearLogs();
+    Check(dialog, CUITraceConfigDlg::PulseIds[0], false);
+    EXPECT_FALSE(pulseBox(3)) << "trace 4 shares the sensor's pulse analysis";
+    Click(dialog, wxID_APPLY);
+    DispatchPendingEvents();
+    EXPECT_TRUE(columns().empty());
+    EXPECT_TRUE(LogHas("100002", "SENS:TRAC:MEAS:STAT OFF"));
+    EXPECT_FALSE(pulseBox(0));
+    EXPECT_FALSE(pulseBox(3));
+    for (int trace : {0, 3})
+        EXPECT_FALSE(window->GetTraceRecord(trace).Pulse) << trace;
+
+    // OK without a change: the column stays away and the sensor's pulse
+    // analysis off.
+    ClearLogs();
+    Click(dialog, wxID_OK);
+    DispatchPendingEvents();
+    ASSERT_EQ(window->GetTraceConfigDialog(), nullptr);
+    EXPECT_TRUE(columns().empty());
+    EXPECT_EQ(CommandLog("100002").find("SENS:TRAC:MEAS:STAT ON"), std::string::npos);
+    for (int trace : {0, 3})
+        EXPECT_FALSE(window->GetTraceRecord(trace).Pulse) << trace;
+
+    // Records whose traces of B disagree, as a task file may hold them:
+    // trace 1 decides everywhere (table, pulse settings), and the dialog
+    // shows each trace as it is.
+    window->GetTraceRecord(3).Pulse = true;
+    window->RebuildPulseTable();
+    EXPECT_EQ(sheet->GetNumberRows(), 0);
+    ClearLogs();
+    window->ApplyPulseSettings(*m_frame->GetChannelManager());
+    EXPECT_EQ(CommandLog("100002").find("SENS:TRAC:MEAS"), std::string::npos);
+    Click(window, CUITraceFrame::ID_TRACE_BUTTON);
+    dialog = dynamic_cast<CUITraceConfigDlg*>(window->GetTraceConfigDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(pulseBox(0));
+    EXPECT_TRUE(pulseBox(3));
+    ClearLogs();
+    Click(dialog, wxID_OK);
+    DispatchPendingEvents();
+    EXPECT_TRUE(columns().empty());
+    EXPECT_EQ(CommandLog("100002").find("SENS:TRAC:MEAS:STAT ON"), std::string::npos);
+    Stop();
+}
+
 TEST_F(TracePulseTest, TraceWithoutAPulseClearsThePulseResultsAtOnce)
 {
     SetSignal("100001", PulseSignal(1e-9, 1e-3, 0.1));

@@ -104,7 +104,7 @@ TEST(UITraceDiagDlgEntity, DefaultsOfANewWindow)
     EXPECT_EQ(entity.ActiveTimeSlots, wxS("1-8"));
     EXPECT_EQ(entity.WindowName, wxS("Trace"));
     EXPECT_TRUE(entity.ShowFocusValue);
-    EXPECT_TRUE(entity.PulseMeasurementOn);
+    EXPECT_TRUE(entity.IsPulseMeasurementOn());
     EXPECT_TRUE(entity.GridViewable);
     EXPECT_FALSE(entity.GateActive[0] || entity.ViewGate[3] || entity.TimeSlotViewable);
     EXPECT_TRUE(entity.BackgroundColour.IsOk());
@@ -268,11 +268,10 @@ TEST(UITraceDiagDlgEntity, PulseSwitchingGoesOncePerSensor)
     CUITraceDiagDlgEntity off(nullptr);
     off = entity;
     off.PulseTree.SetState(CPulseTreeNode::STATE_UNCHECKED);
-    off.PulseMeasurementOn = false;
     entity.UpdateFrom(off);
     EXPECT_EQ(owner.manager.calls, (std::vector<std::string>{"state A off"}));
     EXPECT_EQ(owner.pulseAnalysis, (std::vector<bool>{false}));
-    EXPECT_FALSE(entity.PulseMeasurementOn);
+    EXPECT_FALSE(entity.IsPulseMeasurementOn());
     EXPECT_EQ(entity.PulseTree.GetState(), CPulseTreeNode::STATE_UNCHECKED);
 
     // Back on: every other state switches on; names go as 7-bit text.

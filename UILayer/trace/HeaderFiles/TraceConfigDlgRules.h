@@ -56,9 +56,11 @@ struct SPulseSwitch
     wxString Channel;
     bool On = false;
 };
-// The switches applying the records causes: for each selected trace whose
-// pulse flag changed and whose channel no earlier trace shows; none when
-// pulse measurement is off in the diagram.
+// The switches applying the records causes: pulse[i] and previous[i] tell
+// whether trace i's sensor is asked for its pulses now and was before
+// (SensorAsksForPulses); a switch for each selected trace where that
+// changed and whose channel no earlier trace shows; none when pulse
+// measurement is off in the diagram.
 std::vector<SPulseSwitch> PlanPulseSwitches(const wxString (&channels)[4], const bool (&selected)[4],
                                             const bool (&pulse)[4], const bool (&previous)[4],
                                             bool pulseMeasurementOn);

@@ -80,6 +80,8 @@ private:
     void ClampAvgCount(int trace);
     void PropagateAveraging(int trace, bool on);
     void PropagateAvgCount(int trace, int count);
+    // The pulse flag of the other traces of the trace's channel, with their boxes.
+    void PropagatePulse(int trace, bool on);
     void ApplyAveragingToWindow(int trace);
     int ApplyChannelSelection();
     bool IsBound(int trace) const;

@@ -82,8 +82,8 @@ public:
     // Result tables' resolution: 0..3 for 0.001, 0.01, 0.1, 1.
     int Resolution = 0;
     bool ShowFocusValue = true;
-    // The pulse tree's root is checked (state 1 or 3).
-    bool PulseMeasurementOn = true;
+    // The pulse tree's root, "Pulse Measurement", is checked (state 1 or 3).
+    bool IsPulseMeasurementOn() const { return PulseTree.IsOn(); }
     bool ViewGate[DiagramGateCount] = {};
     bool GateActive[DiagramGateCount] = {};
     bool TimeSlotViewable = false;

@@ -93,9 +93,9 @@ public:
     // told by a queued ID_TRACE_CONFIG_UPDATED (traces) or ID_REBUILD_TABLES (math).
     void AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)[TraceFeedCount]);
     void AssignMathEntities(const CUITraceMathDlgEntity (&maths)[TraceFeedCount]);
-    // The pulse step of AssignTraceEntities, with the records' pulse flags
+    // The pulse step of AssignTraceEntities, with the records as they were
     // before it.
-    void SwitchPulseMeasurements(const bool (&previous)[TraceFeedCount]);
+    void SwitchPulseMeasurements(const CUITraceConfigDlgEntity (&previous)[TraceFeedCount]);
 
     std::unique_ptr<CUITraceDiagDlgEntity> Diagram;
     CUITraceEntityBlock Entities;

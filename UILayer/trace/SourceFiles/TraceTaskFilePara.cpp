@@ -452,8 +452,6 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                             break;
                         }
             }
-            diagram.PulseMeasurementOn = diagram.PulseTree.GetState() == CPulseTreeNode::STATE_CHECKED ||
-                                         diagram.PulseTree.GetState() == CPulseTreeNode::STATE_MARKED;
             CColourScheme::CustomColours background = CustomOf(diagram.BackgroundCustomColours);
             CColourScheme::CustomColours grid = CustomOf(diagram.GridCustomColours);
             auto colour = [d](const char* name, const wxChar* fallback, wxColour& target,

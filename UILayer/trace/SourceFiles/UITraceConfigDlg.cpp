@@ -506,7 +506,10 @@ void CUITraceConfigDlg::SelectChannel(int trace, const wxString& name)
         entity.SelectedChannel = name;
         entity.IsSelected = true;
         UpdatePulseCheck(trace);
-        for (int t = 0; t < 4; ++t)
+        // A trace newly on a channel shares what the channel's other traces
+        // have; one that keeps its channel (the controls refreshed after an
+        // apply) keeps its own settings, which are what the window holds.
+        for (int t = 0; t < 4 && name != old; ++t)
         {
             if (t == trace || !IsBound(t) || m_pEntities[t]->SelectedChannel != name)
                 continue;
@@ -721,7 +724,23 @@ void CUITraceConfigDlg::OnResultCheck(wxCommandEvent& event)
         for (int t = 0; t < 4; ++t)
             if (row.ids[t] == id)
                 (*m_pEntities[t]).*row.flag = value;
+    // A sensor analyses the pulses of all its traces or of none.
+    for (int t = 0; t < 4; ++t)
+        if (PulseIds[t] == id)
+            PropagatePulse(t, value);
     EnableApply(true);
+}
+
+void CUITraceConfigDlg::PropagatePulse(int trace, bool on)
+{
+    const wxString& channel = m_pEntities[trace]->SelectedChannel;
+    for (int t = 0; t < 4; ++t)
+    {
+        if (t == trace || !IsBound(t) || m_pEntities[t]->SelectedChannel != channel)
+            continue;
+        m_pEntities[t]->Pulse = on;
+        m_pPulseCheck[t]->SetValue(on);
+    }
 }
 
 void CUITraceConfigDlg::OnChannelSettingsChanged(wxCommandEvent&)

@@ -5,6 +5,8 @@
 #include "LLChannelManager.h"
 #include "TraceDiagramOwner.h"
 #include "TraceEntities.h"
+#include "TracePulseFeeds.h"
+#include "TraceResultTables.h"
 
 #include <string>
 
@@ -161,7 +163,6 @@ CUITraceDiagDlgEntity& CUITraceDiagDlgEntity::operator=(const CUITraceDiagDlgEnt
     YUnitChanged = other.YUnitChanged;
     Resolution = other.Resolution;
     ShowFocusValue = other.ShowFocusValue;
-    PulseMeasurementOn = other.PulseMeasurementOn;
     for (int g = 0; g < DiagramGateCount; ++g)
     {
         ViewGate[g] = other.ViewGate[g];
@@ -251,7 +252,6 @@ void CUITraceDiagDlgEntity::UpdateFrom(const CUITraceDiagDlgEntity& source)
     const int newRootState = source.PulseTree.GetState();
     PulseTree = source.PulseTree;
     SwitchPulseMeasurement(oldRootState, newRootState);
-    PulseMeasurementOn = source.PulseMeasurementOn;
     if (m_owner)
         m_owner->ApplyDiagramConfig();
 }
@@ -261,18 +261,15 @@ void CUITraceDiagDlgEntity::SwitchPulseMeasurement(int oldRootState, int newRoot
     if (oldRootState == newRootState || !m_owner)
         return;
     CLLChannelManager* manager = m_owner->GetChannelManager();
+    CUITraceConfigDlgEntity traces[TraceFeedCount];
+    for (int trace = 0; trace < TraceFeedCount; ++trace)
+        traces[trace] = m_owner->GetTraceEntity(trace);
+    // Once per sensor that is asked for its pulses.
     for (int trace = 0; trace < TraceFeedCount; ++trace)
     {
-        const CUITraceConfigDlgEntity& entity = m_owner->GetTraceEntity(trace);
-        if (!entity.IsSelected || !entity.Pulse)
+        if (!IsFirstTraceOfSensor(traces, trace) || !SensorAsksForPulses(traces, trace))
             continue;
-        bool sensorSwitchedBefore = false;
-        for (int earlier = 0; earlier < trace; ++earlier)
-            if (m_owner->GetTraceEntity(earlier).SelectedChannel == entity.SelectedChannel)
-                sensorSwitchedBefore = true;
-        if (sensorSwitchedBefore)
-            continue;
-        const std::string name = ToSevenBitText(entity.SelectedChannel);
+        const std::string name = ToSevenBitText(traces[trace].SelectedChannel);
         const bool on = newRootState != CPulseTreeNode::STATE_UNCHECKED;
         if (manager)
         {

@@ -366,9 +366,6 @@ void CUITraceDiagramDlg::ClickPulseItem(const wxTreeItemId& item)
         return;
     ApplyPulseState(*node, NextPulseState(node->GetState(), node->GetDiagramFlag()));
     RefreshPulseImages(item);
-    const int rootState = m_pCopy->PulseTree.GetState();
-    m_pCopy->PulseMeasurementOn =
-        rootState == CPulseTreeNode::STATE_CHECKED || rootState == CPulseTreeNode::STATE_MARKED;
 }
 
 void CUITraceDiagramDlg::OnTreeMouse(wxMouseEvent& event)

@@ -9,6 +9,7 @@
 #include "TraceEntities.h"
 #include "TraceGraphDrawing.h"
 #include "TraceMarkerEvaluation.h"
+#include "TracePulseFeeds.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceMarkerEntity.h"
 
@@ -129,13 +130,16 @@ void CUITraceDisplay::DrawGraphOnCanvas(wxDC& dc)
     if (m_markers)
         m_frame->OnMarkersEvaluated();
 
-    if (!m_frame->IsActiveMeasurementWindow() || !(m_xAxis.m_valuePerDivision > PULSE_MIN_TIME_PER_DIV) ||
-        !diagram.PulseMeasurementOn)
+    if (!m_frame->IsActiveMeasurementWindow() || !(m_xAxis.m_valuePerDivision > PULSE_MIN_TIME_PER_DIV))
         return;
+    CUITraceConfigDlgEntity traces[TraceFeedCount];
+    for (int i = 0; i < TraceFeedCount; ++i)
+        traces[i] = m_frame->GetTraceRecord(i);
     for (int i = 0; i < 4; ++i)
     {
-        const CUITraceConfigDlgEntity& record = m_frame->GetTraceRecord(i);
-        if (shown[i] && record.View && record.Pulse && !record.MaxHold && m_frame->GetPulseParams(i).m_valid)
+        const CUITraceConfigDlgEntity& record = traces[i];
+        if (shown[i] && record.View && !record.MaxHold && IsPulseAnalysisOn(diagram, traces, i) &&
+            m_frame->GetPulseParams(i).m_valid)
             DrawPulseAnnotations(dc, m_graphRectOfStep, i);
     }
 }

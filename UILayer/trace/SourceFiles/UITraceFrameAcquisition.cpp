@@ -10,6 +10,7 @@
 #include "LLChannelManager.h"
 #include "MeasWindowEvents.h"
 #include "TraceDataVisManager.h"
+#include "TracePulseFeeds.h"
 #include "TraceWindowPara.h"
 #include "UIMainFrame.h"
 #include "UITraceDiagDlgEntity.h"
@@ -130,7 +131,7 @@ void CUITraceFrame::FillTraceWindowPara(int trace)
     start.TraceAveraging = entity.AveragingEnabled;
     start.TraceAverageCount = m_triggerMode == CMeasurementStartConfig::TRACE_TRIGGER_NORMAL ? entity.AveragingCount : 1;
     m_pTraceWindowPara->Measurand = CTraceWindowPara::GetMeasurandIndex(entity.Measurand);
-    start.PulseAnalysis = entity.Pulse && diagram.PulseTree.GetState() != 2;
+    start.PulseAnalysis = IsPulseAnalysisOn(diagram, m_pEntitySet->Entities.TraceEntities, trace);
     start.TriggerMode = m_triggerMode;
     start.TraceCompletionEvent = m_pTraceWindowPara->GetTimingEvent();
 }

@@ -12,6 +12,7 @@
 #include "TraceConfigDlgRules.h"
 #include "TraceDataVisManager.h"
 #include "TraceDisplayOverlays.h"
+#include "TracePulseFeeds.h"
 #include "UIMainFrame.h"
 #include "UIMarkerPanel.h"
 #include "UIMathDlg.h"
@@ -333,7 +334,7 @@ void CUITraceFrame::ApplyChannelChange(const wxString (&names)[4],
 
 void TraceEntitySet::AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)[TraceFeedCount])
 {
-    bool previous[TraceFeedCount];
+    CUITraceConfigDlgEntity previous[TraceFeedCount];
     const CColourScheme* scheme = CColourScheme::GetScheme();
     {
         // The data thread reads the records under this lock.
@@ -343,7 +344,7 @@ void TraceEntitySet::AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)
         {
             CUITraceConfigDlgEntity& record = Entities.TraceEntities[i];
             const CUITraceConfigDlgEntity& copy = traces[i];
-            previous[i] = record.Pulse;
+            previous[i] = record;
             record.AveragingEnabled = copy.AveragingEnabled;
             record.AveragingCount = copy.AveragingCount;
             record.AveragingCountUser = copy.AveragingCountUser;
@@ -366,19 +367,21 @@ void TraceEntitySet::AssignTraceEntities(const CUITraceConfigDlgEntity (&traces)
     Window->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, ID_TRACE_CONFIG_UPDATED));
 }
 
-void TraceEntitySet::SwitchPulseMeasurements(const bool (&previous)[TraceFeedCount])
+void TraceEntitySet::SwitchPulseMeasurements(const CUITraceConfigDlgEntity (&previous)[TraceFeedCount])
 {
     wxString channels[TraceFeedCount];
     bool selected[TraceFeedCount];
-    bool pulse[TraceFeedCount];
+    bool asks[TraceFeedCount];
+    bool asked[TraceFeedCount];
     for (int i = 0; i < TraceFeedCount; ++i)
     {
         channels[i] = Entities.TraceEntities[i].SelectedChannel;
         selected[i] = Entities.TraceEntities[i].IsSelected;
-        pulse[i] = Entities.TraceEntities[i].Pulse;
+        asks[i] = SensorAsksForPulses(Entities.TraceEntities, i);
+        asked[i] = SensorAsksForPulses(previous, i);
     }
     const std::vector<SPulseSwitch> switches =
-        PlanPulseSwitches(channels, selected, pulse, previous, Diagram->PulseMeasurementOn);
+        PlanPulseSwitches(channels, selected, asks, asked, Diagram->IsPulseMeasurementOn());
     CLLChannelManager* manager = Window->GetChannelManager();
     for (const SPulseSwitch& change : switches)
     {

@@ -7,6 +7,7 @@
 #include "LLChannelManager.h"
 #include "PulseParams.h"
 #include "SignalTemplates.h"
+#include "TracePulseFeeds.h"
 #include "TraceScaleSteps.h"
 #include "UIMainFrame.h"
 #include "UITimeValidation.h"
@@ -95,15 +96,16 @@ void CUITraceFrame::ApplySignalTemplate(const SSignalTemplate& values)
 void CUITraceFrame::ApplyPulseSettings(CLLChannelManager& manager)
 {
     // Only while the diagram's pulse measurement node is ticked, marked or
-    // not.
-    if (!GetDiagramRecord().PulseTree.IsOn())
+    // not; to each feed whose pulses the window analyses (two feeds of one
+    // sensor send the set twice).
+    const CUITraceDiagDlgEntity& diagram = GetDiagramRecord();
+    if (!diagram.IsPulseMeasurementOn())
         return;
     for (int feed = 0; feed < TraceFeedCount; ++feed)
     {
-        const CUITraceConfigDlgEntity& record = GetTraceRecord(feed);
-        if (!record.IsSelected || !record.Pulse)
+        if (!IsPulseAnalysisOn(diagram, m_pEntitySet->Entities.TraceEntities, feed))
             continue;
-        if (CChannelNode* node = manager.GetConnectedChannelNode(record.SelectedChannel))
+        if (CChannelNode* node = manager.GetConnectedChannelNode(GetTraceRecord(feed).SelectedChannel))
             manager.ApplyPulseParameters(node);
     }
     // What the table shows was measured with the settings before.

@@ -14,6 +14,7 @@
 #include "MeasurementStartConfig.h"
 #include "SynchronizedSheet.h"
 #include "TraceDataVisManager.h"
+#include "TracePulseFeeds.h"
 #include "UIMainFrame.h"
 #include "UISplitterWindows.h"
 #include "UITraceDiagDlgEntity.h"
@@ -145,14 +146,9 @@ void CUITraceFrame::IsAnyTraceShown()
 
 void CUITraceFrame::InvalidatePulseValues()
 {
-    if (!m_pEntitySet->Diagram->PulseTree.IsOn())
-        return;
     for (int trace = 0; trace < 4; ++trace)
-    {
-        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
-        if (entity.IsSelected && entity.Pulse)
+        if (IsPulseAnalysisOn(*m_pEntitySet->Diagram, m_pEntitySet->Entities.TraceEntities, trace))
             m_pulseParams[trace] = CPulseParamEntity();
-    }
 }
 
 void CUITraceFrame::ResetMathOnUnselectedFeeds()

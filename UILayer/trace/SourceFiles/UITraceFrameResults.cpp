@@ -17,6 +17,7 @@
 #include "SynchronizedSheet.h"
 #include "TimeSlotList.h"
 #include "TraceMathState.h"
+#include "TracePulseFeeds.h"
 #include "TraceResultTables.h"
 #include "UIMainFrame.h"
 #include "UITimeValidation.h"
@@ -374,10 +375,7 @@ void CUITraceFrame::AppendPulseRows()
 {
     if (!m_pPulseSheet)
         return;
-    const auto& traces = m_pEntitySet->Entities.TraceEntities;
-    const bool any = std::any_of(std::begin(traces), std::end(traces),
-                                 [](const CUITraceConfigDlgEntity& t) { return t.IsSelected && t.Pulse; });
-    if (!any)
+    if (GetPulseColumnTraces().empty())
     {
         m_pPulseSheet->ForceRefresh();
         return;
@@ -393,8 +391,7 @@ void CUITraceFrame::AppendPulseRows()
 void CUITraceFrame::AppendPulseRowsOfNode(const CPulseTreeNode& node)
 {
     const int state = node.GetState();
-    if (!node.IsBranch() && (state == CPulseTreeNode::STATE_CHECKED || state == CPulseTreeNode::STATE_MARKED) &&
-        m_pEntitySet->Diagram->PulseMeasurementOn)
+    if (!node.IsBranch() && (state == CPulseTreeNode::STATE_CHECKED || state == CPulseTreeNode::STATE_MARKED))
     {
         wxString label = node.GetName();
         if (node.GetParamNumber() == 17)
@@ -778,16 +775,7 @@ std::vector<int> CUITraceFrame::GetDistinctSensorTraces() const
 
 std::vector<int> CUITraceFrame::GetPulseColumnTraces() const
 {
-    std::vector<int> traces;
-    if (!m_pEntitySet->Diagram->PulseTree.IsOn())
-        return traces;
-    for (int trace : GetDistinctSensorTraces())
-    {
-        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
-        if (entity.IsSelected && entity.Pulse)
-            traces.push_back(trace);
-    }
-    return traces;
+    return PulseAnalysedSensorTraces(*m_pEntitySet->Diagram, m_pEntitySet->Entities.TraceEntities);
 }
 
 std::vector<int> CUITraceFrame::GetSelectedAbsoluteChannelIndexes(int trace) const
