@@ -2,6 +2,8 @@
 // the table changed, closed, saved and restored.
 #include "../SynchronizedSheetFixture.h"
 
+#include "PaintRecorder.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/display.h>
 
@@ -225,28 +227,7 @@ TEST(SynchronizedSheetWithoutTableTest, WritesNothingAndReadsEmpty)
     HvTest::DispatchPendingEvents();
 }
 
-namespace
-{
-// Every region a window was painted in, from the toolkit's paint events.
-struct SPaintRecorder
-{
-    explicit SPaintRecorder(wxWindow* window) : m_window(window)
-    {
-        m_window->Bind(wxEVT_PAINT, &SPaintRecorder::OnPaint, this);
-    }
-    ~SPaintRecorder() { m_window->Unbind(wxEVT_PAINT, &SPaintRecorder::OnPaint, this); }
-    void OnPaint(wxPaintEvent& event)
-    {
-        m_painted.Union(m_window->GetUpdateRegion());
-        ++m_paints;
-        event.Skip();
-    }
-
-    wxWindow* m_window;
-    wxRegion m_painted;
-    int m_paints = 0;
-};
-} // namespace
+using HvTest::SPaintRecorder;
 
 // Results are written again for every block, mostly with the text already
 // shown: only a changed text may cost a repaint.
@@ -314,4 +295,35 @@ TEST_F(SynchronizedSheetTest, HeldRepaintsComeWithTheFlushOrAfterTheirTimeAtTheL
     grid.m_painted.Clear();
     m_sheet->SetCellValue({0, 1}, wxS("9 us"));
     EXPECT_TRUE(paintedNow(cell(0, 1)));
+}
+
+// More held cells than are worth repainting one by one: the flush repaints
+// the whole table, and the labels among them with their own windows.
+TEST_F(SynchronizedSheetTest, AFlushOfManyHeldCellsRepaintsTheLabelWindowsToo)
+{
+    ASSERT_TRUE(m_sheet->UpdateRows(3, 197));
+    SPaintRecorder rowLabels(m_sheet->GetGridRowLabelWindow());
+    SPaintRecorder colLabels(m_sheet->GetGridColLabelWindow());
+    m_sheet->Refresh();
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return rowLabels.m_paints > 0 && colLabels.m_paints > 0; }));
+    HvTest::SettleDisplay();
+    HvTest::DispatchPendingEvents();
+    const wxRect first = m_sheet->CellToRect(0, 0);
+    const wxRect rowLabel = wxRect(0, first.y, m_sheet->GetRowLabelSize(), first.height).Deflate(2);
+    const wxRect colLabel = wxRect(first.x, 0, first.width, m_sheet->GetColLabelSize()).Deflate(2);
+
+    m_sheet->HoldRepaints(true);
+    rowLabels.Clear();
+    colLabels.Clear();
+    for (int row = 0; row < 200; ++row)
+        for (int col = 0; col < 2; ++col)
+            m_sheet->SetCellValue({row, col}, wxString::Format(wxS("%d.00 W"), row + col));
+    m_sheet->SetCellValue({0, -1}, wxS("M0"));
+    m_sheet->SetCellValue({-1, 0}, wxS("Level"));
+    EXPECT_FALSE(rowLabels.PaintedNow(rowLabel));
+    EXPECT_FALSE(colLabels.PaintedNow(colLabel));
+    m_sheet->FlushHeldRepaints();
+    EXPECT_TRUE(rowLabels.PaintedNow(rowLabel));
+    EXPECT_TRUE(colLabels.PaintedNow(colLabel));
+    m_sheet->HoldRepaints(false);
 }

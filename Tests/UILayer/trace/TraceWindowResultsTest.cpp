@@ -4,6 +4,7 @@
 
 #include "ChannelDescriptionBar.h"
 #include "GlobalConfig.h"
+#include "PaintRecorder.h"
 #include "RecordingFileChoosers.h"
 #include "SynchronizedSheet.h"
 #include "TempFolder.h"
@@ -15,6 +16,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filename.h>
+#include <wx/notebook.h>
 
 #include <string>
 #include <vector>
@@ -108,6 +110,42 @@ TEST_F(TraceWindowTest, GateAndTimeSlotTablesFollowTheRecords)
     window->UpdateTSValue(0, 4, 1.0, TIME_SLOT_NO_RESULT, 1);
     window->UpdateTSValue(1, 0, 1.0, TIME_SLOT_NO_RESULT, 1);
     EXPECT_EQ(slots->GetNumberCols(), 4);
+}
+
+// A result written into a table waits for the display's redraw tick and is
+// painted with it, the cells of every table in one round with the traces.
+// Nothing here runs the event loop, so the table's own fallback (a timer)
+// cannot paint the cell instead.
+TEST_F(TraceWindowTest, ResultTableValuesArePaintedWithTheDisplaysRedrawTick)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetTraceRecord(0).TimeSlot = true;
+    wxCommandEvent tracesChanged;
+    window->TraceConfigUpdated(tracesChanged);
+    wxNotebook* book = window->GetNotebook();
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+        if (book->GetPage(page)->GetId() == CUITraceFrame::ID_TIMESLOT_PAGE)
+            book->SetSelection(page);
+    wxSynchronizedSheet* slots = window->GetSheet(CUITraceFrame::ID_TIMESLOT_SHEET);
+    ASSERT_NE(slots, nullptr);
+    ASSERT_GE(slots->GetNumberRows(), 1);
+    ASSERT_GE(slots->GetNumberCols(), 1);
+    SPaintRecorder grid(slots->GetGridWindow());
+    slots->Refresh();
+    ASSERT_TRUE(WaitUntil([&] { return grid.m_paints > 0; }));
+    SettleDisplay();
+    DispatchPendingEvents();
+    const wxRect cell = slots->CellToRect(0, 0).Deflate(2);
+
+    grid.Clear();
+    window->UpdateTSValue(0, 0, -3.0, TRACE_RESULT_PRESENT, 0);
+    EXPECT_FALSE(grid.PaintedNow(cell)) << "held for the redraw";
+    HvZOR::CUITraceDisplay* display = window->GetTraceDisplay();
+    display->RequestRedraw();
+    wxTimerEvent tick(const_cast<wxTimer&>(display->GetRedrawTimer()));
+    display->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_TRUE(grid.PaintedNow(cell)) << slots->GetCellValue(wxSheetCoords(0, 0));
 }
 
 TEST_F(TraceWindowTest, MarkerTableHasAGroupPerShownMarker)

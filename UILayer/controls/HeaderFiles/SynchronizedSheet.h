@@ -21,7 +21,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class FloatingCellDlg;
@@ -134,6 +136,9 @@ private:
     // GUI thread: the repaints and editor reloads that workers asked for.
     void RunScheduledRefreshes();
     void RefreshForValue(const wxSheetCoords& coords, bool refresh);
+    // The cells and both label windows, for more changes than are worth
+    // repainting one by one.
+    void RefreshWholeTable();
 
     wxCriticalSection* m_sheetLock;
     bool m_labelKeyed;
@@ -153,9 +158,10 @@ private:
     bool m_refreshAll = false;
     bool m_refreshQueued = false;
 
-    // GUI thread only: the cells whose repaint is held.
+    // GUI thread only: the cells (row, column) whose repaint is held, each
+    // once however often its value changed.
     bool m_holdRepaints = false;
-    std::vector<wxSheetCoords> m_heldRepaints;
+    std::set<std::pair<int, int>> m_heldRepaints;
     wxTimer m_heldRepaintTimer;
 
     wxDECLARE_EVENT_TABLE();

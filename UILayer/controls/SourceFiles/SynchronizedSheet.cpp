@@ -173,8 +173,7 @@ void wxSynchronizedSheet::RefreshForValue(const wxSheetCoords& coords, bool refr
         ReloadCellEditControl();
     else if (refresh && m_holdRepaints)
     {
-        if (std::find(m_heldRepaints.begin(), m_heldRepaints.end(), coords) == m_heldRepaints.end())
-            m_heldRepaints.push_back(coords);
+        m_heldRepaints.emplace(coords.GetRow(), coords.GetCol());
         if (!m_heldRepaintTimer.IsRunning())
             m_heldRepaintTimer.StartOnce(HELD_REPAINT_LATEST_MS);
     }
@@ -192,15 +191,23 @@ void wxSynchronizedSheet::HoldRepaints(bool hold)
 void wxSynchronizedSheet::FlushHeldRepaints()
 {
     m_heldRepaintTimer.Stop();
-    std::vector<wxSheetCoords> held;
+    std::set<std::pair<int, int>> held;
     held.swap(m_heldRepaints);
     if (held.size() > MAX_SCHEDULED_CELLS)
     {
-        GetGridWindow()->Refresh();
+        // Labels among them are painted in their own windows.
+        RefreshWholeTable();
         return;
     }
-    for (const wxSheetCoords& coords : held)
-        RefreshCell(coords);
+    for (const auto& [row, col] : held)
+        RefreshCell(wxSheetCoords(row, col));
+}
+
+void wxSynchronizedSheet::RefreshWholeTable()
+{
+    GetGridWindow()->Refresh();
+    GetGridRowLabelWindow()->Refresh();
+    GetGridColLabelWindow()->Refresh();
 }
 
 void wxSynchronizedSheet::ScheduleRefresh(const wxSheetCoords& coords, bool refresh)
@@ -239,9 +246,7 @@ void wxSynchronizedSheet::RunScheduledRefreshes()
     if (refreshAll)
     {
         ReloadCellEditControl();
-        GetGridWindow()->Refresh();
-        GetGridRowLabelWindow()->Refresh();
-        GetGridColLabelWindow()->Refresh();
+        RefreshWholeTable();
         return;
     }
     for (const SScheduledRefresh& entry : scheduled)
