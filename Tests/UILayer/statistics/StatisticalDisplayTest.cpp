@@ -164,6 +164,15 @@ TEST_F(StatisticalDisplayTest, ACurveReadsAgainstTheRangeItWasMeasuredOverAndOnl
     double dbm = 0.0;
     ASSERT_TRUE(m_display->GetYMarkerPower(0, dbm));
     EXPECT_NEAR(dbm, -10.0 - 25.0 + 2.6667 * 12.5, 1e-3);
+    // The axis counts from the average power: the curve is drawn and read
+    // 10 dB left of where a curve laid out from 0 dBm would be.
+    const std::vector<wxPoint> drawn = m_display->GetSlotCurvePoints(0);
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn.front().x, m_display->XValueToPixel(m_display->GetXStart() - 10.0));
+    EXPECT_EQ(drawn.back().x, m_display->XValueToPixel(m_display->GetXEnd() - 10.0));
+    double x = 0.0;
+    ASSERT_TRUE(m_display->GetYMarkerReading(0, x));
+    EXPECT_NEAR(x, -10.0 - 25.0 + 2.6667 * 12.5, 1e-3);
 
     // Once the diagram's reference division moves, the curve fits it no
     // more until one measured over the new range arrives.

@@ -1,11 +1,16 @@
 // The statistics window against the simulated sensor "A": the curve of a
-// carrier at any level the sensor measures, and what the 1 % marker reads
-// while a new range travels to the sensor.
+// carrier at any level the sensor measures, what the 1 % marker reads while
+// a new range travels to the sensor, and where the curve is drawn while an
+// offset moves every power.
 #include "StatisticsWindowTestSupport.h"
 
+#include "ChannelSettingIds.h"
 #include "StatisticsCurves.h"
+#include "UIChannelSettingsDlg.h"
 #include "UIStatisticalDisplay.h"
 #include "UIStatisticalFrame.h"
+
+#include <wx/textctrl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +52,39 @@ protected:
     static bool MarkerPower(CUIStatisticalFrame* window, double& dbm)
     {
         return window->GetDisplay()->GetYMarkerPower(0, dbm);
+    }
+    // How far (dB) above the shown average power the drawn curve of slot 0
+    // falls through 5 %: where the pulses of a pulsed carrier lie.
+    static bool DrawnStepAboveAverage(CUIStatisticalFrame* window, double& db)
+    {
+        CUIStatisticalDisplay* display = window->GetDisplay();
+        const std::vector<wxPoint> points = display->GetSlotCurvePoints(0);
+        const int dist = window->GetStatisticEntity().Meas.SensorParams.DistFunc;
+        const int level = display->CurvePixelY(IsLogDistribution(dist) ? std::log10(5.0) : 5.0);
+        for (size_t i = points.size(); i-- > 1;)
+            if (points[i].y < level && points[i - 1].y >= level)
+            {
+                const CUIStatisticXAxes& axis = window->GetStatisticEntity().Diagram.Axes.XAxes;
+                const double average = display->GetXStart() + axis.XAxesFocusPt * axis.XAxesPowPerDiv;
+                db = display->XPixelToValue(points[i].x) - average;
+                return true;
+            }
+        return false;
+    }
+    // The offset typed on A's page of the channel settings, and OK.
+    void TypeOffsetOfA(const wxString& text)
+    {
+        auto* dialog = new CUIChannelSettingsDlg(m_frame, 1, wxS("Channel Settings"));
+        auto* field = dynamic_cast<wxTextCtrl*>(dialog->GetPageControl(0, CHSET_OFFSET_VALUE));
+        ASSERT_NE(field, nullptr);
+        wxFocusEvent focus(wxEVT_SET_FOCUS, field->GetId());
+        focus.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(focus);
+        field->ChangeValue(text);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->GetEventHandler()->ProcessEvent(ok);
+        DispatchPendingEvents();
     }
     // The last statistics reference level the sensor was sent.
     static double LastReferenceLevel()
@@ -159,5 +197,68 @@ TEST_F(StatisticalLiveCurveConcurrencyTest, ACurveMeasuredOverAnEarlierRangeIsRe
     }, std::chrono::seconds(30));
     EXPECT_NEAR(LastReferenceLevel(), -25.0, 0.5);
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong readings, the first " << wrong.front() << " dBm";
+    Command(ID_MENU_STOP);
+}
+
+// The X axis counts from the average power. After a +10 dB offset the
+// average reads 10 dB more at once, while curves measured over the range
+// laid out from the average before keep coming until the new range reaches
+// the sensor: every curve drawn meanwhile shows the pulses where they lie,
+// 10 dB above the average, as the first curve over the new range does.
+TEST_F(StatisticalLiveCurveConcurrencyTest, TheCurveFollowsAnOffsetTogetherWithTheAveragePower)
+{
+    // 0 dBm pulses over -50 dBm of noise: -10 dBm mean power.
+    KylSimSignal signal{};
+    signal.pulsePowerW = 1e-3;
+    signal.noisePowerW = 1e-8;
+    signal.periodS = 1e-3;
+    signal.dutyCycle = 0.1;
+    ASSERT_EQ(KylSimSetSignal("100001", &signal), KYL_SUCCESS);
+    CUIStatisticalFrame* window = OpenOnA(1e5);
+    ASSERT_NE(window, nullptr);
+    CUIStatisticalDisplay* display = window->GetDisplay();
+    Command(ID_MENU_START);
+    double db = 0.0;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            return std::fabs(display->GetAveragePower(0) + 10.0) < 0.3 && DrawnStepAboveAverage(window, db) &&
+                   std::fabs(db - 10.0) < 1.0;
+        },
+        std::chrono::seconds(60)))
+        << "average " << display->GetAveragePower(0) << " dBm, pulses " << db << " dB above it";
+
+    TypeOffsetOfA(wxS("10"));
+    std::vector<double> drawn;
+    const auto watch = [&]
+    {
+        if (DrawnStepAboveAverage(window, db))
+            drawn.push_back(db);
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            watch();
+            return std::fabs(display->GetAveragePower(0)) < 0.3;
+        },
+        std::chrono::seconds(60)));
+    // On through the new range's way to the sensor and its first curves.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    WaitUntil(
+        [&]
+        {
+            watch();
+            return std::chrono::steady_clock::now() > until;
+        },
+        std::chrono::seconds(30));
+    EXPECT_NEAR(LastReferenceLevel(), -25.0, 0.5);
+    ASSERT_FALSE(drawn.empty());
+    std::vector<double> wrong;
+    for (double seen : drawn)
+        if (std::fabs(seen - 10.0) > 1.0)
+            wrong.push_back(seen);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << drawn.size()
+                               << " curves drawn off, the first with the pulses " << wrong.front()
+                               << " dB above the average";
     Command(ID_MENU_STOP);
 }

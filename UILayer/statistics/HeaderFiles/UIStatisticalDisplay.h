@@ -66,8 +66,13 @@ public:
     // recomputes the marker values and, when needed, the AWGN reference.
     // Other slots are ignored. `measuredOver`: what the sensor's range was
     // laid out from; the curve's powers are read against its level, and it
-    // is drawn and read only while the diagram keeps its scale. Without it
-    // the curve is read against the slot's average power.
+    // is drawn and read only while the diagram keeps its scale. The X axis
+    // counts from the average power: such a curve is drawn and read as far
+    // from the reference division as its level lies from the average power
+    // measured with it (the slot's average when the curve arrives), so that
+    // it stays in place when every power moves (an offset) before a range
+    // laid out from the new average reaches the sensor. Without it the curve
+    // is read against the slot's average power.
     void UpdateOnChannelData(const double* values, int count, int slot,
                              const SStatisticsCurveScale* measuredOver = nullptr);
     void SetDataAvailable(bool available, int slot);
@@ -141,8 +146,12 @@ public:
     // The Y pixel (graph coordinates) a value is drawn at: -1 for minus
     // infinity and not-a-number.
     int CurvePixelY(double value) const;
-    // A slot's drawn points (graph pixels) as the last paint built them.
-    std::vector<wxPoint> BuildCurvePoints(const double* values, int count) const;
+    // Points (graph pixels) of a curve spread over the X axis, moved by
+    // shift (dB).
+    std::vector<wxPoint> BuildCurvePoints(const double* values, int count, double shift = 0.0) const;
+    // Slot 0..3's curve as a paint draws it (graph pixels); empty when the
+    // slot draws none.
+    std::vector<wxPoint> GetSlotCurvePoints(int slot);
     wxCriticalSection* GetLock() const { return m_lock; }
     // Where the last picture drew the marker value box, in client
     // coordinates; empty when it drew none.
@@ -170,8 +179,13 @@ private:
     // The slot has a curve measured over the diagram's present scale (lock
     // 19 held).
     bool HasCurrentCurve(int slot) const;
-    // The power (dBm) the slot's curve is read against (lock 19 held).
+    // The power (dBm) at the reference division for the slot's curve: the
+    // average power measured with it (lock 19 held).
     double CurveLevel(int slot) const;
+    // How far (dB) the slot's curve is moved along the X axis: its range's
+    // level less the average power measured with it (lock 19 held).
+    double CurveShift(int slot) const;
+    std::vector<wxPoint> SlotCurvePoints(int slot) const;
     void SetupAxes();
     void ComputeRanges();
     void ReallocateReference(int points);
@@ -181,7 +195,7 @@ private:
     void RequestRepaint();
     bool IsNearXMarker(const wxPoint& client) const;
     bool IsNearYMarker(const wxPoint& client) const;
-    void DrawCurve(wxDC& dc, const double* values, int count);
+    void DrawCurve(wxDC& dc, const std::vector<wxPoint>& points);
     void DrawMarkers(wxDC& dc);
     void DrawMarkerBox(wxDC& dc);
     void DrawMarkerCell(wxDC& dc, int cellEnd, int y, bool valid, double first, double second, bool percent);
@@ -217,6 +231,7 @@ private:
     int m_points[StatisticChannelCount] = {};
     bool m_hasCurveScale[StatisticChannelCount] = {};
     SStatisticsCurveScale m_curveScale[StatisticChannelCount];
+    double m_curveAverage[StatisticChannelCount] = {};
     wxCursor m_handCursor;
     wxCursor m_horizontalCursor;
     wxCursor m_verticalCursor;

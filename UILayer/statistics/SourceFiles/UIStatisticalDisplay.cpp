@@ -108,7 +108,12 @@ bool CUIStatisticalDisplay::HasCurrentCurve(int slot) const
 
 double CUIStatisticalDisplay::CurveLevel(int slot) const
 {
-    return m_hasCurveScale[slot] ? m_curveScale[slot].Level : m_entity->Diagram.Axes.XAxes.AveragePower[slot];
+    return m_hasCurveScale[slot] ? m_curveAverage[slot] : m_entity->Diagram.Axes.XAxes.AveragePower[slot];
+}
+
+double CUIStatisticalDisplay::CurveShift(int slot) const
+{
+    return m_hasCurveScale[slot] ? m_curveScale[slot].Level - m_curveAverage[slot] : 0.0;
 }
 
 void CUIStatisticalDisplay::InitDisplay()
@@ -244,6 +249,8 @@ void CUIStatisticalDisplay::UpdateOnChannelData(const double* values, int count,
             m_hasCurveScale[slot] = measuredOver != nullptr;
             if (measuredOver)
                 m_curveScale[slot] = *measuredOver;
+            // The sensor reports a result's average power before its curve.
+            m_curveAverage[slot] = m_entity->Diagram.Axes.XAxes.AveragePower[slot];
         }
         for (int s = 0; s < StatisticChannelCount; ++s)
             if (IsSlotShown(s))

@@ -96,8 +96,11 @@ void CUIStatisticalDisplay::UpdateXMarkerValues()
 void CUIStatisticalDisplay::ComputeMarkerValues(int slot, int count)
 {
     const double* curve = m_curves[slot].data();
-    m_xValid[slot] = CurveValueAt(curve, count, m_xStart, m_xEnd, m_xMarker, m_xMarkerValues[slot]);
-    m_yValid[slot] = FindCurveCrossing(curve, count, m_xStart, m_xEnd, m_yMarker, m_searchFromLeft, m_xAtYMarker[slot]);
+    const double shift = CurveShift(slot);
+    m_xValid[slot] =
+        CurveValueAt(curve, count, m_xStart + shift, m_xEnd + shift, m_xMarker, m_xMarkerValues[slot]);
+    m_yValid[slot] = FindCurveCrossing(curve, count, m_xStart + shift, m_xEnd + shift, m_yMarker,
+                                       m_searchFromLeft, m_xAtYMarker[slot]);
 }
 
 double CUIStatisticalDisplay::GetXMarkerValue()
@@ -149,8 +152,8 @@ void CUIStatisticalDisplay::MoveDownMarker(const wxMouseEvent& event)
         m_xMarker = XPixelToValue(ClientToGraph(wxPoint(x, m_graphRect.y)).x);
         // Each slot with its own recorded count: never beyond what it stored.
         for (int slot = 0; slot < StatisticChannelCount; ++slot)
-            m_xValid[slot] =
-                CurveValueAt(m_curves[slot].data(), m_points[slot], m_xStart, m_xEnd, m_xMarker, m_xMarkerValues[slot]);
+            m_xValid[slot] = CurveValueAt(m_curves[slot].data(), m_points[slot], m_xStart + CurveShift(slot),
+                                          m_xEnd + CurveShift(slot), m_xMarker, m_xMarkerValues[slot]);
     }
     Refresh(false);
 }
@@ -163,8 +166,9 @@ void CUIStatisticalDisplay::MoveSideMarker(const wxMouseEvent& event)
         const int y = std::clamp(event.GetY(), m_graphRect.y, m_graphRect.y + m_graphRect.height - 1);
         m_yMarker = YPixelToValue(ClientToGraph(wxPoint(m_graphRect.x, y)).y);
         for (int slot = 0; slot < StatisticChannelCount; ++slot)
-            m_yValid[slot] = FindCurveCrossing(m_curves[slot].data(), m_points[slot], m_xStart, m_xEnd, m_yMarker,
-                                               m_searchFromLeft, m_xAtYMarker[slot]);
+            m_yValid[slot] =
+                FindCurveCrossing(m_curves[slot].data(), m_points[slot], m_xStart + CurveShift(slot),
+                                  m_xEnd + CurveShift(slot), m_yMarker, m_searchFromLeft, m_xAtYMarker[slot]);
     }
     Refresh(false);
 }
@@ -311,15 +315,16 @@ int CUIStatisticalDisplay::CurvePixelY(double value) const
     return HeldPixel(std::trunc((value - m_yAxis.GetStartValue()) * scale));
 }
 
-std::vector<wxPoint> CUIStatisticalDisplay::BuildCurvePoints(const double* values, int count) const
+std::vector<wxPoint> CUIStatisticalDisplay::BuildCurvePoints(const double* values, int count,
+                                                             double shift) const
 {
     std::vector<wxPoint> points;
     if (!values || count < 2)
         return points;
     points.reserve(count);
     const double scale = GetXPixelsPerDivision() / m_xAxis.m_valuePerDivision;
-    const double first = (m_xStart - m_xAxis.GetStartValue()) * scale;
-    const double last = (m_xEnd - m_xAxis.GetStartValue()) * scale;
+    const double first = (m_xStart + shift - m_xAxis.GetStartValue()) * scale;
+    const double last = (m_xEnd + shift - m_xAxis.GetStartValue()) * scale;
     const double step = (last - first) / (count - 1);
     double x = first;
     for (int i = 0; i < count; ++i, x += step)
@@ -327,13 +332,28 @@ std::vector<wxPoint> CUIStatisticalDisplay::BuildCurvePoints(const double* value
     return points;
 }
 
-void CUIStatisticalDisplay::DrawCurve(wxDC& dc, const double* values, int count)
+void CUIStatisticalDisplay::DrawCurve(wxDC& dc, const std::vector<wxPoint>& points)
 {
     // Fewer than two points make no curve.
-    if (count < 2)
+    if (points.size() < 2)
         return;
-    const std::vector<wxPoint> points = BuildCurvePoints(values, count);
     m_polyline.DrawPoints(dc, points.data(), points.size());
+}
+
+std::vector<wxPoint> CUIStatisticalDisplay::SlotCurvePoints(int slot) const
+{
+    if (!IsSlotShown(slot) || !m_dataAvailable[slot])
+        return {};
+    return BuildCurvePoints(m_curves[slot].data(), m_points[slot], CurveShift(slot));
+}
+
+std::vector<wxPoint> CUIStatisticalDisplay::GetSlotCurvePoints(int slot)
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return {};
+    CCSLock lock(CS_CATEGORY_STATISTICS_DISPLAY, m_lock, "HvZOR::CUIStatisticalDisplay::GetSlotCurvePoints",
+                 __LINE__);
+    return SlotCurvePoints(slot);
 }
 
 void CUIStatisticalDisplay::DrawGraphOnCanvas(wxDC& dc)
@@ -345,12 +365,14 @@ void CUIStatisticalDisplay::DrawGraphOnCanvas(wxDC& dc)
         if (!IsSlotShown(slot) || !m_dataAvailable[slot])
             continue;
         dc.SetPen(wxPen(meas.ChannelEntities[slot].Colour, 1, wxPENSTYLE_SOLID));
-        DrawCurve(dc, m_curves[slot].data(), m_points[slot]);
+        DrawCurve(dc, SlotCurvePoints(slot));
     }
     if (m_refEnabled && m_refReady)
     {
         dc.SetPen(wxPen(meas.Awgn.Colour, 1, wxPENSTYLE_SOLID));
-        DrawCurve(dc, DistFunc() == DIST_PDF_LIN ? m_refDensity.data() : m_refDistribution.data(), m_refPoints);
+        DrawCurve(
+            dc, BuildCurvePoints(DistFunc() == DIST_PDF_LIN ? m_refDensity.data() : m_refDistribution.data(),
+                                 m_refPoints));
     }
     DrawMarkers(dc);
     if (m_lastMouse != NO_POINT && IsPointNearXReference(m_lastMouse))
