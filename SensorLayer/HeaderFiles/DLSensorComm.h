@@ -16,6 +16,7 @@
 
 #include "SensorCommItem.h"
 #include "SensorDriverPort.h"
+#include "SensorEventHandlerSlot.h"
 
 #include <atomic>
 #include <cstdint>
@@ -46,8 +47,13 @@ public:
     // Closes the driver, then unbinds every item.
     void CloseComm();
     // The handler goes while the driver stays open (a thread still works in
-    // it): the library's notifications then reach no handler.
-    void DetachEventHandler() { m_eventHandler = nullptr; }
+    // it): the library's notifications then reach no handler. Returns once
+    // no call of the handler runs any more (SensorEventHandlerSlot.h).
+    void DetachEventHandler() { m_eventHandler.Detach(); }
+    // For tests: whether a handler is attached, and whether a detach waits
+    // for a call of it to end.
+    bool HasEventHandler() const { return m_eventHandler.HasHandler(); }
+    bool IsEventHandlerDetachWaiting() const { return m_eventHandler.IsDetachWaiting(); }
 
     // The sensors the driver lists, as a new channel list the caller owns;
     // null when it cannot be allocated.
@@ -107,6 +113,6 @@ private:
 
     wxCriticalSection* m_lock = nullptr;
     CSensorCommList m_items;
-    std::atomic<ISensorEventHandler*> m_eventHandler{nullptr};
+    CSensorEventHandlerSlot m_eventHandler;
     std::atomic<bool> m_driverOpen{false};
 };

@@ -41,7 +41,7 @@ void CDLSensorComm::OpenComm(ISensorEventHandler* eventHandler)
 {
     if (!eventHandler || KylOpenDriver() != KYL_SUCCESS)
         FatalError(FATAL_ERROR_DRIVER_NOT_OPENED);
-    m_eventHandler = eventHandler;
+    m_eventHandler.Attach(eventHandler);
     m_driverOpen = true;
     KylSetNotifyCallbackCommandAccepted(&CDLSensorComm::CommandAcceptedCB, this);
     KylSetNotifyCallbackDataAvailable(&CDLSensorComm::DataAvailableCB, this);
@@ -226,9 +226,9 @@ int32_t CDLSensorComm::GetErrorText(uint32_t errorCode, char* buffer, int32_t si
 
 void CDLSensorComm::ReportStatus(int32_t sensorHandle, uint32_t status)
 {
-    ISensorEventHandler* handler = m_eventHandler;
-    if (status != KYL_SUCCESS && handler)
-        handler->OnSensorError(sensorHandle, status);
+    if (status != KYL_SUCCESS)
+        m_eventHandler.Call([&](ISensorEventHandler& handler)
+                            { handler.OnSensorError(sensorHandle, status); });
 }
 
 size_t CDLSensorComm::GetCommItemCount()
@@ -273,23 +273,22 @@ void CDLSensorComm::ErrorOccurredCB(int32_t sensorHandle, uint32_t errorCode, vo
         if (CSensorCommItem* item = self->m_items.FindByHandle(sensorHandle))
             item->OnSensorError(sensorHandle, errorCode);
     }
-    ISensorEventHandler* handler = self ? self->m_eventHandler.load() : nullptr;
-    if (handler)
-        handler->OnSensorError(sensorHandle, errorCode);
+    if (self)
+        self->m_eventHandler.Call([&](ISensorEventHandler& handler)
+                                  { handler.OnSensorError(sensorHandle, errorCode); });
 }
 
 void CDLSensorComm::StateChangedCB(int32_t sensorHandle, int32_t state, void* context)
 {
     CDLSensorComm* self = static_cast<CDLSensorComm*>(context);
-    ISensorEventHandler* handler = self ? self->m_eventHandler.load() : nullptr;
-    if (handler)
-        handler->OnSensorStateChanged(sensorHandle, state);
+    if (self)
+        self->m_eventHandler.Call([&](ISensorEventHandler& handler)
+                                  { handler.OnSensorStateChanged(sensorHandle, state); });
 }
 
 void CDLSensorComm::DeviceChangedCB(void* context)
 {
     CDLSensorComm* self = static_cast<CDLSensorComm*>(context);
-    ISensorEventHandler* handler = self ? self->m_eventHandler.load() : nullptr;
-    if (handler)
-        handler->OnDeviceChanged();
+    if (self)
+        self->m_eventHandler.Call([](ISensorEventHandler& handler) { handler.OnDeviceChanged(); });
 }

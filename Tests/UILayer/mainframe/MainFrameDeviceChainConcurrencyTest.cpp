@@ -84,6 +84,60 @@ private:
     bool m_ran = false;
 };
 
+// A main window whose driver handler can hold one device-change call inside
+// itself: the call says it is in, waits until it is let go, and then goes on
+// into the window's own handler, as a driver thread that had loaded the
+// handler just before a detach would.
+struct SHeldDriverCall
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false;
+    bool inside = false;
+    bool letGo = false;
+    bool ended = false;
+
+    void LetGo()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        letGo = true;
+        changed.notify_all();
+    }
+};
+SHeldDriverCall g_heldDriverCall;
+
+class CFrameHoldingADriverCall : public CUIMainFrame
+{
+public:
+    CFrameHoldingADriverCall()
+        : CUIMainFrame(nullptr, ID_MAINFRAME, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
+                       wxDEFAULT_FRAME_STYLE)
+    {
+    }
+    void OnDeviceChanged() override
+    {
+        SHeldDriverCall& held = g_heldDriverCall;
+        bool hold = false;
+        {
+            std::unique_lock<std::mutex> lock(held.mutex);
+            hold = held.armed;
+            held.armed = false;
+            if (hold)
+            {
+                held.inside = true;
+                held.changed.notify_all();
+                held.changed.wait(lock, [&] { return held.letGo; });
+            }
+        }
+        CUIMainFrame::OnDeviceChanged();
+        if (hold)
+        {
+            std::lock_guard<std::mutex> lock(held.mutex);
+            held.ended = true;
+        }
+    }
+};
+
 class MainFrameDeviceChainTest : public testing::Test
 {
 protected:
@@ -329,6 +383,66 @@ TEST_F(MainFrameDeviceChainTest, AMergeStuckInASensorCallIsLeftItsDriverAndTheCl
     // Its end event reaches the manager it was left, which tells nobody.
     HvTest::DispatchPendingEvents();
     // What the program's quick end leaves to the system.
+    delete manager;
+    delete configureHost;
+    comm->CloseComm();
+    delete comm;
+}
+
+// The close that leaves a stuck merge its driver detaches the window as the
+// driver's handler. A driver call that had entered the handler before is
+// held there while the close runs: the window goes only once that call has
+// ended, so the call never goes on in a freed window.
+TEST_F(MainFrameDeviceChainTest, ADriverCallInTheWindowsHandlerEndsBeforeTheCloseFreesTheWindow)
+{
+    ASSERT_EQ(KylSimReset("KYL-18P:100001 holdopen=1"), KYL_SUCCESS);
+    m_frame = new CFrameHoldingADriverCall();
+    ASSERT_TRUE(HvTest::WaitUntil([] { return KylSimCountHeldOpens() == 1; }, std::chrono::seconds(30)));
+    CLLChannelManager* manager = m_frame->GetChannelManager();
+    CDLSensorComm* comm = m_frame->GetSensorComm();
+    ISensorConfigureHost* configureHost = m_frame->GetSensorConfigureHost();
+
+    SHeldDriverCall& held = g_heldDriverCall;
+    {
+        std::lock_guard<std::mutex> lock(held.mutex);
+        held.armed = true;
+        held.inside = held.letGo = held.ended = false;
+    }
+    // A sensor plugged in: the driver's thread calls the handler.
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100002"), KYL_SUCCESS);
+    {
+        std::unique_lock<std::mutex> lock(held.mutex);
+        ASSERT_TRUE(held.changed.wait_for(lock, std::chrono::seconds(30), [&] { return held.inside; }));
+    }
+
+    // The held call is let go once the close's detach waits for it.
+    std::atomic<bool> testOver{false};
+    std::thread letGo(
+        [&]
+        {
+            while (!testOver && !comm->IsEventHandlerDetachWaiting())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            held.LetGo();
+        });
+    m_frame->Close(true);
+    const bool gone =
+        HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }, std::chrono::seconds(90));
+    bool endedBeforeTheWindowWent = false;
+    {
+        std::lock_guard<std::mutex> lock(held.mutex);
+        endedBeforeTheWindowWent = held.ended;
+    }
+    testOver = true;
+    letGo.join();
+    m_frame = nullptr;
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(CUIMainFrame::WasDeviceMergeLeftRunning());
+    EXPECT_TRUE(endedBeforeTheWindowWent) << "the window went while the driver's call was still in it";
+    EXPECT_FALSE(comm->HasEventHandler());
+
+    ASSERT_EQ(KylSimHoldOpen("100001", 0), KYL_SUCCESS);
+    ASSERT_TRUE(manager->WaitForMergerEnd(30000));
+    HvTest::DispatchPendingEvents();
     delete manager;
     delete configureHost;
     comm->CloseComm();

@@ -262,7 +262,9 @@ CUIMainFrame::~CUIMainFrame()
 void CUIMainFrame::LeaveDeviceMergeRunning()
 {
     // Nothing of the driver or of the merge's end may reach this window once
-    // it is gone; the merger itself never calls it.
+    // it is gone; the merger itself never calls it. The detach returns once
+    // no driver thread is inside the window's handler any more (those calls
+    // only queue, so the wait is short and never waits for this thread).
     m_sensorComm->DetachEventHandler();
     m_channelManager->DetachHost();
     static_cast<void>(m_sensorComm.release());
