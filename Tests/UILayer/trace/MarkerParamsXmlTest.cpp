@@ -417,11 +417,12 @@ TEST(MarkerParamsXml, TemplateFilesWithNonAsciiNamesAndFailures)
     EXPECT_TRUE(read.GetTitle().empty());
     EXPECT_EQ(read.GetCount(), 0u);
 
-    // A folder that does not exist: reported, nothing written.
+    // A folder that does not exist: reported with its reason, nothing
+    // written.
     const wxString missing = folder + wxS("missing/x.mrt");
     error.clear();
     EXPECT_FALSE(SaveMarkerTemplate(missing, GoldenList(), error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, wxS("No such file or directory"));
     CUITraceMarkerList list = Untouched();
     EXPECT_EQ(LoadMarkerTemplate(missing, list, error), MARKER_TEMPLATE_UNREADABLE);
     ExpectUntouched(list);

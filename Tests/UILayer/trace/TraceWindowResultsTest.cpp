@@ -4,8 +4,10 @@
 
 #include "ChannelDescriptionBar.h"
 #include "GlobalConfig.h"
+#include "MachineNeeds.h"
 #include "PaintRecorder.h"
 #include "RecordingFileChoosers.h"
+#include "SmallFileSystem.h"
 #include "SynchronizedSheet.h"
 #include "TempFolder.h"
 #include "TraceGateResults.h"
@@ -15,9 +17,11 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,6 +267,74 @@ TEST_F(TraceWindowTest, SaveDataGivesANameWithoutExtensionTheCsvExtension)
     for (const wxString& name : folder.List())
         written.push_back(name.ToStdString());
     EXPECT_EQ(written, (std::vector<std::string>{"trace1.csv", "trace2.csv", "trace3.txt"}));
+}
+
+// Save Data... where the file cannot be written whole (a full disk, a
+// read-only file system): an earlier export at that path stays as it was,
+// nothing is left beside it, and the "Error" box names the file and why.
+TEST_F(TraceWindowTest, DataExportThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy)
+{
+    CSmallFileSystem disk;
+    if (!disk.IsMounted())
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    const wxString path = disk.FileName("trace.csv");
+    CRecordingFileChoosers choosers;
+    const auto saveData = [&]
+    {
+        choosers.QueueAnswer(path);
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
+        window->GetTraceDisplay()->GetEventHandler()->ProcessEvent(save);
+        DispatchPendingEvents();
+    };
+    const auto contents = [&]
+    {
+        wxString text;
+        wxFile file(path);
+        return file.IsOpened() && file.ReadAll(&text) ? text : wxString(wxS("(unreadable)"));
+    };
+    window->GetDiagramRecord().SetHorResolution(4);
+    saveData();
+    const wxString earlier = contents();
+    ASSERT_EQ(earlier.Freq(wxS('\n')), 4u) << earlier;
+    ASSERT_TRUE(m_boxes.Boxes().empty());
+
+    // Far more rows than the disk has room for.
+    window->GetDiagramRecord().SetHorResolution(2000);
+    struct SCase
+    {
+        const char* name;
+        std::function<bool()> spoil;
+        const wxChar* reason;
+    };
+    const SCase cases[] = {
+        {"full disk", [&] { return disk.Fill(); }, wxS("No space left on device")},
+        {"read-only",
+         [&]
+         {
+             disk.Empty();
+             return disk.MakeReadOnly();
+         },
+         wxS("Read-only file system")},
+    };
+    for (const SCase& spoilt : cases)
+    {
+        SCOPED_TRACE(spoilt.name);
+        ASSERT_TRUE(spoilt.spoil());
+        const size_t before = m_boxes.Boxes().size();
+        saveData();
+        const auto boxes = m_boxes.Boxes();
+        ASSERT_EQ(boxes.size(), before + 1);
+        EXPECT_EQ(boxes.back().caption, wxS("Error"));
+        EXPECT_EQ(boxes.back().text,
+                  wxString::Format(wxS("The data could not be written to \"%s\": %s."), path, spoilt.reason));
+        EXPECT_EQ(contents(), earlier);
+        wxArrayString names;
+        wxDir::GetAllFiles(disk.FileName(""), &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        for (const wxString& name : names)
+            EXPECT_TRUE(name == path || name.EndsWith(wxS("/.filler"))) << name;
+    }
 }
 
 TEST_F(TraceWindowTest, CopyToClipboardPutsTheDisplaysImage)

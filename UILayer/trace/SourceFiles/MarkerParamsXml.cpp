@@ -1,5 +1,6 @@
 #include "MarkerParamsXml.h"
 
+#include "AtomicFileWrite.h"
 #include "FatalError.h"
 #include "NumberText.h"
 #include "OutsideFile.h"
@@ -8,7 +9,6 @@
 #include "XmlStructureCheck.h"
 
 #include <tinyxml.h>
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -347,14 +347,5 @@ int LoadMarkerTemplate(const wxString& path, CUITraceMarkerList& list, wxString&
 
 bool SaveMarkerTemplate(const wxString& path, const CUITraceMarkerList& list, wxString& error)
 {
-    const std::string text = MarkerTemplateText(list);
-    wxLogNull quiet;
-    // Written beside the target and renamed over it once complete.
-    wxTempFile file;
-    if (file.Open(path) && file.Write(text.data(), text.size()) && file.Commit())
-        return true;
-    if (file.IsOpened())
-        file.Discard();
-    error = wxString::Format(wxS("The marker template \"%s\" could not be written."), path);
-    return false;
+    return WriteFileAtomically(path, MarkerTemplateText(list), error);
 }

@@ -667,8 +667,9 @@ void CUIMarkerPanel::OnSaveTemplate(wxCommandEvent&)
         return;
     wxString error;
     if (!SaveMarkerTemplate(path, *m_pMarkers, error))
-        ShowMessageBoxEx(wxS("The marker template \"") + path + wxS("\" could not be saved: ") + error,
-                         wxS("Error"), wxOK | wxCENTRE, nullptr);
+        ShowMessageBoxEx(
+            wxString::Format(wxS("The marker template \"%s\" could not be saved: %s."), path, error),
+            wxS("Error"), wxOK | wxCENTRE, nullptr);
 }
 
 void CUIMarkerPanel::OnLoadTemplate(wxCommandEvent&)

@@ -3,6 +3,7 @@
 // clipboard. GUI thread only.
 #include "UITraceFrame.h"
 
+#include "AtomicFileWrite.h"
 #include "CSRepository.h"
 #include "FileChooser.h"
 #include "LocaleNumberText.h"
@@ -16,11 +17,10 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dir.h>
-#include <wx/file.h>
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <memory>
+#include <string>
 
 void CUITraceFrame::OnSaveAs(wxCommandEvent&)
 {
@@ -43,39 +43,39 @@ bool CUITraceFrame::ExportTraceData(const wxString& path, bool quiet)
 {
     if (!m_pDisplay)
         return false;
-    bool ok = false;
+    std::string text;
     {
-        wxLogNull noLog;
-        wxFile file;
-        if (file.Create(path, true, 0666) && file.IsOpened())
+        STraceCsvSource source;
+        for (int i = 0; i < TraceFeedCount; ++i)
+            source.awaitNewTrace[i] = m_flags.AwaitNewTrace[i].load();
+        source.triggerMode = m_triggerMode;
+        source.points = m_pEntitySet->Diagram->GetHorResolution();
+        CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_pDisplay->GetDataLock(), "HvZOR::CUITraceDisplay::OnSaveAs",
+                     __LINE__);
+        const CTraceScale& scale = m_pDisplay->GetScaleRecord();
+        source.timeStart = scale.m_timeStart;
+        source.timeStop = scale.m_timeStop;
+        for (int j = 0; j < TraceDisplayTraceCount; ++j)
         {
-            STraceCsvSource source;
-            for (int i = 0; i < TraceFeedCount; ++i)
-                source.awaitNewTrace[i] = m_flags.AwaitNewTrace[i].load();
-            source.triggerMode = m_triggerMode;
-            source.points = m_pEntitySet->Diagram->GetHorResolution();
-            CCSLock lock(CS_CATEGORY_TRACE_DISPLAY, m_pDisplay->GetDataLock(), "HvZOR::CUITraceDisplay::OnSaveAs",
-                         __LINE__);
-            const CTraceScale& scale = m_pDisplay->GetScaleRecord();
-            source.timeStart = scale.m_timeStart;
-            source.timeStop = scale.m_timeStop;
-            for (int j = 0; j < TraceDisplayTraceCount; ++j)
-            {
-                source.samples[j] = m_pDisplay->GetSamples(j);
-                source.shown[j] = m_pDisplay->IsTraceShown(j);
-                source.valid[j] = m_pDisplay->IsTraceValid(j);
-            }
-            LocaleNumberText numbers;
-            ok = WriteTraceCsv(source, numbers, [&file](const std::string& text) {
-                return file.Write(text.data(), text.size()) == text.size();
-            });
-            ok = file.Close() && ok;
+            source.samples[j] = m_pDisplay->GetSamples(j);
+            source.shown[j] = m_pDisplay->IsTraceShown(j);
+            source.valid[j] = m_pDisplay->IsTraceValid(j);
         }
+        LocaleNumberText numbers;
+        WriteTraceCsv(source, numbers,
+                      [&text](const std::string& part)
+                      {
+                          text += part;
+                          return true;
+                      });
     }
-    // A file that could not be written is reported, not left as it is.
+    // Written whole or not at all: an earlier export at the path stays as it
+    // was when this one cannot be written.
+    wxString reason;
+    const bool ok = WriteFileAtomically(path, text, reason);
     if (!ok && !quiet)
-        ShowMessageBoxEx(wxString::Format(wxS("The data could not be written to \"%s\"."), path), wxS("Error"),
-                         wxOK | wxICON_ERROR, this);
+        ShowMessageBoxEx(wxString::Format(wxS("The data could not be written to \"%s\": %s."), path, reason),
+                         wxS("Error"), wxOK | wxICON_ERROR, this);
     return ok;
 }
 
