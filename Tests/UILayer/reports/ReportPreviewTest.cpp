@@ -9,7 +9,9 @@
 #include "../ReportTestSupport.h"
 
 #include "GuiEvents.h"
+#include "MachineNeeds.h"
 #include "RecordingMessageBoxes.h"
+#include "SmallFileSystem.h"
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <wx/weakref.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -152,56 +155,97 @@ TEST_F(ReportPreviewTest, PrintOpensTheModalPreviewAndClosingItRemovesPresenterA
     EXPECT_TRUE(FilesIn(m_folder.Path()).empty());
 }
 
+// A report whose file cannot be made or written completely is not shown:
+// the box says so and, in a line of its own, names the file or its folder
+// and the system's reason; what was written is removed.
 TEST_F(ReportPreviewTest, ReportThatCouldNotBeWrittenIsNotShown)
 {
     HvTest::CRecordingMessageBoxes boxes;
-    const std::function<void(wxReportCreator&)> failures[] = {
-        // No folder to make the file in.
-        [](wxReportCreator& report) {
-            report.SetWorkDirectory(wxString());
-            HvTest::BuildNumericalStyleReport(report, false);
-        },
-        // The file system takes no more than 16 kB of a longer report.
-        [this](wxReportCreator& report) {
-            report.SetWorkDirectory(m_folder.Path());
-            wxString text = wxString(wxS('x'), 200);
-            report.BeginSection();
-            auto element = std::make_unique<CReportObject>(0, 0, 50, 4);
-            element->SetStringSource(&text, REPORT_KIND_STRING_TEXT);
-            report.AddObject(std::move(element));
-            report.WriteSectionDefinition();
-            rlimit previous;
-            getrlimit(RLIMIT_FSIZE, &previous);
-            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limited = previous;
-            limited.rlim_cur = 16 * 1024;
-            setrlimit(RLIMIT_FSIZE, &limited);
-            for (int row = 0; row < 400; ++row)
-                report.WriteSectionData();
-            report.CloseFile();
-            setrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, previousHandler);
-        },
-    };
-    for (const auto& fail : failures)
+    HvTest::CSmallFileSystem disk;
+    const wxString diskFolder = wxString::FromUTF8(disk.File("")).BeforeLast(wxS('/'));
+    const auto writeRows = [](wxReportCreator& report, int rows)
     {
-        wxReportCreator report;
-        fail(report);
+        wxString text = wxString(wxS('x'), 200);
+        report.BeginSection();
+        auto element = std::make_unique<CReportObject>(0, 0, 50, 4);
+        element->SetStringSource(&text, REPORT_KIND_STRING_TEXT);
+        report.AddObject(std::move(element));
+        report.WriteSectionDefinition();
+        for (int row = 0; row < rows; ++row)
+            report.WriteSectionData();
         report.CloseFile();
-        EXPECT_FALSE(report.IsReportComplete());
-        EXPECT_TRUE(report.GetFileName().empty());
-        EXPECT_EQ(PresentReport(report, m_main), nullptr);
-        EXPECT_EQ(FindPreviewFrame(), nullptr);
-        EXPECT_TRUE(FilesIn(m_folder.Path()).empty()) << "what was written is removed";
-    }
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 2u);
-    for (const auto& box : shown)
+    };
+    struct SCase
     {
-        EXPECT_EQ(box.text, wxS("The report could not be created."));
+        const char* name;
+        std::function<void(wxReportCreator&)> fail;
+        wxString folder;
+        wxString reason;
+    };
+    std::vector<SCase> cases = {
+        {"no folder",
+         [](wxReportCreator& report)
+         {
+             report.SetWorkDirectory(wxString());
+             HvTest::BuildNumericalStyleReport(report, false);
+         },
+         m_folder.Path(), wxS("There is no folder to make the report file in.")},
+        // The process may write no more than 16 kB to a file.
+        {"file size limit",
+         [&](wxReportCreator& report)
+         {
+             report.SetWorkDirectory(m_folder.Path());
+             rlimit previous;
+             getrlimit(RLIMIT_FSIZE, &previous);
+             const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+             rlimit limited = previous;
+             limited.rlim_cur = 16 * 1024;
+             setrlimit(RLIMIT_FSIZE, &limited);
+             writeRows(report, 400);
+             setrlimit(RLIMIT_FSIZE, &previous);
+             std::signal(SIGXFSZ, previousHandler);
+         },
+         m_folder.Path(), wxS("\" could not be written: File too large.")},
+    };
+    if (disk.IsMounted())
+        cases.push_back({"full disk",
+                         [&](wxReportCreator& report)
+                         {
+                             report.SetWorkDirectory(diskFolder);
+                             ASSERT_TRUE(disk.Fill());
+                             writeRows(report, 400);
+                         },
+                         diskFolder, wxS("\" could not be written: No space left on device.")});
+    for (const SCase& failing : cases)
+    {
+        SCOPED_TRACE(failing.name);
+        const size_t shownBefore = boxes.Boxes().size();
+        {
+            wxReportCreator report;
+            failing.fail(report);
+            report.CloseFile();
+            EXPECT_FALSE(report.IsReportComplete());
+            EXPECT_TRUE(report.GetFileName().empty());
+            EXPECT_EQ(PresentReport(report, m_main), nullptr);
+        }
+        EXPECT_EQ(FindPreviewFrame(), nullptr);
+        for (const wxString& left : FilesIn(failing.folder))
+            EXPECT_TRUE(left.EndsWith(wxS("/.filler"))) << "what was written is removed: " << left;
+        const auto shown = boxes.Boxes();
+        ASSERT_EQ(shown.size(), shownBefore + 1);
+        const HvTest::SRecordedBox& box = shown.back();
         EXPECT_EQ(box.caption, wxS("Error"));
         EXPECT_EQ(box.parent, m_main);
+        const wxString firstLine = box.text.BeforeFirst(wxS('\n'));
+        const wxString because = box.text.AfterFirst(wxS('\n'));
+        EXPECT_EQ(firstLine, wxS("The report could not be created."));
+        EXPECT_TRUE(because.EndsWith(failing.reason)) << because;
+        if (failing.reason.StartsWith(wxS("\"")))
+            EXPECT_TRUE(because.StartsWith(wxS("The report file \"") + failing.folder + wxS("/report")))
+                << because;
     }
+    if (!disk.IsMounted())
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
 }
 
 TEST_F(ReportPreviewTest, PrintingThroughThePrintFrameworkGivesOnePostScriptPage)

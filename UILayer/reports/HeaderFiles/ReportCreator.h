@@ -117,6 +117,10 @@ public:
     wxString GetFileName() const;
     // Closed, and every byte reached the file.
     bool IsReportComplete() const { return m_complete; }
+    // Why the file could not be made or written completely, naming the file
+    // or its folder and the system's reason (one sentence); empty when
+    // nothing failed.
+    const wxString& GetFailureText() const { return m_failure; }
     void SetDeleteFileOnDestruction(bool deleteFile) { m_deleteFileOnDestruction = deleteFile; }
 
     // --- Reading (no display needed)
@@ -164,6 +168,9 @@ private:
     CReportObject* AddDefinitionObject(wxReportObjList& list, std::unique_ptr<CReportObject> element);
     bool WriteFileHeader();
     bool NameFiles();
+    // Keeps the first failure's text.
+    void KeepFailure(const wxString& text);
+    void KeepWriteFailure(const wxString& fileName, int error);
     void WriteStructuralRecord(int kind, int32_t integerValue);
     void ShowDefinitionSequenceError();
     void DiscardUnfinishedFile();
@@ -205,6 +212,7 @@ private:
     wxReportSectList m_sections;
     wxString m_reportFileName;
     wxString m_temporaryFileName;
+    wxString m_failure;
     wxString m_dateFormat;
     bool m_deleteFileOnDestruction = false;
 };

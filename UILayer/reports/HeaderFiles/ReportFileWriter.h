@@ -1,7 +1,8 @@
 // Writes a report file: numbers little-endian field by field, texts as an
 // int32 byte count followed by UTF-16LE code units and one zero unit.
 // Buffered; remembers whether every byte reached the file, so that a report
-// that was not written completely is never shown.
+// that was not written completely is never shown, and the system's error of
+// the first failure, so that the user can be told why.
 #pragma once
 
 #include <wx/file.h>
@@ -39,15 +40,22 @@ public:
     // not reach it.
     bool Close();
     bool HasFailed() const { return m_failed; }
+    // The system error number of the first failure (0: none, or not known).
+    int GetError() const { return m_error; }
 
 private:
     // Writes the buffer once it is full.
     void Flush();
     void WriteBuffer();
+    // Writes all the bytes; false (the failure kept) when not all reached
+    // the file.
+    bool WriteAll(const void* bytes, size_t count);
+    void Fail(int error);
 
     wxFile m_file;
     std::vector<uint8_t> m_buffer;
     bool m_failed = false;
+    int m_error = 0;
 };
 
 // The bytes of a text as the report file stores it.

@@ -1,6 +1,8 @@
 #include "ReportFileWriter.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -50,13 +52,52 @@ void CReportFileWriter::Attach(int descriptor)
     Close();
     m_file.Attach(descriptor);
     m_failed = false;
+    m_error = 0;
 }
 
 bool CReportFileWriter::Open(const wxString& name)
 {
     Close();
     m_failed = false;
-    return m_file.Create(name, true, wxS_IRUSR | wxS_IWUSR);
+    m_error = 0;
+    m_file.ClearLastError();
+    if (m_file.Create(name, true, wxS_IRUSR | wxS_IWUSR))
+        return true;
+    Fail(m_file.GetLastError());
+    return false;
+}
+
+void CReportFileWriter::Fail(int error)
+{
+    if (!m_failed)
+        m_error = error;
+    m_failed = true;
+}
+
+bool CReportFileWriter::WriteAll(const void* bytes, size_t count)
+{
+    if (!IsOpen())
+    {
+        Fail(EBADF);
+        return false;
+    }
+    const auto* next = static_cast<const uint8_t*>(bytes);
+    while (count > 0)
+    {
+        // The system's own write: a short write is followed by one that
+        // says why the rest does not fit.
+        const ssize_t written = ::write(m_file.fd(), next, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            Fail(written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        next += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 void CReportFileWriter::WriteInt16(int16_t value)
@@ -106,10 +147,12 @@ void CReportFileWriter::WriteInt32At(wxFileOffset offset, int32_t value)
     const wxFileOffset end = m_file.Tell();
     std::vector<uint8_t> bytes;
     AppendLittleEndian(bytes, static_cast<uint32_t>(value), 4);
-    if (m_file.Seek(offset) == wxInvalidOffset || m_file.Write(bytes.data(), bytes.size()) != bytes.size())
-        m_failed = true;
+    if (m_file.Seek(offset) == wxInvalidOffset)
+        Fail(m_file.GetLastError());
+    else
+        WriteAll(bytes.data(), bytes.size());
     if (end == wxInvalidOffset || m_file.Seek(end) == wxInvalidOffset)
-        m_failed = true;
+        Fail(m_file.GetLastError());
 }
 
 void CReportFileWriter::Flush()
@@ -122,8 +165,7 @@ void CReportFileWriter::WriteBuffer()
 {
     if (m_buffer.empty())
         return;
-    if (!IsOpen() || m_file.Write(m_buffer.data(), m_buffer.size()) != m_buffer.size())
-        m_failed = true;
+    WriteAll(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
 }
 
@@ -136,6 +178,6 @@ bool CReportFileWriter::Close()
     }
     WriteBuffer();
     if (!m_file.Close())
-        m_failed = true;
+        Fail(m_file.GetLastError());
     return !m_failed;
 }

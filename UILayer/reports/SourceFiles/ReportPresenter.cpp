@@ -162,8 +162,10 @@ wxReportPresenter* PresentReport(wxReportCreator& report, wxWindow* parent)
     report.CloseFile();
     if (!report.IsReportComplete())
     {
-        ShowMessageBoxEx(wxS("The report could not be created."), wxS("Error"), wxOK | wxCENTRE | wxICON_ERROR,
-                         parent);
+        wxString text = wxS("The report could not be created.");
+        if (!report.GetFailureText().empty())
+            text << wxS("\n") << report.GetFailureText();
+        ShowMessageBoxEx(text, wxS("Error"), wxOK | wxCENTRE | wxICON_ERROR, parent);
         return nullptr;
     }
     const wxString fileName = report.GetFileName();
