@@ -13,6 +13,7 @@
 #include "Recorder.h"
 #include "RecorderFrame.h"
 #include "RecordingTrack.h"
+#include "SensorMessageWindow.h"
 #include "SmallFileSystem.h"
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
@@ -421,6 +422,49 @@ TEST_F(NumericalRecordingTest, RecordingAResultFillsItsRecorderPanel)
     const size_t open = m_frame->GetMeasWindowCount();
     Command(ID_MENU_WINDOW_CLOSE);
     EXPECT_TRUE(WaitUntil([&] { return m_frame->GetMeasWindowCount() == open - 1; }));
+}
+
+// Unplugging the sensor the active window measures on while its result is
+// recorded: the measurement and the recording stop, and the user is told so
+// once, naming the sensor and its channel, in a message window that blocks
+// nothing (no modal box, no nested event loop).
+TEST_F(NumericalRecordingTest, UnpluggingTheMeasuredSensorSaysOnceWhichSensorWentAndWhatStopped)
+{
+    SetCarrier("100001", 1e-3);
+    CUIContinuousNumericalFrame* window = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(window, nullptr);
+    Command(ID_MENU_RECORDER);
+    CRecorderFrame* recorder = window->GetRecorderWindow();
+    ASSERT_NE(recorder, nullptr);
+    ChoosePanelItem(window, 0, CUIContinuousNumericDisplayDCPanel::ID_MENU_RECORD_FIRST);
+    ASSERT_NE(window->GetRecordingTrack(0), nullptr);
+    Command(ID_MENU_START);
+    recorder->StartRecording();
+    ASSERT_TRUE(WaitForValues(window, 0, 2));
+    ASSERT_TRUE(recorder->IsRecording());
+    ASSERT_TRUE(m_frame->GetSensorMessageWindows().empty());
+
+    // Another sensor is plugged in right after: its scan may come while the
+    // first one's merge still runs and finds the sensor gone once more.
+    ASSERT_EQ(KylSimUnplug("100001"), KYL_SUCCESS);
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100003"), KYL_SUCCESS);
+    ASSERT_TRUE(
+        WaitUntil([&] { return Settled(2) && !m_frame->IsDeviceChainRunning(); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+
+    const std::vector<CSensorMessageWindow*> shown = m_frame->GetSensorMessageWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->GetTitle(), wxS("Attention"));
+    EXPECT_EQ(shown[0]->GetMessageText(),
+              wxS("Sensor 'H&V KYL-18P,100001,USB (Legacy)' of channel A was "
+                  "disconnected.\nIts measurement and the recording have stopped."));
+    EXPECT_FALSE(shown[0]->IsModal());
+    EXPECT_FALSE(recorder->IsRecording());
+    EXPECT_FALSE(window->IsMeasuring(0));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    shown[0]->Close();
+    DispatchPendingEvents();
+    Command(ID_MENU_STOP);
 }
 
 TEST_F(NumericalRecordingTest, ScaleEntryClampsSeparatesAndRestores)

@@ -255,8 +255,8 @@ public:
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }
     const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }
-    // The windows of the merge's messages that the user has not closed yet,
-    // oldest first.
+    // The windows of the sensor messages (the merge's, the sensors that went
+    // while measuring) that the user has not closed yet, oldest first.
     std::vector<CSensorMessageWindow*> GetSensorMessageWindows() const;
 
     // Rebuilds the Zero menu's channel entries.
@@ -462,6 +462,8 @@ private:
     void KeepVisaSensorFaults();
     void OnDeviceListChanged(wxCommandEvent& event);
     void OnMergerMessages(wxCommandEvent& event);
+    // A sensor message in a window of its own (SensorMessageWindow.h).
+    void ShowSensorMessageWindow(const wxString& title, const wxString& message);
     void OnChannelListRebuilt(wxCommandEvent& event);
     void OnChannelListRebuiltStep2(wxCommandEvent& event);
     void CheckSensorFirmware(wxCommandEvent& event);

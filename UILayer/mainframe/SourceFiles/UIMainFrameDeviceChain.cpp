@@ -23,6 +23,7 @@
 #include "SensorEvents.h"
 #include "SensorMessageWindow.h"
 #include "SensorText.h"
+#include "SensorsGoneMessage.h"
 #include "StoredMeasConfigs.h"
 #include "UIChannelAssignmentDlg.h"
 #include "UIMainFrame.h"
@@ -147,6 +148,11 @@ void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
     CChannelList* channels = m_channelManager->GetChannelList();
     if (!channels || !newList)
         return;
+    IMeasWindow* active = GetActiveMeasWindowEntry();
+    const bool recorded = active && active->IsRecording();
+    // Told once: a sensor counts only while the active window measures on
+    // it, which the stop ends.
+    std::vector<SGoneSensor> gone;
     for (CChannelNode* node = channels->GetFirstNode(); node; node = node->FindNextPresentNode())
     {
         if (!node->IsPresent())
@@ -157,14 +163,20 @@ void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
             stillThere = other->GetSensorDescription(false) == description;
         if (stillThere && node->IsConnected())
             continue;
-        IMeasWindow* active = GetActiveMeasWindowEntry();
+        active = GetActiveMeasWindowEntry();
         if (active && active->UsesChannel(node))
         {
+            const wxString channelName = SensorTextToString(node->Settings.ChannelName.Get().c_str());
+            if (m_measuring && node->RunState.Running)
+                gone.push_back({description, channelName});
             wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
-            stop.SetString(SensorTextToString(node->Settings.ChannelName.Get().c_str()));
+            stop.SetString(channelName);
             OnStopMeasurement(stop);
         }
     }
+    const bool recordingStopped = recorded && !(active && active->IsRecording());
+    if (!gone.empty())
+        ShowSensorMessageWindow(wxS("Attention"), DescribeSensorsGone(gone, recordingStopped));
 }
 
 void CUIMainFrame::StopIfVisaSensorsMeasure()
@@ -187,12 +199,18 @@ void CUIMainFrame::OnMergerMessages(wxCommandEvent& event)
     m_pendingSensorMessage = event.GetString();
     if (m_closing || m_pendingSensorMessage.empty())
         return;
+    ShowSensorMessageWindow(PRODUCT_TITLE, m_pendingSensorMessage);
+}
+
+void CUIMainFrame::ShowSensorMessageWindow(const wxString& title, const wxString& message)
+{
     // Each message in a window of its own that stays until the user closes
-    // it; the chain and the user's work go on meanwhile.
+    // it; the chain, the measurement threads and the user's work go on
+    // meanwhile.
     std::vector<CSensorMessageWindow*> open = GetSensorMessageWindows();
     m_sensorMessageWindows.assign(open.begin(), open.end());
     m_sensorMessageWindows.emplace_back(
-        new CSensorMessageWindow(this, PRODUCT_TITLE, m_pendingSensorMessage, static_cast<int>(open.size())));
+        new CSensorMessageWindow(this, title, message, static_cast<int>(open.size())));
 }
 
 std::vector<CSensorMessageWindow*> CUIMainFrame::GetSensorMessageWindows() const

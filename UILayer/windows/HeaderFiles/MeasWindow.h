@@ -120,6 +120,8 @@ public:
     // command shows and hides (continuous, burst-average and gated windows).
     virtual bool HasRecorderWindow() const { return false; }
     virtual void ToggleRecorderWindow() {}
+    // Whether the window's recorder records now.
+    virtual bool IsRecording() const { return false; }
     // Whether the Trigger settings may be opened while this window is the
     // active one (a statistics window answers by its diagram set-up).
     virtual bool AllowsTriggerSettings() const { return true; }

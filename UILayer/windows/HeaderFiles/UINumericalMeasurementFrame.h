@@ -179,6 +179,7 @@ public:
     // --- Recorder ---
     void ToggleRecorderWindow() override;
     bool HasRecorderWindow() const override;
+    bool IsRecording() const override;
     CRecorderFrame* GetRecorderWindow() const { return m_recorder; }
     // Track 0..3, else null.
     CRecordingTrack* GetRecordingTrack(int index) const;

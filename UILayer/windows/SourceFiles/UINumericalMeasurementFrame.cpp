@@ -167,6 +167,11 @@ bool CUINumericalMeasurementFrame::HasRecorderWindow() const
     return m_windowType >= MEAS_WINDOW_CONTINUOUS && m_windowType <= MEAS_WINDOW_GATED;
 }
 
+bool CUINumericalMeasurementFrame::IsRecording() const
+{
+    return m_recorder && m_recorder->IsRecording();
+}
+
 CRecordingTrack* CUINumericalMeasurementFrame::GetRecordingTrack(int index) const
 {
     return index >= 0 && index < MAX_MEASUREMENTS ? m_recordingTracks[index] : nullptr;

@@ -1,0 +1,18 @@
+// The text that tells the user which sensors of the active window were
+// disconnected while it measured, and that their measurements (and the
+// recording, when one ran) stopped.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+struct SGoneSensor
+{
+    // As the channel list describes it ("H&V <type>,<serial>,<connection>").
+    wxString Description;
+    wxString ChannelName;
+};
+
+// One line per sensor, then what stopped; empty when no sensor went.
+wxString DescribeSensorsGone(const std::vector<SGoneSensor>& sensors, bool recordingStopped);

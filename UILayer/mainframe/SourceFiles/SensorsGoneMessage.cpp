@@ -1,0 +1,18 @@
+#include "SensorsGoneMessage.h"
+
+wxString DescribeSensorsGone(const std::vector<SGoneSensor>& sensors, bool recordingStopped)
+{
+    if (sensors.empty())
+        return wxString();
+    wxString text;
+    for (const SGoneSensor& sensor : sensors)
+        text << wxString::Format(wxS("Sensor '%s' of channel %s was disconnected.\n"), sensor.Description,
+                                 sensor.ChannelName);
+    const bool one = sensors.size() == 1;
+    if (recordingStopped)
+        text << (one ? wxS("Its measurement and the recording have stopped.")
+                     : wxS("Their measurements and the recording have stopped."));
+    else
+        text << (one ? wxS("Its measurement has stopped.") : wxS("Their measurements have stopped."));
+    return text;
+}
