@@ -88,12 +88,16 @@ TEST(ProgramStartTest, ProgramComesUpAndClosesCleanlyKeepingItsSettings)
     int status = 0;
     const bool stillRunning = waitpid(child, &status, WNOHANG) == 0;
 
-    // While it runs, a second start by the same user is refused.
+    // While it runs, a second start by the same user is refused, in a box
+    // and on standard error.
     std::vector<HvTest::SRecordedBox> secondStartBoxes;
     bool secondStartRefused = false;
+    std::string secondStartError;
     {
         HvTest::CRecordingMessageBoxes boxes;
+        testing::internal::CaptureStderr();
         secondStartRefused = CUIMainFrameApp::CheckSingleInstance() == nullptr;
+        secondStartError = testing::internal::GetCapturedStderr();
         secondStartBoxes = boxes.Boxes();
     }
     kill(child, SIGTERM);
@@ -111,6 +115,7 @@ TEST(ProgramStartTest, ProgramComesUpAndClosesCleanlyKeepingItsSettings)
     EXPECT_EQ(wxString(wxS("Another program instance is already running, aborting.")),
               secondStartBoxes[0].text);
     EXPECT_EQ(wxString(wxS("Message")), secondStartBoxes[0].caption);
+    EXPECT_EQ("Another program instance is already running, aborting.\n", secondStartError);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(0, WEXITSTATUS(status));
 

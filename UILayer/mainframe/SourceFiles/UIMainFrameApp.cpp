@@ -82,8 +82,12 @@ std::unique_ptr<wxSingleInstanceChecker> CUIMainFrameApp::CheckSingleInstance()
     auto checker = std::make_unique<wxSingleInstanceChecker>(GetInstanceCheckerName(), wxEmptyString);
     if (checker->IsAnotherRunning())
     {
-        ShowMessageBoxStyled(wxS("Another program instance is already running, aborting."), wxS("Message"),
-                             wxOK | wxCENTRE);
+        // Also on standard error: a start from a script or a terminal sees
+        // the refusal there, not only in the box that waits on the screen.
+        const char* const refusal = "Another program instance is already running, aborting.";
+        std::fprintf(stderr, "%s\n", refusal);
+        std::fflush(stderr);
+        ShowMessageBoxStyled(wxString::FromUTF8(refusal), wxS("Message"), wxOK | wxCENTRE);
         return nullptr;
     }
     return checker;
