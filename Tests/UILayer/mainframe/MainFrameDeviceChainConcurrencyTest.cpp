@@ -181,6 +181,21 @@ protected:
     {
         return HvTest::WaitUntil([&] { return Settled(channels); }, std::chrono::seconds(30));
     }
+    // Lets the merge held in 100001's open go and frees what the close left
+    // it.
+    static void EndTheMergeTheCloseLeft(CLLChannelManager* manager, ISensorConfigureHost* configureHost,
+                                        CDLSensorComm* comm)
+    {
+        ASSERT_EQ(KylSimHoldOpen("100001", 0), KYL_SUCCESS);
+        ASSERT_TRUE(manager->WaitForMergerEnd(30000));
+        // Its end event reaches the manager it was left, which tells nobody.
+        HvTest::DispatchPendingEvents();
+        // What the program's quick end leaves to the system.
+        delete manager;
+        delete configureHost;
+        comm->CloseComm();
+        delete comm;
+    }
     CChannelNode* Node(const char* serial)
     {
         for (CChannelNode* node = m_frame->GetFirstListNode(); node; node = node->GetNext())
@@ -378,15 +393,7 @@ TEST_F(MainFrameDeviceChainTest, AMergeStuckInASensorCallIsLeftItsDriverAndTheCl
     EXPECT_EQ(KylSimCountClosesDuringOpens(), 0) << "the driver was closed under the merge's open";
     EXPECT_TRUE(CUIMainFrame::WasDeviceMergeLeftRunning());
 
-    ASSERT_EQ(KylSimHoldOpen("100001", 0), KYL_SUCCESS);
-    ASSERT_TRUE(manager->WaitForMergerEnd(30000));
-    // Its end event reaches the manager it was left, which tells nobody.
-    HvTest::DispatchPendingEvents();
-    // What the program's quick end leaves to the system.
-    delete manager;
-    delete configureHost;
-    comm->CloseComm();
-    delete comm;
+    EndTheMergeTheCloseLeft(manager, configureHost, comm);
 }
 
 // The close that leaves a stuck merge its driver detaches the window as the
@@ -440,13 +447,7 @@ TEST_F(MainFrameDeviceChainTest, ADriverCallInTheWindowsHandlerEndsBeforeTheClos
     EXPECT_TRUE(endedBeforeTheWindowWent) << "the window went while the driver's call was still in it";
     EXPECT_FALSE(comm->HasEventHandler());
 
-    ASSERT_EQ(KylSimHoldOpen("100001", 0), KYL_SUCCESS);
-    ASSERT_TRUE(manager->WaitForMergerEnd(30000));
-    HvTest::DispatchPendingEvents();
-    delete manager;
-    delete configureHost;
-    comm->CloseComm();
-    delete comm;
+    EndTheMergeTheCloseLeft(manager, configureHost, comm);
 }
 
 // F6, F7, F4 and F12 pressed as soon as the window shows, while the first
