@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -60,11 +62,15 @@ bool CReportFileWriter::Open(const wxString& name)
     Close();
     m_failed = false;
     m_error = 0;
-    m_file.ClearLastError();
-    if (m_file.Create(name, true, wxS_IRUSR | wxS_IWUSR))
-        return true;
-    Fail(m_file.GetLastError());
-    return false;
+    const int descriptor =
+        ::open(name.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0)
+    {
+        Fail(errno);
+        return false;
+    }
+    m_file.Attach(descriptor);
+    return true;
 }
 
 void CReportFileWriter::Fail(int error)
