@@ -145,15 +145,6 @@ wxWindow* UsualOwner()
     return nullptr;
 }
 
-// A shown window that stays on top of the others (the recorder), or null.
-wxWindow* ShownStayOnTopWindow()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP))
-            return window;
-    return nullptr;
-}
-
 // Runs on the GUI thread.
 int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& caption, long style,
                                     wxWindow* parent)
@@ -173,7 +164,7 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
         // While a window stays on top of the others, the box stands above it
         // and is its window's: a window manager keeps a box with the window
         // it belongs to, below a window that stays on top of that one.
-        if (wxWindow* onTop = ShownStayOnTopWindow())
+        if (wxWindow* onTop = FindShownStayOnTopWindow())
         {
             placedStyle |= wxSTAY_ON_TOP;
             if (owner && !owner->HasFlag(wxSTAY_ON_TOP))
@@ -257,6 +248,14 @@ int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowNam
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 {
     g_presenter.store(presenter ? presenter : &g_toolkitMessageBox);
+}
+
+wxWindow* FindShownStayOnTopWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP))
+            return window;
+    return nullptr;
 }
 
 bool IsProgramMessageBox(const wxWindow* window)

@@ -427,7 +427,7 @@ TEST_F(NumericalRecordingTest, RecordingAResultFillsItsRecorderPanel)
 // Unplugging the sensor the active window measures on while its result is
 // recorded: the measurement and the recording stop, and the user is told so
 // once, naming the sensor and its channel, in a message window that blocks
-// nothing (no modal box, no nested event loop).
+// nothing (no modal box, no nested event loop) and shows above the recorder.
 TEST_F(NumericalRecordingTest, UnpluggingTheMeasuredSensorSaysOnceWhichSensorWentAndWhatStopped)
 {
     SetCarrier("100001", 1e-3);
@@ -459,6 +459,10 @@ TEST_F(NumericalRecordingTest, UnpluggingTheMeasuredSensorSaysOnceWhichSensorWen
               wxS("Sensor 'H&V KYL-18P,100001,USB (Legacy)' of channel A was "
                   "disconnected.\nIts measurement and the recording have stopped."));
     EXPECT_FALSE(shown[0]->IsModal());
+    // The recorder stays on top: so does the message, or it would open under
+    // the recorder.
+    EXPECT_TRUE(recorder->IsShown());
+    EXPECT_TRUE(shown[0]->HasFlag(wxSTAY_ON_TOP));
     EXPECT_FALSE(recorder->IsRecording());
     EXPECT_FALSE(window->IsMeasuring(0));
     EXPECT_TRUE(m_boxes.Boxes().empty());

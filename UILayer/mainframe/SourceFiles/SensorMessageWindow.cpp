@@ -1,5 +1,7 @@
 #include "SensorMessageWindow.h"
 
+#include "MessageBoxes.h"
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -14,11 +16,19 @@ constexpr int OFFSET_STEP_PX = 24;
 // The text is wrapped at about this many characters; a longer word (a
 // sensor's address) keeps a line of its own.
 constexpr int WRAP_CHARACTERS = 60;
+
+// While the recorder is shown (it stays on top) the message stays on top
+// too: it would open under the recorder otherwise.
+long MessageWindowStyle()
+{
+    return wxDEFAULT_DIALOG_STYLE | (FindShownStayOnTopWindow() ? wxSTAY_ON_TOP : 0);
+}
 } // namespace
 
 CSensorMessageWindow::CSensorMessageWindow(wxWindow* parent, const wxString& title, const wxString& message,
                                            int offsetSteps)
-    : CProgramDialog(parent, wxID_ANY, title), m_offsetSteps(offsetSteps), m_message(message)
+    : CProgramDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, MessageWindowStyle()),
+      m_offsetSteps(offsetSteps), m_message(message)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)),
