@@ -1,9 +1,10 @@
-// A message of the device merge, such as a sensor it could not take and
-// why: a small modeless dialog that stays until the user closes it (OK,
-// Escape or its close box) and then goes. The program runs on while it is
-// open, and a close of the program is never held up by it: it goes with the
-// main window, its parent. Opened while the recorder is shown, it stays on
-// top as the recorder does. GUI thread only.
+// A sensor message (one of the device merge, such as a sensor it could not
+// take and why, or a measured sensor that was disconnected): a small
+// modeless dialog that stays until the user closes it (OK, Escape or its
+// close box) and then goes. The program runs on while it is open, and a
+// close of the program is never held up by it: it goes with the main
+// window, its parent. Opened while the recorder is shown, it stays on top
+// as the recorder does. GUI thread only.
 #pragma once
 
 #include "ProgramDialog.h"
