@@ -92,14 +92,18 @@ public:
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType type = event.GetEventType();
-        if (type != wxEVT_SHOW && type != wxEVT_DESTROY)
-            return Event_Skip;
-        const auto* dialog = dynamic_cast<const wxDialog*>(event.GetEventObject());
-        if (!dialog)
-            return Event_Skip;
+        // The toolkit sends the destroy event from its window's destructor,
+        // when the object is no dialog any more: it is forgotten by its
+        // address alone, so that a dialog made later at the same address is
+        // checked afresh.
         if (type == wxEVT_DESTROY)
-            m_reported.erase(dialog);
-        else if (static_cast<wxShowEvent&>(event).IsShown())
+        {
+            m_reported.erase(event.GetEventObject());
+            return Event_Skip;
+        }
+        if (type != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        if (const auto* dialog = dynamic_cast<const wxDialog*>(event.GetEventObject()))
             Check(*dialog);
         return Event_Skip;
     }
@@ -123,7 +127,7 @@ private:
         const std::string broken = BrokenRule(dialog);
         if (broken.empty())
             return true;
-        if (!m_reported.insert(&dialog).second)
+        if (!m_reported.insert(static_cast<const wxObject*>(&dialog)).second)
             return false;
         const std::string line = Describe(dialog) + " " + broken;
         if (g_expected)
@@ -133,8 +137,8 @@ private:
         return false;
     }
 
-    // Dialogs reported, until they go.
-    std::set<const wxDialog*> m_reported;
+    // Dialogs reported, until they go, by the address of their object.
+    std::set<const wxObject*> m_reported;
 };
 
 namespace
