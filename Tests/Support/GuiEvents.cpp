@@ -1,9 +1,10 @@
 #include "GuiEvents.h"
 
+#include "GtkEntryPoints.h"
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
-#include <dlfcn.h>
 #include <thread>
 
 namespace HvTest
@@ -37,12 +38,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void SettleDisplay()
 {
-    // The display calls are looked up at run time: the tests are not built
-    // against the toolkit's native headers.
-    using DefaultDisplay = void* (*)();
-    using Sync = void (*)(void*);
-    static const auto display = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    const auto display = GtkEntryPoints().GdkDisplayGetDefault;
+    const auto sync = GtkEntryPoints().GdkDisplaySync;
     if (display && sync && display())
         sync(display());
     DispatchPendingEvents();

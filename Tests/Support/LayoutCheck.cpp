@@ -1,5 +1,6 @@
 #include "LayoutCheck.h"
 
+#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "ServerWindowGeometry.h"
 #include "TitleBarFit.h"
@@ -433,27 +434,16 @@ wxRect OuterScreenRect(wxWindow* window)
 
 std::vector<std::string> FindHiddenTabs(wxNotebook* book)
 {
-    // The toolkit's notebook, looked up at run time (the tests are not built
-    // against its headers).
-    struct SGtkAllocation
-    {
-        int x;
-        int y;
-        int width;
-        int height;
-    };
-    using GetTabLabel = void* (*)(void*, void*);
-    using GetAllocation = void (*)(void*, SGtkAllocation*);
-    using GetFlag = int (*)(void*);
-    const auto tabLabel = reinterpret_cast<GetTabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
-    const auto allocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    const auto childVisible = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
-    const auto mapped = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    const SGtkEntryPoints& gtk = GtkEntryPoints();
+    const auto tabLabel = gtk.NotebookGetTabLabel;
+    const auto allocation = gtk.WidgetGetAllocation;
+    const auto childVisible = gtk.WidgetGetChildVisible;
+    const auto mapped = gtk.WidgetGetMapped;
     if (!tabLabel || !allocation || !childVisible || !mapped)
         return {"the toolkit's notebook functions were not found"};
 
     std::vector<std::string> hidden;
-    SGtkAllocation area{};
+    SGtkRectangle area;
     allocation(book->GetHandle(), &area);
     for (size_t page = 0; page < book->GetPageCount(); ++page)
     {
@@ -464,7 +454,7 @@ std::vector<std::string> FindHiddenTabs(wxNotebook* book)
             hidden.push_back("tab \"" + name + "\" has no label");
             continue;
         }
-        SGtkAllocation tab{};
+        SGtkRectangle tab;
         allocation(label, &tab);
         if (!childVisible(label) || !mapped(label) || tab.x < area.x || tab.x + tab.width > area.x + area.width)
             hidden.push_back("tab \"" + name + "\" not in full view in a book " + std::to_string(area.width) +

@@ -1,15 +1,13 @@
 #include "ServerWindowGeometry.h"
 
-#include <X11/Xlib.h>
+#include "GtkEntryPoints.h"
 
-#include <dlfcn.h>
+#include <X11/Xlib.h>
 
 namespace HvTest
 {
 namespace
 {
-// The toolkit's functions are looked up at run time: the tests are not
-// built against its native headers.
 struct SNativeWindow
 {
     Display* display = nullptr;
@@ -18,14 +16,11 @@ struct SNativeWindow
 
 SNativeWindow NativeWindow(void* widget)
 {
-    using WidgetWindow = void* (*)(void*);
-    using WindowDisplay = void* (*)(void*);
-    using XDisplayOf = Display* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto windowDisplay = reinterpret_cast<WindowDisplay>(dlsym(RTLD_DEFAULT, "gdk_window_get_display"));
-    static const auto xDisplay = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
-    static const auto xid = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    const SGtkEntryPoints& gtk = GtkEntryPoints();
+    const auto widgetWindow = gtk.WidgetGetWindow;
+    const auto windowDisplay = gtk.GdkWindowGetDisplay;
+    const auto xDisplay = gtk.GdkX11DisplayGetXDisplay;
+    const auto xid = gtk.GdkX11WindowGetXid;
     SNativeWindow native;
     if (!widget || !widgetWindow || !windowDisplay || !xDisplay || !xid)
         return native;

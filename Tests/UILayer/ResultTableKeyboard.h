@@ -8,7 +8,6 @@
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 
-#include <dlfcn.h>
 
 namespace HvTest
 {
@@ -16,8 +15,7 @@ namespace HvTest
 // widget inside it.
 inline bool KeyboardWithin(wxWindow* window)
 {
-    using GetParent = void* (*)(void*);
-    static const auto getParent = reinterpret_cast<GetParent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
+    const auto getParent = GtkEntryPoints().WidgetGetParent;
     for (void* widget = KeyboardWidget(window); widget && getParent; widget = getParent(widget))
         if (widget == window->GetHandle())
             return true;

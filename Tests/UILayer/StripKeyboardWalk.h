@@ -5,6 +5,7 @@
 // alone.
 #pragma once
 
+#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "X11Windows.h"
 
@@ -17,7 +18,6 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,13 +45,9 @@ inline std::vector<std::string> StripKeyboardControlNames(wxWindow* strip)
     return names;
 }
 
-// Gives the control's frame the display's keyboard focus and the control
-// the toolkit's; true when the control has it. Within an active frame the
-// toolkit moves the keyboard at once, so a control that hands it on (a
-// table to its cells, a box to a neighbour) is answered without a wait.
-inline bool FocusWithRealKeyboard(wxWindow* control)
+// Gives the frame the display's keyboard focus; true once it is active.
+inline bool GiveRealKeyboardTo(wxTopLevelWindow* top)
 {
-    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control));
     if (!top)
         return false;
     top->Raise();
@@ -62,20 +58,26 @@ inline bool FocusWithRealKeyboard(wxWindow* control)
     if (!window)
         return false;
     display.Focus(window);
-    if (!WaitUntil([top] { return top->IsActive(); }))
+    return WaitUntil([top] { return top->IsActive(); });
+}
+
+// Gives the control's frame the display's keyboard focus and the control
+// the toolkit's; true when the control has it. Within an active frame the
+// toolkit moves the keyboard at once, so a control that hands it on (a
+// table to its cells, a box to a neighbour) is answered without a wait.
+inline bool FocusWithRealKeyboard(wxWindow* control)
+{
+    if (!GiveRealKeyboardTo(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control))))
         return false;
     control->SetFocus();
     SettleDisplay();
     return wxWindow::FindFocus() == control;
 }
 
-// The toolkit's widget that has the keyboard in the window's frame. The
-// toolkit's functions are looked up at run time: the tests are not built
-// against its headers.
+// The toolkit's widget that has the keyboard in the window's frame.
 inline void* KeyboardWidget(wxWindow* window)
 {
-    using GetFocus = void* (*)(void*);
-    static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    const auto getFocus = GtkEntryPoints().WindowGetFocus;
     wxWindow* top = wxGetTopLevelParent(window);
     return getFocus && top ? getFocus(top->GetHandle()) : nullptr;
 }
@@ -85,8 +87,7 @@ inline void* KeyboardWidget(wxWindow* window)
 // when it is outside the strip.
 inline wxWindow* KeyboardControl(wxWindow* strip)
 {
-    using GetParent = void* (*)(void*);
-    static const auto getParent = reinterpret_cast<GetParent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
+    const auto getParent = GtkEntryPoints().WidgetGetParent;
     for (void* widget = KeyboardWidget(strip); widget && getParent; widget = getParent(widget))
         for (wxWindow* control : strip->GetChildren())
             if (control->GetHandle() == widget)

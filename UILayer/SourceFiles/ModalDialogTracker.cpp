@@ -1,11 +1,12 @@
 #include "ModalDialogTracker.h"
 
+#include "GtkEntryPoints.h"
+
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 
 namespace
 {
@@ -14,19 +15,13 @@ namespace
 // they are answered as a window manager's close would answer them.
 bool EndNativeDialog(wxDialog& dialog)
 {
-#ifdef __WXGTK__
-    using DialogResponse = void (*)(void*, int);
     constexpr int RESPONSE_DELETE_EVENT = -4;
-    static const auto respond = reinterpret_cast<DialogResponse>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    const auto respond = GtkEntryPoints().DialogResponse;
     void* widget = dialog.GetHandle();
     if (!respond || !widget)
         return false;
     respond(widget, RESPONSE_DELETE_EVENT);
     return true;
-#else
-    (void)dialog;
-    return false;
-#endif
 }
 
 // A popup menu runs the platform's own menu loop; it is closed as Escape
@@ -34,8 +29,7 @@ bool EndNativeDialog(wxDialog& dialog)
 void ClosePopupMenu(wxMenu& menu)
 {
 #ifdef __WXGTK__
-    using MenuPopdown = void (*)(void*);
-    static const auto popdown = reinterpret_cast<MenuPopdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    const auto popdown = GtkEntryPoints().MenuPopdown;
     if (popdown && menu.m_menu)
         popdown(menu.m_menu);
 #else

@@ -1,29 +1,18 @@
 #include "FirstShowSize.h"
 
-#include <wx/toplevel.h>
+#include "GtkEntryPoints.h"
 
-#include <dlfcn.h>
+#include <wx/toplevel.h>
 
 void GiveFirstShowItsSize(wxTopLevelWindow& window)
 {
-#ifdef __WXGTK__
-    struct SAllocation
-    {
-        int x, y, width, height;
-    };
-    using GetFlag = int (*)(void*);
-    using GetAllocation = void (*)(void*, SAllocation*);
-    using SetAllocation = void (*)(void*, const SAllocation*);
-    static const auto realized = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_realized"));
-    static const auto getAllocation =
-        reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    static const auto setAllocation =
-        reinterpret_cast<SetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_set_allocation"));
+    const SGtkEntryPoints& gtk = GtkEntryPoints();
     void* widget = window.GetHandle();
-    if (!realized || !getAllocation || !setAllocation || !widget || realized(widget))
+    if (!gtk.WidgetGetRealized || !gtk.WidgetGetAllocation || !gtk.WidgetSetAllocation || !widget ||
+        gtk.WidgetGetRealized(widget))
         return;
-    SAllocation allocation{};
-    getAllocation(widget, &allocation);
+    SGtkRectangle allocation;
+    gtk.WidgetGetAllocation(widget, &allocation);
     // The toolkit's "never allocated" mark; anything else was sized already.
     if (allocation.x != -1 || allocation.y != -1 || allocation.width != 1 || allocation.height != 1)
         return;
@@ -34,8 +23,5 @@ void GiveFirstShowItsSize(wxTopLevelWindow& window)
     // where the toolkit asks it to.
     allocation.width = size.x;
     allocation.height = size.y;
-    setAllocation(widget, &allocation);
-#else
-    (void)window;
-#endif
+    gtk.WidgetSetAllocation(widget, &allocation);
 }

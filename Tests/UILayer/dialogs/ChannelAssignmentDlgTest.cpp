@@ -4,10 +4,9 @@
 #include "../ChannelDialogsTestSupport.h"
 
 #include "ChAssTxtCtrl.h"
+#include "GtkEntryPoints.h"
 #include "PopupMessage.h"
 #include "UIChannelAssignmentDlg.h"
-
-#include <dlfcn.h>
 
 using namespace HvTest;
 
@@ -42,8 +41,7 @@ protected:
     // against the toolkit's headers).
     static bool PressReturnIn(wxTextCtrl* field)
     {
-        using EmitByName = void (*)(void*, const char*, ...);
-        const auto emit = reinterpret_cast<EmitByName>(dlsym(RTLD_DEFAULT, "g_signal_emit_by_name"));
+        const auto emit = GtkEntryPoints().SignalEmitByName;
         if (!emit)
             return false;
         emit(field->GetHandle(), "activate");

@@ -4,6 +4,7 @@
 // control strip readable in the window, and no toolkit warning meanwhile.
 #include "LayoutTestFixture.h"
 
+#include "GtkEntryPoints.h"
 #include "UIStatisticalConfigDlg.h"
 #include "UIStatisticalDiagramDlg.h"
 #include "UIStatisticalDisplay.h"
@@ -13,8 +14,6 @@
 #include <wx/bookctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
-
-#include <dlfcn.h>
 
 using namespace HvTest;
 using HvZOR::CUIStatisticalFrame;
@@ -89,9 +88,7 @@ TEST_F(StatisticsWindowLayoutTest, WindowShowsItsControlStripWhole)
     auto* strip = dynamic_cast<wxScrolledWindow*>(window->FindWindow(ID_STAT_MEAS_BUTTON)->GetParent());
     ASSERT_NE(strip, nullptr);
     const int visible = strip->GetClientSize().y;
-    using GetOverlay = int (*)(void*);
-    static const auto overlay =
-        reinterpret_cast<GetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+    const auto overlay = GtkEntryPoints().ScrolledWindowGetOverlayScrolling;
     ASSERT_NE(overlay, nullptr);
     const bool barInSight = !overlay(strip->GetHandle());
     for (wxWindow* control : strip->GetChildren())

@@ -10,6 +10,7 @@
 #include "TraceScaleFields.h"
 
 #include "ChannelDescriptionBar.h"
+#include "GtkEntryPoints.h"
 #include "MainFrameIds.h"
 #include "StatisticsMarkerBox.h"
 #include "SynchronizedSheet.h"
@@ -22,8 +23,6 @@
 
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
-
-#include <dlfcn.h>
 
 #include <sstream>
 #include <string>
@@ -69,9 +68,7 @@ bool ScrollsTo(wxWindow* scrolled, int orientation, int content, int extent)
 // toolkit only while the pointer moves there.
 bool ScrollBarsInSight(wxWindow* scrolled)
 {
-    using GetOverlay = int (*)(void*);
-    static const auto overlay =
-        reinterpret_cast<GetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+    const auto overlay = GtkEntryPoints().ScrolledWindowGetOverlayScrolling;
     return overlay && !overlay(scrolled->GetHandle());
 }
 

@@ -3,6 +3,7 @@
 // returned: real dialogs of the program's base, the toolkit's native message
 // box of the program's message-box path and popup menus, run under Xvfb.
 #include "CloseRequest.h"
+#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "MessageBoxes.h"
 #include "ModalDialogTracker.h"
@@ -14,7 +15,6 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
-#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,8 +144,8 @@ TEST_F(CloseRequestTest, APopupMenuClosesBeforeTheCloseAlsoOverADialog)
             [&menu]
             {
                 ADD_FAILURE() << "the popup menu stayed open";
-                using MenuPopdown = void (*)(void*);
-                reinterpret_cast<MenuPopdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"))(menu.m_menu);
+                if (const auto popdown = GtkEntryPoints().MenuPopdown)
+                    popdown(menu.m_menu);
             });
         watchdog.StartOnce(5000);
         window->PopupMenu(&menu, wxPoint(20, 20));

@@ -1,13 +1,11 @@
 #include "WindowGeometry.h"
 
+#include "GtkEntryPoints.h"
+
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
-
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
 
 namespace
 {
@@ -92,27 +90,15 @@ std::vector<wxRect> GetDisplayAreas()
 
 wxPoint GetFramePlaceOnScreen(wxTopLevelWindow& window)
 {
-#ifdef __WXGTK__
-    // Looked up at run time, as the toolkit's own GTK calls are, so that
-    // this room needs no GTK headers.
-    struct SRectangle
-    {
-        int x, y, width, height;
-    };
-    using GetWindow = void* (*)(void*);
-    using GetFrameExtents = void (*)(void*, SRectangle*);
-    static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto getFrameExtents =
-        reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    const SGtkEntryPoints& gtk = GtkEntryPoints();
     void* widget = window.GetHandle();
-    void* serverWindow = widget && getWindow ? getWindow(widget) : nullptr;
-    if (serverWindow && getFrameExtents && window.IsShown())
+    void* serverWindow = widget && gtk.WidgetGetWindow ? gtk.WidgetGetWindow(widget) : nullptr;
+    if (serverWindow && gtk.GdkWindowGetFrameExtents && window.IsShown())
     {
-        SRectangle frame{};
-        getFrameExtents(serverWindow, &frame);
+        SGtkRectangle frame;
+        gtk.GdkWindowGetFrameExtents(serverWindow, &frame);
         if (frame.width > 0 && frame.height > 0)
             return wxPoint(frame.x, frame.y);
     }
-#endif
     return window.GetPosition();
 }

@@ -1,0 +1,67 @@
+// The few functions of GTK, GDK and GLib that the program and its tests call
+// beside the toolkit, each typed once here. The build has the toolkit's
+// headers but not GTK's, so they are looked up in the running process (the
+// toolkit has loaded GTK) once, on first use. A function the process lacks
+// (another GTK, or a toolkit without GTK) is null: every caller checks.
+//
+// Widgets, windows and displays are passed as the toolkit hands them out
+// (wxWindow::GetHandle gives a GtkWidget*), untyped.
+#pragma once
+
+// X11's display (Display).
+struct _XDisplay;
+
+// GTK's rectangle: a GdkRectangle, and a widget's GtkAllocation.
+struct SGtkRectangle
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// GLib's doubly linked list (GList).
+struct SGList
+{
+    void* data;
+    SGList* next;
+    SGList* prev;
+};
+
+struct SGtkEntryPoints
+{
+    // GtkWidget
+    void* (*WidgetGetWindow)(void* widget) = nullptr;
+    void* (*WidgetGetParent)(void* widget) = nullptr;
+    int (*WidgetGetRealized)(void* widget) = nullptr;
+    int (*WidgetGetMapped)(void* widget) = nullptr;
+    int (*WidgetGetChildVisible)(void* widget) = nullptr;
+    void (*WidgetGetAllocation)(void* widget, SGtkRectangle* allocation) = nullptr;
+    void (*WidgetSetAllocation)(void* widget, const SGtkRectangle* allocation) = nullptr;
+    // The accelerators of the widget, one closure each (ListFree frees the
+    // list).
+    SGList* (*WidgetListAccelClosures)(void* widget) = nullptr;
+    // GtkWindow, GtkDialog, GtkMenu, GtkNotebook
+    void* (*WindowGetFocus)(void* window) = nullptr;
+    void (*DialogResponse)(void* dialog, int response) = nullptr;
+    void (*MenuPopdown)(void* menu) = nullptr;
+    void* (*NotebookGetTabLabel)(void* notebook, void* page) = nullptr;
+    // GtkScrolledWindow
+    unsigned long (*ScrolledWindowGetType)() = nullptr;
+    int (*ScrolledWindowGetOverlayScrolling)(void* scrolled) = nullptr;
+    void (*ScrolledWindowSetOverlayScrolling)(void* scrolled, int overlay) = nullptr;
+    // GdkWindow and GdkDisplay
+    void (*GdkWindowGetFrameExtents)(void* window, SGtkRectangle* extents) = nullptr;
+    void* (*GdkWindowGetDisplay)(void* window) = nullptr;
+    void* (*GdkDisplayGetDefault)() = nullptr;
+    void (*GdkDisplaySync)(void* display) = nullptr;
+    _XDisplay* (*GdkX11DisplayGetXDisplay)(void* display) = nullptr;
+    unsigned long (*GdkX11WindowGetXid)(void* window) = nullptr;
+    // GObject and GLib
+    int (*TypeCheckInstanceIsA)(void* instance, unsigned long type) = nullptr;
+    void (*SignalEmitByName)(void* instance, const char* signal, ...) = nullptr;
+    void (*ListFree)(SGList* list) = nullptr;
+};
+
+// The entry points, looked up on the first call. Any thread.
+const SGtkEntryPoints& GtkEntryPoints();

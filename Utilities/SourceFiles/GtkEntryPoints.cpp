@@ -1,0 +1,49 @@
+#include "GtkEntryPoints.h"
+
+#include <dlfcn.h>
+
+namespace
+{
+template <class TFunction> void LookUp(TFunction& function, const char* name)
+{
+    function = reinterpret_cast<TFunction>(dlsym(RTLD_DEFAULT, name));
+}
+
+SGtkEntryPoints LookUpEntryPoints()
+{
+    SGtkEntryPoints gtk;
+#ifdef __WXGTK__
+    LookUp(gtk.WidgetGetWindow, "gtk_widget_get_window");
+    LookUp(gtk.WidgetGetParent, "gtk_widget_get_parent");
+    LookUp(gtk.WidgetGetRealized, "gtk_widget_get_realized");
+    LookUp(gtk.WidgetGetMapped, "gtk_widget_get_mapped");
+    LookUp(gtk.WidgetGetChildVisible, "gtk_widget_get_child_visible");
+    LookUp(gtk.WidgetGetAllocation, "gtk_widget_get_allocation");
+    LookUp(gtk.WidgetSetAllocation, "gtk_widget_set_allocation");
+    LookUp(gtk.WidgetListAccelClosures, "gtk_widget_list_accel_closures");
+    LookUp(gtk.WindowGetFocus, "gtk_window_get_focus");
+    LookUp(gtk.DialogResponse, "gtk_dialog_response");
+    LookUp(gtk.MenuPopdown, "gtk_menu_popdown");
+    LookUp(gtk.NotebookGetTabLabel, "gtk_notebook_get_tab_label");
+    LookUp(gtk.ScrolledWindowGetType, "gtk_scrolled_window_get_type");
+    LookUp(gtk.ScrolledWindowGetOverlayScrolling, "gtk_scrolled_window_get_overlay_scrolling");
+    LookUp(gtk.ScrolledWindowSetOverlayScrolling, "gtk_scrolled_window_set_overlay_scrolling");
+    LookUp(gtk.GdkWindowGetFrameExtents, "gdk_window_get_frame_extents");
+    LookUp(gtk.GdkWindowGetDisplay, "gdk_window_get_display");
+    LookUp(gtk.GdkDisplayGetDefault, "gdk_display_get_default");
+    LookUp(gtk.GdkDisplaySync, "gdk_display_sync");
+    LookUp(gtk.GdkX11DisplayGetXDisplay, "gdk_x11_display_get_xdisplay");
+    LookUp(gtk.GdkX11WindowGetXid, "gdk_x11_window_get_xid");
+    LookUp(gtk.TypeCheckInstanceIsA, "g_type_check_instance_is_a");
+    LookUp(gtk.SignalEmitByName, "g_signal_emit_by_name");
+    LookUp(gtk.ListFree, "g_list_free");
+#endif
+    return gtk;
+}
+} // namespace
+
+const SGtkEntryPoints& GtkEntryPoints()
+{
+    static const SGtkEntryPoints entryPoints = LookUpEntryPoints();
+    return entryPoints;
+}
