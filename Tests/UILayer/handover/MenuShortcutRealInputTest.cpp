@@ -1,8 +1,11 @@
 // The main menu's accelerators typed with real keys while each kind of
 // measurement window is active, with the keyboard on each kind of control
-// the window holds: every accelerator reaches its menu command. A results
-// sheet or a plot takes arrow keys whatever the modifiers, so a shortcut
-// the main window does not see first dies there.
+// the window holds: every accelerator reaches its menu command exactly when
+// the menu, opened now, shows the item enabled. A results sheet or a plot
+// takes arrow keys whatever the modifiers, so a shortcut the main window
+// does not see first dies there; and the menus follow the active window
+// only when they open, so a key must not go by what they showed for the
+// window active before.
 #include "../StripKeyboardWalk.h"
 #include "../numerical/NumericalWindowFixture.h"
 
@@ -12,9 +15,11 @@
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -85,12 +90,57 @@ private:
     std::vector<int> m_ids;
 };
 
-// Types every enabled accelerator with the keyboard on each kind of
-// control of the window; each must reach its menu command. Answers how many
-// controls took the keyboard.
-int ExpectEveryShortcutWorks(CUIMainFrame& frame, CMenuCommandTrap& trap, const std::vector<SMenuShortcut>& shortcuts,
-                             wxWindow* window, const std::string& what)
+void TypeShortcut(const SMenuShortcut& shortcut)
 {
+    const int key = shortcut.KeyCode < 128 ? std::tolower(shortcut.KeyCode) : shortcut.KeyCode;
+    wxUIActionSimulator().Char(key, shortcut.Modifiers);
+}
+
+// Whether the item is enabled in each window's menus as they open.
+using MenuStates = std::map<int, bool>;
+
+MenuStates MenuStatesAsOpened(CUIMainFrame& frame, const std::vector<SMenuShortcut>& shortcuts)
+{
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    MenuStates enabled;
+    for (const SMenuShortcut& shortcut : shortcuts)
+        enabled[shortcut.Id] = frame.GetMenuBar()->IsEnabled(shortcut.Id);
+    return enabled;
+}
+
+// Help > Index (F1) is always there: once its command has come, a key typed
+// before it has been handled too.
+const SMenuShortcut HELP_INDEX = {ID_MENU_HELP_INDEX, WXK_F1, wxACCEL_NORMAL, "Index F1"};
+
+// Types the accelerator of an item the menu shows disabled; nothing may
+// reach its command.
+void ExpectShortcutRunsNothing(CMenuCommandTrap& trap, const SMenuShortcut& shortcut, const std::string& where)
+{
+    trap.Clear();
+    TypeShortcut(shortcut);
+    TypeShortcut(HELP_INDEX);
+    ASSERT_TRUE(WaitUntil([&] { return trap.Got(HELP_INDEX.Id); }, std::chrono::milliseconds(3000))) << where;
+    EXPECT_FALSE(trap.Got(shortcut.Id)) << shortcut.Label << " ran although its menu item is disabled; " << where;
+}
+
+// Types every accelerator with the keyboard on each kind of control of the
+// window: one the menu shows enabled must reach its menu command, one it
+// shows disabled nothing. The disabled ones are tried first, on the first
+// control (where the keyboard is does not matter to them): the toolkit
+// brings a menu up to date before it runs an accelerator of its own, so a
+// key that reaches the toolkit hides a stale menu from the keys after it.
+// `enabled` holds the states of the items the menu shows as it opens; the
+// others are taken as they are. Answers how many controls took the
+// keyboard.
+int ExpectEveryShortcutRunsAsItsMenu(CUIMainFrame& frame, CMenuCommandTrap& trap,
+                                     const std::vector<SMenuShortcut>& shortcuts, const MenuStates& enabled,
+                                     wxWindow* window, const std::string& what)
+{
+    const auto isEnabled = [&frame, &enabled](int id)
+    {
+        const auto known = enabled.find(id);
+        return known != enabled.end() ? known->second : frame.GetMenuBar()->IsEnabled(id);
+    };
     int focused = 0;
     for (wxWindow* target : FocusTargets(window))
     {
@@ -103,17 +153,22 @@ int ExpectEveryShortcutWorks(CUIMainFrame& frame, CMenuCommandTrap& trap, const 
         ++focused;
         const bool textField = dynamic_cast<wxTextEntry*>(target) || dynamic_cast<wxSpinCtrl*>(target) ||
                                dynamic_cast<wxSpinCtrlDouble*>(target);
-        for (const SMenuShortcut& shortcut : shortcuts)
+        const auto typedHere = [textField](const SMenuShortcut& shortcut)
         {
-            if (!frame.GetMenuBar()->IsEnabled(shortcut.Id))
-                continue;
             const bool functionKey = shortcut.KeyCode >= WXK_F1 && shortcut.KeyCode <= WXK_F24;
             // A text field keeps its editing keys (Ctrl+C copies there).
-            if (textField && !functionKey && (shortcut.Modifiers & wxACCEL_ALT) == 0)
+            return !textField || functionKey || (shortcut.Modifiers & wxACCEL_ALT) != 0;
+        };
+        if (focused == 1)
+            for (const SMenuShortcut& shortcut : shortcuts)
+                if (typedHere(shortcut) && !isEnabled(shortcut.Id))
+                    ExpectShortcutRunsNothing(trap, shortcut, where);
+        for (const SMenuShortcut& shortcut : shortcuts)
+        {
+            if (!typedHere(shortcut) || !isEnabled(shortcut.Id))
                 continue;
             trap.Clear();
-            const int key = shortcut.KeyCode < 128 ? std::tolower(shortcut.KeyCode) : shortcut.KeyCode;
-            wxUIActionSimulator().Char(key, shortcut.Modifiers);
+            TypeShortcut(shortcut);
             EXPECT_TRUE(WaitUntil([&] { return trap.Got(shortcut.Id); }, std::chrono::milliseconds(1500)))
                 << shortcut.Label << " did nothing; " << where;
         }
@@ -132,32 +187,181 @@ std::vector<SMenuShortcut> MenuShortcuts(const wxMenuBar& menuBar)
 using MenuShortcutRealInputTest = CNumericalWindowTest;
 } // namespace
 
-TEST_F(MenuShortcutRealInputTest, EveryAcceleratorWorksWhicheverWindowAndControlHasTheKeyboard)
+TEST_F(MenuShortcutRealInputTest, AnAcceleratorRunsExactlyWhereItsMenuWouldForEveryWindowKindAndControl)
 {
-    std::vector<IMeasWindow*> windows;
-    for (int id : {ID_MENU_TRACE_WINDOW, ID_MENU_STATISTICS_WINDOW, ID_MENU_CONTINUOUS_WINDOW, ID_MENU_GATED_WINDOW,
-                   ID_MENU_BURST_AVERAGE_WINDOW, ID_MENU_TIMESLOT_WINDOW})
+    // One window at a time (the main window opens at most four), each the
+    // active one.
+    IMeasWindow* window = nullptr;
+    const auto openAlone = [this, &window](unsigned kind)
     {
-        Command(id);
-        windows.push_back(m_frame->GetActiveMeasWindowEntry());
-        ASSERT_NE(windows.back(), nullptr) << id;
-    }
+        if (window)
+            m_frame->CloseMeasWindow(window, wxString(), true);
+        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
+        DispatchPendingEvents();
+        window = record ? record->GetWindow() : nullptr;
+        return window && Activate(window);
+    };
+    const unsigned kinds[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
+                              MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
     const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
     ASSERT_GE(shortcuts.size(), 20u);
+    // The Configure menu's dialogs follow the kind of the active window,
+    // each kind disabling some; the menu sets them when it opens.
+    const int dialogs[] = {ID_MENU_TIMESLOT_DIALOG,   ID_MENU_GATES_DIALOG,         ID_MENU_PULSE_DIALOG,
+                           ID_MENU_CONTINUOUS_DIALOG, ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_STATISTICS_DIALOG};
+    std::map<unsigned, MenuStates> asOpened;
+    for (unsigned kind : kinds)
+    {
+        ASSERT_TRUE(openAlone(kind)) << kind;
+        const MenuStates all = MenuStatesAsOpened(*m_frame, shortcuts);
+        int disabled = 0;
+        for (int id : dialogs)
+        {
+            asOpened[kind][id] = all.at(id);
+            disabled += all.at(id) ? 0 : 1;
+        }
+        EXPECT_GE(disabled, 3) << "window kind " << kind;
+    }
 
     CMenuCommandTrap trap;
     m_frame->PushEventHandler(&trap);
     const auto pop = [](wxFrame* frame) { frame->PopEventHandler(); };
     const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
-    for (IMeasWindow* window : windows)
+    // The menus are not opened from here on: each window finds them as the
+    // window before it (the last for the first) left them.
+    for (unsigned kind : kinds)
     {
-        window->GetFrame()->Activate();
-        DispatchPendingEvents();
-        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        const int focused = ExpectEveryShortcutWorks(*m_frame, trap, shortcuts, window->GetFrame(),
-                                                     "window kind " + std::to_string(window->GetWindowType()));
-        EXPECT_GE(focused, 1) << "window kind " << window->GetWindowType();
+        ASSERT_TRUE(openAlone(kind)) << kind;
+        const std::string what = "window kind " + std::to_string(kind);
+        EXPECT_GE(
+            ExpectEveryShortcutRunsAsItsMenu(*m_frame, trap, shortcuts, asOpened[kind], window->GetFrame(), what), 1)
+            << what;
     }
+}
+
+// Each of the Configure menu's dialogs is disabled for some kinds of window.
+// Its shortcut opens nothing there, also when the window before enabled it
+// and no menu has opened since (the menu's states are then still the other
+// window's).
+TEST_F(MenuShortcutRealInputTest, ADisabledDialogsShortcutRunsNothingWhateverWindowWasActiveBefore)
+{
+    IMeasWindow* window = nullptr;
+    const auto openAlone = [this, &window](unsigned kind)
+    {
+        if (window)
+            m_frame->CloseMeasWindow(window, wxString(), true);
+        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
+        DispatchPendingEvents();
+        window = record ? record->GetWindow() : nullptr;
+        return window && Activate(window);
+    };
+    const unsigned kinds[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
+                              MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
+    const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
+    std::vector<SMenuShortcut> dialogs;
+    for (const SMenuShortcut& shortcut : shortcuts)
+        for (int id : {ID_MENU_TIMESLOT_DIALOG, ID_MENU_GATES_DIALOG, ID_MENU_PULSE_DIALOG, ID_MENU_CONTINUOUS_DIALOG,
+                       ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_STATISTICS_DIALOG})
+            if (shortcut.Id == id)
+                dialogs.push_back(shortcut);
+    ASSERT_EQ(dialogs.size(), 6u);
+    std::map<unsigned, MenuStates> asOpened;
+    for (unsigned kind : kinds)
+    {
+        ASSERT_TRUE(openAlone(kind)) << kind;
+        asOpened[kind] = MenuStatesAsOpened(*m_frame, shortcuts);
+    }
+
+    CMenuCommandTrap trap;
+    m_frame->PushEventHandler(&trap);
+    const auto pop = [](wxFrame* frame) { frame->PopEventHandler(); };
+    const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
+    int tried = 0;
+    for (unsigned kind : kinds)
+        for (const SMenuShortcut& dialog : dialogs)
+        {
+            if (asOpened[kind].at(dialog.Id))
+                continue;
+            const auto before = std::find_if(std::begin(kinds), std::end(kinds),
+                                             [&](unsigned other) { return asOpened[other].at(dialog.Id); });
+            ASSERT_NE(before, std::end(kinds)) << dialog.Label;
+            ASSERT_TRUE(openAlone(*before));
+            MenuStatesAsOpened(*m_frame, shortcuts);
+            ASSERT_TRUE(openAlone(kind));
+            ASSERT_TRUE(GiveRealKeyboardTo(m_frame));
+            ExpectShortcutRunsNothing(trap, dialog, "window kind " + std::to_string(kind) + " after kind " +
+                                                        std::to_string(*before));
+            ++tried;
+        }
+    EXPECT_GE(tried, 20);
+}
+
+// Without a measurement window Start, Stop, the recorder and the window
+// arrangement have nothing to act on: the menu disables them, also after a
+// window that enabled them has gone, and their keys run nothing.
+TEST_F(MenuShortcutRealInputTest, WithoutAWindowTheKeysOfItsCommandsRunNothing)
+{
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    IMeasWindow* window = m_frame->GetActiveMeasWindowEntry();
+    ASSERT_NE(window, nullptr);
+    const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
+    const MenuStates withWindow = MenuStatesAsOpened(*m_frame, shortcuts);
+    EXPECT_TRUE(withWindow.at(ID_MENU_START));
+    EXPECT_TRUE(withWindow.at(ID_MENU_RECORDER));
+    Command(ID_MENU_WINDOW_CLOSE);
+    ASSERT_EQ(m_frame->GetMeasWindowCount(), 0);
+
+    const std::vector<int> withoutObject = {ID_MENU_START,       ID_MENU_STOP,           ID_MENU_RECORDER,
+                                            ID_MENU_WINDOW_TILE, ID_MENU_WINDOW_CASCADE, ID_MENU_WINDOW_NEXT,
+                                            ID_MENU_WINDOW_PREVIOUS};
+    ASSERT_TRUE(GiveRealKeyboardTo(m_frame));
+    CMenuCommandTrap trap;
+    m_frame->PushEventHandler(&trap);
+    const auto pop = [](wxFrame* frame) { frame->PopEventHandler(); };
+    const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
+    for (const SMenuShortcut& shortcut : shortcuts)
+        if (std::find(withoutObject.begin(), withoutObject.end(), shortcut.Id) != withoutObject.end())
+            ExpectShortcutRunsNothing(trap, shortcut, "no window");
+    const MenuStates withoutWindow = MenuStatesAsOpened(*m_frame, shortcuts);
+    for (int id : withoutObject)
+        EXPECT_FALSE(withoutWindow.at(id)) << id;
+}
+
+// F10 with no measurement window reaches Start also through the main
+// window's accelerator table (the tool's command): it starts nothing and
+// leaves the task as it was, so that the exit does not ask to save an
+// empty set-up. The Start tool is disabled as the menu item is.
+TEST_F(MenuShortcutRealInputTest, StartWithoutAWindowDoesNothing)
+{
+    ASSERT_EQ(m_frame->GetMeasWindowCount(), 0);
+    ASSERT_FALSE(m_frame->IsTaskModified());
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(ID_MENU_START));
+    EXPECT_FALSE(m_frame->GetToolBar()->GetToolEnabled(ID_TOOL_START));
+
+    // Notes Start's commands and lets them run.
+    std::vector<int> starts;
+    const auto note = [&starts](wxCommandEvent& event)
+    {
+        starts.push_back(event.GetId());
+        event.Skip();
+    };
+    m_frame->Bind(wxEVT_MENU, note, ID_MENU_START);
+    m_frame->Bind(wxEVT_MENU, note, ID_TOOL_START);
+    ASSERT_TRUE(GiveRealKeyboardTo(m_frame));
+    wxUIActionSimulator().Char(WXK_F10);
+    EXPECT_TRUE(WaitUntil([&starts] { return !starts.empty(); }));
+    DispatchPendingEvents();
+    m_frame->Unbind(wxEVT_MENU, note, ID_MENU_START);
+    m_frame->Unbind(wxEVT_MENU, note, ID_TOOL_START);
+    EXPECT_FALSE(m_frame->IsMeasuring());
+    EXPECT_FALSE(m_frame->IsTaskModified());
+
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_EQ(m_frame->GetMeasWindowCount(), 1);
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(ID_MENU_START));
+    EXPECT_TRUE(m_frame->GetToolBar()->GetToolEnabled(ID_TOOL_START));
 }
 
 // The recorder is a window of its own beside the main window, and takes the
@@ -178,10 +382,11 @@ TEST_F(MenuShortcutRealInputTest, EveryAcceleratorWorksWhileTheRecorderHasTheKey
         return recorder != nullptr;
     }));
     const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
+    const MenuStates enabled = MenuStatesAsOpened(*m_frame, shortcuts);
 
     CMenuCommandTrap trap;
     m_frame->PushEventHandler(&trap);
     const auto pop = [](wxFrame* frame) { frame->PopEventHandler(); };
     const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
-    EXPECT_GE(ExpectEveryShortcutWorks(*m_frame, trap, shortcuts, recorder, "recorder"), 1);
+    EXPECT_GE(ExpectEveryShortcutRunsAsItsMenu(*m_frame, trap, shortcuts, enabled, recorder, "recorder"), 1);
 }

@@ -10,8 +10,12 @@ class wxKeyEvent;
 class wxMenuBar;
 class wxWindow;
 
+// Whether the key may be a menu accelerator where the focus is. A text
+// field keeps its own editing keys (Ctrl with a letter, as Ctrl+C or
+// Ctrl+X); function keys and Alt combinations never edit text and go to the
+// menu there too.
+bool MayBeMenuShortcut(const wxKeyEvent& key, const wxWindow* focus);
 // The id of the enabled menu item whose accelerator the key is, or -1 (the
-// key is left to the control). A text field keeps its own editing keys
-// (Ctrl with a letter, as Ctrl+C or Ctrl+X); function keys and Alt
-// combinations never edit text and go to the menu there too.
+// key is left to the control). The menus' enabled states are taken as they
+// are: the caller brings them up to date first.
 int FindMenuShortcut(const wxMenuBar* menuBar, const wxKeyEvent& key, const wxWindow* focus);

@@ -503,6 +503,13 @@ private:
     void ActivateMeasWindow(IMeasWindow* window);
     // The command handlers.
     void OnOpenMeasWindow(wxCommandEvent& event);
+    // Start needs a window that does not measure yet, Stop a measurement.
+    bool CanStartMeasurement() const;
+    bool CanStopMeasurement() const;
+    // The user's Start and Stop (menu, tool, key): each runs only when it
+    // can.
+    void OnStartCommand(wxCommandEvent& event);
+    void OnStopCommand(wxCommandEvent& event);
     void OnStartMeasurement(wxCommandEvent& event);
     void OnStopMeasurement(wxCommandEvent& event);
     void OnDataRecorder(wxCommandEvent& event);
@@ -514,6 +521,9 @@ private:
     // Runs the menu command of an accelerator before the focused control
     // can take the key (see MenuShortcuts.h).
     void OnMenuShortcutKey(wxKeyEvent& event);
+    // Every menu's items brought up to date by their update-UI handlers, as
+    // when the menu opens.
+    void UpdateMenuStates();
     void OnActivatePrevious(wxCommandEvent& event);
     void OnActivateWindowItem(wxCommandEvent& event);
     void OnMenuOpen(wxMenuEvent& event);

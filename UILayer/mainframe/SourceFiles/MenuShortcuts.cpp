@@ -47,16 +47,21 @@ int FindInMenu(const wxMenu* menu, int keyCode, int modifiers)
 }
 } // namespace
 
+bool MayBeMenuShortcut(const wxKeyEvent& key, const wxWindow* focus)
+{
+    const int keyCode = key.GetKeyCode();
+    const int modifiers = key.GetModifiers() & SHORTCUT_MODIFIERS;
+    if (IsFunctionKey(keyCode))
+        return true;
+    return modifiers != 0 && ((modifiers & wxMOD_ALT) != 0 || !IsTextField(focus));
+}
+
 int FindMenuShortcut(const wxMenuBar* menuBar, const wxKeyEvent& key, const wxWindow* focus)
 {
-    if (!menuBar)
+    if (!menuBar || !MayBeMenuShortcut(key, focus))
         return wxID_NONE;
     const int keyCode = key.GetKeyCode();
     const int modifiers = key.GetModifiers() & SHORTCUT_MODIFIERS;
-    if (modifiers == 0 && !IsFunctionKey(keyCode))
-        return wxID_NONE;
-    if (IsTextField(focus) && (modifiers & wxMOD_ALT) == 0 && !IsFunctionKey(keyCode))
-        return wxID_NONE;
     for (size_t index = 0; index < menuBar->GetMenuCount(); ++index)
     {
         if (!menuBar->IsEnabledTop(index))

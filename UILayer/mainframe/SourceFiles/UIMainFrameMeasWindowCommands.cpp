@@ -60,9 +60,9 @@ void CUIMainFrame::InitMeasWindowSupport()
     for (const SOpenCommand& command : OPEN_COMMANDS)
         Bind(wxEVT_MENU, &CUIMainFrame::OnOpenMeasWindow, this, command.Id);
     for (int id : {ID_MENU_START, ID_TOOL_START})
-        Bind(wxEVT_MENU, &CUIMainFrame::OnStartMeasurement, this, id);
+        Bind(wxEVT_MENU, &CUIMainFrame::OnStartCommand, this, id);
     for (int id : {ID_MENU_STOP, ID_TOOL_STOP})
-        Bind(wxEVT_MENU, &CUIMainFrame::OnStopMeasurement, this, id);
+        Bind(wxEVT_MENU, &CUIMainFrame::OnStopCommand, this, id);
     for (int id : {ID_MENU_RECORDER, ID_TOOL_RECORDER})
         Bind(wxEVT_MENU, &CUIMainFrame::OnDataRecorder, this, id);
     Bind(wxEVT_MENU, &CUIMainFrame::OnTile, this, ID_MENU_WINDOW_TILE);
@@ -131,6 +131,31 @@ void CUIMainFrame::OnOpenMeasWindow(wxCommandEvent& event)
 
 // --- Start and stop ---
 
+bool CUIMainFrame::CanStartMeasurement() const
+{
+    return !m_measWindows.empty() && !m_measuring;
+}
+
+bool CUIMainFrame::CanStopMeasurement() const
+{
+    return !m_measWindows.empty() && m_measuring;
+}
+
+// F10 and F11 reach Start and Stop through the window's accelerator table
+// also while the menu disables them: the user's commands run only where the
+// menu would run them.
+void CUIMainFrame::OnStartCommand(wxCommandEvent& event)
+{
+    if (CanStartMeasurement())
+        OnStartMeasurement(event);
+}
+
+void CUIMainFrame::OnStopCommand(wxCommandEvent& event)
+{
+    if (CanStopMeasurement())
+        OnStopMeasurement(event);
+}
+
 void CUIMainFrame::OnStartMeasurement(wxCommandEvent& event)
 {
     StartActiveWindow(event);
@@ -175,10 +200,10 @@ void CUIMainFrame::UpdateStartStopControls()
     if (m_measWindows.empty())
         m_measuring = false;
     const bool measuring = m_measuring;
-    EnableMenuItem(m_menuBar, ID_MENU_START, !measuring);
-    EnableTool(m_toolBar, ID_TOOL_START, !measuring);
-    EnableMenuItem(m_menuBar, ID_MENU_STOP, measuring);
-    EnableTool(m_toolBar, ID_TOOL_STOP, measuring);
+    EnableMenuItem(m_menuBar, ID_MENU_START, CanStartMeasurement());
+    EnableTool(m_toolBar, ID_TOOL_START, CanStartMeasurement());
+    EnableMenuItem(m_menuBar, ID_MENU_STOP, CanStopMeasurement());
+    EnableTool(m_toolBar, ID_TOOL_STOP, CanStopMeasurement());
     // The VISA library is asked for (and loaded on first use) only while
     // nothing measures.
     bool visaUsable = false;

@@ -116,9 +116,11 @@ wxMenuBar* CUIMainFrame::CreateMenuBar()
     AppendPictureItem(m_measureMenu, ID_MENU_TIMESLOT_WINDOW, wxS("T&imeslot...\tF7"),
                       wxS("Open Timeslot Window"), PICTURE_TIMESLOT);
     m_measureMenu->AppendSeparator();
-    AppendPictureItem(m_measureMenu, ID_MENU_START, wxS("Star&t\tF10"), wxS("Start Measurement"),
-                      PICTURE_START);
-    AppendPictureItem(m_measureMenu, ID_MENU_STOP, wxS("Sto&p\tF11"), wxS("Stop Measurement"), PICTURE_STOP);
+    // Start and Stop wait for a measurement window.
+    AppendPictureItem(m_measureMenu, ID_MENU_START, wxS("Star&t\tF10"), wxS("Start Measurement"), PICTURE_START)
+        ->Enable(false);
+    AppendPictureItem(m_measureMenu, ID_MENU_STOP, wxS("Sto&p\tF11"), wxS("Stop Measurement"), PICTURE_STOP)
+        ->Enable(false);
     AppendPictureItem(m_measureMenu, ID_MENU_RECORDER, wxS("&Data Recorder\tF12"), wxS("Recorder"),
                       PICTURE_RECORDER);
     menuBar->Append(m_measureMenu, wxS("&Measure"));
@@ -214,7 +216,16 @@ wxToolBar* CUIMainFrame::CreateToolBar()
 
 void CUIMainFrame::OnMenuShortcutKey(wxKeyEvent& event)
 {
-    const int id = FindMenuShortcut(GetMenuBar(), event, wxWindow::FindFocus());
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (!MayBeMenuShortcut(event, focus))
+    {
+        event.Skip();
+        return;
+    }
+    // The items follow the active window only when their menu opens: a key
+    // finds them as its menu would show them now.
+    UpdateMenuStates();
+    const int id = FindMenuShortcut(GetMenuBar(), event, focus);
     if (id == wxID_NONE)
     {
         event.Skip();
@@ -223,4 +234,10 @@ void CUIMainFrame::OnMenuShortcutKey(wxKeyEvent& event)
     wxCommandEvent command(wxEVT_MENU, id);
     command.SetEventObject(this);
     GetEventHandler()->ProcessEvent(command);
+}
+
+void CUIMainFrame::UpdateMenuStates()
+{
+    for (size_t index = 0; m_menuBar && index < m_menuBar->GetMenuCount(); ++index)
+        m_menuBar->GetMenu(index)->UpdateUI(this);
 }
