@@ -10,6 +10,7 @@
 #include "ReportPresenter.h"
 #include "ReportPrintout.h"
 #include "ReportUnits.h"
+#include "WindowMenuIds.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dir.h>
@@ -182,7 +183,7 @@ TEST_F(NumericalPrintoutTest, PrintOfAMeasuringWindowShowsOnePageWithPanelsAndSe
 
     // The window's print command, as a result panel's menu sends it: the
     // panel hands it on to its window through the event queue.
-    wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
+    wxCommandEvent print(wxEVT_MENU, ID_WINDOW_MENU_PRINT);
     Panel(window, 0)->GetEventHandler()->ProcessEvent(print);
     ASSERT_TRUE(WaitUntil([] { return FindPreview() != nullptr; }));
     wxPreviewFrame* preview = FindPreview();
@@ -304,7 +305,7 @@ TEST_F(NumericalPrintoutTest, CopyPlacesTheShownPanelsAsOnePicture)
         ASSERT_EQ(window->GetDisplay()->CountShownPanels(), c.panels);
 
         // The window's copy command, as a result panel's menu sends it.
-        wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+        wxCommandEvent copy(wxEVT_MENU, ID_WINDOW_MENU_COPY);
         window->GetEventHandler()->ProcessEvent(copy);
 
         // Without a shown panel the clipboard keeps the picture before.

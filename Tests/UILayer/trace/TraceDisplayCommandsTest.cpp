@@ -2,6 +2,7 @@
 // commands, and the canvas' pan, zoom and scale reports turned into the
 // window's axis settings.
 #include "TraceDisplayFixture.h"
+#include "WindowMenuIds.h"
 
 #include <algorithm>
 
@@ -21,9 +22,9 @@ struct SExpectedItem
 
 // The context menu's entries in order (separators have the id of wxID_SEPARATOR).
 const SExpectedItem ContextMenuItems[] = {
-    {5010, "&Print...", wxITEM_NORMAL, 0},
-    {5032, "&Copy to Clipboard", wxITEM_NORMAL, 0},
-    {5004, "&Save Data...", wxITEM_NORMAL, 0},
+    {ID_WINDOW_MENU_PRINT, "&Print...", wxITEM_NORMAL, 0},
+    {ID_WINDOW_MENU_COPY, "&Copy to Clipboard", wxITEM_NORMAL, 0},
+    {ID_WINDOW_MENU_SAVE_DATA, "&Save Data...", wxITEM_NORMAL, 0},
     {wxID_SEPARATOR, "", wxITEM_SEPARATOR, 0},
     {10, "&Trace Configuration...", wxITEM_NORMAL, 0},
     {15, "&Math Configuration...", wxITEM_NORMAL, 0},
@@ -94,7 +95,7 @@ TEST_F(TraceDisplayTest, TheContextMenusStatesFollowTheWindow)
         return m_display->menuItems;
     };
     auto items = open();
-    EXPECT_TRUE(Find(items, wxID_SAVEAS)->enabled);
+    EXPECT_TRUE(Find(items, ID_WINDOW_MENU_SAVE_DATA)->enabled);
     EXPECT_TRUE(Find(items, 19)->checked); // the diagram shows focus values
     EXPECT_FALSE(Find(items, 20)->checked);
     EXPECT_FALSE(Find(items, 20)->enabled); // nothing selected
@@ -112,9 +113,9 @@ TEST_F(TraceDisplayTest, TheContextMenusStatesFollowTheWindow)
     m_window->diagramDialogOpen = true;
     m_display->OnZoomedIn(0);
     items = open();
-    EXPECT_FALSE(Find(items, wxID_SAVEAS)->enabled);
-    EXPECT_TRUE(Find(items, wxID_PRINT)->enabled);
-    EXPECT_TRUE(Find(items, wxID_COPY)->enabled);
+    EXPECT_FALSE(Find(items, ID_WINDOW_MENU_SAVE_DATA)->enabled);
+    EXPECT_TRUE(Find(items, ID_WINDOW_MENU_PRINT)->enabled);
+    EXPECT_TRUE(Find(items, ID_WINDOW_MENU_COPY)->enabled);
     EXPECT_FALSE(Find(items, 19)->checked);
     EXPECT_TRUE(Find(items, 20)->checked);
     EXPECT_TRUE(Find(items, 20)->enabled);

@@ -7,6 +7,7 @@
 #include "RecordingFileChoosers.h"
 #include "TempFolder.h"
 #include "UITraceMarkerEntity.h"
+#include "WindowMenuIds.h"
 
 #include <wx/dcmemory.h>
 #include <wx/textfile.h>
@@ -128,7 +129,7 @@ TEST_F(TraceNoPowerSamplesTest, NoPowerIsALevelForMarkersAndTheExport)
     {
         CRecordingFileChoosers choosers;
         choosers.QueueAnswer(path);
-        wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
+        wxCommandEvent save(wxEVT_MENU, ID_WINDOW_MENU_SAVE_DATA);
         display->GetEventHandler()->ProcessEvent(save);
         DispatchPendingEvents();
     }

@@ -17,6 +17,7 @@
 #include "UITraceConfigDlg.h"
 #include "UITraceDiagramDlg.h"
 #include "UnitConversion.h"
+#include "WindowMenuIds.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -428,7 +429,7 @@ TEST_F(TracePulseTest, PulseMarksLandOnThePulseInTheDisplayAndItsClipboardImage)
     std::unique_ptr<wxBitmap> plainCopy(display->RenderToBitmap(1.0, wxSize(800, 600)));
     for (const auto& [node, state] : states)
         node->SetState(state);
-    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    wxCommandEvent copy(wxEVT_MENU, ID_WINDOW_MENU_COPY);
     display->GetEventHandler()->ProcessEvent(copy);
     ASSERT_TRUE(wxTheClipboard->Open());
     wxBitmapDataObject data;

@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "TraceGateResults.h"
 #include "UITraceMarkerEntity.h"
+#include "WindowMenuIds.h"
 
 #include <wx/file.h>
 
@@ -259,7 +260,7 @@ TEST_F(TraceWindowTest, SaveDataGivesANameWithoutExtensionTheCsvExtension)
     for (const char* chosen : {"trace1", "trace2.csv", "trace3.txt"})
     {
         choosers.QueueAnswer(folder.FileName(chosen));
-        wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
+        wxCommandEvent save(wxEVT_MENU, ID_WINDOW_MENU_SAVE_DATA);
         window->GetTraceDisplay()->GetEventHandler()->ProcessEvent(save);
         DispatchPendingEvents();
     }
@@ -341,7 +342,7 @@ TEST_F(TraceWindowTest, CopyToClipboardPutsTheDisplaysImage)
 {
     CUITraceFrame* window = OpenTraceWindow();
     ASSERT_NE(window, nullptr);
-    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    wxCommandEvent copy(wxEVT_MENU, ID_WINDOW_MENU_COPY);
     window->GetTraceDisplay()->GetEventHandler()->ProcessEvent(copy);
     ASSERT_TRUE(wxTheClipboard->Open());
     wxBitmapDataObject data;

@@ -15,6 +15,7 @@
 #include "TextExtentCache.h"
 #include "NumericResultFormat.h"
 #include "UIValueFormatter.h"
+#include "WindowMenuIds.h"
 
 #include <wx/panel.h>
 
@@ -169,8 +170,8 @@ public:
     wxBitmap RenderToBitmap(double factor, const wxSize& size);
 
     // --- Interaction (GUI thread) ---
-    static constexpr int ID_MENU_PRINT = 5010;
-    static constexpr int ID_MENU_COPY = 5032;
+    static constexpr int ID_MENU_PRINT = ID_WINDOW_MENU_PRINT;
+    static constexpr int ID_MENU_COPY = ID_WINDOW_MENU_COPY;
     static constexpr int ID_MENU_MEAS_CONFIG = 8;
     static constexpr int ID_MENU_DISPLAY_CONFIG = 9;
     static constexpr int ID_MENU_MATH_CONFIG = 11;

@@ -24,6 +24,7 @@
 #include "UIMainFrame.h"
 #include "UISplitterWindows.h"
 #include "UIStaticLineText.h"
+#include "WindowMenuIds.h"
 
 #include <wx/dcclient.h>
 #include <wx/icon.h>
@@ -95,11 +96,11 @@ CUIContinuousNumericalFrame::CUIContinuousNumericalFrame(CUIMainFrame* parent, w
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         if (m_display)
             m_display->Print();
-    }, wxID_PRINT);
+    }, ID_WINDOW_MENU_PRINT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         if (m_display)
             m_display->CopyToClipboard();
-    }, wxID_COPY);
+    }, ID_WINDOW_MENU_COPY);
 }
 
 CUIContinuousNumericalFrame::~CUIContinuousNumericalFrame()

@@ -26,6 +26,7 @@
 #include "StatisticsRangeTracking.h"
 #include "StatisticsScaleLimits.h"
 #include "UINumericalMeasurementFrame.h"
+#include "WindowMenuIds.h"
 
 #include <wx/timer.h>
 #include <wx/spinbutt.h>
@@ -93,8 +94,8 @@ enum EStatisticalFrameId
     ID_STAT_MENU_ZOOM_IN = 11784,
     ID_STAT_MENU_FIXED = 11785,
     ID_STAT_GATE_FIELD = 11788,
-    ID_STAT_MENU_PRINT = 5010,
-    ID_STAT_MENU_COPY = 5032,
+    ID_STAT_MENU_PRINT = ID_WINDOW_MENU_PRINT,
+    ID_STAT_MENU_COPY = ID_WINDOW_MENU_COPY,
     ID_STAT_RESCALE_CHANNEL = 6249
 };
 

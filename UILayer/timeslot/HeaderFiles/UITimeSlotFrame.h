@@ -19,6 +19,7 @@
 #include "TimeSlotFrameDataMgr.h"
 #include "TimeslotDiagConfigEntity.h"
 #include "UINumericalMeasurementFrame.h"
+#include "WindowMenuIds.h"
 
 #include <atomic>
 #include <functional>
@@ -49,8 +50,8 @@ public:
         ID_CHANNEL_LABEL = 11838,
         ID_TABLE = 11841,
         ID_CANVAS = 11842,
-        ID_MENU_PRINT = 5010,
-        ID_MENU_COPY = 5032,
+        ID_MENU_PRINT = ID_WINDOW_MENU_PRINT,
+        ID_MENU_COPY = ID_WINDOW_MENU_COPY,
         ID_MENU_MEAS_CONFIG = 11776,
         ID_MENU_DIAGRAM_CONFIG = 11777,
         ID_MENU_TOGGLE_CONTROLS = 11843,

@@ -6,6 +6,7 @@
 #include "TraceDisplayWindow.h"
 #include "TraceEntities.h"
 #include "UITraceDiagDlgEntity.h"
+#include "WindowMenuIds.h"
 
 #include <wx/menu.h>
 
@@ -24,9 +25,9 @@ constexpr int MOUSE_MODE_OF_CHOICE[] = {CUIPlotCanvas::MOUSE_PAN_XY, CUIPlotCanv
 wxMenu* CUITraceDisplay::BuildContextMenu()
 {
     auto* menu = new wxMenu;
-    menu->Append(wxID_PRINT, wxS("&Print..."), wxEmptyString);
-    menu->Append(wxID_COPY, wxS("&Copy to Clipboard"), wxEmptyString);
-    menu->Append(wxID_SAVEAS, wxS("&Save Data..."), wxEmptyString);
+    menu->Append(ID_WINDOW_MENU_PRINT, wxS("&Print..."), wxEmptyString);
+    menu->Append(ID_WINDOW_MENU_COPY, wxS("&Copy to Clipboard"), wxEmptyString);
+    menu->Append(ID_WINDOW_MENU_SAVE_DATA, wxS("&Save Data..."), wxEmptyString);
     menu->AppendSeparator();
     menu->Append(ID_MENU_TRACE_CONFIG, wxS("&Trace Configuration..."), wxEmptyString);
     menu->Append(ID_MENU_MATH_CONFIG, wxS("&Math Configuration..."), wxEmptyString);
@@ -48,7 +49,7 @@ wxMenu* CUITraceDisplay::BuildContextMenu()
     menu->Append(ID_MENU_POWER_AUTO_SCALE, wxS("Power Auto Scale"), wxEmptyString);
     menu->Append(ID_MENU_RESET_TIME_AXIS, wxS("Reset Time Axis"), wxEmptyString);
 
-    menu->Enable(wxID_SAVEAS, !m_frame->IsMeasuring());
+    menu->Enable(ID_WINDOW_MENU_SAVE_DATA, !m_frame->IsMeasuring());
     menu->Check(ID_MENU_SHOW_FOCUS_VALUES, m_frame->GetDiagramRecord().ShowFocusValue);
     bool anySelected = false;
     for (int i = 0; i < 4; ++i)

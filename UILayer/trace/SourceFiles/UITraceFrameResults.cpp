@@ -24,6 +24,7 @@
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
 #include "UITraceMarkerEntity.h"
+#include "WindowMenuIds.h"
 
 #include <wx/notebook.h>
 
@@ -131,9 +132,9 @@ void CUITraceFrame::SetupResultSheets()
     }
     if (m_pDisplay)
     {
-        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnPrint, this, wxID_PRINT);
-        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnSaveAs, this, wxID_SAVEAS);
-        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnCopyToClipboard, this, wxID_COPY);
+        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnPrint, this, ID_WINDOW_MENU_PRINT);
+        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnSaveAs, this, ID_WINDOW_MENU_SAVE_DATA);
+        m_pDisplay->Bind(wxEVT_MENU, &CUITraceFrame::OnCopyToClipboard, this, ID_WINDOW_MENU_COPY);
     }
 }
 
