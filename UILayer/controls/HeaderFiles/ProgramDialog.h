@@ -6,7 +6,8 @@
 //   dialog with a title bar is wide enough for its whole title, also after
 //   a new title.
 // - The OK button (in a dialog without one, Close) is the default button:
-//   Return in a field that takes no Return itself presses it.
+//   Return in a field presses it. A value field that takes Return itself
+//   (wxTE_PROCESS_ENTER, to commit what was typed) commits first.
 // - Escape and the close box press Cancel (without one, Close), unless the
 //   dialog chose an escape id itself. Without either the toolkit's rule
 //   stays: Escape presses OK.
@@ -75,6 +76,7 @@ private:
     void CentreOverOwnerNow();
     void PlaceAgainOverOwner();
     void OnSize(wxSizeEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
 
     bool m_fitted = false;

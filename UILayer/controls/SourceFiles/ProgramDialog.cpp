@@ -8,6 +8,7 @@
 #include "TitleBarFit.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -30,6 +31,7 @@ CProgramDialog::CProgramDialog(wxWindow* parent, wxWindowID id, const wxString& 
     // A control's creation and end reach its dialog as command events.
     Bind(wxEVT_CREATE, &CProgramDialog::OnControlCreated, this);
     Bind(wxEVT_DESTROY, &CProgramDialog::OnControlDestroyed, this);
+    Bind(wxEVT_CHAR_HOOK, &CProgramDialog::OnCharHook, this);
 }
 
 CProgramDialog::~CProgramDialog()
@@ -38,6 +40,7 @@ CProgramDialog::~CProgramDialog()
     Unbind(wxEVT_CREATE, &CProgramDialog::OnControlCreated, this);
     Unbind(wxEVT_DESTROY, &CProgramDialog::OnControlDestroyed, this);
     Unbind(wxEVT_SIZE, &CProgramDialog::OnSize, this);
+    Unbind(wxEVT_CHAR_HOOK, &CProgramDialog::OnCharHook, this);
     if (m_placeWhenPainted)
         Unbind(wxEVT_PAINT, &CProgramDialog::OnPaint, this);
 }
@@ -229,4 +232,31 @@ void CProgramDialog::OnSize(wxSizeEvent& event)
                 return;
             CentreOverOwnerNow();
         });
+}
+
+void CProgramDialog::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
+    // A value field takes Return itself to commit what was typed; the
+    // toolkit then leaves the default button alone.
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.GetModifiers() != wxMOD_NONE || !field ||
+        !field->HasFlag(wxTE_PROCESS_ENTER) || field->IsMultiLine() || wxGetTopLevelParent(field) != this ||
+        !button)
+    {
+        event.Skip();
+        return;
+    }
+    // Return commits the field, as it would have, and then presses the
+    // default button, as Return in any other field does.
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+    enter.SetEventObject(field);
+    enter.SetString(field->GetValue());
+    field->GetEventHandler()->ProcessEvent(enter);
+    if (!IsShown() || GetDefaultItem() != button || !button->IsShownOnScreen() || !button->IsEnabled())
+        return;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
 }

@@ -77,6 +77,18 @@ void EnableTriggerControl(wxWindow* page, int id, bool enable)
     if (wxWindow* control = page->FindWindow(id))
         control->Enable(enable);
 }
+
+// A channel page, whose controls come when it is first shown. The book sets
+// its keyboard order once a page is added, from the pages that hold
+// something the keyboard can reach then; an empty page would stay out of
+// it for good, and Tab would leave its controls for the buttons. The page
+// therefore counts as reachable from the start.
+class CTriggerChannelPage : public wxPanel
+{
+public:
+    explicit CTriggerChannelPage(wxWindow* book) : wxPanel(book, wxID_ANY) {}
+    bool AcceptsFocusFromKeyboard() const override { return true; }
+};
 } // namespace
 
 CUITriggerDlg::CUITriggerDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -126,7 +138,7 @@ void CUITriggerDlg::CreateControls()
 void CUITriggerDlg::AddChannelPage(CChannelNode* node)
 {
     if (node)
-        m_book->AddPage(new wxPanel(m_book, wxID_ANY), node->GetName(), false);
+        m_book->AddPage(new CTriggerChannelPage(m_book), node->GetName(), false);
 }
 
 void CUITriggerDlg::BuildPage(size_t index)

@@ -43,6 +43,10 @@ CVisaSensorConfigDlg::CVisaSensorConfigDlg(wxWindow* parent, const wxString& tit
     m_list->AppendTextColumn(wxT("Name"), wxDATAVIEW_CELL_ACTIVATABLE, 280, wxALIGN_LEFT,
                              wxDATAVIEW_COL_RESIZABLE);
     FillList();
+    // The keyboard starts on OK, the default button: Return ends the dialog
+    // as in any other, rather than pressing the first button of the row.
+    if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->SetFocus();
 }
 
 void CVisaSensorConfigDlg::AppendRow(bool inUse, const wxString& resource)
