@@ -54,10 +54,9 @@ void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
 // came through the functions above. GUI thread only.
 bool IsProgramMessageBox(const wxWindow* window);
 
-// A shown window that stays on top of the others (the recorder), or null.
-// What opens while one is shown stays on top as well, or it would open
-// under it. GUI thread only.
-wxWindow* FindShownStayOnTopWindow();
+// A shown top-level window other than `except` that stays on top of the
+// others (the recorder), or null. GUI thread only.
+wxWindow* ShownWindowOnTop(const wxWindow* except);
 
 // While one of these lives nobody is there to answer (the program closes on
 // a signal): a box is not shown and nothing waits; its caption and text go

@@ -164,7 +164,7 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
         // While a window stays on top of the others, the box stands above it
         // and is its window's: a window manager keeps a box with the window
         // it belongs to, below a window that stays on top of that one.
-        if (wxWindow* onTop = FindShownStayOnTopWindow())
+        if (wxWindow* onTop = ShownWindowOnTop(nullptr))
         {
             placedStyle |= wxSTAY_ON_TOP;
             if (owner && !owner->HasFlag(wxSTAY_ON_TOP))
@@ -198,6 +198,14 @@ wxString CatalogueBoxText(int kind, int code)
     return name + wxT("\n") + explanation;
 }
 } // namespace
+
+wxWindow* ShownWindowOnTop(const wxWindow* except)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != except && IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP))
+            return window;
+    return nullptr;
+}
 
 int ShowMessageBox(const wxString& text, const wxString& caption)
 {
@@ -248,14 +256,6 @@ int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowNam
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 {
     g_presenter.store(presenter ? presenter : &g_toolkitMessageBox);
-}
-
-wxWindow* FindShownStayOnTopWindow()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (IsOnScreen(window) && window->HasFlag(wxSTAY_ON_TOP))
-            return window;
-    return nullptr;
 }
 
 bool IsProgramMessageBox(const wxWindow* window)

@@ -11,6 +11,9 @@
 // - Escape and the close box press Cancel (without one, Close), unless the
 //   dialog chose an escape id itself. Without either the toolkit's rule
 //   stays: Escape presses OK.
+// - While a window that stays on top of the others is shown (the recorder),
+//   the dialog stays on top too, so that it opens over it, as the message
+//   boxes do.
 // - Every time it is shown it opens centred over its owner, asked for once
 //   more when it is first painted (a window manager may have put it
 //   elsewhere when it mapped it), and is centred again when the toolkit
@@ -66,6 +69,7 @@ protected:
 
 private:
     void PrepareFirstShow();
+    void StayAboveWindowsOnTop();
     // The treatment of the first show, for controls built after it.
     void TakeNewControls();
     void RememberControls();
@@ -80,6 +84,8 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     bool m_fitted = false;
+    // Made to stay on top while a window that stays on top was shown.
+    bool m_keptAboveOnTop = false;
     // Where the dialog was centred last; a dialog found elsewhere since was
     // moved by the user (or the window manager) and stays where it is.
     wxPoint m_centredAt = wxDefaultPosition;

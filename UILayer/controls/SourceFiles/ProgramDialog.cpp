@@ -3,6 +3,7 @@
 #include "DialogControls.h"
 #include "DialogScreenFit.h"
 #include "FixedLayoutFit.h"
+#include "MessageBoxes.h"
 #include "OnceShown.h"
 #include "OwnerCentring.h"
 #include "TitleBarFit.h"
@@ -64,6 +65,7 @@ bool CProgramDialog::Show(bool show)
 {
     if (show && !IsShown())
     {
+        StayAboveWindowsOnTop();
         if (!m_fitted)
             PrepareFirstShow();
         else if (HasNewControls())
@@ -79,6 +81,25 @@ bool CProgramDialog::Show(bool show)
     }
     // The toolkit's dialog fits a dialog too large for the screen here.
     return wxDialog::Show(show);
+}
+
+void CProgramDialog::StayAboveWindowsOnTop()
+{
+    // A dialog opened while a window that stays on top is shown (the
+    // recorder) would open beneath it, its buttons hidden: it stays on top as
+    // well, as the message boxes do, until it opens with no such window.
+    const bool above = ShownWindowOnTop(this) != nullptr;
+    const long style = GetWindowStyleFlag();
+    if (above && !(style & wxSTAY_ON_TOP))
+    {
+        SetWindowStyleFlag(style | wxSTAY_ON_TOP);
+        m_keptAboveOnTop = true;
+    }
+    else if (!above && m_keptAboveOnTop)
+    {
+        SetWindowStyleFlag(style & ~wxSTAY_ON_TOP);
+        m_keptAboveOnTop = false;
+    }
 }
 
 void CProgramDialog::SetTitle(const wxString& title)

@@ -21,7 +21,7 @@ constexpr int WRAP_CHARACTERS = 60;
 // too: it would open under the recorder otherwise.
 long MessageWindowStyle()
 {
-    return wxDEFAULT_DIALOG_STYLE | (FindShownStayOnTopWindow() ? wxSTAY_ON_TOP : 0);
+    return wxDEFAULT_DIALOG_STYLE | (ShownWindowOnTop(nullptr) ? wxSTAY_ON_TOP : 0);
 }
 } // namespace
 
