@@ -8,7 +8,6 @@
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 
-
 namespace HvTest
 {
 // True when the keyboard of the window's frame is on the window or on a

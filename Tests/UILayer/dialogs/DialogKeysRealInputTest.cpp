@@ -95,8 +95,8 @@ TEST_F(DialogKeysRealInputTest, TabWalksEveryTriggerPageThroughItsFieldsInOrder)
     ASSERT_TRUE(GiveRealKeyboardTo(&dialog));
     // After the source and the slope buttons (Tab stops at the ticked one
     // of a group), the fields and boxes of the rows, then Locked.
-    const std::vector<int> fields = {TRIGDLG_POSITIVE,   TRIGDLG_LEVEL,   TRIGDLG_AUTO,  TRIGDLG_DELAY, TRIGDLG_DROPOUT,
-                                     TRIGDLG_HYSTERESIS, TRIGDLG_HOLDOFF, TRIGDLG_LOCKED};
+    const std::vector<int> fields = {TRIGDLG_POSITIVE, TRIGDLG_LEVEL,      TRIGDLG_AUTO,    TRIGDLG_DELAY,
+                                     TRIGDLG_DROPOUT,  TRIGDLG_HYSTERESIS, TRIGDLG_HOLDOFF, TRIGDLG_LOCKED};
     std::vector<int> backwardsFields(fields.rbegin() + 1, fields.rend());
     backwardsFields.push_back(TRIGDLG_INTERNAL);
     for (size_t index = 0; index < book->GetPageCount(); ++index)
@@ -157,7 +157,8 @@ TEST_F(DialogKeysRealInputTest, ReturnInATriggerFieldCommitsItAndPressesOk)
     const std::string channel = dialog.GetBook()->GetPageText(1).ToStdString();
     bool sent = false;
     for (const CRecordingChannelManager::SSend& send : m_sent->Sent)
-        sent = sent || (send.Id == CSID_TriggerDelay && send.Channel == channel && std::abs(send.Value - 2e-6) < 1e-12);
+        sent = sent || (send.Id == CSID_TriggerDelay && send.Channel == channel &&
+                        std::abs(send.Value - 2e-6) < 1e-12);
     EXPECT_TRUE(sent) << "the typed delay did not go to " << channel;
 }
 
@@ -169,7 +170,8 @@ TEST_F(DialogKeysRealInputTest, ReturnInTheVisaDialogJustOpenedPressesOk)
     const std::unique_ptr<wxDialog, void (*)(wxDialog*)> destroy(dialog, [](wxDialog* d) { d->Destroy(); });
     int searches = 0;
     // Taken before the dialog's own handler: no bus is searched here.
-    dialog->Bind(wxEVT_BUTTON, [&searches](wxCommandEvent&) { ++searches; }, ID_VISA_FIND_USB);
+    dialog->Bind(
+        wxEVT_BUTTON, [&searches](wxCommandEvent&) { ++searches; }, ID_VISA_FIND_USB);
     dialog->Show();
     ASSERT_TRUE(GiveRealKeyboardTo(dialog));
     wxUIActionSimulator().Char(WXK_RETURN);

@@ -89,7 +89,8 @@ TEST_F(MenuAcceleratorTextsTest, EveryItemShowsTheAcceleratorOfItsLabelAndNoOthe
     {
         auto* window = dynamic_cast<CUIContinuousNumericalFrame*>(open(kind));
         ASSERT_NE(window, nullptr) << kind;
-        check(Panel(window, 0)->BuildContextMenu().release(), "result panel of window kind " + std::to_string(kind));
+        check(Panel(window, 0)->BuildContextMenu().release(),
+              "result panel of window kind " + std::to_string(kind));
     }
     auto* statistics = dynamic_cast<HvZOR::CUIStatisticalFrame*>(open(MEAS_WINDOW_STATISTICS));
     ASSERT_NE(statistics, nullptr);

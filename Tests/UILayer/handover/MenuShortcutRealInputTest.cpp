@@ -114,13 +114,15 @@ const SMenuShortcut HELP_INDEX = {ID_MENU_HELP_INDEX, WXK_F1, wxACCEL_NORMAL, "I
 
 // Types the accelerator of an item the menu shows disabled; nothing may
 // reach its command.
-void ExpectShortcutRunsNothing(CMenuCommandTrap& trap, const SMenuShortcut& shortcut, const std::string& where)
+void ExpectShortcutRunsNothing(CMenuCommandTrap& trap, const SMenuShortcut& shortcut,
+                               const std::string& where)
 {
     trap.Clear();
     TypeShortcut(shortcut);
     TypeShortcut(HELP_INDEX);
     ASSERT_TRUE(WaitUntil([&] { return trap.Got(HELP_INDEX.Id); }, std::chrono::milliseconds(3000))) << where;
-    EXPECT_FALSE(trap.Got(shortcut.Id)) << shortcut.Label << " ran although its menu item is disabled; " << where;
+    EXPECT_FALSE(trap.Got(shortcut.Id))
+        << shortcut.Label << " ran although its menu item is disabled; " << where;
 }
 
 // Types every accelerator with the keyboard on each kind of control of the
@@ -207,8 +209,9 @@ TEST_F(MenuShortcutRealInputTest, AnAcceleratorRunsExactlyWhereItsMenuWouldForEv
     ASSERT_GE(shortcuts.size(), 20u);
     // The Configure menu's dialogs follow the kind of the active window,
     // each kind disabling some; the menu sets them when it opens.
-    const int dialogs[] = {ID_MENU_TIMESLOT_DIALOG,   ID_MENU_GATES_DIALOG,         ID_MENU_PULSE_DIALOG,
-                           ID_MENU_CONTINUOUS_DIALOG, ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_STATISTICS_DIALOG};
+    const int dialogs[] = {ID_MENU_TIMESLOT_DIALOG,      ID_MENU_GATES_DIALOG,
+                           ID_MENU_PULSE_DIALOG,         ID_MENU_CONTINUOUS_DIALOG,
+                           ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_STATISTICS_DIALOG};
     std::map<unsigned, MenuStates> asOpened;
     for (unsigned kind : kinds)
     {
@@ -233,8 +236,9 @@ TEST_F(MenuShortcutRealInputTest, AnAcceleratorRunsExactlyWhereItsMenuWouldForEv
     {
         ASSERT_TRUE(openAlone(kind)) << kind;
         const std::string what = "window kind " + std::to_string(kind);
-        EXPECT_GE(
-            ExpectEveryShortcutRunsAsItsMenu(*m_frame, trap, shortcuts, asOpened[kind], window->GetFrame(), what), 1)
+        EXPECT_GE(ExpectEveryShortcutRunsAsItsMenu(*m_frame, trap, shortcuts, asOpened[kind],
+                                                   window->GetFrame(), what),
+                  1)
             << what;
     }
 }
@@ -260,8 +264,8 @@ TEST_F(MenuShortcutRealInputTest, ADisabledDialogsShortcutRunsNothingWhateverWin
     const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
     std::vector<SMenuShortcut> dialogs;
     for (const SMenuShortcut& shortcut : shortcuts)
-        for (int id : {ID_MENU_TIMESLOT_DIALOG, ID_MENU_GATES_DIALOG, ID_MENU_PULSE_DIALOG, ID_MENU_CONTINUOUS_DIALOG,
-                       ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_STATISTICS_DIALOG})
+        for (int id : {ID_MENU_TIMESLOT_DIALOG, ID_MENU_GATES_DIALOG, ID_MENU_PULSE_DIALOG,
+                       ID_MENU_CONTINUOUS_DIALOG, ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_STATISTICS_DIALOG})
             if (shortcut.Id == id)
                 dialogs.push_back(shortcut);
     ASSERT_EQ(dialogs.size(), 6u);
@@ -289,8 +293,9 @@ TEST_F(MenuShortcutRealInputTest, ADisabledDialogsShortcutRunsNothingWhateverWin
             MenuStatesAsOpened(*m_frame, shortcuts);
             ASSERT_TRUE(openAlone(kind));
             ASSERT_TRUE(GiveRealKeyboardTo(m_frame));
-            ExpectShortcutRunsNothing(trap, dialog, "window kind " + std::to_string(kind) + " after kind " +
-                                                        std::to_string(*before));
+            ExpectShortcutRunsNothing(trap, dialog,
+                                      "window kind " + std::to_string(kind) + " after kind " +
+                                          std::to_string(*before));
             ++tried;
         }
     EXPECT_GE(tried, 20);
@@ -311,9 +316,9 @@ TEST_F(MenuShortcutRealInputTest, WithoutAWindowTheKeysOfItsCommandsRunNothing)
     Command(ID_MENU_WINDOW_CLOSE);
     ASSERT_EQ(m_frame->GetMeasWindowCount(), 0);
 
-    const std::vector<int> withoutObject = {ID_MENU_START,       ID_MENU_STOP,           ID_MENU_RECORDER,
-                                            ID_MENU_WINDOW_TILE, ID_MENU_WINDOW_CASCADE, ID_MENU_WINDOW_NEXT,
-                                            ID_MENU_WINDOW_PREVIOUS};
+    const std::vector<int> withoutObject = {
+        ID_MENU_START,          ID_MENU_STOP,        ID_MENU_RECORDER,       ID_MENU_WINDOW_TILE,
+        ID_MENU_WINDOW_CASCADE, ID_MENU_WINDOW_NEXT, ID_MENU_WINDOW_PREVIOUS};
     ASSERT_TRUE(GiveRealKeyboardTo(m_frame));
     CMenuCommandTrap trap;
     m_frame->PushEventHandler(&trap);

@@ -26,8 +26,10 @@ bool Viewable(wxWindow* window)
 
 bool StackedAbove(wxWindow* upper, wxWindow* lower)
 {
-    return WaitUntil([&] { return ServerStackingPosition(upper->GetHandle()) > ServerStackingPosition(lower->GetHandle()); },
-                     std::chrono::seconds(10));
+    return WaitUntil(
+        [&]
+        { return ServerStackingPosition(upper->GetHandle()) > ServerStackingPosition(lower->GetHandle()); },
+        std::chrono::seconds(10));
 }
 
 // A continuous window with its recorder shown; null when it did not come.

@@ -8,7 +8,7 @@ void KeepScrollBarsInSight(wxWindow* scrolled)
 {
     const SGtkEntryPoints& gtk = GtkEntryPoints();
     void* widget = scrolled ? scrolled->GetHandle() : nullptr;
-    if (gtk.ScrolledWindowGetType && gtk.TypeCheckInstanceIsA && gtk.ScrolledWindowSetOverlayScrolling && widget &&
-        gtk.TypeCheckInstanceIsA(widget, gtk.ScrolledWindowGetType()))
+    if (gtk.ScrolledWindowGetType && gtk.TypeCheckInstanceIsA && gtk.ScrolledWindowSetOverlayScrolling &&
+        widget && gtk.TypeCheckInstanceIsA(widget, gtk.ScrolledWindowGetType()))
         gtk.ScrolledWindowSetOverlayScrolling(widget, 0);
 }

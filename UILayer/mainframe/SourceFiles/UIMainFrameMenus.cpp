@@ -117,7 +117,8 @@ wxMenuBar* CUIMainFrame::CreateMenuBar()
                       wxS("Open Timeslot Window"), PICTURE_TIMESLOT);
     m_measureMenu->AppendSeparator();
     // Start and Stop wait for a measurement window.
-    AppendPictureItem(m_measureMenu, ID_MENU_START, wxS("Star&t\tF10"), wxS("Start Measurement"), PICTURE_START)
+    AppendPictureItem(m_measureMenu, ID_MENU_START, wxS("Star&t\tF10"), wxS("Start Measurement"),
+                      PICTURE_START)
         ->Enable(false);
     AppendPictureItem(m_measureMenu, ID_MENU_STOP, wxS("Sto&p\tF11"), wxS("Stop Measurement"), PICTURE_STOP)
         ->Enable(false);

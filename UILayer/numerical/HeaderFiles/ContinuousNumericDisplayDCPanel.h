@@ -12,8 +12,8 @@
 
 #include "FocusEventHandler.h"
 #include "MeasWidget.h"
-#include "TextExtentCache.h"
 #include "NumericResultFormat.h"
+#include "TextExtentCache.h"
 #include "UIValueFormatter.h"
 #include "WindowMenuIds.h"
 

@@ -93,14 +93,22 @@ CUIContinuousNumericalFrame::CUIContinuousNumericalFrame(CUIMainFrame* parent, w
     m_displayCanvas->Bind(wxEVT_SIZE, &CUIContinuousNumericalFrame::OnDisplayCanvasSize, this);
     m_displayCanvas->Bind(wxEVT_PAINT, &CUIContinuousNumericalFrame::OnDisplayCanvasPaint, this);
     // Print and copy of the read-outs (a result panel's menu offers them).
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (m_display)
-            m_display->Print();
-    }, ID_WINDOW_MENU_PRINT);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (m_display)
-            m_display->CopyToClipboard();
-    }, ID_WINDOW_MENU_COPY);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            if (m_display)
+                m_display->Print();
+        },
+        ID_WINDOW_MENU_PRINT);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            if (m_display)
+                m_display->CopyToClipboard();
+        },
+        ID_WINDOW_MENU_COPY);
 }
 
 CUIContinuousNumericalFrame::~CUIContinuousNumericalFrame()

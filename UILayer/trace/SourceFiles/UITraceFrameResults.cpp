@@ -10,9 +10,9 @@
 #include "UITraceFrame.h"
 
 #include "CSRepository.h"
+#include "ChannelNode.h"
 #include "ColourScheme.h"
 #include "LLChannelManager.h"
-#include "ChannelNode.h"
 #include "StaleValues.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotList.h"
