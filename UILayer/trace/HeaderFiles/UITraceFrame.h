@@ -292,6 +292,11 @@ public:
     void UpdateTriggerSourceFlag(int trace, const wxString& sensorName);
     void UpdateTraceFromChannel(int trace, const wxString& sensorName);
     void UpdateFromSensors();
+    // The trigger level (Y unit) and delay a trace's marks stand for: those
+    // of a selected trace's connected channel, even while the notice of a
+    // change is still on its way to the marks; else the marks' own.
+    double GetTraceTriggerLevel(int trace);
+    double GetTraceTriggerDelay(int trace);
     void ApplyGlobalGates();
     void ApplyGlobalTimeSlots();
 
@@ -661,8 +666,10 @@ private:
     // null for a trace out of range, or without display, channel or main
     // window.
     CChannelNode* TriggerMarkNode(int trace);
-    // A level of the window's Y unit in watt (a watt level as it is).
+    // A level of the window's Y unit in watt (a watt level as it is), and
+    // back.
     double LevelInWatt(double level) const;
+    double LevelInYUnit(double watt) const;
     // Aborts the measurement of every selected trace's connected channel.
     void AbortSelectedTraces(CLLChannelManager* manager);
     // The tightest bound of capability entry (group, param) over the

@@ -246,8 +246,7 @@ void CTraceTaskFilePara::WriteBlock(CUITraceFrame& window, CLLChannelManager* ma
     WriteMaths(window.GetTraceEntities(), *Append(block, "MathDialogPara"));
 
     for (int i = 0; i < TraceFeedCount; ++i)
-        WriteDoubleElement(&block, Numbered("PhysicalTrig%d", i + 1).c_str(),
-                           display ? display->GetTriggerDelayMark(i).m_delay : 0.0);
+        WriteDoubleElement(&block, Numbered("PhysicalTrig%d", i + 1).c_str(), window.GetTraceTriggerDelay(i));
     const CUITraceDiagDlgEntity& diagram = window.GetDiagramRecord();
     WriteDoubleElement(&block, "XFocusPosVal", diagram.XAxis.GetFocusPointValue());
     WriteIntElement(&block, "XMarkerPos", diagram.XAxis.GetFocusPointPos());
@@ -256,8 +255,7 @@ void CTraceTaskFilePara::WriteBlock(CUITraceFrame& window, CLLChannelManager* ma
     WriteMarkerParams(&block, window.GetMarkerList());
     WriteIntElement(&block, "TriggerMode", window.GetTriggerMode());
     for (int i = 0; i < TraceFeedCount; ++i)
-        WriteDoubleElement(&block, Numbered("TriggerBar%d", i + 1).c_str(),
-                           display ? display->GetTriggerLevelMark(i).m_level : 0.0);
+        WriteDoubleElement(&block, Numbered("TriggerBar%d", i + 1).c_str(), window.GetTraceTriggerLevel(i));
     WriteBoolElement(&block, "TriggerBarClickFlag", window.IsShowTriggerLevel());
     WriteIntElement(&block, "MoveZoomSelection", window.GetMoveZoomModeValue());
     for (int i = 0; i < TraceDisplayTraceCount; ++i)

@@ -14,12 +14,12 @@
 #include "MeasurementStartConfig.h"
 #include "SynchronizedSheet.h"
 #include "TraceDataVisManager.h"
+#include "TraceDiagramDlgRules.h"
 #include "TracePulseFeeds.h"
 #include "UIMainFrame.h"
 #include "UISplitterWindows.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
-#include "UnitConversion.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -301,14 +301,35 @@ void CUITraceFrame::SetTriggerLevelMarkFromChannel(int trace, const wxString& se
     CChannelNode* node = ConnectedNode(sensorName);
     if (!node || !m_pDisplay)
         return;
-    double level = node->Settings.Trigger.TriggerLevel.Get();
-    const wxString& unit = YUnit();
-    if (unit == DiagramUnitDbm)
-        level = ConvertWattToDbm(level);
-    else if (unit == DiagramUnitDbuv)
-        level = ConvertWattToDbuv(level);
     CUITriggerLevelMark& mark = m_pDisplay->GetTriggerLevelMark(trace);
-    m_pDisplay->SetTriggerLevelMark(trace, level, mark.m_locked, mark.m_internalSource);
+    m_pDisplay->SetTriggerLevelMark(trace, LevelInYUnit(node->Settings.Trigger.TriggerLevel.Get()), mark.m_locked,
+                                    mark.m_internalSource);
+}
+
+double CUITraceFrame::LevelInYUnit(double watt) const
+{
+    return ConvertTriggerLevel(watt, DiagramUnitWatt, YUnit());
+}
+
+// A sensor's report reaches its channel at once and the trace's marks only
+// with the notice queued after it; the channel holds what the marks are to
+// show.
+double CUITraceFrame::GetTraceTriggerLevel(int trace)
+{
+    if (!m_pDisplay || trace < 0 || trace >= 4)
+        return 0.0;
+    if (CChannelNode* node = SelectedTraceNode(trace))
+        return LevelInYUnit(node->Settings.Trigger.TriggerLevel.Get());
+    return m_pDisplay->GetTriggerLevelMark(trace).m_level;
+}
+
+double CUITraceFrame::GetTraceTriggerDelay(int trace)
+{
+    if (!m_pDisplay || trace < 0 || trace >= 4)
+        return 0.0;
+    if (CChannelNode* node = SelectedTraceNode(trace))
+        return node->Settings.Trigger.TriggerDelay.Get();
+    return m_pDisplay->GetTriggerDelayMark(trace).m_delay;
 }
 
 void CUITraceFrame::UpdateTriggerMarkFlags(int trace, const wxString& sensorName)
