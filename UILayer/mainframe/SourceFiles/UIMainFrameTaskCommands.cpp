@@ -2,6 +2,7 @@
 // Save, Save As, Close Task and the recent task files.
 #include "UIMainFrame.h"
 
+#include "ChannelList.h"
 #include "FileChooser.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
@@ -164,6 +165,10 @@ void CUIMainFrame::OnCloseTask(wxCommandEvent&)
     if (AskSaveModifiedTask(true) == wxCANCEL)
         return;
     CloseAllMeasWindows();
+    // The task's sensors that are not connected belong to it: a set-up
+    // started afresh neither lists nor saves them.
+    if (CChannelList* list = m_channelManager->GetChannelList())
+        list->TakeOutAbsentNodes({});
     m_lastTaskFile.clear();
     if (m_statusBar)
         m_statusBar->UpdateTaskName();
