@@ -285,7 +285,7 @@ TEST_F(TraceWindowTest, DataExportThatCannotBeWrittenKeepsTheEarlierFileAndSaysW
     const auto saveData = [&]
     {
         choosers.QueueAnswer(path);
-        wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
+        wxCommandEvent save(wxEVT_MENU, ID_WINDOW_MENU_SAVE_DATA);
         window->GetTraceDisplay()->GetEventHandler()->ProcessEvent(save);
         DispatchPendingEvents();
     };
