@@ -448,8 +448,21 @@ TEST_F(NumericalRecordingTest, UnpluggingTheMeasuredSensorSaysOnceWhichSensorWen
     // first one's merge still runs and finds the sensor gone once more.
     ASSERT_EQ(KylSimUnplug("100001"), KYL_SUCCESS);
     ASSERT_EQ(KylSimPlug("KYL-18P", "100003"), KYL_SUCCESS);
-    ASSERT_TRUE(
-        WaitUntil([&] { return Settled(2) && !m_frame->IsDeviceChainRunning(); }, std::chrono::seconds(30)));
+    // Settled once the list holds the new sensor in place of the old: the
+    // driver tells of both on a thread of its own, so the list may still be
+    // the old one, and settled, when the wait begins.
+    const auto connected = [&](const char* serial)
+    {
+        for (CChannelNode* node = m_frame->GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+            if (node->GetSensorDescription(false).Contains(wxString::FromAscii(serial)))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Settled(2) && !m_frame->IsDeviceChainRunning() && connected("100003") && !connected("100001");
+        },
+        std::chrono::seconds(30)));
     DispatchPendingEvents();
 
     const std::vector<CSensorMessageWindow*> shown = m_frame->GetSensorMessageWindows();
