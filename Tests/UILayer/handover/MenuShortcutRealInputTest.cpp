@@ -186,25 +186,30 @@ std::vector<SMenuShortcut> MenuShortcuts(const wxMenuBar& menuBar)
     return shortcuts;
 }
 
-using MenuShortcutRealInputTest = CNumericalWindowTest;
+const unsigned EveryMeasWindowKind[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
+                          MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
+
+class MenuShortcutRealInputTest : public CNumericalWindowTest
+{
+protected:
+    // One window at a time (the main window opens at most four), the
+    // active one: the window opened before is closed first.
+    bool OpenAlone(unsigned kind)
+    {
+        if (m_alone)
+            m_frame->CloseMeasWindow(m_alone, wxString(), true);
+        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
+        DispatchPendingEvents();
+        m_alone = record ? record->GetWindow() : nullptr;
+        return m_alone && Activate(m_alone);
+    }
+
+    IMeasWindow* m_alone = nullptr;
+};
 } // namespace
 
 TEST_F(MenuShortcutRealInputTest, AnAcceleratorRunsExactlyWhereItsMenuWouldForEveryWindowKindAndControl)
 {
-    // One window at a time (the main window opens at most four), each the
-    // active one.
-    IMeasWindow* window = nullptr;
-    const auto openAlone = [this, &window](unsigned kind)
-    {
-        if (window)
-            m_frame->CloseMeasWindow(window, wxString(), true);
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
-        DispatchPendingEvents();
-        window = record ? record->GetWindow() : nullptr;
-        return window && Activate(window);
-    };
-    const unsigned kinds[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
-                              MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
     const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
     ASSERT_GE(shortcuts.size(), 20u);
     // The Configure menu's dialogs follow the kind of the active window,
@@ -213,9 +218,9 @@ TEST_F(MenuShortcutRealInputTest, AnAcceleratorRunsExactlyWhereItsMenuWouldForEv
                            ID_MENU_PULSE_DIALOG,         ID_MENU_CONTINUOUS_DIALOG,
                            ID_MENU_BURST_AVERAGE_DIALOG, ID_MENU_STATISTICS_DIALOG};
     std::map<unsigned, MenuStates> asOpened;
-    for (unsigned kind : kinds)
+    for (unsigned kind : EveryMeasWindowKind)
     {
-        ASSERT_TRUE(openAlone(kind)) << kind;
+        ASSERT_TRUE(OpenAlone(kind)) << kind;
         const MenuStates all = MenuStatesAsOpened(*m_frame, shortcuts);
         int disabled = 0;
         for (int id : dialogs)
@@ -232,12 +237,12 @@ TEST_F(MenuShortcutRealInputTest, AnAcceleratorRunsExactlyWhereItsMenuWouldForEv
     const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
     // The menus are not opened from here on: each window finds them as the
     // window before it (the last for the first) left them.
-    for (unsigned kind : kinds)
+    for (unsigned kind : EveryMeasWindowKind)
     {
-        ASSERT_TRUE(openAlone(kind)) << kind;
+        ASSERT_TRUE(OpenAlone(kind)) << kind;
         const std::string what = "window kind " + std::to_string(kind);
         EXPECT_GE(ExpectEveryShortcutRunsAsItsMenu(*m_frame, trap, shortcuts, asOpened[kind],
-                                                   window->GetFrame(), what),
+                                                   m_alone->GetFrame(), what),
                   1)
             << what;
     }
@@ -249,18 +254,6 @@ TEST_F(MenuShortcutRealInputTest, AnAcceleratorRunsExactlyWhereItsMenuWouldForEv
 // window's).
 TEST_F(MenuShortcutRealInputTest, ADisabledDialogsShortcutRunsNothingWhateverWindowWasActiveBefore)
 {
-    IMeasWindow* window = nullptr;
-    const auto openAlone = [this, &window](unsigned kind)
-    {
-        if (window)
-            m_frame->CloseMeasWindow(window, wxString(), true);
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
-        DispatchPendingEvents();
-        window = record ? record->GetWindow() : nullptr;
-        return window && Activate(window);
-    };
-    const unsigned kinds[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
-                              MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
     const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
     std::vector<SMenuShortcut> dialogs;
     for (const SMenuShortcut& shortcut : shortcuts)
@@ -270,9 +263,9 @@ TEST_F(MenuShortcutRealInputTest, ADisabledDialogsShortcutRunsNothingWhateverWin
                 dialogs.push_back(shortcut);
     ASSERT_EQ(dialogs.size(), 6u);
     std::map<unsigned, MenuStates> asOpened;
-    for (unsigned kind : kinds)
+    for (unsigned kind : EveryMeasWindowKind)
     {
-        ASSERT_TRUE(openAlone(kind)) << kind;
+        ASSERT_TRUE(OpenAlone(kind)) << kind;
         asOpened[kind] = MenuStatesAsOpened(*m_frame, shortcuts);
     }
 
@@ -281,17 +274,17 @@ TEST_F(MenuShortcutRealInputTest, ADisabledDialogsShortcutRunsNothingWhateverWin
     const auto pop = [](wxFrame* frame) { frame->PopEventHandler(); };
     const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
     int tried = 0;
-    for (unsigned kind : kinds)
+    for (unsigned kind : EveryMeasWindowKind)
         for (const SMenuShortcut& dialog : dialogs)
         {
             if (asOpened[kind].at(dialog.Id))
                 continue;
-            const auto before = std::find_if(std::begin(kinds), std::end(kinds),
+            const auto before = std::find_if(std::begin(EveryMeasWindowKind), std::end(EveryMeasWindowKind),
                                              [&](unsigned other) { return asOpened[other].at(dialog.Id); });
-            ASSERT_NE(before, std::end(kinds)) << dialog.Label;
-            ASSERT_TRUE(openAlone(*before));
+            ASSERT_NE(before, std::end(EveryMeasWindowKind)) << dialog.Label;
+            ASSERT_TRUE(OpenAlone(*before));
             MenuStatesAsOpened(*m_frame, shortcuts);
-            ASSERT_TRUE(openAlone(kind));
+            ASSERT_TRUE(OpenAlone(kind));
             ASSERT_TRUE(GiveRealKeyboardTo(m_frame));
             ExpectShortcutRunsNothing(trap, dialog,
                                       "window kind " + std::to_string(kind) + " after kind " +
