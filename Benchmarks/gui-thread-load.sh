@@ -19,9 +19,7 @@ cd "$(dirname "$0")/.."
 
 scenario=${1:-trace}
 seconds=${2:-30}
-program=build/release/bin/hvmeva
-[ -x "$program" ] || { echo "build the program first: cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release && cmake --build build/release" >&2; exit 2; }
-command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
+source Benchmarks/user-seat.sh
 
 case "$scenario" in
   # The program measures from its start; the trace window comes with F2.
@@ -39,45 +37,8 @@ case "$scenario" in
   *) echo "usage: $0 trace|recording [seconds]" >&2; exit 2 ;;
 esac
 
-work=$(mktemp -d /tmp/hvmeva-load.XXXXXX)
-server="" manager="" app=""
-cleanup() {
-  [ -n "$app" ] && kill -TERM "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-read -r -t 30 number <"$work/display"
-export DISPLAY=":$number"
-openbox >/dev/null 2>&1 &
-manager=$!
-
-cat >"$work/sensors" <<'EOF'
-KYL-18P:100001 pulse=0 off=-60 noise=-70 period=1e-3 duty=0.1
-KYL-18P:100002 pulse=-20 off=none noise=-70 period=1e-3 duty=0.25
-KYL-18P:100003 pulse=10 off=-30 noise=-70 period=1e-3 duty=0.5
-KYL-18P:100004 pulse=-40 off=none noise=-70 period=1e-3 duty=0.1
-EOF
-env HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HVKYL_SIM="@$work/sensors" \
-  "$program" >"$work/output" 2>&1 &
-app=$!
-
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --onlyvisible --name "MEVA" 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
-# The start-up picture goes after four seconds.
-sleep 5
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool windowmove "$window" 0 0 windowsize "$window" 1600 1000
+seat_start
+app=$seat_app
 for step in "${steps[@]}"; do
   case "$step" in
     key:*) xdotool key "${step#key:}" ;;

@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev libtinyxml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox fonts-dejavu-core poppler-utils
+  libx11-dev libxext-dev libxtst-dev xdotool
   locales
 )
 
