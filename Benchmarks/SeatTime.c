@@ -28,16 +28,18 @@
 //               there, as PGM at half size
 //
 // Prints one line:
-//   first change <a> ms, shown <b> ms, settled <c> ms, blank <t> ms (<n> of
-//   <m> cells) ... | blank none
+//   first change <a> ms, drawn <b> ms, shown <c> ms, settled <d> ms, blank
+//   <t> ms (<n> of <m> cells) ... | blank none
 // Times count from the moment the action was sent to the start of the grab
-// that saw the frame. A frame shows the settled picture when fewer than
-// --share of each region's pixels differ from the last frame and every cell
-// (80 x 80 pixels) holds as much drawn detail as in the frames of the last
-// 400 ms grabbed, within a margin: data that streams on may change, but a
-// diagram without its traces or "---" where a value stands is not shown.
-// shown: the first frame that shows the settled picture; settled: the frame
-// from which on every frame shows it. A blank frame comes before the
+// that saw the frame. A frame looks like the settled picture when fewer
+// than --share of each region's pixels differ from the last frame; it shows
+// the settled picture when besides every cell (80 x 80 pixels) holds as
+// much drawn detail as in the frames of the last 400 ms grabbed, within a
+// margin: data that streams on may change, but a diagram without its traces
+// or "---" where a value stands is not shown. drawn: the first frame that
+// looks like the settled picture (the windows stand, their data aside);
+// shown: the first frame that shows it; settled: the frame from which on
+// every frame shows it. A blank frame comes before the
 // settled one: in one of its regions at least a quarter of the cells that
 // show something before the action, in the settled frame and in the
 // reference are drawn in one flat colour, a window gone empty on the way
@@ -311,15 +313,23 @@ static int CellsUnlikeSettled(const SPicture* picture, const SCells* cells, cons
     return unlike;
 }
 
-// The frame shows the settled picture: few of each region's pixels differ
-// from the last frame, and every cell holds the detail it holds settled.
-static int ShowsSettled(const SPicture* picture, const SCells* cells, const SInkRange* range,
-                        const unsigned char* frame, const unsigned char* settled, double share)
+// The frame looks like the settled picture: few of each region's pixels
+// differ from the last frame.
+static int LooksSettled(const SPicture* picture, const unsigned char* frame, const unsigned char* settled,
+                        double share)
 {
     for (int r = 0; r < picture->regionCount; ++r)
         if (DifferingShare(picture, frame, settled, &picture->regions[r]) >= share)
             return 0;
-    return CellsUnlikeSettled(picture, cells, range, frame) == 0;
+    return 1;
+}
+
+// The frame shows the settled picture: it looks like it, and every cell
+// holds the detail it holds settled.
+static int ShowsSettled(const SPicture* picture, const SCells* cells, const SInkRange* range,
+                        const unsigned char* frame, const unsigned char* settled, double share)
+{
+    return LooksSettled(picture, frame, settled, share) && CellsUnlikeSettled(picture, cells, range, frame) == 0;
 }
 
 static int IsFlat(const SPicture* picture, const unsigned char* frame, const SRect* cell)
@@ -579,6 +589,10 @@ int main(int argc, char** argv)
         --tail;
     const SCells cells = SplitIntoCells(&picture);
     const SInkRange inkRange = SettledInk(&picture, &cells, frames, tail, frameCount);
+    int drawn = -1;
+    for (int f = 0; f < frameCount && drawn < 0; ++f)
+        if (LooksSettled(&picture, frames[f].grey, settled, share))
+            drawn = f;
     int shown = -1;
     for (int f = 0; f < frameCount && shown < 0; ++f)
         if (ShowsSettled(&picture, &cells, &inkRange, frames[f].grey, settled, share))
@@ -587,8 +601,8 @@ int main(int argc, char** argv)
     while (stays > 0 && ShowsSettled(&picture, &cells, &inkRange, frames[stays - 1].grey, settled, share))
         --stays;
 
-    printf("first change %.1f ms, shown %.1f ms, settled %.1f ms,", frames[0].ms, frames[shown].ms,
-           frames[stays].ms);
+    printf("first change %.1f ms, drawn %.1f ms, shown %.1f ms, settled %.1f ms,", frames[0].ms,
+           frames[drawn].ms, frames[shown].ms, frames[stays].ms);
     const int debug = getenv("SEAT_TIME_DEBUG") != NULL;
     if (debug)
         fprintf(stderr, "action sent at %.1f ms of the monotonic clock\n", start);

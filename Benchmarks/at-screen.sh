@@ -3,9 +3,11 @@
 # has it (Benchmarks/user-seat.sh), the scene is set up by keys and clicks,
 # and the last key or click of each repetition is sent by bench_seat_time,
 # which grabs the screen until it shows the settled result. Per repetition
-# it prints the time to the settled frame and any blank frame on the way (a
-# window gone to one flat colour); then the median and the worst, with the
-# load average, which any figure taken on a shared machine needs beside it.
+# it prints the time to the settled frame (the windows drawn with their
+# data), to the first frame drawn like it (the windows stand, their data
+# aside), and any blank frame on the way (a window gone to one flat colour);
+# then the medians and the worst, with the load average, which any figure
+# taken on a shared machine needs beside it.
 #
 #   Benchmarks/at-screen.sh open [repetitions]
 #       File > Open of a task of four tiled windows (continuous, trace,
@@ -87,7 +89,7 @@ open_task() {
   choose_file "Open Task" "$1"
 }
 
-settled=() blank_runs=0 loads=()
+settled=() drawn=() blank_runs=0 loads=()
 # measure LABEL ACTION OPTIONS...: one repetition timed by bench_seat_time.
 measure() {
   local label=$1 action=$2
@@ -102,25 +104,24 @@ measure() {
   [ "$status" -eq 0 ] || seat_fail "repetition $label: bench_seat_time ended with $status: $line"
   printf '%-14s %s; load %s\n' "$label" "$line" "$load"
   settled+=("$(sed -n 's/.*settled \([0-9.]*\) ms.*/\1/p' <<<"$line")")
+  drawn+=("$(sed -n 's/.*drawn \([0-9.]*\) ms.*/\1/p' <<<"$line")")
   loads+=("$load")
   grep -q 'blank none' <<<"$line" || blank_runs=$((blank_runs + 1))
 }
 
+# The median and the worst of a list of times.
+median_worst() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+    END { printf "median %.0f ms, worst %.0f ms", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[NR] }'
+}
+
 summary() {
-  local sorted count
-  sorted=$(printf '%s\n' "${settled[@]}" | sort -g)
-  count=${#settled[@]}
-  awk -v n="$count" -v blanks="$blank_runs" -v name="$1" \
-    -v loads="$(printf '%s ' "${loads[@]}" | sort -g)" '
-    { v[NR] = $1 }
-    END {
-      median = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-      split(loads, l, " ")
-      min = l[1]; max = l[1]
-      for (i in l) { if (l[i] + 0 < min + 0) min = l[i]; if (l[i] + 0 > max + 0) max = l[i] }
-      printf "%s: settled median %.0f ms, worst %.0f ms (n = %d, load %s-%s); blank frames in %d of %d\n",
-             name, median, v[n], n, min, max, blanks, n
-    }' <<<"$sorted"
+  local low high
+  low=$(printf '%s\n' "${loads[@]}" | sort -g | head -n 1)
+  high=$(printf '%s\n' "${loads[@]}" | sort -g | tail -n 1)
+  printf '%s: settled %s; drawn %s (n = %d, load %s-%s); blank frames in %d of %d\n' "$1" \
+    "$(median_worst "${settled[@]}")" "$(median_worst "${drawn[@]}")" "${#settled[@]}" "$low" "$high" \
+    "$blank_runs" "${#settled[@]}"
 }
 
 case "$scenario" in
