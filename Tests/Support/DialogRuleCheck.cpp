@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/filedlg.h>
 #include <wx/progdlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -25,6 +26,7 @@ namespace
 {
 CExpectedDialogRuleBreaks* g_expected = nullptr;
 int g_printProgressAllowed = 0;
+int g_fileChooserAllowed = 0;
 
 std::string ClassName(const wxDialog& dialog)
 {
@@ -48,7 +50,8 @@ bool IsProgramDialog(const wxDialog& dialog)
 {
     return dynamic_cast<const CProgramDialog*>(&dialog) || IsProgramMessageBox(&dialog) ||
            dynamic_cast<const HvZOR::CPopupMessage*>(&dialog) ||
-           (g_printProgressAllowed > 0 && dynamic_cast<const wxGenericProgressDialog*>(&dialog));
+           (g_printProgressAllowed > 0 && dynamic_cast<const wxGenericProgressDialog*>(&dialog)) ||
+           (g_fileChooserAllowed > 0 && dynamic_cast<const wxFileDialog*>(&dialog));
 }
 
 bool OtherWindowOnScreen(const wxDialog& dialog)
@@ -154,6 +157,16 @@ void InstallDialogRuleCheck()
 void RemoveDialogRuleCheck()
 {
     g_check.reset();
+}
+
+CToolkitFileChooserAllowed::CToolkitFileChooserAllowed()
+{
+    ++g_fileChooserAllowed;
+}
+
+CToolkitFileChooserAllowed::~CToolkitFileChooserAllowed()
+{
+    --g_fileChooserAllowed;
 }
 
 CPostScriptPrintProgressAllowed::CPostScriptPrintProgressAllowed()

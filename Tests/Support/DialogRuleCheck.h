@@ -36,6 +36,18 @@ public:
     CPostScriptPrintProgressAllowed& operator=(const CPostScriptPrintProgressAllowed&) = delete;
 };
 
+// While one lives, the toolkit's file chooser passes (with an owner): the
+// program shows it through ChooseFile, and the tests of that chooser answer
+// it with real keys.
+class CToolkitFileChooserAllowed
+{
+public:
+    CToolkitFileChooserAllowed();
+    ~CToolkitFileChooserAllowed();
+    CToolkitFileChooserAllowed(const CToolkitFileChooserAllowed&) = delete;
+    CToolkitFileChooserAllowed& operator=(const CToolkitFileChooserAllowed&) = delete;
+};
+
 // For the check's own tests: while one lives, a dialog that breaks the rule
 // is recorded here instead of failing the case, and every modal dialog is
 // ended at once with the answer given. One at a time.

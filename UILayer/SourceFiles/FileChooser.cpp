@@ -1,9 +1,12 @@
 #include "FileChooser.h"
 
+#include "ChooserReturnKey.h"
 #include "MessageBoxes.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+
+#include <memory>
 
 const wxChar* const TASK_FILE_WILDCARD = wxS("Task file(*.tsk)|*.tsk;*.TSK");
 const wxChar* const TASK_FILE_EXTENSION = wxS("tsk");
@@ -17,6 +20,9 @@ public:
     {
         wxFileDialog dialog(parent, request.Title, request.Folder, request.FileName, request.Wildcard,
                             request.Style, wxDefaultPosition, wxDefaultSize, wxS("filedlg"));
+        std::unique_ptr<CChooserReturnKey> returnKey;
+        if (!(request.Style & wxFD_SAVE))
+            returnKey = std::make_unique<CChooserReturnKey>(dialog);
         return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     }
 };

@@ -1,0 +1,261 @@
+// Return in the toolkit's open chooser, typed as a user types it: the name
+// of a file that is there ends the chooser at once, without the toolkit's
+// own way (the Open button shown pressed for a quarter of a second, the
+// file looked up, the button pressed again: half a second with the chooser
+// on screen after the user is done). The name of a folder takes the
+// toolkit's way: the chooser stays and shows that folder.
+#include "DialogRuleCheck.h"
+#include "FileChooser.h"
+#include "GuiEvents.h"
+#include "TempFolder.h"
+#include "X11Windows.h"
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+// Counts the "response" signals of the toolkit's dialogs: the toolkit ends
+// a chooser by one, after its checks. Looked up at run time: the tests are
+// not built against the toolkit's headers.
+class CDialogResponses
+{
+public:
+    CDialogResponses()
+    {
+        using TypeOf = std::size_t (*)();
+        using ClassRef = void* (*)(std::size_t);
+        using Lookup = unsigned (*)(const char*, std::size_t);
+        using AddHook = unsigned long (*)(unsigned, unsigned, void*, void*, void*);
+        const auto dialogType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
+        const auto classRef = reinterpret_cast<ClassRef>(dlsym(RTLD_DEFAULT, "g_type_class_ref"));
+        const auto lookup = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "g_signal_lookup"));
+        const auto addHook = reinterpret_cast<AddHook>(dlsym(RTLD_DEFAULT, "g_signal_add_emission_hook"));
+        if (!dialogType || !classRef || !lookup || !addHook)
+            return;
+        // The signal exists once the class does.
+        classRef(dialogType());
+        m_signal = lookup("response", dialogType());
+        if (m_signal)
+            m_hook = addHook(m_signal, 0, reinterpret_cast<void*>(&OnResponse), this, nullptr);
+    }
+    ~CDialogResponses()
+    {
+        using RemoveHook = void (*)(unsigned, unsigned long);
+        const auto removeHook = reinterpret_cast<RemoveHook>(dlsym(RTLD_DEFAULT, "g_signal_remove_emission_hook"));
+        if (m_hook && removeHook)
+            removeHook(m_signal, m_hook);
+    }
+    CDialogResponses(const CDialogResponses&) = delete;
+    CDialogResponses& operator=(const CDialogResponses&) = delete;
+
+    bool IsWatching() const { return m_hook != 0; }
+    int Count() const { return m_count; }
+
+private:
+    static int OnResponse(void*, unsigned, const void*, void* data)
+    {
+        ++static_cast<CDialogResponses*>(data)->m_count;
+        return 1;
+    }
+
+    unsigned m_signal = 0;
+    unsigned long m_hook = 0;
+    int m_count = 0;
+};
+
+// Works the chooser while its modal run lasts, one step per tick: gives it
+// the keyboard, types the path, presses Return once the chooser names what
+// was typed, then waits for the chooser to end or (for a folder) to show
+// that folder, and presses Escape. A chooser still there long after is
+// ended with Escape too, so that a failing case does not hang.
+class CChooserTyping : public wxTimer
+{
+public:
+    CChooserTyping(std::string title, wxString typed, wxString shownFolder)
+        : m_title(std::move(title)), m_typed(std::move(typed)), m_shownFolder(std::move(shownFolder))
+    {
+        Start(10);
+    }
+
+    bool ReturnPressed() const { return m_step > TYPED; }
+    bool FolderShown() const { return m_folderShown; }
+
+private:
+    enum EStep
+    {
+        WAITING,
+        TYPED,
+        RETURNED,
+        ESCAPED
+    };
+
+    // The chooser while its modal run lasts.
+    class CModalChooser : public wxModalDialogHook
+    {
+    public:
+        CModalChooser() { Register(); }
+        ~CModalChooser() override { Unregister(); }
+        wxFileDialog* Chooser() const { return m_chooser; }
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            m_chooser = dynamic_cast<wxFileDialog*>(dialog);
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override { m_chooser = nullptr; }
+
+    private:
+        wxFileDialog* m_chooser = nullptr;
+    };
+
+    wxFileDialog* OpenChooser() const { return m_modal.Chooser(); }
+
+    // The folder the chooser shows (the toolkit's; the dialog's own answer
+    // is the folder it opened on).
+    static wxString ShownFolder(wxFileDialog& chooser)
+    {
+        using CurrentFolder = char* (*)(void*);
+        using Free = void (*)(void*);
+        static const auto current =
+            reinterpret_cast<CurrentFolder>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+        static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+        char* folder = current && release ? current(chooser.GetHandle()) : nullptr;
+        const wxString shown = folder ? wxString::FromUTF8(folder) : wxString();
+        if (folder)
+            release(folder);
+        return shown;
+    }
+
+    void Notify() override
+    {
+        wxFileDialog* chooser = OpenChooser();
+        if (!chooser)
+            return;
+        wxUIActionSimulator keys;
+        if (std::chrono::steady_clock::now() - m_begun > std::chrono::seconds(20) && m_step != ESCAPED)
+        {
+            m_step = ESCAPED;
+            keys.Char(WXK_ESCAPE);
+            return;
+        }
+        switch (m_step)
+        {
+        case WAITING:
+            if (const unsigned long window = m_display.FindWindow(getpid(), m_title))
+            {
+                m_display.Focus(window);
+                keys.Text(m_typed.utf8_str());
+                m_step = TYPED;
+            }
+            break;
+        case TYPED:
+            // The chooser has taken the text into its name entry.
+            if (wxFileName(chooser->GetPath()).SameAs(wxFileName(m_typed)))
+            {
+                keys.Char(WXK_RETURN);
+                m_step = RETURNED;
+            }
+            break;
+        case RETURNED:
+            if (!m_shownFolder.empty() &&
+                wxFileName::DirName(ShownFolder(*chooser)).SameAs(wxFileName::DirName(m_shownFolder)))
+            {
+                m_folderShown = true;
+                keys.Char(WXK_ESCAPE);
+                m_step = ESCAPED;
+            }
+            break;
+        case ESCAPED:
+            break;
+        }
+    }
+
+    CModalChooser m_modal;
+    std::string m_title;
+    wxString m_typed;
+    wxString m_shownFolder;
+    HvTest::CX11Windows m_display;
+    EStep m_step = WAITING;
+    bool m_folderShown = false;
+    std::chrono::steady_clock::time_point m_begun = std::chrono::steady_clock::now();
+};
+
+class FileChooserReturnKeyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.IsValid());
+        m_folder.Write("set-up.tsk", "<Version>0.61</Version>\n");
+        ASSERT_TRUE(wxFileName::Mkdir(m_folder.FileName("older")));
+        m_owner = new wxFrame(nullptr, wxID_ANY, wxS("Owner"), wxPoint(0, 0), wxSize(600, 400));
+        m_owner->Show();
+        HvTest::SettleDisplay();
+    }
+    void TearDown() override
+    {
+        m_owner->Destroy();
+        HvTest::DispatchPendingEvents();
+    }
+
+    wxString ChooseWithKeys(const wxString& typed, const wxString& shownFolder)
+    {
+        SFileChooserRequest request;
+        request.Title = wxS("Open Task");
+        request.Folder = wxString::FromUTF8(m_folder.Path());
+        request.Wildcard = TASK_FILE_WILDCARD;
+        request.Style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+        CChooserTyping keys("Open Task", typed, shownFolder);
+        const wxString chosen = ChooseFile(request, m_owner);
+        keys.Stop();
+        m_returnPressed = keys.ReturnPressed();
+        m_folderShown = keys.FolderShown();
+        return chosen;
+    }
+
+    HvTest::CToolkitFileChooserAllowed m_chooserAllowed;
+    HvTest::CTempFolder m_folder;
+    wxFrame* m_owner = nullptr;
+    bool m_returnPressed = false;
+    bool m_folderShown = false;
+};
+
+TEST_F(FileChooserReturnKeyTest, ReturnOnAFileThatIsThereEndsTheChooserAtOnce)
+{
+    CDialogResponses responses;
+    ASSERT_TRUE(responses.IsWatching());
+    const wxString file = m_folder.FileName("set-up.tsk");
+
+    const wxString chosen = ChooseWithKeys(file, wxString());
+
+    EXPECT_TRUE(m_returnPressed);
+    EXPECT_EQ(file, chosen);
+    // Ended by the Return itself, not by the toolkit's answer after its
+    // button's show and its look-up.
+    EXPECT_EQ(0, responses.Count());
+}
+
+TEST_F(FileChooserReturnKeyTest, ReturnOnAFolderShowsTheFolderAndTheChooserStays)
+{
+    const wxString folder = m_folder.FileName("older");
+
+    const wxString chosen = ChooseWithKeys(folder + wxS("/"), folder);
+
+    EXPECT_TRUE(m_returnPressed);
+    EXPECT_TRUE(m_folderShown);
+    // Left with Escape after the folder was shown.
+    EXPECT_TRUE(chosen.empty()) << chosen;
+}
+} // namespace
