@@ -501,6 +501,8 @@ private:
     void IncrementWindowSerial(int kind);
     wxPoint GetNextWindowPosition();
     void ActivateMeasWindow(IMeasWindow* window);
+    // The window a command brought to the top measures at once.
+    void MeasureInActiveWindow();
     // The command handlers.
     void OnOpenMeasWindow(wxCommandEvent& event);
     // Start needs a window that does not measure yet, Stop a measurement.

@@ -4,6 +4,7 @@
 // dialog commands.
 #include "UIMainFrame.h"
 
+#include "DrawingHold.h"
 #include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "HelpTopic.h"
@@ -16,7 +17,9 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
-#include <wx/wupdlock.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -243,20 +246,40 @@ void CUIMainFrame::OnChildActivated(wxCommandEvent& event)
 
 void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
 {
+    const auto isOurs = [this](IMeasWindow* window) { return FindMeasWindow(window->GetFrame()) == window; };
+    const std::vector<IMeasWindow*> windows = SnapshotMeasWindows();
+    const bool arriving = isOurs(activated) && WindowTitleIsPending(activated);
+    const bool leaving = std::any_of(windows.begin(), windows.end(), [&](IMeasWindow* window)
+                                     { return window != activated && isOurs(window) && !WindowTitleIsPending(window); });
+    // Measuring there already (the notices of a page switch the main
+    // window made measure at once, or of a tile, come after): nothing is
+    // stopped, started or drawn again.
+    if (!arriving && !leaving)
+        return;
     // Each window's title changes (" (pending)" goes to the window left and
     // from the one activated), and the tabbed client repaints its tabs at
-    // once for each title: frozen, they are painted once, with the page.
-    wxWindowUpdateLocker oneRepaint(GetClientWindow());
-    for (IMeasWindow* window : SnapshotMeasWindows())
+    // once for each title: held, they are drawn once, with the page.
+    CDrawingHold oneDrawing(this);
+    for (IMeasWindow* window : windows)
     {
-        if (window != activated && FindMeasWindow(window->GetFrame()) == window && !WindowTitleIsPending(window))
+        if (window != activated && isOurs(window) && !WindowTitleIsPending(window))
             window->SetMeasurementActive(false);
     }
-    if (FindMeasWindow(activated->GetFrame()) == activated && WindowTitleIsPending(activated))
+    if (isOurs(activated) && WindowTitleIsPending(activated))
         activated->SetMeasurementActive(true);
     // The titles changed.
     UpdateWindowMenu();
     UpdateRecorderControls();
+}
+
+void CUIMainFrame::MeasureInActiveWindow()
+{
+    // The notice the window's activation queued comes only after the
+    // toolkit has drawn the page and served what else waits; the window
+    // would show nothing new until then. When it comes, the window measures
+    // already and it changes nothing.
+    if (IMeasWindow* active = GetActiveMeasWindowEntry())
+        ActivateMeasWindow(active);
 }
 
 // --- Closing ---

@@ -3,6 +3,7 @@
 #include "UIMainFrame.h"
 
 #include "ChannelList.h"
+#include "DrawingHold.h"
 #include "FileChooser.h"
 #include "LLChannelManager.h"
 #include "MainFrameIds.h"
@@ -73,16 +74,15 @@ void CUIMainFrame::OnNewTaskOfKind(wxCommandEvent& event)
     for (const SNewTaskCommand& command : NEW_TASK_COMMANDS)
         if (command.Id == event.GetId())
             kind = command.Kind;
-    wxWindow* client = GetClientWindow();
-    if (client)
-        client->Freeze();
-    wxCommandEvent close(wxEVT_MENU, ID_MENU_CLOSE_TASK);
-    OnCloseTask(close);
-    if (kind != MEAS_WINDOW_TRACE)
-        ResetWindowCount(kind);
-    const bool opened = NewMeasurementFrame(static_cast<unsigned>(kind)) != nullptr;
-    if (client)
-        client->Thaw();
+    bool opened = false;
+    {
+        CDrawingHold oneDrawing(this);
+        wxCommandEvent close(wxEVT_MENU, ID_MENU_CLOSE_TASK);
+        OnCloseTask(close);
+        if (kind != MEAS_WINDOW_TRACE)
+            ResetWindowCount(kind);
+        opened = NewMeasurementFrame(static_cast<unsigned>(kind)) != nullptr;
+    }
     if (opened)
         SetTaskModified(true);
 }

@@ -2,6 +2,7 @@
 // with its messages, the kept set-up "_currtsk.tmp" and the recent files.
 #include "UIMainFrame.h"
 
+#include "DrawingHold.h"
 #include "FileChooser.h"
 #include "HVLog.h"
 #include "MainFrameIds.h"
@@ -142,7 +143,13 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     else if (!path.empty())
     {
         CTaskFile taskFile;
-        loaded = taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
+        {
+            // The windows of the task before stay on screen until the
+            // task's own stand complete; then they are drawn once.
+            CDrawingHold oneDrawing(this);
+            loaded =
+                taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
+        }
         if (!loaded && !IsKeptSetUp(path))
         {
             wxFileName file(path);

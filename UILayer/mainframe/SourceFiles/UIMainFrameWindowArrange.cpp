@@ -12,6 +12,7 @@
 // The windows are never iconized on the tabbed client.
 #include "UIMainFrame.h"
 
+#include "DrawingHold.h"
 #include "MeasWindowPlacement.h"
 
 #include <wx/aui/auibook.h>
@@ -28,23 +29,6 @@ namespace
 constexpr int RIGHT_COLUMN_LAYER = 6;
 constexpr int BOTTOM_ROW_LAYER = 5;
 
-// Moves every page into one pane, keeping the page order, and selects the
-// anchor: all pages leave the notebook (which then has no pane left) and
-// come back into its one new pane.
-void GatherPages(wxAuiNotebook& notebook, wxWindow* anchor)
-{
-    std::vector<std::pair<wxWindow*, wxString>> pages;
-    for (size_t index = 0; index < notebook.GetPageCount(); ++index)
-        pages.emplace_back(notebook.GetPage(index), notebook.GetPageText(index));
-    for (size_t index = pages.size(); index > 0; --index)
-        notebook.RemovePage(index - 1);
-    for (const auto& page : pages)
-        notebook.AddPage(page.first, page.second, false);
-    const int anchorIndex = notebook.GetPageIndex(anchor);
-    if (anchorIndex != wxNOT_FOUND)
-        notebook.SetSelection(static_cast<size_t>(anchorIndex));
-}
-
 // The panes that the splits added, in the order of the splits: after the
 // gathering only the centre pane was left, and each split appends a pane.
 std::vector<wxAuiPaneInfo*> SplitPanes(wxAuiManager& manager)
@@ -58,6 +42,29 @@ std::vector<wxAuiPaneInfo*> SplitPanes(wxAuiManager& manager)
             panes.push_back(&pane);
     }
     return panes;
+}
+
+// Moves every page into one pane, keeping the page order, and selects the
+// anchor: all pages leave the notebook (which then has no pane left) and
+// come back into its one new pane. Pages in one pane already (as a task
+// file's windows come) stay as they are: taking them out and back would
+// lay every window out twice for nothing.
+void GatherPages(wxAuiNotebook& notebook, wxWindow* anchor)
+{
+    wxAuiManager* manager = wxAuiManager::GetManager(&notebook);
+    if (!manager || !SplitPanes(*manager).empty())
+    {
+        std::vector<std::pair<wxWindow*, wxString>> pages;
+        for (size_t index = 0; index < notebook.GetPageCount(); ++index)
+            pages.emplace_back(notebook.GetPage(index), notebook.GetPageText(index));
+        for (size_t index = pages.size(); index > 0; --index)
+            notebook.RemovePage(index - 1);
+        for (const auto& page : pages)
+            notebook.AddPage(page.first, page.second, false);
+    }
+    const int anchorIndex = notebook.GetPageIndex(anchor);
+    if (anchorIndex != wxNOT_FOUND)
+        notebook.SetSelection(static_cast<size_t>(anchorIndex));
 }
 } // namespace
 
@@ -94,8 +101,7 @@ void CUIMainFrame::TileMeasWindows()
         if (window != anchor)
             others.push_back(window->GetFrame());
     const wxSize cell = ComputeTileCell();
-
-    notebook->Freeze();
+    CDrawingHold oneDrawing(this);
     GatherPages(*notebook, anchor->GetFrame());
     // Each window but the anchor gets a pane of its own.
     static const int SPLIT_DIRECTIONS[] = {wxRIGHT, wxBOTTOM, wxRIGHT};
@@ -127,7 +133,6 @@ void CUIMainFrame::TileMeasWindows()
         }
         manager->Update();
     }
-    notebook->Thaw();
     if (const int page = notebook->GetPageIndex(anchor->GetFrame()); page != wxNOT_FOUND)
     {
         notebook->SetSelection(static_cast<size_t>(page));
@@ -152,9 +157,10 @@ void CUIMainFrame::OnCascade(wxCommandEvent&)
     IMeasWindow* active = GetActiveMeasWindowEntry();
     if (!active)
         active = windows.front();
-    notebook->Freeze();
-    GatherPages(*notebook, active->GetFrame());
-    notebook->Thaw();
+    {
+        CDrawingHold oneDrawing(this);
+        GatherPages(*notebook, active->GetFrame());
+    }
     m_arrangedWindowCount = static_cast<int>(windows.size());
     m_windowsTiled = false;
     active->GetFrame()->Activate();
@@ -164,9 +170,11 @@ void CUIMainFrame::OnCascade(wxCommandEvent&)
 void CUIMainFrame::OnActivateNext(wxCommandEvent&)
 {
     ActivateNext();
+    MeasureInActiveWindow();
 }
 
 void CUIMainFrame::OnActivatePrevious(wxCommandEvent&)
 {
     ActivatePrevious();
+    MeasureInActiveWindow();
 }

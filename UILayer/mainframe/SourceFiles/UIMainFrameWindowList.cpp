@@ -15,6 +15,7 @@
 #include "MeasWindowEvents.h"
 #include "MeasWindowPlacement.h"
 #include "PaintAttributes.h"
+#include "DrawingHold.h"
 
 #include <wx/dialog.h>
 
@@ -355,9 +356,7 @@ void CUIMainFrame::CloseAllMeasWindows()
     if (g_closingAllWindows)
         return;
     g_closingAllWindows = true;
-    wxWindow* client = GetClientWindow();
-    if (client)
-        client->Freeze();
+    CDrawingHold oneDrawing(this);
     for (size_t position = 0; position < m_measWindows.size(); ++position)
     {
         if (IMeasWindow* window = m_measWindows[position]->GetWindow())
@@ -371,8 +370,6 @@ void CUIMainFrame::CloseAllMeasWindows()
     UpdateWindowMenu();
     UpdateStartStopControls();
     UpdateRecorderControls();
-    if (client)
-        client->Thaw();
     g_closingAllWindows = false;
 }
 

@@ -84,6 +84,7 @@ void CUIMainFrame::OnActivateWindowItem(wxCommandEvent& event)
         return;
     }
     record->GetFrame()->Activate();
+    MeasureInActiveWindow();
 }
 
 void CUIMainFrame::OnMenuOpen(wxMenuEvent& event)

@@ -1,0 +1,163 @@
+// What the screen shows while the main window replaces or switches its
+// measurement windows, with the program's own windows on the simulated
+// sensors "A" and "B", measuring: a task file opened by File > Open is
+// drawn once it stands whole (the windows before stay on screen until
+// then, never a half-built or empty client area); no drawing meets a part
+// of the main window frozen by the toolkit (which draws a frozen window as
+// its empty background: a blank flash); and the window a command brings to
+// the top measures at once.
+#include "../TaskFileWindowsFixture.h"
+#include "../WindowDraws.h"
+
+#include "DrawingHold.h"
+#include "RecordingFileChoosers.h"
+
+#include <wx/aui/tabmdi.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace HvTest;
+
+namespace
+{
+// What one drawing of the main window showed.
+struct SDrawn
+{
+    size_t Windows = 0;
+    size_t OfTheOldTask = 0;
+    bool Tiled = false;
+    bool ClientFrozen = false;
+};
+
+class DrawnOnceTest : public CTaskFileWindowsTest
+{
+protected:
+    // Four windows of four kinds, measuring, the time-slot window active.
+    void OpenFourMeasuringWindows()
+    {
+        for (int id : {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_STATISTICS_WINDOW,
+                       ID_MENU_TIMESLOT_WINDOW})
+            Command(id);
+        ASSERT_EQ(4u, m_frame->GetMeasWindowCount());
+        if (!m_frame->IsMeasuring())
+            Command(ID_MENU_START);
+        ASSERT_TRUE(m_frame->IsMeasuring());
+        IMeasWindow* active = m_frame->GetActiveMeasWindowEntry();
+        ASSERT_TRUE(active && WaitUntil([active] { return !IsPending(active); }));
+    }
+
+    std::set<const wxWindow*> WindowFrames() const
+    {
+        std::set<const wxWindow*> frames;
+        for (size_t position = 0; position < m_frame->GetMeasWindowCount(); ++position)
+            frames.insert(m_frame->GetMeasWindowRecord(position)->GetFrame());
+        return frames;
+    }
+
+    // Notes what each drawing of the main window shows.
+    std::unique_ptr<CWindowDraws> WatchDrawing(const std::set<const wxWindow*>& oldTask)
+    {
+        return std::make_unique<CWindowDraws>(m_frame, [this, oldTask] {
+            SDrawn drawn;
+            drawn.Windows = m_frame->GetMeasWindowCount();
+            for (const wxWindow* frame : WindowFrames())
+                drawn.OfTheOldTask += oldTask.count(frame);
+            drawn.Tiled = m_frame->AreMeasWindowsTiled();
+            drawn.ClientFrozen = m_frame->GetClientWindow() && m_frame->GetClientWindow()->IsFrozen();
+            m_drawn.push_back(drawn);
+        });
+    }
+
+    static std::string Describe(const SDrawn& drawn)
+    {
+        return std::to_string(drawn.Windows) + " windows, " + std::to_string(drawn.OfTheOldTask) +
+               " of the task before" + (drawn.Tiled ? ", tiled" : "") + (drawn.ClientFrozen ? ", frozen" : "");
+    }
+
+    // The drawings that met the client area frozen.
+    std::vector<std::string> FrozenDrawings() const
+    {
+        std::vector<std::string> frozen;
+        for (const SDrawn& drawn : m_drawn)
+            if (drawn.ClientFrozen)
+                frozen.push_back(Describe(drawn));
+        return frozen;
+    }
+
+    std::vector<SDrawn> m_drawn;
+};
+
+TEST_F(DrawnOnceTest, AnOpenedTaskIsDrawnOnceItStandsWhole)
+{
+    OpenFourMeasuringWindows();
+    Command(ID_MENU_WINDOW_TILE);
+    const wxString path = m_files.SaveAs(*m_frame, "tiled.tsk");
+    const std::set<const wxWindow*> oldTask = WindowFrames();
+    const auto draws = WatchDrawing(oldTask);
+    ASSERT_TRUE(draws->IsWatching());
+    CRecordingFileChoosers chooser;
+    chooser.QueueAnswer(path);
+    m_frame->SetTaskModified(false);
+
+    wxCommandEvent open(wxEVT_MENU, ID_MENU_OPEN_TASK);
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    // The task's windows, drawn.
+    const auto drawnWhole = [this] {
+        return !m_drawn.empty() && m_drawn.back().Windows == 4 && m_drawn.back().OfTheOldTask == 0 &&
+               m_drawn.back().Tiled;
+    };
+    ASSERT_TRUE(WaitUntil(drawnWhole, std::chrono::seconds(20)));
+
+    // Every drawing showed the four windows before, or the four of the file
+    // tiled: none a client area emptied or filled only in part.
+    for (const SDrawn& drawn : m_drawn)
+    {
+        const bool before = drawn.Windows == 4 && drawn.OfTheOldTask == 4;
+        const bool after = drawn.Windows == 4 && drawn.OfTheOldTask == 0 && drawn.Tiled;
+        EXPECT_TRUE(before || after) << "a drawing showed " << Describe(drawn);
+    }
+    EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
+    EXPECT_FALSE(CDrawingHold::IsHeld(m_frame));
+}
+
+TEST_F(DrawnOnceTest, SwitchingWindowsNeverDrawsAFrozenClientArea)
+{
+    OpenFourMeasuringWindows();
+    const auto draws = WatchDrawing(WindowFrames());
+    ASSERT_TRUE(draws->IsWatching());
+
+    for (int round = 0; round < 4; ++round)
+    {
+        const int before = draws->Count();
+        Command(ID_MENU_WINDOW_NEXT);
+        IMeasWindow* active = m_frame->GetActiveMeasWindowEntry();
+        ASSERT_TRUE(active);
+        // The window switched to measures and has been drawn.
+        ASSERT_TRUE(WaitUntil([&] { return !IsPending(active) && draws->Count() > before; }));
+    }
+    EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
+}
+
+TEST_F(DrawnOnceTest, TheWindowACommandBringsToTheTopMeasuresAtOnce)
+{
+    OpenFourMeasuringWindows();
+    for (int id : {ID_MENU_WINDOW_NEXT, ID_MENU_WINDOW_PREVIOUS, ID_MENU_WINDOW_PREVIOUS})
+    {
+        IMeasWindow* left = m_frame->GetActiveMeasWindowEntry();
+        // The command alone, without the notices it queues.
+        wxCommandEvent command(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        IMeasWindow* active = m_frame->GetActiveMeasWindowEntry();
+        ASSERT_TRUE(active && active != left);
+        EXPECT_FALSE(IsPending(active)) << active->GetFrame()->GetTitle();
+        EXPECT_TRUE(IsPending(left)) << left->GetFrame()->GetTitle();
+        DispatchPendingEvents();
+        // The notices then change nothing.
+        EXPECT_EQ(active, m_frame->GetActiveMeasWindowEntry());
+        EXPECT_FALSE(IsPending(active));
+    }
+}
+} // namespace

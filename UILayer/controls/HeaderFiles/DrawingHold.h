@@ -1,0 +1,38 @@
+// Holds the drawing of a top-level window for a scope: the screen keeps
+// showing what it showed when the hold began, and what changed meanwhile
+// is drawn once, together, after the last hold on that window ends (with
+// the toolkit's next frame but one: the next lays the windows out). A task
+// load that replaces every measurement window, or a change of the active
+// window, is so drawn in one step rather than window by window.
+//
+// The toolkit's Freeze cannot serve for this under GTK 3: a frozen window
+// that is drawn meanwhile (anything that asks for an immediate update does
+// that) is drawn as its parent's empty background, which the user sees as
+// a blank window until the thaw.
+//
+// A part of the window uncovered while the hold lasts (by a dialog that
+// closes) shows the window's background until the hold ends: let it be
+// painted before. GUI thread only.
+#pragma once
+
+class wxWindow;
+
+class CDrawingHold
+{
+public:
+    // Holds the top-level window of the window (none for null).
+    explicit CDrawingHold(wxWindow* window);
+    ~CDrawingHold();
+    CDrawingHold(const CDrawingHold&) = delete;
+    CDrawingHold& operator=(const CDrawingHold&) = delete;
+
+    // Whether the drawing of the window's top-level window is held (a hold
+    // that ended counts until its window is drawn).
+    static bool IsHeld(const wxWindow* window);
+
+private:
+    wxWindow* m_topLevel = nullptr;
+    unsigned m_life = 0;
+    // The toolkit's drawable of the top-level window, referenced while held.
+    void* m_surface = nullptr;
+};

@@ -1,0 +1,232 @@
+#include "DrawingHold.h"
+
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
+namespace
+{
+class CDeferredThaw;
+
+// Holds on one top-level window: how many, which life of the window they
+// belong to (a window made at the address of one destroyed is another), and
+// the ends of holds that wait for the window's next frame.
+struct SHolds
+{
+    int Count = 0;
+    unsigned Life = 0;
+    std::vector<CDeferredThaw*> Waiting;
+};
+
+void ReleaseWaiting(std::vector<CDeferredThaw*>& waiting);
+
+std::map<const wxWindow*, SHolds>& HoldsByWindow()
+{
+    static std::map<const wxWindow*, SHolds> holds;
+    return holds;
+}
+
+unsigned TakeHold(wxWindow* topLevel)
+{
+    static unsigned lives = 0;
+    auto& holds = HoldsByWindow();
+    auto found = holds.find(topLevel);
+    if (found == holds.end())
+    {
+        found = holds.emplace(topLevel, SHolds{0, ++lives}).first;
+        // The holds go with the window: a frame it will not draw ends none.
+        topLevel->Bind(wxEVT_DESTROY,
+                       [topLevel](wxWindowDestroyEvent& event)
+                       {
+                           event.Skip();
+                           if (event.GetEventObject() != topLevel)
+                               return;
+                           auto& all = HoldsByWindow();
+                           const auto gone = all.find(topLevel);
+                           if (gone == all.end())
+                               return;
+                           std::vector<CDeferredThaw*> waiting;
+                           waiting.swap(gone->second.Waiting);
+                           all.erase(gone);
+                           ReleaseWaiting(waiting);
+                       });
+    }
+    ++found->second.Count;
+    return found->second.Life;
+}
+
+SHolds* FindHolds(const wxWindow* topLevel, unsigned life)
+{
+    auto& holds = HoldsByWindow();
+    const auto found = holds.find(topLevel);
+    return found != holds.end() && found->second.Life == life ? &found->second : nullptr;
+}
+
+void EndHold(const wxWindow* topLevel, unsigned life)
+{
+    if (SHolds* holds = FindHolds(topLevel, life); holds && holds->Count > 0)
+        --holds->Count;
+}
+
+#ifdef __WXGTK__
+// The toolkit's drawable of a top-level window holds back its updates, and
+// those of every window drawn into it, while frozen; the thaw schedules
+// them, drawn together at the next frame.
+struct SGdk
+{
+    using GetObject = void* (*)(void*);
+    using OnObject = void (*)(void*);
+    using RequestPhase = void (*)(void*, int);
+    using ConnectData = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+    using HandlerDisconnect = void (*)(void*, unsigned long);
+    GetObject GetDrawable = reinterpret_cast<GetObject>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    OnObject Freeze = reinterpret_cast<OnObject>(dlsym(RTLD_DEFAULT, "gdk_window_freeze_updates"));
+    OnObject Thaw = reinterpret_cast<OnObject>(dlsym(RTLD_DEFAULT, "gdk_window_thaw_updates"));
+    GetObject Reference = reinterpret_cast<GetObject>(dlsym(RTLD_DEFAULT, "g_object_ref"));
+    OnObject Release = reinterpret_cast<OnObject>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    GetObject GetFrameClock = reinterpret_cast<GetObject>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_clock"));
+    RequestPhase Request = reinterpret_cast<RequestPhase>(dlsym(RTLD_DEFAULT, "gdk_frame_clock_request_phase"));
+    ConnectData Connect = reinterpret_cast<ConnectData>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    HandlerDisconnect Disconnect =
+        reinterpret_cast<HandlerDisconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+
+    bool IsComplete() const
+    {
+        return GetDrawable && Freeze && Thaw && Reference && Release && GetFrameClock && Request && Connect &&
+               Disconnect;
+    }
+};
+
+const SGdk& Gdk()
+{
+    static const SGdk functions;
+    return functions;
+}
+
+// The frame clock's phase after the paint (GDK_FRAME_CLOCK_PHASE_AFTER_PAINT).
+constexpr int PHASE_AFTER_PAINT = 1 << 6;
+
+// The end of a hold on the toolkit's side, kept until the frame clock has
+// run its next frame: that frame brings the windows' styles, sizes and
+// places up to date (and the size events the toolkit sends then are
+// served), painting nothing while frozen. Thawed only then, the next frame
+// paints every window once, as it stands. Thawed at once, anything that
+// asks for an immediate update would paint the windows half laid out, and
+// the next frame again as they stand.
+class CDeferredThaw
+{
+public:
+    static void Schedule(void* surface, const wxWindow* topLevel, unsigned life)
+    {
+        void* clock = Gdk().GetFrameClock(surface);
+        SHolds* holds = FindHolds(topLevel, life);
+        if (!clock || !holds)
+        {
+            Gdk().Thaw(surface);
+            Gdk().Release(surface);
+            EndHold(topLevel, life);
+            return;
+        }
+        auto* thaw = new CDeferredThaw(surface, topLevel, life, clock);
+        holds->Waiting.push_back(thaw);
+        thaw->m_handler =
+            Gdk().Connect(clock, "after-paint", reinterpret_cast<void*>(&OnAfterPaint), thaw, nullptr, 0);
+        Gdk().Request(clock, PHASE_AFTER_PAINT);
+    }
+
+    // Thaws now and goes.
+    void Release()
+    {
+        Gdk().Disconnect(m_clock, m_handler);
+        Gdk().Thaw(m_surface);
+        Gdk().Release(m_surface);
+        Gdk().Release(m_clock);
+        delete this;
+    }
+
+private:
+    CDeferredThaw(void* surface, const wxWindow* topLevel, unsigned life, void* clock)
+        : m_surface(surface), m_topLevel(topLevel), m_life(life), m_clock(Gdk().Reference(clock))
+    {
+    }
+
+    static void OnAfterPaint(void*, void* data)
+    {
+        auto* thaw = static_cast<CDeferredThaw*>(data);
+        if (SHolds* holds = FindHolds(thaw->m_topLevel, thaw->m_life))
+        {
+            auto& waiting = holds->Waiting;
+            waiting.erase(std::remove(waiting.begin(), waiting.end(), thaw), waiting.end());
+            EndHold(thaw->m_topLevel, thaw->m_life);
+        }
+        thaw->Release();
+    }
+
+    void* m_surface;
+    const wxWindow* m_topLevel;
+    unsigned m_life;
+    void* m_clock;
+    unsigned long m_handler = 0;
+};
+
+void ReleaseWaiting(std::vector<CDeferredThaw*>& waiting)
+{
+    for (CDeferredThaw* thaw : waiting)
+        thaw->Release();
+    waiting.clear();
+}
+#else
+void ReleaseWaiting(std::vector<CDeferredThaw*>& waiting)
+{
+    waiting.clear();
+}
+#endif
+} // namespace
+
+CDrawingHold::CDrawingHold(wxWindow* window)
+{
+    m_topLevel = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!m_topLevel)
+        return;
+    m_life = TakeHold(m_topLevel);
+#ifdef __WXGTK__
+    // Nothing on screen to keep: not shown, or going.
+    if (!m_topLevel->IsShownOnScreen() || m_topLevel->IsBeingDeleted())
+        return;
+    void* widget = m_topLevel->GetHandle();
+    void* surface = Gdk().IsComplete() && widget ? Gdk().GetDrawable(widget) : nullptr;
+    if (!surface)
+        return;
+    // Kept alive should the window go while held.
+    m_surface = Gdk().Reference(surface);
+    Gdk().Freeze(m_surface);
+#endif
+}
+
+CDrawingHold::~CDrawingHold()
+{
+#ifdef __WXGTK__
+    if (m_surface)
+    {
+        CDeferredThaw::Schedule(m_surface, m_topLevel, m_life);
+        return;
+    }
+#endif
+    if (m_topLevel)
+        EndHold(m_topLevel, m_life);
+}
+
+bool CDrawingHold::IsHeld(const wxWindow* window)
+{
+    const wxWindow* topLevel = window ? wxGetTopLevelParent(const_cast<wxWindow*>(window)) : nullptr;
+    const auto& holds = HoldsByWindow();
+    const auto found = topLevel ? holds.find(topLevel) : holds.end();
+    return found != holds.end() && found->second.Count > 0;
+}
