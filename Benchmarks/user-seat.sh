@@ -10,10 +10,12 @@
 #                            temporary folder), seat_app (the program's
 #                            process) and seat_window (its main window)
 #
+# SEAT_PROGRAM=<path> runs another build of the program (with the program's
+# data files beside it), to set a figure before a change beside one after.
 # Everything started is ended, and the folder removed, when the script
 # exits, however it exits.
 
-seat_program=build/release/bin/hvmeva
+seat_program=${SEAT_PROGRAM:-build/release/bin/hvmeva}
 seat_work="" seat_server="" seat_manager="" seat_app="" seat_window=""
 
 seat_fail() {

@@ -1,7 +1,7 @@
 // Holds the drawing of a top-level window for a scope: the screen keeps
 // showing what it showed when the hold began, and what changed meanwhile
 // is drawn once, together, after the last hold on that window ends (with
-// the toolkit's next frame but one: the next lays the windows out). A task
+// the toolkit's next frame, once that has laid the windows out). A task
 // load that replaces every measurement window, or a change of the active
 // window, is so drawn in one step rather than window by window.
 //

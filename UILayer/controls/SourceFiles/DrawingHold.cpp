@@ -110,16 +110,16 @@ const SGdk& Gdk()
     return functions;
 }
 
-// The frame clock's phase after the paint (GDK_FRAME_CLOCK_PHASE_AFTER_PAINT).
-constexpr int PHASE_AFTER_PAINT = 1 << 6;
+// The frame clock's layout phase (GDK_FRAME_CLOCK_PHASE_LAYOUT).
+constexpr int PHASE_LAYOUT = 1 << 3;
 
-// The end of a hold on the toolkit's side, kept until the frame clock has
-// run its next frame: that frame brings the windows' styles, sizes and
-// places up to date (and the size events the toolkit sends then are
-// served), painting nothing while frozen. Thawed only then, the next frame
-// paints every window once, as it stands. Thawed at once, anything that
-// asks for an immediate update would paint the windows half laid out, and
-// the next frame again as they stand.
+// The end of a hold on the toolkit's side, kept until the frame clock's
+// next layout phase: there the toolkit brings the windows' styles, sizes
+// and places up to date and sends the size events that follow (its
+// handlers come first, having been connected before), and the frame's
+// paint phase, right after, paints every window once, as it stands.
+// Thawed at once, anything that asks for an immediate update would paint
+// the windows half laid out, and the next frame again as they stand.
 class CDeferredThaw
 {
 public:
@@ -137,8 +137,8 @@ public:
         auto* thaw = new CDeferredThaw(surface, topLevel, life, clock);
         holds->Waiting.push_back(thaw);
         thaw->m_handler =
-            Gdk().Connect(clock, "after-paint", reinterpret_cast<void*>(&OnAfterPaint), thaw, nullptr, 0);
-        Gdk().Request(clock, PHASE_AFTER_PAINT);
+            Gdk().Connect(clock, "layout", reinterpret_cast<void*>(&OnLayout), thaw, nullptr, 0);
+        Gdk().Request(clock, PHASE_LAYOUT);
     }
 
     // Thaws now and goes.
@@ -157,7 +157,7 @@ private:
     {
     }
 
-    static void OnAfterPaint(void*, void* data)
+    static void OnLayout(void*, void* data)
     {
         auto* thaw = static_cast<CDeferredThaw*>(data);
         if (SHolds* holds = FindHolds(thaw->m_topLevel, thaw->m_life))
