@@ -169,7 +169,8 @@ case "$scenario" in
         xdotool mousemove 328 32 click 1
         menu=""
         for _ in $(seq 1 50); do
-          menu=$(xdotool search --onlyvisible --name '^hvmeva$' 2>/dev/null | head -n 1) || true
+          # The toolkit names its menus' windows after the program.
+          menu=$(xdotool search --onlyvisible --name "^$(basename "$seat_program")\$" 2>/dev/null | head -n 1) || true
           [ -n "$menu" ] && break
           sleep 0.1
         done
