@@ -87,11 +87,11 @@ public:
     CChannelList* GetTaskChannelList() override { return &channels; }
     wxString MakeChannelNameUnique(CChannelNode* node, const wxString& name) override
     {
-        return MakeChannelNameUniqueAmong(channels.GetFirstConnectedNode(), node, name);
+        return MakeChannelNameUniqueOfList(&channels, node, name);
     }
     wxString GetFreeChannelName(const wxArrayString& reserved) override
     {
-        return FindFreeChannelName(channels.GetFirstConnectedNode(), reserved);
+        return FindFreeChannelNameOfList(&channels, reserved);
     }
     void ChannelAssignmentLoaded() override { Log("channels loaded"); }
     CGlobalConfig* GetGlobalConfig() override { return &config; }

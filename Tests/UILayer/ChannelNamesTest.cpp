@@ -14,7 +14,7 @@
 namespace
 {
 // A channel list whose nodes carry the given names; nodes named with a
-// leading "-" are in the list but not connected.
+// leading "-" are in the list, their sensors not present.
 class CNamedChannels
 {
 public:
@@ -28,13 +28,15 @@ public:
             CSensorIdentification::CopyText(identification.SerialNumber, std::to_string(serial++).c_str());
             CChannelNode* node = m_list.AddOrMarkPresent(identification);
             const bool connected = !name.StartsWith(wxS("-"));
-            node->SetConnected(connected);
+            node->SetConnected(true);
+            node->SetPresent(connected);
             node->SetName(connected ? name : name.Mid(1));
             m_nodes.push_back(node);
         }
     }
     CChannelNode* First() const { return m_list.GetFirstConnectedNode(); }
     CChannelNode* Node(size_t index) const { return m_nodes[index]; }
+    CChannelList& List() { return m_list; }
 
 private:
     CChannelList m_list;
@@ -82,7 +84,9 @@ TEST(ChannelNamesTest, FreeNameIsTheFirstTableNameNoConnectedChannelCarriesIgnor
         {{}, "A"},
         {{wxS("A"), wxS("b"), wxS("C")}, "D"},
         {{wxS("B"), wxS("A")}, "C"},
-        // A channel that is not connected does not hold its name.
+        // A channel that is not connected does not hold its name here: the
+        // walk knows connected channels only, what else holds a name is
+        // reserved by the caller (the list's own rule below).
         {{wxS("A"), wxS("-B")}, "B"},
         {{wxS("Z"), wxS("A")}, "B"},
     };
@@ -115,6 +119,44 @@ TEST(ChannelNamesTest, UniqueNameKeepsANameOnlyItsNodeCarriesFirst)
     EXPECT_EQ(MakeChannelNameUniqueAmong(channels.First(), channels.Node(4), wxS("")), wxString(wxS("C")));
     EXPECT_EQ(MakeChannelNameUniqueAmong(channels.First(), channels.Node(4), wxS("Probe")),
               wxString(wxS("Probe")));
+}
+
+TEST(ChannelNamesTest, InAListEverySensorItKeepsHoldsItsNameConnectedOrNot)
+{
+    // "-B" is an absent sensor of the open task (or one that left while it is
+    // open), "b" a connected sensor that came under that name.
+    CNamedChannels channels({wxS("A"), wxS("-B"), wxS("b"), wxS("")});
+    const CChannelList& list = channels.List();
+    EXPECT_EQ(FindFreeChannelNameOfList(&list), wxString(wxS("C")));
+    wxArrayString reserved;
+    reserved.Add(wxS("c"));
+    EXPECT_EQ(FindFreeChannelNameOfList(&list, reserved), wxString(wxS("D")));
+
+    const struct
+    {
+        size_t node;
+        const char* name;
+        const char* expected;
+    } rows[] = {
+        {0, "A", "A"},
+        // A connected sensor never gets or keeps the name the absent one
+        // holds, whatever its case.
+        {2, "b", "C"},
+        {3, "", "C"},
+        {3, "B", "C"},
+        {3, "Probe", "Probe"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MakeChannelNameUniqueOfList(&list, channels.Node(row.node), wxString::FromUTF8(row.name)),
+                  wxString::FromUTF8(row.expected))
+            << row.node << " " << row.name;
+
+    // Taken out of the list with its task, the sensor holds its name no more.
+    CNamedChannels closed({wxS("A"), wxS("-B")});
+    EXPECT_EQ(FindFreeChannelNameOfList(&closed.List()), wxString(wxS("C")));
+    closed.List().TakeOutAbsentNodes({});
+    EXPECT_EQ(FindFreeChannelNameOfList(&closed.List()), wxString(wxS("B")));
+    EXPECT_EQ(FindFreeChannelNameOfList(nullptr), wxString(wxS("A")));
 }
 
 TEST(ChannelNamesDeathTest, AllNamesTakenEndsTheProgramWithFatalError12008)

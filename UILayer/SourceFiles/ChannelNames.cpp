@@ -1,5 +1,6 @@
 #include "ChannelNames.h"
 
+#include "ChannelList.h"
 #include "ChannelNode.h"
 #include "FatalError.h"
 
@@ -55,14 +56,41 @@ wxString FindFreeChannelName(CChannelNode* firstChannel, const wxArrayString& re
     FatalError(FATAL_ERROR_NO_FREE_CHANNEL_NAME);
 }
 
-wxString MakeChannelNameUniqueAmong(CChannelNode* firstChannel, CChannelNode* node, const wxString& name)
+wxString MakeChannelNameUniqueAmong(CChannelNode* firstChannel, CChannelNode* node, const wxString& name,
+                                    const wxArrayString& held)
 {
-    if (name.empty())
-        return FindFreeChannelName(firstChannel);
+    if (name.empty() || held.Index(name, false) != wxNOT_FOUND)
+        return FindFreeChannelName(firstChannel, held);
     for (CChannelNode* channel = firstChannel; channel; channel = channel->GetNextConnectedNode())
     {
         if (channel->GetName() == name)
-            return channel == node ? name : FindFreeChannelName(firstChannel);
+            return channel == node ? name : FindFreeChannelName(firstChannel, held);
     }
     return name;
+}
+
+wxArrayString NamesHeldWhileNotConnected(const CChannelList* list)
+{
+    wxArrayString names;
+    for (CChannelNode* node = list ? list->GetFirstNode() : nullptr; node; node = node->GetNext())
+    {
+        // A sensor never opened has no name yet.
+        if (!node->IsConnected() && !node->GetName().empty())
+            names.Add(node->GetName());
+    }
+    return names;
+}
+
+wxString FindFreeChannelNameOfList(const CChannelList* list, const wxArrayString& reserved)
+{
+    wxArrayString taken = NamesHeldWhileNotConnected(list);
+    for (const wxString& name : reserved)
+        taken.Add(name);
+    return FindFreeChannelName(list ? list->GetFirstConnectedNode() : nullptr, taken);
+}
+
+wxString MakeChannelNameUniqueOfList(const CChannelList* list, CChannelNode* node, const wxString& name)
+{
+    return MakeChannelNameUniqueAmong(list ? list->GetFirstConnectedNode() : nullptr, node, name,
+                                      NamesHeldWhileNotConnected(list));
 }

@@ -72,12 +72,14 @@ CChannelNode* CUIMainFrame::GetFirstChannelNode(CLLChannelManager* manager)
 
 wxString CUIMainFrame::GetFreeChannelName(const wxArrayString& reserved)
 {
-    return FindFreeChannelName(GetFirstChannelNode(), reserved);
+    return FindFreeChannelNameOfList(m_channelManager ? m_channelManager->GetChannelList() : nullptr,
+                                     reserved);
 }
 
 wxString CUIMainFrame::MakeChannelNameUnique(CChannelNode* node, const wxString& name)
 {
-    return MakeChannelNameUniqueAmong(GetFirstChannelNode(), node, name);
+    return MakeChannelNameUniqueOfList(m_channelManager ? m_channelManager->GetChannelList() : nullptr, node,
+                                       name);
 }
 
 void CUIMainFrame::OnDeviceChanged()
