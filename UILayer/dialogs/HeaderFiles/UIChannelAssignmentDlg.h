@@ -1,5 +1,6 @@
 // The channel assignment dialog: one row per connected channel with its
-// name field and its sensor's description. OK renames the channels whose
+// name field and its sensor's description. A name is refused when another
+// row has it or a sensor of the set-up that is not connected holds it. OK renames the channels whose
 // names changed: nodes, settings, stored window set-ups, the trigger master
 // name, and tells the measurement windows (NOTIFY_WINDOW_CHANNEL_NAMES).
 // Modal, GUI thread only.
@@ -48,7 +49,9 @@ public:
 
     int GetRowCount() const { return m_rowCount; }
     ChAssTxtCtrl* GetNameField(int row) const;
-    // False when two name fields hold the same text (each pair is shown).
+    // False when two name fields hold the same text (each pair is shown),
+    // or a field a name that a sensor of the list that is not connected
+    // holds (the field is shown).
     bool CheckDuplicateNames();
 
 private:

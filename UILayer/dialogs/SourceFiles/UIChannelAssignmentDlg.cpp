@@ -1,5 +1,6 @@
 #include "UIChannelAssignmentDlg.h"
 
+#include "ChannelNames.h"
 #include "ChannelNode.h"
 #include "ChannelPages.h"
 #include "ChAssTxtCtrl.h"
@@ -148,6 +149,7 @@ ChAssTxtCtrl* CUIChannelAssignmentDlgNew::GetNameField(int row) const
 
 bool CUIChannelAssignmentDlgNew::CheckDuplicateNames()
 {
+    const wxString duplicate = wxS("Duplicate names are not possible");
     bool unique = true;
     for (int i = 0; i < m_rowCount; ++i)
     {
@@ -157,10 +159,23 @@ bool CUIChannelAssignmentDlgNew::CheckDuplicateNames()
             ChAssTxtCtrl* second = GetNameField(j);
             if (i == j || !first || !second || first->GetValue() != second->GetValue())
                 continue;
-            second->ShowMessage(wxS("Duplicate names are not possible"), ChAssTxtCtrl::MESSAGE_TIME_MS);
-            first->ShowMessage(wxS("Duplicate names are not possible"), ChAssTxtCtrl::MESSAGE_TIME_MS);
+            second->ShowMessage(duplicate, ChAssTxtCtrl::MESSAGE_TIME_MS);
+            first->ShowMessage(duplicate, ChAssTxtCtrl::MESSAGE_TIME_MS);
             unique = false;
         }
+    }
+    // The sensors of the set-up that are not connected have no row, but
+    // their names are theirs all the same.
+    CUIMainFrame* frame = CUIMainFrame::GetMainFrame();
+    CLLChannelManager* manager = frame ? frame->GetChannelManager() : nullptr;
+    const wxArrayString held = NamesHeldWhileNotConnected(manager ? manager->GetChannelList() : nullptr);
+    for (int row = 0; row < m_rowCount; ++row)
+    {
+        ChAssTxtCtrl* field = GetNameField(row);
+        if (!field || held.Index(field->GetValue(), false) == wxNOT_FOUND)
+            continue;
+        field->ShowMessage(duplicate, ChAssTxtCtrl::MESSAGE_TIME_MS);
+        unique = false;
     }
     return unique;
 }
