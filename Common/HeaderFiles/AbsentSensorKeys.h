@@ -24,6 +24,8 @@ public:
     // its name, except those named in `live` (keys the reader takes for the
     // free feed too, which the feed itself writes).
     void Keep(const TiXmlElement& feed, std::initializer_list<const char*> live);
+    // The text of the kept child of that name; empty when none is kept.
+    std::string GetText(const char* name) const;
     // Puts the kept children into the feed's written element: each over the
     // first child of its name, or, where the writer left the key out, after
     // the child that came before it in the file.

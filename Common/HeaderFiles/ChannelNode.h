@@ -90,6 +90,7 @@ public:
     // "H&V <type>,<serial>,<connection>" ("H&&V " for a menu label), or
     // "-- None --" while the sensor is not identified.
     wxString GetSensorDescription(bool doubleAmpersand) const;
+    wxString GetSensorSelectionText() const override;
 
     // Presence and connection
     bool IsPresent() const { return m_present; }

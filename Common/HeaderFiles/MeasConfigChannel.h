@@ -32,6 +32,9 @@ public:
     virtual bool GetParamRange(int group, int param, double& minimum, double& maximum) const = 0;
     // The next node of the list that is connected, or null.
     virtual IMeasConfigChannel* GetNextConnectedNode() const = 0;
+    // The sensor as a task file's measurement names it: its serial number, a
+    // comma and its type.
+    virtual wxString GetSensorSelectionText() const = 0;
 };
 
 class IMeasConfigChannelList

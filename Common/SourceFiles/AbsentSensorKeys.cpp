@@ -22,6 +22,14 @@ void CAbsentSensorKeys::Keep(const TiXmlElement& feed, std::initializer_list<con
     }
 }
 
+std::string CAbsentSensorKeys::GetText(const char* name) const
+{
+    for (const SKey& key : m_keys)
+        if (std::strcmp(key.Element->Value(), name) == 0)
+            return key.Element->GetText() ? key.Element->GetText() : "";
+    return std::string();
+}
+
 void CAbsentSensorKeys::WriteInto(TiXmlElement& feed) const
 {
     for (const SKey& key : m_keys)

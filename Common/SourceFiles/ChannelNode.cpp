@@ -101,6 +101,11 @@ wxString CChannelNode::GetSensorDescription(bool doubleAmpersand) const
     return text;
 }
 
+wxString CChannelNode::GetSensorSelectionText() const
+{
+    return SensorTextToString(SerialNumber) + wxT(",") + SensorTextToString(SensorType);
+}
+
 CChannelNode* CChannelNode::GetNextConnectedNode() const
 {
     CChannelNode* node = GetNext();

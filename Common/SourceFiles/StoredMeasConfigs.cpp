@@ -80,6 +80,27 @@ private:
     wxString m_channelName;
 };
 
+// The feed of a window that a channel placed in it takes: a free feed that
+// a task file bound to this channel's sensor while it was absent, else the
+// first free feed that keeps no absent sensor's measurement (that one waits
+// for its own sensor); -1 for none. keptOfFreeFeed(i) answers the kept keys
+// of feed i, or null when the feed is not free.
+template <typename KeptOfFreeFeed>
+int FindFeedForChannel(const IMeasConfigChannel& node, int count, KeptOfFreeFeed keptOfFreeFeed)
+{
+    const std::string sensor = ToNarrow(node.GetSensorSelectionText());
+    for (const bool ownOnly : {true, false})
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const CAbsentSensorKeys* kept = keptOfFreeFeed(i);
+            if (kept && (kept->IsEmpty() ? !ownOnly : kept->GetText("SelectedChannel") == sensor))
+                return i;
+        }
+    }
+    return -1;
+}
+
 void QueueCommand(IMeasConfigWindow& window, int id)
 {
     if (wxEvtHandler* handler = window.GetConfigEventHandler())
@@ -97,13 +118,13 @@ void ApplyToNumericWindow(IMeasWindowHost& host, INumericConfigWindow& window, I
         window.UpdateConfigEntities(provider);
         return;
     }
-    int freeIndex = -1;
-    for (int i = 0; i < NumericFeedCount && freeIndex < 0; ++i)
-    {
-        const CUIBaseConfigDlgEntity* entity = window.GetMeasEntity(i);
-        if (entity && IsFreeFeed(entity->SelectedChannel))
-            freeIndex = i;
-    }
+    const int freeIndex = FindFeedForChannel(
+        node, NumericFeedCount,
+        [&](int i) -> const CAbsentSensorKeys*
+        {
+            const CUIBaseConfigDlgEntity* entity = window.GetMeasEntity(i);
+            return entity && IsFreeFeed(entity->SelectedChannel) ? &entity->AbsentSensorKeys : nullptr;
+        });
     if (freeIndex < 0)
         return;
     const CUIContinuousNumericalEntitySet* stored = node.GetMeasConfig(position).GetNumericEntities();
@@ -118,10 +139,14 @@ void ApplyToTraceWindow(ITraceConfigWindow& window, IMeasConfigChannel& node)
 {
     if (!node.HasMeasFunction(MeasKindToFunctionIndex(MEAS_WINDOW_TRACE)))
         return;
-    int feed = 0;
-    while (feed < TraceFeedCount && !IsFreeFeed(window.GetFeedName(feed)))
-        ++feed;
-    if (feed == TraceFeedCount)
+    const CUITraceEntityBlock& entities = window.GetTraceEntities();
+    const int feed = FindFeedForChannel(node, TraceFeedCount,
+                                        [&](int i) -> const CAbsentSensorKeys* {
+                                            return IsFreeFeed(window.GetFeedName(i))
+                                                       ? &entities.TraceEntities[i].AbsentSensorKeys
+                                                       : nullptr;
+                                        });
+    if (feed < 0)
         return;
     const wxString channelName = SettingsChannelName(node);
     const bool pulse = node.IsParamSupported(16, 1);

@@ -44,8 +44,10 @@ public:
         return true;
     }
     IMeasConfigChannel* GetNextConnectedNode() const override;
+    wxString GetSensorSelectionText() const override { return SensorSelection; }
 
     wxString NodeName;
+    wxString SensorSelection;
     bool SettingsReady = true;
     bool Connected = true;
     bool Functions[6];

@@ -3,6 +3,7 @@
 #include "GuiEvents.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 
@@ -16,6 +17,18 @@ protected:
     FakeChannelList list;
     std::vector<std::string> log;
 };
+
+// What a task file said of a feed bound to the sensor while it was absent.
+CAbsentSensorKeys KeptKeysOfAbsentSensor(const char* sensor)
+{
+    TiXmlElement feed("MeasTrace1");
+    TiXmlElement selected("SelectedChannel");
+    selected.InsertEndChild(TiXmlText(sensor));
+    feed.InsertEndChild(selected);
+    CAbsentSensorKeys kept;
+    kept.Keep(feed, {});
+    return kept;
+}
 
 CUITraceEntityBlock TraceBlock(const wxString& channel)
 {
@@ -258,6 +271,62 @@ TEST_F(StoredMeasConfigsTest, ApplyChannelToNumericWindows)
     FakeNumericWindow withoutFunction(MEAS_WINDOW_GATED, log, "w");
     ApplyChannelToWindow(host, withoutFunction, node);
     EXPECT_EQ(withoutFunction.Updates, 0);
+}
+
+TEST_F(StoredMeasConfigsTest, AFeedKeptForAnAbsentSensorWaitsForThatSensor)
+{
+    // Feeds: "A" bound, "" free, "kept" free and kept for the absent 100002.
+    const char* const ABSENT = "100002,KYL-18P";
+    const struct
+    {
+        const char* feeds[4];
+        const char* sensor;
+        int expected;
+    } rows[] = {
+        {{"A", "kept", "", ""}, "100003,KYL-18P", 2},
+        {{"A", "kept", "kept", "A"}, "100003,KYL-18P", -1},
+        {{"A", "kept", "", ""}, ABSENT, 1},
+        // Its own feed before an earlier free one.
+        {{"", "kept", "", ""}, ABSENT, 1},
+        // A feed kept for another absent sensor is not its own.
+        {{"A", "kept", "", ""}, "100002,KYL-18X", 2},
+    };
+    for (const auto& row : rows)
+    {
+        FakeChannelList channels;
+        FakeChannel& node = channels.Add("C");
+        node.SensorSelection = wxString::FromUTF8(row.sensor);
+        node.Configs[1].SetNumeric(CUIContinuousNumericalEntitySet());
+        FakeHost host(channels, log);
+        FakeTraceWindow trace(log, "t");
+        FakeNumericWindow numeric(MEAS_WINDOW_CONTINUOUS, log, "n");
+        host.Windows[0] = &trace;
+        host.Windows[1] = &numeric;
+        for (int i = 0; i < 4; ++i)
+        {
+            const std::string feed = row.feeds[i];
+            CUIBaseConfigDlgEntity* entities[] = {&trace.Entities.TraceEntities[i],
+                                                  &numeric.Entities.MeasEntities[i]};
+            for (CUIBaseConfigDlgEntity* entity : entities)
+            {
+                entity->SelectedChannel = feed == "A" ? wxS("A") : wxS("None");
+                if (feed == "kept")
+                    entity->AbsentSensorKeys = KeptKeysOfAbsentSensor(ABSENT);
+            }
+            trace.Feeds[i] = trace.Entities.TraceEntities[i].SelectedChannel;
+        }
+
+        ApplyChannelToWindow(host, trace, node);
+        ApplyChannelToWindow(host, numeric, node);
+        for (int i = 0; i < 4; ++i)
+        {
+            const bool taken = i == row.expected;
+            EXPECT_EQ(trace.Feeds[i] == wxS("C"), taken)
+                << row.sensor << " to " << row.expected << ", trace feed " << i;
+            EXPECT_EQ(numeric.Entities.MeasEntities[i].SelectedChannel == wxS("C"), taken)
+                << row.sensor << " to " << row.expected << ", numeric feed " << i;
+        }
+    }
 }
 
 TEST_F(StoredMeasConfigsTest, MergeQueuesRefreshesInOrderAndMarksTheTaskModified)
