@@ -221,33 +221,35 @@ typedef struct
     int count;
 } SCells;
 
+static void AppendCellsOfRegion(const SRect* region, SCells* all, int* room)
+{
+    for (int y = region->y; y < region->y + region->h; y += CELL)
+        for (int x = region->x; x < region->x + region->w; x += CELL)
+        {
+            SRect cell = {x, y, CELL, CELL};
+            if (cell.x + cell.w > region->x + region->w)
+                cell.w = region->x + region->w - cell.x;
+            if (cell.y + cell.h > region->y + region->h)
+                cell.h = region->y + region->h - cell.y;
+            if (cell.w < CELL / 2 || cell.h < CELL / 2)
+                continue;
+            if (all->count == *room)
+            {
+                *room = *room ? 2 * *room : 256;
+                all->cells = realloc(all->cells, sizeof(SRect) * *room);
+                if (!all->cells)
+                    Fail(1, "out of memory");
+            }
+            all->cells[all->count++] = cell;
+        }
+}
+
 static SCells SplitIntoCells(const SPicture* picture)
 {
     SCells all = {NULL, 0};
     int room = 0;
     for (int r = 0; r < picture->regionCount; ++r)
-    {
-        const SRect* region = &picture->regions[r];
-        for (int y = region->y; y < region->y + region->h; y += CELL)
-            for (int x = region->x; x < region->x + region->w; x += CELL)
-            {
-                SRect cell = {x, y, CELL, CELL};
-                if (cell.x + cell.w > region->x + region->w)
-                    cell.w = region->x + region->w - cell.x;
-                if (cell.y + cell.h > region->y + region->h)
-                    cell.h = region->y + region->h - cell.y;
-                if (cell.w < CELL / 2 || cell.h < CELL / 2)
-                    continue;
-                if (all.count == room)
-                {
-                    room = room ? 2 * room : 256;
-                    all.cells = realloc(all.cells, sizeof(SRect) * room);
-                    if (!all.cells)
-                        Fail(1, "out of memory");
-                }
-                all.cells[all.count++] = cell;
-            }
-    }
+        AppendCellsOfRegion(&picture->regions[r], &all, &room);
     return all;
 }
 
@@ -359,23 +361,20 @@ static SBlankCells BlankCells(const SPicture* picture, const SRect* region, cons
                               const unsigned char* settled)
 {
     SBlankCells cells = {0, 0};
-    for (int y = region->y; y < region->y + region->h; y += CELL)
-        for (int x = region->x; x < region->x + region->w; x += CELL)
-        {
-            SRect cell = {x, y, CELL, CELL};
-            if (cell.x + cell.w > region->x + region->w)
-                cell.w = region->x + region->w - cell.x;
-            if (cell.y + cell.h > region->y + region->h)
-                cell.h = region->y + region->h - cell.y;
-            if (cell.w < CELL / 2 || cell.h < CELL / 2)
-                continue;
-            if (IsFlat(picture, before, &cell) || IsFlat(picture, settled, &cell) ||
-                (reference && IsFlat(picture, reference, &cell)))
-                continue;
-            ++cells.counted;
-            if (IsFlat(picture, frame, &cell))
-                ++cells.blank;
-        }
+    SCells split = {NULL, 0};
+    int room = 0;
+    AppendCellsOfRegion(region, &split, &room);
+    for (int c = 0; c < split.count; ++c)
+    {
+        const SRect* cell = &split.cells[c];
+        if (IsFlat(picture, before, cell) || IsFlat(picture, settled, cell) ||
+            (reference && IsFlat(picture, reference, cell)))
+            continue;
+        ++cells.counted;
+        if (IsFlat(picture, frame, cell))
+            ++cells.blank;
+    }
+    free(split.cells);
     return cells;
 }
 
