@@ -24,6 +24,7 @@
 #include "CpuLoadMeter.h"
 #include "SensorParamServices.h"
 #include "SensorRefusals.h"
+#include "SensorWakeEvent.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -55,10 +56,6 @@ class wxCriticalSection;
 class wxMutex;
 class wxSemaphore;
 
-// A channel's acquisition may begin storing results (the integer is the
-// sensor handle, the extra long 1 for a VISA session and 0 for a driver
-// handle, the text the channel name).
-wxDECLARE_EVENT(EVT_SENSOR_WAKE, wxCommandEvent);
 
 // Ids the channel manager and its merger thread queue (button-click command
 // events).
@@ -280,6 +277,10 @@ protected:
     // The wake of the channel's acquisition: names its sensor by handle and
     // kind.
     static wxCommandEvent MakeWakeEvent(const char* channelName, const CChannelNode& node);
+    // Stops the channel's sensor with the wake as the abort's completion
+    // event, marked with the start's number unless it is 0.
+    void StopBeforeStart(const char* channelName, int startNumber);
+    static int NextStartNumber();
     void OnMergerFinished(wxCommandEvent& event);
 
 private:
@@ -322,11 +323,6 @@ private:
     // with a log entry, and waits for the next deadline.
     void OnResultHoldDeadline(wxTimerEvent& event);
     void ArmResultHoldDeadline();
-    // Bits of a wake event's extra long: the sensor is a VISA session (not a
-    // driver handle of the same number), and the wake ends a hold (a start's
-    // wake has it clear; a hold's wake carries the hold as its id).
-    static constexpr long WAKE_OF_VISA_SENSOR = 1;
-    static constexpr long WAKE_OF_RESULT_HOLD = 2;
     // Data channels (hold the data-channel mutex).
     CDataChannelRecord* FindDataChannel(const char* channelName) const;
     // Empties the data channel's buffers and its node's visualisation

@@ -32,14 +32,18 @@ public:
     static constexpr std::chrono::milliseconds AcceptanceTimeout{30000};
 
     // Takes the send lock and starts the send thread (when either cannot be
-    // had the item still works: see SendSensorCommand).
-    CSensorCommItem(const char* resourceName, int32_t sensorHandle);
+    // had the item still works: see SendSensorCommand). bindingLock: the
+    // wrapper's lock 27, under which the binding is read and changed.
+    CSensorCommItem(const char* resourceName, int32_t sensorHandle, wxCriticalSection* bindingLock);
     // Releases a waiting sender, stops the send thread and waits for it.
     ~CSensorCommItem() override;
 
     CSensorCommItem(const CSensorCommItem&) = delete;
     CSensorCommItem& operator=(const CSensorCommItem&) = delete;
 
+    // Once the stop of a channel start has been taken (its completion event
+    // is the start's wake), the sensor's data handler hears so at once, as
+    // well as through the answered event.
     void SendSensorCommand(int32_t sensorHandle, const char* command,
                            const wxEvent* completionEvent) override;
     void OnCommandAccepted(int32_t sensorHandle, uint32_t value);
@@ -68,6 +72,8 @@ public:
     int GetQueuedCommandCount();
 
 private:
+    void TellStartAccepted(int32_t sensorHandle, int startNumber);
+
     wxSemaphore m_exitSignal;
     // Posted when the send thread's object is destroyed.
     wxSemaphore m_threadGoneSignal;
@@ -75,6 +81,7 @@ private:
     std::atomic<int32_t> m_sensorHandle;
     CSendCommandThread* m_sendThread = nullptr;
     wxCriticalSection* m_sendLock = nullptr;
+    wxCriticalSection* const m_bindingLock;
     CAcceptanceSignal m_acceptance;
     // Set by a failed-zeroing report while a zeroing command is under way.
     std::atomic<bool> m_zeroingFailed{false};

@@ -14,8 +14,11 @@
 // empties it, so its reader never cuts across two traces. Arrays that the
 // driver delivers shorter than it announced are dropped.
 //
-// Measured values are stored only once the acquiring flag is set (the
-// channel manager's wake handler); earlier ones are read and dropped. Values
+// Measured values are stored only once the acquiring flag is set; earlier
+// ones are read and dropped. A driver sensor's thread sets it itself when
+// the sensor has taken the stop that begins its start (OnStartAccepted),
+// after dropping what is still queued, unless a result hold began since;
+// the channel manager's wake handler sets it too, later. Values
 // are sanitised on the thread's own arrays; the target lock is held only for
 // the copy into the buffer. Results that arrive in quick succession are read
 // together (CWorkGatherer). An array longer than the work arrays is dropped
@@ -79,6 +82,13 @@ public:
 
     // ISensorDataAvailableEventHandler: wakes the thread (driver thread).
     void OnDataAvailable(int32_t sensorHandle, int32_t value) override;
+    // The stop of the start of that number was taken: when it is this
+    // thread's start, the thread acquires from its next pass on (send
+    // thread).
+    void OnStartAccepted(int32_t sensorHandle, int startNumber) override;
+    // The number of the start this thread reads for, given before that
+    // start's stop is sent (GUI thread).
+    void SetStartNumber(int startNumber) { m_startNumber.store(startNumber); }
     // Stop flag, then a wake; never waits. Use cxStopAndJoinWorker to end it.
     void Stop() override;
 
@@ -130,6 +140,9 @@ protected:
 
 private:
     void RunDriverLoop();
+    // The start's stop was taken: drops what is still queued (measured
+    // before), then acquires unless a hold paused the thread meanwhile.
+    void AcquireAfterStartStop();
     void RunVisaLoop();
     // Reads every result the driver has queued; true when there was one.
     bool HandlePendingResults();
@@ -177,6 +190,9 @@ private:
     std::mutex m_pauseMutex;
     uint64_t m_pauses = 0;
     std::atomic<uint64_t> m_resumeAfterDrain{0};
+    std::atomic<int> m_startNumber{0};
+    // Set by OnStartAccepted, taken by the thread's loop.
+    std::atomic<bool> m_startStopTaken{false};
     // Registered as the sensor's data handler and not yet cleared.
     std::atomic<bool> m_attached{false};
     CChannelNode* m_node = nullptr;

@@ -72,7 +72,7 @@ uint32_t CDLSensorComm::OpenSensor(int32_t* sensorHandle, const char* resourceNa
     if (!item)
     {
         std::unique_ptr<CSensorCommItem> created(new (std::nothrow)
-                                                     CSensorCommItem(resourceName, *sensorHandle));
+                                                     CSensorCommItem(resourceName, *sensorHandle, m_lock));
         if (!created)
             return SENSOR_STATUS_NO_COMM_ITEM;
         item = created.get();

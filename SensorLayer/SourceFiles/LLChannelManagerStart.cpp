@@ -152,8 +152,15 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
 
     // A driver sensor's acquisition begins once the sensor has accepted the
     // stop that precedes the start sequence (the wake event travels with it).
+    // The acceptance reaches the acquisition thread at once, by the start's
+    // number: what the sensor measures from then on is the start's, also
+    // while the GUI thread has not yet served the wake.
     if (!node->CheckResourceText())
-        AbortChannel(channelName);
+    {
+        const int startNumber = NextStartNumber();
+        started->AcquisitionThread->SetStartNumber(startNumber);
+        StopBeforeStart(channelName, startNumber);
+    }
 
     CGlobalConfig* globalConfig = m_host ? m_host->GetGlobalConfig() : nullptr;
     m_sensorConfigure->ConfigureForMeasurement(globalConfig ? &globalConfig->m_timeslotParams : nullptr, node,
@@ -176,12 +183,31 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
 
 void CLLChannelManager::AbortChannel(const char* channelName)
 {
+    StopBeforeStart(channelName, 0);
+}
+
+void CLLChannelManager::StopBeforeStart(const char* channelName, int startNumber)
+{
     CChannelNode* node = GetConnectedChannelNode(channelName);
     if (!node)
         return;
     wxCommandEvent wake = MakeWakeEvent(channelName, *node);
     wake.SetEventObject(this);
+    if (startNumber != 0)
+        MarkStartWake(wake, startNumber);
     m_sensorConfigure->StopMeasurement(node, &wake);
+}
+
+int CLLChannelManager::NextStartNumber()
+{
+    // Unique in the process, never 0: the sensor's command path hands the
+    // acceptance to whichever thread is the sensor's reader then, and only
+    // the thread of this start takes it.
+    static std::atomic<int> starts{0};
+    int number = ++starts;
+    while (number == 0)
+        number = ++starts;
+    return number;
 }
 
 void CLLChannelManager::DoNothing(const char*, const char*, const char*, int)

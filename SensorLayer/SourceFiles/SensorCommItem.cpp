@@ -5,6 +5,7 @@
 #include "KylControl2.h"
 #include "SendCommandThread.h"
 #include "SensorDataAvailableEventHandler.h"
+#include "SensorWakeEvent.h"
 #include "SensorZeroingEvent.h"
 
 #include <cstring>
@@ -12,8 +13,9 @@
 
 #include <wx/event.h>
 
-CSensorCommItem::CSensorCommItem(const char* resourceName, int32_t sensorHandle)
-    : m_resourceName(resourceName ? resourceName : ""), m_sensorHandle(sensorHandle)
+CSensorCommItem::CSensorCommItem(const char* resourceName, int32_t sensorHandle,
+                                 wxCriticalSection* bindingLock)
+    : m_resourceName(resourceName ? resourceName : ""), m_sensorHandle(sensorHandle), m_bindingLock(bindingLock)
 {
     CCSRepository* repository = CCSRepository::GetInstance();
     if (repository)
@@ -49,21 +51,38 @@ void CSensorCommItem::SendSensorCommand(int32_t sensorHandle, const char* comman
     if (!m_sendLock || !command)
         return;
 
-    CCSLock lock(CS_CATEGORY_SENSOR_SEND, m_sendLock, "CSensorCommItem::SendSensorCommand", __LINE__);
-    // Read before the send, so that a rebinding or close in between ends the
-    // wait at once instead of after the time-out.
-    const uint64_t generation = m_acceptance.GetGeneration();
-    const bool zeroing = completionEvent && completionEvent->GetEventType() == EVT_SENSOR_ZEROING;
-    if (zeroing)
-        m_zeroingFailed = false;
-    const bool accepted = KylSendCommand(sensorHandle, command, 0) == KYL_SUCCESS &&
-                          m_acceptance.Wait(generation, AcceptanceTimeout);
+    {
+        CCSLock lock(CS_CATEGORY_SENSOR_SEND, m_sendLock, "CSensorCommItem::SendSensorCommand", __LINE__);
+        // Read before the send, so that a rebinding or close in between ends
+        // the wait at once instead of after the time-out.
+        const uint64_t generation = m_acceptance.GetGeneration();
+        const bool zeroing = completionEvent && completionEvent->GetEventType() == EVT_SENSOR_ZEROING;
+        if (zeroing)
+            m_zeroingFailed = false;
+        const bool accepted = KylSendCommand(sensorHandle, command, 0) == KYL_SUCCESS &&
+                              m_acceptance.Wait(generation, AcceptanceTimeout);
 
-    // The driver reports a failed zeroing before it accepts the command; the
-    // answer carries it, so that the outcome does not depend on when the
-    // error report reaches the error store.
-    if (completionEvent)
-        AnswerCommandCompletion(*completionEvent, !accepted || (zeroing && m_zeroingFailed));
+        // The driver reports a failed zeroing before it accepts the command;
+        // the answer carries it, so that the outcome does not depend on when
+        // the error report reaches the error store.
+        if (completionEvent)
+            AnswerCommandCompletion(*completionEvent, !accepted || (zeroing && m_zeroingFailed));
+    }
+    // The wake reaches the acquisition thread only once the GUI thread serves
+    // it, which may take long while it draws: results the sensor measures for
+    // the start meanwhile would be dropped as old ones. Told here, the thread
+    // drops only what the sensor measured before it took the stop.
+    if (const int startNumber = completionEvent ? StartNumberOfWake(*completionEvent) : 0)
+        TellStartAccepted(sensorHandle, startNumber);
+}
+
+void CSensorCommItem::TellStartAccepted(int32_t sensorHandle, int startNumber)
+{
+    if (!m_bindingLock)
+        return;
+    CCSLock lock(CS_CATEGORY_DRIVER_WRAPPER, m_bindingLock, "CSensorCommItem::TellStartAccepted", __LINE__);
+    if (m_dataHandler && m_sensorHandle.load() == sensorHandle)
+        m_dataHandler->OnStartAccepted(sensorHandle, startNumber);
 }
 
 void CSensorCommItem::OnCommandAccepted(int32_t, uint32_t)

@@ -80,6 +80,27 @@ void CUSBDataManager::OnDataAvailable(int32_t, int32_t)
     PostWake();
 }
 
+void CUSBDataManager::OnStartAccepted(int32_t, int startNumber)
+{
+    if (startNumber == 0 || startNumber != m_startNumber.load())
+        return;
+    m_startStopTaken.store(true);
+    PostWake();
+}
+
+void CUSBDataManager::AcquireAfterStartStop()
+{
+    // Read and dropped while not acquiring: a result of the earlier
+    // measurement may still be queued. The sensor measures for the start
+    // only after the start sequence, which follows the stop.
+    if (m_driver)
+        HandlePendingResults();
+    std::lock_guard<std::mutex> lock(m_pauseMutex);
+    // A hold begun since the start resumes the channel when it ends.
+    if (m_pauses == 0)
+        m_acquiring.store(true);
+}
+
 void CUSBDataManager::PauseAcquiring()
 {
     std::lock_guard<std::mutex> lock(m_pauseMutex);
@@ -124,6 +145,8 @@ void CUSBDataManager::RunDriverLoop()
     // flag is looked at before every wait.
     while (!IsStopRequested() && WaitForWake())
     {
+        if (m_startStopTaken.exchange(false))
+            AcquireAfterStartStop();
         if (const uint64_t pause = m_resumeAfterDrain.exchange(0))
         {
             // Still not acquiring: what the driver queues now is dropped.

@@ -83,6 +83,27 @@ TEST_F(ChannelStartTest, TraceChannelFillsTheProcessedBufferInItsUnitAndTheVisua
     EXPECT_EQ(m_host.CountIds(NOTIFY_CHANNELS_STARTED), notified + 1);
 }
 
+// The GUI thread may be busy (drawing the window just switched to) when the
+// sensor takes the stop of the start: what the sensor measures for the start
+// meanwhile reaches the window, not only what it measures once the wake has
+// been served.
+TEST_F(ChannelStartTest, ResultsReachTheWindowWhileTheWakeOfTheStartStillWaitsForTheGuiThread)
+{
+    m_start.TracePoints = 100;
+    m_start.TraceTime = 1e-3;
+    SConsumer consumer;
+    consumer.Processed = Start("A", 1, consumer, 1);
+    ASSERT_NE(consumer.Processed, nullptr);
+
+    // No event is served here: the wake stays in the manager's queue.
+    ASSERT_EQ(consumer.Wake.WaitTimeout(20000), wxSEMA_NO_ERROR);
+    EXPECT_GE(consumer.Count(consumer.Processed), 300u);
+
+    HvTest::DispatchPendingEvents();
+    m_manager.StopChannel("A", true, 1);
+    EXPECT_EQ(HvTest::ThreadsStartedSince(m_baselineThreads), 0);
+}
+
 TEST_F(ChannelStartTest, TheSensorsTriggerLevelAnswerReachesTheChannelSettingsAndIsNotified)
 {
     // The sensor sets the level itself (auto level): it answers the query of
