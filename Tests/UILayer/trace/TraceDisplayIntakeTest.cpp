@@ -125,6 +125,45 @@ TEST_F(TraceDisplayTest, TheTimerRepaintsOncePerTickWhateverNumberOfBlocksArrive
     EXPECT_EQ(m_window->tableRepaints, 1);
 }
 
+TEST_F(TraceDisplayTest, TheFirstBlockOfAStartedTraceIsDrawnAtOnceAndTheNextOnesAtTheTick)
+{
+    // Only the ticks the case sends.
+    wxTimer& timer = const_cast<wxTimer&>(m_display->GetRedrawTimer());
+    timer.Stop();
+    m_window->Bind(0, wxS("A"));
+    m_window->Bind(1, wxS("B"));
+    m_window->tableRepaints = 0;
+
+    // Blocks of a trace whose channel did not just start wait for the tick.
+    Feed(0, {1.0});
+    DispatchPendingEvents();
+    EXPECT_EQ(m_window->tableRepaints, 0);
+    Tick();
+    EXPECT_EQ(m_window->tableRepaints, 1);
+
+    m_display->AwaitFirstBlock(0);
+    m_display->AwaitFirstBlock(1);
+    Feed(0, {2.0});
+    DispatchPendingEvents();
+    EXPECT_EQ(m_window->tableRepaints, 2);
+    // The running display's pace goes on from that frame.
+    EXPECT_TRUE(timer.IsRunning());
+    timer.Stop();
+    Feed(0, {3.0});
+    DispatchPendingEvents();
+    EXPECT_EQ(m_window->tableRepaints, 2);
+    // Trace 1's first block is drawn at once too.
+    Feed(1, {4.0});
+    DispatchPendingEvents();
+    EXPECT_EQ(m_window->tableRepaints, 3);
+    timer.Stop();
+    Feed(1, {5.0});
+    DispatchPendingEvents();
+    EXPECT_EQ(m_window->tableRepaints, 3);
+    Tick();
+    EXPECT_EQ(m_window->tableRepaints, 4);
+}
+
 TEST_F(TraceDisplayTest, DiagramSettingsSetAxesUnitsAndColoursAndKeepAZoomedScale)
 {
     CUITraceDiagDlgEntity& diagram = m_window->diagram;

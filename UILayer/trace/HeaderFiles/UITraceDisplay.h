@@ -138,6 +138,10 @@ public:
     virtual void UpdateGraphData(double* data, int n, int traceIndex, int subTrace, const wxString& sensorName);
     // Marks the display redraw-pending (any thread).
     void RequestRedraw() { m_redrawPending.store(true); }
+    // The channel of trace 0..3 starts (GUI thread): its first block is
+    // drawn as soon as it arrives, not at the next tick of the redraw timer,
+    // which paces a running display; the ticks then go on from that frame.
+    void AwaitFirstBlock(int trace);
     bool IsRedrawPending() const { return m_redrawPending.load(); }
     bool IsTriggerTimeMarkDragging() const { return m_triggerTimeMark.m_dragging.load(); }
     bool IsTriggerDelayMarkDragging(int trace) const;
@@ -294,6 +298,10 @@ protected:
     bool OnCanvasButtonRelease(CCanvasMouseEvent& event) override;
 
     void OnRedrawTimer(wxTimerEvent& event);
+    // Refreshes the display and the window's result tables when a block
+    // arrived since the last refresh.
+    void RedrawIfPending();
+    void DrawFirstBlock();
     // The canvas's repaint, then its record for the diagnostics.
     void OnPaintTraces(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -407,6 +415,8 @@ private:
     bool m_lastMoveHandled = false;
     CImgRect m_markerStrips[2];
     std::atomic<bool> m_redrawPending{false};
+    // Bit i: trace i's first block since its channel started is awaited.
+    std::atomic<unsigned> m_firstBlocksAwaited{0};
     wxTimer m_timer;
 
     // Texts of the axes and tooltips.

@@ -152,11 +152,28 @@ void CUITraceDisplay::SetAxisMargins()
 
 void CUITraceDisplay::OnRedrawTimer(wxTimerEvent&)
 {
+    RedrawIfPending();
+}
+
+void CUITraceDisplay::RedrawIfPending()
+{
     if (!m_redrawPending.exchange(false))
         return;
     Refresh(true);
     if (m_frame)
         m_frame->RepaintResultTables();
+}
+
+void CUITraceDisplay::AwaitFirstBlock(int trace)
+{
+    if (trace >= 0 && trace < TraceFirstMathTrace)
+        m_firstBlocksAwaited.fetch_or(1u << trace);
+}
+
+void CUITraceDisplay::DrawFirstBlock()
+{
+    RedrawIfPending();
+    m_timer.Start(REDRAW_INTERVAL_MS, wxTIMER_CONTINUOUS);
 }
 
 void CUITraceDisplay::OnPaintTraces(wxPaintEvent& event)

@@ -120,6 +120,12 @@ void CUITraceDisplay::UpdateGraphData(double* data, int n, int traceIndex, int s
         }
     }
     RequestRedraw();
+    if (traceIndex >= 0 && traceIndex < TraceFirstMathTrace)
+    {
+        const unsigned bit = 1u << traceIndex;
+        if ((m_firstBlocksAwaited.fetch_and(~bit) & bit) != 0)
+            CallAfter(&CUITraceDisplay::DrawFirstBlock);
+    }
 }
 
 void CUITraceDisplay::StoreTraceData(double* data, int n, int trace, bool mergeMaxHold)

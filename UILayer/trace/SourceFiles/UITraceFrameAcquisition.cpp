@@ -146,6 +146,8 @@ void CUITraceFrame::StartTraceAcquisition(int trace)
     if (!node)
         return;
     wxBeginBusyCursor();
+    if (m_pDisplay)
+        m_pDisplay->AwaitFirstBlock(trace);
     wxCriticalSection* lock = nullptr;
     const intptr_t key = reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this));
     CBuffers* buffer = manager->StartChannel(name.c_str(), MEAS_WINDOW_TRACE, &m_pTraceWindowPara->Start,
