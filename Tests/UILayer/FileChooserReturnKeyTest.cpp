@@ -6,6 +6,7 @@
 // toolkit's way: the chooser stays and shows that folder.
 #include "DialogRuleCheck.h"
 #include "FileChooser.h"
+#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "TempFolder.h"
 #include "X11Windows.h"
@@ -19,28 +20,23 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
-#include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
 // Counts the "response" signals of the toolkit's dialogs: the toolkit ends
-// a chooser by one, after its checks. Looked up at run time: the tests are
-// not built against the toolkit's headers.
+// a chooser by one, after its checks.
 class CDialogResponses
 {
 public:
     CDialogResponses()
     {
-        using TypeOf = std::size_t (*)();
-        using ClassRef = void* (*)(std::size_t);
-        using Lookup = unsigned (*)(const char*, std::size_t);
-        using AddHook = unsigned long (*)(unsigned, unsigned, void*, void*, void*);
-        const auto dialogType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
-        const auto classRef = reinterpret_cast<ClassRef>(dlsym(RTLD_DEFAULT, "g_type_class_ref"));
-        const auto lookup = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "g_signal_lookup"));
-        const auto addHook = reinterpret_cast<AddHook>(dlsym(RTLD_DEFAULT, "g_signal_add_emission_hook"));
+        const SGtkEntryPoints& gtk = GtkEntryPoints();
+        const auto dialogType = gtk.DialogGetType;
+        const auto classRef = gtk.TypeClassRef;
+        const auto lookup = gtk.SignalLookup;
+        const auto addHook = gtk.SignalAddEmissionHook;
         if (!dialogType || !classRef || !lookup || !addHook)
             return;
         // The signal exists once the class does.
@@ -51,8 +47,7 @@ public:
     }
     ~CDialogResponses()
     {
-        using RemoveHook = void (*)(unsigned, unsigned long);
-        const auto removeHook = reinterpret_cast<RemoveHook>(dlsym(RTLD_DEFAULT, "g_signal_remove_emission_hook"));
+        const auto removeHook = GtkEntryPoints().SignalRemoveEmissionHook;
         if (m_hook && removeHook)
             removeHook(m_signal, m_hook);
     }
@@ -126,11 +121,8 @@ private:
     // is the folder it opened on).
     static wxString ShownFolder(wxFileDialog& chooser)
     {
-        using CurrentFolder = char* (*)(void*);
-        using Free = void (*)(void*);
-        static const auto current =
-            reinterpret_cast<CurrentFolder>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
-        static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+        const auto current = GtkEntryPoints().FileChooserGetCurrentFolder;
+        const auto release = GtkEntryPoints().Free;
         char* folder = current && release ? current(chooser.GetHandle()) : nullptr;
         const wxString shown = folder ? wxString::FromUTF8(folder) : wxString();
         if (folder)

@@ -1,13 +1,13 @@
 // Watches the toolkit drawing a top-level window: each time it draws the
 // window (its "draw" signal, before the window's content is drawn), the
 // test's probe is asked, so that a test can note what the drawing shows.
-// The toolkit is reached at run time: the tests are not built against its
-// headers. GUI thread only.
+// GUI thread only.
 #pragma once
+
+#include "GtkEntryPoints.h"
 
 #include <wx/window.h>
 
-#include <dlfcn.h>
 #include <functional>
 #include <utility>
 
@@ -18,17 +18,14 @@ class CWindowDraws
 public:
     CWindowDraws(wxWindow* topLevel, std::function<void()> probe) : m_probe(std::move(probe))
     {
-        using ConnectData = unsigned long (*)(void*, const char*, void*, void*, void*, int);
-        static const auto connect = reinterpret_cast<ConnectData>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        const auto connect = GtkEntryPoints().SignalConnectData;
         m_widget = topLevel ? topLevel->GetHandle() : nullptr;
         if (connect && m_widget)
             m_handler = connect(m_widget, "draw", reinterpret_cast<void*>(&OnDraw), this, nullptr, 0);
     }
     ~CWindowDraws()
     {
-        using Disconnect = void (*)(void*, unsigned long);
-        static const auto disconnect =
-            reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+        const auto disconnect = GtkEntryPoints().SignalHandlerDisconnect;
         if (disconnect && m_handler)
             disconnect(m_widget, m_handler);
     }

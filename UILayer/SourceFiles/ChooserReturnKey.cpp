@@ -4,34 +4,17 @@
 #include <wx/filename.h>
 
 #ifdef __WXGTK__
+#include "GtkEntryPoints.h"
+
 #include <cstring>
-#include <dlfcn.h>
 
 namespace
 {
-// The toolkit's functions, looked up once in the loaded toolkit.
-struct SGtk
+bool CanWatchReturn()
 {
-    using ConnectData = unsigned long (*)(void*, const char*, void*, void*, void*, int);
-    using HandlerDisconnect = void (*)(void*, unsigned long);
-    using EventValue = int (*)(const void*, unsigned*);
-    using WindowFocus = void* (*)(void*);
-    using InstanceTypeName = const char* (*)(void*);
-    ConnectData Connect = reinterpret_cast<ConnectData>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    HandlerDisconnect Disconnect =
-        reinterpret_cast<HandlerDisconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
-    EventValue Keyval = reinterpret_cast<EventValue>(dlsym(RTLD_DEFAULT, "gdk_event_get_keyval"));
-    EventValue State = reinterpret_cast<EventValue>(dlsym(RTLD_DEFAULT, "gdk_event_get_state"));
-    WindowFocus Focus = reinterpret_cast<WindowFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-    InstanceTypeName TypeName = reinterpret_cast<InstanceTypeName>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
-
-    bool IsComplete() const { return Connect && Disconnect && Keyval && State && Focus && TypeName; }
-};
-
-const SGtk& Gtk()
-{
-    static const SGtk functions;
-    return functions;
+    const SGtkEntryPoints& gtk = GtkEntryPoints();
+    return gtk.SignalConnectData && gtk.SignalHandlerDisconnect && gtk.GdkEventGetKeyval &&
+           gtk.GdkEventGetState && gtk.WindowGetFocus && gtk.TypeNameFromInstance;
 }
 
 // Return, the keypad's Enter and the ISO Enter, without Shift, Control or
@@ -41,16 +24,17 @@ bool IsPlainReturn(const void* event)
     constexpr unsigned KEY_RETURN = 0xff0d, KEY_KP_ENTER = 0xff8d, KEY_ISO_ENTER = 0xfe34;
     constexpr unsigned SHIFT_CONTROL_ALT = 0x1 | 0x4 | 0x8;
     unsigned key = 0, state = 0;
-    if (!Gtk().Keyval(event, &key) || !Gtk().State(event, &state))
+    if (!GtkEntryPoints().GdkEventGetKeyval(event, &key) || !GtkEntryPoints().GdkEventGetState(event, &state))
         return false;
-    return (key == KEY_RETURN || key == KEY_KP_ENTER || key == KEY_ISO_ENTER) && (state & SHIFT_CONTROL_ALT) == 0;
+    return (key == KEY_RETURN || key == KEY_KP_ENTER || key == KEY_ISO_ENTER) &&
+           (state & SHIFT_CONTROL_ALT) == 0;
 }
 
 // The name entry and the file list are where Return opens what is named.
 bool HasNameOrListFocus(void* chooser)
 {
-    void* focus = Gtk().Focus(chooser);
-    const char* type = focus ? Gtk().TypeName(focus) : nullptr;
+    void* focus = GtkEntryPoints().WindowGetFocus(chooser);
+    const char* type = focus ? GtkEntryPoints().TypeNameFromInstance(focus) : nullptr;
     return type && (std::strcmp(type, "GtkFileChooserEntry") == 0 || std::strcmp(type, "GtkTreeView") == 0);
 }
 } // namespace
@@ -61,9 +45,9 @@ CChooserReturnKey::CChooserReturnKey(wxFileDialog& dialog) : m_dialog(dialog)
 #ifdef __WXGTK__
     m_widget = dialog.GetHandle();
     // Before the chooser's own handling of the key.
-    if (Gtk().IsComplete() && m_widget)
-        m_handler =
-            Gtk().Connect(m_widget, "key-press-event", reinterpret_cast<void*>(&OnKeyPress), this, nullptr, 0);
+    if (CanWatchReturn() && m_widget)
+        m_handler = GtkEntryPoints().SignalConnectData(
+            m_widget, "key-press-event", reinterpret_cast<void*>(&OnKeyPress), this, nullptr, 0);
 #endif
 }
 
@@ -71,7 +55,7 @@ CChooserReturnKey::~CChooserReturnKey()
 {
 #ifdef __WXGTK__
     if (m_handler)
-        Gtk().Disconnect(m_widget, m_handler);
+        GtkEntryPoints().SignalHandlerDisconnect(m_widget, m_handler);
 #endif
 }
 

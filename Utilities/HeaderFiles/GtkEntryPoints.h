@@ -41,26 +41,49 @@ struct SGtkEntryPoints
     // The accelerators of the widget, one closure each (ListFree frees the
     // list).
     SGList* (*WidgetListAccelClosures)(void* widget) = nullptr;
-    // GtkWindow, GtkDialog, GtkMenu, GtkNotebook
+    // GtkWindow, GtkDialog, GtkMenu, GtkNotebook, GtkFileChooser
     void* (*WindowGetFocus)(void* window) = nullptr;
+    unsigned long (*DialogGetType)() = nullptr;
     void (*DialogResponse)(void* dialog, int response) = nullptr;
     void (*MenuPopdown)(void* menu) = nullptr;
     void* (*NotebookGetTabLabel)(void* notebook, void* page) = nullptr;
+    // The folder a chooser shows, to be freed by Free.
+    char* (*FileChooserGetCurrentFolder)(void* chooser) = nullptr;
     // GtkScrolledWindow
     unsigned long (*ScrolledWindowGetType)() = nullptr;
     int (*ScrolledWindowGetOverlayScrolling)(void* scrolled) = nullptr;
     void (*ScrolledWindowSetOverlayScrolling)(void* scrolled, int overlay) = nullptr;
-    // GdkWindow and GdkDisplay
+    // GdkWindow, its frame clock, GdkDisplay and GdkEvent
     void (*GdkWindowGetFrameExtents)(void* window, SGtkRectangle* extents) = nullptr;
+    void (*GdkWindowFreezeUpdates)(void* window) = nullptr;
+    void (*GdkWindowThawUpdates)(void* window) = nullptr;
+    void* (*GdkWindowGetFrameClock)(void* window) = nullptr;
+    void (*GdkFrameClockRequestPhase)(void* clock, int phase) = nullptr;
     void* (*GdkWindowGetDisplay)(void* window) = nullptr;
     void* (*GdkDisplayGetDefault)() = nullptr;
     void (*GdkDisplaySync)(void* display) = nullptr;
     _XDisplay* (*GdkX11DisplayGetXDisplay)(void* display) = nullptr;
     unsigned long (*GdkX11WindowGetXid)(void* window) = nullptr;
+    int (*GdkEventGetKeyval)(const void* event, unsigned* keyval) = nullptr;
+    int (*GdkEventGetState)(const void* event, unsigned* state) = nullptr;
     // GObject and GLib
+    void* (*ObjectRef)(void* object) = nullptr;
+    void (*ObjectUnref)(void* object) = nullptr;
     int (*TypeCheckInstanceIsA)(void* instance, unsigned long type) = nullptr;
+    const char* (*TypeNameFromInstance)(void* instance) = nullptr;
+    void* (*TypeClassRef)(unsigned long type) = nullptr;
+    // A handler or hook is a function pointer cast to void*; its signature
+    // is the signal's.
+    unsigned long (*SignalConnectData)(void* instance, const char* signal, void* handler, void* data,
+                                       void* destroyData, int flags) = nullptr;
+    void (*SignalHandlerDisconnect)(void* instance, unsigned long handler) = nullptr;
     void (*SignalEmitByName)(void* instance, const char* signal, ...) = nullptr;
+    unsigned (*SignalLookup)(const char* signal, unsigned long type) = nullptr;
+    unsigned long (*SignalAddEmissionHook)(unsigned signal, unsigned detail, void* hook, void* data,
+                                           void* destroyData) = nullptr;
+    void (*SignalRemoveEmissionHook)(unsigned signal, unsigned long hook) = nullptr;
     void (*ListFree)(SGList* list) = nullptr;
+    void (*Free)(void* memory) = nullptr;
 };
 
 // The entry points, looked up on the first call. Any thread.

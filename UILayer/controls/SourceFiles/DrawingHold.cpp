@@ -8,7 +8,7 @@
 #include <vector>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "GtkEntryPoints.h"
 #endif
 
 namespace
@@ -78,36 +78,14 @@ void EndHold(const wxWindow* topLevel, unsigned life)
 #ifdef __WXGTK__
 // The toolkit's drawable of a top-level window holds back its updates, and
 // those of every window drawn into it, while frozen; the thaw schedules
-// them, drawn together at the next frame.
-struct SGdk
+// them, drawn together at the next frame. A hold needs all of these
+// functions; without one, the window draws as it would.
+bool CanHoldDrawing()
 {
-    using GetObject = void* (*)(void*);
-    using OnObject = void (*)(void*);
-    using RequestPhase = void (*)(void*, int);
-    using ConnectData = unsigned long (*)(void*, const char*, void*, void*, void*, int);
-    using HandlerDisconnect = void (*)(void*, unsigned long);
-    GetObject GetDrawable = reinterpret_cast<GetObject>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    OnObject Freeze = reinterpret_cast<OnObject>(dlsym(RTLD_DEFAULT, "gdk_window_freeze_updates"));
-    OnObject Thaw = reinterpret_cast<OnObject>(dlsym(RTLD_DEFAULT, "gdk_window_thaw_updates"));
-    GetObject Reference = reinterpret_cast<GetObject>(dlsym(RTLD_DEFAULT, "g_object_ref"));
-    OnObject Release = reinterpret_cast<OnObject>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-    GetObject GetFrameClock = reinterpret_cast<GetObject>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_clock"));
-    RequestPhase Request = reinterpret_cast<RequestPhase>(dlsym(RTLD_DEFAULT, "gdk_frame_clock_request_phase"));
-    ConnectData Connect = reinterpret_cast<ConnectData>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    HandlerDisconnect Disconnect =
-        reinterpret_cast<HandlerDisconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
-
-    bool IsComplete() const
-    {
-        return GetDrawable && Freeze && Thaw && Reference && Release && GetFrameClock && Request && Connect &&
-               Disconnect;
-    }
-};
-
-const SGdk& Gdk()
-{
-    static const SGdk functions;
-    return functions;
+    const SGtkEntryPoints& gdk = GtkEntryPoints();
+    return gdk.WidgetGetWindow && gdk.GdkWindowFreezeUpdates && gdk.GdkWindowThawUpdates && gdk.ObjectRef &&
+           gdk.ObjectUnref && gdk.GdkWindowGetFrameClock && gdk.GdkFrameClockRequestPhase &&
+           gdk.SignalConnectData && gdk.SignalHandlerDisconnect;
 }
 
 // The frame clock's layout phase (GDK_FRAME_CLOCK_PHASE_LAYOUT).
@@ -125,35 +103,35 @@ class CDeferredThaw
 public:
     static void Schedule(void* surface, const wxWindow* topLevel, unsigned life)
     {
-        void* clock = Gdk().GetFrameClock(surface);
+        void* clock = GtkEntryPoints().GdkWindowGetFrameClock(surface);
         SHolds* holds = FindHolds(topLevel, life);
         if (!clock || !holds)
         {
-            Gdk().Thaw(surface);
-            Gdk().Release(surface);
+            GtkEntryPoints().GdkWindowThawUpdates(surface);
+            GtkEntryPoints().ObjectUnref(surface);
             EndHold(topLevel, life);
             return;
         }
         auto* thaw = new CDeferredThaw(surface, topLevel, life, clock);
         holds->Waiting.push_back(thaw);
-        thaw->m_handler =
-            Gdk().Connect(clock, "layout", reinterpret_cast<void*>(&OnLayout), thaw, nullptr, 0);
-        Gdk().Request(clock, PHASE_LAYOUT);
+        thaw->m_handler = GtkEntryPoints().SignalConnectData(
+            clock, "layout", reinterpret_cast<void*>(&OnLayout), thaw, nullptr, 0);
+        GtkEntryPoints().GdkFrameClockRequestPhase(clock, PHASE_LAYOUT);
     }
 
     // Thaws now and goes.
     void Release()
     {
-        Gdk().Disconnect(m_clock, m_handler);
-        Gdk().Thaw(m_surface);
-        Gdk().Release(m_surface);
-        Gdk().Release(m_clock);
+        GtkEntryPoints().SignalHandlerDisconnect(m_clock, m_handler);
+        GtkEntryPoints().GdkWindowThawUpdates(m_surface);
+        GtkEntryPoints().ObjectUnref(m_surface);
+        GtkEntryPoints().ObjectUnref(m_clock);
         delete this;
     }
 
 private:
     CDeferredThaw(void* surface, const wxWindow* topLevel, unsigned life, void* clock)
-        : m_surface(surface), m_topLevel(topLevel), m_life(life), m_clock(Gdk().Reference(clock))
+        : m_surface(surface), m_topLevel(topLevel), m_life(life), m_clock(GtkEntryPoints().ObjectRef(clock))
     {
     }
 
@@ -201,12 +179,12 @@ CDrawingHold::CDrawingHold(wxWindow* window)
     if (!m_topLevel->IsShownOnScreen() || m_topLevel->IsBeingDeleted())
         return;
     void* widget = m_topLevel->GetHandle();
-    void* surface = Gdk().IsComplete() && widget ? Gdk().GetDrawable(widget) : nullptr;
+    void* surface = CanHoldDrawing() && widget ? GtkEntryPoints().WidgetGetWindow(widget) : nullptr;
     if (!surface)
         return;
     // Kept alive should the window go while held.
-    m_surface = Gdk().Reference(surface);
-    Gdk().Freeze(m_surface);
+    m_surface = GtkEntryPoints().ObjectRef(surface);
+    GtkEntryPoints().GdkWindowFreezeUpdates(m_surface);
 #endif
 }
 
