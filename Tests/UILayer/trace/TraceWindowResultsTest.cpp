@@ -153,6 +153,53 @@ TEST_F(TraceWindowTest, ResultTableValuesArePaintedWithTheDisplaysRedrawTick)
     EXPECT_TRUE(grid.PaintedNow(cell)) << slots->GetCellValue(wxSheetCoords(0, 0));
 }
 
+// Each trace's start rebuilds the gate and time-slot rows (as a change of the
+// notebook's page does); the first result of a trace started before it may
+// have been written already. It stays, in its row and slot, until the next
+// one comes; a slot no longer shown takes its result along.
+TEST_F(TraceWindowTest, ResultsWrittenStayWhenTheTablesAreBuiltAgain)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    m_frame->GetGlobalConfig()->m_timeslotParams.NumOfTimeslots = 8;
+    CUITraceDiagDlgEntity& diagram = window->GetDiagramRecord();
+    diagram.ActiveTimeSlots = wxS("1-8");
+    diagram.GateActive[0] = true;
+    window->GetTraceRecord(0).TimeSlot = true;
+    window->GetTraceRecord(0).GatedAvg = true;
+    window->CheckDisplayTimeslots();
+    wxCommandEvent tracesChanged;
+    window->TraceConfigUpdated(tracesChanged);
+    wxSynchronizedSheet* slots = window->GetSheet(CUITraceFrame::ID_TIMESLOT_SHEET);
+    wxSynchronizedSheet* gates = window->GetSheet(CUITraceFrame::ID_GATES_SHEET);
+    ASSERT_NE(slots, nullptr);
+    ASSERT_NE(gates, nullptr);
+    ASSERT_GE(slots->GetNumberRows(), 1);
+    ASSERT_EQ(ColLabels(slots).front(), wxS("1"));
+    ASSERT_GE(gates->GetNumberRows(), 1);
+
+    window->UpdateTSValue(0, 0, -3.0, TRACE_RESULT_PRESENT, 0);
+    window->UpdateTSValue(0, 1, -4.0, TRACE_RESULT_PRESENT, 0);
+    window->UpdateGatesValues(0, 0, -5.0, TRACE_RESULT_PRESENT, wxS("av"), 0);
+    const wxString slotTwo = slots->GetCellValue(wxSheetCoords(0, 1));
+    const wxString gate = gates->GetCellValue(wxSheetCoords(0, 0));
+    ASSERT_FALSE(slotTwo.empty());
+    ASSERT_FALSE(gate.empty());
+
+    wxBookCtrlEvent rebuilt;
+    window->OnNotebookPageChanged(rebuilt);
+    EXPECT_EQ(gates->GetCellValue(wxSheetCoords(0, 0)), gate);
+    EXPECT_EQ(slots->GetCellValue(wxSheetCoords(0, 1)), slotTwo);
+
+    // Slot 1 no longer shown: slot 2 comes first, with its own result.
+    diagram.ActiveTimeSlots = wxS("2-8");
+    window->CheckDisplayTimeslots();
+    window->OnNotebookPageChanged(rebuilt);
+    ASSERT_EQ(ColLabels(slots).front(), wxS("2"));
+    EXPECT_EQ(slots->GetCellValue(wxSheetCoords(0, 0)), slotTwo);
+    EXPECT_TRUE(slots->GetCellValue(wxSheetCoords(0, 1)).empty());
+}
+
 TEST_F(TraceWindowTest, MarkerTableHasAGroupPerShownMarker)
 {
     CUITraceFrame* window = OpenTraceWindow();

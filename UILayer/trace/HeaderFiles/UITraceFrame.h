@@ -306,6 +306,9 @@ public:
     // First setup of the four result sheets and the display's commands.
     void SetupResultSheets();
     void AppendGatesRow();
+    // The gate and time-slot rows and the time-slot columns built again;
+    // the results they showed stay where their row and column still are.
+    void RebuildResultRows();
     void AppendTimeslotRow();
     void InitTimeslotColumnsUI();
     void ClearTimeslotColumns();

@@ -106,12 +106,7 @@ void CUITraceFrame::OnNotebookPageChanged(wxBookCtrlEvent&)
         return;
     if (ArePulseCellsSeen())
         FillWaitingPulseCells();
-    AppendGatesRow();
-    AppendTimeslotRow();
-    {
-        CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::OnNotebookPageChanged", __LINE__);
-        InitTimeslotColumnsUI();
-    }
+    RebuildResultRows();
     for (int id : {ID_TIMESLOT_SHEET, ID_GATES_SHEET, ID_PULSE_SHEET, ID_MARKER_SHEET})
         if (wxSynchronizedSheet* sheet = GetSheet(id))
             sheet->Refresh(false);

@@ -29,6 +29,8 @@
 #include <wx/notebook.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace
 {
@@ -59,6 +61,37 @@ void DeleteAllRows(wxSynchronizedSheet* sheet)
 {
     if (sheet->GetNumberRows() > 0)
         sheet->DeleteRows(0, sheet->GetNumberRows());
+}
+
+// A sheet's cell texts by the labels of their row and column.
+using TTextsByLabels = std::map<std::pair<wxString, wxString>, wxString>;
+
+TTextsByLabels TakeTextsByLabels(wxSynchronizedSheet* sheet)
+{
+    TTextsByLabels texts;
+    if (!sheet)
+        return texts;
+    for (int row = 0; row < sheet->GetNumberRows(); ++row)
+        for (int col = 0; col < sheet->GetNumberCols(); ++col)
+        {
+            const wxString text = sheet->GetCellValue(wxSheetCoords(row, col));
+            if (!text.empty())
+                texts[{sheet->GetRowLabelValue(row), sheet->GetColLabelValue(col)}] = text;
+        }
+    return texts;
+}
+
+void PutTextsByLabels(wxSynchronizedSheet* sheet, const TTextsByLabels& texts)
+{
+    if (!sheet || texts.empty())
+        return;
+    for (int row = 0; row < sheet->GetNumberRows(); ++row)
+        for (int col = 0; col < sheet->GetNumberCols(); ++col)
+        {
+            const auto kept = texts.find({sheet->GetRowLabelValue(row), sheet->GetColLabelValue(col)});
+            if (kept != texts.end())
+                sheet->SetCellValue(wxSheetCoords(row, col), kept->second);
+        }
 }
 
 void DeleteAllCols(wxSynchronizedSheet* sheet)
@@ -190,6 +223,23 @@ void CUITraceFrame::ParseDisplayTimeslots(const wxString& text)
 }
 
 // --- Time-slot table ---
+
+void CUITraceFrame::RebuildResultRows()
+{
+    // Under the lock throughout: a result the data thread writes meanwhile
+    // is not overwritten by an older text.
+    CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::RebuildResultRows", __LINE__);
+    // Results already written stay in the rows and columns that are built
+    // again, until the next ones come: each trace's start rebuilds the rows,
+    // and the first result of a trace started before may be there already.
+    const TTextsByLabels gateTexts = TakeTextsByLabels(m_pGatesSheet);
+    const TTextsByLabels slotTexts = TakeTextsByLabels(m_pTimeslotSheet);
+    AppendGatesRow();
+    AppendTimeslotRow();
+    InitTimeslotColumnsUI();
+    PutTextsByLabels(m_pGatesSheet, gateTexts);
+    PutTextsByLabels(m_pTimeslotSheet, slotTexts);
+}
 
 void CUITraceFrame::InitTimeslotColumnsUI()
 {
