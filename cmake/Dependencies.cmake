@@ -6,3 +6,5 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 # CRC-32 of the task files.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# The dialogs ask the X window manager about its frames (DialogFrame.cpp).
+find_package(X11 REQUIRED)

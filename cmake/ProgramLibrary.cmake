@@ -41,7 +41,7 @@ endfunction()
 # What every part of the program library builds against.
 add_library(hvmeva_dependencies INTERFACE)
 target_link_libraries(hvmeva_dependencies INTERFACE ${wxWidgets_LIBRARIES}
-                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads ${CMAKE_DL_LIBS})
+                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads X11::X11 ${CMAKE_DL_LIBS})
 # The sensor-driver library is linked by name (libKylControl2.so), as the
 # program links the maker's library; the grid kit (libHvSheet.so) and the
 # plot kit likewise. Each layer and room sees only the kit headers it declares.
@@ -98,6 +98,12 @@ foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
   list(APPEND HVMEVA_OBJECT_LIBRARIES hvmeva_ui_${room})
   list(APPEND HVMEVA_UI_INCLUDE_DIRS ${folder}/HeaderFiles)
 endforeach()
+
+# The X headers define names (None, Status, Below, ...) that would reach the
+# files compiled after them in a unity batch: the one file that talks to the
+# X server directly is compiled alone.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/UILayer/controls/SourceFiles/DialogFrame.cpp
+             TARGET_DIRECTORY hvmeva_ui_controls PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The kind registry makes every window kind known to the main window.
 set(kind_include_dirs)

@@ -78,6 +78,11 @@ bool GetServerOuterRect(void* widget, SServerRect& rect)
     return GetServerOuterRect(native.display, native.window, rect);
 }
 
+unsigned long ServerOuterWindow(void* widget)
+{
+    return OuterWindow(NativeWindow(widget));
+}
+
 bool GetServerOuterRect(Display* display, unsigned long window, SServerRect& rect)
 {
     const Window outer = OuterWindow(SNativeWindow{display, window});

@@ -20,6 +20,8 @@ struct SServerRect
 // has no server window yet.
 bool IsViewableOnServer(void* widget);
 bool GetServerOuterRect(void* widget, SServerRect& rect);
+// The X id of that outermost window; 0 while there is none.
+unsigned long ServerOuterWindow(void* widget);
 // The same for a window of any process, known by its X id on the display.
 bool GetServerOuterRect(Display* display, unsigned long window, SServerRect& rect);
 // Where the outermost window lies in the server's stacking order of the

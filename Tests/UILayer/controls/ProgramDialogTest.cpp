@@ -1,10 +1,9 @@
 // The dialog base: button roles found by the standard ids, the centring at every
-// opening, the width for a new title, and the work that waits for a
-// window's first show.
+// opening, the width for a new title, and the controls built after the first
+// show.
 #include "ProgramDialog.h"
 #include "GuiEvents.h"
 #include "LayoutCheck.h"
-#include "OnceShown.h"
 #include "TestDisplay.h"
 #include "TitleBarFit.h"
 
@@ -167,30 +166,6 @@ TEST_F(ProgramDialogTest, ALongerTitleWidensTheDialog)
     EXPECT_LE(TitleBarShortfall(dialog), 0);
     dialog->Destroy();
     DispatchPendingEvents();
-}
-
-// The work runs once the window is on screen, and then it and its idle
-// handler go; a window that goes before it is shown takes the work along.
-TEST_F(ProgramDialogTest, WorkForTheFirstShowRunsOnceAndThenGoes)
-{
-    auto token = std::make_shared<int>(0);
-    auto* shown = new wxFrame(m_owner, wxID_ANY, wxS("shown"));
-    RunOnceShown(shown, [token] { ++*token; });
-    DispatchPendingEvents();
-    EXPECT_EQ(*token, 0);
-    shown->Show();
-    ASSERT_TRUE(WaitUntil([&token] { return *token == 1; }));
-    // Nothing holds the work any more.
-    EXPECT_TRUE(WaitUntil([&token] { return token.use_count() == 1; }));
-    shown->Destroy();
-
-    auto* unshown = new wxFrame(m_owner, wxID_ANY, wxS("never shown"));
-    RunOnceShown(unshown, [token] { ++*token; });
-    EXPECT_EQ(token.use_count(), 2);
-    unshown->Destroy();
-    DispatchPendingEvents();
-    EXPECT_EQ(token.use_count(), 1);
-    EXPECT_EQ(*token, 1);
 }
 
 // Controls a dialog builds after its first show (as one whose sensors

@@ -2,11 +2,14 @@
 // sensors (so that channel lists and pages are full) on a screen of
 // 1024 x 768, whose toolkit warnings and criticals are recorded and fail the
 // test. A case opens a dialog or window over it; the test shows it and
-// checks it with FindLayoutProblems.
+// checks it with FindLayoutProblems. Every dialog a case shows must be drawn
+// in its place: the screen shows it at one place and size from its first
+// paint on.
 #pragma once
 
 #include "../MeasWindowTestSupport.h"
 
+#include "FirstPaintPlaces.h"
 #include "LayoutCheck.h"
 #include "OwnerCentring.h"
 #include "ProgramDialog.h"
@@ -47,6 +50,7 @@ protected:
     void SetUp() override
     {
         m_warnings.reset(new CGLibWarningRecorder);
+        m_firstPaints.reset(new CFirstPaintPlaces);
         CMeasWindowsTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -59,13 +63,24 @@ protected:
     }
     void TearDown() override
     {
+        ExpectDrawnInPlace();
         if (m_opened)
             m_opened->Destroy();
         m_opened = nullptr;
         DispatchPendingEvents();
         ExpectNoToolkitWarnings();
         CMeasWindowsTest::TearDown();
+        m_firstPaints.reset();
         m_warnings.reset();
+    }
+    // No dialog opened so far moved or changed its size on screen after it
+    // was first painted; from here on they are watched no longer.
+    void ExpectDrawnInPlace()
+    {
+        SettleDisplay();
+        DispatchPendingEvents();
+        for (const std::string& move : m_firstPaints->TakeMovesAfterFirstPaint())
+            ADD_FAILURE() << "drawn, then moved: " << move;
     }
     // Shows the opened window's layout faults and its placement over
     // `owner`. The toolkit sizes some controls only when it shows them, and a
@@ -105,6 +120,7 @@ protected:
 
     CTempFolder m_records;
     std::unique_ptr<CGLibWarningRecorder> m_warnings;
+    std::unique_ptr<CFirstPaintPlaces> m_firstPaints;
     wxWindow* m_opened = nullptr;
 };
 } // namespace HvTest

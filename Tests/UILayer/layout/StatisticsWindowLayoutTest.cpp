@@ -164,6 +164,8 @@ TEST_F(StatisticsWindowLayoutTest, DiagramDialogWidensForALongerWindowName)
     HvZOR::CUIStatisticalDiagramDlg* dialog = window->GetDiagramDialog();
     ASSERT_NE(dialog, nullptr);
     ExpectWholeOverWindow(dialog, window);
+    // Its opening only: the new title below widens it on purpose.
+    ExpectDrawnInPlace();
     const int before = dialog->GetSize().x;
     auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(HvZOR::ID_STATDIAG_NAME));
     ASSERT_NE(name, nullptr);

@@ -14,16 +14,18 @@
 // - While a window that stays on top of the others is shown (the recorder),
 //   the dialog stays on top too, so that it opens over it, as the message
 //   boxes do.
-// - Every time it is shown it opens centred over its owner, asked for once
-//   more when it is first painted (a window manager may have put it
-//   elsewhere when it mapped it), and is centred again when the toolkit
-//   grows it, until something else places it.
+// - Every time it is shown it opens centred over its owner, drawn in its
+//   place: its size and its frame (DialogFrame.h) are settled before it is
+//   mapped, so the window manager puts it where it stays. Once painted it is
+//   looked at again (a window manager may have put it elsewhere), and it is
+//   centred again when the toolkit grows it, until something else places
+//   it.
 // - A dialog taller or wider than the room the screen leaves it scrolls its
 //   page and keeps OK, Cancel and Apply in view (DialogScreenFit.h).
 // - A dialog that builds new controls after its first show (the sensors
 //   changed under it) is fitted again once they are on screen, or when it is
 //   next shown: its new buttons take their roles, and a dialog on screen is
-//   centred again.
+//   centred again. A control made and destroyed meanwhile is none.
 // Buttons are found by their standard ids (wxID_OK, wxID_CANCEL,
 // wxID_CLOSE), whatever their labels say. A dialog
 // that needs something else overrides the one virtual function below that
@@ -54,13 +56,9 @@ public:
 
 protected:
     // Sizes the dialog to its controls: before the first show, after a
-    // title it is too narrow for, and (see FitsAgainOnceShown) once it is on
-    // screen. Leaves it wide enough for its title.
+    // title it is too narrow for, and for controls built after the first
+    // show. Leaves it wide enough for its title.
     virtual void FitLayout();
-    // Whether FitLayout runs once more when the dialog is first on screen,
-    // with best sizes asked afresh: until then the toolkit answers some
-    // controls' best sizes with the sizes they were given.
-    virtual bool FitsAgainOnceShown() const { return false; }
     // Whether the dialog opens centred over its owner.
     virtual bool OpensOverOwner() const { return true; }
     // How far from the centre over its owner the dialog opens (a dialog of
@@ -77,6 +75,7 @@ private:
     void OnControlCreated(wxWindowCreateEvent& event);
     void OnControlDestroyed(wxWindowDestroyEvent& event);
     void AssignButtonRoles();
+    // Moves the dialog to its place over its owner, unless it lies there.
     void CentreOverOwnerNow();
     void PlaceAgainOverOwner();
     void OnSize(wxSizeEvent& event);

@@ -11,22 +11,30 @@ wxRect DisplayClientArea(const wxWindow* window)
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
 }
 
+namespace
+{
+// The start of a span of `size` centred on `over` and moved by `offset`,
+// kept within the screen's span.
+int KeptWithin(int overStart, int overSize, int size, int offset, int screenStart, int screenSize)
+{
+    const int wanted = overStart + (overSize - size) / 2 + offset;
+    return std::max(screenStart, std::min(wanted, screenStart + screenSize - size));
+}
+} // namespace
+
+wxPoint PlaceOverOwner(const wxWindow* dialog, const wxPoint& offset)
+{
+    const wxWindow* owner = dialog->GetParent();
+    const wxRect screen = DisplayClientArea(owner ? owner : dialog);
+    // The client area's origin as the display server has it.
+    const wxRect over = owner ? wxRect(owner->ClientToScreen(wxPoint(0, 0)), owner->GetClientSize()) : screen;
+    const wxSize size = dialog->GetSize();
+    return wxPoint(KeptWithin(over.x, over.width, size.x, offset.x, screen.x, screen.width),
+                   KeptWithin(over.y, over.height, size.y, offset.y, screen.y, screen.height));
+}
+
 void CentreOverOwner(wxWindow* dialog)
 {
-    if (!dialog)
-        return;
-    wxWindow* owner = dialog->GetParent();
-    if (!owner)
-    {
-        dialog->Centre();
-        return;
-    }
-    // The client area's origin as the display server has it.
-    const wxRect over(owner->ClientToScreen(wxPoint(0, 0)), owner->GetClientSize());
-    const wxSize size = dialog->GetSize();
-    wxPoint at(over.x + (over.width - size.x) / 2, over.y + (over.height - size.y) / 2);
-    const wxRect screen = DisplayClientArea(owner);
-    at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
-    at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
-    dialog->Move(at);
+    if (dialog)
+        dialog->Move(PlaceOverOwner(dialog));
 }

@@ -1,10 +1,10 @@
 #include "ProgramDialog.h"
 
 #include "DialogControls.h"
+#include "DialogFrame.h"
 #include "DialogScreenFit.h"
 #include "FixedLayoutFit.h"
 #include "MessageBoxes.h"
-#include "OnceShown.h"
 #include "OwnerCentring.h"
 #include "TitleBarFit.h"
 
@@ -66,14 +66,24 @@ bool CProgramDialog::Show(bool show)
     if (show && !IsShown())
     {
         StayAboveWindowsOnTop();
+#ifdef __WXGTK__
+        // Shown at once. Held back until the window manager has told the
+        // frame's size (as the toolkit does while it knows no frame), the
+        // window would be mapped where and as the toolkit created it: a
+        // speck in the screen's corner, moved and sized only afterwards.
+        m_deferShow = false;
+#endif
         if (!m_fitted)
             PrepareFirstShow();
         else if (HasNewControls())
             TakeNewControls();
         if (OpensOverOwner())
         {
+            // Placed by its whole size, frame included: the frame is known
+            // before the dialog is mapped, so it is drawn in its place.
+            TakeFrameBeforeShow(*this);
             CentreOverOwnerNow();
-            // Placed once more when it is painted (PlaceAgainOverOwner).
+            // Looked at once more when it is painted (PlaceAgainOverOwner).
             if (!m_placeWhenPainted)
                 Bind(wxEVT_PAINT, &CProgramDialog::OnPaint, this);
             m_placeWhenPainted = true;
@@ -162,7 +172,12 @@ void CProgramDialog::OnControlCreated(wxWindowCreateEvent& event)
     CallAfter(
         [this]
         {
-            if (m_newControlsQueued)
+            // One made and gone again meanwhile (a measuring probe, say)
+            // leaves nothing new to fit.
+            if (!m_newControlsQueued)
+                return;
+            m_newControlsQueued = false;
+            if (HasNewControls())
                 TakeNewControls();
         });
 }
@@ -179,15 +194,6 @@ void CProgramDialog::PrepareFirstShow()
     FitLayout();
     AssignButtonRoles();
     RememberControls();
-    if (FitsAgainOnceShown())
-        RunOnceShown(this,
-                     [this]
-                     {
-                         ForgetBestSizes(this);
-                         FitLayout();
-                         if (OpensOverOwner())
-                             CentreOverOwnerNow();
-                     });
 }
 
 void CProgramDialog::AssignButtonRoles()
@@ -209,12 +215,18 @@ void CProgramDialog::AssignButtonRoles()
 
 void CProgramDialog::PlaceAgainOverOwner()
 {
-    // The toolkit may create the window, wait for the window manager's
-    // frame sizes and only then map it: mapped so, the window lies where
-    // it was created (the screen's top-left corner) and the place asked for
-    // before is lost. Once the dialog is painted it is mapped, and a move
-    // of a mapped window is honoured. The toolkit sends no move to the
-    // place it believes the window has, hence the step aside first.
+    // Once painted the dialog is mapped, and the toolkit knows its frame and
+    // where the window manager put it: in its place, normally.
+    RememberShownFrame(*this);
+    if (GetPosition() == PlaceOverOwner(this, OffsetFromCentre()))
+    {
+        m_centredAt = GetPosition();
+        m_keepCentred = true;
+        return;
+    }
+    // A window manager that put it elsewhere, or the toolkit's window was
+    // mapped where it was created. The toolkit sends no move to the place
+    // it asked for last, hence the step aside first.
     CentreOverOwnerNow();
     const wxPoint at = m_centredAt;
     Move(at.x + 1, at.y);
@@ -223,10 +235,7 @@ void CProgramDialog::PlaceAgainOverOwner()
 
 void CProgramDialog::CentreOverOwnerNow()
 {
-    CentreOverOwner(this);
-    const wxPoint offset = OffsetFromCentre();
-    if (offset != wxPoint(0, 0))
-        Move(GetPosition() + offset);
+    Move(PlaceOverOwner(this, OffsetFromCentre()));
     m_centredAt = GetPosition();
     m_keepCentred = true;
 }

@@ -52,11 +52,6 @@ public:
     bool CheckDuplicateChannels();
     const CUIStatisticMeasEntityContainer& GetWorkingCopy() const { return m_container; }
 
-protected:
-    // The controls at fixed places are fitted once more with their sizes on
-    // screen.
-    bool FitsAgainOnceShown() const override { return true; }
-
 private:
     void CreateControls();
     void FillChannelChoices(const wxArrayString& channelNames);

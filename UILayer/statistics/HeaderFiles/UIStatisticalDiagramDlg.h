@@ -54,7 +54,6 @@ protected:
     // The frame holds the notebook, the buttons stand in a row below it;
     // where the title needs more width, the frame and the notebook widen.
     void FitLayout() override;
-    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();

@@ -38,10 +38,8 @@ public:
     void SetMarkerPositions(double x, double y);
 
 protected:
-    // The sizer's layout with every control at least at its best size, once
-    // more with the sizes on screen.
+    // The sizer's layout with every control at least at its best size.
     void FitLayout() override;
-    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();

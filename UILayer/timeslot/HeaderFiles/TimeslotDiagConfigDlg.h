@@ -45,9 +45,8 @@ public:
 
 protected:
     // The power fields as wide as their longest values, then the panel's
-    // fixed layout (FitTimeslotDialog), once more with the sizes on screen.
+    // fixed layout (FitTimeslotDialog).
     void FitLayout() override;
-    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();

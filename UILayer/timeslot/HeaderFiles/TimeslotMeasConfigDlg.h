@@ -71,10 +71,9 @@ public:
     int GetSelectedPage() const;
 
 protected:
-    // The panel's fixed layout (FitTimeslotDialog), once more with the sizes
-    // on screen (and the lists and fields holding their values).
+    // The panel's fixed layout (FitTimeslotDialog), the lists and fields
+    // holding their values.
     void FitLayout() override;
-    bool FitsAgainOnceShown() const override { return true; }
 
 private:
     void CreateControls();

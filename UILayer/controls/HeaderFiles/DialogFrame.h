@@ -1,0 +1,21 @@
+// The frame a window manager puts around a dialog (title bar and borders),
+// known before the dialog is first on screen. The toolkit learns a window's
+// frame only once the window is mapped; before, it counts with the frame of
+// the window shown last, and a dialog that follows the main window gets the
+// main window's frame, with a resize handle a fixed dialog has not. Placed
+// by that size, a dialog centred over its owner would be drawn a few pixels
+// off and then moved. So the window manager is asked, once for each kind of
+// frame (the decorations and functions a dialog asks for), what frame it
+// would give such a window, and the answer is remembered. GUI thread only.
+#pragma once
+
+class wxTopLevelWindow;
+
+// Gives the dialog, not yet shown, the frame the window manager will put
+// around it: its client size stays, its outer size follows. Does nothing
+// where no window manager tells the size of its frames.
+void TakeFrameBeforeShow(wxTopLevelWindow& dialog);
+
+// Remembers the frame of a dialog on screen, as the window manager told it,
+// for the next dialog of its kind.
+void RememberShownFrame(const wxTopLevelWindow& dialog);

@@ -1,0 +1,229 @@
+#include "DialogFrame.h"
+
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#ifdef __WXGTK__
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <utility>
+#endif
+
+#ifdef __WXGTK__
+namespace
+{
+using SFrame = wxTopLevelWindowGTK::DecorSize;
+// A kind of frame: the decorations and the functions (resizable or not
+// among them) the toolkit asks of the window manager.
+using SFrameKind = std::pair<int, int>;
+
+// How long the window manager may take to answer; one that does not is not
+// asked again.
+constexpr std::chrono::milliseconds ANSWER_WAIT{250};
+// The window manager's hints as the Motif window manager defined them, which
+// the others read too: which functions and decorations a window wants. The
+// toolkit's flags have the same values.
+constexpr unsigned long MWM_HINTS_FUNCTIONS = 1;
+constexpr unsigned long MWM_HINTS_DECORATIONS = 2;
+constexpr int FUNCTION_RESIZE = 2;
+
+struct SKnownFrames
+{
+    std::map<SFrameKind, SFrame> frames;
+    bool windowManagerSilent = false;
+};
+
+SKnownFrames& KnownFrames()
+{
+    static SKnownFrames known;
+    return known;
+}
+
+SFrameKind KindOf(const wxTopLevelWindow& dialog)
+{
+    return {dialog.m_gdkDecor, dialog.m_gdkFunc};
+}
+
+bool HasFrame(const SFrame& frame)
+{
+    return frame.left > 0 || frame.right > 0 || frame.top > 0 || frame.bottom > 0;
+}
+
+// Whether the window manager running on the display tells frame sizes on
+// request.
+bool AnswersFrameRequests(Display* display)
+{
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) != Success ||
+        !data)
+        return false;
+    bool found = false;
+    if (type == XA_ATOM && format == 32)
+    {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i)
+            found = atoms[i] == request;
+    }
+    XFree(data);
+    return found;
+}
+
+// The frame as the window manager tells it, in the display's pixels;
+// `scale`: the display's pixels to one of the toolkit's.
+bool ReadFrame(Display* display, Window window, Atom extents, int scale, SFrame& frame)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success ||
+        !data)
+        return false;
+    const bool read = type == XA_CARDINAL && format == 32 && count == 4;
+    if (read)
+    {
+        const auto* values = reinterpret_cast<const long*>(data);
+        frame.left = static_cast<int>(values[0]) / scale;
+        frame.right = static_cast<int>(values[1]) / scale;
+        frame.top = static_cast<int>(values[2]) / scale;
+        frame.bottom = static_cast<int>(values[3]) / scale;
+    }
+    XFree(data);
+    return read;
+}
+
+// Waits for the window's frame size to be set; false when the wait is over
+// first.
+bool AwaitFrame(Display* display, Window window, Atom extents, int scale, SFrame& frame)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ANSWER_WAIT;
+    for (;;)
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.window == window &&
+                event.xproperty.atom == extents && event.xproperty.state == PropertyNewValue)
+                return ReadFrame(display, window, extents, scale, frame);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()) + 1);
+    }
+}
+
+// Asks the window manager what frame it puts around a dialog of this kind
+// and size: a window of the dialog's kind that is never shown stands in for
+// it, so nothing of the dialog's own window changes.
+bool AskWindowManager(const wxTopLevelWindow& dialog, SFrame& frame)
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (info.type != wxDisplayX11 || !info.dpy)
+        return false;
+    // A connection of its own: the toolkit's events stay where they are.
+    Display* display = XOpenDisplay(XDisplayString(static_cast<Display*>(info.dpy)));
+    if (!display)
+        return false;
+    bool answered = false;
+    if (AnswersFrameRequests(display))
+    {
+        // The display's pixels to one of the toolkit's (a scaled screen).
+        const int scale = std::max(1, static_cast<int>(dialog.GetContentScaleFactor()));
+        const wxSize client = dialog.GetClientSize() * scale;
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        const Window root = DefaultRootWindow(display);
+        const Window standIn =
+            XCreateWindow(display, root, 0, 0, std::max(1, client.x), std::max(1, client.y), 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWEventMask, &attributes);
+        const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+        Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display, standIn, windowType, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&dialogType), 1);
+        const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+        long hints[5] = {static_cast<long>(MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS), dialog.m_gdkFunc,
+                         dialog.m_gdkDecor, 0, 0};
+        XChangeProperty(display, standIn, motifHints, motifHints, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(hints), 5);
+        if (!(dialog.m_gdkFunc & FUNCTION_RESIZE))
+        {
+            // As the toolkit marks a window of a fixed size.
+            XSizeHints size{};
+            size.flags = PMinSize | PMaxSize;
+            size.min_width = size.max_width = client.x;
+            size.min_height = size.max_height = client.y;
+            XSetWMNormalHints(display, standIn, &size);
+        }
+        const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = standIn;
+        request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+        XFlush(display);
+        answered = AwaitFrame(display, standIn, extents, scale, frame);
+        XDestroyWindow(display, standIn);
+    }
+    XCloseDisplay(display);
+    return answered;
+}
+} // namespace
+
+void TakeFrameBeforeShow(wxTopLevelWindow& dialog)
+{
+    if (dialog.IsShown())
+        return;
+    SKnownFrames& known = KnownFrames();
+    const SFrameKind kind = KindOf(dialog);
+    auto found = known.frames.find(kind);
+    if (found == known.frames.end())
+    {
+        SFrame frame;
+        if (known.windowManagerSilent || !AskWindowManager(dialog, frame))
+        {
+            // No window manager that tells its frames (or none at all): the
+            // toolkit's own count stands, and nobody is asked again.
+            known.windowManagerSilent = true;
+            return;
+        }
+        found = known.frames.emplace(kind, frame).first;
+    }
+    // The toolkit keeps the client size and sizes the whole window anew.
+    dialog.GTKUpdateDecorSize(found->second);
+}
+
+void RememberShownFrame(const wxTopLevelWindow& dialog)
+{
+    if (HasFrame(dialog.m_decorSize))
+        KnownFrames().frames[KindOf(dialog)] = dialog.m_decorSize;
+}
+#else
+void TakeFrameBeforeShow(wxTopLevelWindow&)
+{
+}
+
+void RememberShownFrame(const wxTopLevelWindow&)
+{
+}
+#endif
