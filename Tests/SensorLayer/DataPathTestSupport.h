@@ -10,13 +10,13 @@
 #include "LLChannelManager.h"
 #include "MeasurementStartConfig.h"
 #include "MeasurementResultClient.h"
+#include "ProcessThreads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
-#include <dirent.h>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -275,41 +275,9 @@ struct SChannelBuffers
     std::atomic<unsigned char> NewData{0};
 };
 
-// The ids of this process's threads, as the system lists them. Tests compare
-// snapshots rather than counts: a thread of the toolkit or the system may end
-// or begin meanwhile, but one of ours must not outlive its stop.
-using ThreadIds = std::set<std::string>;
-// The first thread a process creates may bring a helper thread of the runtime
-// with it (ThreadSanitizer starts its background thread then), so one thread
-// is created and joined before the first snapshot.
-inline ThreadIds ProcessThreadIds()
-{
-    static const bool runtimeThreadsStarted = []
-    {
-        std::thread([] {}).join();
-        return true;
-    }();
-    (void)runtimeThreadsStarted;
-    ThreadIds ids;
-    if (DIR* tasks = opendir("/proc/self/task"))
-    {
-        while (dirent* entry = readdir(tasks))
-            if (entry->d_name[0] != '.')
-                ids.insert(entry->d_name);
-        closedir(tasks);
-    }
-    return ids;
-}
-
-// Threads running now that were not in the snapshot.
-inline int ThreadsStartedSince(const ThreadIds& before)
-{
-    int count = 0;
-    for (const std::string& id : ProcessThreadIds())
-        if (before.count(id) == 0)
-            ++count;
-    return count;
-}
+// Tests compare snapshots of the process's threads (ProcessThreads.h) rather
+// than counts: a thread of the toolkit or the system may end or begin
+// meanwhile, but one of ours must not outlive its stop.
 
 // Polls the condition until it holds or the time-out passes.
 inline bool WaitFor(const std::function<bool()>& condition,

@@ -3,6 +3,7 @@
 // owner's stop joins the thread.
 #include "DecimalCharacterProbe.h"
 #include "DecimalProbes.h"
+#include "ProcessThreads.h"
 #include "Recorder.h"
 #include "RecordingTrack.h"
 #include "TempFolder.h"
@@ -133,4 +134,47 @@ TEST_F(RecorderConcurrencyTest, LinesReachTheFileWhileTheRunGoesOn)
     EXPECT_TRUE(track->IsFileOpen());
     m_recorder->SetRecordFilePrefix(wxString());
     EXPECT_TRUE(m_recorder->TakeFileErrors().empty());
+}
+
+// A recorder whose window records nothing sleeps until work comes: over a
+// quiet time its thread does not wake, while the window records it looks
+// for samples every 10 ms, and a sample that comes while it sleeps wakes it
+// and reaches the track.
+TEST_F(RecorderConcurrencyTest, TheThreadSleepsUntilWorkComesAndPollsOnlyWhileRecording)
+{
+    m_recorder = new CRecorder(m_folder.FileName("Recording"));
+    CRecordingTrack* track = m_recorder->AddTrack(CRecorder::WINDOW_TRACK_CAPACITY);
+    track->SetChannel(0, "Meas", "dBm");
+    const HvTest::ThreadIds before = HvTest::ProcessThreadIds();
+    ASSERT_TRUE(cxRunJoinableWorker(m_recorder));
+    const std::string thread = HvTest::ThreadStartedSince(before);
+    ASSERT_FALSE(thread.empty());
+    // Taken from the queue by the thread (polled: nothing tells the test).
+    const auto taken = [track]
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!track->IsFifoEmpty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return track->IsFifoEmpty();
+    };
+    // The wake-ups of the recording thread over a quiet interval.
+    const auto wakeUpsMeanwhile = [&thread]
+    {
+        const long start = HvTest::VoluntarySwitches(thread);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return HvTest::VoluntarySwitches(thread) - start;
+    };
+
+    ASSERT_TRUE(m_recorder->AddSample(track, -20.0));
+    ASSERT_TRUE(taken());
+    EXPECT_LE(wakeUpsMeanwhile(), 2) << "the thread woke with nothing to record";
+
+    m_recorder->SetRecording(true);
+    EXPECT_GE(wakeUpsMeanwhile(), 5) << "no polling while the window records";
+    m_recorder->SetRecording(false);
+
+    // Asleep again: a sample wakes it.
+    wakeUpsMeanwhile();
+    ASSERT_TRUE(m_recorder->AddSample(track, -10.0));
+    EXPECT_TRUE(taken()) << "a sample did not wake the sleeping thread";
 }

@@ -8,6 +8,11 @@
 // it with cxStopAndJoinWorker, which returns once the thread is gone; the
 // destructor deletes the remaining tracks and closes their files.
 //
+// While the window records (SetRecording) or a track writes to a file, the
+// thread looks for samples every 10 ms. Otherwise, once every queue is
+// empty, it sleeps until a sample, a removed track, a file or a recording
+// wakes it: a window that records nothing costs no wake-ups.
+//
 // Tracks are deleted only by the recording thread (RemoveTrack queues them)
 // or after it ended, so a track taken from the list stays valid while the
 // thread works on it. The recorder lock (one for all recorders) guards the
@@ -21,6 +26,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -71,6 +77,9 @@ public:
     // Any thread: stamps the value with the elapsed time and queues it.
     // False for a null track, a track without queue or a full queue.
     bool AddSample(CRecordingTrack* track, double value);
+    // GUI thread: whether the window records (its Start pressed); the thread
+    // keeps looking for samples every 10 ms meanwhile.
+    void SetRecording(bool recording);
     // Empties every track's bins and queue and restarts the time base.
     void ResetTracks();
     // Non-empty prefix: track n (1-based list position) opens
@@ -107,6 +116,10 @@ protected:
     void DoUnitOfWork() override {}
 
 private:
+    // Wakes the thread if it sleeps without a time-out.
+    void WakeIfAsleep();
+    // Sleeps until woken, unless work came before the thread could say so.
+    void SleepUntilWoken();
     void ProcessRemovals();
     // Takes the oldest queued sample of the track, folds it into the bins
     // and writes its line; false when the queue was empty.
@@ -125,4 +138,8 @@ private:
     std::function<void()> m_fileErrorNotice;
     // Guarded by the recorder lock.
     std::vector<SRecordFileError> m_fileErrors;
+    std::atomic<bool> m_recording{false};
+    // Set by the thread before it sleeps without a time-out; whoever brings
+    // work clears it and wakes the thread.
+    std::atomic<bool> m_asleep{false};
 };

@@ -10,8 +10,8 @@
 
 namespace
 {
-// How long the thread waits for work when every queue is empty; a stop
-// request wakes it at once.
+// How long the thread waits for samples while the window records and every
+// queue is empty; a stop request wakes it at once.
 constexpr int IDLE_WAIT_MS = 10;
 // How often the thread looks for track files with lines still buffered.
 constexpr std::chrono::milliseconds FLUSH_SWEEP{250};
@@ -61,9 +61,13 @@ CRecordingTrack* CRecorder::AddTrack(size_t capacity)
 
 int CRecorder::RemoveTrack(CRecordingTrack* track)
 {
-    std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
-    if (track)
-        m_removals.push_back(track);
+    {
+        std::lock_guard<std::recursive_mutex> guard(GetRecorderLock());
+        if (track)
+            m_removals.push_back(track);
+    }
+    // Removed (and its file closed) by the thread, soon.
+    WakeIfAsleep();
     return 0;
 }
 
@@ -86,7 +90,21 @@ bool CRecorder::AddSample(CRecordingTrack* track, double value)
 {
     if (!track)
         return false;
-    return track->Push({value, m_stopwatch.GetElapsedSeconds()});
+    const bool queued = track->Push({value, m_stopwatch.GetElapsedSeconds()});
+    WakeIfAsleep();
+    return queued;
+}
+
+void CRecorder::SetRecording(bool recording)
+{
+    m_recording.store(recording);
+    WakeIfAsleep();
+}
+
+void CRecorder::WakeIfAsleep()
+{
+    if (m_asleep.exchange(false))
+        PostWake();
 }
 
 void CRecorder::ResetTracks()
@@ -140,6 +158,8 @@ bool CRecorder::OpenTrackFile(CRecordingTrack* track, const wxString& name)
     // A folder that cannot be made shows as the file's own error.
     MakeFolderPath(m_folder, wxS_DIR_DEFAULT);
     track->SetFile(wxFileName(m_folder, name).GetFullPath());
+    // An open file is flushed by the thread while it stays open.
+    WakeIfAsleep();
     return true;
 }
 
@@ -249,10 +269,29 @@ wxThread::ExitCode CRecorder::Entry()
             lastSweep = now;
             FlushTrackFiles(CSampleFifo::FLUSH_INTERVAL);
         }
-        if (!worked)
+        if (worked)
+            continue;
+        if (m_recording.load() || HasOpenTrackFile())
             GetWakeSignal()->WaitTimeout(IDLE_WAIT_MS);
+        else
+            SleepUntilWoken();
     }
     return nullptr;
+}
+
+void CRecorder::SleepUntilWoken()
+{
+    m_asleep.store(true);
+    // A sample (or removal) that came before the flag was set woke nobody:
+    // the pass takes it. One that comes after finds the flag and wakes the
+    // thread.
+    if (RunOnePass())
+    {
+        m_asleep.store(false);
+        return;
+    }
+    WaitForWake();
+    m_asleep.store(false);
 }
 
 void CRecorder::ClearTracks()

@@ -190,6 +190,8 @@ void CRecorderFrame::StartRecording()
             m_recorder->SetRecordFilePrefix(m_prefix);
     }
     m_running = true;
+    if (m_recorder)
+        m_recorder->SetRecording(true);
 }
 
 void CRecorderFrame::StopRecording()
@@ -200,6 +202,8 @@ void CRecorderFrame::StopRecording()
     if (m_recordToDisk && m_recorder)
         m_recorder->SetRecordFilePrefix(wxString());
     m_running = false;
+    if (m_recorder)
+        m_recorder->SetRecording(false);
 }
 
 wxString CRecorderFrame::MakeFilePrefix() const

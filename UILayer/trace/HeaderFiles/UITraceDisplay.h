@@ -113,6 +113,9 @@ public:
         ID_MENU_FIXED_TRACE = 30005
     };
     static constexpr int REDRAW_INTERVAL_MS = 100;
+    // Ticks in a row without a redraw after which the timer stops until the
+    // next redraw is asked for: a display that gets nothing costs nothing.
+    static constexpr int IDLE_TICKS_BEFORE_STOP = 5;
     static constexpr int MAX_ZOOM_DEPTH = 16;
     // Half size of the square around a time mark that the pointer hits.
     static constexpr int MARK_HIT_HALF_SIZE = 8;
@@ -136,8 +139,9 @@ public:
     // delivers three; sensorName: the channel's sensor (empty for math).
     // Max hold merges into data. Marks the display redraw-pending.
     virtual void UpdateGraphData(double* data, int n, int traceIndex, int subTrace, const wxString& sensorName);
-    // Marks the display redraw-pending (any thread).
-    void RequestRedraw() { m_redrawPending.store(true); }
+    // Marks the display redraw-pending (any thread); the next tick of the
+    // redraw timer repaints it. A stopped timer is started again.
+    void RequestRedraw();
     // The channel of trace 0..3 starts (GUI thread): its first block is
     // drawn as soon as it arrives, not at the next tick of the redraw timer,
     // which paces a running display; the ticks then go on from that frame.
@@ -418,6 +422,10 @@ private:
     // Bit i: trace i's first block since its channel started is awaited.
     std::atomic<unsigned> m_firstBlocksAwaited{0};
     wxTimer m_timer;
+    // Whether the redraw timer runs or is about to be started again; set by
+    // whoever starts it, cleared by the tick that stops it.
+    std::atomic<bool> m_ticking{true};
+    int m_idleTicks = 0;
 
     // Texts of the axes and tooltips.
     mutable CUITimeValidation m_timeValidation;

@@ -150,6 +150,14 @@ void CUITraceDisplay::SetAxisMargins()
     SetMargins(std::max(43, powerLabelWidth + LABEL_GAP + 1), std::max(10, timeLabelWidth / 2 + 2), 15, 20);
 }
 
+void CUITraceDisplay::RequestRedraw()
+{
+    m_redrawPending.store(true);
+    // The data thread asks too: the timer is started on the GUI thread.
+    if (!m_ticking.exchange(true))
+        CallAfter([this] { m_timer.Start(REDRAW_INTERVAL_MS, wxTIMER_CONTINUOUS); });
+}
+
 void CUITraceDisplay::OnRedrawTimer(wxTimerEvent&)
 {
     RedrawIfPending();
@@ -158,7 +166,18 @@ void CUITraceDisplay::OnRedrawTimer(wxTimerEvent&)
 void CUITraceDisplay::RedrawIfPending()
 {
     if (!m_redrawPending.exchange(false))
+    {
+        if (++m_idleTicks < IDLE_TICKS_BEFORE_STOP)
+            return;
+        m_idleTicks = 0;
+        m_timer.Stop();
+        m_ticking.store(false);
+        // A request that came before the flag went down started nothing.
+        if (m_redrawPending.load() && !m_ticking.exchange(true))
+            m_timer.Start(REDRAW_INTERVAL_MS, wxTIMER_CONTINUOUS);
         return;
+    }
+    m_idleTicks = 0;
     Refresh(true);
     if (m_frame)
         m_frame->RepaintResultTables();
@@ -173,6 +192,7 @@ void CUITraceDisplay::AwaitFirstBlock(int trace)
 void CUITraceDisplay::DrawFirstBlock()
 {
     RedrawIfPending();
+    m_ticking.store(true);
     m_timer.Start(REDRAW_INTERVAL_MS, wxTIMER_CONTINUOUS);
 }
 
