@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/math.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
@@ -32,6 +34,27 @@ void WidenRange(double& low, double& high)
         low -= pad;
         high += pad;
     }
+}
+
+// DrawText (DrawRotatedText for an angle) in the DC's font and text colour.
+// On the toolkit's vector-graphics DCs DrawText lays every text out a second
+// time only to widen the DC's bounding box, which nothing here reads: their
+// graphics context draws it once. Every sample of a recording redraws the
+// texts.
+void DrawTextOnce(wxDC& dc, const wxString& text, int x, int y, double angle = 0.0)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT && text.find('\n') == wxString::npos)
+    {
+        if (angle == 0.0)
+            context->DrawText(text, x, y);
+        else
+            context->DrawText(text, x, y, wxDegToRad(angle));
+    }
+    else if (angle == 0.0)
+        dc.DrawText(text, x, y);
+    else
+        dc.DrawRotatedText(text, x, y, angle);
 }
 
 wxString TickText(double value, int digits)
@@ -487,10 +510,10 @@ void wxPlotCtrl::DrawPlot(wxDC& dc)
     const std::vector<wxString> xTexts = wxPlotTickTexts(xMin, xMax, GRID_LINES + 1);
     const std::vector<wxRect> xRects = GetXTickTextRects();
     for (int i = 0; i <= GRID_LINES; ++i)
-        dc.DrawText(xTexts[i], xRects[i].GetTopLeft());
+        DrawTextOnce(dc, xTexts[i], xRects[i].x, xRects[i].y);
     const std::vector<wxRect> yRects = GetYTickTextRects();
     for (size_t i = 0; i < yTexts.size(); ++i)
-        dc.DrawText(yTexts[i], yRects[i].GetTopLeft());
+        DrawTextOnce(dc, yTexts[i], yRects[i].x, yRects[i].y);
     dc.SetPen(wxPen(text));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(area);
@@ -519,11 +542,11 @@ void wxPlotCtrl::DrawPlot(wxDC& dc)
 
     // Title and labels.
     if (m_showTitle && !m_title.empty())
-        dc.DrawText(m_title, area.x + (area.width - TextSize(m_title).x) / 2, MARGIN);
+        DrawTextOnce(dc, m_title, area.x + (area.width - TextSize(m_title).x) / 2, MARGIN);
     if (m_showXLabel && !m_xLabel.empty())
-        dc.DrawText(m_xLabel, area.x + (area.width - TextSize(m_xLabel).x) / 2, area.GetBottom() + 2 + line);
+        DrawTextOnce(dc, m_xLabel, area.x + (area.width - TextSize(m_xLabel).x) / 2, area.GetBottom() + 2 + line);
     if (m_showYLabel && !m_yLabel.empty())
-        dc.DrawRotatedText(m_yLabel, MARGIN, area.y + (area.height + TextSize(m_yLabel).x) / 2, 90.0);
+        DrawTextOnce(dc, m_yLabel, MARGIN, area.y + (area.height + TextSize(m_yLabel).x) / 2, 90.0);
 
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
