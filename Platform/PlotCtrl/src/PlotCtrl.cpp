@@ -456,16 +456,27 @@ const wxBitmap& wxPlotCtrl::GridBackground(const wxColour& colour, const std::ve
         return m_background;
     m_backgroundKey = key;
     ++m_backgroundDrawCount;
-    // Set pixel by pixel: a dotted pen costs a shape per dot.
+    // Set pixel by pixel, in the image's own bytes: a dotted pen costs a
+    // shape per dot. A panel whose scale moves (a noisy value) draws it
+    // often.
     const int scale = std::max(1, static_cast<int>(std::lround(GetContentScaleFactor())));
     const int width = std::max(1, size.x);
     const int height = std::max(1, size.y);
-    wxImage image(width * scale, height * scale, false);
-    image.SetRGB(wxRect(0, 0, width * scale, height * scale), colour.Red(), colour.Green(), colour.Blue());
+    const int rowPixels = width * scale;
+    wxImage image(rowPixels, height * scale, false);
+    unsigned char* const pixels = image.GetData();
+    const unsigned char fill[3] = {colour.Red(), colour.Green(), colour.Blue()};
+    for (size_t i = 0, count = static_cast<size_t>(rowPixels) * height * scale; i < count; ++i)
+        std::copy(fill, fill + 3, pixels + 3 * i);
     const auto dot = [&](int x, int y)
     {
-        if (x >= 0 && y >= 0 && x < width && y < height)
-            image.SetRGB(wxRect(x * scale, y * scale, scale, scale), 0xD0, 0xD0, 0xD0);
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        for (int dy = 0; dy < scale; ++dy)
+        {
+            unsigned char* row = pixels + 3 * (static_cast<size_t>(y * scale + dy) * rowPixels + x * scale);
+            std::fill(row, row + 3 * scale, static_cast<unsigned char>(0xD0));
+        }
     };
     // Dots of two pixels and gaps of two, from the start of each line.
     for (int px : xLines)
