@@ -23,8 +23,7 @@
 # core, program: <y> %", the load average before and after and the busiest
 # threads (the GUI thread marked), then the median and worst of the runs.
 # SEAT_PROGRAM names another build of the program (user-seat.sh). Needs
-# Xvfb, openbox
-# and xdotool (xdotool is installed when missing).
+# Xvfb, openbox and xdotool (xdotool is installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
