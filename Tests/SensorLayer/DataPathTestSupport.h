@@ -8,8 +8,8 @@
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
 #include "LLChannelManager.h"
-#include "MeasurementStartConfig.h"
 #include "MeasurementResultClient.h"
+#include "MeasurementStartConfig.h"
 #include "ProcessThreads.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
-#include <wx/math.h>
 #include <wx/image.h>
+#include <wx/math.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -555,7 +555,8 @@ void wxPlotCtrl::DrawPlot(wxDC& dc)
     if (m_showTitle && !m_title.empty())
         DrawTextOnce(dc, m_title, area.x + (area.width - TextSize(m_title).x) / 2, MARGIN);
     if (m_showXLabel && !m_xLabel.empty())
-        DrawTextOnce(dc, m_xLabel, area.x + (area.width - TextSize(m_xLabel).x) / 2, area.GetBottom() + 2 + line);
+        DrawTextOnce(dc, m_xLabel, area.x + (area.width - TextSize(m_xLabel).x) / 2,
+                     area.GetBottom() + 2 + line);
     if (m_showYLabel && !m_yLabel.empty())
         DrawTextOnce(dc, m_yLabel, MARGIN, area.y + (area.height + TextSize(m_yLabel).x) / 2, 90.0);
 
