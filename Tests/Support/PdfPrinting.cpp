@@ -1,5 +1,6 @@
 #include "PdfPrinting.h"
 
+#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "ReportPresenter.h"
 
@@ -14,17 +15,9 @@
 #include <wx/utils.h>
 
 #include <cstdio>
-#include <dlfcn.h>
 
 namespace
 {
-// GTK is loaded with the toolkit; its development headers are not needed for
-// the few calls that set up a print operation, so they are looked up by name.
-template <typename Function> Function Gtk(const char* name)
-{
-    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
-}
-
 struct SPrintJob
 {
     wxGtkPrinter* printer;
@@ -52,20 +45,10 @@ namespace HvTest
 // (GTK looks up no virtual printer such as that one without its dialog).
 bool PrintPreviewToPdf(wxPrintPreviewBase& preview, const wxString& pdfPath)
 {
-    using NewOperation = GtkPrintOperation* (*)();
-    using SetSettings = void (*)(GtkPrintOperation*, GtkPrintSettings*);
-    using SetExportFile = void (*)(GtkPrintOperation*, const char*);
-    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
-    using Run = int (*)(GtkPrintOperation*, int, void*, void**);
-    using Unref = void (*)(void*);
-    const auto newOperation = Gtk<NewOperation>("gtk_print_operation_new");
-    const auto setSettings = Gtk<SetSettings>("gtk_print_operation_set_print_settings");
-    const auto setExportFile = Gtk<SetExportFile>("gtk_print_operation_set_export_filename");
-    const auto connect = Gtk<Connect>("g_signal_connect_data");
-    const auto run = Gtk<Run>("gtk_print_operation_run");
-    const auto unref = Gtk<Unref>("g_object_unref");
+    const SGtkEntryPoints& gtk = GtkEntryPoints();
     wxPrintout* printout = preview.GetPrintoutForPrinting();
-    if (!newOperation || !setSettings || !setExportFile || !connect || !run || !unref || printout == nullptr)
+    if (!gtk.PrintOperationNew || !gtk.PrintOperationSetPrintSettings || !gtk.PrintOperationSetExportFilename ||
+        !gtk.SignalConnectData || !gtk.PrintOperationRun || !gtk.ObjectUnref || printout == nullptr)
         return false;
 
     wxPrintDialogData dialogData(preview.GetPrintDialogData());
@@ -78,17 +61,17 @@ bool PrintPreviewToPdf(wxPrintPreviewBase& preview, const wxString& pdfPath)
 
     wxGtkPrinter printer(&dialogData);
     SPrintJob job{&printer, printout};
-    GtkPrintOperation* operation = newOperation();
+    auto* operation = static_cast<GtkPrintOperation*>(gtk.PrintOperationNew());
     native->SetPrintJob(operation);
-    setSettings(operation, native->GetPrintConfig());
-    setExportFile(operation, wxFileName(pdfPath).GetAbsolutePath().utf8_str().data());
-    connect(operation, "begin-print", reinterpret_cast<void (*)()>(&OnBeginPrint), &job, nullptr, 0);
-    connect(operation, "draw-page", reinterpret_cast<void (*)()>(&OnDrawPage), &job, nullptr, 0);
+    gtk.PrintOperationSetPrintSettings(operation, native->GetPrintConfig());
+    gtk.PrintOperationSetExportFilename(operation, wxFileName(pdfPath).GetAbsolutePath().utf8_str().data());
+    gtk.SignalConnectData(operation, "begin-print", reinterpret_cast<void*>(&OnBeginPrint), &job, nullptr, 0);
+    gtk.SignalConnectData(operation, "draw-page", reinterpret_cast<void*>(&OnDrawPage), &job, nullptr, 0);
     constexpr int EXPORT_ACTION = 3; // GTK_PRINT_OPERATION_ACTION_EXPORT
     constexpr int RESULT_APPLY = 1;
-    const int result = run(operation, EXPORT_ACTION, nullptr, nullptr);
+    const int result = gtk.PrintOperationRun(operation, EXPORT_ACTION, nullptr, nullptr);
     native->SetPrintJob(nullptr);
-    unref(operation);
+    gtk.ObjectUnref(operation);
     // The printer's DC is the printout's until the next print.
     wxDC* dc = printout->GetDC();
     printout->SetDC(nullptr);

@@ -49,6 +49,11 @@ struct SGtkEntryPoints
     void* (*NotebookGetTabLabel)(void* notebook, void* page) = nullptr;
     // The folder a chooser shows, to be freed by Free.
     char* (*FileChooserGetCurrentFolder)(void* chooser) = nullptr;
+    // GtkPrintOperation (the tests print a preview to a PDF file)
+    void* (*PrintOperationNew)() = nullptr;
+    void (*PrintOperationSetPrintSettings)(void* operation, void* settings) = nullptr;
+    void (*PrintOperationSetExportFilename)(void* operation, const char* fileName) = nullptr;
+    int (*PrintOperationRun)(void* operation, int action, void* parent, void** error) = nullptr;
     // GtkScrolledWindow
     unsigned long (*ScrolledWindowGetType)() = nullptr;
     int (*ScrolledWindowGetOverlayScrolling)(void* scrolled) = nullptr;

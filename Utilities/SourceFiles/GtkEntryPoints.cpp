@@ -27,6 +27,10 @@ SGtkEntryPoints LookUpEntryPoints()
     LookUp(gtk.MenuPopdown, "gtk_menu_popdown");
     LookUp(gtk.NotebookGetTabLabel, "gtk_notebook_get_tab_label");
     LookUp(gtk.FileChooserGetCurrentFolder, "gtk_file_chooser_get_current_folder");
+    LookUp(gtk.PrintOperationNew, "gtk_print_operation_new");
+    LookUp(gtk.PrintOperationSetPrintSettings, "gtk_print_operation_set_print_settings");
+    LookUp(gtk.PrintOperationSetExportFilename, "gtk_print_operation_set_export_filename");
+    LookUp(gtk.PrintOperationRun, "gtk_print_operation_run");
     LookUp(gtk.ScrolledWindowGetType, "gtk_scrolled_window_get_type");
     LookUp(gtk.ScrolledWindowGetOverlayScrolling, "gtk_scrolled_window_get_overlay_scrolling");
     LookUp(gtk.ScrolledWindowSetOverlayScrolling, "gtk_scrolled_window_set_overlay_scrolling");
