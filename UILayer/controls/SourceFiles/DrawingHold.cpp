@@ -40,7 +40,7 @@ unsigned TakeHold(wxWindow* topLevel)
     auto found = holds.find(topLevel);
     if (found == holds.end())
     {
-        found = holds.emplace(topLevel, SHolds{0, ++lives}).first;
+        found = holds.emplace(topLevel, SHolds{0, ++lives, {}}).first;
         // The holds go with the window: a frame it will not draw ends none.
         topLevel->Bind(wxEVT_DESTROY,
                        [topLevel](wxWindowDestroyEvent& event)
