@@ -1,6 +1,7 @@
 #include "FileChooser.h"
 
 #include "ChooserReturnKey.h"
+#include "GtkEntryPoints.h"
 #include "MessageBoxes.h"
 
 #include <wx/filedlg.h>
@@ -18,8 +19,18 @@ class CToolkitFileChooser : public IFileChooserPresenter
 public:
     wxString Present(const SFileChooserRequest& request, wxWindow* parent) override
     {
-        wxFileDialog dialog(parent, request.Title, request.Folder, request.FileName, request.Wildcard,
+        // While a window that stays on top is shown (the recorder), the
+        // chooser would open beneath it, its list and buttons hidden: it
+        // stays on top as well and belongs to that window, as the program's
+        // boxes do (a window manager keeps a dialog with the window it
+        // belongs to, below a window that stays on top of that one).
+        wxWindow* onTop = ShownWindowOnTop(nullptr);
+        wxWindow* owner = onTop && !(parent && parent->HasFlag(wxSTAY_ON_TOP)) ? onTop : parent;
+        wxFileDialog dialog(owner, request.Title, request.Folder, request.FileName, request.Wildcard,
                             request.Style, wxDefaultPosition, wxDefaultSize, wxS("filedlg"));
+        const auto keepAbove = GtkEntryPoints().WindowSetKeepAbove;
+        if (onTop && keepAbove && dialog.GetHandle())
+            keepAbove(dialog.GetHandle(), 1);
         std::unique_ptr<CChooserReturnKey> returnKey;
         if (!(request.Style & wxFD_SAVE))
             returnKey = std::make_unique<CChooserReturnKey>(dialog);

@@ -43,6 +43,7 @@ struct SGtkEntryPoints
     SGList* (*WidgetListAccelClosures)(void* widget) = nullptr;
     // GtkWindow, GtkDialog, GtkMenu, GtkNotebook, GtkFileChooser
     void* (*WindowGetFocus)(void* window) = nullptr;
+    void (*WindowSetKeepAbove)(void* window, int keepAbove) = nullptr;
     unsigned long (*DialogGetType)() = nullptr;
     void (*DialogResponse)(void* dialog, int response) = nullptr;
     void (*MenuPopdown)(void* menu) = nullptr;

@@ -22,6 +22,7 @@ SGtkEntryPoints LookUpEntryPoints()
     LookUp(gtk.WidgetSetAllocation, "gtk_widget_set_allocation");
     LookUp(gtk.WidgetListAccelClosures, "gtk_widget_list_accel_closures");
     LookUp(gtk.WindowGetFocus, "gtk_window_get_focus");
+    LookUp(gtk.WindowSetKeepAbove, "gtk_window_set_keep_above");
     LookUp(gtk.DialogGetType, "gtk_dialog_get_type");
     LookUp(gtk.DialogResponse, "gtk_dialog_response");
     LookUp(gtk.MenuPopdown, "gtk_menu_popdown");

@@ -2,18 +2,27 @@
 // What opens over the program while it is shown opens above it all the same
 // (read from the X server's stacking order, which under a window manager is
 // the manager's): the print preview, after which the recorder is on top
-// again, and a settings dialog, which beneath it had its page list, Cancel
-// and Apply hidden.
+// again, a settings dialog, which beneath it had its page list, Cancel
+// and Apply hidden, and the file chooser, which beneath it had its list
+// hidden.
 #include "LayoutTestFixture.h"
 
 #include "ContinuousNumericalDisplay.h"
+#include "DialogRuleCheck.h"
+#include "FileChooser.h"
+#include "GtkEntryPoints.h"
 #include "PdfPrinting.h"
 #include "RecorderFrame.h"
 #include "ServerWindowGeometry.h"
 #include "UIContinuousAverageDlg.h"
 #include "UIContinuousNumericalFrame.h"
 
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/prntbase.h>
+#include <wx/timer.h>
+
+#include <chrono>
 
 using namespace HvTest;
 
@@ -92,5 +101,69 @@ TEST_F(LayoutTest, ASettingsDialogOpensAboveTheRecorder)
     dialog->Show();
     ASSERT_TRUE(WaitUntil([dialog] { return Viewable(dialog); }, std::chrono::seconds(30)));
     EXPECT_FALSE(dialog->HasFlag(wxSTAY_ON_TOP)) << "the dialog stays on top with no recorder to open over";
+}
+
+// Watches the file chooser while its modal run lasts: once it is on screen,
+// whether the server stacks it above the window given, then cancels it (at
+// the latest after a while, so that a failing case does not hang).
+class CChooserOverWindow : public wxTimer, public wxModalDialogHook
+{
+public:
+    explicit CChooserOverWindow(wxWindow* below) : m_below(below)
+    {
+        Register();
+        Start(10);
+    }
+    ~CChooserOverWindow() override { Unregister(); }
+    bool WasAbove() const { return m_above; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_chooser = dynamic_cast<wxFileDialog*>(dialog);
+        m_begun = std::chrono::steady_clock::now();
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_chooser = nullptr; }
+
+private:
+    void Notify() override
+    {
+        if (!m_chooser || m_cancelled)
+            return;
+        if (Viewable(m_chooser) &&
+            ServerStackingPosition(m_chooser->GetHandle()) > ServerStackingPosition(m_below->GetHandle()))
+            m_above = true;
+        if (m_above || std::chrono::steady_clock::now() - m_begun > std::chrono::seconds(10))
+        {
+            constexpr int RESPONSE_CANCEL = -6; // GTK_RESPONSE_CANCEL
+            m_cancelled = true;
+            GtkEntryPoints().DialogResponse(m_chooser->GetHandle(), RESPONSE_CANCEL);
+        }
+    }
+
+    wxWindow* m_below;
+    wxFileDialog* m_chooser = nullptr;
+    bool m_above = false;
+    bool m_cancelled = false;
+    std::chrono::steady_clock::time_point m_begun;
+};
+
+TEST_F(LayoutTest, TheFileChooserOpensAboveTheRecorder)
+{
+    CUIContinuousNumericalFrame* window = OpenWindowWithRecorder(*m_frame);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(GtkEntryPoints().DialogResponse, nullptr);
+    CRecorderFrame* recorder = window->GetRecorderWindow();
+
+    CToolkitFileChooserAllowed chooserAllowed;
+    CChooserOverWindow watch(recorder);
+    SFileChooserRequest request;
+    request.Title = wxS("Open Task");
+    request.Wildcard = TASK_FILE_WILDCARD;
+    request.Style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    EXPECT_TRUE(ChooseFile(request, m_frame).empty());
+    EXPECT_TRUE(watch.WasAbove()) << "the chooser opened beneath the recorder";
+    EXPECT_TRUE(recorder->IsShown());
 }
 } // namespace
