@@ -199,7 +199,6 @@ private:
     void OnMeasConfigButtonClick(wxCommandEvent& event);
     void OnDiagramConfigButtonClick(wxCommandEvent& event);
     void OnYRangeTextEnter(wxCommandEvent& event);
-    void OnFrameSize(wxSizeEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnCopyToClipboard(wxCommandEvent& event);
     void OnToggleControlPanel(wxCommandEvent& event);

@@ -4,9 +4,11 @@
 #include "UIValueFormatter.h"
 #include "UnitTexts.h"
 
+#include <wx/font.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -18,6 +20,13 @@ int PowerFieldWidth(wxWindow* field)
 {
     if (!field)
         return 0;
+    // The width depends on the font alone, and every layout of the window
+    // asks for it: the hundred-odd texts are measured once per font.
+    static std::map<wxString, int> widthByFont;
+    const wxString font =
+        field->GetFont().GetNativeFontInfoDesc() + wxString::Format(wxS(" @%g"), field->GetContentScaleFactor());
+    if (const auto known = widthByFont.find(font); known != widthByFont.end())
+        return known->second;
     // Eights are as wide as any digit; a value of each prefix and the ends
     // of every unit's range, limited to that range as the dialogs limit it.
     const double samples[] = {-888.888e-15, -888.888e-12, -888.888e-9, -888.888e-6, -888.888e-3, -888.888,
@@ -35,5 +44,6 @@ int PowerFieldWidth(wxWindow* field)
             formatter.FormatValueMilli(unit, ClampToUnitRange(unit, sample, passed), text);
             widest = std::max(widest, field->GetTextExtent(text).x);
         }
+    widthByFont.emplace(font, widest + FIELD_PADDING);
     return widest + FIELD_PADDING;
 }

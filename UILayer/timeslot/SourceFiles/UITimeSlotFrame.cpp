@@ -92,7 +92,6 @@ wxBEGIN_EVENT_TABLE(CUITimeSlotFrame, CUINumericalMeasurementFrame)
     EVT_TEXT_ENTER(CUITimeSlotFrame::ID_Y_MIN, CUITimeSlotFrame::OnYRangeTextEnter)
     EVT_COMMAND(CUITimeSlotFrame::ID_Y_MAX, wxEVT_COMMAND_KILL_FOCUS, CUITimeSlotFrame::OnYRangeTextEnter)
     EVT_COMMAND(CUITimeSlotFrame::ID_Y_MIN, wxEVT_COMMAND_KILL_FOCUS, CUITimeSlotFrame::OnYRangeTextEnter)
-    EVT_SIZE(CUITimeSlotFrame::OnFrameSize)
     EVT_MENU(CUITimeSlotFrame::ID_MENU_PRINT, CUITimeSlotFrame::OnPrint)
     EVT_MENU(CUITimeSlotFrame::ID_MENU_COPY, CUITimeSlotFrame::OnCopyToClipboard)
     EVT_MENU(CUITimeSlotFrame::ID_MENU_MEAS_CONFIG, CUITimeSlotFrame::OnMeasConfigButtonClick)
@@ -333,15 +332,6 @@ void CUITimeSlotFrame::DoLayout(int w, int h)
     m_table->SetSize(left, h - 21 - tableHeight, tableWidth, tableHeight);
     m_borderPanel->Refresh();
     Refresh();
-}
-
-void CUITimeSlotFrame::OnFrameSize(wxSizeEvent& event)
-{
-    const wxSize client = GetClientSize();
-    DoLayout(client.x, client.y);
-    if (wxGetMouseState().LeftIsDown())
-        CUIMainFrame::MarkCurrentTaskModified();
-    event.Skip();
 }
 
 void CUITimeSlotFrame::OnToggleControlPanel(wxCommandEvent&)
