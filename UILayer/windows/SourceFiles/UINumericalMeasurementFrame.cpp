@@ -45,9 +45,14 @@ CUINumericalMeasurementFrame::CUINumericalMeasurementFrame(CUIMainFrame* parent,
     PassKeyboardWalkToChildren(this);
     Bind(EVT_START_ACQUISITION, &CUINumericalMeasurementFrame::OnStartAcquisitionEvent, this);
 
-    m_recorder = new CRecorderFrame(parent, wxID_ANY, wxS("Recorder"), wxDefaultPosition, wxDefaultSize,
-                                    CRecorderFrame::RECORDER_STYLE);
-    m_recorder->Hide();
+    // Only the windows that record have a recorder (and its thread); the
+    // time-slot and statistics windows have none.
+    if (HasRecorderWindow())
+    {
+        m_recorder = new CRecorderFrame(parent, wxID_ANY, wxS("Recorder"), wxDefaultPosition, wxDefaultSize,
+                                        CRecorderFrame::RECORDER_STYLE);
+        m_recorder->Hide();
+    }
 }
 
 CUINumericalMeasurementFrame::~CUINumericalMeasurementFrame()
