@@ -131,6 +131,22 @@ public:
     // every channel still waits 30 + 10 + 10 ms after its sensor's stop,
     // but four channels no longer wait four times as long as one.
     void StopChannels(const std::vector<SChannelStop>& stops);
+    // While one lives (a task load that closes measuring windows and opens
+    // others), a stop waits for none of its sensors' last results: the
+    // channels end at once, and what the sensors still send is dropped at
+    // the next start, or when the last one ends, still 30 + 10 + 10 ms after
+    // the stop. The windows are built meanwhile. GUI thread.
+    class CDeferredDrains
+    {
+    public:
+        explicit CDeferredDrains(CLLChannelManager* manager);
+        ~CDeferredDrains();
+        CDeferredDrains(const CDeferredDrains&) = delete;
+        CDeferredDrains& operator=(const CDeferredDrains&) = delete;
+
+    private:
+        CLLChannelManager* m_manager;
+    };
     virtual void CopyCapabilitiesToSettings(const char* sensorType, const char* serialNumber,
                                             const char* channelName);
     virtual int SetGlobalSetting(int id, double value);
@@ -351,6 +367,15 @@ private:
     CDataChannelRecord* m_dataChannels = nullptr;
     // The node of the channel StartChannel is building (GUI thread).
     CChannelNode* m_startingNode = nullptr;
+    // Deferred drains (GUI thread): how many deferrals live, the driver
+    // handles of the sensors whose last results are still to be dropped,
+    // and when the last of them was stopped.
+    int m_drainDeferrals = 0;
+    std::vector<std::int32_t> m_pendingDrains;
+    std::chrono::steady_clock::time_point m_pendingDrainsStopped;
+    // Drops the last results of the sensors stopped under a deferral, each
+    // at its time after the stop (waiting what remains of it).
+    void FinishPendingDrains();
     // Result holds (GUI thread): the number of the last one begun, the
     // deadline of those to come, and the timer of the next deadline (made
     // with the first hold).

@@ -74,6 +74,9 @@ CBuffers* CLLChannelManager::StartChannel(const char* channelName, int mode,
     CChannelNode* node = GetConnectedChannelNode(channelName);
     if (!node)
         return nullptr;
+    // What sensors stopped under a deferral still send must not reach a new
+    // start.
+    FinishPendingDrains();
     const bool statistics = mode == MEAS_WINDOW_STATISTICS;
 
     node->RunState.MeasurementMode = mode;

@@ -54,7 +54,18 @@ void CLLChannelManager::StopChannels(const std::vector<SChannelStop>& stops)
             stopped.push_back({node, request.Key});
         }
     }
-    if (!stopped.empty())
+    if (!stopped.empty() && drain && m_drainDeferrals > 0)
+    {
+        // The channels end now; the sensors' last results wait in the
+        // driver until the next start or the deferral's end drops them.
+        for (const SStopped& channel : stopped)
+        {
+            m_pendingDrains.push_back(channel.Node->GetDriverHandle());
+            RemoveDataChannel(channel.Node->GetSensorId(), channel.Key);
+        }
+        m_pendingDrainsStopped = std::chrono::steady_clock::now();
+    }
+    else if (!stopped.empty())
     {
         const auto drainWait = [drain](int milliseconds)
         {
@@ -79,6 +90,44 @@ void CLLChannelManager::StopChannels(const std::vector<SChannelStop>& stops)
     }
     if (changed)
         NotifyChannelsChanged();
+}
+
+void CLLChannelManager::FinishPendingDrains()
+{
+    if (m_pendingDrains.empty())
+        return;
+    std::vector<std::int32_t> handles;
+    handles.swap(m_pendingDrains);
+    const auto waitUntil = [this](std::chrono::milliseconds afterStop)
+    {
+        const auto remaining = m_pendingDrainsStopped + afterStop - std::chrono::steady_clock::now();
+        if (remaining > std::chrono::steady_clock::duration::zero())
+            CountedSleep::For(std::chrono::ceil<std::chrono::milliseconds>(remaining));
+    };
+    CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
+    const auto emptyAll = [&]
+    {
+        if (driver)
+            for (const std::int32_t handle : handles)
+                driver->EmptyAllBuffers(handle);
+    };
+    waitUntil(std::chrono::milliseconds(30));
+    emptyAll();
+    waitUntil(std::chrono::milliseconds(40));
+    emptyAll();
+    waitUntil(std::chrono::milliseconds(50));
+}
+
+CLLChannelManager::CDeferredDrains::CDeferredDrains(CLLChannelManager* manager) : m_manager(manager)
+{
+    if (m_manager)
+        ++m_manager->m_drainDeferrals;
+}
+
+CLLChannelManager::CDeferredDrains::~CDeferredDrains()
+{
+    if (m_manager && --m_manager->m_drainDeferrals == 0)
+        m_manager->FinishPendingDrains();
 }
 
 bool CLLChannelManager::IsChannelHeldByOtherKey(const CChannelNode& node, intptr_t key)

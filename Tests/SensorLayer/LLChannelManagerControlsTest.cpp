@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using HvTest::AddDriverChannel;
@@ -251,6 +252,45 @@ TEST_F(ChannelManagerControlsTest, ChannelsStoppedTogetherDrainAtTheSameTime)
     EXPECT_EQ(m_comm.EmptiedAfter(), (std::vector<size_t>{4, 4, 4, 4}));
     EXPECT_FALSE(m_node->RunState.Running);
     EXPECT_FALSE(second->RunState.Running);
+}
+
+// Under a deferral (a task load) the stop of a running channel sends the
+// sensor's stop and ends the channel without waiting; the results the sensor
+// still sends are dropped when the deferral ends, twice, never earlier than
+// 30 and 40 ms after the stop, and the drain ends 50 ms after it. Time spent
+// meanwhile (the new windows being built) is taken off the wait.
+TEST_F(ChannelManagerControlsTest, ADeferredDrainEndsTheStopAtOnceAndDropsTheLastResultsLater)
+{
+    using std::chrono::milliseconds;
+    for (const milliseconds meanwhile : {milliseconds(0), milliseconds(60)})
+    {
+        SCOPED_TRACE(meanwhile.count());
+        Measure(m_node, 3);
+        m_comm.Clear();
+        const int emptied = m_comm.Emptied();
+        const auto stopped = std::chrono::steady_clock::now();
+        std::chrono::nanoseconds sleptInStop{0};
+        std::chrono::nanoseconds sleptAtEnd{0};
+        {
+            CLLChannelManager::CDeferredDrains deferred(&m_manager);
+            const std::chrono::nanoseconds before = CountedSleep::ThisThreadTotal();
+            m_manager.StopChannel("A", true, 1);
+            sleptInStop = CountedSleep::ThisThreadTotal() - before;
+            EXPECT_EQ(m_comm.Commands(), (Commands{"INIT:CONT OFF", "ABOR"}));
+            EXPECT_FALSE(m_node->RunState.Running);
+            EXPECT_EQ(m_comm.Emptied(), emptied);
+            std::this_thread::sleep_for(meanwhile);
+            sleptAtEnd = CountedSleep::ThisThreadTotal();
+        }
+        sleptAtEnd = CountedSleep::ThisThreadTotal() - sleptAtEnd;
+        EXPECT_EQ(sleptInStop.count(), 0);
+        EXPECT_EQ(m_comm.Emptied() - emptied, 2);
+        EXPECT_GE(std::chrono::steady_clock::now() - stopped, milliseconds(50));
+        if (meanwhile > milliseconds(50))
+            EXPECT_EQ(sleptAtEnd.count(), 0);
+        else
+            EXPECT_GT(sleptAtEnd.count(), 0);
+    }
 }
 
 TEST_F(ChannelManagerControlsTest, UpdateTimesFollowTheCpuLoadWithinTheirRange)

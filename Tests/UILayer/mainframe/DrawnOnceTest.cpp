@@ -9,11 +9,13 @@
 #include "../TaskFileWindowsFixture.h"
 #include "../WindowDraws.h"
 
+#include "CountedSleep.h"
 #include "DrawingHold.h"
 #include "RecordingFileChoosers.h"
 
 #include <wx/aui/tabmdi.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -121,6 +123,31 @@ TEST_F(DrawnOnceTest, AnOpenedTaskIsDrawnOnceItStandsWhole)
     }
     EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
     EXPECT_FALSE(CDrawingHold::IsHeld(m_frame));
+}
+
+// The windows of an opened task are built while the sensors of the task
+// before send their last results, not after them: the GUI thread does not
+// sit out the stop's whole drain, and the task's active window measures.
+TEST_F(DrawnOnceTest, AnOpenedTasksWindowsAreBuiltWhileTheSensorsBeforeDrain)
+{
+    OpenFourMeasuringWindows();
+    const wxString path = m_files.SaveAs(*m_frame, "measuring.tsk");
+    CRecordingFileChoosers chooser;
+    chooser.QueueAnswer(path);
+    m_frame->SetTaskModified(false);
+
+    const std::chrono::nanoseconds before = CountedSleep::ThisThreadTotal();
+    wxCommandEvent open(wxEVT_MENU, ID_MENU_OPEN_TASK);
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    const double sleptMs =
+        std::chrono::duration_cast<std::chrono::microseconds>(CountedSleep::ThisThreadTotal() - before).count() /
+        1000.0;
+
+    EXPECT_LT(sleptMs, 50.0) << "ms the GUI thread slept while the task opened";
+    ASSERT_EQ(4u, m_frame->GetMeasWindowCount());
+    EXPECT_TRUE(m_frame->IsMeasuring());
+    IMeasWindow* active = m_frame->GetActiveMeasWindowEntry();
+    EXPECT_TRUE(active && WaitUntil([active] { return !IsPending(active); }));
 }
 
 TEST_F(DrawnOnceTest, SwitchingWindowsNeverDrawsAFrozenClientArea)

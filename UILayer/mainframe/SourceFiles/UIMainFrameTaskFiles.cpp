@@ -5,6 +5,7 @@
 #include "DrawingHold.h"
 #include "FileChooser.h"
 #include "HVLog.h"
+#include "LLChannelManager.h"
 #include "MainFrameIds.h"
 #include "MainFrameTaskFileHost.h"
 #include "MessageBoxes.h"
@@ -147,6 +148,9 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
             // The windows of the task before stay on screen until the
             // task's own stand complete; then they are drawn once.
             CDrawingHold oneDrawing(this);
+            // The windows of the task are built while the sensors of the
+            // one before send their last results.
+            CLLChannelManager::CDeferredDrains drainsMeanwhile(GetChannelManager());
             loaded =
                 taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
         }
