@@ -10,6 +10,32 @@
 #include "LLSensorConfigure.h"
 
 #include <cstring>
+#include <functional>
+
+namespace
+{
+// What the stopped sensors queued before they took the stop is dropped:
+// their queues are emptied 30 and 40 ms after the stop, and the drain is
+// over 50 ms after it. waitUntil(ms after the stop) waits as its caller
+// does; beforeTheEnd runs after the last emptying.
+void DropQueuedResults(CDLSensorComm* driver, const std::vector<std::int32_t>& handles,
+                       const std::function<void(int)>& waitUntil, const std::function<void()>& beforeTheEnd)
+{
+    const auto emptyAll = [&]
+    {
+        if (driver)
+            for (const std::int32_t handle : handles)
+                driver->EmptyAllBuffers(handle);
+    };
+    waitUntil(30);
+    emptyAll();
+    waitUntil(40);
+    emptyAll();
+    if (beforeTheEnd)
+        beforeTheEnd();
+    waitUntil(50);
+}
+} // namespace
 
 void CLLChannelManager::StopChannel(const char* channelName, bool stop, intptr_t key)
 {
@@ -67,26 +93,24 @@ void CLLChannelManager::StopChannels(const std::vector<SChannelStop>& stops)
     }
     else if (!stopped.empty())
     {
-        const auto drainWait = [drain](int milliseconds)
+        std::vector<std::int32_t> handles;
+        for (const SStopped& channel : stopped)
+            handles.push_back(channel.Node->GetDriverHandle());
+        // A channel that ran waits for its sensor's last results; one that
+        // did not has none on their way.
+        int waited = 0;
+        const auto waitUntil = [drain, &waited](int afterStop)
         {
             if (drain)
-                CountedSleep::For(std::chrono::milliseconds(milliseconds));
+                CountedSleep::For(std::chrono::milliseconds(afterStop - waited));
+            waited = afterStop;
         };
-        CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
-        const auto emptyAll = [&]
-        {
-            if (driver)
-                for (const SStopped& channel : stopped)
-                    driver->EmptyAllBuffers(channel.Node->GetDriverHandle());
-        };
-        // Results the sensors queued before they took the stop are dropped.
-        drainWait(30);
-        emptyAll();
-        drainWait(10);
-        emptyAll();
-        for (const SStopped& channel : stopped)
-            RemoveDataChannel(channel.Node->GetSensorId(), channel.Key);
-        drainWait(10);
+        DropQueuedResults(m_host ? m_host->GetSensorComm() : nullptr, handles, waitUntil,
+                          [&]
+                          {
+                              for (const SStopped& channel : stopped)
+                                  RemoveDataChannel(channel.Node->GetSensorId(), channel.Key);
+                          });
     }
     if (changed)
         NotifyChannelsChanged();
@@ -98,24 +122,15 @@ void CLLChannelManager::FinishPendingDrains()
         return;
     std::vector<std::int32_t> handles;
     handles.swap(m_pendingDrains);
-    const auto waitUntil = [this](std::chrono::milliseconds afterStop)
+    // The time since the stop counts: only what remains of each wait is
+    // waited.
+    const auto waitUntil = [stopped = m_pendingDrainsStopped](int afterStop)
     {
-        const auto remaining = m_pendingDrainsStopped + afterStop - std::chrono::steady_clock::now();
+        const auto remaining = stopped + std::chrono::milliseconds(afterStop) - std::chrono::steady_clock::now();
         if (remaining > std::chrono::steady_clock::duration::zero())
             CountedSleep::For(std::chrono::ceil<std::chrono::milliseconds>(remaining));
     };
-    CDLSensorComm* driver = m_host ? m_host->GetSensorComm() : nullptr;
-    const auto emptyAll = [&]
-    {
-        if (driver)
-            for (const std::int32_t handle : handles)
-                driver->EmptyAllBuffers(handle);
-    };
-    waitUntil(std::chrono::milliseconds(30));
-    emptyAll();
-    waitUntil(std::chrono::milliseconds(40));
-    emptyAll();
-    waitUntil(std::chrono::milliseconds(50));
+    DropQueuedResults(m_host ? m_host->GetSensorComm() : nullptr, handles, waitUntil, nullptr);
 }
 
 CLLChannelManager::CDeferredDrains::CDeferredDrains(CLLChannelManager* manager) : m_manager(manager)

@@ -44,6 +44,5 @@ int PowerFieldWidth(wxWindow* field)
             formatter.FormatValueMilli(unit, ClampToUnitRange(unit, sample, passed), text);
             widest = std::max(widest, field->GetTextExtent(text).x);
         }
-    widthByFont.emplace(font, widest + FIELD_PADDING);
-    return widest + FIELD_PADDING;
+    return widthByFont.emplace(font, widest + FIELD_PADDING).first->second;
 }
