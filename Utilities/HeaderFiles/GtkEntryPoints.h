@@ -20,6 +20,15 @@ struct SGtkRectangle
     int height = 0;
 };
 
+// GTK's widths of a frame's four sides (GtkBorder).
+struct SGtkBorder
+{
+    short left = 0;
+    short right = 0;
+    short top = 0;
+    short bottom = 0;
+};
+
 // GLib's doubly linked list (GList).
 struct SGList
 {
@@ -41,6 +50,15 @@ struct SGtkEntryPoints
     // The accelerators of the widget, one closure each (ListFree frees the
     // list).
     SGList* (*WidgetListAccelClosures)(void* widget) = nullptr;
+    void* (*WidgetGetStyleContext)(void* widget) = nullptr;
+    // GtkStyleContext (a state is a GtkStateFlags)
+    int (*StyleContextGetState)(void* context) = nullptr;
+    void (*StyleContextGetPadding)(void* context, int state, SGtkBorder* padding) = nullptr;
+    void (*StyleContextGetBorder)(void* context, int state, SGtkBorder* border) = nullptr;
+    // GtkBin, GtkEntry
+    void* (*BinGetChild)(void* bin) = nullptr;
+    unsigned long (*EntryGetType)() = nullptr;
+    void (*EntryGetLayoutOffsets)(void* entry, int* x, int* y) = nullptr;
     // GtkWindow, GtkDialog, GtkMenu, GtkNotebook, GtkFileChooser
     void* (*WindowGetFocus)(void* window) = nullptr;
     void (*WindowSetKeepAbove)(void* window, int keepAbove) = nullptr;

@@ -21,6 +21,13 @@ SGtkEntryPoints LookUpEntryPoints()
     LookUp(gtk.WidgetGetAllocation, "gtk_widget_get_allocation");
     LookUp(gtk.WidgetSetAllocation, "gtk_widget_set_allocation");
     LookUp(gtk.WidgetListAccelClosures, "gtk_widget_list_accel_closures");
+    LookUp(gtk.WidgetGetStyleContext, "gtk_widget_get_style_context");
+    LookUp(gtk.StyleContextGetState, "gtk_style_context_get_state");
+    LookUp(gtk.StyleContextGetPadding, "gtk_style_context_get_padding");
+    LookUp(gtk.StyleContextGetBorder, "gtk_style_context_get_border");
+    LookUp(gtk.BinGetChild, "gtk_bin_get_child");
+    LookUp(gtk.EntryGetType, "gtk_entry_get_type");
+    LookUp(gtk.EntryGetLayoutOffsets, "gtk_entry_get_layout_offsets");
     LookUp(gtk.WindowGetFocus, "gtk_window_get_focus");
     LookUp(gtk.WindowSetKeepAbove, "gtk_window_set_keep_above");
     LookUp(gtk.DialogGetType, "gtk_dialog_get_type");

@@ -1,5 +1,6 @@
 #include "FixedLayoutFit.h"
 
+#include "SteadyBestSize.h"
 #include "TitleBarFit.h"
 
 #include <wx/bookctrl.h>
@@ -95,7 +96,7 @@ wxSize NeededSize(wxWindow* window, const wxRect& old, bool box)
 {
     if (box)
         return old.GetSize();
-    const wxSize best = window->GetBestSize();
+    const wxSize best = SteadyBestSize(window);
     // A value field keeps its designed width (its text scrolls) but gets
     // the height its font and frame need.
     if (dynamic_cast<wxTextCtrl*>(window))
@@ -356,7 +357,7 @@ void WidenFieldFor(wxTextCtrl* field, const wxString& sample)
 {
     if (!field)
         return;
-    const int width = std::max(field->GetSize().x, field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x);
+    const int width = std::max(field->GetSize().x, SteadySizeFromTextSize(field, field->GetTextExtent(sample).x).x);
     field->SetSize(width, -1);
     field->SetMinSize(wxSize(width, -1));
 }

@@ -11,6 +11,7 @@
 #include "Recorder.h"
 #include "RecorderButtonImages.h"
 #include "RecordingTrack.h"
+#include "SteadyBestSize.h"
 #include "UserDataFolder.h"
 
 #include <PlotCtrl/PlotCtrl.h>
@@ -232,7 +233,7 @@ void CRecorderFrame::UpdateFileNameText()
     m_fileText->SetLabel(named ? wxS("-->  ") + m_prefix + wxS("[1-4].csv") : wxString());
     // A long file name widens the text beyond its usual 300 pixels rather
     // than being cut.
-    m_fileText->SetMinSize(wxSize(std::max(300, m_fileText->GetBestSize().x), -1));
+    m_fileText->SetMinSize(wxSize(std::max(300, SteadyBestSize(m_fileText).x), -1));
     Layout();
 }
 

@@ -333,11 +333,6 @@ private:
     void BuildWindowLayout();
     void BuildDiagramPanel();
     void CreateControlCanvas();
-    // The strip's controls take the sizes the toolkit gives them once they
-    // are on screen (before that it answers with their current sizes); the
-    // strip and its pane follow.
-    void FitControlStrip();
-    void OnControlStripIdle(wxIdleEvent& event);
     void SetDistFuncText(int dist);
     int SlotCount() const { return StatisticChannelCount; }
     // Narrow channel name of an active slot; false when it has none.

@@ -2,6 +2,7 @@
 
 #include "FixedLayoutFit.h"
 #include "StatisticsDialogLayout.h"
+#include "SteadyBestSize.h"
 #include "TitleBarFit.h"
 
 #include "ColourScheme.h"
@@ -167,7 +168,7 @@ void CUIStatisticalDiagramDlg::CreateControls()
     // the value fields room for their values; the panels and the dialog
     // grow to hold them, and the dialog opens over its window.
     const auto widen = [](wxTextCtrl* field, const wxString& sample) {
-        const int width = field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x;
+        const int width = SteadySizeFromTextSize(field, field->GetTextExtent(sample).x).x;
         field->SetSize(std::max(field->GetSize().x, width), -1);
     };
     for (wxTextCtrl* field : {m_powerPerDiv, m_cdfMinimum, m_cdfPerDiv, m_pdfMinimum, m_pdfPerDiv})

@@ -322,35 +322,12 @@ void CUIStatisticalFrame::CreateControlCanvas()
     KeepScrollBarsInSight(m_controlCanvas);
     SetStripKeyboardOrder(m_controlCanvas);
     // The controls get the sizes the toolkit needs in the arrangement above,
-    // and again once they are on screen.
+    // the same sizes they keep once on screen.
     FitFixedControlStrip(m_controlCanvas, CONTROL_STRIP_WIDTH);
-    m_controlCanvas->Bind(wxEVT_IDLE, &CUIStatisticalFrame::OnControlStripIdle, this);
     m_pZoomOutBtn->SetToolTip(wxS("Zoom Out"));
     m_pAutoBtn->SetToolTip(wxS("X & Y Auto Scale"));
     for (wxSpinButton* spinButton : {m_pProbSpinButton, m_pPowerSpinButton, m_pGateSpinButton})
         spinButton->SetDoubleBuffered(true);
-}
-
-void CUIStatisticalFrame::OnControlStripIdle(wxIdleEvent& event)
-{
-    event.Skip();
-    if (!m_controlCanvas->IsShownOnScreen())
-        return;
-    m_controlCanvas->Unbind(wxEVT_IDLE, &CUIStatisticalFrame::OnControlStripIdle, this);
-    FitControlStrip();
-}
-
-void CUIStatisticalFrame::FitControlStrip()
-{
-    for (wxWindow* control : m_controlCanvas->GetChildren())
-        control->InvalidateBestSize();
-    const int width = FitFixedControlStrip(m_controlCanvas, CONTROL_STRIP_WIDTH);
-    SetMinSize(wxSize(m_splitter->GetSashSize() + 2 * (width + 1), 100));
-    if (width == m_splitter->GetPanelWidth())
-        return;
-    m_splitter->SetPanelWidth(width);
-    if (m_splitter->IsPanelShown())
-        m_splitter->SetPanelShown(true);
 }
 
 void CUIStatisticalFrame::OnDisplaySize(wxSizeEvent& event)

@@ -6,6 +6,7 @@
 #include "HelpTopic.h"
 #include "MeasWindowEvents.h"
 #include "ScrollBarsInSight.h"
+#include "SteadyBestSize.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotList.h"
 #include "TimeSlotPowerField.h"
@@ -277,7 +278,7 @@ void CUITimeSlotFrame::DoLayout(int w, int h)
     // values, the Auto button and the channel label are whole.
     m_channelLabel->SetFont(CColourScheme::ActiveFont(7));
     m_channelLabel->SetSize(m_channelLabel->GetBestSize());
-    const int fieldHeight = std::max({MIN_FIELD_HEIGHT, m_yMax->GetBestSize().y, m_yMin->GetBestSize().y});
+    const int fieldHeight = std::max({MIN_FIELD_HEIGHT, SteadyBestSize(m_yMax).y, SteadyBestSize(m_yMin).y});
     const wxSize autoBest = m_autoButton->GetBestSize();
     const wxSize autoSize(std::max(MIN_BUTTON_WIDTH, autoBest.x), std::max(MIN_BUTTON_HEIGHT, autoBest.y));
     const int column = std::max({MIN_AXIS_COLUMN_WIDTH, PowerFieldWidth(m_yMax), autoSize.x,

@@ -634,9 +634,6 @@ private:
     // The control panel gets the width its controls need, but never more
     // than the diagram beside it: a narrower panel scrolls.
     void FitControlPanelWidth();
-    // Once the controls are realised the toolkit knows their true sizes:
-    // the panel is fitted to them again.
-    void OnControlPanelShown();
     void SetCaptionPrefixes();
     void BindEntryFocusLoss();
     void UnbindEntryFocusLoss();
@@ -788,7 +785,6 @@ private:
     wxScrolledWindow* m_pControlPanel = nullptr;
     // The width the control panel's controls need.
     int m_controlPanelWidth = 0;
-    bool m_controlPanelRefitted = false;
     wxButton* m_pTraceConfigBtn = nullptr;
     wxButton* m_pMathBtn = nullptr;
     wxButton* m_pTraceDiagramBtn = nullptr;

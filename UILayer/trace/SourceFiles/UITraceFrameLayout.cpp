@@ -5,6 +5,7 @@
 
 #include "FixedLayoutFit.h"
 #include "ScrollBarsInSight.h"
+#include "SteadyBestSize.h"
 #include "StripKeyboardOrder.h"
 
 #include "ChannelDescriptionBar.h"
@@ -71,7 +72,7 @@ int ReferencePowerFieldWidth(wxTextCtrl* field, CUIPowerValidation& validation)
     texts.Add(text);
     int width = field->GetSize().x;
     for (const wxString& sample : texts)
-        width = std::max(width, field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x);
+        width = std::max(width, SteadySizeFromTextSize(field, field->GetTextExtent(sample).x).x);
     return width;
 }
 } // namespace
@@ -321,14 +322,11 @@ void CUITraceFrame::CreateControlPanel(wxWindow* parent)
                              wxSize(98, 21));
 
     SetStripKeyboardOrder(m_pControlPanel);
-    // The controls get the sizes the toolkit needs in the arrangement above.
+    // The controls get the sizes the toolkit needs in the arrangement above,
+    // the same sizes they keep once on screen.
     m_controlPanelWidth = FitFixedControlStrip(m_pControlPanel, CONTROL_PANEL_WIDTH);
     // The splitter may make the panel narrower than its controls.
     m_pControlPanel->SetMinSize(wxDefaultSize);
-    m_pControlPanel->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-        event.Skip();
-        OnControlPanelShown();
-    });
 }
 
 void CUITraceFrame::FitControlPanelWidth()
@@ -345,18 +343,6 @@ void CUITraceFrame::FitControlPanelWidth()
     const int position = extent - sash - width;
     if (m_pVerticalSplitter->GetSashPosition() != position)
         m_pVerticalSplitter->SetSashPosition(position);
-}
-
-void CUITraceFrame::OnControlPanelShown()
-{
-    if (m_controlPanelRefitted || !m_pControlPanel || !m_pControlPanel->IsShownOnScreen())
-        return;
-    m_controlPanelRefitted = true;
-    // Measured again now that the field is on screen.
-    WidenFieldFor(m_pFocusTimeTextCtrl, LongestReferenceTime);
-    m_controlPanelWidth = FitFixedControlStrip(m_pControlPanel, CONTROL_PANEL_WIDTH);
-    m_pControlPanel->SetMinSize(wxDefaultSize);
-    FitControlPanelWidth();
 }
 
 void CUITraceFrame::OnDisplaySize(wxSizeEvent& event)

@@ -1,0 +1,134 @@
+// The measurement windows keep the layout they were built with once they are
+// on screen: their value fields ask the same size before the toolkit first
+// lays them out as after, so nothing is fitted again (and drawn again)
+// after the window's first paint.
+#include "LayoutTestFixture.h"
+
+#include "GtkEntryPoints.h"
+#include "SteadyBestSize.h"
+#include "UIStatisticalFrame.h"
+#include "UITimeSlotFrame.h"
+#include "UITraceFrame.h"
+
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+#include <map>
+#include <sstream>
+
+using namespace HvTest;
+
+namespace
+{
+// Where each value field and box of the part sits.
+std::map<wxWindow*, wxRect> FieldPlaces(wxWindow* part)
+{
+    std::map<wxWindow*, wxRect> places;
+    for (wxWindow* child : part->GetChildren())
+        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child))
+            places[child] = child->GetRect();
+    return places;
+}
+
+std::string PlaceText(const wxRect& rect)
+{
+    std::ostringstream text;
+    text << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    return text.str();
+}
+
+std::string SizeText(const wxSize& size)
+{
+    return PlaceText(wxRect(wxPoint(0, 0), size));
+}
+
+class FirstLayoutOnScreenTest : public LayoutTest
+{
+};
+
+TEST_F(FirstLayoutOnScreenTest, WindowsKeepTheirFieldsWhereTheyWereBuilt)
+{
+    // Each window kind, and one of the controls beside the fields compared.
+    const struct
+    {
+        const char* name;
+        int kind;
+        int controlId;
+    } windows[] = {{"trace", MEAS_WINDOW_TRACE, CUITraceFrame::ID_TRACE_BUTTON},
+                   {"statistics", MEAS_WINDOW_STATISTICS, HvZOR::ID_STAT_MEAS_BUTTON},
+                   {"time slots", MEAS_WINDOW_TIMESLOT, CUITimeSlotFrame::ID_Y_MAX}};
+    for (const auto& windowCase : windows)
+    {
+        SCOPED_TRACE(windowCase.name);
+        CMeasWindowData* record = m_frame->NewMeasurementFrame(windowCase.kind);
+        ASSERT_NE(record, nullptr);
+        wxWindow* window = record->GetWindow() ? record->GetWindow()->GetFrame() : nullptr;
+        ASSERT_NE(window, nullptr);
+        wxWindow* control = window->FindWindow(windowCase.controlId);
+        ASSERT_NE(control, nullptr);
+        wxWindow* part = control->GetParent();
+        const std::map<wxWindow*, wxRect> built = FieldPlaces(part);
+        ASSERT_FALSE(built.empty());
+
+        ASSERT_TRUE(WaitUntil([window] { return window->IsShownOnScreen(); }, std::chrono::seconds(30)));
+        // Idle time and the toolkit's layout rounds pass.
+        for (int round = 0; round < 3; ++round)
+        {
+            SettleDisplay();
+            DispatchPendingEvents();
+        }
+        for (const auto& [field, place] : FieldPlaces(part))
+            EXPECT_EQ(PlaceText(place), PlaceText(built.at(field)))
+                << field->GetName() << " moved or grew once on screen";
+    }
+}
+
+// A field's steady size measured afresh, before the toolkit first lays it
+// out, once laid out, and once laid out taller: the toolkit's own answer
+// moves with the field's height (text fields) and its first layout (both).
+TEST_F(FirstLayoutOnScreenTest, AFieldMeasuresTheSameBeforeAndAfterItsLayout)
+{
+    const SGtkEntryPoints& gtk = GtkEntryPoints();
+    ASSERT_NE(gtk.WidgetGetMapped, nullptr);
+    auto* frame = new wxFrame(m_frame, wxID_ANY, wxS("fields"), wxDefaultPosition, wxSize(400, 300));
+    frame->Show();
+    auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+    panel->Hide();
+    const wxString choices[] = {wxS("Auto"), wxS("Normal"), wxS("Single")};
+    std::vector<wxWindow*> fields = {
+        new wxTextCtrl(panel, wxID_ANY, wxS("-12.345 dBm"), wxPoint(10, 10), wxSize(97, 21)),
+        new wxComboBox(panel, wxID_ANY, wxS("Auto"), wxPoint(10, 60), wxSize(98, 21), 3, choices,
+                       wxCB_READONLY),
+        new wxComboBox(panel, wxID_ANY, wxS("Normal"), wxPoint(10, 110), wxSize(98, 21), 3, choices)};
+
+    std::vector<wxSize> before;
+    for (wxWindow* field : fields)
+        before.push_back(MeasureSteadyBestSize(field));
+    panel->Show();
+    const auto laidOut = [&]
+    {
+        for (wxWindow* field : fields)
+            if (!gtk.WidgetGetMapped(field->GetHandle()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil(laidOut, std::chrono::seconds(30)));
+    SettleDisplay();
+    DispatchPendingEvents();
+    for (size_t k = 0; k < fields.size(); ++k)
+    {
+        EXPECT_EQ(SizeText(MeasureSteadyBestSize(fields[k])), SizeText(before[k]))
+            << "field " << k << " once laid out";
+        fields[k]->SetSize(fields[k]->GetSize().x, before[k].y + 20);
+    }
+    SettleDisplay();
+    DispatchPendingEvents();
+    for (size_t k = 0; k < fields.size(); ++k)
+        EXPECT_EQ(SizeText(MeasureSteadyBestSize(fields[k])), SizeText(before[k]))
+            << "field " << k << " laid out taller";
+    frame->Destroy();
+    DispatchPendingEvents();
+}
+} // namespace
