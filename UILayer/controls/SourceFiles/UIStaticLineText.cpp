@@ -65,6 +65,6 @@ void CUIStaticLineText::OnPaint(wxPaintEvent&)
 
 void CUIStaticLineText::OnEraseBackground(wxEraseEvent&)
 {
-    // The paint covers everything; erasing would only flicker.
-    Update();
+    // The paint covers everything; erasing would only flicker. (Nothing to
+    // wait for either: the paint follows at once.)
 }
