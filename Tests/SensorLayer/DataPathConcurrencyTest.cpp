@@ -168,58 +168,67 @@ protected:
 using DriverChannelTest = DataPathConcurrencyTest;
 } // namespace
 
-TEST_F(DriverChannelTest, ATraceReachesTheProcessedBufferInTheWindowsUnitAndTheVisualisationInWatts)
+namespace
 {
-    struct
-    {
-        bool aux;
-        int unitMode;
-        uint32_t blockLength;
-    } cases[] = {{false, 2, 256}, {true, 3, 3 * 256}, {false, 0, 256}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.unitMode);
-        const HvTest::ThreadIds threadsBefore = HvTest::ProcessThreadIds();
-        m_unitMode = c.unitMode;
-        m_newData = 0;
-        m_node->VisualizationBuffer->Clear();
-        while (m_consumer.TryWait() == wxSEMA_NO_ERROR)
-        {
-        }
-        BuildChannel(false);
-        CUSBDataManager* acquisition = StartAcquisition(256);
-        StartTrace(256, c.aux);
-        acquisition->SetAcquiring(true);
+// Each case on a sensor of its own: a trace still on its way from the case
+// before would otherwise arrive in the next one with the old block length.
+struct STraceUnitCase
+{
+    const char* name;
+    bool aux;
+    int unitMode;
+    uint32_t blockLength;
+};
 
-        ASSERT_EQ(m_consumer.WaitTimeout(kDataPathPatienceMs), wxSEMA_NO_ERROR);
-        EXPECT_EQ(m_newData.load(), 1);
-        const int processedCategory = CS_CATEGORY_PROCESSED_BUFFER;
-        std::vector<double> watts, shown;
-        {
-            CCSLock guard(processedCategory, m_record.ProcessedBufferLock, "test", __LINE__);
-            ASSERT_GE(m_node->VisualizationBuffer->GetCount(), c.blockLength);
-            ASSERT_GE(m_record.ProcessedBuffer->GetCount(), c.blockLength);
-            watts.resize(c.blockLength);
-            shown.resize(c.blockLength);
-            m_node->VisualizationBuffer->Read(watts.data(), c.blockLength);
-            m_record.ProcessedBuffer->Read(shown.data(), c.blockLength);
-        }
-        for (uint32_t i = 0; i < c.blockLength; ++i)
-        {
-            const double want = c.unitMode == 2   ? ConvertWattToDbm(watts[i])
-                                : c.unitMode == 3 ? ConvertWattToDbuv(watts[i])
-                                                  : watts[i];
-            ASSERT_NEAR(shown[i], want, 1e-9) << i;
-            if (c.unitMode != 0)
-            {
-                ASSERT_GE(watts[i], 1e-32) << i; // sanitised for the logarithm
-            }
-        }
-        Send("INIT:CONT OFF");
-        StopChannelAndExpectItsThreadsGone(threadsBefore);
-        m_comm.EmptyAllBuffers(m_handle);
+class DriverChannelTraceTest : public DataPathConcurrencyTest,
+                               public ::testing::WithParamInterface<STraceUnitCase>
+{
+};
+} // namespace
+
+TEST_P(DriverChannelTraceTest, ATraceReachesTheProcessedBufferInTheWindowsUnitAndTheVisualisationInWatts)
+{
+    const STraceUnitCase& c = GetParam();
+    const HvTest::ThreadIds threadsBefore = HvTest::ProcessThreadIds();
+    m_unitMode = c.unitMode;
+    BuildChannel(false);
+    CUSBDataManager* acquisition = StartAcquisition(256);
+    StartTrace(256, c.aux);
+    acquisition->SetAcquiring(true);
+
+    ASSERT_EQ(m_consumer.WaitTimeout(kDataPathPatienceMs), wxSEMA_NO_ERROR);
+    EXPECT_EQ(m_newData.load(), 1);
+    const int processedCategory = CS_CATEGORY_PROCESSED_BUFFER;
+    std::vector<double> watts, shown;
+    {
+        CCSLock guard(processedCategory, m_record.ProcessedBufferLock, "test", __LINE__);
+        ASSERT_GE(m_node->VisualizationBuffer->GetCount(), c.blockLength);
+        ASSERT_GE(m_record.ProcessedBuffer->GetCount(), c.blockLength);
+        watts.resize(c.blockLength);
+        shown.resize(c.blockLength);
+        m_node->VisualizationBuffer->Read(watts.data(), c.blockLength);
+        m_record.ProcessedBuffer->Read(shown.data(), c.blockLength);
     }
+    for (uint32_t i = 0; i < c.blockLength; ++i)
+    {
+        const double want = c.unitMode == 2   ? ConvertWattToDbm(watts[i])
+                            : c.unitMode == 3 ? ConvertWattToDbuv(watts[i])
+                                              : watts[i];
+        ASSERT_NEAR(shown[i], want, 1e-9) << i;
+        if (c.unitMode != 0)
+        {
+            ASSERT_GE(watts[i], 1e-32) << i; // sanitised for the logarithm
+        }
+    }
+    Send("INIT:CONT OFF");
+    StopChannelAndExpectItsThreadsGone(threadsBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, DriverChannelTraceTest,
+                         ::testing::Values(STraceUnitCase{"DbmMainTrace", false, 2, 256},
+                                           STraceUnitCase{"DbuvWithAuxTraces", true, 3, 3 * 256},
+                                           STraceUnitCase{"WattsMainTrace", false, 0, 256}),
+                         [](const ::testing::TestParamInfo<STraceUnitCase>& info) { return info.param.name; });
 
 TEST_F(DriverChannelTest, ResultsBeforeTheWakeAreDroppedWhileParameterAnswersAreStored)
 {
