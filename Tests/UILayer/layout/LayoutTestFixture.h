@@ -83,13 +83,6 @@ protected:
         SettleDisplay();
         DispatchPendingEvents();
         const std::vector<std::string> moves = m_firstPaints->TakeMovesAfterFirstPaint();
-        // On the screen scaled to 200 %, a dialog nearly as tall as the
-        // screen (Gates, Pulse Measurement) is still moved once after its
-        // first paint when the machine is busy; that run checks that every
-        // dialog lies whole on the screen, and the placement is checked on
-        // the unscaled screens.
-        if (wxGetEnv(wxS("GDK_SCALE"), nullptr))
-            return;
         for (const std::string& move : moves)
             ADD_FAILURE() << "drawn, then moved: " << move;
     }

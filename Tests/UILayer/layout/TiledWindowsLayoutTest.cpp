@@ -7,7 +7,6 @@
 // strip controls are whole or the strip scrolls, and the trace window's
 // reference power field holds its longest values.
 #include "LayoutTestFixture.h"
-#include "TraceScaleFields.h"
 
 #include "ChannelDescriptionBar.h"
 #include "GtkEntryPoints.h"
@@ -216,8 +215,7 @@ protected:
     static void ExpectWhole(wxWindow* window, const std::string& what)
     {
         for (const std::string& problem : FindLayoutProblems(window))
-            if (!IsTraceScaleFieldHeight(problem))
-                ADD_FAILURE() << what << ": " << problem;
+            ADD_FAILURE() << what << ": " << problem;
     }
 };
 

@@ -5,7 +5,6 @@
 // toolkit nor the drawing library may complain while the windows are built
 // and shown.
 #include "LayoutTestFixture.h"
-#include "TraceScaleFields.h"
 
 #include "MainFrameIds.h"
 #include "SynchronizedSheet.h"
@@ -107,8 +106,7 @@ protected:
     static void ExpectWhole(CUITraceFrame* window)
     {
         for (const std::string& problem : FindLayoutProblems(window))
-            if (!IsTraceScaleFieldHeight(problem))
-                ADD_FAILURE() << window->GetTitle() << ": " << problem;
+            ADD_FAILURE() << window->GetTitle() << ": " << problem;
         for (wxSynchronizedSheet* sheet : Sheets(window))
         {
             const wxString corner = sheet->GetCornerLabelValue();
