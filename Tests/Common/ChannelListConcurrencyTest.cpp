@@ -78,20 +78,25 @@ TEST(ChannelListConcurrencyTest, NodesTakenOutAndBroughtBackWhileAnotherThreadWa
     }
     std::atomic<bool> done{false};
     std::atomic<int> walks{0};
+    std::atomic<int> bringBacks{0};
 
     std::thread walker(
         [&]
         {
             while (!done)
             {
+                const int bringBacksBefore = bringBacks.load();
                 int seen = 0;
                 for (CChannelNode* node = list.GetFirstNode(); node; node = node->GetNext())
                 {
-                    // Every node reached is whole; a walk ends.
+                    // Every node reached is whole.
                     ASSERT_STREQ(node->SensorType, "KYL-18P");
                     ASSERT_NE(node->VisualizationBuffer, nullptr);
                     node->IsConnected();
-                    ASSERT_LE(++seen, NodeCount);
+                    // A walk ends: it meets each node once, and again only
+                    // when that node was brought back to the end of the
+                    // list while the walk went on.
+                    ASSERT_LE(++seen, NodeCount + bringBacks.load() - bringBacksBefore);
                 }
                 ++walks;
             }
@@ -101,7 +106,12 @@ TEST(ChannelListConcurrencyTest, NodesTakenOutAndBroughtBackWhileAnotherThreadWa
     {
         list.TakeOutAbsentNodes({});
         for (int i = 1; i < NodeCount; i += 2)
+        {
+            // Counted before the node is linked in again, so that a walk
+            // that meets it already knows.
+            ++bringBacks;
             ASSERT_NE(list.FindOrAddNode(sensors[i]), nullptr);
+        }
     }
     while (walks < 10)
         std::this_thread::yield();
