@@ -136,7 +136,7 @@ TEST_F(TraceDisplayTest, TheFirstBlockOfAStartedTraceIsDrawnAtOnceAndTheNextOnes
 
     // Blocks of a trace whose channel did not just start wait for the tick.
     Feed(0, {1.0});
-    DispatchPendingEvents();
+    HvTest::DispatchPendingEvents();
     EXPECT_EQ(m_window->tableRepaints, 0);
     Tick();
     EXPECT_EQ(m_window->tableRepaints, 1);
@@ -144,21 +144,21 @@ TEST_F(TraceDisplayTest, TheFirstBlockOfAStartedTraceIsDrawnAtOnceAndTheNextOnes
     m_display->AwaitFirstBlock(0);
     m_display->AwaitFirstBlock(1);
     Feed(0, {2.0});
-    DispatchPendingEvents();
+    HvTest::DispatchPendingEvents();
     EXPECT_EQ(m_window->tableRepaints, 2);
     // The running display's pace goes on from that frame.
     EXPECT_TRUE(timer.IsRunning());
     timer.Stop();
     Feed(0, {3.0});
-    DispatchPendingEvents();
+    HvTest::DispatchPendingEvents();
     EXPECT_EQ(m_window->tableRepaints, 2);
     // Trace 1's first block is drawn at once too.
     Feed(1, {4.0});
-    DispatchPendingEvents();
+    HvTest::DispatchPendingEvents();
     EXPECT_EQ(m_window->tableRepaints, 3);
     timer.Stop();
     Feed(1, {5.0});
-    DispatchPendingEvents();
+    HvTest::DispatchPendingEvents();
     EXPECT_EQ(m_window->tableRepaints, 3);
     Tick();
     EXPECT_EQ(m_window->tableRepaints, 4);
