@@ -7,8 +7,13 @@
 // its file stamp, which the change watcher keeps up to date, changes later;
 // it has a lock of its own.
 //
+// A Touchstone file (S-parameters only) may be of version 1 or 2.0; a
+// version 2.0 file's two-port rows are kept in the order of version 1 (S11,
+// S21, S12, S22), whatever order the file names.
+//
 // A two-port file's rows go up in frequency; a row whose frequency falls
-// below the one before it starts the file's noise block (rows of five
+// below the one before it, or a row of five numbers at the frequency of a
+// network row before it, starts the file's noise block (rows of five
 // numbers: frequency, minimum noise figure, optimum source reflection as
 // magnitude and angle, effective noise resistance), which is checked but
 // not kept. Other files may list their rows in any order.
@@ -22,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // One row: the frequency (Hz) and up to four magnitude/angle pairs. The n-th
@@ -75,6 +81,11 @@ enum ESxPLoadError
     SXP_ERROR_UNREADABLE = -9,
     // A one-port file named as an offset file: it holds no transmission.
     SXP_ERROR_ONE_PORT_OFFSET = -10,
+    // A form the reader does not read, or that the format does not allow
+    // (an option line it cannot read, Y-, Z-, H- or G-parameters, a
+    // keyword of Touchstone 2.0 it does not read); CSxPFile::GetRefusedLine
+    // and GetRefusalReason say where and why.
+    SXP_ERROR_UNREAD_FORM = -11,
     SXP_ERROR_SYNTAX_BASE = 1000
 };
 
@@ -100,6 +111,10 @@ public:
     // The system's error number behind the last SXP_ERROR_UNREADABLE; 0
     // otherwise.
     int GetReadError() const { return m_readError; }
+    // The line and the reason behind the last SXP_ERROR_UNREAD_FORM; 0 and
+    // empty otherwise.
+    int GetRefusedLine() const { return m_refusedLine; }
+    const std::string& GetRefusalReason() const { return m_refusalReason; }
     // The same for content already in memory; the name only gives the
     // extension. The file stamp is left alone.
     int Load(const char* content, size_t size);
@@ -129,6 +144,7 @@ public:
     int GetValuesPerRow() const { return m_valuesPerRow; }
     int GetParameterKind() const { return m_parameterKind; }
     int GetDataFormat() const { return m_dataFormat; }
+    // Option lines that could be read (an offset table counts one).
     int GetOptionLineCount() const { return m_optionLineCount; }
     double GetFrequencyMultiplier() const { return m_frequencyMultiplier; }
     double GetReferenceImpedance() const { return m_referenceImpedance; }
@@ -160,6 +176,8 @@ private:
     int m_parameterKind = SXP_PARAMETER_NONE;
     int m_dataFormat = SXP_FORMAT_NONE;
     int m_optionLineCount = 0;
+    int m_refusedLine = 0;
+    std::string m_refusalReason;
     double m_frequencyMultiplier = 1.0;
     double m_referenceImpedance = 50.0;
     wxString m_fileName;
@@ -173,6 +191,8 @@ private:
 // The user's text for a failed load of the named file; systemError is the
 // error number behind SXP_ERROR_UNREADABLE.
 wxString SxPLoadErrorText(int code, const wxString& fileName, int systemError = 0);
+// The same for a load of the file, with what the file says of the failure.
+wxString SxPLoadErrorText(const CSxPFile& file, int code);
 
 // Magnitude and angle (degrees) to real and imaginary part; null outputs
 // are not computed.

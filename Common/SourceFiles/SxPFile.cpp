@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "OutsideFile.h"
+#include "TouchstoneOptionLine.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -119,68 +120,6 @@ bool Equals(SText token, const char* word)
     return token.length == std::strlen(word) && std::memcmp(token.begin, word, token.length) == 0;
 }
 
-// The option-line values; an invalid line changes nothing.
-struct SOptionLine
-{
-    double multiplier = 1.0;
-    int kind = SXP_PARAMETER_NONE;
-    int format = SXP_FORMAT_NONE;
-    double impedance = 50.0;
-};
-
-// "# <unit> <parameter> <format> R <impedance>", in this order, any case.
-bool ParseOptionLine(SText line, SOptionLine& option)
-{
-    std::string upper(line.begin + 1, line.length - 1);
-    for (char& c : upper)
-    {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    SText tokens[5];
-    if (SplitTokens(SText{upper.data(), upper.size()}, tokens, 5) != 5)
-        return false;
-
-    static const struct
-    {
-        const char* word;
-        double multiplier;
-    } units[] = {{"GHZ", 1e9}, {"MHZ", 1e6}, {"KHZ", 1e3}, {"HZ", 1.0}};
-    static const char* const kinds[] = {"S", "Y", "Z", "H", "G"};
-    static const char* const formats[] = {"DB", "MA", "RI"};
-
-    SOptionLine read;
-    bool found = false;
-    for (const auto& unit : units)
-    {
-        if (Equals(tokens[0], unit.word))
-        {
-            read.multiplier = unit.multiplier;
-            found = true;
-        }
-    }
-    if (!found)
-        return false;
-    for (int k = 0; k < 5 && read.kind == SXP_PARAMETER_NONE; ++k)
-    {
-        if (Equals(tokens[1], kinds[k]))
-            read.kind = SXP_PARAMETER_S + k;
-    }
-    for (int f = 0; f < 3 && read.format == SXP_FORMAT_NONE; ++f)
-    {
-        if (Equals(tokens[2], formats[f]))
-            read.format = SXP_FORMAT_DB + f;
-    }
-    if (read.kind == SXP_PARAMETER_NONE || read.format == SXP_FORMAT_NONE || !Equals(tokens[3], "R") ||
-        !StartsLikeNumber(tokens[4]))
-        return false;
-    read.impedance = ParseNumber(tokens[4]);
-    if (!std::isfinite(read.impedance))
-        return false;
-    option = read;
-    return true;
-}
-
 // A finite number in the token, when it starts like one.
 bool ReadFiniteNumber(SText token, double& number)
 {
@@ -218,6 +157,22 @@ bool IsNoiseRow(SText line)
     return true;
 }
 
+// A row of the frequency and the first valuesPerRow of the values that
+// follow it.
+CSxPFileData RowOfNumbers(const double* numbers, int valuesPerRow)
+{
+    CSxPFileData row;
+    row.frequency = numbers[0];
+    for (int n = 0; n < valuesPerRow; ++n)
+    {
+        if (n % 2 == 0)
+            row.m[n / 2] = numbers[1 + n];
+        else
+            row.a[n / 2] = numbers[1 + n];
+    }
+    return row;
+}
+
 // The frequency and the values a row needs, when the line has them and each
 // starts like a number and reads as a finite one.
 bool ParseDataLine(SText line, int valuesPerRow, CSxPFileData& row)
@@ -232,16 +187,24 @@ bool ParseDataLine(SText line, int valuesPerRow, CSxPFileData& row)
         if (!ReadFiniteNumber(tokens[t], numbers[t]))
             return false;
     }
-    row = CSxPFileData();
-    row.frequency = numbers[0];
-    for (int n = 0; n < valuesPerRow; ++n)
-    {
-        if (n % 2 == 0)
-            row.m[n / 2] = numbers[1 + n];
-        else
-            row.a[n / 2] = numbers[1 + n];
-    }
+    row = RowOfNumbers(numbers, valuesPerRow);
     return true;
+}
+
+// The line without a comment ('!' onwards) and the blanks around it.
+SText WithoutComment(SText line)
+{
+    if (const char* comment = static_cast<const char*>(std::memchr(line.begin, '!', line.length)))
+        line.length = static_cast<size_t>(comment - line.begin);
+    return TrimBlanks(line);
+}
+
+// Up to six tokens of the line before its comment: a two-port file's
+// network row has nine numbers, a noise row five.
+size_t CountTokensUpToSix(SText line)
+{
+    SText tokens[6];
+    return SplitTokens(WithoutComment(line), tokens, 6);
 }
 
 // The frequency in Hz and the pairs as magnitude and angle; false when a
@@ -311,6 +274,421 @@ double NormalizedAngle(double angle)
         normal -= 360.0;
     return normal + 0.0; // no -0
 }
+// Where and why a file is refused for its form.
+struct SRefusal
+{
+    int line = 0;
+    std::string reason;
+};
+
+// The content's lines one by one: each without its line end, and its
+// number.
+class CLineWalk
+{
+public:
+    explicit CLineWalk(const std::string& content) : m_content(content) {}
+
+    bool Next(SText& line, int& number)
+    {
+        if (m_position >= m_content.size())
+            return false;
+        const size_t end = std::min(m_content.find('\n', m_position), m_content.size());
+        line = SText{m_content.data() + m_position, end - m_position};
+        m_position = end + 1;
+        number = ++m_number;
+        if (line.length > 0 && line.begin[line.length - 1] == '\r')
+            --line.length;
+        return true;
+    }
+
+private:
+    const std::string& m_content;
+    size_t m_position = 0;
+    int m_number = 0;
+};
+
+// The option lines of a file. The first one counts, as the format has it,
+// but a line of the long-standing form (unit, parameter, format, R and
+// impedance in this order) counts before the others: files have always
+// been read so. Lines that cannot be read are passed over when another one
+// can.
+class COptionLines
+{
+public:
+    void Add(SText line, int number)
+    {
+        STouchstoneOptions read;
+        std::string reason;
+        if (!ReadTouchstoneOptionLine(std::string(line.begin + 1, line.length - 1), read, reason))
+        {
+            if (m_firstInvalid.line == 0)
+                m_firstInvalid = SRefusal{number, "invalid option line: " + reason};
+            return;
+        }
+        ++m_validCount;
+        if (m_line == 0 || (read.fixedOrder && !m_options.fixedOrder))
+        {
+            m_options = read;
+            m_line = number;
+        }
+    }
+
+    int ValidCount() const { return m_validCount; }
+    bool AnyLine() const { return m_line != 0 || m_firstInvalid.line != 0; }
+    // The line that counts: 0 when none.
+    int Line() const { return m_line; }
+    const STouchstoneOptions& Options() const { return m_options; }
+    const SRefusal& FirstInvalid() const { return m_firstInvalid; }
+
+private:
+    STouchstoneOptions m_options;
+    int m_line = 0;
+    int m_validCount = 0;
+    SRefusal m_firstInvalid;
+};
+
+// True when the first line that is neither empty nor a comment is a
+// keyword: a file of Touchstone 2.0 begins with [Version].
+bool BeginsWithKeyword(const std::string& content)
+{
+    CLineWalk walk(content);
+    SText line;
+    int number = 0;
+    while (walk.Next(line, number))
+    {
+        line = TrimBlanks(line);
+        if (!line.empty() && line.front() != '!')
+            return line.front() == '[';
+    }
+    return false;
+}
+
+std::string LowerCase(SText text)
+{
+    std::string lower(text.begin, text.length);
+    for (char& c : lower)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// A whole number from 1 to limit as the only token of the text.
+bool ReadCount(SText text, double limit, long& count)
+{
+    SText tokens[2];
+    double number = 0.0;
+    if (SplitTokens(text, tokens, 2) != 1 || !ReadFiniteNumber(tokens[0], number) || number < 1.0 ||
+        number > limit || number != std::floor(number))
+        return false;
+    count = static_cast<long>(number);
+    return true;
+}
+
+// Reads the lines of a Touchstone 2.0 file: its keywords, and the rows of
+// its [Network Data] in the order the two-port rows of older files have
+// (S11, S21, S12, S22), so that each use finds S21 where it always has. One-
+// and two-port files of S-parameters are read, as a full matrix or, for a
+// symmetric network, its lower or upper half; the rest is refused with the
+// line and the reason.
+class CVersion2Reader
+{
+public:
+    CVersion2Reader(int valuesPerRow, int filePorts, std::vector<CSxPFileData>& rows,
+                    std::vector<int>& rowLines, COptionLines& optionLines, SRefusal& refusal)
+        : m_valuesPerRow(valuesPerRow), m_filePorts(filePorts), m_rows(rows), m_rowLines(rowLines),
+          m_optionLines(optionLines), m_refusal(refusal)
+    {
+    }
+
+    int Read(const std::string& content)
+    {
+        CLineWalk walk(content);
+        SText line;
+        int number = 0;
+        while (walk.Next(line, number))
+        {
+            line = WithoutComment(TrimBlanks(line));
+            if (line.empty())
+                continue;
+            int result = 0;
+            if (line.front() == '[')
+            {
+                result = Keyword(line, number);
+                if (result == 0 && m_ended)
+                    break;
+            }
+            else if (line.front() == '#')
+            {
+                m_optionLines.Add(line, number);
+            }
+            else
+            {
+                result = Numbers(line, number);
+            }
+            if (result != 0)
+                return result;
+        }
+        if (!m_pending.empty())
+            return SXP_ERROR_SYNTAX_BASE + m_pendingLine;
+        if (m_referencesWanted > 0)
+            return Refuse(m_referenceLine, "[Reference] gives fewer impedances than the file has ports");
+        if (m_networkLine != 0 && m_rows.size() != static_cast<size_t>(m_frequencies))
+            return Refuse(m_frequenciesLine, "[Number of Frequencies] is " + std::to_string(m_frequencies) +
+                                                 ", but [Network Data] holds " +
+                                                 std::to_string(m_rows.size()));
+        return 0;
+    }
+
+    bool ReferenceGiven() const { return m_referenceGiven; }
+    double Reference() const { return m_reference; }
+
+private:
+    enum class ESection
+    {
+        Header,
+        Information,
+        Network,
+        Noise
+    };
+    enum class EMatrix
+    {
+        Full,
+        Lower,
+        Upper
+    };
+
+    int Refuse(int line, const std::string& reason)
+    {
+        m_refusal = SRefusal{line, reason};
+        return SXP_ERROR_UNREAD_FORM;
+    }
+
+    int Keyword(SText line, int number)
+    {
+        const char* close = static_cast<const char*>(std::memchr(line.begin, ']', line.length));
+        if (!close)
+            return Refuse(number, "a keyword without its closing ']'");
+        const SText name{line.begin + 1, static_cast<size_t>(close - line.begin - 1)};
+        const std::string keyword = LowerCase(TrimBlanks(name));
+        const SText argument =
+            TrimBlanks(SText{close + 1, static_cast<size_t>(line.begin + line.length - close - 1)});
+        const std::string written = "[" + std::string(name.begin, name.length) + "]";
+
+        if (m_section == ESection::Information && keyword != "end information")
+            return 0;
+        if (!m_pending.empty())
+            return SXP_ERROR_SYNTAX_BASE + m_pendingLine;
+        if (m_referencesWanted > 0)
+            return Refuse(m_referenceLine, "[Reference] gives fewer impedances than the file has ports");
+        if (!m_versionSeen && keyword != "version")
+            return Refuse(number, written + " before [Version]: a Touchstone 2.0 file begins with [Version]");
+
+        if (keyword == "version")
+        {
+            double version = 0.0;
+            SText token;
+            if (SplitTokens(argument, &token, 1) != 1 || !ReadFiniteNumber(token, version) || version != 2.0)
+                return Refuse(number, "Touchstone version '" + std::string(argument.begin, argument.length) +
+                                          "' is not read (version 2.0 and files without [Version] are)");
+            m_versionSeen = true;
+        }
+        else if (keyword == "number of ports")
+        {
+            if (!ReadCount(argument, 1e6, m_ports))
+                return Refuse(number, written + " is no number of ports");
+            if (m_ports != m_filePorts)
+                return Refuse(number, "the file has " + std::to_string(m_ports) + " ports; an ." +
+                                          (m_filePorts == 2 ? "s2p file has 2" : "s1p file has 1"));
+        }
+        else if (keyword == "two-port data order")
+        {
+            const std::string order = LowerCase(argument);
+            if (order != "12_21" && order != "21_12")
+                return Refuse(number, "[Two-Port Data Order] must be 12_21 or 21_12");
+            m_order12First = order == "12_21";
+            m_orderGiven = true;
+        }
+        else if (keyword == "number of frequencies")
+        {
+            if (!ReadCount(argument, static_cast<double>(CSxPFile::MaxRowCount), m_frequencies))
+                return Refuse(number, written + " is no number of frequencies (1 to " +
+                                          std::to_string(CSxPFile::MaxRowCount) + ")");
+            m_frequenciesLine = number;
+        }
+        else if (keyword == "number of noise frequencies")
+        {
+        }
+        else if (keyword == "reference")
+        {
+            if (m_ports == 0)
+                return Refuse(number, "[Reference] before [Number of Ports]");
+            m_referencesWanted = m_ports;
+            m_referenceLine = number;
+            if (!argument.empty())
+                return Numbers(argument, number);
+        }
+        else if (keyword == "matrix format")
+        {
+            const std::string matrix = LowerCase(argument);
+            if (matrix == "full")
+                m_matrix = EMatrix::Full;
+            else if (matrix == "lower")
+                m_matrix = EMatrix::Lower;
+            else if (matrix == "upper")
+                m_matrix = EMatrix::Upper;
+            else
+                return Refuse(number, "[Matrix Format] must be Full, Lower or Upper");
+        }
+        else if (keyword == "mixed-mode order")
+        {
+            return Refuse(number, "mixed-mode parameters ([Mixed-Mode Order]) are not read");
+        }
+        else if (keyword == "begin information")
+        {
+            m_section = ESection::Information;
+        }
+        else if (keyword == "end information")
+        {
+            m_section = ESection::Header;
+        }
+        else if (keyword == "network data")
+        {
+            if (m_ports == 0 || m_frequenciesLine == 0)
+                return Refuse(number, "[Network Data] before [Number of Ports] and [Number of Frequencies]");
+            if (m_ports == 2 && m_matrix == EMatrix::Full && !m_orderGiven)
+                return Refuse(number, "[Network Data] of a two-port file before its [Two-Port Data Order]");
+            const long entries = m_matrix == EMatrix::Full ? m_ports * m_ports : m_ports * (m_ports + 1) / 2;
+            m_perFrequency = 1 + 2 * static_cast<size_t>(entries);
+            m_section = ESection::Network;
+            m_networkLine = number;
+        }
+        else if (keyword == "noise data")
+        {
+            m_section = ESection::Noise;
+        }
+        else if (keyword == "end")
+        {
+            m_ended = true;
+        }
+        else
+        {
+            return Refuse(number, "the keyword " + written + " is not read");
+        }
+        return 0;
+    }
+
+    // Numbers of a [Reference] or of [Network Data]; those of [Noise Data]
+    // are not needed.
+    int Numbers(SText line, int number)
+    {
+        if (m_referencesWanted == 0 && m_section != ESection::Network)
+        {
+            if (m_section == ESection::Header)
+                return Refuse(number, "data outside [Network Data]");
+            return 0;
+        }
+        size_t i = 0;
+        for (;;)
+        {
+            SText token;
+            const SText rest{line.begin + i, line.length - i};
+            if (SplitTokens(rest, &token, 1) != 1)
+                return 0;
+            i = static_cast<size_t>(token.begin + token.length - line.begin);
+            double value = 0.0;
+            if (!ReadFiniteNumber(token, value))
+                return SXP_ERROR_SYNTAX_BASE + number;
+            if (m_referencesWanted > 0)
+            {
+                if (!m_referenceGiven)
+                    m_reference = value;
+                m_referenceGiven = true;
+                --m_referencesWanted;
+                continue;
+            }
+            if (m_section != ESection::Network)
+                return SXP_ERROR_SYNTAX_BASE + number;
+            if (m_pending.empty())
+                m_pendingLine = number;
+            m_pending.push_back(value);
+            if (m_pending.size() == m_perFrequency)
+            {
+                const int result = AddRow();
+                if (result != 0)
+                    return result;
+            }
+        }
+    }
+
+    // The pending numbers as a row: a two-port row's pairs in the order
+    // S11, S21, S12, S22.
+    int AddRow()
+    {
+        double numbers[1 + CSxPFile::MaxValuesPerRow] = {};
+        numbers[0] = m_pending[0];
+        int values = 2;
+        auto copyPair = [&](size_t to, size_t from)
+        {
+            numbers[1 + 2 * to] = m_pending[1 + 2 * from];
+            numbers[2 + 2 * to] = m_pending[2 + 2 * from];
+        };
+        copyPair(0, 0);
+        if (m_ports == 2)
+        {
+            values = 8;
+            if (m_matrix == EMatrix::Full)
+            {
+                copyPair(1, m_order12First ? 2 : 1);
+                copyPair(2, m_order12First ? 1 : 2);
+                copyPair(3, 3);
+            }
+            else
+            {
+                // Lower: S11 S21 S22; upper: S11 S12 S22; the network is
+                // symmetric, so S12 and S21 are one.
+                copyPair(1, 1);
+                copyPair(2, 1);
+                copyPair(3, 2);
+            }
+        }
+        const int line = m_pendingLine;
+        m_pending.clear();
+        if (m_valuesPerRow > values)
+            return SXP_ERROR_SYNTAX_BASE + line;
+        if (m_rows.size() == CSxPFile::MaxRowCount)
+            return SXP_ERROR_TOO_MANY_ROWS;
+        m_rows.push_back(RowOfNumbers(numbers, m_valuesPerRow));
+        m_rowLines.push_back(line);
+        return 0;
+    }
+
+    const int m_valuesPerRow;
+    const long m_filePorts;
+    std::vector<CSxPFileData>& m_rows;
+    std::vector<int>& m_rowLines;
+    COptionLines& m_optionLines;
+    SRefusal& m_refusal;
+
+    ESection m_section = ESection::Header;
+    EMatrix m_matrix = EMatrix::Full;
+    bool m_versionSeen = false;
+    bool m_ended = false;
+    long m_ports = 0;
+    bool m_orderGiven = false;
+    bool m_order12First = false;
+    long m_frequencies = 0;
+    int m_frequenciesLine = 0;
+    int m_networkLine = 0;
+    size_t m_perFrequency = 0;
+    std::vector<double> m_pending;
+    int m_pendingLine = 0;
+    long m_referencesWanted = 0;
+    int m_referenceLine = 0;
+    bool m_referenceGiven = false;
+    double m_reference = 50.0;
+};
 } // namespace
 
 CSxPFile::CSxPFile(int valuesPerRow, const wxString& fileName)
@@ -321,6 +699,8 @@ CSxPFile::CSxPFile(int valuesPerRow, const wxString& fileName)
 int CSxPFile::Load()
 {
     m_readError = 0;
+    m_refusedLine = 0;
+    m_refusalReason.clear();
     struct stat status = {};
     const bool folder =
         ::stat(static_cast<const char*>(m_fileName.fn_str()), &status) == 0 && S_ISDIR(status.st_mode);
@@ -355,6 +735,8 @@ int CSxPFile::Load()
 int CSxPFile::Load(const char* content, size_t size)
 {
     ResetContent();
+    m_refusedLine = 0;
+    m_refusalReason.clear();
     if (KindOfName(m_fileName) == EFileKind::Unknown)
         return SXP_ERROR_EXTENSION;
     if (size > MaxFileSize)
@@ -365,22 +747,77 @@ int CSxPFile::Load(const char* content, size_t size)
     return result;
 }
 
+namespace
+{
+// Reads the lines of an offset table or of a Touchstone file without
+// keywords.
+int ReadVersion1Lines(const std::string& content, bool touchstone, bool twoPort, int valuesPerRow,
+                      std::vector<CSxPFileData>& rows, std::vector<int>& rowLines, COptionLines& optionLines,
+                      SRefusal& refusal)
+{
+    // A two-port file may end with a noise block. It starts at the first
+    // row whose frequency lies below the row before it, or equals it in a
+    // row of five numbers after network rows of more: its rows are not
+    // S-parameters, but each must still be a row of five numbers.
+    bool inNoiseBlock = false;
+    size_t lastRowTokens = 0;
+
+    CLineWalk walk(content);
+    SText line;
+    int lineNumber = 0;
+    while (walk.Next(line, lineNumber))
+    {
+        // A line of blanks is an empty line; a comment may be indented.
+        line = TrimBlanks(line);
+        if (line.empty() || line.front() == '!')
+            continue;
+        if (line.front() == '#')
+        {
+            if (touchstone)
+                optionLines.Add(line, lineNumber);
+            continue;
+        }
+        if (touchstone && line.front() == '[')
+        {
+            const char* close = static_cast<const char*>(std::memchr(line.begin, ']', line.length));
+            const size_t length = close ? static_cast<size_t>(close - line.begin) + 1 : line.length;
+            refusal = SRefusal{lineNumber, "the keyword " + std::string(line.begin, length) +
+                                               " in a file that does not begin with [Version]"};
+            return SXP_ERROR_UNREAD_FORM;
+        }
+        double frequency = 0.0;
+        if (twoPort && !inNoiseBlock && !rows.empty() && ReadRowFrequency(line, frequency))
+        {
+            const double last = rows.back().frequency;
+            inNoiseBlock = frequency < last || (frequency == last && lastRowTokens > 5 && IsNoiseRow(line));
+        }
+        if (inNoiseBlock)
+        {
+            if (!IsNoiseRow(line))
+                return SXP_ERROR_SYNTAX_BASE + lineNumber;
+            continue;
+        }
+        CSxPFileData row;
+        if (!ParseDataLine(line, valuesPerRow, row))
+            return SXP_ERROR_SYNTAX_BASE + lineNumber;
+        if (rows.size() == CSxPFile::MaxRowCount)
+            return SXP_ERROR_TOO_MANY_ROWS;
+        rows.push_back(row);
+        rowLines.push_back(lineNumber);
+        if (twoPort)
+            lastRowTokens = CountTokensUpToSix(line);
+    }
+    return 0;
+}
+} // namespace
+
 int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
 {
     const bool touchstone = KindOfName(m_fileName) == EFileKind::Touchstone;
     const std::string content = DecodedContent(rawContent, rawSize);
 
-    SOptionLine option;
-    if (!touchstone)
-    {
-        option.kind = SXP_PARAMETER_OFFSET_TABLE;
-        option.format = SXP_FORMAT_OFFSET_TABLE;
-        m_optionLineCount = 1;
-    }
-
-    // One pass reads the rows as written, with the line each came from; the
-    // option line may follow the data, so units and format are applied
-    // after it.
+    // The rows as written, with the line each came from; the option line
+    // may follow the data, so units and format are applied after it.
     std::vector<int> rowLines;
     try
     {
@@ -394,60 +831,67 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
         return SXP_ERROR_MEMORY;
     }
 
-    // A two-port file may end with a noise block, which starts at the first
-    // row whose frequency lies below the row before it: its rows are not
-    // S-parameters, but each must still be a row of five numbers.
-    const bool twoPort = touchstone && IsTwoPortName(m_fileName);
-    bool inNoiseBlock = false;
-
-    int lineNumber = 0;
-    size_t position = 0;
-    while (position < content.size())
+    COptionLines optionLines;
+    SRefusal refusal;
+    int result = 0;
+    bool referenceGiven = false;
+    double reference = 50.0;
+    if (touchstone && BeginsWithKeyword(content))
     {
-        const size_t end = std::min(content.find('\n', position), content.size());
-        SText line{content.data() + position, end - position};
-        position = end + 1;
-        ++lineNumber;
-        if (line.length > 0 && line.begin[line.length - 1] == '\r')
-            --line.length;
-
-        if (!touchstone)
-            line = TrimBlanks(line);
-        if (line.empty() || line.front() == '!')
-            continue;
-        if (line.front() == '#')
-        {
-            if (touchstone && ParseOptionLine(line, option))
-                ++m_optionLineCount;
-            continue;
-        }
-        double frequency = 0.0;
-        if (twoPort && !inNoiseBlock && !m_rows.empty() && ReadRowFrequency(line, frequency) &&
-            frequency < m_rows.back().frequency)
-            inNoiseBlock = true;
-        if (inNoiseBlock)
-        {
-            if (!IsNoiseRow(line))
-                return SXP_ERROR_SYNTAX_BASE + lineNumber;
-            continue;
-        }
-        CSxPFileData row;
-        if (!ParseDataLine(line, m_valuesPerRow, row))
-            return SXP_ERROR_SYNTAX_BASE + lineNumber;
-        if (m_rows.size() == MaxRowCount)
-            return SXP_ERROR_TOO_MANY_ROWS;
-        m_rows.push_back(row);
-        rowLines.push_back(lineNumber);
+        CVersion2Reader reader(m_valuesPerRow, IsTwoPortName(m_fileName) ? 2 : 1, m_rows, rowLines,
+                               optionLines, refusal);
+        result = reader.Read(content);
+        referenceGiven = reader.ReferenceGiven();
+        reference = reader.Reference();
     }
+    else
+    {
+        result = ReadVersion1Lines(content, touchstone, touchstone && IsTwoPortName(m_fileName),
+                                   m_valuesPerRow, m_rows, rowLines, optionLines, refusal);
+    }
+    if (result == SXP_ERROR_UNREAD_FORM)
+    {
+        m_refusedLine = refusal.line;
+        m_refusalReason = refusal.reason;
+    }
+    if (result != 0)
+        return result;
 
-    m_frequencyMultiplier = option.multiplier;
-    m_parameterKind = option.kind;
-    m_dataFormat = option.format;
-    m_referenceImpedance = option.impedance;
+    if (touchstone)
+    {
+        const STouchstoneOptions& option = optionLines.Options();
+        m_frequencyMultiplier = option.multiplier;
+        m_parameterKind = option.kind;
+        m_dataFormat = option.format;
+        m_referenceImpedance = referenceGiven ? reference : option.impedance;
+        m_optionLineCount = optionLines.ValidCount();
+    }
+    else
+    {
+        m_frequencyMultiplier = 1.0;
+        m_parameterKind = SXP_PARAMETER_OFFSET_TABLE;
+        m_dataFormat = SXP_FORMAT_OFFSET_TABLE;
+        m_optionLineCount = 1;
+    }
     if (m_rows.empty())
         return SXP_ERROR_NO_ENTRIES;
-    if (m_optionLineCount != 1)
-        return SXP_ERROR_OPTION_LINE;
+    if (touchstone && optionLines.Line() == 0)
+    {
+        if (!optionLines.AnyLine())
+            return SXP_ERROR_OPTION_LINE;
+        m_refusedLine = optionLines.FirstInvalid().line;
+        m_refusalReason = optionLines.FirstInvalid().reason;
+        return SXP_ERROR_UNREAD_FORM;
+    }
+    // An offset or a gamma is read from S-parameters; Z21 or Y11 read as
+    // S21 or S11 would give plainly wrong values.
+    if (m_parameterKind != SXP_PARAMETER_S && m_parameterKind != SXP_PARAMETER_OFFSET_TABLE)
+    {
+        m_refusedLine = optionLines.Line();
+        m_refusalReason = std::string("the option line gives ") + TouchstoneParameterLetter(m_parameterKind) +
+                          "-parameters; only S-parameters give an offset or a gamma";
+        return SXP_ERROR_UNREAD_FORM;
+    }
 
     for (size_t r = 0; r < m_rows.size(); ++r)
     {
@@ -465,6 +909,8 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
 void CSxPFile::Clear()
 {
     ResetContent();
+    m_refusedLine = 0;
+    m_refusalReason.clear();
     m_fileName.clear();
 }
 
@@ -626,12 +1072,22 @@ wxString SxPLoadErrorText(int code, const wxString& fileName, int systemError)
                wxT(" is a one-port file: it holds no transmission, so it cannot give an offset.\n"
                    "Use a two-port file (s2p) or an offset table (txt); a one-port file serves as a "
                    "gamma file.");
+    case SXP_ERROR_UNREAD_FORM:
+        return wxT("Cannot read file ") + quoted + wxT(": its form is not read");
     case SXP_ERROR_UNREADABLE:
         return wxT("Cannot read file ") + quoted + wxT(" (") +
                wxSysErrorMsgStr(static_cast<unsigned long>(systemError != 0 ? systemError : EIO)) + wxT(")");
     default:
         return wxT("Cannot process file ") + quoted;
     }
+}
+
+wxString SxPLoadErrorText(const CSxPFile& file, int code)
+{
+    if (code == SXP_ERROR_UNREAD_FORM && file.GetRefusedLine() > 0)
+        return wxString::Format(wxT("Cannot read line %d of file "), file.GetRefusedLine()) + wxT("'") +
+               file.GetFileName() + wxT("': ") + wxString::FromUTF8(file.GetRefusalReason());
+    return SxPLoadErrorText(code, file.GetFileName(), file.GetReadError());
 }
 
 void PolarToCartesian(double magnitude, double angle, double* real, double* imaginary)

@@ -212,8 +212,8 @@ std::shared_ptr<CSxPFile> CSxPFileManager::LoadSxPFile(const wxString& path, int
     if (result != 0)
     {
         if (m_ui)
-            m_ui->ShowMessage(SxPLoadErrorText(result, path, file ? file->GetReadError() : 0), wxT("Error"),
-                              wxOK | wxICON_ERROR);
+            m_ui->ShowMessage(file ? SxPLoadErrorText(*file, result) : SxPLoadErrorText(result, path),
+                              wxT("Error"), wxOK | wxICON_ERROR);
         return nullptr;
     }
 

@@ -73,6 +73,14 @@ TEST_F(SxPFileManagerTest, AFailedLoadShowsOneErrorAndKeepsNothing)
     EXPECT_FALSE(m_manager.LoadFile(m_folder.FileName("gone.txt"), CORRECTION_FILE_OFFSET));
     EXPECT_EQ(m_ui.Boxes().back().text,
               wxT("Cannot read file '") + m_folder.FileName("gone.txt") + wxT("' (No such file or directory)"));
+
+    // A form the reader refuses: the box names the line and the reason.
+    const wxString impedances = m_folder.Write("z.s2p", "# GHz Z RI R 50\n1 10 0 60 -5 60 -5 10 0\n");
+    EXPECT_FALSE(m_manager.LoadFile(impedances, CORRECTION_FILE_OFFSET));
+    EXPECT_EQ(m_ui.Boxes().back().text,
+              wxT("Cannot read line 1 of file '") + impedances +
+                  wxT("': the option line gives Z-parameters; only S-parameters give an offset or a gamma"));
+    EXPECT_EQ(m_manager.GetLoadedFileCount(), 1);
 }
 
 // The box names the real cause of a file that cannot be taken: a folder, a

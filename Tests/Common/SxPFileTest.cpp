@@ -44,22 +44,19 @@ TEST(SxPFileTest, LoadResultsAndTheirTexts)
         {"no extension", "s1p", option + "100 0.5 30\n", 2, SXP_ERROR_EXTENSION},
         {"lower-case option line", "a.s1p", "# mhz s ma r 50\n100 0.5 30\n", 2, 0},
         {"option line after the data", "a.s1p", "100 0.5 30\n" + option, 2, 0},
-        {"option line without R and impedance", "a.s1p", "# MHZ S MA\n100 0.5 30\n", 2,
-         SXP_ERROR_OPTION_LINE},
-        {"unknown unit", "a.s1p", "# THZ S MA R 50\n100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
-        {"impedance no number", "a.s1p", "# MHZ S MA R x\n100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
-        {"two option lines", "a.s1p", option + option + "100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
+        {"option line without R and impedance", "a.s1p", "# MHZ S MA\n100 0.5 30\n", 2, 0},
+        {"unknown unit", "a.s1p", "# THZ S MA R 50\n100 0.5 30\n", 2, SXP_ERROR_UNREAD_FORM},
+        {"impedance no number", "a.s1p", "# MHZ S MA R x\n100 0.5 30\n", 2, SXP_ERROR_UNREAD_FORM},
+        {"two option lines: the first counts", "a.s1p", option + option + "100 0.5 30\n", 2, 0},
         {"no option line", "a.s1p", "100 0.5 30\n", 2, SXP_ERROR_OPTION_LINE},
         {"an invalid second option line is no option line", "a.s1p", option + "# GHZ S\n100 0.5 30\n", 2, 0},
-        {"indented comment in an S-parameter file", "a.s1p", option + "  ! note\n100 0.5 30\n", 2,
-         SXP_ERROR_SYNTAX_BASE + 2},
+        {"indented comment in an S-parameter file", "a.s1p", option + "  ! note\n100 0.5 30\n", 2, 0},
         {"indented comment in an offset table", "a.txt", "  ! note\n  # note\n100 1.5\n", 1, 0},
         {"comments and option line only", "a.s1p", "! one\n" + option + "!two\n", 2, SXP_ERROR_NO_ENTRIES},
         {"empty file", "a.txt", "", 1, SXP_ERROR_NO_ENTRIES},
         {"value missing", "a.s1p", option + "100 0.5 30\n200 0.5\n", 2, SXP_ERROR_SYNTAX_BASE + 3},
         {"value no number", "a.s1p", option + "100 x 30\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
-        {"a blank line is a data line without numbers", "a.s1p", option + " \n100 0.5 30\n", 2,
-         SXP_ERROR_SYNTAX_BASE + 2},
+        {"a line of blanks is an empty line", "a.s1p", option + " \n100 0.5 30\n", 2, 0},
         {"the first bad line counts", "a.s1p", "x\n" + option + "y\n", 2, SXP_ERROR_SYNTAX_BASE + 1},
         {"infinite value", "a.s1p", option + "100 1e999 30\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
         {"nan value", "a.s1p", option + "100 0.5 +nan\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
@@ -119,10 +116,10 @@ TEST(SxPFileTest, ErrorTextsNameTheFile)
 TEST(SxPFileTest, OptionLineSetsUnitKindFormatAndImpedance)
 {
     CSxPFile file(2, wxT("x.s2p"));
-    const std::string content = "100 0.5 30\n# khz z ri r 75,5\n";
+    const std::string content = "100 0.5 30\n# khz s ri r 75,5\n";
     ASSERT_EQ(file.Load(content.data(), content.size()), 0);
     EXPECT_EQ(file.GetFrequencyMultiplier(), 1e3);
-    EXPECT_EQ(file.GetParameterKind(), SXP_PARAMETER_Z);
+    EXPECT_EQ(file.GetParameterKind(), SXP_PARAMETER_S);
     EXPECT_EQ(file.GetDataFormat(), SXP_FORMAT_RI);
     EXPECT_EQ(file.GetReferenceImpedance(), 75.5);
     EXPECT_EQ(file.GetOptionLineCount(), 1);

@@ -18,11 +18,15 @@
 inline const char* const kSxPFuzzNames[] = {"input.s1p", "input.S2P", "input.txt"};
 inline const int kSxPFuzzValuesPerRow[] = {1, 2, CTwoPortOffset::ValuesPerRow};
 
-inline bool IsSxPLoadResult(int code, size_t size)
+inline bool IsSxPLoadResult(const CSxPFile& file, int code, size_t size)
 {
     if (code == 0 || code == SXP_ERROR_NO_ENTRIES || code == SXP_ERROR_OPTION_LINE ||
         code == SXP_ERROR_MEMORY || code == SXP_ERROR_TOO_LARGE || code == SXP_ERROR_TOO_MANY_ROWS)
         return true;
+    // A refused form names a line of the input, and why.
+    if (code == SXP_ERROR_UNREAD_FORM)
+        return file.GetRefusedLine() > 0 && static_cast<size_t>(file.GetRefusedLine()) <= size + 1 &&
+               !file.GetRefusalReason().empty();
     // A syntax error names a line of the input.
     return code > SXP_ERROR_SYNTAX_BASE && static_cast<size_t>(code - SXP_ERROR_SYNTAX_BASE) <= size + 1;
 }
@@ -67,7 +71,7 @@ inline void RunSxPFileInput(const uint8_t* data, size_t size)
         {
             CSxPFile file(valuesPerRow, wxString::FromAscii(name));
             const int code = file.Load(reinterpret_cast<const char*>(data), size);
-            if (!IsSxPLoadResult(code, size))
+            if (!IsSxPLoadResult(file, code, size))
                 std::abort();
             if (code == 0)
                 CheckLoadedSxPFile(file);
