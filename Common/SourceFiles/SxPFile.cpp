@@ -115,11 +115,6 @@ double ParseNumber(SText token)
     return ReadCNumber(text);
 }
 
-bool Equals(SText token, const char* word)
-{
-    return token.length == std::strlen(word) && std::memcmp(token.begin, word, token.length) == 0;
-}
-
 // A finite number in the token, when it starts like one.
 bool ReadFiniteNumber(SText token, double& number)
 {
@@ -375,7 +370,7 @@ std::string LowerCase(SText text)
 }
 
 // A whole number from 1 to limit as the only token of the text.
-bool ReadCount(SText text, double limit, long& count)
+bool ReadKeywordCount(SText text, double limit, long& count)
 {
     SText tokens[2];
     double number = 0.0;
@@ -496,7 +491,7 @@ private:
         }
         else if (keyword == "number of ports")
         {
-            if (!ReadCount(argument, 1e6, m_ports))
+            if (!ReadKeywordCount(argument, 1e6, m_ports))
                 return Refuse(number, written + " is no number of ports");
             if (m_ports != m_filePorts)
                 return Refuse(number, "the file has " + std::to_string(m_ports) + " ports; an ." +
@@ -512,7 +507,7 @@ private:
         }
         else if (keyword == "number of frequencies")
         {
-            if (!ReadCount(argument, static_cast<double>(CSxPFile::MaxRowCount), m_frequencies))
+            if (!ReadKeywordCount(argument, static_cast<double>(CSxPFile::MaxRowCount), m_frequencies))
                 return Refuse(number, written + " is no number of frequencies (1 to " +
                                           std::to_string(CSxPFile::MaxRowCount) + ")");
             m_frequenciesLine = number;

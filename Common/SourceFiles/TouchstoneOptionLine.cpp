@@ -58,7 +58,7 @@ const SUnit kUnits[] = {{"GHZ", 1e9}, {"MHZ", 1e6}, {"KHZ", 1e3}, {"HZ", 1.0}};
 const char* const kKinds[] = {"S", "Y", "Z", "H", "G"};
 const char* const kFormats[] = {"DB", "MA", "RI"};
 
-int IndexOf(const std::string& token, const char* const* words, int count)
+int OptionWordIndex(const std::string& token, const char* const* words, int count)
 {
     for (int i = 0; i < count; ++i)
     {
@@ -86,8 +86,8 @@ bool ReadFixedOrder(const std::vector<std::string>& tokens, STouchstoneOptions& 
         return false;
     STouchstoneOptions read;
     read.multiplier = UnitMultiplier(tokens[0]);
-    const int kind = IndexOf(tokens[1], kKinds, 5);
-    const int format = IndexOf(tokens[2], kFormats, 3);
+    const int kind = OptionWordIndex(tokens[1], kKinds, 5);
+    const int format = OptionWordIndex(tokens[2], kFormats, 3);
     if (read.multiplier == 0.0 || kind < 0 || format < 0 || tokens[3] != "R" ||
         !ReadImpedance(tokens[4], read.impedance))
         return false;
@@ -126,13 +126,13 @@ bool ReadTouchstoneOptionLine(const std::string& text, STouchstoneOptions& optio
             unit = true;
             read.multiplier = multiplier;
         }
-        else if (const int k = IndexOf(token, kKinds, 5); k >= 0)
+        else if (const int k = OptionWordIndex(token, kKinds, 5); k >= 0)
         {
             twice = kind;
             kind = true;
             read.kind = SXP_PARAMETER_S + k;
         }
-        else if (const int f = IndexOf(token, kFormats, 3); f >= 0)
+        else if (const int f = OptionWordIndex(token, kFormats, 3); f >= 0)
         {
             twice = format;
             format = true;

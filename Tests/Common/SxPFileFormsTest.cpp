@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -80,7 +81,7 @@ TEST(SxPFileFormsTest, OptionLinesReadAsTheFormatAllows)
         {
             // 0.5 + j30
             EXPECT_NEAR(row.m[0], std::hypot(0.5, 30.0), 1e-12);
-            EXPECT_NEAR(row.a[0], std::atan2(30.0, 0.5) * 180.0 / M_PI, 1e-9);
+            EXPECT_NEAR(row.a[0], std::atan2(30.0, 0.5) * 180.0 / std::acos(-1.0), 1e-9);
         }
         else
         {
@@ -204,7 +205,9 @@ TEST(SxPFileFormsTest, ANoiseBlockMayStartAtTheLastNetworkFrequency)
         ASSERT_EQ(file->GetRowCount(), 2);
         EXPECT_NEAR(file->InterpolateAt(2e9), std::pow(10.0, -21.0 / 20.0), 1e-12);
         if (valuesPerRow == CTwoPortOffset::ValuesPerRow)
+        {
             EXPECT_NEAR(CTwoPortOffset(file).InterpolateAt(2e9), 5.0, 1e-9);
+        }
     }
 }
 
