@@ -269,6 +269,7 @@ double NormalizedAngle(double angle)
         normal -= 360.0;
     return normal + 0.0; // no -0
 }
+
 // Where and why a file is refused for its form.
 struct SRefusal
 {

@@ -146,6 +146,7 @@ TEST_F(ChannelSettingsCorrectionFilesTest, ARefusedOffsetFileIsToldOnceWithItsRe
     } files[] = {
         {"one-port.s1p", "# MHZ S MA R 50\n100 0.5 30\n", SXP_ERROR_ONE_PORT_OFFSET},
         {"broken.txt", "1e9 1\n2e9\n", SXP_ERROR_SYNTAX_BASE + 2},
+        {"impedances.s2p", "! solver\n# GHz Z RI\n1 10 0 60 -5 60 -5 10 0\n", SXP_ERROR_UNREAD_FORM},
     };
     for (const auto& file : files)
     {
@@ -163,7 +164,17 @@ TEST_F(ChannelSettingsCorrectionFilesTest, ARefusedOffsetFileIsToldOnceWithItsRe
             told += box.caption + wxS(": ") + box.text + wxS("\n");
         ASSERT_EQ(boxes.size(), 1u) << told;
         EXPECT_EQ(boxes[0].caption, wxS("Error"));
-        EXPECT_EQ(boxes[0].text, SxPLoadErrorText(file.error, path));
+        if (file.error == SXP_ERROR_UNREAD_FORM)
+        {
+            EXPECT_EQ(boxes[0].text,
+                      wxS("Cannot read line 2 of file '") + path +
+                          wxS("': the option line gives Z-parameters; only S-parameters give an "
+                              "offset or a gamma"));
+        }
+        else
+        {
+            EXPECT_EQ(boxes[0].text, SxPLoadErrorText(file.error, path));
+        }
         EXPECT_EQ(OffsetOf("A"), 0.0);
     }
 }
