@@ -308,7 +308,8 @@ bool WriteFileAtomically(const wxString& path, const std::string& bytes, wxStrin
     }
 
     struct stat old;
-    const bool replacing = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    const bool replacing =
+        ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
     SweepStaleTemporaries(folder.Get());
 
     // A new file is made 0666 and the kernel takes off the umask (or applies
@@ -339,7 +340,8 @@ bool WriteFileAtomically(const wxString& path, const std::string& bytes, wxStrin
     if (::close(descriptor) != 0 && written)
         written = Succeeded(false, error);
     if (written)
-        written = Succeeded(::renameat(folder.Get(), temporaryName.c_str(), folder.Get(), name.c_str()) == 0, error);
+        written = Succeeded(::renameat(folder.Get(), temporaryName.c_str(), folder.Get(), name.c_str()) == 0,
+                            error);
     if (!written)
     {
         if (!temporaryName.empty())

@@ -179,8 +179,9 @@ TEST_P(AtomicFileWriteBothWaysTest, ALinkIsWrittenThroughAndStaysALink)
     ASSERT_EQ(0, ::mkdir(m_folder.File("data").c_str(), 0755));
     const wxString target = m_folder.Write("data/run 1.csv", "old data");
     ASSERT_EQ(0, ::symlink("data/run 1.csv", m_folder.File("latest.csv").c_str()));
-    // A chain of links, the last one relative to its own folder.
-    ASSERT_EQ(0, ::symlink((m_folder.Path() + "/latest.csv").c_str(), m_folder.File("data/newest.csv").c_str()));
+    // A chain: a link by full path to the link relative to its folder.
+    ASSERT_EQ(0,
+              ::symlink((m_folder.Path() + "/latest.csv").c_str(), m_folder.File("data/newest.csv").c_str()));
 
     wxString reason;
     ASSERT_TRUE(WriteFileAtomically(m_folder.FileName("latest.csv"), "new data", reason)) << reason;
@@ -207,7 +208,8 @@ TEST_P(AtomicFileWriteBothWaysTest, ALinkIsWrittenThroughAndStaysALink)
     // No temporary file stays.
     EXPECT_EQ((std::vector<std::string>{"data", "latest.csv", "loop-a", "loop-b", "next.csv"}),
               NamesIn(m_folder.Path()));
-    EXPECT_EQ((std::vector<std::string>{"newest.csv", "run 1.csv", "run 2.csv"}), NamesIn(m_folder.File("data")));
+    EXPECT_EQ((std::vector<std::string>{"newest.csv", "run 1.csv", "run 2.csv"}),
+              NamesIn(m_folder.File("data")));
 }
 
 TEST_P(AtomicFileWriteBothWaysTest, ANewFileTakesTheUmaskAndAReplacedOneItsOwnerAndMode)
@@ -319,7 +321,8 @@ TEST_F(AtomicFileWriteTest, ASaveKilledBeforeItsRenameLeavesNothingTheNextSaveKe
     m_folder.Write(".hvmeva~Fresh1", "another save's");
     const std::time_t old = std::time(nullptr) - StaleTemporaryFileSeconds - 60;
     const utimbuf times{old, old};
-    for (const std::string& name : {leftOverPath, m_folder.File(".hvmeva~notes.txt"), m_folder.File("hvmeva~ABCDEF")})
+    for (const std::string& name :
+         {leftOverPath, m_folder.File(".hvmeva~notes.txt"), m_folder.File("hvmeva~ABCDEF")})
         ASSERT_EQ(0, ::utime(name.c_str(), &times));
 
     wxString reason;

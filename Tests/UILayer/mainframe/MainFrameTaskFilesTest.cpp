@@ -203,7 +203,8 @@ TEST_F(MainFrameTaskFilesTest, AReadOnlyTaskFileIsKeptAndSaveAsIsOffered)
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ(MODIFIED_QUESTION, texts[0]);
     EXPECT_EQ(wxS("The task file\n") + path +
-                  wxS("\ncannot be written: Permission denied.\n\nDo you want to save the task under another name?"),
+                  wxS("\ncannot be written: Permission denied.\n\nDo you want to save the task under another "
+                      "name?"),
               texts[1]);
     ASSERT_EQ(1u, m_choosers.Requests().size());
     EXPECT_EQ(wxString(wxS("Save Task As")), m_choosers.Requests()[0].Title);
@@ -227,7 +228,8 @@ TEST_F(MainFrameTaskFilesTest, AReadOnlyTaskFileIsKeptAndSaveAsIsOffered)
     }
     texts = BoxTexts();
     ASSERT_EQ(3u, texts.size());
-    EXPECT_TRUE(texts[2].StartsWith(wxS("The task file\n") + path + wxS("\ncannot be written: "))) << texts[2];
+    EXPECT_TRUE(texts[2].StartsWith(wxS("The task file\n") + path + wxS("\ncannot be written: ")))
+        << texts[2];
     EXPECT_EQ(1u, m_choosers.Requests().size());
     EXPECT_EQ(finished, ReadBytes(path));
     EXPECT_TRUE(m_frame->IsTaskModified());

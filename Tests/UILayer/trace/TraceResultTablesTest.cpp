@@ -303,10 +303,12 @@ TEST(TraceCsvExport, EveryPointHasATimeOfItsOwn)
         source.samples[0] = samples.data();
         source.shown[0] = source.valid[0] = true;
         std::vector<std::string> times;
-        ASSERT_TRUE(WriteTraceCsv(source, LocaleNumberText(), [&times](const std::string& line) {
-            times.push_back(line.substr(0, line.find(',')));
-            return true;
-        }));
+        ASSERT_TRUE(WriteTraceCsv(source, LocaleNumberText(),
+                                  [&times](const std::string& line)
+                                  {
+                                      times.push_back(line.substr(0, line.find(',')));
+                                      return true;
+                                  }));
         ASSERT_EQ(static_cast<std::size_t>(entry.points), times.size());
         EXPECT_EQ(entry.firstTwo, times[0] + " " + times[1]);
         for (std::size_t i = 0; i < times.size(); ++i)

@@ -340,8 +340,8 @@ TEST_F(TraceWindowTest, SaveDataTellsWhyTheDataFolderCannotBeMade)
     const auto boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, wxS("Error"));
-    EXPECT_EQ(boxes[0].text, wxS("The data folder \"") + blocking + wxS("/\" could not be made: '") + blocking +
-                                 wxS("' exists as a file."));
+    EXPECT_EQ(boxes[0].text, wxS("The data folder \"") + blocking + wxS("/\" could not be made: '") +
+                                 blocking + wxS("' exists as a file."));
     ASSERT_EQ(choosers.Requests().size(), 1u);
     EXPECT_TRUE(choosers.Requests()[0].Folder.empty());
     EXPECT_EQ(elsewhere.List().size(), 1u);
