@@ -8,6 +8,7 @@
 #include "FileCRC32.h"
 #include "RecorderFrame.h"
 #include "SettingsStore.h"
+#include "WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -175,6 +176,66 @@ TEST_F(MainFrameTaskFilesTest, AFailedSaveCostsNeitherTheOldFileNorTheUnsavedTas
     EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS, MEAS_WINDOW_GATED}), WindowKinds());
     EXPECT_TRUE(m_frame->IsTaskModified());
     EXPECT_EQ(old, ReadBytes(path));
+}
+
+// A task file the user made read-only, in a folder they may write: neither
+// the save question's Yes nor Save writes it; the user is told which file and
+// why, and may save the task under another name.
+TEST_F(MainFrameTaskFilesTest, AReadOnlyTaskFileIsKeptAndSaveAsIsOffered)
+{
+    OpenModifiedTask();
+    const wxString path = SaveAs("finished.tsk");
+    const std::string finished = ReadBytes(path);
+    ASSERT_EQ(0, ::chmod(path.utf8_str(), 0444));
+    Command(ID_MENU_GATED_WINDOW);
+    ASSERT_TRUE(m_frame->IsTaskModified());
+    const wxString copy = m_folder.FileName("copy.tsk");
+    {
+        // As an ordinary user: root writes past the file's mode.
+        const HvTest::CWithoutPermissionOverride asUser;
+        ASSERT_TRUE(asUser.IsDropped());
+        m_boxes.SetAnswer(wxYES);
+        m_choosers.Clear();
+        m_choosers.QueueAnswer(copy);
+        Command(ID_MENU_CLOSE_TASK);
+    }
+    std::vector<wxString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(MODIFIED_QUESTION, texts[0]);
+    EXPECT_EQ(wxS("The task file\n") + path +
+                  wxS("\ncannot be written: Permission denied.\n\nDo you want to save the task under another "
+                      "name?"),
+              texts[1]);
+    ASSERT_EQ(1u, m_choosers.Requests().size());
+    EXPECT_EQ(wxString(wxS("Save Task As")), m_choosers.Requests()[0].Title);
+    EXPECT_EQ(finished, ReadBytes(path));
+    struct stat info;
+    ASSERT_EQ(0, ::stat(path.utf8_str(), &info));
+    EXPECT_EQ(0444u, info.st_mode & 07777);
+    EXPECT_NE(std::string::npos, ReadBytes(copy).find("MeasWindow3"));
+    EXPECT_EQ(copy, m_frame->GetRecentTaskFiles()[0]);
+
+    // File > Save onto it, the offer declined: nothing written, the task
+    // stays modified.
+    OpenModifiedTask();
+    {
+        const HvTest::CWithoutPermissionOverride asUser;
+        ASSERT_TRUE(asUser.IsDropped());
+        m_boxes.SetAnswer(wxNO);
+        m_choosers.Clear();
+        m_choosers.QueueAnswer(path);
+        Command(ID_MENU_SAVE_TASK);
+    }
+    texts = BoxTexts();
+    ASSERT_EQ(3u, texts.size());
+    EXPECT_TRUE(texts[2].StartsWith(wxS("The task file\n") + path + wxS("\ncannot be written: ")))
+        << texts[2];
+    EXPECT_EQ(1u, m_choosers.Requests().size());
+    EXPECT_EQ(finished, ReadBytes(path));
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    const wxArrayString names = m_folder.List();
+    EXPECT_EQ((std::vector<wxString>{wxS("copy.tsk"), wxS("finished.tsk")}),
+              std::vector<wxString>(names.begin(), names.end()));
 }
 
 TEST_F(MainFrameTaskFilesTest, SavingOverTheStartupFileAsksFirst)

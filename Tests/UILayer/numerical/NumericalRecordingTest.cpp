@@ -40,7 +40,7 @@ using namespace HvTest;
 namespace
 {
 std::vector<wxString> g_launchedFolders;
-bool RecordLaunch(const wxString& folder)
+bool RecordLaunch(const wxString& folder, wxString&)
 {
     g_launchedFolders.push_back(folder);
     return true;

@@ -277,6 +277,53 @@ TEST(TraceCsvExport, GoldenText)
     EXPECT_EQ(fixture.Write(numbers), "");
 }
 
+TEST(TraceCsvExport, EveryPointHasATimeOfItsOwn)
+{
+    const struct
+    {
+        double start;
+        double spacing;
+        int points;
+        const char* firstTwo;
+    } cases[] = {
+        // 2 us samples at a 100 ms reference time.
+        {0.1, 2e-6, 500, "1.000000e-01 1.000020e-01"},
+        {-0.1, 2e-6, 500, "-1.000000e-01 -9.999800e-02"},
+        // Where five digits tell the points apart, five it stays.
+        {-1e-3, 5e-6, 401, "-1.0000e-03 -9.9500e-04"},
+        {100.0, 2e-6, 100, "1.000000000e+02 1.000000020e+02"},
+    };
+    for (const auto& entry : cases)
+    {
+        std::vector<double> samples(static_cast<std::size_t>(entry.points), 1.0);
+        STraceCsvSource source;
+        source.timeStart = entry.start;
+        source.timeStop = entry.start + entry.spacing * entry.points;
+        source.points = entry.points;
+        source.samples[0] = samples.data();
+        source.shown[0] = source.valid[0] = true;
+        std::vector<std::string> times;
+        ASSERT_TRUE(WriteTraceCsv(source, LocaleNumberText(),
+                                  [&times](const std::string& line)
+                                  {
+                                      times.push_back(line.substr(0, line.find(',')));
+                                      return true;
+                                  }));
+        ASSERT_EQ(static_cast<std::size_t>(entry.points), times.size());
+        EXPECT_EQ(entry.firstTwo, times[0] + " " + times[1]);
+        for (std::size_t i = 0; i < times.size(); ++i)
+        {
+            EXPECT_NEAR(entry.start + entry.spacing * static_cast<double>(i), std::stod(times[i]),
+                        entry.spacing / 10)
+                << times[i];
+            if (i > 0)
+            {
+                EXPECT_NE(times[i - 1], times[i]) << "row " << i;
+            }
+        }
+    }
+}
+
 TEST(TraceCsvExport, CommaLocaleUsesSemicolons)
 {
     HvTest::CCommaLocale locale;

@@ -317,6 +317,36 @@ TEST_F(TraceWindowTest, SaveDataGivesANameWithoutExtensionTheCsvExtension)
     EXPECT_EQ(written, (std::vector<std::string>{"trace1.csv", "trace2.csv", "trace3.txt"}));
 }
 
+// Save Data... when the data folder cannot be made (a file in its place):
+// the "Error" box names the folder and why, and a file may still be chosen
+// elsewhere.
+TEST_F(TraceWindowTest, SaveDataTellsWhyTheDataFolderCannotBeMade)
+{
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetDiagramRecord().SetHorResolution(2);
+    const wxString program = m_folders.DataHome() + wxS("/Halvik/MEVA");
+    ASSERT_TRUE(wxFileName::Mkdir(program, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString blocking = program + wxS("/Recording");
+    ASSERT_TRUE(wxFile().Create(blocking));
+    CTempFolder elsewhere;
+    ASSERT_TRUE(elsewhere.IsValid());
+    CRecordingFileChoosers choosers;
+    choosers.QueueAnswer(elsewhere.FileName("trace.csv"));
+    wxCommandEvent save(wxEVT_MENU, ID_WINDOW_MENU_SAVE_DATA);
+    window->GetTraceDisplay()->GetEventHandler()->ProcessEvent(save);
+    DispatchPendingEvents();
+
+    const auto boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, wxS("Error"));
+    EXPECT_EQ(boxes[0].text, wxS("The data folder \"") + blocking + wxS("/\" could not be made: '") +
+                                 blocking + wxS("' exists as a file."));
+    ASSERT_EQ(choosers.Requests().size(), 1u);
+    EXPECT_TRUE(choosers.Requests()[0].Folder.empty());
+    EXPECT_EQ(elsewhere.List().size(), 1u);
+}
+
 // Save Data... where the file cannot be written whole (a full disk, a
 // read-only file system): an earlier export at that path stays as it was,
 // nothing is left beside it, and the "Error" box names the file and why.

@@ -9,11 +9,14 @@
 #include "DLSensorComm.h"
 #include "DialogScreenFit.h"
 #include "FirstShowSize.h"
+#include "FolderCreation.h"
+#include "FolderLauncher.h"
 #include "GlobalGateTimes.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
 #include "MainFrameIds.h"
+#include "MessageBoxes.h"
 #include "PaintAttributes.h"
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
@@ -420,7 +423,16 @@ void CUIMainFrame::OnExitCommand(wxCommandEvent&)
 
 void CUIMainFrame::OnOpenDataFolder(wxCommandEvent&)
 {
-    wxLaunchDefaultApplication(GetUserDataDirectory());
+    const wxString folder = GetUserDataFolder();
+    SFolderFailure failure;
+    if (!MakeFolderPath(folder, 0777, &failure))
+    {
+        ShowMessageBoxEx(wxString::Format(wxS("The folder \"%s\" could not be opened: %s."), folder,
+                                          DescribeFolderFailure(failure)),
+                         wxS("Error"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    OpenFolderOrSayWhy(folder, this);
 }
 
 unsigned long GetMainFrameElapsedMilliseconds()

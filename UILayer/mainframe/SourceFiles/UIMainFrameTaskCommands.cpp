@@ -12,6 +12,7 @@
 #include "ProgramPictures.h"
 #include "TaskFile.h"
 #include "UIStatusBar.h"
+#include "WritableTaskPath.h"
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -145,7 +146,7 @@ bool CUIMainFrame::SaveTaskWithChooser(bool saveAs)
     request.Wildcard = TASK_FILE_WILDCARD;
     request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
     request.DefaultExtension = TASK_FILE_EXTENSION;
-    const wxString path = ChooseFile(request, this);
+    const wxString path = ChooseWritableTaskPath(ChooseFile(request, this), this);
     if (path.empty())
         return false;
     // Declined or failed (with its error box): the task stays as it was.

@@ -11,6 +11,7 @@
 #include "MessageBoxes.h"
 #include "TaskFile.h"
 #include "UIStatusBar.h"
+#include "WritableTaskPath.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -85,6 +86,11 @@ int CUIMainFrame::AskSaveModifiedTask(bool withCancel)
             if (path.empty())
                 return wxCANCEL;
         }
+        // A file the user may not write is kept as it is: they are told and
+        // may save under another name.
+        path = ChooseWritableTaskPath(path, this);
+        if (path.empty())
+            return wxCANCEL;
         // A save that did not happen (declined over the start-up file, or
         // failed with its error box) leaves the task as it was.
         if (CTaskFile().Save(path, *m_taskFileHost) != TASK_FILE_OK)

@@ -199,7 +199,7 @@ void CUIContinuousNumericalFrame::OnCopySnapshotPath(wxCommandEvent&)
 
 void CUIContinuousNumericalFrame::OnOpenSnapshotFolder(wxCommandEvent&)
 {
-    OpenFolderInFileBrowser(wxFileName(GetSnapshotFilePath()).GetPath());
+    OpenFolderOrSayWhy(wxFileName(GetSnapshotFilePath()).GetPath(), this);
 }
 
 // --- Recording ---

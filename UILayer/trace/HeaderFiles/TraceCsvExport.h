@@ -1,5 +1,6 @@
 // The trace window's data export: one line per trace point, the time in
-// exponent notation followed by the eight channels (four sensor traces, four
+// exponent notation (five significant digits, more where neighbouring points
+// would otherwise share a time) followed by the eight channels (four sensor traces, four
 // math channels), each after the list separator of the user's locale. No
 // header line; values in each channel's displayed unit, times in seconds.
 #pragma once

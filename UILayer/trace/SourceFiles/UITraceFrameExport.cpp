@@ -6,6 +6,7 @@
 #include "AtomicFileWrite.h"
 #include "CSRepository.h"
 #include "FileChooser.h"
+#include "FolderCreation.h"
 #include "LocaleNumberText.h"
 #include "MessageBoxes.h"
 #include "TraceCsvExport.h"
@@ -16,7 +17,6 @@
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dir.h>
 #include <wx/image.h>
 
 #include <memory>
@@ -24,16 +24,24 @@
 
 void CUITraceFrame::OnSaveAs(wxCommandEvent&)
 {
-    const wxString folder = GetUserDataSubdirectory(wxS("Recording"));
-    if (!wxDir::Exists(folder))
-        return;
+    wxWindow* const parent = m_pDisplay ? static_cast<wxWindow*>(m_pDisplay) : this;
+    // The data folder as the recordings keep it; when it cannot be made the
+    // user learns why and may still choose a file elsewhere.
+    const wxString folder = GetUserDataFolder() + wxS("Recording") + wxFILE_SEP_PATH;
+    SFolderFailure failure;
+    const bool folderMade = MakeFolderPath(folder, 0777, &failure);
+    if (!folderMade)
+        ShowMessageBoxEx(wxString::Format(wxS("The data folder \"%s\" could not be made: %s."), folder,
+                                          DescribeFolderFailure(failure)),
+                         wxS("Error"), wxOK | wxICON_ERROR, parent);
     SFileChooserRequest request;
     request.Title = wxS("Data export");
-    request.Folder = folder;
+    if (folderMade)
+        request.Folder = folder;
     request.Wildcard = wxS("Data Files (*.csv)|*.csv");
     request.DefaultExtension = wxS("csv");
     request.Style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    const wxString path = ChooseFile(request, m_pDisplay ? static_cast<wxWindow*>(m_pDisplay) : this);
+    const wxString path = ChooseFile(request, parent);
     if (path.empty())
         return;
     ExportTraceData(path);
