@@ -1,7 +1,9 @@
 // A real C-library locale whose number format writes "," (German), for the
 // tests that must show a text keeps "." whatever the user's locale. The
-// locale is compiled into a temporary folder when the machine has the
-// locale sources; the C locales alone never write ",".
+// locale is compiled once per user and machine, when the machine has the
+// locale sources, into a folder that every later test process reuses
+// (compiling it costs a second or two of processor time, many seconds on a
+// busy machine); the C locales alone never write ",".
 //
 // The number format is process-wide: switch it only while no other thread
 // of the test formats or reads numbers.
@@ -14,9 +16,9 @@ namespace HvTest
 class CCommaLocale
 {
 public:
-    // Compiles the locale (a second or two).
+    // Finds the compiled locale, or compiles it the first time.
     CCommaLocale();
-    // Puts the C number format back and removes the folder.
+    // Puts the C number format back.
     ~CCommaLocale();
 
     CCommaLocale(const CCommaLocale&) = delete;
