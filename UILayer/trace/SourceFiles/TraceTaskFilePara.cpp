@@ -362,11 +362,13 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
             if (node && !node->HasMeasFunction(MeasKindToFunctionIndex(MEAS_WINDOW_TRACE)))
                 node = nullptr;
-            if (node)
+            // The feed's values but its binding. A feed the file leaves free
+            // takes them too, not the window's defaults (which follow the
+            // sensors connected): it is saved as it was read, and a later
+            // binding starts from them.
+            const auto readValues = [e, &feed]
             {
                 feed.SetMeasurand(ReadStringElement(e, "Measurand", wxS("Average")));
-                if (!node->ParamTable.IsSupported(3, 30))
-                    feed.SetMeasurand(wxS("Average"));
                 feed.AveragingEnabled = ReadBoolElement(e, "AveragingEnabled", true);
                 feed.AveragingCount = ReadIntElement(e, "AveragingCount", 256);
                 feed.AveragingCountUser = ReadIntElement(e, "AveragingCountUser", 256);
@@ -375,6 +377,12 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 feed.GatedPeak = ReadBoolElement(e, "GatedPeak", true);
                 feed.GatedPeakAvg = ReadBoolElement(e, "GatedPeakAvg", true);
                 feed.TimeSlot = ReadBoolElement(e, "TimeSlot", true);
+            };
+            if (node)
+            {
+                readValues();
+                if (!node->ParamTable.IsSupported(3, 30))
+                    feed.SetMeasurand(wxS("Average"));
                 feed.IsSelected = ReadBoolElement(e, "IsSelected", true);
                 feed.MaxHold = ReadBoolElement(e, "MaxHold", false);
                 feed.View = view;
@@ -390,6 +398,11 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 feed.SelectedChannel = wxS("None");
                 feed.View = false;
                 feed.IsSelected = false;
+                if (e && IsFreeFeed(selection))
+                {
+                    readValues();
+                    feed.MaxHold = ReadBoolElement(e, "MaxHold", false);
+                }
                 // The colour is the trace's own whatever its sensor.
                 if (e && CConfigPersistence::NamesAbsentSensor(manager ? manager->GetChannelList() : nullptr,
                                                                selection))
