@@ -327,7 +327,16 @@ void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
     // it. A missing, empty or damaged start-up choice leaves one continuous
     // window, measuring when a sensor is present.
     const bool named = !taskFile.empty() && taskFile != m_startupChoice;
-    if (!named || !LoadTaskFile(taskFile, false))
+    if (named && m_keptSetUpUnsaved && IsKeptSetUp(m_startupChoice) && LoadTaskFile(m_startupChoice, false))
+    {
+        // The kept set-up holds changes no file has: the named task replaces
+        // it only after the save question, as File > Open does. Cancelled,
+        // or when the task does not open, the kept set-up stays.
+        const int saveAnswer = AskSaveModifiedTask(true);
+        if (saveAnswer == wxCANCEL || !LoadTaskFile(taskFile, false))
+            KeepDeclinedChanges(saveAnswer);
+    }
+    else if (!named || !LoadTaskFile(taskFile, false))
         LoadTaskFile(named ? m_startupChoice : taskFile, true);
     // A merge begun meanwhile ends the chain when it is over.
     if (!m_mergerThread)
