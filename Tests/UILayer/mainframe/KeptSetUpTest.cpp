@@ -53,7 +53,7 @@ TEST_F(KeptSetUpTest, AKeptSetUpThatCannotBeWrittenKeepsTheNameOfWhatTheKeptFile
         if (!taskFolder.IsMounted())
             HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
         WriteBytes(KeptFile(), keptBytes);
-        ASSERT_EQ(keptBytes, ReadBytes(KeptFile()));
+        ASSERT_TRUE(keptBytes == ReadBytes(KeptFile()));
         ASSERT_TRUE(taskFolder.Fill());
         const size_t boxes = m_boxes.Boxes().size();
         ExitAndWait();
@@ -63,7 +63,7 @@ TEST_F(KeptSetUpTest, AKeptSetUpThatCannotBeWrittenKeepsTheNameOfWhatTheKeptFile
             << m_boxes.Boxes().back().text;
         EXPECT_NE(wxNOT_FOUND, m_boxes.Boxes().back().text.Find(wxS("No space left on device")))
             << m_boxes.Boxes().back().text;
-        EXPECT_EQ(keptBytes, ReadBytes(KeptFile()));
+        EXPECT_TRUE(keptBytes == ReadBytes(KeptFile())) << "changed: " << KeptFile();
     }
 
     BuildAgain();
@@ -74,8 +74,8 @@ TEST_F(KeptSetUpTest, AKeptSetUpThatCannotBeWrittenKeepsTheNameOfWhatTheKeptFile
     Command(ID_MENU_CONTINUOUS_WINDOW);
     m_boxes.SetAnswer(wxYES);
     ExitAndWait();
-    EXPECT_EQ(secondBytes, ReadBytes(second));
-    EXPECT_NE(firstBytes, ReadBytes(first));
+    EXPECT_TRUE(secondBytes == ReadBytes(second)) << "changed: " << second;
+    EXPECT_TRUE(firstBytes != ReadBytes(first)) << "unchanged: " << first;
     BuildAgain();
 }
 
@@ -126,13 +126,13 @@ TEST_F(KeptSetUpTest, ACommandLineTaskAsksBeforeItReplacesAModifiedKeptSetUp)
         }
         if (c.answer == wxYES)
         {
-            EXPECT_NE(ownBytes, ReadBytes(own));
+            EXPECT_TRUE(ownBytes != ReadBytes(own)) << "unchanged: " << own;
         }
         else
         {
-            EXPECT_EQ(ownBytes, ReadBytes(own));
+            EXPECT_TRUE(ownBytes == ReadBytes(own)) << "changed: " << own;
         }
-        EXPECT_EQ(otherBytes, ReadBytes(other));
+        EXPECT_TRUE(otherBytes == ReadBytes(other)) << "changed: " << other;
         m_boxes.SetAnswer(wxNO);
         Command(ID_MENU_CLOSE_TASK);
         ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
@@ -173,8 +173,8 @@ TEST_F(KeptSetUpTest, AFileNamedLikeTheKeptSetUpIsATaskFileLikeAnyOther)
     Command(ID_MENU_TRACE_WINDOW);
     m_boxes.SetAnswer(wxYES);
     ExitAndWait();
-    EXPECT_EQ(otherBytes, ReadBytes(other));
-    EXPECT_NE(copyBytes, ReadBytes(copy));
+    EXPECT_TRUE(otherBytes == ReadBytes(other)) << "changed: " << other;
+    EXPECT_TRUE(copyBytes != ReadBytes(copy)) << "unchanged: " << copy;
     BuildAgain();
     EXPECT_EQ(copy, m_frame->GetTaskFileName());
 }

@@ -455,20 +455,22 @@ TEST_F(MainFrameTaskFilesTest, ClosingKeepsTheSetUpForTheNextStart)
     EXPECT_NE(nullptr, CUIMainFrame::GetMainFrame());
     EXPECT_EQ(2u, m_frame->GetMeasWindowCount());
 
-    // The next start restores it, still unnamed and unmodified.
+    // The next start restores it, still unnamed and marked: its changes are
+    // in no file.
     m_boxes.SetAnswer(wxNO);
     const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
     RebuildFrame(true);
-    const size_t boxesBefore = m_boxes.Boxes().size();
-    EXPECT_EQ(2u, boxesBefore) << "the close box's question";
+    EXPECT_EQ(2u, m_boxes.Boxes().size()) << "the close box's question";
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(kept));
     EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
     EXPECT_TRUE(m_frame->GetTaskFileName().empty());
-    EXPECT_FALSE(m_frame->IsTaskModified());
-    EXPECT_EQ(boxesBefore, m_boxes.Boxes().size());
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    EXPECT_EQ(2u, m_boxes.Boxes().size());
 
     // Exit keeps it too; a window-less main window never asks.
     Command(ID_MENU_CLOSE_TASK);
+    const size_t boxesBefore = m_boxes.Boxes().size();
+    EXPECT_EQ(3u, boxesBefore) << "Close Task asks";
     wxRemoveFile(kept);
     wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
     m_frame->GetEventHandler()->ProcessEvent(exitCommand);
@@ -788,7 +790,7 @@ TEST_F(MainFrameTaskFilesTest, AnUnnamedSetUpComesBackMarkedHoweverItWasClosed)
         EXPECT_EQ(boxes + 2, m_boxes.Boxes().size());
         ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
     }
-    EXPECT_EQ(otherBytes, ReadBytes(other));
+    EXPECT_TRUE(otherBytes == ReadBytes(other)) << "changed: " << other;
 }
 
 // Each window in a pane of its own (tiled), or all in one (cascaded).
