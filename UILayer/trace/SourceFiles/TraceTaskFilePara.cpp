@@ -366,21 +366,27 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
             // takes them too, not the window's defaults (which follow the
             // sensors connected): it is saved as it was read, and a later
             // binding starts from them.
-            const auto readValues = [e, &feed]
+            // (A free feed's keys the element lacks keep the feed's values.)
+            const auto readValues = [e, &feed](bool keepMissing)
             {
-                feed.SetMeasurand(ReadStringElement(e, "Measurand", wxS("Average")));
-                feed.AveragingEnabled = ReadBoolElement(e, "AveragingEnabled", true);
-                feed.AveragingCount = ReadIntElement(e, "AveragingCount", 256);
-                feed.AveragingCountUser = ReadIntElement(e, "AveragingCountUser", 256);
-                feed.Pulse = ReadBoolElement(e, "Pulse", true);
-                feed.GatedAvg = ReadBoolElement(e, "GatedAvg", true);
-                feed.GatedPeak = ReadBoolElement(e, "GatedPeak", true);
-                feed.GatedPeakAvg = ReadBoolElement(e, "GatedPeakAvg", true);
-                feed.TimeSlot = ReadBoolElement(e, "TimeSlot", true);
+                const auto flag = [&](const char* name, bool& value)
+                { value = ReadBoolElement(e, name, keepMissing ? value : true); };
+                const auto count = [&](const char* name, int& value)
+                { value = ReadIntElement(e, name, keepMissing ? value : 256); };
+                feed.SetMeasurand(
+                    ReadStringElement(e, "Measurand", keepMissing ? feed.Measurand : wxS("Average")));
+                flag("AveragingEnabled", feed.AveragingEnabled);
+                count("AveragingCount", feed.AveragingCount);
+                count("AveragingCountUser", feed.AveragingCountUser);
+                flag("Pulse", feed.Pulse);
+                flag("GatedAvg", feed.GatedAvg);
+                flag("GatedPeak", feed.GatedPeak);
+                flag("GatedPeakAvg", feed.GatedPeakAvg);
+                flag("TimeSlot", feed.TimeSlot);
             };
             if (node)
             {
-                readValues();
+                readValues(false);
                 if (!node->ParamTable.IsSupported(3, 30))
                     feed.SetMeasurand(wxS("Average"));
                 feed.IsSelected = ReadBoolElement(e, "IsSelected", true);
@@ -400,8 +406,8 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 feed.IsSelected = false;
                 if (e && IsFreeFeed(selection))
                 {
-                    readValues();
-                    feed.MaxHold = ReadBoolElement(e, "MaxHold", false);
+                    readValues(true);
+                    feed.MaxHold = ReadBoolElement(e, "MaxHold", feed.MaxHold);
                 }
                 // The colour is the trace's own whatever its sensor.
                 if (e && CConfigPersistence::NamesAbsentSensor(manager ? manager->GetChannelList() : nullptr,

@@ -1,5 +1,6 @@
 #include "ConfigPersistence.h"
 
+#include "AbsentSensorKeys.h"
 #include "ChannelList.h"
 #include "ChannelNode.h"
 #include "MeasWindowKinds.h"
@@ -312,7 +313,15 @@ bool ReadMeasEntity(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEn
     {
         UnbindMeasurement(entity);
         if (element && IsFreeFeed(selection))
-            ReadMeasValues(element, entity, true);
+        {
+            // Keys the element lacks keep the measurement's own values.
+            CAbsentSensorKeys fileKeys;
+            fileKeys.Keep(*element, {});
+            TiXmlElement merged(element->Value());
+            WriteMeasEntity(&merged, entity, channels);
+            fileKeys.WriteInto(merged);
+            ReadMeasValues(&merged, entity, true);
+        }
         return false;
     }
     entity.SelectedChannel = channelName;
