@@ -34,6 +34,7 @@
 #include "SharedValue.h"
 
 #include <atomic>
+#include <mutex>
 
 class wxCriticalSection;
 
@@ -143,6 +144,14 @@ public:
     bool SetParamG7P2Checked(double value);
     bool HasSParameterDataSets() const;
     double GetTriggerLevel() const { return Settings.Trigger.TriggerLevel; }
+    // The trigger level as the task sets it. A level the sensor found itself
+    // (StoreTriggerLevel) stands in the settings for the screen, but what the
+    // task holds, and a task file writes, is the level set before it, until
+    // the level is set anew. Any thread.
+    double GetTriggerLevelAsSet() const;
+    // The settings were read afresh (a task loaded): no found level stands
+    // for a level set before.
+    void ForgetFoundTriggerLevel();
 
     // ISensorParamChannel: how value answers reach this channel's settings.
     const CSensorParamTable& GetParamTable() const override { return ParamTable; }
@@ -193,6 +202,11 @@ private:
     bool QueryAll(wxString (&texts)[3]) const;
 
     wxCriticalSection* const m_bufferLock;
+    // The last level the sensor found and the level set before it.
+    mutable std::mutex m_foundLevelLock;
+    bool m_levelFound = false;
+    double m_foundLevel = 0.0;
+    double m_levelBeforeFound = 0.0;
     CSharedValue<bool> m_connected{false};
     CSharedValue<bool> m_present{false};
     CSharedValue<bool> m_hasSettings{false};

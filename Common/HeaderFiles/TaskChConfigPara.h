@@ -24,10 +24,15 @@ public:
 
     // All seven blocks, in order.
     void WriteAll(TiXmlElement* channelConfig, const CChannelSettings& settings);
+    // With the trigger level the task sets in place of the settings' own
+    // (which may hold a level the sensor found).
+    void WriteAll(TiXmlElement* channelConfig, const CChannelSettings& settings, double triggerLevel);
     void ReadAll(const TiXmlElement* channelConfig, CChannelSettings& settings);
 
     void WriteRFPathConfig(TiXmlElement* channelConfig, const CChannelSettings& settings);
     void WriteTriggerConfig(TiXmlElement* channelConfig, const CChannelSettings& settings);
+    void WriteTriggerConfig(TiXmlElement* channelConfig, const CChannelSettings& settings,
+                            double triggerLevel);
     void WriteContinuousAverageConfig(TiXmlElement* channelConfig, const CChannelSettings& settings);
     void WriteBurstAverageConfig(TiXmlElement* channelConfig, const CChannelSettings& settings);
     void WriteAveragingFilterConfig(TiXmlElement* channelConfig, const CChannelSettings& settings);

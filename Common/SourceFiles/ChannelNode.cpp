@@ -71,7 +71,28 @@ void CChannelNode::StoreTriggerLevel(double level)
     const int mode = RunState.MeasurementMode;
     if (mode == MEAS_WINDOW_CONTINUOUS || mode == MEAS_WINDOW_STATISTICS)
         return;
+    std::lock_guard<std::mutex> lock(m_foundLevelLock);
+    // A level other than the one found last was set meanwhile: that is the
+    // level set now.
+    const double current = Settings.Trigger.TriggerLevel;
+    if (!m_levelFound || current != m_foundLevel)
+        m_levelBeforeFound = current;
+    m_levelFound = true;
+    m_foundLevel = level;
     Settings.Trigger.TriggerLevel = level;
+}
+
+double CChannelNode::GetTriggerLevelAsSet() const
+{
+    std::lock_guard<std::mutex> lock(m_foundLevelLock);
+    const double current = Settings.Trigger.TriggerLevel;
+    return m_levelFound && current == m_foundLevel ? m_levelBeforeFound : current;
+}
+
+void CChannelNode::ForgetFoundTriggerLevel()
+{
+    std::lock_guard<std::mutex> lock(m_foundLevelLock);
+    m_levelFound = false;
 }
 
 wxString CChannelNode::GetName() const

@@ -138,8 +138,14 @@ void AveragingFilterFields(TFields& fields, TFilter& filter)
 
 void CTaskChConfigPara::WriteAll(TiXmlElement* channelConfig, const CChannelSettings& settings)
 {
+    WriteAll(channelConfig, settings, settings.Trigger.TriggerLevel);
+}
+
+void CTaskChConfigPara::WriteAll(TiXmlElement* channelConfig, const CChannelSettings& settings,
+                                 double triggerLevel)
+{
     WriteRFPathConfig(channelConfig, settings);
-    WriteTriggerConfig(channelConfig, settings);
+    WriteTriggerConfig(channelConfig, settings, triggerLevel);
     WriteContinuousAverageConfig(channelConfig, settings);
     WriteBurstAverageConfig(channelConfig, settings);
     WriteAveragingFilterConfig(channelConfig, settings);
@@ -227,8 +233,16 @@ int CTaskChConfigPara::ReadRFPathConfig(const TiXmlElement* channelConfig, CChan
 
 void CTaskChConfigPara::WriteTriggerConfig(TiXmlElement* channelConfig, const CChannelSettings& settings)
 {
+    WriteTriggerConfig(channelConfig, settings, settings.Trigger.TriggerLevel);
+}
+
+void CTaskChConfigPara::WriteTriggerConfig(TiXmlElement* channelConfig, const CChannelSettings& settings,
+                                           double triggerLevel)
+{
+    CTriggerParams trigger = settings.Trigger;
+    trigger.TriggerLevel = triggerLevel;
     if (CFieldWriter fields{AppendBlock(channelConfig, "TriggerConfig")})
-        TriggerFields(fields, settings.Trigger);
+        TriggerFields(fields, trigger);
 }
 
 int CTaskChConfigPara::ReadTriggerConfig(const TiXmlElement* channelConfig, CChannelSettings& settings)

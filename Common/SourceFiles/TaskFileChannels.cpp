@@ -95,7 +95,8 @@ void CTaskFile::WriteChannelAssignment(ITaskFileHost& host, TiXmlElement& assign
         WriteIntElement(channel, "SensorConnectivity", node->ConnectionType);
         TiXmlElement* channelConfig = new TiXmlElement("ChannelConfig");
         channel->LinkEndChild(channelConfig);
-        CTaskChConfigPara().WriteAll(channelConfig, node->Settings);
+        // The level the task sets, not one the sensor found meanwhile.
+        CTaskChConfigPara().WriteAll(channelConfig, node->Settings, node->GetTriggerLevelAsSet());
     }
 }
 
@@ -192,4 +193,5 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
 void CTaskFile::ReadChannelConfig(const TiXmlElement& channelConfig, CChannelNode& node)
 {
     CTaskChConfigPara().ReadAll(&channelConfig, node.Settings);
+    node.ForgetFoundTriggerLevel();
 }

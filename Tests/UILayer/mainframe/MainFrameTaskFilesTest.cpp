@@ -516,20 +516,22 @@ TEST_F(MainFrameTaskFilesTest, ClosingKeepsTheSetUpForTheNextStart)
     EXPECT_NE(nullptr, CUIMainFrame::GetMainFrame());
     EXPECT_EQ(2u, m_frame->GetMeasWindowCount());
 
-    // The next start restores it, still unnamed and unmodified.
+    // The next start restores it, still unnamed and marked: its changes are
+    // in no file.
     m_boxes.SetAnswer(wxNO);
     const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
     RebuildFrame(true);
-    const size_t boxesBefore = m_boxes.Boxes().size();
-    EXPECT_EQ(2u, boxesBefore) << "the close box's question";
+    EXPECT_EQ(2u, m_boxes.Boxes().size()) << "the close box's question";
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(kept));
     EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
     EXPECT_TRUE(m_frame->GetTaskFileName().empty());
-    EXPECT_FALSE(m_frame->IsTaskModified());
-    EXPECT_EQ(boxesBefore, m_boxes.Boxes().size());
+    EXPECT_TRUE(m_frame->IsTaskModified());
+    EXPECT_EQ(2u, m_boxes.Boxes().size());
 
     // Exit keeps it too; a window-less main window never asks.
     Command(ID_MENU_CLOSE_TASK);
+    const size_t boxesBefore = m_boxes.Boxes().size();
+    EXPECT_EQ(3u, boxesBefore) << "Close Task asks";
     wxRemoveFile(kept);
     wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
     m_frame->GetEventHandler()->ProcessEvent(exitCommand);
@@ -791,39 +793,114 @@ TEST_F(MainFrameTaskFilesTest, TheKeptSetUpComesBackModifiedWhenItDiffersFromIts
     }
 }
 
-// A set-up never saved, closed by a signal (a close nobody is asked about),
-// comes back with its mark; declined at the close box, it comes back as the
-// user left it, with nothing to save.
-TEST_F(MainFrameTaskFilesTest, AnUnnamedSetUpClosedWithoutAQuestionComesBackMarked)
+// A set-up never saved comes back with its mark however it was closed: by a
+// signal (a close nobody is asked about), or by the close box or Exit
+// answered "No". Marked, it is not replaced without the question.
+TEST_F(MainFrameTaskFilesTest, AnUnnamedSetUpComesBackMarkedHoweverItWasClosed)
 {
+    enum class EWayOut
+    {
+        Signal,
+        CloseBoxAnsweredNo,
+        ExitAnsweredNo
+    };
     const struct
     {
-        bool byCloseBox;
-        wxString status;
-    } ways[] = {{false, wxS("(unnamed task) *")}, {true, wxS("(unnamed task)")}};
-    for (const auto& way : ways)
+        EWayOut way;
+        const char* name;
+    } ways[] = {{EWayOut::Signal, "close by a signal"},
+                {EWayOut::CloseBoxAnsweredNo, "close box answered No"},
+                {EWayOut::ExitAnsweredNo, "Exit answered No"}};
+    Command(ID_MENU_TRACE_WINDOW);
+    const wxString other = SaveAs("other.tsk");
+    const std::string otherBytes = ReadBytes(other);
+    m_boxes.SetAnswer(wxNO);
+    Command(ID_MENU_CLOSE_TASK);
+    for (const auto& c : ways)
     {
-        SCOPED_TRACE(way.byCloseBox ? "close box answered No" : "close by a signal");
+        SCOPED_TRACE(c.name);
         OpenModifiedTask();
         ASSERT_EQ(wxString(wxS("(unnamed task) *")), StatusTaskName());
         m_boxes.SetAnswer(wxNO);
-        RebuildFrame(way.byCloseBox);
+        if (c.way == EWayOut::ExitAnsweredNo)
+        {
+            wxCommandEvent exitCommand(wxEVT_MENU, ID_MENU_EXIT);
+            m_frame->GetEventHandler()->ProcessEvent(exitCommand);
+            ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+            BuildAgain();
+        }
+        else
+            RebuildFrame(c.way == EWayOut::CloseBoxAnsweredNo);
 
         EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
         EXPECT_TRUE(m_frame->GetTaskFileName().empty());
-        EXPECT_EQ(way.status, StatusTaskName());
-        EXPECT_EQ(!way.byCloseBox, ItemEnabled(ID_MENU_SAVE_TASK));
-        // Marked, closing the task asks to save it.
+        EXPECT_EQ(wxString(wxS("(unnamed task) *")), StatusTaskName());
+        EXPECT_TRUE(ItemEnabled(ID_MENU_SAVE_TASK));
+        // File > Open asks first; cancelled, the set-up stays as it is.
         const size_t boxes = m_boxes.Boxes().size();
+        m_boxes.SetAnswer(wxCANCEL);
+        m_choosers.QueueAnswer(other);
+        Command(ID_MENU_OPEN_TASK);
+        ASSERT_EQ(boxes + 1, m_boxes.Boxes().size());
+        EXPECT_EQ(wxString(MODIFIED_QUESTION), m_boxes.Boxes().back().text);
+        EXPECT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+        EXPECT_TRUE(m_frame->IsTaskModified());
+        // Closing the task asks too.
+        m_boxes.SetAnswer(wxNO);
         Command(ID_MENU_CLOSE_TASK);
-        EXPECT_EQ(boxes + (way.byCloseBox ? 0 : 1), m_boxes.Boxes().size());
+        EXPECT_EQ(boxes + 2, m_boxes.Boxes().size());
         ASSERT_EQ(0u, m_frame->GetMeasWindowCount());
     }
+    EXPECT_TRUE(otherBytes == ReadBytes(other)) << "changed: " << other;
+}
+
+// Each window in a pane of its own (tiled), or all in one (cascaded).
+size_t PaneCount(CUIMainFrame& frame)
+{
+    std::vector<wxAuiTabCtrl*> panes;
+    for (size_t position = 0; position < frame.GetMeasWindowCount(); ++position)
+    {
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = 0;
+        if (frame.GetNotebook()->FindTab(frame.GetMeasWindowRecord(position)->GetWindow()->GetFrame(), &tabs,
+                                         &index) &&
+            std::find(panes.begin(), panes.end(), tabs) == panes.end())
+            panes.push_back(tabs);
+    }
+    return panes.size();
+}
+
+// A window opened after Tile joins a pane as a tab: the windows are no
+// longer tiled, and the file says so.
+TEST_F(MainFrameTaskFilesTest, AWindowOpenedAfterTileIsSavedAsTheScreenShowsIt)
+{
+    OpenModifiedTask();
+    Command(ID_MENU_WINDOW_TILE);
+    ASSERT_EQ(2u, PaneCount(*m_frame));
+    const std::string tiled = ReadBytes(SaveAs("tiled.tsk"));
+    EXPECT_NE(std::string::npos, tiled.find("<WindowArrangement>Tiled</WindowArrangement>"));
+
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_EQ(3u, m_frame->GetMeasWindowCount());
+    ASSERT_EQ(2u, PaneCount(*m_frame)) << "the third window is a tab";
+    const wxString tabs = SaveAs("tabs.tsk");
+    EXPECT_EQ(std::string::npos, ReadBytes(tabs).find("WindowArrangement"));
+
+    m_boxes.SetAnswer(wxNO);
+    Command(ID_MENU_CLOSE_TASK);
+    m_choosers.QueueAnswer(tabs);
+    Command(ID_MENU_OPEN_TASK);
+    ASSERT_EQ(3u, m_frame->GetMeasWindowCount());
+    EXPECT_EQ(1u, PaneCount(*m_frame));
+    // Tiled again, each window has its pane and the file says so.
+    Command(ID_MENU_WINDOW_TILE);
+    ASSERT_EQ(3u, PaneCount(*m_frame));
+    EXPECT_NE(std::string::npos,
+              ReadBytes(SaveAs("again.tsk")).find("<WindowArrangement>Tiled</WindowArrangement>"));
 }
 
 TEST_F(MainFrameTaskFilesTest, TheWindowArrangementComesBackWithTheSetUp)
 {
-    // Each window in a pane of its own (tiled), or all in one (cascaded).
     const auto paneCount = [this] {
         std::vector<wxAuiTabCtrl*> panes;
         for (size_t position = 0; position < m_frame->GetMeasWindowCount(); ++position)

@@ -154,17 +154,13 @@ TEST_P(TaskFileSavedInEachStateTest, ATaskOpenedAndSavedUnchangedIsTheSameFile)
 {
     const SSavedWindowKind& kind = std::get<0>(GetParam());
     const ESavedState state = std::get<1>(GetParam());
-    // The trigger level as set, not found by the sensor: a sensor that
-    // finds its own level reports it to the channel from its worker thread,
-    // and a save right after Start then holds the set level or the found
-    // one as that report beats it or not, two right files. (That a save
-    // between the report and the window's notice stays whole is the case
-    // below.)
+    // The sensors find their own trigger level: whenever their report comes,
+    // the file keeps the level set.
     for (const wxString name : {wxS("A"), wxS("B")})
     {
         CChannelNode* channel = Channel(name);
         ASSERT_NE(channel, nullptr);
-        channel->Settings.Trigger.TriggerMode.Set(true);
+        ASSERT_FALSE(channel->Settings.Trigger.TriggerMode.Get());
     }
     Command(kind.Command);
     ASSERT_EQ(1u, m_frame->GetMeasWindowCount());

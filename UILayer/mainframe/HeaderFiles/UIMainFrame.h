@@ -118,7 +118,9 @@ public:
     // Settings (read at start, written at close through the close box).
     int LoadSettings();
     void InitFromSettings();
-    int SaveSettings();
+    // Without the kept set-up written, the last task file and its mark stay
+    // as stored: they name what the kept file still holds.
+    int SaveSettings(bool keptSetUpWritten = true);
     wxString GetTaskFilesDirectory() const;
     void EnsureTaskDirectory(const wxString& folder);
     // The folders (settings, data) that could not be made when the window
@@ -176,6 +178,9 @@ public:
     // Saves the set-up as "_currtsk.tmp" in the task-files folder (made
     // when missing); the result of CTaskFile::Save.
     int SaveCurrentTask();
+    // Whether the path is the kept set-up's own file (the same file, not a
+    // file whose name merely contains "_currtsk.tmp").
+    bool IsKeptSetUp(const wxString& path) const;
     // Puts the task file first in the recent list and rebuilds its menu.
     void AddRecentTaskFile();
     // The block handlers of the window groups: each window kind registers
@@ -326,7 +331,10 @@ public:
     // the task: a task file keeps it and its load brings it back.
     wxSize ComputeTileCell() const;
     void PlaceIconizedWindows(int firstFreeTile);
-    bool AreMeasWindowsTiled() const { return m_windowsTiled; }
+    // Whether the screen shows the windows tiled: after Tile, as long as
+    // each window still has a pane of its own (a window opened later joins
+    // a pane as a tab).
+    bool AreMeasWindowsTiled() const;
     // Tiles the open windows (Tile without marking the task modified).
     void TileMeasWindows();
 

@@ -21,6 +21,7 @@
 #include "ProgramPictures.h"
 #include "ProgramSounds.h"
 #include "SettingsStore.h"
+#include "TaskFile.h"
 #include "UIStatusBar.h"
 #include "UserDataFolder.h"
 
@@ -394,13 +395,14 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
         wxTheClipboard->Flush();
         wxTheClipboard->Close();
     }
-    SaveCurrentTask();
+    // A kept set-up that cannot be written was told by its save.
+    const bool keptSetUpWritten = SaveCurrentTask() == TASK_FILE_OK;
     if (m_measuring)
     {
         wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
         StopActiveWindow(stop);
     }
-    SaveSettings();
+    SaveSettings(keptSetUpWritten);
     CloseAllMeasWindows();
     Hide();
     m_closing = true;

@@ -25,12 +25,14 @@
 #include "SensorText.h"
 #include "SensorsGoneMessage.h"
 #include "StoredMeasConfigs.h"
+#include "TaskFile.h"
 #include "UIChannelAssignmentDlg.h"
 #include "UIMainFrame.h"
 #include "UIMainFrameApp.h"
 #include "UIStatusBar.h"
 
 #include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -327,7 +329,18 @@ void CUIMainFrame::OnOpenStartupTask(wxCommandEvent&)
     // it. A missing, empty or damaged start-up choice leaves one continuous
     // window, measuring when a sensor is present.
     const bool named = !taskFile.empty() && taskFile != m_startupChoice;
-    if (!named || !LoadTaskFile(taskFile, false))
+    // The kept set-up holds changes no file has: a named task that can open
+    // replaces it only after the save question, as File > Open does.
+    // Cancelled, or when the task does not load after all, the kept set-up
+    // stays. (One that cannot open is told as before, with no question.)
+    if (named && m_keptSetUpUnsaved && IsKeptSetUp(m_startupChoice) && wxFileName::FileExists(taskFile) &&
+        CTaskFile().VerifyCRC(taskFile) == TASK_FILE_OK && LoadTaskFile(m_startupChoice, false))
+    {
+        const int saveAnswer = AskSaveModifiedTask(true);
+        if (saveAnswer == wxCANCEL || !LoadTaskFile(taskFile, false))
+            KeepDeclinedChanges(saveAnswer);
+    }
+    else if (!named || !LoadTaskFile(taskFile, false))
         LoadTaskFile(named ? m_startupChoice : taskFile, true);
     // A merge begun meanwhile ends the chain when it is over.
     if (!m_mergerThread)

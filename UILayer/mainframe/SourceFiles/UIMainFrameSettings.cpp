@@ -128,7 +128,7 @@ void CUIMainFrame::InitFromSettings()
     m_secondTimer.Start(1000, wxTIMER_CONTINUOUS);
 }
 
-int CUIMainFrame::SaveSettings()
+int CUIMainFrame::SaveSettings(bool keptSetUpWritten)
 {
     m_windowMaximized = IsMaximized();
     m_windowIconized = IsIconized();
@@ -155,11 +155,18 @@ int CUIMainFrame::SaveSettings()
         store.Write(wxS("/MEVA/WindowSizeX"), static_cast<long>(m_windowSizeX));
         store.Write(wxS("/MEVA/WindowSizeY"), static_cast<long>(m_windowSizeY));
         store.Write(wxS("/MEVA/DefaultTaskDir"), m_defaultTaskFolder);
-        store.Write(wxS("/MEVA/LastTaskFile"), m_lastTaskFile);
-        // Whether the set-up kept at the close differs from that file, or,
-        // unnamed, was left modified by a close nobody was asked about.
-        store.Write(wxS("/MEVA/LastTaskModified"),
-                    m_taskModified || (m_unsavedChanges && !m_lastTaskFile.empty()));
+        // The name and mark go with the kept set-up: when it could not be
+        // written, the kept file still holds the set-up of the names stored.
+        if (keptSetUpWritten)
+        {
+            store.Write(wxS("/MEVA/LastTaskFile"), m_lastTaskFile);
+            // Whether the set-up kept at the close differs from that file,
+            // or, unnamed, holds changes that were never saved (declined at
+            // the close, or closed without a question).
+            store.Write(wxS("/MEVA/LastTaskModified"),
+                        m_taskModified ||
+                            (m_unsavedChanges && (!m_lastTaskFile.empty() || !m_measWindows.empty())));
+        }
         store.Write(wxS("/MEVA/StartupMode"), static_cast<long>(m_startupMode));
         store.Write(wxS("/MEVA/StartupUserFile"), m_startupUserFile);
         store.Write(wxS("/MEVA/UseAlpha"), m_useAlpha);

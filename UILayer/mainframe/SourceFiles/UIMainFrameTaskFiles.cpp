@@ -18,15 +18,26 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
 // Message of the message catalogue for a task file that cannot be loaded.
 constexpr int MESSAGE_TASK_FILE_DAMAGED = 85;
 
-bool IsKeptSetUp(const wxString& path)
+// The full path with links resolved when the file is there; made absolute
+// and normalised otherwise.
+wxString CanonicalTaskPath(const wxString& path)
 {
-    return path.Contains(CURRENT_TASK_FILE_NAME);
+    if (char* resolved = ::realpath(path.fn_str(), nullptr))
+    {
+        const wxString canonical(resolved, *wxConvFileName);
+        std::free(resolved);
+        return canonical;
+    }
+    wxFileName file(path);
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
+    return file.GetFullPath();
 }
 
 // One message for every sensor of a loaded task that is not connected.
@@ -41,6 +52,12 @@ void TellAbsentSensors(const wxArrayString& sensors, wxWindow* parent)
     ShowMessageBoxEx(text, PRODUCT_TITLE, wxOK | wxICON_INFORMATION, parent);
 }
 } // namespace
+
+bool CUIMainFrame::IsKeptSetUp(const wxString& path) const
+{
+    return !path.empty() &&
+           CanonicalTaskPath(path) == CanonicalTaskPath(GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME);
+}
 
 CTaskWindowBlocks& CUIMainFrame::GetTaskWindowBlocks()
 {
@@ -134,12 +151,13 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     }
 
     SetLoadingTask(true);
+    const bool keptSetUp = IsKeptSetUp(path);
     bool loaded = false;
     wxArrayString absentSensors;
     if (!path.empty() && !wxFileName::Exists(path))
     {
         // Not there at all: a file is not damaged for missing.
-        if (!IsKeptSetUp(path))
+        if (!keptSetUp)
         {
             wxFileName file(path);
             file.MakeAbsolute();
@@ -160,7 +178,7 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
             loaded =
                 taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
         }
-        if (!loaded && !IsKeptSetUp(path))
+        if (!loaded && !keptSetUp)
         {
             wxFileName file(path);
             file.MakeAbsolute();
@@ -169,7 +187,7 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
         }
         // The kept set-up names every sensor ever used; it is not told at
         // each start.
-        if (loaded && !IsKeptSetUp(path))
+        if (loaded && !keptSetUp)
             absentSensors = taskFile.GetAbsentSensors();
     }
     // A load that failed never got to clear the flag; the windows must not
@@ -178,7 +196,7 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
 
     if (loaded)
     {
-        if (!IsKeptSetUp(path))
+        if (!keptSetUp)
         {
             wxFileName file(path);
             file.MakeAbsolute();

@@ -148,6 +148,27 @@ void CUIMainFrame::TileMeasWindows()
     m_windowsTiled = true;
 }
 
+bool CUIMainFrame::AreMeasWindowsTiled() const
+{
+    wxAuiNotebook* notebook = GetNotebook();
+    if (!m_windowsTiled || !notebook)
+        return m_windowsTiled;
+    std::vector<wxAuiTabCtrl*> panes;
+    for (size_t position = 0; position < GetMeasWindowCount(); ++position)
+    {
+        const CMeasWindowData* record = GetMeasWindowRecord(position);
+        IMeasWindow* window = record ? record->GetWindow() : nullptr;
+        wxAuiTabCtrl* pane = nullptr;
+        int index = 0;
+        if (!window || !notebook->FindTab(window->GetFrame(), &pane, &index))
+            continue;
+        if (std::find(panes.begin(), panes.end(), pane) != panes.end())
+            return false;
+        panes.push_back(pane);
+    }
+    return true;
+}
+
 void CUIMainFrame::OnCascade(wxCommandEvent&)
 {
     wxAuiNotebook* notebook = GetNotebook();

@@ -292,9 +292,11 @@ public:
     void UpdateTriggerSourceFlag(int trace, const wxString& sensorName);
     void UpdateTraceFromChannel(int trace, const wxString& sensorName);
     void UpdateFromSensors();
-    // The trigger level (Y unit) and delay a trace's marks stand for: those
-    // of a selected trace's connected channel, even while the notice of a
-    // change is still on its way to the marks; else the marks' own.
+    // The trigger level (Y unit) and delay a trace's marks stand for, as the
+    // task file keeps them: those of a selected trace's connected channel,
+    // even while the notice of a change is still on its way to the marks
+    // (the level as set, not one the sensor found itself); else the marks'
+    // own.
     double GetTraceTriggerLevel(int trace);
     double GetTraceTriggerDelay(int trace);
     void ApplyGlobalGates();

@@ -362,19 +362,33 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
             if (node && !node->HasMeasFunction(MeasKindToFunctionIndex(MEAS_WINDOW_TRACE)))
                 node = nullptr;
+            // The feed's values but its binding. A feed the file leaves free
+            // takes them too, not the window's defaults (which follow the
+            // sensors connected): it is saved as it was read, and a later
+            // binding starts from them.
+            // (A free feed's keys the element lacks keep the feed's values.)
+            const auto readValues = [e, &feed](bool keepMissing)
+            {
+                const auto flag = [&](const char* name, bool& value)
+                { value = ReadBoolElement(e, name, keepMissing ? value : true); };
+                const auto count = [&](const char* name, int& value)
+                { value = ReadIntElement(e, name, keepMissing ? value : 256); };
+                feed.SetMeasurand(
+                    ReadStringElement(e, "Measurand", keepMissing ? feed.Measurand : wxS("Average")));
+                flag("AveragingEnabled", feed.AveragingEnabled);
+                count("AveragingCount", feed.AveragingCount);
+                count("AveragingCountUser", feed.AveragingCountUser);
+                flag("Pulse", feed.Pulse);
+                flag("GatedAvg", feed.GatedAvg);
+                flag("GatedPeak", feed.GatedPeak);
+                flag("GatedPeakAvg", feed.GatedPeakAvg);
+                flag("TimeSlot", feed.TimeSlot);
+            };
             if (node)
             {
-                feed.SetMeasurand(ReadStringElement(e, "Measurand", wxS("Average")));
+                readValues(false);
                 if (!node->ParamTable.IsSupported(3, 30))
                     feed.SetMeasurand(wxS("Average"));
-                feed.AveragingEnabled = ReadBoolElement(e, "AveragingEnabled", true);
-                feed.AveragingCount = ReadIntElement(e, "AveragingCount", 256);
-                feed.AveragingCountUser = ReadIntElement(e, "AveragingCountUser", 256);
-                feed.Pulse = ReadBoolElement(e, "Pulse", true);
-                feed.GatedAvg = ReadBoolElement(e, "GatedAvg", true);
-                feed.GatedPeak = ReadBoolElement(e, "GatedPeak", true);
-                feed.GatedPeakAvg = ReadBoolElement(e, "GatedPeakAvg", true);
-                feed.TimeSlot = ReadBoolElement(e, "TimeSlot", true);
                 feed.IsSelected = ReadBoolElement(e, "IsSelected", true);
                 feed.MaxHold = ReadBoolElement(e, "MaxHold", false);
                 feed.View = view;
@@ -390,6 +404,11 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 feed.SelectedChannel = wxS("None");
                 feed.View = false;
                 feed.IsSelected = false;
+                if (e && IsFreeFeed(selection))
+                {
+                    readValues(true);
+                    feed.MaxHold = ReadBoolElement(e, "MaxHold", feed.MaxHold);
+                }
                 // The colour is the trace's own whatever its sensor.
                 if (e && CConfigPersistence::NamesAbsentSensor(manager ? manager->GetChannelList() : nullptr,
                                                                selection))

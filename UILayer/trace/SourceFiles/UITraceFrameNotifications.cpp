@@ -314,7 +314,7 @@ double CUITraceFrame::GetTraceTriggerLevel(int trace)
     if (!m_pDisplay || trace < 0 || trace >= 4)
         return 0.0;
     if (CChannelNode* node = SelectedTraceNode(trace))
-        return LevelInYUnit(node->Settings.Trigger.TriggerLevel.Get());
+        return LevelInYUnit(node->GetTriggerLevelAsSet());
     return m_pDisplay->GetTriggerLevelMark(trace).m_level;
 }
 

@@ -1,5 +1,6 @@
 #include "ConfigPersistence.h"
 
+#include "AbsentSensorKeys.h"
 #include "ChannelList.h"
 #include "ChannelNode.h"
 #include "MeasWindowKinds.h"
@@ -258,30 +259,17 @@ void WriteMeasEntity(TiXmlElement* element, const CUIContinuousNumericalMeasDlgE
     WriteLimits(element, entity.Limits);
 }
 
-// Binds the entity to the channel its element names and reads the rest;
-// answers whether it is bound.
-bool ReadMeasEntity(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEntity& entity,
-                    const CChannelList* channels)
+// The measurement's values of its element, all but its binding. Without a
+// sensor that delivers average, random and peak values together (a free
+// feed has none) the measurand is "Average"; a free feed takes the file's.
+void ReadMeasValues(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEntity& entity,
+                    bool measurandChoice)
 {
-    const bool view = ReadBoolElement(element, "View", false);
-    CChannelNode* node = element ? CConfigPersistence::FindSelectedChannel(
-                                       channels, ReadShortText(element, "SelectedChannel", wxString(), 300))
-                                 : nullptr;
-    const wxString channelName = node ? ChannelNameOf(*node) : wxString();
-    if (!node || channelName.empty() || channelName == wxS("None"))
-    {
-        UnbindMeasurement(entity);
-        return false;
-    }
-    entity.SelectedChannel = channelName;
-    entity.View = view;
     entity.AveragingCount = ReadCount(element, "AveragingCount", 1024);
     entity.AveragingCountUser = ReadCount(element, "AveragingCountUser", 1024);
     entity.AveragingEnabled = ReadBoolElement(element, "AveragingEnabled", true);
     const int measurand = ReadIntElement(element, "MeasurandType", 0);
-    // Only a sensor that delivers average, random and peak values together
-    // offers the choice.
-    if (node->IsParamSupported(3, 30) && measurand >= 0 && measurand <= 2)
+    if (measurandChoice && measurand >= 0 && measurand <= 2)
     {
         entity.SetMeasurand(MeasurandNames[measurand]);
         entity.MeasurandType = measurand;
@@ -292,7 +280,6 @@ bool ReadMeasEntity(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEn
         entity.MeasurandType = 0;
     }
     entity.RelativeChecked = ReadBoolElement(element, "RelativeChecked", false);
-    entity.IsSelected = ReadBoolElement(element, "IsSelected", false);
     entity.AbsUnit = ReadShortText(element, "AbsUnit", wxS("dBm"));
     entity.AbsUnitIndex = ReadIntElement(element, "AbsUnitIndex", 2);
     entity.RelUnit = ReadShortText(element, "RelUnit", wxS("dB"));
@@ -308,6 +295,39 @@ bool ReadMeasEntity(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEn
     ReadNamedColourPlus16(element, "Color", wxS("black"), entity.Color, entity.CustomColours);
     entity.IsAnalogMeter = ReadBoolElement(element, "IsAnalogMeter", false);
     ReadLimits(element, entity.Limits);
+}
+
+// Binds the entity to the channel its element names and reads the rest;
+// answers whether it is bound. A feed the file leaves free takes the file's
+// values too, not the window's defaults (which follow the sensors connected):
+// it is saved as it was read, and a later binding starts from them.
+bool ReadMeasEntity(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEntity& entity,
+                    const CChannelList* channels)
+{
+    const bool view = ReadBoolElement(element, "View", false);
+    const wxString selection =
+        element ? ReadShortText(element, "SelectedChannel", wxString(), 300) : wxString();
+    CChannelNode* node = element ? CConfigPersistence::FindSelectedChannel(channels, selection) : nullptr;
+    const wxString channelName = node ? ChannelNameOf(*node) : wxString();
+    if (!node || channelName.empty() || channelName == wxS("None"))
+    {
+        UnbindMeasurement(entity);
+        if (element && IsFreeFeed(selection))
+        {
+            // Keys the element lacks keep the measurement's own values.
+            CAbsentSensorKeys fileKeys;
+            fileKeys.Keep(*element, {});
+            TiXmlElement merged(element->Value());
+            WriteMeasEntity(&merged, entity, channels);
+            fileKeys.WriteInto(merged);
+            ReadMeasValues(&merged, entity, true);
+        }
+        return false;
+    }
+    entity.SelectedChannel = channelName;
+    entity.View = view;
+    entity.IsSelected = ReadBoolElement(element, "IsSelected", false);
+    ReadMeasValues(element, entity, node->IsParamSupported(3, 30));
     return true;
 }
 
