@@ -77,27 +77,82 @@ run_tests() {
      ctest --output-on-failure --parallel "$jobs" --timeout 300 "$@")
 }
 
+# The fuzz targets, so that they keep building: each compiles the reader it
+# fuzzes with clang's coverage instrumentation; the program library they may
+# link is compiled unoptimised.
+build_fuzz() {
+  CC=clang CXX=clang++ configure_and_build build/fuzz "" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+    -DHVMEVA_BUILD_FUZZERS=ON -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF -- --target hvmeva_fuzzers
+}
+# The ThreadSanitizer tree builds only the suites of threaded code
+# (concurrency_tests: the *ConcurrencyTest.cpp files) and what they run.
+build_tsan() {
+  configure_and_build build/tsan "thread" -- --target concurrency_tests
+}
+build_others() {
+  if wants fuzz; then build_fuzz; fi
+  if wants tsan; then build_tsan; fi
+}
+
+# While the ASan/UBSan cases run, the fuzz and ThreadSanitizer trees are built
+# beside them at the lowest priority: the cases mostly wait (for a display, a
+# sensor's simulated time, a timer), and the builds take only the processor
+# time the cases leave. Their output goes to a log, shown when they fail.
+others_log=build/other-builds.log
+others_pid=""
+start_other_builds() {
+  (
+    renice -n 19 "$BASHPID" >/dev/null
+    build_others
+  ) >"$others_log" 2>&1 &
+  others_pid=$!
+}
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+stop_other_builds() {
+  [ -n "$others_pid" ] || return 0
+  kill_tree "$others_pid"
+  wait "$others_pid" 2>/dev/null || true
+  others_pid=""
+}
+finish_other_builds() {
+  [ -n "$others_pid" ] || return 0
+  local status=0
+  wait "$others_pid" || status=$?
+  others_pid=""
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$others_log" >&2
+    echo "test.sh: the fuzz or ThreadSanitizer build failed; its whole output is in $others_log" >&2
+    exit "$status"
+  fi
+}
+
 # Everything that is tested; the benchmarks are built by their own plain
 # build (see Benchmarks/CMakeLists.txt), not here.
 if wants asan; then
   configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
-  run_tests build/asan
+  if wants fuzz || wants tsan; then start_other_builds; fi
+  asan_status=0
+  run_tests build/asan || asan_status=$?
+  if [ "$asan_status" -ne 0 ]; then
+    stop_other_builds
+    exit "$asan_status"
+  fi
+  finish_other_builds
+else
+  build_others
 fi
 
-# The fuzz targets, so that they keep building: each compiles the reader it
-# fuzzes with clang's coverage instrumentation; the program library they may
-# link is compiled unoptimised. Each runs a few seconds (a ctest test each).
+# Each fuzz target runs a few seconds over its seed corpus (a ctest test each).
 if wants fuzz; then
-  CC=clang CXX=clang++ configure_and_build build/fuzz "" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-    -DHVMEVA_BUILD_FUZZERS=ON -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF -- --target hvmeva_fuzzers
   (cd build/fuzz && ctest --output-on-failure --parallel "$jobs" --timeout 300)
 fi
 
-# The ThreadSanitizer tree builds only the suites of threaded code
-# (concurrency_tests: the *ConcurrencyTest.cpp files) and what they run.
 if wants tsan; then
-  configure_and_build build/tsan "thread" -- --target concurrency_tests
   # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
   # randomisation for the test processes only.
   setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); jobs=$jobs; run_tests build/tsan"

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox fonts-dejavu-core poppler-utils
   libx11-dev libxext-dev libxtst-dev xdotool
-  locales
+  locales procps
 )
 
 missing=()
