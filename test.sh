@@ -25,6 +25,10 @@ wants() { [[ " ${passes[*]} " == *" $1 "* ]]; }
 bash tools/install-dependencies.sh
 
 jobs=$(nproc)
+# Test cases at once: twice the cores. Most cases wait (for their display, a
+# simulated sensor, a timer) far more than they compute, so one case per core
+# leaves the cores idle much of the time.
+test_jobs=$((jobs * 2))
 
 # configure_and_build <build folder> <sanitizers> <cmake options...> -- <build options...>
 configure_and_build() {
@@ -74,7 +78,7 @@ run_tests() {
   # leaves, and a test starting during that reset finds no display (seen
   # with few tests in parallel).
   (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-     ctest --output-on-failure --parallel "$jobs" --timeout 300 "$@")
+     ctest --output-on-failure --parallel "$test_jobs" --timeout 300 "$@")
 }
 
 # The fuzz targets, so that they keep building: each compiles the reader it
@@ -155,5 +159,5 @@ fi
 if wants tsan; then
   # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
   # randomisation for the test processes only.
-  setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); jobs=$jobs; run_tests build/tsan"
+  setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); test_jobs=$test_jobs; run_tests build/tsan"
 fi
