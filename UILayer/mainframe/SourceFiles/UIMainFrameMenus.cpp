@@ -226,13 +226,17 @@ void CUIMainFrame::OnMenuShortcutKey(wxKeyEvent& event)
     // The items follow the active window only when their menu opens: a key
     // finds them as its menu would show them now.
     UpdateMenuStates();
-    const int id = FindMenuShortcut(GetMenuBar(), event, focus);
-    if (id == wxID_NONE)
+    const SMenuShortcutMatch shortcut = MatchMenuShortcut(GetMenuBar(), event, focus);
+    if (shortcut.Id == wxID_NONE)
     {
         event.Skip();
         return;
     }
-    wxCommandEvent command(wxEVT_MENU, id);
+    // The key of a greyed item is spent here: passed on, the control would
+    // take it for a key of its own.
+    if (!shortcut.Enabled)
+        return;
+    wxCommandEvent command(wxEVT_MENU, shortcut.Id);
     command.SetEventObject(this);
     GetEventHandler()->ProcessEvent(command);
 }
