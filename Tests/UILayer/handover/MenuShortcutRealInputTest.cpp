@@ -377,13 +377,15 @@ TEST_F(MenuShortcutRealInputTest, WithTheKeyboardOnTheTabStripAKeyDoesOnlyWhatIt
             CHelpTopicRecorder help;
             trap.Clear();
             TypeShortcut(key);
-            if (key.Id != HELP_INDEX.Id)
+            // The item's command, else F1 after the key, tells that the key
+            // has been handled.
+            const bool awaitsCommand = runs && key.Id != HELP_INDEX.Id;
+            if (!awaitsCommand && key.Id != HELP_INDEX.Id)
                 TypeShortcut(HELP_INDEX);
-            ASSERT_TRUE(WaitUntil([&] { return HelpCame(trap, help); }, std::chrono::milliseconds(3000)))
-                << key.Label << "; " << what;
+            EXPECT_TRUE(WaitUntil([&] { return awaitsCommand ? trap.Got(key.Id) : HelpCame(trap, help); },
+                                  std::chrono::milliseconds(3000)))
+                << key.Label << (awaitsCommand ? " did nothing; " : "; ") << what;
             DispatchPendingEvents();
-            if (runs && key.Id != HELP_INDEX.Id)
-                EXPECT_TRUE(trap.Got(key.Id)) << key.Label << " did nothing; " << what;
             if (shortcut && !runs)
             {
                 ++greyed;
