@@ -6,6 +6,8 @@
 // before its controls do.
 #pragma once
 
+#include <wx/defs.h>
+
 class wxKeyEvent;
 class wxMenuBar;
 class wxWindow;
@@ -25,7 +27,7 @@ bool MayBeMenuShortcut(const wxKeyEvent& key, const wxWindow* focus);
 // first.
 struct SMenuShortcutMatch
 {
-    int Id = -1; // wxID_NONE
+    int Id = wxID_NONE;
     bool Enabled = false;
 };
 SMenuShortcutMatch MatchMenuShortcut(const wxMenuBar* menuBar, const wxKeyEvent& key, const wxWindow* focus);
