@@ -42,7 +42,7 @@ void CollectShownValueFields(wxWindow* window, std::vector<wxTextCtrl*>& fields)
     }
 }
 
-std::vector<wxString> Texts(const std::vector<wxTextCtrl*>& fields)
+std::vector<wxString> FieldTexts(const std::vector<wxTextCtrl*>& fields)
 {
     std::vector<wxString> texts;
     for (const wxTextCtrl* field : fields)
@@ -105,7 +105,7 @@ TEST_F(UnreadableEntryKeepsShownValueTest, EveryValueFieldOfEverySettingsDialogP
         std::vector<wxTextCtrl*> fields;
         CollectShownValueFields(dialog, fields);
         EXPECT_FALSE(fields.empty());
-        const std::vector<wxString> shown = Texts(fields);
+        const std::vector<wxString> shown = FieldTexts(fields);
         for (size_t index = 0; index < fields.size(); ++index)
             for (const wxChar* typed : {wxS("."), wxS("")})
             {
@@ -121,7 +121,7 @@ TEST_F(UnreadableEntryKeepsShownValueTest, EveryValueFieldOfEverySettingsDialogP
         CUISettingsDialog* reopened = entry.Open();
         std::vector<wxTextCtrl*> again;
         CollectShownValueFields(reopened, again);
-        EXPECT_EQ(Texts(again), shown) << "after OK, opened again";
+        EXPECT_EQ(FieldTexts(again), shown) << "after OK, opened again";
         reopened->Destroy();
         DispatchPendingEvents();
     }

@@ -13,7 +13,7 @@
 
 namespace
 {
-wxKeyEvent Key(int keyCode, bool control, bool alt)
+wxKeyEvent ShortcutKey(int keyCode, bool control, bool alt)
 {
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = keyCode;
@@ -46,12 +46,12 @@ TEST(MenuShortcutsTest, AKeyFindsItsItemAndWhetherItRuns)
         int Id;
         bool Enabled;
     } cases[] = {
-        {"Alt+H, no item's key", Key('H', false, true), wxID_NONE, false},
-        {"Ctrl+M, no item's key", Key('M', true, false), wxID_NONE, false},
-        {"Ctrl+I, a greyed item", Key('I', true, false), 101, false},
-        {"Ctrl+G, enabled and greyed items", Key('G', true, false), 102, true},
-        {"Alt+T, an enabled item", Key('T', false, true), 201, true},
-        {"Ctrl+D, in a greyed submenu", Key('D', true, false), 301, false},
+        {"Alt+H, no item's key", ShortcutKey('H', false, true), wxID_NONE, false},
+        {"Ctrl+M, no item's key", ShortcutKey('M', true, false), wxID_NONE, false},
+        {"Ctrl+I, a greyed item", ShortcutKey('I', true, false), 101, false},
+        {"Ctrl+G, enabled and greyed items", ShortcutKey('G', true, false), 102, true},
+        {"Alt+T, an enabled item", ShortcutKey('T', false, true), 201, true},
+        {"Ctrl+D, in a greyed submenu", ShortcutKey('D', true, false), 301, false},
     };
     for (const auto& entry : cases)
     {
