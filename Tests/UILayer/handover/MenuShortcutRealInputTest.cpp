@@ -9,9 +9,12 @@
 #include "../StripKeyboardWalk.h"
 #include "../numerical/NumericalWindowFixture.h"
 
+#include "HelpTopic.h"
 #include "MainFrameIds.h"
 
 #include <wx/accel.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
@@ -108,19 +111,44 @@ MenuStates MenuStatesAsOpened(CUIMainFrame& frame, const std::vector<SMenuShortc
     return enabled;
 }
 
-// Help > Index (F1) is always there: once its command has come, a key typed
-// before it has been handled too.
+// Help > Index (F1) is always there: it opens the active measurement
+// window's help page, or without one runs its menu command. Once either has
+// come, a key typed before it has been handled too.
 const SMenuShortcut HELP_INDEX = {ID_MENU_HELP_INDEX, WXK_F1, wxACCEL_NORMAL, "Index F1"};
+
+// The help topics asked for while it lives.
+class CHelpTopicRecorder
+{
+public:
+    CHelpTopicRecorder()
+    {
+        SetHelpTopicHandler([this](int topic) { m_topics.push_back(topic); });
+    }
+    ~CHelpTopicRecorder() { SetHelpTopicHandler(nullptr); }
+    CHelpTopicRecorder(const CHelpTopicRecorder&) = delete;
+    CHelpTopicRecorder& operator=(const CHelpTopicRecorder&) = delete;
+    void Clear() { m_topics.clear(); }
+    const std::vector<int>& Topics() const { return m_topics; }
+
+private:
+    std::vector<int> m_topics;
+};
+
+bool HelpCame(const CMenuCommandTrap& trap, const CHelpTopicRecorder& help)
+{
+    return trap.Got(HELP_INDEX.Id) || !help.Topics().empty();
+}
 
 // Types the accelerator of an item the menu shows disabled; nothing may
 // reach its command.
 void ExpectShortcutRunsNothing(CMenuCommandTrap& trap, const SMenuShortcut& shortcut,
                                const std::string& where)
 {
+    CHelpTopicRecorder help;
     trap.Clear();
     TypeShortcut(shortcut);
     TypeShortcut(HELP_INDEX);
-    ASSERT_TRUE(WaitUntil([&] { return trap.Got(HELP_INDEX.Id); }, std::chrono::milliseconds(3000))) << where;
+    ASSERT_TRUE(WaitUntil([&] { return HelpCame(trap, help); }, std::chrono::milliseconds(3000))) << where;
     EXPECT_FALSE(trap.Got(shortcut.Id))
         << shortcut.Label << " ran although its menu item is disabled; " << where;
 }
@@ -169,9 +197,12 @@ int ExpectEveryShortcutRunsAsItsMenu(CUIMainFrame& frame, CMenuCommandTrap& trap
         {
             if (!typedHere(shortcut) || !isEnabled(shortcut.Id))
                 continue;
+            CHelpTopicRecorder help;
             trap.Clear();
             TypeShortcut(shortcut);
-            EXPECT_TRUE(WaitUntil([&] { return trap.Got(shortcut.Id); }, std::chrono::milliseconds(1500)))
+            const bool isHelp = shortcut.Id == HELP_INDEX.Id;
+            EXPECT_TRUE(WaitUntil([&] { return isHelp ? HelpCame(trap, help) : trap.Got(shortcut.Id); },
+                                  std::chrono::milliseconds(1500)))
                 << shortcut.Label << " did nothing; " << where;
         }
     }
@@ -294,6 +325,83 @@ TEST_F(MenuShortcutRealInputTest, ADisabledDialogsShortcutRunsNothingWhateverWin
     EXPECT_GE(tried, 20);
 }
 
+// The tab strip of the tabbed client takes Ctrl+I, the Tab character, for
+// Ctrl+Tab: the next page, which then takes the sensors over. With the
+// keyboard on the strip, in every kind of window, every menu shortcut runs
+// its item where the menu shows it enabled and nothing at all where the
+// menu greys it; the keys of no item that are control characters too
+// (Ctrl+H, Ctrl+J, Ctrl+M) change nothing either. The window stays the
+// active one throughout.
+TEST_F(MenuShortcutRealInputTest, WithTheKeyboardOnTheTabStripAKeyDoesOnlyWhatItsItemDoes)
+{
+    const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
+    std::vector<SMenuShortcut> keys = shortcuts;
+    const size_t shortcutCount = keys.size();
+    for (int letter : {'H', 'J', 'M'})
+        keys.push_back({wxID_NONE, letter, wxACCEL_CTRL, std::string("Ctrl+") + static_cast<char>(letter)});
+
+    CMenuCommandTrap trap;
+    m_frame->PushEventHandler(&trap);
+    const auto pop = [](wxFrame* frame) { frame->PopEventHandler(); };
+    const std::unique_ptr<wxFrame, decltype(pop)> popTrap(m_frame, pop);
+    int greyed = 0;
+    for (unsigned kind : EveryMeasWindowKind)
+    {
+        const std::string what = "window kind " + std::to_string(kind);
+        // The window, and another after it for Ctrl+Tab to go to.
+        ASSERT_TRUE(OpenAlone(kind)) << what;
+        IMeasWindow* window = m_alone;
+        CMeasWindowData* next = m_frame->NewMeasurementFrame(
+            kind == MEAS_WINDOW_CONTINUOUS ? MEAS_WINDOW_GATED : MEAS_WINDOW_CONTINUOUS);
+        ASSERT_NE(next, nullptr);
+        DispatchPendingEvents();
+        ASSERT_TRUE(Activate(window)) << what;
+        const MenuStates enabled = MenuStatesAsOpened(*m_frame, shortcuts);
+        wxAuiNotebook* notebook = m_frame->GetClientWindow();
+        ASSERT_NE(notebook, nullptr);
+        const int page = notebook->GetSelection();
+        wxWindow* strip = nullptr;
+        for (wxWindow* child : notebook->GetChildren())
+            if (dynamic_cast<wxAuiTabCtrl*>(child) && child->IsShownOnScreen())
+                strip = child;
+        ASSERT_NE(strip, nullptr) << what;
+        ASSERT_TRUE(FocusWithRealKeyboard(strip)) << what;
+
+        for (size_t index = 0; index < keys.size(); ++index)
+        {
+            const SMenuShortcut& key = keys[index];
+            const bool shortcut = index < shortcutCount;
+            const bool runs = shortcut && enabled.at(key.Id);
+            if (wxWindow::FindFocus() != strip)
+                ASSERT_TRUE(FocusWithRealKeyboard(strip)) << what;
+            CHelpTopicRecorder help;
+            trap.Clear();
+            TypeShortcut(key);
+            // The item's command, else F1 after the key, tells that the key
+            // has been handled.
+            const bool awaitsCommand = runs && key.Id != HELP_INDEX.Id;
+            if (!awaitsCommand && key.Id != HELP_INDEX.Id)
+                TypeShortcut(HELP_INDEX);
+            EXPECT_TRUE(WaitUntil([&] { return awaitsCommand ? trap.Got(key.Id) : HelpCame(trap, help); },
+                                  std::chrono::milliseconds(3000)))
+                << key.Label << (awaitsCommand ? " did nothing; " : "; ") << what;
+            DispatchPendingEvents();
+            if (shortcut && !runs)
+            {
+                ++greyed;
+                EXPECT_FALSE(trap.Got(key.Id)) << key.Label << " ran although greyed; " << what;
+            }
+            EXPECT_EQ(notebook->GetSelection(), page) << key.Label << " changed the page; " << what;
+            EXPECT_EQ(m_frame->GetActiveMeasWindowEntry(), window) << key.Label << "; " << what;
+            if (m_frame->GetActiveMeasWindowEntry() != window)
+                ASSERT_TRUE(Activate(window)) << what;
+        }
+        m_frame->CloseMeasWindow(next->GetWindow(), wxString(), true);
+        DispatchPendingEvents();
+    }
+    EXPECT_GE(greyed, 18);
+}
+
 // Without a measurement window Start, Stop, the recorder and the window
 // arrangement have nothing to act on: the menu disables them, also after a
 // window that enabled them has gone, and their keys run nothing.
@@ -325,10 +433,11 @@ TEST_F(MenuShortcutRealInputTest, WithoutAWindowTheKeysOfItsCommandsRunNothing)
         EXPECT_FALSE(withoutWindow.at(id)) << id;
 }
 
-// F10 with no measurement window reaches Start also through the main
-// window's accelerator table (the tool's command): it starts nothing and
-// leaves the task as it was, so that the exit does not ask to save an
-// empty set-up. The Start tool is disabled as the menu item is.
+// F10 with no measurement window, where the menu greys Start, starts
+// nothing and leaves the task as it was, so that the exit does not ask to
+// save an empty set-up; the main window's accelerator table (the tool's
+// command) does not get it either. The Start tool is disabled as the menu
+// item is.
 TEST_F(MenuShortcutRealInputTest, StartWithoutAWindowDoesNothing)
 {
     ASSERT_EQ(m_frame->GetMeasWindowCount(), 0);
@@ -347,9 +456,12 @@ TEST_F(MenuShortcutRealInputTest, StartWithoutAWindowDoesNothing)
     m_frame->Bind(wxEVT_MENU, note, ID_MENU_START);
     m_frame->Bind(wxEVT_MENU, note, ID_TOOL_START);
     ASSERT_TRUE(GiveRealKeyboardTo(m_frame));
+    CHelpTopicRecorder help;
     wxUIActionSimulator().Char(WXK_F10);
-    EXPECT_TRUE(WaitUntil([&starts] { return !starts.empty(); }));
+    TypeShortcut(HELP_INDEX);
+    EXPECT_TRUE(WaitUntil([&help] { return !help.Topics().empty(); }));
     DispatchPendingEvents();
+    EXPECT_TRUE(starts.empty());
     m_frame->Unbind(wxEVT_MENU, note, ID_MENU_START);
     m_frame->Unbind(wxEVT_MENU, note, ID_TOOL_START);
     EXPECT_FALSE(m_frame->IsMeasuring());

@@ -35,8 +35,9 @@ const char* const MAIN_WINDOW_TITLE = "H&V  MEVA Oskamer";
 const char* const MERGE_MESSAGE_TITLE = "H&V MEVA";
 const char* const ABOUT_DIALOG_TITLE = "About H&V MEVA";
 const char* const CHANNEL_ASSIGNMENT_TITLE = "Channel Assignment";
-// The help window, showing the main window's page.
-const char* const HELP_WINDOW_TITLE = "Help: The main window";
+// The help window, showing the page F1 opens: the active measurement
+// window's, that of the continuous window the start opens.
+const char* const HELP_WINDOW_TITLE = "Help: Numeric and time slot windows";
 // The question whether to save a modified task, and the error boxes.
 const char* const QUESTION_TITLE = "H&V MEVA";
 const char* const ERROR_BOX_TITLE = "Error";

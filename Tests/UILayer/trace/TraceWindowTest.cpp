@@ -567,7 +567,9 @@ TEST_F(TraceWindowTest, TriggerDelayRangeChangeResendsOnlyADelayOutsideIt)
     EXPECT_DOUBLE_EQ(window->GetTraceDisplay()->GetTriggerDelayMark(0).m_delay, range.m_maximum);
 }
 
-TEST_F(TraceWindowTest, UnpluggedSensorLeavesItsTraceWhileTheOtherMeasuresOn)
+// The unplugged sensor's trace goes; the measurement stops as Stop would,
+// and Start measures the other sensor's trace again.
+TEST_F(TraceWindowTest, UnpluggedSensorLeavesItsTraceAndStartMeasuresTheOther)
 {
     CUITraceFrame* window = OpenTraceWindow();
     ASSERT_NE(window, nullptr);
@@ -584,7 +586,10 @@ TEST_F(TraceWindowTest, UnpluggedSensorLeavesItsTraceWhileTheOtherMeasuresOn)
     EXPECT_FALSE(window->GetTraceDisplay()->IsTraceValid(0));
     EXPECT_EQ(window->GetTraceSensorName(1), wxS("B"));
 
-    // Trace 2 keeps updating and the controls still answer.
+    EXPECT_FALSE(m_frame->IsMeasuring());
+
+    // After Start trace 2 updates again, and the controls still answer.
+    Start();
     EXPECT_TRUE(WaitForNewBlock(window, 1));
     Enter(window->GetPowerPerDivField(), wxS("5"));
     EXPECT_DOUBLE_EQ(window->GetDiagramRecord().YAxis.GetValPerDiv(), 5.0);

@@ -223,11 +223,11 @@ TEST_F(MeasWindowAcquisitionTest, ASensorThatLeavesResetsExactlyItsMeasurements)
     ASSERT_TRUE(WaitUntil([&] { return Settled(1) && window->ResetIndexes.size() >= 2; }, std::chrono::seconds(30)));
     EXPECT_EQ(window->ResetIndexes, (std::vector<int>{0, 3}));
     EXPECT_EQ(window->Entities.MeasEntities[1].SelectedChannel, wxS("B"));
-    // The active window used the sensor: its channel stopped, the
-    // measurement of the other channel goes on.
+    // The active window used the sensor: its measurement stopped, as Stop
+    // would stop it, also on the other channel.
     EXPECT_FALSE(window->IsMeasuring(0));
-    EXPECT_TRUE(window->IsMeasuring(1));
-    EXPECT_TRUE(m_frame->IsMeasuring());
+    EXPECT_FALSE(window->IsMeasuring(1));
+    EXPECT_FALSE(m_frame->IsMeasuring());
 }
 
 TEST_F(MeasWindowAcquisitionTest, RenamedChannelsFollowAndTheTableTakesAtMost128Pairs)

@@ -20,6 +20,8 @@
 //   looked at again (a window manager may have put it elsewhere), and it is
 //   centred again when the toolkit grows it, until something else places
 //   it.
+// - F1 sends the help event from the control that has the keyboard (GTK
+//   sends none): the dialog answers it with its help topic.
 // - A dialog taller or wider than the room the screen leaves it scrolls its
 //   page and keeps OK, Cancel and Apply in view (DialogScreenFit.h).
 // - A dialog that builds new controls after its first show (the sensors
@@ -80,6 +82,7 @@ private:
     void PlaceAgainOverOwner();
     void OnSize(wxSizeEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    bool AskForHelp();
     void OnPaint(wxPaintEvent& event);
 
     bool m_fitted = false;

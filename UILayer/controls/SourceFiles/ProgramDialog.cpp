@@ -9,7 +9,9 @@
 #include "TitleBarFit.h"
 
 #include <wx/button.h>
+#include <wx/event.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -264,9 +266,27 @@ void CProgramDialog::OnSize(wxSizeEvent& event)
         });
 }
 
+// F1 asks for help where the keyboard is, as the toolkit's help event does
+// elsewhere; GTK sends none. The event travels from the focused control up
+// to the dialog, which answers with its topic.
+bool CProgramDialog::AskForHelp()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* origin = focus && wxGetTopLevelParent(focus) == this ? focus : this;
+    wxHelpEvent help(wxEVT_HELP, origin->GetId(), wxGetMousePosition(), wxHelpEvent::Origin_Keyboard);
+    help.SetEventObject(origin);
+    return origin->GetEventHandler()->ProcessEvent(help);
+}
+
 void CProgramDialog::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    if (key == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+    {
+        if (!AskForHelp())
+            event.Skip();
+        return;
+    }
     auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
     auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
     // A value field takes Return itself to commit what was typed; the

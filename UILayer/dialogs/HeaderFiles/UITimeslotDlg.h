@@ -63,8 +63,8 @@ private:
 
     CUIUnitlessValidation m_unitless;
     CUITimeValidation m_times;
-    // Built with the defaults and never loaded from the global record: an
-    // unreadable entry falls back to the field's last accepted value.
+    // The values the fields last accepted, first those of the global record
+    // the dialog opened with: an unreadable entry falls back to them.
     CTimeslotParams m_working;
 
     wxTextCtrl* m_pWxEditNumberOfTimeslots = nullptr;

@@ -2,6 +2,8 @@
 
 #include "ColourScheme.h"
 #include "ControlColourChooser.h"
+#include "HelpTopic.h"
+#include "MEVAHelp.h"
 #include "UIMainFrame.h"
 
 #include <wx/button.h>
@@ -51,6 +53,7 @@ wxEND_EVENT_TABLE()
                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
     CreateControls();
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowHelpTopic(HELP_TOPIC_COLOUR_SETTINGS); });
     CColourScheme* scheme = CColourScheme::GetScheme();
     for (int row = 0; row < COLOUR_SETTINGS_ROW_COUNT; ++row)
     {

@@ -1,5 +1,7 @@
 #include "StartupConfig.h"
 
+#include "HelpTopic.h"
+#include "MEVAHelp.h"
 #include "MessageBoxes.h"
 #include "UIMainFrame.h"
 
@@ -34,6 +36,7 @@ wxEND_EVENT_TABLE()
                      wxS("dialog"))
 {
     CreateControls();
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowHelpTopic(HELP_TOPIC_STARTUP_CONFIGURATION); });
     m_mode = mode;
     m_userTaskFile = userTaskFile;
     m_userFileField->ChangeValue(userTaskFile);

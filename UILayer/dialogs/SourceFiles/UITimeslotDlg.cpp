@@ -106,6 +106,8 @@ void CUITimeslotDlg::FillControls()
     CUIMainFrame* frame = GetMainFrame();
     const CTimeslotParams defaults;
     const CTimeslotParams& record = frame ? frame->GetGlobalConfig()->m_timeslotParams : defaults;
+    // What the fields show is what an unreadable entry falls back to.
+    m_working = record;
     m_pWxEditNumberOfTimeslots->ChangeValue(FormatString(wxS("%d"), record.NumOfTimeslots));
     const double times[TIMESLOT_TIME_FIELD_COUNT] = {record.NominalWidth, record.ExcludeFromStart,
                                                      record.ExcludeFromEnd, record.FenceStart,

@@ -6,6 +6,8 @@
 // before its controls do.
 #pragma once
 
+#include <wx/defs.h>
+
 class wxKeyEvent;
 class wxMenuBar;
 class wxWindow;
@@ -15,7 +17,17 @@ class wxWindow;
 // Ctrl+X); function keys and Alt combinations never edit text and go to the
 // menu there too.
 bool MayBeMenuShortcut(const wxKeyEvent& key, const wxWindow* focus);
-// The id of the enabled menu item whose accelerator the key is, or -1 (the
-// key is left to the control). The menus' enabled states are taken as they
-// are: the caller brings them up to date first.
-int FindMenuShortcut(const wxMenuBar* menuBar, const wxKeyEvent& key, const wxWindow* focus);
+// What the key is to the menu where the focus is: the item whose
+// accelerator it is (wxID_NONE when none: the key is the control's), and
+// whether that item runs now. An enabled item wins over a disabled one with
+// the same key. The key of a disabled item does nothing: the control never
+// gets it, or Ctrl+I, the Tab character, would move the tabbed client to
+// its next page where the menu greys the Statistics dialog. The menus'
+// enabled states are taken as they are: the caller brings them up to date
+// first.
+struct SMenuShortcutMatch
+{
+    int Id = wxID_NONE;
+    bool Enabled = false;
+};
+SMenuShortcutMatch MatchMenuShortcut(const wxMenuBar* menuBar, const wxKeyEvent& key, const wxWindow* focus);

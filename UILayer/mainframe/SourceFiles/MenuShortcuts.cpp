@@ -26,24 +26,31 @@ bool IsTextField(const wxWindow* window)
            dynamic_cast<const wxSpinCtrlDouble*>(window);
 }
 
-int FindInMenu(const wxMenu* menu, int keyCode, int modifiers)
+// Looks for the key's item in the menu and its submenus; an item counts as
+// enabled only when its menu and every menu above it are.
+void MatchInMenu(const wxMenu* menu, int keyCode, int modifiers, bool menuEnabled, SMenuShortcutMatch& match)
 {
     for (const wxMenuItem* item : menu->GetMenuItems())
     {
-        if (item->IsSeparator() || !item->IsEnabled())
+        if (match.Enabled)
+            return;
+        if (item->IsSeparator())
             continue;
+        const bool enabled = menuEnabled && item->IsEnabled();
         if (const wxMenu* subMenu = item->GetSubMenu())
         {
-            const int id = FindInMenu(subMenu, keyCode, modifiers);
-            if (id != wxID_NONE)
-                return id;
+            MatchInMenu(subMenu, keyCode, modifiers, enabled, match);
             continue;
         }
         const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-        if (accel && accel->GetKeyCode() == keyCode && (accel->GetFlags() & SHORTCUT_MODIFIERS) == modifiers)
-            return item->GetId();
+        if (!accel || accel->GetKeyCode() != keyCode || (accel->GetFlags() & SHORTCUT_MODIFIERS) != modifiers)
+            continue;
+        if (enabled || match.Id == wxID_NONE)
+        {
+            match.Id = item->GetId();
+            match.Enabled = enabled;
+        }
     }
-    return wxID_NONE;
 }
 } // namespace
 
@@ -56,19 +63,14 @@ bool MayBeMenuShortcut(const wxKeyEvent& key, const wxWindow* focus)
     return modifiers != 0 && ((modifiers & wxMOD_ALT) != 0 || !IsTextField(focus));
 }
 
-int FindMenuShortcut(const wxMenuBar* menuBar, const wxKeyEvent& key, const wxWindow* focus)
+SMenuShortcutMatch MatchMenuShortcut(const wxMenuBar* menuBar, const wxKeyEvent& key, const wxWindow* focus)
 {
+    SMenuShortcutMatch match;
     if (!menuBar || !MayBeMenuShortcut(key, focus))
-        return wxID_NONE;
+        return match;
     const int keyCode = key.GetKeyCode();
     const int modifiers = key.GetModifiers() & SHORTCUT_MODIFIERS;
-    for (size_t index = 0; index < menuBar->GetMenuCount(); ++index)
-    {
-        if (!menuBar->IsEnabledTop(index))
-            continue;
-        const int id = FindInMenu(menuBar->GetMenu(index), keyCode, modifiers);
-        if (id != wxID_NONE)
-            return id;
-    }
-    return wxID_NONE;
+    for (size_t index = 0; index < menuBar->GetMenuCount() && !match.Enabled; ++index)
+        MatchInMenu(menuBar->GetMenu(index), keyCode, modifiers, menuBar->IsEnabledTop(index), match);
+    return match;
 }

@@ -155,7 +155,8 @@ void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
     IMeasWindow* active = GetActiveMeasWindowEntry();
     const bool recorded = active && active->IsRecording();
     // Told once: a sensor counts only while the active window measures on
-    // it, which the stop ends.
+    // it. Its going stops the measurement as Stop would: Start is offered
+    // again, and the sensor plugged back measures only after Start.
     std::vector<SGoneSensor> gone;
     for (CChannelNode* node = channels->GetFirstNode(); node; node = node->FindNextPresentNode())
     {
@@ -172,11 +173,19 @@ void CUIMainFrame::StopIfActiveSensorRemoved(const CChannelList* newList)
         {
             const wxString channelName = SensorTextToString(node->Settings.ChannelName.Get().c_str());
             if (m_measuring && node->RunState.Running)
+            {
                 gone.push_back({description, channelName});
+                continue;
+            }
             wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
             stop.SetString(channelName);
             OnStopMeasurement(stop);
         }
+    }
+    if (!gone.empty())
+    {
+        wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
+        OnStopMeasurement(stop);
     }
     const bool recordingStopped = recorded && !(active && active->IsRecording());
     if (!gone.empty())

@@ -1,12 +1,15 @@
 // The main window's menu bar, tool bar and accelerators.
 #include "MainFrameIds.h"
+#include "MeasWindow.h"
 #include "MenuShortcuts.h"
 #include "ProgramPictures.h"
 #include "UIMainFrame.h"
 
 #include <wx/accel.h>
+#include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -21,6 +24,33 @@ wxMenuItem* AppendPictureItem(wxMenu* menu, int id, const wxString& label, const
     auto* item = new wxMenuItem(menu, id, label, help);
     item->SetBitmap(GetProgramPicture(picture));
     return menu->Append(item);
+}
+
+// F1 asks for the help page of what has the keyboard, as the toolkit's help
+// event would (GTK sends none): a window of its own beside the main window
+// (the recorder) from its control, a measurement window from its control
+// that has the keyboard, else from the active measurement window itself. A
+// window without a page of its own leaves the event to the main window's
+// page. False when there is none of them to ask.
+bool AskForHelpWhereTheKeyboardIs(wxWindow* mainWindow, IMeasWindow* active, wxWindow* focus)
+{
+    wxWindow* window = active ? active->GetFrame() : nullptr;
+    wxWindow* origin = nullptr;
+    if (focus && wxGetTopLevelParent(focus) != mainWindow)
+        origin = focus;
+    else if (window)
+    {
+        origin = window;
+        for (wxWindow* inside = focus; inside; inside = inside->GetParent())
+            if (inside == window)
+                origin = focus;
+    }
+    if (!origin)
+        return false;
+    wxHelpEvent help(wxEVT_HELP, origin->GetId(), wxGetMousePosition(), wxHelpEvent::Origin_Keyboard);
+    help.SetEventObject(origin);
+    origin->GetEventHandler()->ProcessEvent(help);
+    return true;
 }
 } // namespace
 
@@ -217,7 +247,10 @@ wxToolBar* CUIMainFrame::CreateToolBar()
 
 void CUIMainFrame::OnMenuShortcutKey(wxKeyEvent& event)
 {
-    const wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE &&
+        AskForHelpWhereTheKeyboardIs(this, GetActiveMeasWindowEntry(), focus))
+        return;
     if (!MayBeMenuShortcut(event, focus))
     {
         event.Skip();
@@ -226,13 +259,17 @@ void CUIMainFrame::OnMenuShortcutKey(wxKeyEvent& event)
     // The items follow the active window only when their menu opens: a key
     // finds them as its menu would show them now.
     UpdateMenuStates();
-    const int id = FindMenuShortcut(GetMenuBar(), event, focus);
-    if (id == wxID_NONE)
+    const SMenuShortcutMatch shortcut = MatchMenuShortcut(GetMenuBar(), event, focus);
+    if (shortcut.Id == wxID_NONE)
     {
         event.Skip();
         return;
     }
-    wxCommandEvent command(wxEVT_MENU, id);
+    // The key of a greyed item is spent here: passed on, the control would
+    // take it for a key of its own.
+    if (!shortcut.Enabled)
+        return;
+    wxCommandEvent command(wxEVT_MENU, shortcut.Id);
     command.SetEventObject(this);
     GetEventHandler()->ProcessEvent(command);
 }
