@@ -30,6 +30,10 @@ class wxStaticText;
 // The local time a recording run is stamped with; tests put a fixed clock in
 // place (null restores the system's).
 using RecorderClock = wxDateTime (*)();
+
+// What Start says when no result is chosen for recording (it records
+// nothing then, and does not start).
+extern const wxChar* const NO_RESULT_CHOSEN_TEXT;
 void SetRecorderClock(RecorderClock clock);
 
 enum

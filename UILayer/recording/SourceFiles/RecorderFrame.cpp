@@ -47,6 +47,11 @@ std::mutex& PlotLock()
 }
 } // namespace
 
+const wxChar* const NO_RESULT_CHOSEN_TEXT =
+    wxS("No result is chosen for recording.\n\n"
+        "Choose up to four with the Record... items of the right-click menu of the window's result "
+        "panels; they are offered while the measurement is stopped.");
+
 void SetRecorderClock(RecorderClock clock)
 {
     g_clock = clock;
@@ -393,10 +398,19 @@ void CRecorderFrame::OnSetPanelUnit(wxCommandEvent& event)
 
 void CRecorderFrame::OnStartStop(wxCommandEvent&)
 {
-    if (m_startStop->GetLabel() == wxS("Start"))
-        StartRecording();
-    else
+    if (m_startStop->GetLabel() != wxS("Start"))
+    {
         StopRecording();
+        return;
+    }
+    // A run without a result would show "Stop" and file names and record
+    // nothing: the user is told how to choose one instead.
+    if (!m_recorder || m_recorder->GetTrackCount() == 0)
+    {
+        ShowMessageBoxEx(NO_RESULT_CHOSEN_TEXT, wxS("Recorder"), wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    StartRecording();
 }
 
 void CRecorderFrame::OnRecordToDisk(wxCommandEvent& event)
