@@ -441,13 +441,13 @@ TEST_F(RecorderFrameTest, TheRecorderOpensOverItsOwnerWithOrWithoutResultsChosen
 {
     m_frame->DestroyWindow();
     m_frame = nullptr;
-    for (bool chosenFirst : {true, false})
+    auto* owner = new wxFrame(nullptr, wxID_ANY, wxS("owner"), wxPoint(300, 200), wxSize(900, 760));
+    owner->Show();
+    ASSERT_FALSE(OuterScreenRect(owner).IsEmpty());
+    DispatchPendingEvents();
+    for (bool chosenFirst : {true, false, true, false})
     {
         SCOPED_TRACE(chosenFirst ? "results chosen first" : "no result chosen");
-        auto* owner = new wxFrame(nullptr, wxID_ANY, wxS("owner"), wxPoint(300, 200), wxSize(900, 760));
-        owner->Show();
-        ASSERT_FALSE(OuterScreenRect(owner).IsEmpty());
-        DispatchPendingEvents();
         m_frame = new CRecorderFrame(owner, wxID_ANY, "Recorder", wxDefaultPosition, wxDefaultSize,
                                      CRecorderFrame::RECORDER_STYLE, m_folder.FileName("Recording"));
         m_frame->Hide();
@@ -461,7 +461,8 @@ TEST_F(RecorderFrameTest, TheRecorderOpensOverItsOwnerWithOrWithoutResultsChosen
 
         m_frame->DestroyWindow();
         m_frame = nullptr;
-        owner->Destroy();
         DispatchPendingEvents();
     }
+    owner->Destroy();
+    DispatchPendingEvents();
 }

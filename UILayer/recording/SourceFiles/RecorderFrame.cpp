@@ -78,6 +78,7 @@ CRecorderFrame::CRecorderFrame(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnPlotRightClick, this, wxPlotCtrl::PLOT_RIGHT_CLICK_ID);
     Bind(wxEVT_CLOSE_WINDOW, &CRecorderFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CRecorderFrame::OnSize, this);
+    Bind(wxEVT_MOVE, &CRecorderFrame::OnMove, this);
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnStartStop, this, ID_RECORDER_START_STOP);
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnTrackUpdated, this, ID_RECORDER_TRACK_UPDATED);
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnSetPanelUnit, this, ID_RECORDER_SET_PANEL_UNIT);
@@ -135,12 +136,26 @@ void CRecorderFrame::CreateControls()
 bool CRecorderFrame::Show(bool show)
 {
     // Over the window it belongs to, as its dialogs open.
-    if (show && !m_shownBefore)
-    {
-        m_shownBefore = true;
-        CentreOverOwner(this);
-    }
-    return wxFrame::Show(show);
+    if (!show || m_shownBefore)
+        return wxFrame::Show(show);
+    m_shownBefore = true;
+    CentreOverOwner(this);
+    m_firstPlace = GetPosition();
+    m_awaitingFirstPlace = true;
+    return wxFrame::Show(true);
+}
+
+void CRecorderFrame::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (!m_awaitingFirstPlace || !IsShown())
+        return;
+    // The first place the window manager reports. Some give a window
+    // shown after another of its kind the screen's corner instead of the
+    // place asked for; it is moved there once.
+    m_awaitingFirstPlace = false;
+    if (GetPosition() != m_firstPlace)
+        CallAfter([this]() { Move(m_firstPlace); });
 }
 
 void CRecorderFrame::ShutDownRecorder()
