@@ -65,21 +65,26 @@ public:
     // TASK_FILE_FAILED. TASK_FILE_OK when written.
     int Save(const wxString& path, ITaskFileHost& host);
 
-    // TASK_FILE_OK when the file parses, its last top-level element is "CRC"
-    // and that holds the CRC-32 of the bytes before it (CR LF read as LF).
-    // A stored 0 (written by older programs when their check failed) is
-    // accepted and logged. TASK_FILE_FAILED otherwise; no message.
+    // TASK_FILE_OK when the file parses, is not older than OldestVersion,
+    // its last top-level element is "CRC" and that holds the CRC-32 of the
+    // bytes before it (CR LF read as LF). A stored 0 (written by older
+    // programs when their check failed) is accepted and logged.
+    // TASK_FILE_FAILED otherwise; no message. The version is looked at
+    // first: an old file is refused for its age, whatever its check value.
     int VerifyCRC(const wxString& path);
 
     // Rebuilds the set-up from the file. TASK_FILE_FAILED, changing nothing,
-    // when it cannot be read or parsed (no message), or when it is older
-    // than "0.61" (a "Message" box says so). TASK_FILE_OK otherwise.
+    // when it cannot be read or parsed or is older than OldestVersion.
+    // TASK_FILE_OK otherwise. No message: the caller tells a refusal once.
     int Load(const wxString& path, ITaskFileHost& host);
 
     // Why the last VerifyCRC or Load refused the file: a short text for the
     // user (a system error text, "Not well-formed XML", ...) that starts with
     // a capital and has no full stop. It never quotes the file's content.
     const wxString& GetFailure() const { return m_failure; }
+    // The last VerifyCRC or Load refused the file for being older than
+    // OldestVersion (TASK_FILE_OLD_VERSION_TEXT tells the user so).
+    bool IsRefusedAsOld() const { return m_refusedAsOld; }
 
     // Set by the window-block readers from each window's "IsMaximized":
     // after a load it holds the value of the last window read.
@@ -110,6 +115,8 @@ private:
     void WriteChannelAssignment(ITaskFileHost& host, TiXmlElement& assignment);
     void WriteColours(ITaskFileHost& host, TiXmlElement& colours);
 
+    // True, with the failure, when the document is older than OldestVersion.
+    bool RefuseOldVersion(const TiXmlDocument& document);
     void ReadTopLevel(ITaskFileHost& host, const TiXmlDocument& document);
     void ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& assignment);
     // Tells the user of each connected channel's correction file that is
@@ -129,4 +136,5 @@ private:
     int m_channelBlocksRead = 0;
     wxArrayString m_absentSensors;
     wxString m_failure;
+    bool m_refusedAsOld = false;
 };

@@ -5,7 +5,6 @@
 #include "ColourScheme.h"
 #include "FatalErrorHook.h"
 #include "GlobalConfig.h"
-#include "MessageBoxes.h"
 #include "SensorText.h"
 #include "TaskFileGlobals.h"
 #include "TaskFileHost.h"
@@ -52,15 +51,11 @@ int CTaskFile::Load(const wxString& path, ITaskFileHost& host)
     {
         std::string text;
         TiXmlDocument document;
+        m_refusedAsOld = false;
         if (!ReadTaskFileText(path, text, m_failure) || !ParseTaskText(text, document, m_failure))
             return TASK_FILE_FAILED;
-        if (OldestVersion > ReadVersion(document))
-        {
-            ShowMessageBoxStyled(TASK_FILE_OLD_VERSION_TEXT, wxS("Message"), wxOK);
-            m_failure =
-                wxString::Format(wxS("Older than version %s, the oldest this program reads"), Version);
+        if (RefuseOldVersion(document))
             return TASK_FILE_FAILED;
-        }
         host.CloseAllMeasWindows();
         m_tiled = false;
         m_maximizedWindows.clear();
@@ -73,6 +68,14 @@ int CTaskFile::Load(const wxString& path, ITaskFileHost& host)
         CFatalErrorHook::RaiseFatalError(CFatalErrorHook::AllocationFailed);
     }
     return TASK_FILE_OK;
+}
+
+bool CTaskFile::RefuseOldVersion(const TiXmlDocument& document)
+{
+    m_refusedAsOld = OldestVersion > ReadVersion(document);
+    if (m_refusedAsOld)
+        m_failure = wxString::Format(wxS("Older than version %s, the oldest this program reads"), Version);
+    return m_refusedAsOld;
 }
 
 void CTaskFile::ReadTopLevel(ITaskFileHost& host, const TiXmlDocument& document)

@@ -50,7 +50,12 @@ int CTaskFile::VerifyCRC(const wxString& path)
 {
     std::string text;
     TiXmlDocument document;
+    m_refusedAsOld = false;
     if (!ReadTaskFileText(path, text, m_failure) || !ParseTaskText(text, document, m_failure))
+        return TASK_FILE_FAILED;
+    // A file of an older version is refused for that, whatever its check
+    // value says (older programs may have written none).
+    if (RefuseOldVersion(document))
         return TASK_FILE_FAILED;
 
     // The check value must close the document, so that it covers every

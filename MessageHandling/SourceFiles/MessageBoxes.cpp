@@ -1,13 +1,18 @@
 #include "MessageBoxes.h"
 
+#include "BoxTextWrap.h"
 #include "GuiThreadCall.h"
 #include "HVLog.h"
 #include "MessageCatalogue.h"
 
-#include <wx/app.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
+
+// The generic box's declaration needs the one above.
+#include <wx/app.h>
+#include <wx/dcscreen.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -59,7 +64,7 @@ public:
     {
         if (!(style & wxICON_MASK))
             style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
-        CProgramBox box(parent, text, caption, style);
+        CProgramBox box(parent, WrappedForScreen(text, parent), caption, style);
         g_shownBoxes.push_back(&box);
         const int answer = box.ShowModal();
         g_shownBoxes.pop_back();
@@ -76,6 +81,17 @@ public:
         default:
             return wxOK;
         }
+    }
+
+private:
+    // The toolkit's box does not wrap its lines: a long path would make it
+    // as wide as the screen, or wider, with its end and its buttons cut off.
+    static wxString WrappedForScreen(const wxString& text, const wxWindow* over)
+    {
+        wxScreenDC screen;
+        screen.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        return WrapBoxText(text, BoxTextMaxWidth(over),
+                           [&screen](const wxString& line) { return screen.GetTextExtent(line).x; });
     }
 };
 

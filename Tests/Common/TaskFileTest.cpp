@@ -212,17 +212,32 @@ TEST_F(TaskFileTest, FilesOlderThanTheOldestVersionReadAreRefusedChangingNothing
         const wxString path =
             WriteTask(std::string(c.version) + "\n<Globals><Timeslots><NumOfTimeslots>3</NumOfTimeslots>"
                                                "</Timeslots></Globals>\n");
-        EXPECT_EQ(c.accepted ? TASK_FILE_OK : TASK_FILE_FAILED, CTaskFile().Load(path, host)) << c.version;
+        CTaskFile file;
+        EXPECT_EQ(c.accepted ? TASK_FILE_OK : TASK_FILE_FAILED, file.Load(path, host)) << c.version;
+        // The caller tells a refusal, once: the load shows nothing.
+        EXPECT_TRUE(boxes.Boxes().empty()) << c.version;
+        EXPECT_EQ(!c.accepted, file.IsRefusedAsOld()) << c.version;
+        // The check refuses an old file for its age, whatever its check
+        // value (an old one written as 0 included).
+        for (const char* crc : {"", "<CRC>         0</CRC>\n"})
+        {
+            const wxString checkedPath = m_folder.FileName("checked.tsk");
+            WriteFileBytes(checkedPath, crc[0] ? std::string(c.version) + "\n" + crc
+                                               : WithCRC(std::string(c.version) + "\n"));
+            CTaskFile checked;
+            EXPECT_EQ(c.accepted ? TASK_FILE_OK : TASK_FILE_FAILED, checked.VerifyCRC(checkedPath))
+                << c.version;
+            EXPECT_EQ(!c.accepted, checked.IsRefusedAsOld()) << c.version;
+            EXPECT_EQ(c.accepted ? wxString()
+                                 : wxString(wxS("Older than version 0.61, the oldest this program reads")),
+                      checked.GetFailure());
+        }
         if (c.accepted)
         {
-            EXPECT_TRUE(boxes.Boxes().empty());
             EXPECT_EQ(3, host.config.m_timeslotParams.NumOfTimeslots);
             continue;
         }
-        ASSERT_EQ(1u, boxes.Boxes().size()) << c.version;
-        EXPECT_EQ(wxS("Old Taskfile not compatible with this\nprogram version. No Taskfile loaded!\n"),
-                  boxes.Boxes()[0].text);
-        EXPECT_EQ(wxS("Message"), boxes.Boxes()[0].caption);
+        EXPECT_EQ(wxS("Older than version 0.61, the oldest this program reads"), file.GetFailure());
         EXPECT_EQ(8, host.config.m_timeslotParams.NumOfTimeslots);
         EXPECT_EQ(1u, host.windows.size());
         EXPECT_TRUE(host.events.empty());

@@ -11,10 +11,12 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -23,7 +25,26 @@ struct SShownBox
     wxString title;
     wxRect rect;
     bool stayOnTop = false;
+    // The box's texts as shown, one line each, and whether each is shown
+    // whole within the box.
+    std::vector<wxString> lines;
+    bool linesWhole = true;
 };
+
+void ReadShownLines(const wxWindow& window, const wxRect& box, SShownBox& shown)
+{
+    for (const wxWindow* child : window.GetChildren())
+    {
+        if (const auto* text = dynamic_cast<const wxStaticText*>(child))
+        {
+            shown.lines.push_back(text->GetLabel());
+            const wxRect rect = text->GetScreenRect();
+            shown.linesWhole = shown.linesWhole && box.Contains(rect) &&
+                               text->GetSize().x >= text->GetTextExtent(text->GetLabel()).x;
+        }
+        ReadShownLines(*child, box, shown);
+    }
+}
 
 // Ends the first modal box that appears with the given button and notes
 // what it showed: the title as the display has it, and the box's place. A
@@ -50,6 +71,7 @@ public:
                 return;
             Stop();
             Shown.rect = dialog->GetScreenRect();
+            ReadShownLines(*dialog, Shown.rect, Shown);
             Shown.stayOnTop = dialog->HasFlag(wxSTAY_ON_TOP);
             dialog->EndModal(m_button);
             return;
@@ -133,5 +155,36 @@ TEST(ToolkitMessageBoxTest, TheButtonPressedIsTheAnswer)
     {
         CBoxAnswerer answerer(each.button);
         EXPECT_EQ(ShowMessageBoxStyled(wxS("Save?"), wxS("Message"), each.style), each.answer) << each.button;
+    }
+}
+
+// A long path (no blank in it) is wrapped after its separators: the box
+// stays narrower than the screen, and every line shows whole, so the whole
+// path can be read, with nothing added but line breaks.
+TEST(ToolkitMessageBoxTest, ALongPathIsWrappedWithinTheScreen)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    wxString path;
+    while (path.length() < 400)
+        path << wxS("/folder") << path.length();
+    path << wxS("/task.tsk");
+    const wxString text =
+        wxS("The task file\n") + path + wxS("\ncould not be saved: No space left on device");
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    for (long icon : {wxICON_ERROR, wxICON_INFORMATION})
+    {
+        CBoxAnswerer answerer(wxID_OK, wxS("Error"));
+        ShowMessageBoxStyled(text, wxS("Error"), wxOK | icon);
+        ASSERT_FALSE(answerer.Shown.lines.empty());
+        EXPECT_LT(answerer.Shown.rect.width, screen.width) << answerer.Shown.rect.width;
+        EXPECT_TRUE(screen.Contains(answerer.Shown.rect));
+        EXPECT_TRUE(answerer.Shown.linesWhole);
+        EXPECT_GT(answerer.Shown.lines.size(), 3u);
+        wxString shown;
+        for (const wxString& line : answerer.Shown.lines)
+            shown << line;
+        wxString expected = text;
+        expected.Replace(wxS("\n"), wxString());
+        EXPECT_EQ(expected, shown);
     }
 }

@@ -167,3 +167,31 @@ TEST_F(LayoutTest, TheFileChooserOpensAboveTheRecorder)
     EXPECT_TRUE(recorder->IsShown());
 }
 } // namespace
+
+// Every recorder opens over the main window, the first of the session and
+// those after it, with or without results chosen for it before: a window
+// manager gave a recorder shown after another one the screen's corner, over
+// the main window's menus.
+TEST_F(LayoutTest, EveryRecorderOpensOverTheMainWindow)
+{
+    for (bool chosen : {false, true, false, true})
+    {
+        SCOPED_TRACE(chosen ? "a result chosen first" : "no result chosen");
+        CMeasWindowData* record = m_frame->NewMeasurementFrame(MEAS_WINDOW_CONTINUOUS);
+        DispatchPendingEvents();
+        auto* window = record ? dynamic_cast<CUIContinuousNumericalFrame*>(record->GetWindow()) : nullptr;
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntil([window] { return window->IsShownOnScreen(); }, std::chrono::seconds(30)));
+        if (chosen)
+            window->ToggleRecording(wxS("Meas 1|dBm"), 0);
+        DispatchPendingEvents();
+        window->ToggleRecorderWindow();
+        CRecorderFrame* recorder = window->GetRecorderWindow();
+        ASSERT_TRUE(WaitUntil([recorder] { return Viewable(recorder); }, std::chrono::seconds(30)));
+        SettleDisplay();
+        const std::vector<std::string> problems = FindPlacementProblems(recorder, m_frame);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        m_frame->CloseAllMeasWindows();
+        DispatchPendingEvents();
+    }
+}

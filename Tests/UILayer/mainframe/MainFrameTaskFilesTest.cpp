@@ -6,6 +6,7 @@
 
 #include "ChannelList.h"
 #include "FileCRC32.h"
+#include "LoggedComplaints.h"
 #include "RecorderFrame.h"
 #include "SettingsStore.h"
 #include "WithoutPermissionOverride.h"
@@ -71,9 +72,11 @@ TEST_F(MainFrameTaskFilesTest, WholeSetUpSurvivesSaveAndOpenInAFreshMainWindow)
     const std::string saved = ReadBytes(first);
     ASSERT_NE(std::string::npos, saved.find("300003"));
 
-    // The fresh window restored the kept set-up at its start: what the file
-    // holds is undone before it is opened.
+    // The fresh window restored the kept set-up at its start (and named
+    // its sensor that is not plugged in): what the file holds is undone
+    // before it is opened.
     RebuildFrame();
+    const size_t afterStart = BoxTexts().size();
     CColourScheme::GetScheme()->SetColour(ZORCOL_GRID, *wxWHITE);
     Channel("A")->Settings.RfPath.FrequencyLocal = 1e9;
     Channel("A")->Settings.ContinuousAverage.AverageCount = 1;
@@ -83,7 +86,8 @@ TEST_F(MainFrameTaskFilesTest, WholeSetUpSurvivesSaveAndOpenInAFreshMainWindow)
     Command(ID_MENU_OPEN_TASK);
 
     // Only the sensor that is not plugged in is told.
-    const std::vector<wxString> boxes = BoxTexts();
+    const std::vector<wxString> all = BoxTexts();
+    const std::vector<wxString> boxes(all.begin() + static_cast<std::ptrdiff_t>(afterStart), all.end());
     ASSERT_EQ(1u, boxes.size());
     EXPECT_TRUE(boxes[0].Contains(wxS("C: KYL-18P, 300003"))) << boxes[0];
     ASSERT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
@@ -371,6 +375,63 @@ TEST_F(MainFrameTaskFilesTest, OpeningAFileThatFailsItsCheckChangesNothing)
     EXPECT_EQ(crlf, m_frame->GetTaskFileName());
 }
 
+// A file the program refuses is told in one box, naming the file and the
+// reason it was refused for: a file of an older version is refused for its
+// age, whatever check value it carries (older programs wrote 0 when their
+// check failed), and is not called damaged; a file without a check value
+// is refused for that. No other box and no log entry come with it.
+TEST_F(MainFrameTaskFilesTest, ARefusedFileIsToldInOneBoxWithItsRealReason)
+{
+    OpenModifiedTask();
+    const std::string saved = ReadBytes(SaveAs("good.tsk"));
+    const size_t crcStart = saved.find("<CRC>");
+    ASSERT_NE(std::string::npos, crcStart);
+    std::string old = saved.substr(0, crcStart);
+    const size_t version = old.find("<Version>0.61</Version>");
+    ASSERT_NE(std::string::npos, version);
+    old.replace(version, 23, "<Version>0.50</Version>");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const wxChar* reason;
+        bool old;
+    } cases[] = {
+        {"old-no-check.tsk", old + "<CRC>         0</CRC>\n", wxS("Older than version 0.61"), true},
+        {"old-checked.tsk",
+         old + wxString::Format("<CRC>%10lu</CRC>\n",
+                                static_cast<unsigned long>(ComputeCRC32(old.data(), old.size())))
+                   .ToStdString(),
+         wxS("Older than version 0.61"), true},
+        {"old-without-crc.tsk", old, wxS("Older than version 0.61"), true},
+        {"no-check.tsk", saved.substr(0, crcStart), wxS("No check value (\"CRC\") at its end"), false},
+    };
+    Command(ID_MENU_CLOSE_TASK);
+    Command(ID_MENU_NEW_GATED);
+    m_boxes.SetAnswer(wxNO);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = m_folder.FileName(c.name);
+        WriteBytes(path, c.bytes);
+        // Saved first, so that the only boxes are those of the refusal.
+        SaveAs("before.tsk");
+        HvTest::CLoggedComplaints logged;
+        const size_t before = m_boxes.Boxes().size();
+        m_choosers.QueueAnswer(path);
+        Command(ID_MENU_OPEN_TASK);
+        HvTest::DispatchPendingEvents();
+        ASSERT_EQ(before + 1, m_boxes.Boxes().size());
+        const HvTest::SRecordedBox box = m_boxes.Boxes().back();
+        EXPECT_TRUE(box.text.Contains(path + wxS(": ") + c.reason)) << box.text;
+        EXPECT_EQ(c.old, box.text.StartsWith(TASK_FILE_OLD_VERSION_TEXT)) << box.text;
+        EXPECT_EQ(!c.old, box.text.Contains(wxS("check value"))) << box.text;
+        EXPECT_TRUE(logged.Texts().empty()) << logged.Texts()[0];
+        EXPECT_EQ(std::vector<int>{MEAS_WINDOW_GATED}, WindowKinds());
+        EXPECT_EQ(m_folder.FileName("before.tsk"), m_frame->GetTaskFileName());
+    }
+}
+
 // A path that names a FIFO (no writer), a device or a folder is refused at
 // once with the load error, through Open and through the path the start-up
 // task and the command line take; nothing blocks in open().
@@ -538,6 +599,35 @@ TEST_F(MainFrameTaskFilesTest, ClosingKeepsTheSetUpForTheNextStart)
     ASSERT_TRUE(HvTest::WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
     EXPECT_TRUE(wxFileName::FileExists(kept));
     EXPECT_EQ(boxesBefore, m_boxes.Boxes().size());
+}
+
+// The kept set-up brought back at start names the sensors of its task that
+// are not connected in the one message File > Open shows for them.
+TEST_F(MainFrameTaskFilesTest, TheKeptSetUpNamesItsAbsentSensorsAtStart)
+{
+    OpenModifiedTask();
+    CSensorIdentification unplugged;
+    CSensorIdentification::CopyText(unplugged.SensorType, "KYL-18P");
+    CSensorIdentification::CopyText(unplugged.SerialNumber, "300003");
+    unplugged.ConnectionType = SENSOR_CONNECTION_DRIVER;
+    m_frame->GetChannelManager()->GetChannelList()->FindOrAddNode(unplugged)->SetName(wxS("C"));
+    const wxString named = SaveAs("named.tsk");
+    const size_t before = m_boxes.Boxes().size();
+
+    RebuildFrame();
+    ASSERT_EQ((std::vector<int>{MEAS_WINDOW_TRACE, MEAS_WINDOW_CONTINUOUS}), WindowKinds());
+    std::vector<wxString> boxes = BoxTexts();
+    ASSERT_EQ(before + 1, boxes.size());
+    EXPECT_TRUE(boxes.back().StartsWith(wxS("These sensors of the task are not connected:"))) << boxes.back();
+    EXPECT_TRUE(boxes.back().Contains(wxS("C: KYL-18P, 300003"))) << boxes.back();
+    EXPECT_FALSE(boxes.back().Contains(wxS("100001"))) << boxes.back();
+
+    // File > Open of the same set-up says the same, in the same words.
+    m_choosers.QueueAnswer(named);
+    Command(ID_MENU_OPEN_TASK);
+    boxes = BoxTexts();
+    ASSERT_EQ(before + 2, boxes.size());
+    EXPECT_EQ(boxes[before], boxes.back());
 }
 
 TEST_F(MainFrameTaskFilesTest, StartupTaskThatCannotLoadLeavesOneMeasuringWindow)

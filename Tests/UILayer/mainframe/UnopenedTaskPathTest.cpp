@@ -321,11 +321,22 @@ TEST_F(UnopenedTaskPathTest, ADamagedTaskFileIsNamedWithWhatIsWrongWithIt)
         Command(ID_MENU_OPEN_TASK);
         ASSERT_FALSE(m_boxes.Boxes().empty());
         const HvTest::SRecordedBox box = m_boxes.Boxes().back();
-        EXPECT_EQ(wxString(wxS("Error [H&V MEVA]")), box.caption);
-        EXPECT_TRUE(box.text.Contains(DAMAGED_FILE_TEXT)) << box.text;
-        EXPECT_TRUE(box.text.EndsWith(wxString(SETTINGS_KEPT_TEXT) + wxS("\n\n") + path + wxS(": ") +
-                                      c.cause + wxS(".")))
-            << box.text;
+        if (name == "old.tsk")
+        {
+            // Too old is not damaged: the box says what it is.
+            EXPECT_EQ(wxString(wxS("Message")), box.caption);
+            EXPECT_TRUE(box.text.StartsWith(TASK_FILE_OLD_VERSION_TEXT)) << box.text;
+            EXPECT_FALSE(box.text.Contains(DAMAGED_FILE_TEXT)) << box.text;
+            EXPECT_TRUE(box.text.EndsWith(wxS("\n\n") + path + wxS(": ") + c.cause + wxS("."))) << box.text;
+        }
+        else
+        {
+            EXPECT_EQ(wxString(wxS("Error [H&V MEVA]")), box.caption);
+            EXPECT_TRUE(box.text.Contains(DAMAGED_FILE_TEXT)) << box.text;
+            EXPECT_TRUE(box.text.EndsWith(wxString(SETTINGS_KEPT_TEXT) + wxS("\n\n") + path + wxS(": ") +
+                                          c.cause + wxS(".")))
+                << box.text;
+        }
         EXPECT_EQ(0u, m_frame->GetMeasWindowCount());
         EXPECT_TRUE(m_frame->GetTaskFileName().empty());
     }

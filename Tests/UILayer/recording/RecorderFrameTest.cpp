@@ -4,6 +4,7 @@
 #include "DecimalCharacterProbe.h"
 #include "DecimalProbes.h"
 #include "GuiEvents.h"
+#include "LayoutCheck.h"
 #include "MachineNeeds.h"
 #include "Recorder.h"
 #include "RecordingFileChoosers.h"
@@ -18,6 +19,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dir.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,7 @@ protected:
 
 TEST_F(RecorderFrameTest, TheButtonShowsItsPictureAloneAndTheTextsAreWhole)
 {
+    AddTrack(0, "Meas 1", "dBm");
     auto* button = static_cast<wxButton*>(m_frame->FindWindow(ID_RECORDER_START_STOP));
     auto* box = static_cast<wxCheckBox*>(m_frame->FindWindow(ID_RECORDER_RECORD_TO_DISK));
     wxWindow* fileText = m_frame->FindWindow(ID_RECORDER_FILE_NAME);
@@ -399,5 +402,67 @@ TEST_F(RecorderFrameTest, FullDiskIsShownAndTheNextRunRecords)
 
     m_frame->DestroyWindow();
     m_frame = nullptr;
+    DispatchPendingEvents();
+}
+
+// Start without a result chosen would run, show "Stop" and file names, and
+// record nothing: it says that none is chosen and how to choose one, and
+// nothing runs. Once a result is chosen, Start runs.
+TEST_F(RecorderFrameTest, StartWithoutAResultSaysHowToChooseOneAndDoesNotRun)
+{
+    CRecordingMessageBoxes boxes;
+    auto* button = static_cast<wxButton*>(m_frame->FindWindow(ID_RECORDER_START_STOP));
+    m_frame->Show();
+    TickRecordToDisk(true);
+    Click(ID_RECORDER_START_STOP);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, wxString(NO_RESULT_CHOSEN_TEXT));
+    EXPECT_TRUE(boxes.Boxes()[0].text.Contains(wxS("Record...")));
+    EXPECT_TRUE(boxes.Boxes()[0].text.Contains(wxS("stopped")));
+    EXPECT_FALSE(m_frame->IsRecording());
+    EXPECT_EQ(button->GetLabel(), wxS("Start"));
+    EXPECT_TRUE(m_frame->FindWindow(ID_RECORDER_RECORD_TO_DISK)->IsEnabled());
+    EXPECT_FALSE(m_frame->GetRecorder()->HasOpenTrackFile());
+    wxArrayString files;
+    wxDir::GetAllFiles(m_folder.FileName("Recording"), &files);
+    EXPECT_TRUE(files.empty());
+
+    AddTrack(0, "Meas 1", "dBm");
+    Click(ID_RECORDER_START_STOP);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(m_frame->IsRecording());
+    EXPECT_EQ(button->GetLabel(), wxS("Stop"));
+    Click(ID_RECORDER_START_STOP);
+}
+
+// The recorder opens centred over the window it belongs to, whether results
+// were chosen for it before its first show or not.
+TEST_F(RecorderFrameTest, TheRecorderOpensOverItsOwnerWithOrWithoutResultsChosenFirst)
+{
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    auto* owner = new wxFrame(nullptr, wxID_ANY, wxS("owner"), wxPoint(300, 200), wxSize(900, 760));
+    owner->Show();
+    ASSERT_FALSE(OuterScreenRect(owner).IsEmpty());
+    DispatchPendingEvents();
+    for (bool chosenFirst : {true, false, true, false})
+    {
+        SCOPED_TRACE(chosenFirst ? "results chosen first" : "no result chosen");
+        m_frame = new CRecorderFrame(owner, wxID_ANY, "Recorder", wxDefaultPosition, wxDefaultSize,
+                                     CRecorderFrame::RECORDER_STYLE, m_folder.FileName("Recording"));
+        m_frame->Hide();
+        if (chosenFirst)
+            for (int panel = 0; panel < CRecorderFrame::PANEL_COUNT; ++panel)
+                AddTrack(panel, wxString::Format("Meas %d", panel + 1), "dBm");
+        DispatchPendingEvents();
+        m_frame->Show();
+        const std::vector<std::string> problems = FindPlacementProblems(m_frame, owner);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+        DispatchPendingEvents();
+    }
+    owner->Destroy();
     DispatchPendingEvents();
 }

@@ -40,6 +40,20 @@ wxString CanonicalTaskPath(const wxString& path)
     return file.GetFullPath();
 }
 
+// The one box of a refused file: its path and the real reason. A file too
+// old for the program is not damaged and is not called so.
+void TellRefusedTaskFile(const CTaskFile& taskFile, const wxString& path, wxWindow* parent)
+{
+    wxFileName file(path);
+    file.MakeAbsolute();
+    const wxString detail = file.GetFullPath() + wxS(": ") + taskFile.GetFailure();
+    if (taskFile.IsRefusedAsOld())
+        ShowMessageBoxEx(TASK_FILE_OLD_VERSION_TEXT + (wxS("\n") + detail + wxS(".")), wxS("Message"),
+                         wxOK | wxICON_EXCLAMATION, parent);
+    else
+        ShowErrorMessageDetail(MESSAGE_TASK_FILE_DAMAGED, parent, PRODUCT_TITLE, wxS("\n\n") + detail);
+}
+
 // One message for every sensor of a loaded task that is not connected.
 void TellAbsentSensors(const wxArrayString& sensors, wxWindow* parent)
 {
@@ -179,15 +193,10 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
                 taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
         }
         if (!loaded && !keptSetUp)
-        {
-            wxFileName file(path);
-            file.MakeAbsolute();
-            ShowErrorMessageDetail(MESSAGE_TASK_FILE_DAMAGED, this, PRODUCT_TITLE,
-                                   wxS("\n\n") + file.GetFullPath() + wxS(": ") + taskFile.GetFailure());
-        }
-        // The kept set-up names every sensor ever used; it is not told at
-        // each start.
-        if (loaded && !keptSetUp)
+            TellRefusedTaskFile(taskFile, path, this);
+        // The kept set-up brought back at start tells its absent sensors as
+        // File > Open does: their measurements wait under the task's names.
+        if (loaded)
             absentSensors = taskFile.GetAbsentSensors();
     }
     // A load that failed never got to clear the flag; the windows must not

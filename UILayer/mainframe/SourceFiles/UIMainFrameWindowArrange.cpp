@@ -13,6 +13,7 @@
 #include "UIMainFrame.h"
 
 #include "DrawingHold.h"
+#include "MeasWindow.h"
 #include "MeasWindowPlacement.h"
 
 #include <wx/aui/auibook.h>
@@ -20,6 +21,7 @@
 #include <wx/aui/tabmdi.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -66,6 +68,67 @@ void GatherPages(wxAuiNotebook& notebook, wxWindow* anchor)
     if (anchorIndex != wxNOT_FOUND)
         notebook.SetSelection(static_cast<size_t>(anchorIndex));
 }
+
+// The smallest tile cell: below it a window's tabs, tables and scroll bars
+// have less room than the toolkit needs to lay them out.
+const wxSize MIN_TILE_CELL(320, 240);
+
+bool CellHoldsEveryWindow(const wxSize& cell, const std::vector<IMeasWindow*>& windows)
+{
+    if (cell.x < MIN_TILE_CELL.x || cell.y < MIN_TILE_CELL.y)
+        return false;
+    for (IMeasWindow* window : windows)
+    {
+        // The least size a window asks for (its best size is no limit).
+        const wxSize least = window->GetFrame()->GetMinSize();
+        if (cell.x < least.x || cell.y < least.y)
+            return false;
+    }
+    return true;
+}
+
+// Holds the windows' own layouts while the splits run: the splits lay the
+// windows out pane by pane, and before the last one a window may stand in a
+// part of its cell, with negative room for its controls and scroll bars.
+// Each window is laid out once, at the size it ends with.
+class CLayoutsHeld
+{
+public:
+    explicit CLayoutsHeld(const std::vector<IMeasWindow*>& windows)
+    {
+        for (IMeasWindow* window : windows)
+        {
+            wxWindow* frame = window->GetFrame();
+            frame->PushEventHandler(new CSizeSwallower);
+            m_frames.push_back(frame);
+        }
+    }
+    ~CLayoutsHeld() { Release(); }
+    CLayoutsHeld(const CLayoutsHeld&) = delete;
+    CLayoutsHeld& operator=(const CLayoutsHeld&) = delete;
+
+    void Release()
+    {
+        for (wxWindow* frame : m_frames)
+        {
+            frame->PopEventHandler(true);
+            frame->SendSizeEvent();
+        }
+        m_frames.clear();
+    }
+
+private:
+    class CSizeSwallower : public wxEvtHandler
+    {
+    public:
+        CSizeSwallower()
+        {
+            Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
+        }
+    };
+
+    std::vector<wxWindow*> m_frames;
+};
 } // namespace
 
 wxSize CUIMainFrame::ComputeTileCell() const
@@ -101,7 +164,14 @@ void CUIMainFrame::TileMeasWindows()
         if (window != anchor)
             others.push_back(window->GetFrame());
     const wxSize cell = ComputeTileCell();
+    // Cells too small for their windows would be laid out with negative
+    // room (the toolkit refuses such sizes, and the windows' tabs and scroll
+    // bars get less than they need): the windows then stay gathered, one in
+    // view, until the main window is large enough for them to be tiled.
+    if (!CellHoldsEveryWindow(cell, windows))
+        others.clear();
     CDrawingHold oneDrawing(this);
+    CLayoutsHeld layoutsHeld(others.empty() ? std::vector<IMeasWindow*>() : windows);
     GatherPages(*notebook, anchor->GetFrame());
     // Each window but the anchor gets a pane of its own.
     static const int SPLIT_DIRECTIONS[] = {wxRIGHT, wxBOTTOM, wxRIGHT};
@@ -133,6 +203,7 @@ void CUIMainFrame::TileMeasWindows()
         }
         manager->Update();
     }
+    layoutsHeld.Release();
     if (const int page = notebook->GetPageIndex(anchor->GetFrame()); page != wxNOT_FOUND)
     {
         notebook->SetSelection(static_cast<size_t>(page));

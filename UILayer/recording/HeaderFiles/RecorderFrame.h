@@ -30,6 +30,10 @@ class wxStaticText;
 // The local time a recording run is stamped with; tests put a fixed clock in
 // place (null restores the system's).
 using RecorderClock = wxDateTime (*)();
+
+// What Start says when no result is chosen for recording (it records
+// nothing then, and does not start).
+extern const wxChar* const NO_RESULT_CHOSEN_TEXT;
 void SetRecorderClock(RecorderClock clock);
 
 enum
@@ -108,6 +112,7 @@ private:
     void OnPlotRightClick(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
     void OnStartStop(wxCommandEvent& event);
     void OnTrackUpdated(wxCommandEvent& event);
     void OnSetPanelUnit(wxCommandEvent& event);
@@ -125,6 +130,10 @@ private:
     bool m_recordToDisk = false;
     bool m_showingFileErrors = false;
     bool m_shownBefore = false;
+    // Where the first show put the window, until the window manager has
+    // told where it is.
+    wxPoint m_firstPlace;
+    bool m_awaitingFirstPlace = false;
     wxString m_prefix;
     CRecorder* m_recorder = nullptr;
     wxButton* m_startStop = nullptr;

@@ -47,6 +47,11 @@ std::mutex& PlotLock()
 }
 } // namespace
 
+const wxChar* const NO_RESULT_CHOSEN_TEXT =
+    wxS("No result is chosen for recording.\n\n"
+        "Choose up to four with the Record... items of the right-click menu of the window's result "
+        "panels; they are offered while the measurement is stopped.");
+
 void SetRecorderClock(RecorderClock clock)
 {
     g_clock = clock;
@@ -73,6 +78,7 @@ CRecorderFrame::CRecorderFrame(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnPlotRightClick, this, wxPlotCtrl::PLOT_RIGHT_CLICK_ID);
     Bind(wxEVT_CLOSE_WINDOW, &CRecorderFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CRecorderFrame::OnSize, this);
+    Bind(wxEVT_MOVE, &CRecorderFrame::OnMove, this);
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnStartStop, this, ID_RECORDER_START_STOP);
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnTrackUpdated, this, ID_RECORDER_TRACK_UPDATED);
     Bind(wxEVT_BUTTON, &CRecorderFrame::OnSetPanelUnit, this, ID_RECORDER_SET_PANEL_UNIT);
@@ -130,12 +136,26 @@ void CRecorderFrame::CreateControls()
 bool CRecorderFrame::Show(bool show)
 {
     // Over the window it belongs to, as its dialogs open.
-    if (show && !m_shownBefore)
-    {
-        m_shownBefore = true;
-        CentreOverOwner(this);
-    }
-    return wxFrame::Show(show);
+    if (!show || m_shownBefore)
+        return wxFrame::Show(show);
+    m_shownBefore = true;
+    CentreOverOwner(this);
+    m_firstPlace = GetPosition();
+    m_awaitingFirstPlace = true;
+    return wxFrame::Show(true);
+}
+
+void CRecorderFrame::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (!m_awaitingFirstPlace || !IsShown())
+        return;
+    // The first place the window manager reports. Some give a window
+    // shown after another of its kind the screen's corner instead of the
+    // place asked for; it is moved there once.
+    m_awaitingFirstPlace = false;
+    if (GetPosition() != m_firstPlace)
+        CallAfter([this]() { Move(m_firstPlace); });
 }
 
 void CRecorderFrame::ShutDownRecorder()
@@ -393,10 +413,19 @@ void CRecorderFrame::OnSetPanelUnit(wxCommandEvent& event)
 
 void CRecorderFrame::OnStartStop(wxCommandEvent&)
 {
-    if (m_startStop->GetLabel() == wxS("Start"))
-        StartRecording();
-    else
+    if (m_startStop->GetLabel() != wxS("Start"))
+    {
         StopRecording();
+        return;
+    }
+    // A run without a result would show "Stop" and file names and record
+    // nothing: the user is told how to choose one instead.
+    if (!m_recorder || m_recorder->GetTrackCount() == 0)
+    {
+        ShowMessageBoxEx(NO_RESULT_CHOSEN_TEXT, wxS("Recorder"), wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    StartRecording();
 }
 
 void CRecorderFrame::OnRecordToDisk(wxCommandEvent& event)

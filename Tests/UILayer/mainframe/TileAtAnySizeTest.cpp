@@ -1,0 +1,92 @@
+// Window > Tile with the program's own measurement windows at main-window
+// sizes from its usual one down to a very small one: the toolkit is never
+// handed a size it refuses (a negative one), nor tabs or a scroll bar less
+// room than they need, so it writes no critical line. Where the cells would
+// be too small for their windows, the windows stay gathered, one in view.
+#include "../MeasWindowTestSupport.h"
+
+#include "LayoutCheck.h"
+#include "MainFrameIds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace HvTest;
+
+namespace
+{
+class TileAtAnySizeTest : public CMeasWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        CMeasWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+    }
+
+    // Lets the toolkit lay out and draw what the last command left.
+    void Settle()
+    {
+        DispatchPendingEvents();
+        m_frame->Update();
+        DispatchPendingEvents();
+    }
+
+    int ShownWindows() const
+    {
+        int shown = 0;
+        for (size_t index = 0; index < m_frame->GetMeasWindowCount(); ++index)
+            shown += m_frame->GetMeasWindowRecord(index)->GetWindow()->GetFrame()->IsShownOnScreen() ? 1 : 0;
+        return shown;
+    }
+
+    // The toolkit's failed assertions among what it logged.
+    static std::string Criticals(const CGLibWarningRecorder& recorder)
+    {
+        std::string text;
+        for (const std::string& message : recorder.Messages())
+            if (message.find("assertion") != std::string::npos)
+                text += message + "\n";
+        return text;
+    }
+};
+} // namespace
+
+TEST_F(TileAtAnySizeTest, TilingOneToFourWindowsAtAnySizeWritesNoCriticalLine)
+{
+    const int kinds[] = {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_STATISTICS_WINDOW,
+                         ID_MENU_TIMESLOT_WINDOW};
+    const wxSize sizes[] = {wxSize(1000, 700), wxSize(820, 640), wxSize(720, 560), wxSize(500, 400),
+                            wxSize(300, 220),  wxSize(160, 120), wxSize(60, 40)};
+    CGLibWarningRecorder criticals;
+    for (int count = 1; count <= 4; ++count)
+    {
+        Command(kinds[count - 1]);
+        for (const wxSize& size : sizes)
+        {
+            SCOPED_TRACE(testing::Message() << count << " windows in " << size.x << "x" << size.y);
+            m_frame->SetSize(size);
+            Settle();
+            criticals.Clear();
+            Command(ID_MENU_WINDOW_TILE);
+            Settle();
+            EXPECT_EQ("", Criticals(criticals));
+            // At the usual size every window is in view, side by side.
+            if (size == sizes[0])
+                EXPECT_EQ(count, ShownWindows());
+        }
+        m_frame->SetSize(wxSize(1000, 700));
+        Settle();
+    }
+    // Grown again, the windows are tiled again, side by side.
+    criticals.Clear();
+    Command(ID_MENU_WINDOW_TILE);
+    Settle();
+    EXPECT_EQ("", Criticals(criticals));
+    EXPECT_EQ(4, ShownWindows());
+    EXPECT_EQ(4u, m_frame->GetMeasWindowCount());
+}
