@@ -2,6 +2,7 @@
 // recorder window, the rename table and the configuration exchange.
 #include "UINumericalMeasurementFrame.h"
 
+#include "AbsentSensorMeasurements.h"
 #include "ChannelList.h"
 #include "ConfigProvider.h"
 #include "HVLog.h"
@@ -331,14 +332,20 @@ void CUINumericalMeasurementFrame::OnChannelListChanged(wxCommandEvent&)
     CChannelList* channels = manager ? manager->GetChannelList() : nullptr;
     if (!channels)
         return;
+    // A sensor that is back takes the measurements it left, before the
+    // window looks at what it measures.
+    RebindReturnedSensors(*this, channels);
     wxArrayString names;
     channels->GetChannelNamesForFunction(GetFunctionIndex(), names);
     std::vector<int> unavailable;
     CollectUnavailableMeasurements(names, unavailable);
     if (!unavailable.empty())
     {
+        // Those of a sensor that left wait for it; the others go.
+        CLeavingSensorMeasurements leaving(*this, channels);
         StopMeasurementChannels(unavailable, false);
         ResetMeasurements(unavailable);
+        leaving.KeepFreedMeasurements();
     }
     RefreshFromEntities(names);
 }
