@@ -9,8 +9,10 @@
 #include "LLChannelManager.h"
 #include "MeasWindowEvents.h"
 #include "RecorderFrame.h"
+#include "RecordingTrack.h"
 #include "SignalTemplateProviders.h"
 #include "StripKeyboardOrder.h"
+#include "TaskWindowBlocks.h"
 #include "UIDataVisManager.h"
 #include "UIMainFrame.h"
 
@@ -181,6 +183,17 @@ bool CUINumericalMeasurementFrame::IsRecording() const
 CRecordingTrack* CUINumericalMeasurementFrame::GetRecordingTrack(int index) const
 {
     return index >= 0 && index < MAX_MEASUREMENTS ? m_recordingTracks[index] : nullptr;
+}
+
+bool CUINumericalMeasurementFrame::GetRecorderChoice(int slot, STaskRecorderTrack& choice) const
+{
+    const CRecordingTrack* track = GetRecordingTrack(slot);
+    if (!track)
+        return false;
+    choice.SourceName = track->GetName();
+    choice.SourceUnit = track->GetUnit();
+    choice.SourcePanel = track->GetMeasIndex();
+    return true;
 }
 
 // --- Rename table ---
