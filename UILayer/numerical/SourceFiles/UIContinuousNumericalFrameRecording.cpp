@@ -419,12 +419,13 @@ void CUIContinuousNumericalFrame::UpdateRecordingTracks()
             if (kept.Display < 0)
                 continue;
             const int panel = m_display->PanelIndexOfDisplay(kept.Display);
-            if (panel >= 0 && m_display->FindPanelByName(panel, kept.Name) && !recorderWindow->IsRecording())
+            const bool shown = panel >= 0 && m_display->FindPanelByName(panel, kept.Name);
+            if (shown && !recorderWindow->IsRecording())
             {
                 m_keptChoices[slot] = SKeptRecorderChoice();
                 StartRecordingInSlot(slot, kept.Name, kept.Unit, panel);
             }
-            else if (panel < 0 && !WaitsForSensor(kept.Display))
+            else if (!shown && !WaitsForSensor(kept.Display))
                 m_keptChoices[slot] = SKeptRecorderChoice();
             continue;
         }
