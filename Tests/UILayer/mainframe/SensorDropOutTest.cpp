@@ -8,6 +8,7 @@
 
 #include "SensorMessageWindow.h"
 #include "UIContinuousNumericalFrame.h"
+#include "UITimeSlotFrame.h"
 #include "UITraceFrame.h"
 
 #include <string>
@@ -71,6 +72,30 @@ TEST_F(SensorDropOutTest, EveryWindowKeepsTheMeasurementsOfASensorThatDropsOut)
 
     PlugBack("100002");
     EXPECT_EQ(SecondFeeds(), std::vector<wxString>(3, wxS("B")));
+    const std::string back = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "back.tsk"));
+    EXPECT_TRUE(before == back) << CTaskFileWindows::FirstDifferingLine(before, back);
+}
+
+TEST_F(SensorDropOutTest, TheTimeSlotWindowKeepsItsMeasurementAndItsOwnSettings)
+{
+    Command(ID_MENU_TIMESLOT_WINDOW);
+    auto* window = CTaskFileWindows::WindowAt<CUITimeSlotFrame>(*m_frame, 0);
+    ASSERT_NE(window, nullptr);
+    const wxString channel = window->GetMeasConfig().SelectedChannel;
+    ASSERT_EQ(wxS("A"), channel);
+    CUITimeslotMeasConfigEntity& meas = window->GetMeasConfig();
+    meas.AvColor = wxColour(10, 20, 30);
+    meas.AvgRefTS = 3;
+    meas.ActiveTS = wxS("1-4;7");
+    const std::string before = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "before.tsk"));
+
+    Unplug({"100001"});
+    EXPECT_EQ(wxS("1-4;7"), window->GetMeasConfig().ActiveTS);
+    const std::string away = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "away.tsk"));
+    EXPECT_TRUE(before == away) << CTaskFileWindows::FirstDifferingLine(before, away);
+
+    PlugBack("100001");
+    EXPECT_EQ(channel, window->GetMeasConfig().SelectedChannel);
     const std::string back = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "back.tsk"));
     EXPECT_TRUE(before == back) << CTaskFileWindows::FirstDifferingLine(before, back);
 }
