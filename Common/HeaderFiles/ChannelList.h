@@ -4,7 +4,8 @@
 // found. A node whose sensor is not there may be taken out of the list (a
 // task's absent sensors go with the task), but it is freed only with the
 // list: a thread that reached it still walks on from it, and the list brings
-// it back when its sensor is named again.
+// it back when its sensor is named again, as a new sensor's node (without the
+// set-up of the task it went with).
 //
 // Only the device merge (and the task-file loader) append; any thread may
 // walk the list at the same time: a new node is linked in only once it is
@@ -58,7 +59,8 @@ public:
     CChannelList& operator=(const CChannelList&) = delete;
 
     // The node of the sensor with this serial number and type: one of the
-    // list, else one taken out earlier and appended again, else a new one
+    // list, else one taken out earlier and appended again with the set-up of
+    // the task it went with forgotten, else a new one
     // appended for it; null when no node can be allocated.
     CChannelNode* FindOrAddNode(const CSensorIdentification& identification);
     // FindOrAddNode, and the node marked present.

@@ -19,6 +19,18 @@ void TakeOverIdentification(CChannelNode& node, const CSensorIdentification& ide
     if (node.ResourceName[0] == '\0')
         CSensorIdentification::CopyText(node.ResourceName, identification.ResourceName);
 }
+
+// What a task made of a channel (names, settings, the windows' stored
+// configurations) goes, as a new sensor's node has none; the sensor's own
+// data (identification, parameter table) stays.
+void ForgetTaskSetUp(CChannelNode& node)
+{
+    node.Name.Clear();
+    node.Settings = CChannelSettings();
+    for (CChannelMeasConfig& config : node.MeasConfigs)
+        config.Clear();
+    node.SetHasSettings(false);
+}
 } // namespace
 
 CChannelList::CChannelList() = default;
@@ -64,6 +76,9 @@ CChannelNode* CChannelList::FindOrAddNode(const CSensorIdentification& identific
         node = *takenOut;
         m_takenOut.erase(takenOut);
         TakeOverIdentification(*node, identification);
+        // It went with the task it belonged to: it comes back as a new
+        // sensor's, with nothing of that task's set-up.
+        ForgetTaskSetUp(*node);
         // It comes back as the last node: a thread still standing on it
         // from before ends its walk here, as at the end of the list.
         node->SetNext(nullptr);

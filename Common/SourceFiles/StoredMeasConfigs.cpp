@@ -125,7 +125,10 @@ void ApplyToNumericWindow(IMeasWindowHost& host, INumericConfigWindow& window, I
             const CUIBaseConfigDlgEntity* entity = window.GetMeasEntity(i);
             return entity && IsFreeFeed(entity->SelectedChannel) ? &entity->AbsentSensorKeys : nullptr;
         });
-    if (freeIndex < 0)
+    // A feed that keeps this sensor's measurement is the window's to bind:
+    // it reads the measurement back from what it kept, on the channel notice
+    // that follows the merge (a stored configuration holds less).
+    if (freeIndex < 0 || !window.GetMeasEntity(freeIndex)->AbsentSensorKeys.IsEmpty())
         return;
     const CUIContinuousNumericalEntitySet* stored = node.GetMeasConfig(position).GetNumericEntities();
     // Only numerical entities take a stored numerical entity.

@@ -58,6 +58,10 @@ TEST(ChannelListTest, AbsentNodesTakenOutAreWalkedPastAndComeBackWhenNamedAgain)
     CChannelNode* kept = list.FindOrAddNode(Identification("KYL-18P", "3"));
     CChannelNode* last = list.AddOrMarkPresent(Identification("KYL-18P", "4"));
     absent->SetName(wxS("B"));
+    absent->Settings.ChannelName.Set("B");
+    absent->Settings.RfPath.Attenuation.LocalAttFilePath = wxS("offset.csv");
+    absent->GetMeasConfig(0).SetNumeric(CUIContinuousNumericalEntitySet());
+    absent->SetHasSettings(true);
     auto walk = [&list]
     {
         std::vector<CChannelNode*> nodes;
@@ -71,10 +75,14 @@ TEST(ChannelListTest, AbsentNodesTakenOutAreWalkedPastAndComeBackWhenNamedAgain)
     // A thread that stood on it walks on into the list.
     EXPECT_EQ(absent->GetNext(), kept);
 
-    // Named again (a task file, or its sensor back): the same node, with
-    // what it held, at the end.
+    // Named again (a task file, or its sensor back): the same node, at the
+    // end, as a new sensor's: nothing of the task it went with.
     EXPECT_EQ(list.FindOrAddNode(Identification("KYL-18P", "2", 30512)), absent);
-    EXPECT_EQ(absent->GetName(), wxS("B"));
+    EXPECT_EQ(absent->GetName(), wxString());
+    EXPECT_TRUE(absent->Settings.ChannelName.IsEmpty());
+    EXPECT_EQ(absent->Settings.RfPath.Attenuation.LocalAttFilePath, wxString());
+    EXPECT_EQ(absent->GetMeasConfig(0).GetKind(), MEAS_WINDOW_NONE);
+    EXPECT_FALSE(absent->HasSettings());
     EXPECT_EQ(absent->FirmwareVersion, 30512);
     EXPECT_EQ(walk(), (std::vector<CChannelNode*>{present, kept, last, absent}));
     EXPECT_EQ(absent->GetNext(), nullptr);

@@ -147,3 +147,95 @@ TEST_P(ClosedTaskAbsentSensorsTest, ATaskStartedAfreshKnowsOnlyTheConnectedSenso
 INSTANTIATE_TEST_SUITE_P(Commands, ClosedTaskAbsentSensorsTest, testing::ValuesIn(CLOSING_COMMANDS),
                          [](const testing::TestParamInfo<SClosingCommand>& info)
                          { return std::string(info.param.Name); });
+
+namespace
+{
+const wxChar* const OFFSET_FILE = wxS("/closed-task/offset.csv");
+const wxChar* const GAMMA_FILE = wxS("/closed-task/gamma.csv");
+
+// How the task with the absent sensor ends before that sensor is plugged
+// in; Ends false for a task that is still open.
+struct STaskEnd
+{
+    const char* Name;
+    int Command;
+    bool OpensAnotherTask;
+    bool Ends;
+};
+
+void PrintTo(const STaskEnd& end, std::ostream* out)
+{
+    *out << end.Name;
+}
+
+const STaskEnd TASK_ENDS[] = {
+    {"CloseTask", ID_MENU_CLOSE_TASK, false, true},
+    {"NewContinuous", ID_MENU_NEW_CONTINUOUS, false, true},
+    {"OpenAnotherTask", 0, true, true},
+    {"StillOpen", 0, false, false},
+};
+
+class ClosedTaskSensorSettingsTest : public CAbsentSensorsTest, public testing::WithParamInterface<STaskEnd>
+{
+protected:
+    static void SetCorrectionFiles(CChannelNode& node, const wxString& offset, const wxString& gamma)
+    {
+        node.Settings.RfPath.Attenuation.LocalAttFilePath = offset;
+        node.Settings.RfPath.GammaCorrection.GammaCorrFilePath = gamma;
+    }
+    CChannelNode* NodeOf(const char* serial) const
+    {
+        for (CChannelNode* node = m_frame->GetFirstChannelNode(); node; node = node->GetNextConnectedNode())
+            if (std::string(node->SerialNumber) == serial)
+                return node;
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_P(ClosedTaskSensorSettingsTest, ASensorOfAClosedTaskComesBackAsANewSensor)
+{
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    CChannelNode* b = NodeOf("100002");
+    ASSERT_NE(b, nullptr);
+    SetCorrectionFiles(*b, OFFSET_FILE, GAMMA_FILE);
+    const wxString saved = m_files.SaveAs(*m_frame, "t1.tsk");
+    SetCorrectionFiles(*b, wxString(), wxString());
+    const wxString clean = m_files.SaveAs(*m_frame, "clean.tsk");
+    // A copy in which the sensor with the correction files is 100009, not
+    // connected.
+    const wxString absent = m_files.EditedCopy(saved, "absent.tsk", {{"100002", "100009"}}, false);
+    ASSERT_NE(CTaskFileWindows::Bytes(absent).find("100009"), std::string::npos);
+    m_files.Load(*m_frame, absent);
+
+    const STaskEnd& end = GetParam();
+    if (end.Command)
+        Command(end.Command);
+    if (end.OpensAnotherTask)
+        m_files.Load(*m_frame, m_files.EditedCopy(clean, "other.tsk", {{"100002", "100003"}}, false));
+
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100009"), KYL_SUCCESS);
+    ASSERT_TRUE(WaitUntil([&] { return Settled(3); }, std::chrono::seconds(30)));
+    DispatchPendingEvents();
+    CChannelNode* plugged = NodeOf("100009");
+    ASSERT_NE(plugged, nullptr);
+    const wxString offset = plugged->Settings.RfPath.Attenuation.LocalAttFilePath;
+    const wxString gamma = plugged->Settings.RfPath.GammaCorrection.GammaCorrFilePath;
+    const std::string written = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "after.tsk"));
+    if (end.Ends)
+    {
+        EXPECT_EQ(wxString(), offset);
+        EXPECT_EQ(wxString(), gamma);
+        EXPECT_EQ(written.find("closed-task"), std::string::npos);
+    }
+    else
+    {
+        // The open task's absent sensor takes its settings of the task.
+        EXPECT_EQ(wxString(OFFSET_FILE), offset);
+        EXPECT_EQ(wxString(GAMMA_FILE), gamma);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ClosedTaskSensorSettingsTest, testing::ValuesIn(TASK_ENDS),
+                         [](const testing::TestParamInfo<STaskEnd>& info)
+                         { return std::string(info.param.Name); });

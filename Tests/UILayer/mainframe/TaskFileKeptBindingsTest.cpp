@@ -1,9 +1,9 @@
 // A measurement loaded without its sensor keeps what the file said of it and
 // writes that back while nobody touches it. Once the user binds it to a
-// sensor of their own (in the window's dialog), the file is written as the
-// measurement stands, also after the user freed it again or the sensor went:
-// the file names the absent sensor no more, and opening it with every sensor
-// there leaves the measurement free.
+// sensor of their own (in the window's dialog), the file names the absent
+// sensor no more: after the user freed it again, opening the file with every
+// sensor there leaves the measurement free; after the sensor the user chose
+// went away, the measurement waits for that one.
 #include "AbsentSensorsFixture.h"
 
 #include "../trace/TraceDialogEvents.h"
@@ -126,6 +126,8 @@ const SKeptCase KEPT_CASES[] = {
      EFreed::ByUnplugging},
     {"ContinuousFreedByTheUser", ID_MENU_CONTINUOUS_WINDOW, &CONTINUOUS_DIALOG, 1, "100002", "A", "100001",
      EFreed::ByTheUser},
+    {"ContinuousFreedByUnplugging", ID_MENU_CONTINUOUS_WINDOW, &CONTINUOUS_DIALOG, 1, "100002", "A", "100001",
+     EFreed::ByUnplugging},
     {"TimeSlotFreedByTheUser", ID_MENU_TIMESLOT_WINDOW, &TIMESLOT_DIALOG, 0, "100001", "B", "100002",
      EFreed::ByTheUser},
     {"StatisticsFreedByTheUser", ID_MENU_STATISTICS_WINDOW, &STATISTICS_DIALOG, 1, "100002", "A", "100001",
@@ -207,12 +209,17 @@ TEST_P(TaskFileKeptBindingsTest, AMeasurementTheUserBoundIsWrittenAsItStands)
     const std::vector<std::string> blocks = CTaskFileWindows::Blocks(cleared);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[1].find(absent), std::string::npos) << blocks[1];
+    // The sensor the user chose keeps the measurement while it is away.
+    const std::string chosen = std::string(keptCase.ChosenSerial) + ",KYL-18P";
+    const bool waits = keptCase.Freed == EFreed::ByUnplugging;
+    EXPECT_EQ(waits, blocks[1].find(chosen) != std::string::npos) << blocks[1];
 
-    // Opened with both sensors there: the measurement stays free.
+    // Opened with both sensors there: the measurement stays free, or has
+    // the sensor that went away.
     PlugAll();
     m_files.Load(*m_frame, cleared);
     ASSERT_NE(Window(), nullptr);
-    EXPECT_EQ(ChannelOf(keptCase.Measurement), wxS("None"));
+    EXPECT_EQ(ChannelOf(keptCase.Measurement), waits ? wxString(keptCase.Chosen) : wxString(wxS("None")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TaskFileKeptBindingsTest, testing::ValuesIn(KEPT_CASES),

@@ -470,7 +470,8 @@ TEST_F(NumericalRecordingTest, UnpluggingTheMeasuredSensorSaysOnceWhichSensorWen
     EXPECT_EQ(shown[0]->GetTitle(), wxS("Attention"));
     EXPECT_EQ(shown[0]->GetMessageText(),
               wxS("Sensor 'H&V KYL-18P,100001,USB (Legacy)' of channel A was "
-                  "disconnected.\nIts measurement and the recording have stopped."));
+                  "disconnected.\nIts measurement and the recording have stopped. The windows keep its "
+                  "measurements for when it is connected again."));
     EXPECT_FALSE(shown[0]->IsModal());
     // The recorder stays on top: so does the message, or it would open under
     // the recorder.

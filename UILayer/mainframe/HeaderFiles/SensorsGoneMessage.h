@@ -1,6 +1,7 @@
 // The text that tells the user which sensors of the active window were
-// disconnected while it measured, and that their measurements (and the
-// recording, when one ran) stopped.
+// disconnected while it measured, that their measurements (and the
+// recording, when one ran) stopped, and that the windows keep them for when
+// the sensors are connected again.
 #pragma once
 
 #include <wx/string.h>

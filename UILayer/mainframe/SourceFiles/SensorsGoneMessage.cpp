@@ -14,5 +14,7 @@ wxString DescribeSensorsGone(const std::vector<SGoneSensor>& sensors, bool recor
                      : wxS("Their measurements and the recording have stopped."));
     else
         text << (one ? wxS("Its measurement has stopped.") : wxS("Their measurements have stopped."));
+    text << (one ? wxS(" The windows keep its measurements for when it is connected again.")
+                 : wxS(" The windows keep their measurements for when they are connected again."));
     return text;
 }

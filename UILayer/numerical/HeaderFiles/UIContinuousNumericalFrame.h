@@ -182,6 +182,10 @@ public:
     void ToggleRecording(const wxString& nameAndUnit, int panelIndex);
     // Whether the result of that name is recorded from the panel.
     bool IsRecordingResult(int panelIndex, const wxString& name);
+    // A task file counts the result panels with those of measurements that
+    // wait for their sensor (and math results fed by them), as they showed
+    // when the file was written.
+    bool GetRecorderChoice(int slot, STaskRecorderTrack& choice) const override;
     // Any thread: whether any result is recorded (cheap).
     bool IsAnyResultRecorded() const { return m_recordedCount.load() > 0; }
     // Data thread: the panel's main value and aux values (by label) go to
@@ -237,6 +241,31 @@ protected:
     void UpdateRecordingTracks() override;
 
 private:
+    // A recorder choice whose result is not shown because its measurement
+    // waits for its sensor: it keeps its slot, and is recorded again once
+    // the result shows.
+    struct SKeptRecorderChoice
+    {
+        wxString Name;
+        wxString Unit;
+        // Display 0..7 (measurements, then math results); -1: none kept.
+        int Display = -1;
+    };
+    // Whether the display has a result panel: as shown now, or (asFile) as
+    // a task file counts them.
+    bool HasPanel(int display, bool asFile) const;
+    // The panel of the display, or -1; asFile as above.
+    int PanelOfDisplay(int display, bool asFile) const;
+    int DisplayOfPanel(int panel, bool asFile) const;
+    // The measurement or math result of the display is free and keeps the
+    // keys of a sensor that is not there.
+    bool WaitsForSensor(int display) const;
+    bool IsSlotFree(int slot) const;
+    // Starts recording the panel's result into the slot.
+    void StartRecordingInSlot(int slot, const wxString& name, const wxString& unit, int panelIndex);
+    // A task file's recorder choice, its panel counted as the file counts.
+    void RestoreRecorderChoice(const wxString& nameAndUnit, int filePanel);
+
     void CreateControlPanel(int snapshotY);
     // Ends recording of slot 0..3: its recorder panel is cleared and the
     // track removed.
@@ -297,6 +326,9 @@ private:
     wxButton* m_snapButton = nullptr;
     wxString m_snapLabel;
     wxTimer m_snapLabelTimer;
+    SKeptRecorderChoice m_keptChoices[MAX_MEASUREMENTS];
+    // The display each slot's track records from; -1 for none.
+    int m_trackDisplays[MAX_MEASUREMENTS] = {-1, -1, -1, -1};
     // Guards the track slots, which the data thread reads to record values.
     std::mutex m_tracksLock;
     std::atomic<int> m_recordedCount{0};

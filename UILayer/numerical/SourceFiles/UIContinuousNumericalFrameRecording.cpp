@@ -13,6 +13,8 @@
 #include "Recorder.h"
 #include "RecorderFrame.h"
 #include "RecordingTrack.h"
+#include "TaskFileValues.h"
+#include "TaskWindowBlocks.h"
 #include "UICanvas.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
 #include "UIMainFrame.h"
@@ -206,6 +208,11 @@ void CUIContinuousNumericalFrame::OnOpenSnapshotFolder(wxCommandEvent&)
 
 void CUIContinuousNumericalFrame::StartRecording(wxCommandEvent& event)
 {
+    if (event.GetExtraLong() == RECORDING_REQUEST_OF_TASK_FILE)
+    {
+        RestoreRecorderChoice(event.GetString(), event.GetInt());
+        return;
+    }
     CUIContinuousNumericDisplayDCPanel* panel = nullptr;
     if (m_display)
         for (int k = 0; k < CUIContinuousNumericalDisplay::PANEL_COUNT && !panel; ++k)
@@ -232,13 +239,24 @@ void CUIContinuousNumericalFrame::ToggleRecording(const wxString& nameAndUnit, i
         return;
     int free = -1;
     for (int slot = MAX_MEASUREMENTS - 1; slot >= 0; --slot)
-        if (!m_recordingTracks[slot])
+        if (IsSlotFree(slot))
             free = slot;
     if (free < 0)
     {
         ShowMessageBoxEx(wxS("Max. 4 results can be recorded"), wxS("Error"), wxOK, this);
         return;
     }
+    StartRecordingInSlot(free, name, unit, panelIndex);
+}
+
+bool CUIContinuousNumericalFrame::IsSlotFree(int slot) const
+{
+    return !m_recordingTracks[slot] && m_keptChoices[slot].Display < 0;
+}
+
+void CUIContinuousNumericalFrame::StartRecordingInSlot(int slot, const wxString& name, const wxString& unit,
+                                                       int panelIndex)
+{
     CRecorderFrame* recorderWindow = GetRecorderWindow();
     if (!recorderWindow || !recorderWindow->HasRecordingThread())
         return;
@@ -246,15 +264,111 @@ void CUIContinuousNumericalFrame::ToggleRecording(const wxString& nameAndUnit, i
     if (!track)
         return;
     track->SetChannel(panelIndex, name, unit);
-    track->SetPanelIndex(free);
+    track->SetPanelIndex(slot);
+    m_trackDisplays[slot] = m_display ? m_display->DisplayIndexOfPanel(panelIndex) : -1;
     {
         std::lock_guard<std::mutex> guard(m_tracksLock);
-        m_recordingTracks[free] = track;
+        m_recordingTracks[slot] = track;
         m_recordedCount.fetch_add(1);
     }
-    recorderWindow->SetPanelTitle(free, name, panelIndex);
-    recorderWindow->SetPanelXLabel(free, wxS("sec"));
-    recorderWindow->SetPanelYLabel(free, unit);
+    recorderWindow->SetPanelTitle(slot, name, panelIndex);
+    recorderWindow->SetPanelXLabel(slot, wxS("sec"));
+    recorderWindow->SetPanelYLabel(slot, unit);
+}
+
+// --- Recorder choices of a task file ---
+
+bool CUIContinuousNumericalFrame::WaitsForSensor(int display) const
+{
+    if (!m_entities || display < 0 || display >= CUIContinuousNumericalDisplay::DISPLAY_COUNT)
+        return false;
+    if (display < NumericFeedCount)
+    {
+        const CUIContinuousNumericalMeasDlgEntity& measurement = m_entities->MeasEntities[display];
+        return IsFreeFeed(measurement.SelectedChannel) && !measurement.AbsentSensorKeys.IsEmpty();
+    }
+    const CUIContinuousNumericalMathDlgEntity& math = m_entities->MathEntities[display - NumericFeedCount];
+    return !math.Enabled && !math.AbsentSensorKeys.IsEmpty();
+}
+
+bool CUIContinuousNumericalFrame::HasPanel(int display, bool asFile) const
+{
+    if (!m_entities || display < 0 || display >= CUIContinuousNumericalDisplay::DISPLAY_COUNT)
+        return false;
+    const bool measurement = display < NumericFeedCount;
+    const int index = measurement ? display : display - NumericFeedCount;
+    const bool view =
+        measurement ? m_entities->MeasEntities[index].View : m_entities->MathEntities[index].View;
+    if (view || !asFile || !WaitsForSensor(display))
+        return view;
+    // Written with the kept keys, as it showed before its sensor went.
+    const CAbsentSensorKeys& kept = measurement ? m_entities->MeasEntities[index].AbsentSensorKeys
+                                                : m_entities->MathEntities[index].AbsentSensorKeys;
+    return ParseTaskInt(kept.GetText("View").c_str(), 0) != 0;
+}
+
+int CUIContinuousNumericalFrame::PanelOfDisplay(int display, bool asFile) const
+{
+    if (!HasPanel(display, asFile))
+        return -1;
+    int panel = 0;
+    for (int before = 0; before < display; ++before)
+        panel += HasPanel(before, asFile) ? 1 : 0;
+    return panel < CUIContinuousNumericalDisplay::PANEL_COUNT ? panel : -1;
+}
+
+int CUIContinuousNumericalFrame::DisplayOfPanel(int panel, bool asFile) const
+{
+    for (int display = 0; display < CUIContinuousNumericalDisplay::DISPLAY_COUNT && panel >= 0; ++display)
+        if (PanelOfDisplay(display, asFile) == panel)
+            return display;
+    return -1;
+}
+
+void CUIContinuousNumericalFrame::RestoreRecorderChoice(const wxString& nameAndUnit, int filePanel)
+{
+    const int display = DisplayOfPanel(filePanel, true);
+    const int panel = display >= 0 && m_display ? m_display->PanelIndexOfDisplay(display) : -1;
+    const wxString name = nameAndUnit.BeforeFirst('|');
+    if (panel >= 0 || display < 0)
+    {
+        // A panel that is none of the window's takes the request as it is
+        // (its track goes with the next look at the panels).
+        const int used = panel >= 0 ? panel : filePanel;
+        if (!IsRecordingResult(used, name))
+            ToggleRecording(nameAndUnit, used);
+        return;
+    }
+    if (!WaitsForSensor(display))
+        return;
+    for (int slot = 0; slot < MAX_MEASUREMENTS; ++slot)
+    {
+        if (IsSlotFree(slot))
+        {
+            m_keptChoices[slot] = {name, nameAndUnit.AfterFirst('|'), display};
+            return;
+        }
+    }
+}
+
+bool CUIContinuousNumericalFrame::GetRecorderChoice(int slot, STaskRecorderTrack& choice) const
+{
+    if (slot < 0 || slot >= MAX_MEASUREMENTS)
+        return false;
+    const SKeptRecorderChoice& kept = m_keptChoices[slot];
+    if (!m_recordingTracks[slot] && kept.Display >= 0)
+    {
+        choice.SourceName = kept.Name;
+        choice.SourceUnit = kept.Unit;
+        choice.SourcePanel = PanelOfDisplay(kept.Display, true);
+        return choice.SourcePanel >= 0;
+    }
+    if (!CUINumericalMeasurementFrame::GetRecorderChoice(slot, choice))
+        return false;
+    const int filePanel = PanelOfDisplay(m_trackDisplays[slot], true);
+    if (filePanel >= 0)
+        choice.SourcePanel = filePanel;
+    return true;
 }
 
 void CUIContinuousNumericalFrame::StopRecordingSlot(int slot)
@@ -268,6 +382,7 @@ void CUIContinuousNumericalFrame::StopRecordingSlot(int slot)
         m_recordingTracks[slot] = nullptr;
         m_recordedCount.fetch_sub(1);
     }
+    m_trackDisplays[slot] = -1;
     CRecorderFrame* recorderWindow = GetRecorderWindow();
     if (!recorderWindow)
         return;
@@ -296,18 +411,50 @@ void CUIContinuousNumericalFrame::UpdateRecordingTracks()
     for (int slot = 0; slot < MAX_MEASUREMENTS && m_display; ++slot)
     {
         CRecordingTrack* track = m_recordingTracks[slot];
-        if (!track || track->GetMeasIndex() < 0 || track->GetMeasIndex() > 3)
-            continue;
-        const int panel = track->GetMeasIndex();
-        if (m_display->FindPanelByName(panel, track->GetName()))
+        if (!track)
         {
+            // A kept choice records again once its result shows; it goes
+            // when its measurement no longer waits for the sensor.
+            const SKeptRecorderChoice kept = m_keptChoices[slot];
+            if (kept.Display < 0)
+                continue;
+            const int panel = m_display->PanelIndexOfDisplay(kept.Display);
+            const bool shown = panel >= 0 && m_display->FindPanelByName(panel, kept.Name);
+            if (shown && !recorderWindow->IsRecording())
+            {
+                m_keptChoices[slot] = SKeptRecorderChoice();
+                StartRecordingInSlot(slot, kept.Name, kept.Unit, panel);
+            }
+            else if (!shown && !WaitsForSensor(kept.Display))
+                m_keptChoices[slot] = SKeptRecorderChoice();
+            continue;
+        }
+        if (track->GetMeasIndex() < 0 || track->GetMeasIndex() > 3)
+            continue;
+        // The result's panel moves when a result before it shows or hides.
+        const int display = m_trackDisplays[slot];
+        const int panel = display >= 0 ? m_display->PanelIndexOfDisplay(display) : track->GetMeasIndex();
+        if (panel >= 0 && m_display->FindPanelByName(panel, track->GetName()))
+        {
+            if (panel != track->GetMeasIndex())
+            {
+                {
+                    std::lock_guard<std::mutex> guard(m_tracksLock);
+                    track->SetChannel(panel, track->GetName(), track->GetUnit());
+                }
+                recorderWindow->SetPanelTitle(slot, track->GetName(), panel);
+            }
             const wxString unit = NormalizeRecordUnit(m_display->GetQuantityUnit(panel, track->GetName()));
             if (unit != track->GetUnit())
                 track->SetUnit(unit);
             recorderWindow->QueuePanelUnit(slot, unit);
+            continue;
         }
-        else
-            StopRecordingSlot(slot);
+        // A result whose measurement waits for its sensor keeps its choice.
+        const SKeptRecorderChoice kept{track->GetName(), track->GetUnit(), display};
+        StopRecordingSlot(slot);
+        if (panel < 0 && WaitsForSensor(display))
+            m_keptChoices[slot] = kept;
     }
 }
 

@@ -26,7 +26,9 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace
@@ -90,8 +92,19 @@ void CUITimeSlotFrame::ResetMeasurements(const std::vector<int>& indexes)
 {
     if (indexes.empty() || indexes.back() != 0)
         return;
+    // The measurement goes; the window's own settings (bars, references,
+    // slots) stay, as they do for a measurement whose sensor is absent.
     CUITimeslotMeasConfigEntity fresh;
     fresh.Color = m_measEntity.Color;
+    fresh.AvColor = m_measEntity.AvColor;
+    fresh.PkColor = m_measEntity.PkColor;
+    std::copy(std::begin(m_measEntity.AvCustomColours), std::end(m_measEntity.AvCustomColours),
+              std::begin(fresh.AvCustomColours));
+    std::copy(std::begin(m_measEntity.PkCustomColours), std::end(m_measEntity.PkCustomColours),
+              std::begin(fresh.PkCustomColours));
+    fresh.AvgRefTS = m_measEntity.AvgRefTS;
+    fresh.RelRefTS = m_measEntity.RelRefTS;
+    fresh.ActiveTS = m_measEntity.ActiveTS;
     m_measEntity = fresh;
     m_dataMgr.ClearData();
     RebuildResultTable();

@@ -19,6 +19,7 @@
 
 class CLLChannelManager;
 class CUIMainFrame;
+class CUITraceConfigDlgEntity;
 class CUITraceFrame;
 class TiXmlElement;
 class TiXmlNode;
@@ -52,6 +53,12 @@ private:
 
     CUIMainFrame& m_frame;
 };
+
+// The element a save writes of a trace feed ("MeasTrace<n>"), with the
+// "SelectedChannel" text given (serial number, comma, sensor type; empty for
+// none), less the keys the feed keeps of an absent sensor.
+void WriteTraceFeedElement(TiXmlElement& element, const CUITraceConfigDlgEntity& feed,
+                           const wxString& selection);
 
 // Makes the handler known to the main window's task files.
 void RegisterTraceTaskBlocks(CUIMainFrame& frame);

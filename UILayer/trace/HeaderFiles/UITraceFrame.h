@@ -698,6 +698,9 @@ private:
     void WakeDataThread();
     void StopAllStartedChannels();
     void UnbindTrace(int trace);
+    // What a save writes of the trace, kept for its sensor that has just
+    // left (the node that keeps the channel's name); empty when none.
+    CAbsentSensorKeys KeysOfLeavingSensor(int trace, const wxString& channelName);
     int StartedTraceOfSensor(const wxString& sensorName) const;
     // Switches to trigger mode `mode` (auto, normal or single): a change arms
     // the trigger of every addressable trace, and in normal mode also sends

@@ -116,20 +116,7 @@ void WriteFeeds(CUITraceFrame& window, CLLChannelManager* manager, TiXmlElement&
     {
         const CUITraceConfigDlgEntity& feed = entities.TraceEntities[i];
         TiXmlElement* e = Append(measurement, Numbered("MeasTrace%d", i).c_str());
-        WriteBoolElement(e, "View", feed.View);
-        WriteColourElement(e, "Color", feed.Colour);
-        WriteTextElement(e, "SelectedChannel", SelectedChannelText(manager, feed.SelectedChannel));
-        WriteTextElement(e, "Measurand", feed.Measurand);
-        WriteBoolElement(e, "AveragingEnabled", feed.AveragingEnabled);
-        WriteIntElement(e, "AveragingCount", feed.AveragingCount);
-        WriteIntElement(e, "AveragingCountUser", feed.AveragingCountUser);
-        WriteBoolElement(e, "Pulse", feed.Pulse);
-        WriteBoolElement(e, "GatedAvg", feed.GatedAvg);
-        WriteBoolElement(e, "GatedPeak", feed.GatedPeak);
-        WriteBoolElement(e, "GatedPeakAvg", feed.GatedPeakAvg);
-        WriteBoolElement(e, "TimeSlot", feed.TimeSlot);
-        WriteBoolElement(e, "IsSelected", feed.IsSelected);
-        WriteBoolElement(e, "MaxHold", feed.MaxHold);
+        WriteTraceFeedElement(*e, feed, SelectedChannelText(manager, feed.SelectedChannel));
         if (IsFreeFeed(feed.SelectedChannel))
             feed.AbsentSensorKeys.WriteInto(*e);
     }
@@ -611,6 +598,26 @@ CUITraceFrame* CTraceTaskFilePara::WindowAt(int index) const
         return nullptr;
     CMeasWindowData* record = m_frame.GetMeasWindowRecord(static_cast<size_t>(index));
     return record ? dynamic_cast<CUITraceFrame*>(record->GetWindow()) : nullptr;
+}
+
+void WriteTraceFeedElement(TiXmlElement& element, const CUITraceConfigDlgEntity& feed,
+                           const wxString& selection)
+{
+    TiXmlElement* e = &element;
+    WriteBoolElement(e, "View", feed.View);
+    WriteColourElement(e, "Color", feed.Colour);
+    WriteTextElement(e, "SelectedChannel", selection);
+    WriteTextElement(e, "Measurand", feed.Measurand);
+    WriteBoolElement(e, "AveragingEnabled", feed.AveragingEnabled);
+    WriteIntElement(e, "AveragingCount", feed.AveragingCount);
+    WriteIntElement(e, "AveragingCountUser", feed.AveragingCountUser);
+    WriteBoolElement(e, "Pulse", feed.Pulse);
+    WriteBoolElement(e, "GatedAvg", feed.GatedAvg);
+    WriteBoolElement(e, "GatedPeak", feed.GatedPeak);
+    WriteBoolElement(e, "GatedPeakAvg", feed.GatedPeakAvg);
+    WriteBoolElement(e, "TimeSlot", feed.TimeSlot);
+    WriteBoolElement(e, "IsSelected", feed.IsSelected);
+    WriteBoolElement(e, "MaxHold", feed.MaxHold);
 }
 
 void RegisterTraceTaskBlocks(CUIMainFrame& frame)

@@ -4,9 +4,9 @@
 // slots, the configuration windows, and the frame's window events.
 #include "UITraceFrame.h"
 
+#include "CSRepository.h"
 #include "ChannelDescriptionBar.h"
 #include "ChannelList.h"
-#include "CSRepository.h"
 #include "ChannelNode.h"
 #include "GlobalConfig.h"
 #include "LLChannelManager.h"
@@ -16,11 +16,13 @@
 #include "TraceDataVisManager.h"
 #include "TraceDiagramDlgRules.h"
 #include "TracePulseFeeds.h"
+#include "TraceTaskFilePara.h"
 #include "UIMainFrame.h"
 #include "UISplitterWindows.h"
 #include "UITraceDiagDlgEntity.h"
 #include "UITraceDisplay.h"
 
+#include <tinyxml.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -220,11 +222,40 @@ void CUITraceFrame::UnbindVanishedSensors()
             entity.Measurand == AverageText || (node && node->ParamTable.IsSupported(3, 30));
         if (present && measurandSupported)
             continue;
+        // A sensor that left keeps the trace, as an absent sensor of a task
+        // file does: a save writes it as before, and the sensor takes it
+        // again when it is back (ApplyChannelToWindow).
+        const CAbsentSensorKeys kept = present ? CAbsentSensorKeys() : KeysOfLeavingSensor(trace, name);
         UnbindTrace(trace);
+        {
+            CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UnbindVanishedSensors",
+                         __LINE__);
+            m_pEntitySet->Entities.TraceEntities[trace].AbsentSensorKeys = kept;
+        }
         unbound = true;
     }
     if (unbound)
         PostToSelf(ID_TRACE_CONFIG_UPDATED);
+}
+
+CAbsentSensorKeys CUITraceFrame::KeysOfLeavingSensor(int trace, const wxString& channelName)
+{
+    CAbsentSensorKeys kept;
+    CLLChannelManager* manager = GetChannelManager();
+    CChannelList* channels = manager ? manager->GetChannelList() : nullptr;
+    // The node of a sensor that left keeps its name.
+    for (CChannelNode* node = channels ? channels->GetFirstNode() : nullptr; node; node = node->GetNext())
+    {
+        if (node->IsConnected() || node->GetName() != channelName)
+            continue;
+        TiXmlElement element("MeasTrace");
+        WriteTraceFeedElement(element, m_pEntitySet->Entities.TraceEntities[trace],
+                              node->GetSensorSelectionText());
+        // The colour is the trace's own whatever its sensor.
+        kept.Keep(element, {"Color"});
+        break;
+    }
+    return kept;
 }
 
 void CUITraceFrame::UnbindTrace(int trace)

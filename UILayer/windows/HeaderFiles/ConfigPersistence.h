@@ -12,6 +12,12 @@
 // is checked before it reaches an entity; an element a hand-edited file
 // lacks leaves its entity unbound with the values it had.
 //
+// A sensor that leaves while the task is open is treated as an absent
+// sensor of the file: its measurements go free and keep what a save wrote of
+// them just before (EAbsentSensors::Keep), and once the sensor is connected
+// again they are read back from those keys, as a load would
+// (EAbsentSensors::Rebind).
+//
 // Built on the stack for one call of the window's UpdateConfigEntities, on
 // the GUI thread.
 #pragma once
@@ -33,14 +39,30 @@ public:
     // Saving into the block's elements.
     CConfigPersistence(TiXmlElement& measurementPara, TiXmlElement& mathDialogPara, const CChannelList* channels);
 
-    // Each answers the load flag: true when the entities were filled.
+    enum class EAbsentSensors
+    {
+        // Free measurements whose element names a sensor that is not
+        // connected keep the element's keys (math results fed by them too).
+        Keep,
+        // Free measurements that keep the keys of a sensor connected again
+        // are read from their element and bound to it; so are the math
+        // results that kept keys with them once their feeds are bound.
+        Rebind
+    };
+    // Only the absent sensors' measurements, over elements that a save of
+    // the same window wrote (the window's other entities stay as they are).
+    CConfigPersistence(EAbsentSensors work, const TiXmlElement& measurementPara,
+                       const TiXmlElement& mathDialogPara, const CChannelList* channels);
+
+    // Each answers whether entities were filled (a load, or a rebind that
+    // bound a measurement).
     bool ExchangeStatisticsConfig(CUIStatisticMeasEntityContainer& container) override;
     bool ExchangeTimeslotConfig(CUITimeslotMeasConfigEntity& entity) override;
     bool ExchangeNumericConfig(CUIContinuousNumericalEntitySet& entities, int flag) override;
 
-    // The "SelectedChannel" text of a channel name: the connected channel's
-    // serial number, a comma and its sensor type; "None" when no connected
-    // channel carries the name.
+    // The "SelectedChannel" text of a channel name: the serial number of the
+    // channel's sensor, a comma and its sensor type; "None" when no channel
+    // of the list carries the name (a sensor that left keeps its name).
     static wxString SelectedChannelText(const CChannelList* channels, const wxString& channelName);
     // Whether a "SelectedChannel" text names a sensor (it is neither empty
     // nor "None") that no connected channel is.
@@ -50,7 +72,14 @@ public:
     static CChannelNode* FindSelectedChannel(const CChannelList* channels, const wxString& text);
 
 private:
+    bool KeepOrRebind(CUIContinuousNumericalEntitySet& entities) const;
+    bool KeepOrRebind(CUITimeslotMeasConfigEntity& entity) const;
+    bool KeepOrRebind(CUIStatisticMeasEntityContainer& container) const;
+
     const bool m_load;
+    // Set for the work on absent sensors' measurements only.
+    const bool m_absentOnly = false;
+    const EAbsentSensors m_absentWork = EAbsentSensors::Keep;
     const TiXmlElement* m_measNode;
     const TiXmlElement* m_mathNode;
     TiXmlElement* m_measOut = nullptr;

@@ -65,6 +65,7 @@ class CLLChannelManager;
 class CMeasurementStartConfig;
 class CRecorderFrame;
 class CRecordingTrack;
+struct STaskRecorderTrack;
 class CUIDataVisManager;
 class CUIMainFrame;
 class IDisplayConfigProvider;
@@ -183,6 +184,13 @@ public:
     CRecorderFrame* GetRecorderWindow() const { return m_recorder; }
     // Track 0..3, else null.
     CRecordingTrack* GetRecordingTrack(int index) const;
+    // The recorder choice of slot 0..3 as a task file writes it; false for a
+    // slot without one.
+    virtual bool GetRecorderChoice(int slot, STaskRecorderTrack& choice) const;
+    // The extra long of a NOTIFY_WINDOW_START_RECORDING request made from a
+    // task file's recorder choice: its panel counts the result panels as the
+    // file does.
+    static constexpr long RECORDING_REQUEST_OF_TASK_FILE = 1;
 
     // --- Rename table and normal geometry ---
     void SetRenameTable(int count, const wxString* oldNames, const wxString* newNames) override;

@@ -228,6 +228,41 @@ void WriteAbsentSensorKeys(TiXmlElement* element, const CUIBaseConfigDlgEntity& 
         entity.AbsentSensorKeys.WriteInto(*element);
 }
 
+// A free feed that keeps the keys of a sensor which is connected now.
+bool KeepsReturnedSensor(const TiXmlElement* element, const CUIBaseConfigDlgEntity& entity,
+                         const CChannelList* channels)
+{
+    return element && IsFreeFeed(entity.SelectedChannel) && !entity.AbsentSensorKeys.IsEmpty() &&
+           CConfigPersistence::FindSelectedChannel(channels,
+                                                   ReadStringElement(element, "SelectedChannel", wxString()));
+}
+
+// Another feed measures the entity's channel and measurand already.
+template <typename Entity> bool RepeatsAnother(const Entity* entities, int count, int index)
+{
+    for (int other = 0; other < count; ++other)
+    {
+        if (other != index && entities[other].SelectedChannel == entities[index].SelectedChannel &&
+            entities[other].Measurand == entities[index].Measurand)
+            return true;
+    }
+    return false;
+}
+
+// Every measurement a math result is fed by is bound and selected.
+bool HasBoundFeeds(const CUIContinuousNumericalMathDlgEntity& math,
+                   const CUIContinuousNumericalMeasDlgEntity (&measurements)[NumericFeedCount])
+{
+    for (const wxString* feed : {&math.Feed1, &math.Feed2})
+    {
+        const int measurement = NumberedFeedIndex(*feed, MeasPrefixText(), NumericFeedCount);
+        if (measurement >= 0 &&
+            (IsFreeFeed(measurements[measurement].SelectedChannel) || !measurements[measurement].IsSelected))
+            return false;
+    }
+    return true;
+}
+
 // --- Measurement element (numerical and time-slot windows) ---
 
 void WriteMeasEntity(TiXmlElement* element, const CUIContinuousNumericalMeasDlgEntity& entity,
@@ -474,6 +509,13 @@ CConfigPersistence::CConfigPersistence(TiXmlElement& measurementPara, TiXmlEleme
 {
 }
 
+CConfigPersistence::CConfigPersistence(EAbsentSensors work, const TiXmlElement& measurementPara,
+                                       const TiXmlElement& mathDialogPara, const CChannelList* channels)
+    : m_load(true), m_absentOnly(true), m_absentWork(work), m_measNode(&measurementPara),
+      m_mathNode(&mathDialogPara), m_channels(channels)
+{
+}
+
 wxString CConfigPersistence::SelectedChannelText(const CChannelList* channels, const wxString& channelName)
 {
     if (channels && !channelName.empty() && channelName != wxS("None"))
@@ -482,6 +524,14 @@ wxString CConfigPersistence::SelectedChannelText(const CChannelList* channels, c
         {
             if (ChannelNameOf(*node) == channelName)
                 return SensorTextToString(node->SerialNumber) + wxS(",") + SensorTextToString(node->SensorType);
+        }
+        // A measurement still bound to a sensor that has just left: its node
+        // keeps the name (its settings' name goes).
+        for (CChannelNode* node = channels->GetFirstNode(); node; node = node->GetNext())
+        {
+            if (!node->IsConnected() && node->GetName() == channelName)
+                return SensorTextToString(node->SerialNumber) + wxS(",") +
+                       SensorTextToString(node->SensorType);
         }
     }
     return wxS("None");
@@ -507,8 +557,105 @@ CChannelNode* CConfigPersistence::FindSelectedChannel(const CChannelList* channe
     return nullptr;
 }
 
+bool CConfigPersistence::KeepOrRebind(CUIContinuousNumericalEntitySet& entities) const
+{
+    const std::vector<const TiXmlElement*> measurements = FirstChildren(m_measNode, NumericFeedCount);
+    const std::vector<const TiXmlElement*> maths = FirstChildren(m_mathNode, NumericFeedCount);
+    const bool keep = m_absentWork == EAbsentSensors::Keep;
+    bool bound = false;
+    for (int i = 0; i < static_cast<int>(measurements.size()); ++i)
+    {
+        CUIContinuousNumericalMeasDlgEntity& entity = entities.MeasEntities[i];
+        if (keep && IsFreeFeed(entity.SelectedChannel))
+            KeepAbsentSensorKeys(measurements[i], entity, m_channels);
+        if (keep || !KeepsReturnedSensor(measurements[i], entity, m_channels))
+            continue;
+        const CAbsentSensorKeys kept = entity.AbsentSensorKeys;
+        if (ReadMeasEntity(measurements[i], entity, m_channels) &&
+            !RepeatsAnother(entities.MeasEntities, NumericFeedCount, i))
+        {
+            entity.AbsentSensorKeys.Clear();
+            bound = true;
+            continue;
+        }
+        UnbindMeasurement(entity);
+        entity.AbsentSensorKeys = kept;
+    }
+    for (int i = 0; i < static_cast<int>(maths.size()); ++i)
+    {
+        CUIContinuousNumericalMathDlgEntity& math = entities.MathEntities[i];
+        if (keep)
+        {
+            KeepAbsentSensorKeys(*maths[i], math, entities.MeasEntities);
+        }
+        else if (!math.Enabled && !math.AbsentSensorKeys.IsEmpty() &&
+                 HasBoundFeeds(math, entities.MeasEntities))
+        {
+            // Its element holds the kept keys: it was written switched off.
+            ReadMathEntity(maths[i], math);
+            math.AbsentSensorKeys.Clear();
+            bound = true;
+        }
+    }
+    return bound;
+}
+
+bool CConfigPersistence::KeepOrRebind(CUITimeslotMeasConfigEntity& entity) const
+{
+    const std::vector<const TiXmlElement*> children = FirstChildren(m_measNode, 1);
+    const TiXmlElement* element = children.empty() ? nullptr : children.front();
+    if (m_absentWork == EAbsentSensors::Keep)
+    {
+        if (IsFreeFeed(entity.SelectedChannel))
+            KeepAbsentSensorKeys(element, entity, m_channels, TimeslotWindowKeys);
+        return false;
+    }
+    if (!KeepsReturnedSensor(element, entity, m_channels))
+        return false;
+    // The window's own keys are live: only the measurement is read.
+    const CAbsentSensorKeys kept = entity.AbsentSensorKeys;
+    if (!ReadMeasEntity(element, entity, m_channels))
+    {
+        entity.AbsentSensorKeys = kept;
+        return false;
+    }
+    entity.AbsentSensorKeys.Clear();
+    return true;
+}
+
+bool CConfigPersistence::KeepOrRebind(CUIStatisticMeasEntityContainer& container) const
+{
+    const std::vector<const TiXmlElement*> elements = FirstChildren(m_measNode, StatisticChannelCount);
+    const bool keep = m_absentWork == EAbsentSensors::Keep;
+    bool bound = false;
+    for (int i = 0; i < static_cast<int>(elements.size()); ++i)
+    {
+        CUIStatisticChannelEntity& entity = container.ChannelEntities[i];
+        if (keep && IsFreeFeed(entity.SelectedChannel))
+            KeepAbsentSensorKeys(elements[i], entity, m_channels);
+        if (keep || !KeepsReturnedSensor(elements[i], entity, m_channels))
+            continue;
+        const CAbsentSensorKeys kept = entity.AbsentSensorKeys;
+        ReadStatisticChannel(elements[i], entity, m_channels);
+        if (!IsFreeFeed(entity.SelectedChannel) &&
+            !RepeatsAnother(container.ChannelEntities, StatisticChannelCount, i))
+        {
+            entity.AbsentSensorKeys.Clear();
+            bound = true;
+            continue;
+        }
+        Unbind(entity);
+        entity.XMarkerEnabled = false;
+        entity.YMarkerEnabled = false;
+        entity.AbsentSensorKeys = kept;
+    }
+    return bound;
+}
+
 bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& entities, int flag)
 {
+    if (m_absentOnly)
+        return KeepOrRebind(entities);
     if (!m_load)
     {
         // The entities are copied first: the window's own stay untouched
@@ -563,6 +710,8 @@ bool CConfigPersistence::ExchangeNumericConfig(CUIContinuousNumericalEntitySet& 
 
 bool CConfigPersistence::ExchangeTimeslotConfig(CUITimeslotMeasConfigEntity& entity)
 {
+    if (m_absentOnly)
+        return KeepOrRebind(entity);
     if (!m_load)
     {
         const CUITimeslotMeasConfigEntity copy = entity;
@@ -582,6 +731,8 @@ bool CConfigPersistence::ExchangeTimeslotConfig(CUITimeslotMeasConfigEntity& ent
 
 bool CConfigPersistence::ExchangeStatisticsConfig(CUIStatisticMeasEntityContainer& container)
 {
+    if (m_absentOnly)
+        return KeepOrRebind(container);
     if (!m_load)
     {
         const CUIStatisticMeasEntityContainer copy = container;

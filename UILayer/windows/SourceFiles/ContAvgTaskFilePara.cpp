@@ -120,14 +120,14 @@ void CContAvgTaskFilePara::WriteRecorderTracks(CUINumericalMeasurementFrame& win
 {
     for (int index = 0; index < CUINumericalMeasurementFrame::MAX_MEASUREMENTS; ++index)
     {
-        const CRecordingTrack* track = window.GetRecordingTrack(index);
-        if (!track)
+        STaskRecorderTrack choice;
+        if (!window.GetRecorderChoice(index, choice))
             continue;
         TiXmlElement* element = AppendElement(recorderPara, "RecorderTrack");
-        WriteTextElement(element, "SourceName", track->GetName());
-        WriteTextElement(element, "SourceUnit", track->GetUnit());
-        WriteIntElement(element, "SourcePanel", track->GetMeasIndex());
-        WriteIntElement(element, "RecPanel", track->GetPanelIndex());
+        WriteTextElement(element, "SourceName", choice.SourceName);
+        WriteTextElement(element, "SourceUnit", choice.SourceUnit);
+        WriteIntElement(element, "SourcePanel", choice.SourcePanel);
+        WriteIntElement(element, "RecPanel", index);
     }
 }
 
@@ -224,6 +224,7 @@ void CContAvgTaskFilePara::RestoreRecorderTracks(int index, const std::vector<ST
         auto* request = new wxCommandEvent(wxEVT_BUTTON, NOTIFY_WINDOW_START_RECORDING);
         request->SetString(track.SourceName + wxS("|") + track.SourceUnit);
         request->SetInt(track.SourcePanel);
+        request->SetExtraLong(CUINumericalMeasurementFrame::RECORDING_REQUEST_OF_TASK_FILE);
         window->GetEventHandler()->QueueEvent(request);
     }
 }

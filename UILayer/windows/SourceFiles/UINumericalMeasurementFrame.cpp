@@ -2,14 +2,17 @@
 // recorder window, the rename table and the configuration exchange.
 #include "UINumericalMeasurementFrame.h"
 
+#include "AbsentSensorMeasurements.h"
 #include "ChannelList.h"
 #include "ConfigProvider.h"
 #include "HVLog.h"
 #include "LLChannelManager.h"
 #include "MeasWindowEvents.h"
 #include "RecorderFrame.h"
+#include "RecordingTrack.h"
 #include "SignalTemplateProviders.h"
 #include "StripKeyboardOrder.h"
+#include "TaskWindowBlocks.h"
 #include "UIDataVisManager.h"
 #include "UIMainFrame.h"
 
@@ -182,6 +185,17 @@ CRecordingTrack* CUINumericalMeasurementFrame::GetRecordingTrack(int index) cons
     return index >= 0 && index < MAX_MEASUREMENTS ? m_recordingTracks[index] : nullptr;
 }
 
+bool CUINumericalMeasurementFrame::GetRecorderChoice(int slot, STaskRecorderTrack& choice) const
+{
+    const CRecordingTrack* track = GetRecordingTrack(slot);
+    if (!track)
+        return false;
+    choice.SourceName = track->GetName();
+    choice.SourceUnit = track->GetUnit();
+    choice.SourcePanel = track->GetMeasIndex();
+    return true;
+}
+
 // --- Rename table ---
 
 void CUINumericalMeasurementFrame::SetRenameTable(int count, const wxString* oldNames, const wxString* newNames)
@@ -331,14 +345,20 @@ void CUINumericalMeasurementFrame::OnChannelListChanged(wxCommandEvent&)
     CChannelList* channels = manager ? manager->GetChannelList() : nullptr;
     if (!channels)
         return;
+    // A sensor that is back takes the measurements it left, before the
+    // window looks at what it measures.
+    RebindReturnedSensors(*this, channels);
     wxArrayString names;
     channels->GetChannelNamesForFunction(GetFunctionIndex(), names);
     std::vector<int> unavailable;
     CollectUnavailableMeasurements(names, unavailable);
     if (!unavailable.empty())
     {
+        // Those of a sensor that left wait for it; the others go.
+        CLeavingSensorMeasurements leaving(*this, channels);
         StopMeasurementChannels(unavailable, false);
         ResetMeasurements(unavailable);
+        leaving.KeepFreedMeasurements();
     }
     RefreshFromEntities(names);
 }
