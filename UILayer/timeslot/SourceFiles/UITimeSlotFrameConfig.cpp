@@ -69,7 +69,10 @@ void CUITimeSlotFrame::StartMeasurement(int index)
     m_timing.AutoAverage = m_measEntity.AveragingEnabled;
     m_timing.AverageResolution = m_measEntity.Resolution;
     m_timing.AutoAverageSlot = m_measEntity.AvgRefTS;
-    m_dataMgr.ClearData();
+    // Activated again during the measurement, the window keeps its bars
+    // until the next block: its diagram is never drawn without them.
+    if (!IsResumingMeasurement())
+        m_dataMgr.ClearData();
     m_running = true;
 }
 
