@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -145,6 +146,9 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     {
         CTaskFile taskFile;
         {
+            // The old windows stand still meanwhile: the cursor says that
+            // the program works.
+            wxBusyCursor working;
             // The windows of the task before stay on screen until the
             // task's own stand complete; then they are drawn once.
             CDrawingHold oneDrawing(this);
