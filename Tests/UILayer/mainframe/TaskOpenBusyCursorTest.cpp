@@ -17,6 +17,7 @@ TEST_F(TaskOpenBusyCursorTest, TheCursorIsBusyWhileTheWindowsAreBuiltAndNotAfter
     Command(ID_MENU_STATISTICS_WINDOW);
     ASSERT_EQ((std::vector<int>{MEAS_WINDOW_STATISTICS}), WindowKinds());
     const wxString path = SaveAs("busy.tsk");
+    ASSERT_FALSE(ReadBytes(path).empty());
 
     // The window kind the task holds notes the cursor as it is built.
     std::vector<bool> busyWhileBuilt;
