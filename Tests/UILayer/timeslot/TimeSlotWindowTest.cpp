@@ -544,8 +544,8 @@ TEST_F(TimeSlotWindowTest, AfterAContinuousWindowTheSlotsStillTriggerOnTheChanne
 }
 
 // Left for another window during the measurement and activated again, the
-// window's diagram is drawn with its bars from its first paint on, not
-// empty until the sensor's next block.
+// window's diagram is drawn with its bars from its first paint on, and its
+// table with its values, not empty until the sensor's next block.
 TEST_F(TimeSlotWindowTest, ActivatedAgainTheDiagramIsDrawnWithItsBars)
 {
     CUITimeSlotFrame* window = OpenMeasuringFramedSignal();
@@ -568,6 +568,8 @@ TEST_F(TimeSlotWindowTest, ActivatedAgainTheDiagramIsDrawnWithItsBars)
     m_frame->GetEventHandler()->ProcessEvent(next);
     ASSERT_EQ(m_frame->GetActiveChild(), window);
     EXPECT_TRUE(data.HasData());
+    // The table shows the kept results too, not "--".
+    EXPECT_TRUE(ShowsReading(Cell(window, 0, 0), 0.0, wxS("dBm")));
     ASSERT_TRUE(WaitUntil(
         [&]
         {

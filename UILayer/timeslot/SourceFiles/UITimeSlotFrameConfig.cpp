@@ -160,6 +160,13 @@ void CUITimeSlotFrame::RefreshAll()
     if (CheckNominalWidth(false))
         UpdateNominalWidthLabel();
     RebuildResultTable();
+    // Activated again during the measurement, the table shows the results
+    // the diagram keeps until the next block, not placeholders.
+    if (IsResumingMeasurement())
+    {
+        CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::RefreshAll", __LINE__);
+        UpdateTableValues();
+    }
     UpdateTableLabels();
     UpdateCanvasStatus();
     UpdateTriggerLevelVisibility();
