@@ -4,12 +4,15 @@
 #include "NumericalWindowFixture.h"
 
 #include "GuiThreadCheck.h"
+#include "MainFrameIds.h"
 #include "MeasWindowFactory.h"
 
 #include <wx/button.h>
 #include <wx/spinctrl.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace HvTest;
 
@@ -214,4 +217,67 @@ TEST_F(ContinuousWindowTest, ClosingAMeasuringWindowLeavesNoThreadAndNoChannel)
     EXPECT_EQ(m_frame->GetMeasWindowCount(), 0u);
     EXPECT_FALSE(Channel("A")->RunState.Running);
     EXPECT_FALSE(Channel("B")->RunState.Running);
+}
+
+// Left during a measurement and activated again, the window is drawn with
+// the values it had: its sensors' next results replace them, where an
+// emptied window ("---") stood until then.
+TEST_F(ContinuousWindowTest, AWindowActivatedAgainIsDrawnWithItsValuesBeforeItsSensorsAnswer)
+{
+    SetCarrier("100001", 1e-3);
+    SetCarrier("100002", 0.5e-3);
+    CUIContinuousNumericalFrame* first = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(first, nullptr);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::fabs(ShownNumber(first, 1) + 3.01) < 0.05; }, std::chrono::seconds(10)));
+    CUIContinuousNumericalFrame* second = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(WaitForValues(second, 0, 1));
+    const wxString left[2] = {ValueText(first, 0), ValueText(first, 1)};
+    ASSERT_FALSE(left[0].empty());
+
+    auto painted = std::make_shared<std::vector<wxString>>();
+    const auto notePaint = [painted, first](wxPaintEvent& event)
+    {
+        painted->push_back(ValueText(first, 1));
+        event.Skip();
+    };
+    first->GetDisplayCanvas()->Bind(wxEVT_PAINT, notePaint);
+    wxCommandEvent next(wxEVT_MENU, ID_MENU_WINDOW_NEXT);
+    m_frame->GetEventHandler()->ProcessEvent(next);
+    ASSERT_EQ(m_frame->GetActiveChild(), first);
+    // The values stand as the window took its channels again, before any
+    // result of the sensors (both carriers are steady, so a result that came
+    // meanwhile reads the same).
+    EXPECT_EQ(ValueText(first, 0), left[0]);
+    EXPECT_EQ(ValueText(first, 1), left[1]);
+    ASSERT_TRUE(WaitUntil([&] { return !painted->empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(painted->front(), left[1]);
+    first->GetDisplayCanvas()->Unbind(wxEVT_PAINT, notePaint);
+
+    // The sensors' results go on arriving in the window.
+    EXPECT_TRUE(WaitForValues(first, 0, 2));
+    Command(ID_MENU_STOP);
+}
+
+// A new measurement begins empty: the values of the stopped one do not carry
+// over into a window activated after a new start.
+TEST_F(ContinuousWindowTest, AWindowOfAStoppedMeasurementStartsEmptyInTheNextOne)
+{
+    SetCarrier("100001", 1e-3);
+    CUIContinuousNumericalFrame* first = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(first, nullptr);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitForValues(first, 0, 1));
+    CUIContinuousNumericalFrame* second = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
+    ASSERT_NE(second, nullptr);
+    Command(ID_MENU_STOP);
+    Command(ID_MENU_START);
+    wxCommandEvent next(wxEVT_MENU, ID_MENU_WINDOW_NEXT);
+    m_frame->GetEventHandler()->ProcessEvent(next);
+    ASSERT_EQ(m_frame->GetActiveChild(), first);
+    EXPECT_TRUE(ValueText(first, 0).empty());
+    Command(ID_MENU_STOP);
 }

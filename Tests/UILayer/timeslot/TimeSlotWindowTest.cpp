@@ -24,7 +24,9 @@
 #include <wx/textctrl.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 using namespace HvTest;
 
@@ -539,4 +541,43 @@ TEST_F(TimeSlotWindowTest, AfterAContinuousWindowTheSlotsStillTriggerOnTheChanne
         EXPECT_NEAR(data.GetTimeslotValue(1, slot), 0.0, 0.05) << slot;
     EXPECT_TRUE(ShowsReading(Cell(window, 0, 0), 0.0, wxS("dBm")));
     EXPECT_EQ(node->Settings.Trigger.TriggerSource.Get(), 0);
+}
+
+// Left for another window during the measurement and activated again, the
+// window's diagram is drawn with its bars from its first paint on, and its
+// table with its values, not empty until the sensor's next block.
+TEST_F(TimeSlotWindowTest, ActivatedAgainTheDiagramIsDrawnWithItsBars)
+{
+    CUITimeSlotFrame* window = OpenMeasuringFramedSignal();
+    ASSERT_NE(window, nullptr);
+    CTimeSlotFrameDataMgr& data = window->GetDataManager();
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    auto* continuous = dynamic_cast<CUIContinuousNumericalFrame*>(m_frame->GetActiveMeasWindowEntry());
+    ASSERT_NE(continuous, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return continuous->GetDisplay()->GetUpdateCount(0) >= 1; },
+                          std::chrono::seconds(30)));
+
+    auto paintedWithBars = std::make_shared<std::vector<bool>>();
+    const auto notePaint = [paintedWithBars, &data](wxPaintEvent& event)
+    {
+        paintedWithBars->push_back(data.HasData() && !data.GetDisplayedTimeslots().empty());
+        event.Skip();
+    };
+    window->GetCanvas()->Bind(wxEVT_PAINT, notePaint);
+    wxCommandEvent next(wxEVT_MENU, ID_MENU_WINDOW_NEXT);
+    m_frame->GetEventHandler()->ProcessEvent(next);
+    ASSERT_EQ(m_frame->GetActiveChild(), window);
+    EXPECT_TRUE(data.HasData());
+    // The table shows the kept results too, not "--".
+    EXPECT_TRUE(ShowsReading(Cell(window, 0, 0), 0.0, wxS("dBm")));
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            DispatchPendingEvents();
+            return !paintedWithBars->empty();
+        },
+        std::chrono::seconds(10)));
+    window->GetCanvas()->Unbind(wxEVT_PAINT, notePaint);
+    EXPECT_TRUE(paintedWithBars->front());
+    Command(ID_MENU_STOP);
 }

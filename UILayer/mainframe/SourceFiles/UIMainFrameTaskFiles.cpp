@@ -16,6 +16,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -183,6 +184,9 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     {
         CTaskFile taskFile;
         {
+            // The old windows stand still meanwhile: the cursor says that
+            // the program works.
+            wxBusyCursor working;
             // The windows of the task before stay on screen until the
             // task's own stand complete; then they are drawn once.
             CDrawingHold oneDrawing(this);

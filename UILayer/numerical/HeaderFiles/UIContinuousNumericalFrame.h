@@ -285,7 +285,9 @@ private:
     SChannelEntry* FindEntry(int index, SChannelRecord** record);
     void FillChannelTable();
     void RecomputeSupportedMeasurands();
-    void ResetDisplaysOfMeasurement(int index);
+    // Restarts the statistics of the measurement's displays (and of the math
+    // displays it feeds); clearValues: their values go to "---" as well.
+    void ResetDisplaysOfMeasurement(int index, bool clearValues = true);
     void ApplyStartSettings(int index);
 
     void OnEntitiesUpdated(wxCommandEvent& event);

@@ -439,7 +439,7 @@ int CUIContinuousNumericalFrame::GetSupportedMeasurands(int index) const
     return index >= 0 && index < MAX_MEASUREMENTS ? m_supportedMeasurands[index].load() : 0;
 }
 
-void CUIContinuousNumericalFrame::ResetDisplaysOfMeasurement(int index)
+void CUIContinuousNumericalFrame::ResetDisplaysOfMeasurement(int index, bool clearValues)
 {
     if (!m_display)
         return;
@@ -452,8 +452,9 @@ void CUIContinuousNumericalFrame::ResetDisplaysOfMeasurement(int index)
         if (display.OperandA == label || display.OperandB == label)
             displays.push_back(j + 4);
     }
-    for (int display : displays)
-        m_display->ResetValue(display);
+    if (clearValues)
+        for (int display : displays)
+            m_display->ResetValue(display);
     for (int display : displays)
         m_display->ResetDisplay(display);
 }

@@ -245,7 +245,7 @@ void CUIContinuousNumericalFrame::StartMeasurement(int index)
     const wxString& unit = m_entities->MeasEntities[index].AbsUnit;
     SetMeasurementOption(index, unit == UNIT_DBM ? UNIT_MODE_DBM : unit == UNIT_DBUV ? UNIT_MODE_DBUV : UNIT_MODE_WATT);
     ApplyStartSettings(index);
-    ResetDisplaysOfMeasurement(index);
+    ResetDisplaysOfMeasurement(index, !IsResumingMeasurement());
     if (GetWindowType() == MEAS_WINDOW_GATED && m_entities->MeasEntities[index].IsSelected)
     {
         const bool exceeded = m_gateExceeded[index];

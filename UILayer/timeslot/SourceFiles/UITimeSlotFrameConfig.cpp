@@ -71,7 +71,10 @@ void CUITimeSlotFrame::StartMeasurement(int index)
     m_timing.AutoAverage = m_measEntity.AveragingEnabled;
     m_timing.AverageResolution = m_measEntity.Resolution;
     m_timing.AutoAverageSlot = m_measEntity.AvgRefTS;
-    m_dataMgr.ClearData();
+    // Activated again during the measurement, the window keeps its bars
+    // until the next block: its diagram is never drawn without them.
+    if (!IsResumingMeasurement())
+        m_dataMgr.ClearData();
     m_running = true;
 }
 
@@ -170,6 +173,13 @@ void CUITimeSlotFrame::RefreshAll()
     if (CheckNominalWidth(false))
         UpdateNominalWidthLabel();
     RebuildResultTable();
+    // Activated again during the measurement, the table shows the results
+    // the diagram keeps until the next block, not placeholders.
+    if (IsResumingMeasurement())
+    {
+        CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::RefreshAll", __LINE__);
+        UpdateTableValues();
+    }
     UpdateTableLabels();
     UpdateCanvasStatus();
     UpdateTriggerLevelVisibility();

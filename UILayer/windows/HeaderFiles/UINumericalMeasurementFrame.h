@@ -251,6 +251,14 @@ protected:
     // Whether the main window measures / loads a task file.
     bool IsMainFrameMeasuring() const;
     bool IsMainFrameLoadingTask() const;
+    // GUI thread: true while the window, left during a measurement, takes
+    // its channels again on its activation. Its last results then stay on
+    // screen until the sensors' next ones replace them, so that it is drawn
+    // with its values rather than empty.
+    bool IsResumingMeasurement() const
+    {
+        return m_resuming;
+    }
 
     // Creates the data thread (CreateDataThread) and runs it; a failure is
     // logged and leaves the window without data.
@@ -343,6 +351,10 @@ private:
     bool m_closing = false;
     bool m_resizeGuard = false;
     bool m_shutDown = false;
+    // Left while the measurement went on (its results are of this run), and
+    // taking its channels again now (IsResumingMeasurement).
+    bool m_leftWhileMeasuring = false;
+    bool m_resuming = false;
 
     wxSemaphore m_exitSignal;
     wxSemaphore m_wakeSignal;

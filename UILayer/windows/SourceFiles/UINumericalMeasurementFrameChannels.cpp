@@ -199,6 +199,9 @@ void CUINumericalMeasurementFrame::StopAcquisition(const wxString& channelName)
     if (m_recorder)
         m_recorder->StopRecording();
     const bool all = channelName.empty() || channelName == NoneText;
+    // A stopped measurement's results are of a run that is over.
+    if (!IsMainFrameMeasuring())
+        m_leftWhileMeasuring = false;
     if (all)
         BeginStopAll();
     std::vector<int> indexes;
@@ -302,10 +305,15 @@ void CUINumericalMeasurementFrame::SetMeasurementActive(bool active)
     if (active && IsMainFrameMeasuring())
     {
         ClearAlarmFlags();
+        m_resuming = m_leftWhileMeasuring;
         StartAcquisition();
+        m_resuming = false;
+        m_leftWhileMeasuring = false;
         return;
     }
+    const bool leftWhileMeasuring = !active && IsMainFrameMeasuring();
     StopAcquisition(wxEmptyString);
+    m_leftWhileMeasuring = leftWhileMeasuring;
     ClearAlarmFlags();
     if (GetChannelManager())
         m_mainFrame->SwitchAlarmSound(false);
