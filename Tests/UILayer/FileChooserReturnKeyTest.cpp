@@ -6,7 +6,6 @@
 // toolkit's way: the chooser stays and shows that folder.
 #include "DialogRuleCheck.h"
 #include "FileChooser.h"
-#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "TempFolder.h"
 #include "X11Windows.h"
@@ -23,6 +22,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+
 namespace
 {
 // Counts the "response" signals of the toolkit's dialogs: the toolkit ends
@@ -32,24 +33,17 @@ class CDialogResponses
 public:
     CDialogResponses()
     {
-        const SGtkEntryPoints& gtk = GtkEntryPoints();
-        const auto dialogType = gtk.DialogGetType;
-        const auto classRef = gtk.TypeClassRef;
-        const auto lookup = gtk.SignalLookup;
-        const auto addHook = gtk.SignalAddEmissionHook;
-        if (!dialogType || !classRef || !lookup || !addHook)
-            return;
         // The signal exists once the class does.
-        classRef(dialogType());
-        m_signal = lookup("response", dialogType());
+        m_class = g_type_class_ref(GTK_TYPE_DIALOG);
+        m_signal = g_signal_lookup("response", GTK_TYPE_DIALOG);
         if (m_signal)
-            m_hook = addHook(m_signal, 0, reinterpret_cast<void*>(&OnResponse), this, nullptr);
+            m_hook = g_signal_add_emission_hook(m_signal, 0, &OnResponse, this, nullptr);
     }
     ~CDialogResponses()
     {
-        const auto removeHook = GtkEntryPoints().SignalRemoveEmissionHook;
-        if (m_hook && removeHook)
-            removeHook(m_signal, m_hook);
+        if (m_hook)
+            g_signal_remove_emission_hook(m_signal, m_hook);
+        g_type_class_unref(m_class);
     }
     CDialogResponses(const CDialogResponses&) = delete;
     CDialogResponses& operator=(const CDialogResponses&) = delete;
@@ -58,14 +52,15 @@ public:
     int Count() const { return m_count; }
 
 private:
-    static int OnResponse(void*, unsigned, const void*, void* data)
+    static gboolean OnResponse(GSignalInvocationHint*, guint, const GValue*, gpointer data)
     {
         ++static_cast<CDialogResponses*>(data)->m_count;
-        return 1;
+        return TRUE;
     }
 
-    unsigned m_signal = 0;
-    unsigned long m_hook = 0;
+    gpointer m_class = nullptr;
+    guint m_signal = 0;
+    gulong m_hook = 0;
     int m_count = 0;
 };
 
@@ -121,12 +116,12 @@ private:
     // is the folder it opened on).
     static wxString ShownFolder(wxFileDialog& chooser)
     {
-        const auto current = GtkEntryPoints().FileChooserGetCurrentFolder;
-        const auto release = GtkEntryPoints().Free;
-        char* folder = current && release ? current(chooser.GetHandle()) : nullptr;
+        GtkWidget* widget = chooser.GetHandle();
+        gchar* folder = widget && GTK_IS_FILE_CHOOSER(widget)
+                            ? gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(widget))
+                            : nullptr;
         const wxString shown = folder ? wxString::FromUTF8(folder) : wxString();
-        if (folder)
-            release(folder);
+        g_free(folder);
         return shown;
     }
 

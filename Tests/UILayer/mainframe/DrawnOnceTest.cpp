@@ -10,7 +10,6 @@
 #include "../WindowDraws.h"
 
 #include "CountedSleep.h"
-#include "DrawingHold.h"
 #include "RecordingFileChoosers.h"
 
 #include <wx/aui/tabmdi.h>
@@ -122,7 +121,10 @@ TEST_F(DrawnOnceTest, AnOpenedTaskIsDrawnOnceItStandsWhole)
         EXPECT_TRUE(before || after) << "a drawing showed " << Describe(drawn);
     }
     EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
-    EXPECT_FALSE(CDrawingHold::IsHeld(m_frame));
+    // The hold is over: the main window draws again when asked.
+    const int drawsBefore = draws->Count();
+    m_frame->Refresh();
+    EXPECT_TRUE(WaitUntil([&] { return draws->Count() > drawsBefore; }));
 }
 
 // The windows of an opened task are built while the sensors of the task

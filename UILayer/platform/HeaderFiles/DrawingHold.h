@@ -12,7 +12,9 @@
 //
 // A part of the window uncovered while the hold lasts (by a dialog that
 // closes) shows the window's background until the hold ends: let it be
-// painted before. GUI thread only.
+// painted before. Where the window system cannot hold a window's drawing (a window not on
+// screen, no frame clock), the window draws as the toolkit draws it. GUI
+// thread only.
 #pragma once
 
 class wxWindow;
@@ -26,13 +28,10 @@ public:
     CDrawingHold(const CDrawingHold&) = delete;
     CDrawingHold& operator=(const CDrawingHold&) = delete;
 
-    // Whether the drawing of the window's top-level window is held (a hold
-    // that ended counts until its window is drawn).
-    static bool IsHeld(const wxWindow* window);
-
 private:
     wxWindow* m_topLevel = nullptr;
     unsigned m_life = 0;
-    // The toolkit's drawable of the top-level window, referenced while held.
+    // The window system's drawable of the top-level window, referenced while
+    // held (GdkWindow under GTK).
     void* m_surface = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#ifdef __WXGTK__
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,9 +13,7 @@
 #include <chrono>
 #include <map>
 #include <utility>
-#endif
 
-#ifdef __WXGTK__
 namespace
 {
 using SFrame = wxTopLevelWindowGTK::DecorSize;
@@ -134,7 +131,8 @@ bool AwaitFrame(Display* display, Window window, Atom extents, int scale, SFrame
 
 // Asks the window manager what frame it puts around a dialog of this kind
 // and size: a window of the dialog's kind that is never shown stands in for
-// it, so nothing of the dialog's own window changes.
+// it, so nothing of the dialog's own window changes. False where no manager
+// answered (none on an X11 display, or not in time).
 bool AskWindowManager(const wxTopLevelWindow& dialog, SFrame& frame)
 {
     const wxDisplayInfo info = wxGetDisplayInfo();
@@ -218,12 +216,18 @@ void RememberShownFrame(const wxTopLevelWindow& dialog)
     if (HasFrame(dialog.m_decorSize))
         KnownFrames().frames[KindOf(dialog)] = dialog.m_decorSize;
 }
-#else
-void TakeFrameBeforeShow(wxTopLevelWindow&)
-{
-}
 
-void RememberShownFrame(const wxTopLevelWindow&)
+namespace
 {
+// The toolkit's flag of a held-back first show is its windows' own.
+class CFirstShowHold : public wxTopLevelWindow
+{
+public:
+    static void Release(wxTopLevelWindow& window) { window.*(&CFirstShowHold::m_deferShow) = false; }
+};
+} // namespace
+
+void ShowWithoutWaitingForFrame(wxTopLevelWindow& dialog)
+{
+    CFirstShowHold::Release(dialog);
 }
-#endif
