@@ -1,5 +1,6 @@
 #include "DrawingHold.h"
 
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -143,7 +144,50 @@ void ReleaseWaiting(std::vector<CDeferredThaw*>& waiting)
         thaw->Release();
     waiting.clear();
 }
+
+std::vector<CDrawingHold*>& LiveHolds()
+{
+    static std::vector<CDrawingHold*> live;
+    return live;
+}
 } // namespace
+
+// Every modal loop of the toolkit (its dialogs, message boxes and choosers,
+// native ones included) passes the toolkit's modal hook before it runs:
+// there the holds on end. Registered with the first hold, for the process.
+class CDrawingHoldModalLoops : public wxModalDialogHook
+{
+public:
+    static void Watch()
+    {
+        if (!Instance().m_registered)
+        {
+            Instance().Register();
+            Instance().m_registered = true;
+        }
+    }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        // Ending a hold takes it off the list.
+        const std::vector<CDrawingHold*> live = LiveHolds();
+        for (CDrawingHold* hold : live)
+            hold->EndNow();
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog*) override {}
+
+private:
+    static CDrawingHoldModalLoops& Instance()
+    {
+        static CDrawingHoldModalLoops watch;
+        return watch;
+    }
+
+    bool m_registered = false;
+};
 
 CDrawingHold::CDrawingHold(wxWindow* window)
 {
@@ -151,6 +195,8 @@ CDrawingHold::CDrawingHold(wxWindow* window)
     if (!m_topLevel)
         return;
     m_life = TakeHold(m_topLevel);
+    LiveHolds().push_back(this);
+    CDrawingHoldModalLoops::Watch();
     // Nothing on screen to keep: not shown, or going.
     if (!m_topLevel->IsShownOnScreen() || m_topLevel->IsBeingDeleted())
         return;
@@ -165,12 +211,32 @@ CDrawingHold::CDrawingHold(wxWindow* window)
 
 CDrawingHold::~CDrawingHold()
 {
-    if (!m_topLevel)
+    if (m_ended || !m_topLevel)
         return;
+    auto& live = LiveHolds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (m_surface)
     {
         CDeferredThaw::Schedule(static_cast<GdkWindow*>(m_surface), m_topLevel, m_life);
         return;
+    }
+    EndHold(m_topLevel, m_life);
+}
+
+void CDrawingHold::EndNow()
+{
+    if (m_ended || !m_topLevel)
+        return;
+    m_ended = true;
+    auto& live = LiveHolds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_surface)
+    {
+        // Thawed now, not at the next frame: the modal loop draws the
+        // windows as they stand while it runs.
+        gdk_window_thaw_updates(static_cast<GdkWindow*>(m_surface));
+        g_object_unref(m_surface);
+        m_surface = nullptr;
     }
     EndHold(m_topLevel, m_life);
 }
