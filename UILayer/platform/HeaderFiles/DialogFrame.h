@@ -6,10 +6,12 @@
 // by that size, a dialog centred over its owner would be drawn a few pixels
 // off and then moved. So the window manager is asked, once for each kind of
 // frame (the decorations and functions a dialog asks for), what frame it
-// would give such a window, and the answer is remembered. Without a window
-// manager that tells it (none, or one that did not answer in time, or a
-// display that is not X11) the toolkit's own count stands. GUI thread
-// only.
+// would give such a window, and the answer is remembered. Only a live window
+// manager that says it answers such requests is asked; without one (no
+// manager, one gone that left its properties behind, one that did not
+// answer in time, a display that is not X11) the toolkit's own count stands
+// and the manager is asked again a while later (FrameAnswerGate.h). GUI
+// thread only.
 #pragma once
 
 class wxTopLevelWindow;
