@@ -3,7 +3,9 @@
 // own way (the Open button shown pressed for a quarter of a second, the
 // file looked up, the button pressed again: half a second with the chooser
 // on screen after the user is done). The name of a folder takes the
-// toolkit's way: the chooser stays and shows that folder.
+// toolkit's way: the chooser stays and shows that folder. A file opened with
+// Return reaches the desktop's recent files, as one opened with the Open
+// button does.
 #include "DialogRuleCheck.h"
 #include "FileChooser.h"
 #include "GuiEvents.h"
@@ -19,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -219,8 +222,43 @@ protected:
     bool m_folderShown = false;
 };
 
+// The desktop's recent files of this process: kept in a folder of the test
+// where GLib has not yet settled on the user's data folder (it does so once,
+// and the toolkit's start may have), else in the user's; the item a case
+// adds is taken out again in either.
+class CRecentFiles
+{
+public:
+    explicit CRecentFiles(const std::string& dataFolder) { setenv("XDG_DATA_HOME", dataFolder.c_str(), 1); }
+    ~CRecentFiles()
+    {
+        if (!m_uri.empty())
+            gtk_recent_manager_remove_item(gtk_recent_manager_get_default(), m_uri.c_str(), nullptr);
+    }
+    CRecentFiles(const CRecentFiles&) = delete;
+    CRecentFiles& operator=(const CRecentFiles&) = delete;
+
+    bool Lists(const wxString& path)
+    {
+        gchar* uri = g_filename_to_uri(path.fn_str(), nullptr, nullptr);
+        if (!uri)
+            return false;
+        m_uri = uri;
+        g_free(uri);
+        GtkRecentInfo* info =
+            gtk_recent_manager_lookup_item(gtk_recent_manager_get_default(), m_uri.c_str(), nullptr);
+        if (info)
+            gtk_recent_info_unref(info);
+        return info != nullptr;
+    }
+
+private:
+    std::string m_uri;
+};
+
 TEST_F(FileChooserReturnKeyTest, ReturnOnAFileThatIsThereEndsTheChooserAtOnce)
 {
+    CRecentFiles recent(m_folder.FileName("data").ToStdString());
     CDialogResponses responses;
     ASSERT_TRUE(responses.IsWatching());
     const wxString file = m_folder.FileName("set-up.tsk");
@@ -232,6 +270,8 @@ TEST_F(FileChooserReturnKeyTest, ReturnOnAFileThatIsThereEndsTheChooserAtOnce)
     // Ended by the Return itself, not by the toolkit's answer after its
     // button's show and its look-up.
     EXPECT_EQ(0, responses.Count());
+    // In the chooser's "Recent" place, as after the Open button.
+    EXPECT_TRUE(recent.Lists(file));
 }
 
 TEST_F(FileChooserReturnKeyTest, ReturnOnAFolderShowsTheFolderAndTheChooserStays)

@@ -5,8 +5,9 @@
 // again: half a second in which the chooser stands on screen after the user
 // is done. Anything else (a folder, a name not there, Return elsewhere)
 // takes the toolkit's way, and so does a chooser that is not the toolkit's
-// native one (then nothing is watched). Lives while the chooser runs. GUI
-// thread only.
+// native one (then nothing is watched). A file so opened goes to the
+// desktop's recent files, as the Open button's does. Lives while the
+// chooser runs. GUI thread only.
 #pragma once
 
 #include <memory>

@@ -29,6 +29,17 @@ bool HasNameOrListFocus(GtkWidget* chooser)
     const char* type = focus ? G_OBJECT_TYPE_NAME(focus) : nullptr;
     return type && (std::strcmp(type, "GtkFileChooserEntry") == 0 || std::strcmp(type, "GtkTreeView") == 0);
 }
+
+// The desktop's recent files get the file, as the chooser's Open button
+// adds it inside GTK.
+void AddToRecentFiles(const wxString& path)
+{
+    gchar* uri = g_filename_to_uri(path.fn_str(), nullptr, nullptr);
+    if (!uri)
+        return;
+    gtk_recent_manager_add_item(gtk_recent_manager_get_default(), uri);
+    g_free(uri);
+}
 } // namespace
 
 struct CChooserReturnKey::SWatch
@@ -45,6 +56,7 @@ struct CChooserReturnKey::SWatch
         const wxString path = self->Dialog.GetPath();
         if (path.empty() || !wxFileName::FileExists(path))
             return FALSE;
+        AddToRecentFiles(path);
         self->Dialog.EndModal(wxID_OK);
         return TRUE;
     }
