@@ -127,6 +127,9 @@ int main(int argc, char** argv)
     // display does not have, and wait for it.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GTK_A11Y", "none", 0);
+    // The toolkit's settings (the file chooser writes its own as it closes)
+    // stay in memory: the desktop's settings store needs that bus as well.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
 
     if (!std::getenv("DISPLAY"))
     {

@@ -15,7 +15,12 @@
 # - a room includes headers of itself, of the rooms it may use
 #   (HVMEVA_ROOM_USES_*) and of the lower layers only: no shared room
 #   includes a window kind and no kind another kind; the main window's kind
-#   registry alone sees every kind.
+#   registry alone sees every kind;
+# - GTK's, GDK's, GLib's and X11's headers are included by the platform
+#   room's toolkit part (UILayer/platform/gtk) only: the rest of the program
+#   reaches the work done beside the toolkit through the room's neutral
+#   headers. (The tests may include them too: they look at what the toolkit
+#   did.)
 cmake_minimum_required(VERSION 3.16)
 
 if(NOT SOURCE_DIR)
@@ -81,12 +86,22 @@ function(check_unit unit allowed_units single_headers exempt)
     list(APPEND allowed_names ${headers_of_${used}})
   endforeach()
   file(GLOB files ${SOURCE_DIR}/${folder}/HeaderFiles/* ${SOURCE_DIR}/${folder}/SourceFiles/*)
+  if(unit STREQUAL "ui:platform")
+    file(GLOB toolkit_files ${SOURCE_DIR}/${HVMEVA_PLATFORM_TOOLKIT_PART}/*)
+    list(APPEND files ${toolkit_files})
+  endif()
   foreach(file ${files})
     file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
     read_includes(${file} includes)
     foreach(include ${includes})
       string(SUBSTRING "${include}" 0 1 form)
       string(SUBSTRING "${include}" 1 -1 name)
+      if(name MATCHES "${HVMEVA_PLATFORM_TOOLKIT_HEADERS}")
+        if(NOT relative MATCHES "^${HVMEVA_PLATFORM_TOOLKIT_PART}/")
+          list(APPEND problems "${relative}: includes ${name}, which only ${HVMEVA_PLATFORM_TOOLKIT_PART} may")
+        endif()
+        continue()
+      endif()
       if(name MATCHES "/")
         # A quoted include never has a path; one in angle brackets may name a
         # kit's or the toolkit's header, not one of the program's folders.

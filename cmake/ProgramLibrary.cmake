@@ -11,6 +11,8 @@
 #   SensorLayer      Utilities, MessageHandling, Common
 # The user interface is split into rooms, each compiled on its own in the
 # same way, seeing every lower layer and the rooms it may use:
+#   platform   the work done beside the toolkit: neutral headers, and in
+#              gtk/ the GTK and X11 side, the only code that sees their headers
 #   base       UILayer itself: the few helpers every room shares
 #   controls   display controls (plot canvas, sheets, description bars, ...)
 #   reports    the report model, its file, layout, preview and printing
@@ -41,7 +43,8 @@ endfunction()
 # What every part of the program library builds against.
 add_library(hvmeva_dependencies INTERFACE)
 target_link_libraries(hvmeva_dependencies INTERFACE ${wxWidgets_LIBRARIES}
-                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads X11::X11 ${CMAKE_DL_LIBS})
+                      PkgConfig::TINYXML PkgConfig::ZLIB Threads::Threads X11::X11 ${GTK3_LINK_LIBRARIES}
+                      ${CMAKE_DL_LIBS})
 # The sensor-driver library is linked by name (libKylControl2.so), as the
 # program links the maker's library; the grid kit (libHvSheet.so) and the
 # plot kit likewise. Each layer and room sees only the kit headers it declares.
@@ -84,6 +87,11 @@ set(HVMEVA_UI_INCLUDE_DIRS)
 foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
   hvmeva_room_folder(${room} folder)
   file(GLOB room_sources CONFIGURE_DEPENDS ${folder}/SourceFiles/*.cpp)
+  if(NOT room_sources)
+    # A room of headers alone adds no objects.
+    list(APPEND HVMEVA_UI_INCLUDE_DIRS ${folder}/HeaderFiles)
+    continue()
+  endif()
   add_library(hvmeva_ui_${room} OBJECT ${room_sources})
   set(room_includes ${folder}/HeaderFiles)
   set(room_kits ${HVMEVA_ROOM_KITS_${room}})
@@ -99,11 +107,21 @@ foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
   list(APPEND HVMEVA_UI_INCLUDE_DIRS ${folder}/HeaderFiles)
 endforeach()
 
+# The platform room's GTK and X11 side: its own object library, the one that
+# declares GTK. The toolkit's own compile flags name GTK's include folders for
+# every part, and X11's headers lie in the system's folder: the include-rule
+# test (IncludeRules.cmake) is what keeps their includes in this part.
+file(GLOB platform_toolkit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${HVMEVA_PLATFORM_TOOLKIT_PART}/*.cpp)
+add_library(hvmeva_ui_platform_gtk OBJECT ${platform_toolkit_sources})
+target_include_directories(hvmeva_ui_platform_gtk PRIVATE ${CMAKE_SOURCE_DIR}/UILayer/platform/HeaderFiles
+                                                          ${CMAKE_SOURCE_DIR}/${HVMEVA_PLATFORM_TOOLKIT_PART})
+target_link_libraries(hvmeva_ui_platform_gtk PRIVATE hvmeva_dependencies hvmeva_lower_headers PkgConfig::GTK3)
+list(APPEND HVMEVA_OBJECT_LIBRARIES hvmeva_ui_platform_gtk)
 # The X headers define names (None, Status, Below, ...) that would reach the
-# files compiled after them in a unity batch: the one file that talks to the
-# X server directly is compiled alone.
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/UILayer/controls/SourceFiles/DialogFrame.cpp
-             TARGET_DIRECTORY hvmeva_ui_controls PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+# files compiled after them in a unity batch: the file that talks to the X
+# server directly is compiled alone.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/${HVMEVA_PLATFORM_TOOLKIT_PART}/DialogFrame.cpp
+             TARGET_DIRECTORY hvmeva_ui_platform_gtk PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The kind registry makes every window kind known to the main window.
 set(kind_include_dirs)

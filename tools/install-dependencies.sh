@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ clang libclang-rt-14-dev cmake make pkg-config ccache
-  libwxgtk3.2-dev libtinyxml-dev zlib1g-dev
+  libwxgtk3.2-dev libgtk-3-dev libtinyxml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox fonts-dejavu-core poppler-utils
   libx11-dev libxext-dev libxtst-dev xdotool

@@ -1,11 +1,11 @@
 #include "GuiEvents.h"
 
-#include "GtkEntryPoints.h"
-
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
 #include <thread>
+
+#include <gtk/gtk.h>
 
 namespace HvTest
 {
@@ -38,10 +38,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void SettleDisplay()
 {
-    const auto display = GtkEntryPoints().GdkDisplayGetDefault;
-    const auto sync = GtkEntryPoints().GdkDisplaySync;
-    if (display && sync && display())
-        sync(display());
+    if (GdkDisplay* display = gdk_display_get_default())
+        gdk_display_sync(display);
     DispatchPendingEvents();
 }
 } // namespace HvTest

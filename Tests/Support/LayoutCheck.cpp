@@ -1,6 +1,5 @@
 #include "LayoutCheck.h"
 
-#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "ServerWindowGeometry.h"
 #include "TitleBarFit.h"
@@ -39,6 +38,8 @@
 #include <cstdio>
 
 #include <sstream>
+
+#include <gtk/gtk.h>
 
 namespace HvTest
 {
@@ -374,8 +375,9 @@ void RecordingHandler(const char* domain, int level, const char* message, void* 
 // structured entry in front of GLib's and passes on what it does not record.
 extern "C"
 {
-void g_log_structured_standard(const char* domain, int level, const char* file, const char* line,
-                               const char* function, const char* format, ...)
+// As GLib declares it.
+void g_log_structured_standard(const gchar* domain, GLogLevelFlags level, const gchar* file, const gchar* line,
+                               const gchar* function, const gchar* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
@@ -434,29 +436,25 @@ wxRect OuterScreenRect(wxWindow* window)
 
 std::vector<std::string> FindHiddenTabs(wxNotebook* book)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
-    const auto tabLabel = gtk.NotebookGetTabLabel;
-    const auto allocation = gtk.WidgetGetAllocation;
-    const auto childVisible = gtk.WidgetGetChildVisible;
-    const auto mapped = gtk.WidgetGetMapped;
-    if (!tabLabel || !allocation || !childVisible || !mapped)
-        return {"the toolkit's notebook functions were not found"};
+    if (!book->GetHandle() || !GTK_IS_NOTEBOOK(book->GetHandle()))
+        return {"the book is not GTK's notebook"};
 
     std::vector<std::string> hidden;
-    SGtkRectangle area;
-    allocation(book->GetHandle(), &area);
+    GtkAllocation area;
+    gtk_widget_get_allocation(book->GetHandle(), &area);
     for (size_t page = 0; page < book->GetPageCount(); ++page)
     {
         const std::string name = book->GetPageText(page).ToStdString();
-        void* label = tabLabel(book->GetHandle(), book->GetPage(page)->GetHandle());
+        GtkWidget* label =
+            gtk_notebook_get_tab_label(GTK_NOTEBOOK(book->GetHandle()), book->GetPage(page)->GetHandle());
         if (!label)
         {
             hidden.push_back("tab \"" + name + "\" has no label");
             continue;
         }
-        SGtkRectangle tab;
-        allocation(label, &tab);
-        if (!childVisible(label) || !mapped(label) || tab.x < area.x || tab.x + tab.width > area.x + area.width)
+        GtkAllocation tab;
+        gtk_widget_get_allocation(label, &tab);
+        if (!gtk_widget_get_child_visible(label) || !gtk_widget_get_mapped(label) || tab.x < area.x || tab.x + tab.width > area.x + area.width)
             hidden.push_back("tab \"" + name + "\" not in full view in a book " + std::to_string(area.width) +
                              " wide (tab at " + std::to_string(tab.x - area.x) + ", " + std::to_string(tab.width) +
                              " wide)");

@@ -1,6 +1,5 @@
 #include "PdfPrinting.h"
 
-#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "ReportPresenter.h"
 
@@ -15,6 +14,8 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+
+#include <gtk/gtk.h>
 
 namespace
 {
@@ -45,10 +46,8 @@ namespace HvTest
 // (GTK looks up no virtual printer such as that one without its dialog).
 bool PrintPreviewToPdf(wxPrintPreviewBase& preview, const wxString& pdfPath)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
     wxPrintout* printout = preview.GetPrintoutForPrinting();
-    if (!gtk.PrintOperationNew || !gtk.PrintOperationSetPrintSettings || !gtk.PrintOperationSetExportFilename ||
-        !gtk.SignalConnectData || !gtk.PrintOperationRun || !gtk.ObjectUnref || printout == nullptr)
+    if (printout == nullptr)
         return false;
 
     wxPrintDialogData dialogData(preview.GetPrintDialogData());
@@ -61,22 +60,21 @@ bool PrintPreviewToPdf(wxPrintPreviewBase& preview, const wxString& pdfPath)
 
     wxGtkPrinter printer(&dialogData);
     SPrintJob job{&printer, printout};
-    auto* operation = static_cast<GtkPrintOperation*>(gtk.PrintOperationNew());
+    GtkPrintOperation* operation = gtk_print_operation_new();
     native->SetPrintJob(operation);
-    gtk.PrintOperationSetPrintSettings(operation, native->GetPrintConfig());
-    gtk.PrintOperationSetExportFilename(operation, wxFileName(pdfPath).GetAbsolutePath().utf8_str().data());
-    gtk.SignalConnectData(operation, "begin-print", reinterpret_cast<void*>(&OnBeginPrint), &job, nullptr, 0);
-    gtk.SignalConnectData(operation, "draw-page", reinterpret_cast<void*>(&OnDrawPage), &job, nullptr, 0);
-    constexpr int EXPORT_ACTION = 3; // GTK_PRINT_OPERATION_ACTION_EXPORT
-    constexpr int RESULT_APPLY = 1;
-    const int result = gtk.PrintOperationRun(operation, EXPORT_ACTION, nullptr, nullptr);
+    gtk_print_operation_set_print_settings(operation, native->GetPrintConfig());
+    gtk_print_operation_set_export_filename(operation, wxFileName(pdfPath).GetAbsolutePath().utf8_str().data());
+    g_signal_connect(operation, "begin-print", G_CALLBACK(&OnBeginPrint), &job);
+    g_signal_connect(operation, "draw-page", G_CALLBACK(&OnDrawPage), &job);
+    const GtkPrintOperationResult result =
+        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, nullptr);
     native->SetPrintJob(nullptr);
-    gtk.ObjectUnref(operation);
+    g_object_unref(operation);
     // The printer's DC is the printout's until the next print.
     wxDC* dc = printout->GetDC();
     printout->SetDC(nullptr);
     delete dc;
-    return result == RESULT_APPLY &&
+    return result == GTK_PRINT_OPERATION_RESULT_APPLY &&
            wxFileName::FileExists(pdfPath);
 }
 

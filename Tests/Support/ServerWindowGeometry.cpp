@@ -1,6 +1,7 @@
 #include "ServerWindowGeometry.h"
 
-#include "GtkEntryPoints.h"
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <X11/Xlib.h>
 
@@ -16,22 +17,17 @@ struct SNativeWindow
 
 SNativeWindow NativeWindow(void* widget)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
-    const auto widgetWindow = gtk.WidgetGetWindow;
-    const auto windowDisplay = gtk.GdkWindowGetDisplay;
-    const auto xDisplay = gtk.GdkX11DisplayGetXDisplay;
-    const auto xid = gtk.GdkX11WindowGetXid;
     SNativeWindow native;
-    if (!widget || !widgetWindow || !windowDisplay || !xDisplay || !xid)
+    if (!widget)
         return native;
-    void* window = widgetWindow(widget);
-    if (!window)
+    GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(widget));
+    if (!window || !GDK_IS_X11_WINDOW(window))
         return native;
-    void* display = windowDisplay(window);
-    if (!display)
+    GdkDisplay* display = gdk_window_get_display(window);
+    if (!display || !GDK_IS_X11_DISPLAY(display))
         return native;
-    native.display = xDisplay(display);
-    native.window = xid(window);
+    native.display = gdk_x11_display_get_xdisplay(display);
+    native.window = gdk_x11_window_get_xid(window);
     return native;
 }
 } // namespace

@@ -4,16 +4,16 @@
 // instead.
 #pragma once
 
-#include "GtkEntryPoints.h"
-
 #include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 namespace HvTest
 {
 // True when the control is the focused control of its top-level window.
 inline bool HasFocusWithin(wxWindow* topLevel, wxWindow* control)
 {
-    const auto getFocus = GtkEntryPoints().WindowGetFocus;
-    return getFocus && topLevel && control && getFocus(topLevel->GetHandle()) == control->GetHandle();
+    return topLevel && control && topLevel->GetHandle() && GTK_IS_WINDOW(topLevel->GetHandle()) &&
+           gtk_window_get_focus(GTK_WINDOW(topLevel->GetHandle())) == control->GetHandle();
 }
 } // namespace HvTest

@@ -3,10 +3,11 @@
 // own way (the Open button shown pressed for a quarter of a second, the
 // file looked up, the button pressed again: half a second with the chooser
 // on screen after the user is done). The name of a folder takes the
-// toolkit's way: the chooser stays and shows that folder.
+// toolkit's way: the chooser stays and shows that folder. A file opened with
+// Return reaches the desktop's recent files, as one opened with the Open
+// button does.
 #include "DialogRuleCheck.h"
 #include "FileChooser.h"
-#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "TempFolder.h"
 #include "X11Windows.h"
@@ -20,8 +21,11 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
+
+#include <gtk/gtk.h>
 
 namespace
 {
@@ -32,24 +36,17 @@ class CDialogResponses
 public:
     CDialogResponses()
     {
-        const SGtkEntryPoints& gtk = GtkEntryPoints();
-        const auto dialogType = gtk.DialogGetType;
-        const auto classRef = gtk.TypeClassRef;
-        const auto lookup = gtk.SignalLookup;
-        const auto addHook = gtk.SignalAddEmissionHook;
-        if (!dialogType || !classRef || !lookup || !addHook)
-            return;
         // The signal exists once the class does.
-        classRef(dialogType());
-        m_signal = lookup("response", dialogType());
+        m_class = g_type_class_ref(GTK_TYPE_DIALOG);
+        m_signal = g_signal_lookup("response", GTK_TYPE_DIALOG);
         if (m_signal)
-            m_hook = addHook(m_signal, 0, reinterpret_cast<void*>(&OnResponse), this, nullptr);
+            m_hook = g_signal_add_emission_hook(m_signal, 0, &OnResponse, this, nullptr);
     }
     ~CDialogResponses()
     {
-        const auto removeHook = GtkEntryPoints().SignalRemoveEmissionHook;
-        if (m_hook && removeHook)
-            removeHook(m_signal, m_hook);
+        if (m_hook)
+            g_signal_remove_emission_hook(m_signal, m_hook);
+        g_type_class_unref(m_class);
     }
     CDialogResponses(const CDialogResponses&) = delete;
     CDialogResponses& operator=(const CDialogResponses&) = delete;
@@ -58,14 +55,15 @@ public:
     int Count() const { return m_count; }
 
 private:
-    static int OnResponse(void*, unsigned, const void*, void* data)
+    static gboolean OnResponse(GSignalInvocationHint*, guint, const GValue*, gpointer data)
     {
         ++static_cast<CDialogResponses*>(data)->m_count;
-        return 1;
+        return TRUE;
     }
 
-    unsigned m_signal = 0;
-    unsigned long m_hook = 0;
+    gpointer m_class = nullptr;
+    guint m_signal = 0;
+    gulong m_hook = 0;
     int m_count = 0;
 };
 
@@ -121,12 +119,12 @@ private:
     // is the folder it opened on).
     static wxString ShownFolder(wxFileDialog& chooser)
     {
-        const auto current = GtkEntryPoints().FileChooserGetCurrentFolder;
-        const auto release = GtkEntryPoints().Free;
-        char* folder = current && release ? current(chooser.GetHandle()) : nullptr;
+        GtkWidget* widget = chooser.GetHandle();
+        gchar* folder = widget && GTK_IS_FILE_CHOOSER(widget)
+                            ? gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(widget))
+                            : nullptr;
         const wxString shown = folder ? wxString::FromUTF8(folder) : wxString();
-        if (folder)
-            release(folder);
+        g_free(folder);
         return shown;
     }
 
@@ -224,8 +222,43 @@ protected:
     bool m_folderShown = false;
 };
 
+// The desktop's recent files of this process: kept in a folder of the test
+// where GLib has not yet settled on the user's data folder (it does so once,
+// and the toolkit's start may have), else in the user's; the item a case
+// adds is taken out again in either.
+class CRecentFiles
+{
+public:
+    explicit CRecentFiles(const std::string& dataFolder) { setenv("XDG_DATA_HOME", dataFolder.c_str(), 1); }
+    ~CRecentFiles()
+    {
+        if (!m_uri.empty())
+            gtk_recent_manager_remove_item(gtk_recent_manager_get_default(), m_uri.c_str(), nullptr);
+    }
+    CRecentFiles(const CRecentFiles&) = delete;
+    CRecentFiles& operator=(const CRecentFiles&) = delete;
+
+    bool Lists(const wxString& path)
+    {
+        gchar* uri = g_filename_to_uri(path.fn_str(), nullptr, nullptr);
+        if (!uri)
+            return false;
+        m_uri = uri;
+        g_free(uri);
+        GtkRecentInfo* info =
+            gtk_recent_manager_lookup_item(gtk_recent_manager_get_default(), m_uri.c_str(), nullptr);
+        if (info)
+            gtk_recent_info_unref(info);
+        return info != nullptr;
+    }
+
+private:
+    std::string m_uri;
+};
+
 TEST_F(FileChooserReturnKeyTest, ReturnOnAFileThatIsThereEndsTheChooserAtOnce)
 {
+    CRecentFiles recent(m_folder.FileName("data").ToStdString());
     CDialogResponses responses;
     ASSERT_TRUE(responses.IsWatching());
     const wxString file = m_folder.FileName("set-up.tsk");
@@ -237,6 +270,8 @@ TEST_F(FileChooserReturnKeyTest, ReturnOnAFileThatIsThereEndsTheChooserAtOnce)
     // Ended by the Return itself, not by the toolkit's answer after its
     // button's show and its look-up.
     EXPECT_EQ(0, responses.Count());
+    // In the chooser's "Recent" place, as after the Open button.
+    EXPECT_TRUE(recent.Lists(file));
 }
 
 TEST_F(FileChooserReturnKeyTest, ReturnOnAFolderShowsTheFolderAndTheChooserStays)

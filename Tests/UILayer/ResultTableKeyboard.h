@@ -14,8 +14,7 @@ namespace HvTest
 // widget inside it.
 inline bool KeyboardWithin(wxWindow* window)
 {
-    const auto getParent = GtkEntryPoints().WidgetGetParent;
-    for (void* widget = KeyboardWidget(window); widget && getParent; widget = getParent(widget))
+    for (GtkWidget* widget = KeyboardWidget(window); widget; widget = gtk_widget_get_parent(widget))
         if (widget == window->GetHandle())
             return true;
     return false;

@@ -5,7 +5,6 @@
 // alone.
 #pragma once
 
-#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "X11Windows.h"
 
@@ -24,6 +23,8 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include <gtk/gtk.h>
 
 namespace HvTest
 {
@@ -75,11 +76,12 @@ inline bool FocusWithRealKeyboard(wxWindow* control)
 }
 
 // The toolkit's widget that has the keyboard in the window's frame.
-inline void* KeyboardWidget(wxWindow* window)
+inline GtkWidget* KeyboardWidget(wxWindow* window)
 {
-    const auto getFocus = GtkEntryPoints().WindowGetFocus;
     wxWindow* top = wxGetTopLevelParent(window);
-    return getFocus && top ? getFocus(top->GetHandle()) : nullptr;
+    return top && top->GetHandle() && GTK_IS_WINDOW(top->GetHandle())
+               ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle()))
+               : nullptr;
 }
 
 // The control of the strip that has the keyboard, also where it is on an
@@ -87,8 +89,7 @@ inline void* KeyboardWidget(wxWindow* window)
 // when it is outside the strip.
 inline wxWindow* KeyboardControl(wxWindow* strip)
 {
-    const auto getParent = GtkEntryPoints().WidgetGetParent;
-    for (void* widget = KeyboardWidget(strip); widget && getParent; widget = getParent(widget))
+    for (GtkWidget* widget = KeyboardWidget(strip); widget; widget = gtk_widget_get_parent(widget))
         for (wxWindow* control : strip->GetChildren())
             if (control->GetHandle() == widget)
                 return control;

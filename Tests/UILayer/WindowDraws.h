@@ -4,12 +4,12 @@
 // GUI thread only.
 #pragma once
 
-#include "GtkEntryPoints.h"
-
 #include <wx/window.h>
 
 #include <functional>
 #include <utility>
+
+#include <gtk/gtk.h>
 
 namespace HvTest
 {
@@ -18,16 +18,14 @@ class CWindowDraws
 public:
     CWindowDraws(wxWindow* topLevel, std::function<void()> probe) : m_probe(std::move(probe))
     {
-        const auto connect = GtkEntryPoints().SignalConnectData;
         m_widget = topLevel ? topLevel->GetHandle() : nullptr;
-        if (connect && m_widget)
-            m_handler = connect(m_widget, "draw", reinterpret_cast<void*>(&OnDraw), this, nullptr, 0);
+        if (m_widget)
+            m_handler = g_signal_connect(m_widget, "draw", G_CALLBACK(&OnDraw), this);
     }
     ~CWindowDraws()
     {
-        const auto disconnect = GtkEntryPoints().SignalHandlerDisconnect;
-        if (disconnect && m_handler)
-            disconnect(m_widget, m_handler);
+        if (m_handler)
+            g_signal_handler_disconnect(m_widget, m_handler);
     }
     CWindowDraws(const CWindowDraws&) = delete;
     CWindowDraws& operator=(const CWindowDraws&) = delete;
@@ -36,7 +34,7 @@ public:
     int Count() const { return m_count; }
 
 private:
-    static int OnDraw(void*, void*, void* data)
+    static gboolean OnDraw(GtkWidget*, cairo_t*, gpointer data)
     {
         auto* self = static_cast<CWindowDraws*>(data);
         ++self->m_count;
@@ -47,8 +45,8 @@ private:
     }
 
     std::function<void()> m_probe;
-    void* m_widget = nullptr;
-    unsigned long m_handler = 0;
+    GtkWidget* m_widget = nullptr;
+    gulong m_handler = 0;
     int m_count = 0;
 };
 } // namespace HvTest

@@ -1,7 +1,7 @@
 #include "FileChooser.h"
 
 #include "ChooserReturnKey.h"
-#include "GtkEntryPoints.h"
+#include "KeepAbove.h"
 #include "MessageBoxes.h"
 
 #include <wx/filedlg.h>
@@ -28,9 +28,8 @@ public:
         wxWindow* owner = onTop && !(parent && parent->HasFlag(wxSTAY_ON_TOP)) ? onTop : parent;
         wxFileDialog dialog(owner, request.Title, request.Folder, request.FileName, request.Wildcard,
                             request.Style, wxDefaultPosition, wxDefaultSize, wxS("filedlg"));
-        const auto keepAbove = GtkEntryPoints().WindowSetKeepAbove;
-        if (onTop && keepAbove && dialog.GetHandle())
-            keepAbove(dialog.GetHandle(), 1);
+        if (onTop)
+            KeepAboveOtherWindows(dialog);
         std::unique_ptr<CChooserReturnKey> returnKey;
         if (!(request.Style & wxFD_SAVE))
             returnKey = std::make_unique<CChooserReturnKey>(dialog);

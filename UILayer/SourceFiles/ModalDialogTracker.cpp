@@ -1,42 +1,12 @@
 #include "ModalDialogTracker.h"
 
-#include "GtkEntryPoints.h"
+#include "NativeModalLoops.h"
 
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 
 #include <algorithm>
-
-namespace
-{
-// The toolkit's native dialogs (message boxes, the colour chooser) run the
-// platform's own dialog loop, which the toolkit's EndModal does not reach;
-// they are answered as a window manager's close would answer them.
-bool EndNativeDialog(wxDialog& dialog)
-{
-    constexpr int RESPONSE_DELETE_EVENT = -4;
-    const auto respond = GtkEntryPoints().DialogResponse;
-    void* widget = dialog.GetHandle();
-    if (!respond || !widget)
-        return false;
-    respond(widget, RESPONSE_DELETE_EVENT);
-    return true;
-}
-
-// A popup menu runs the platform's own menu loop; it is closed as Escape
-// closes it, and the toolkit's popup run then returns.
-void ClosePopupMenu(wxMenu& menu)
-{
-#ifdef __WXGTK__
-    const auto popdown = GtkEntryPoints().MenuPopdown;
-    if (popdown && menu.m_menu)
-        popdown(menu.m_menu);
-#else
-    (void)menu;
-#endif
-}
-} // namespace
 
 class CModalDialogTracker::CPopupMenuWatch : public wxEventFilter
 {
@@ -106,7 +76,8 @@ bool CModalDialogTracker::EndInnermostDialog()
         open->endRequested = true;
         wxDialog& dialog = *open->dialog;
         // A dialog of the toolkit's own runs its modal loop; a native one
-        // does not count as modal to the toolkit.
+        // (message boxes, the colour chooser) runs the platform's, and is
+        // answered as a window manager's close would answer it.
         if (dialog.IsModal())
             dialog.EndModal(wxID_CANCEL);
         else

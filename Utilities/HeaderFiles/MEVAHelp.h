@@ -10,6 +10,8 @@
 
 #include <wx/html/helpctrl.h>
 
+class wxTopLevelWindow;
+
 // The section numbers the program opens.
 enum EHelpTopic
 {
@@ -63,6 +65,11 @@ public:
     // exist. The controller then forgets that store, so that its owner may
     // delete it (a viewer opened later uses the store current then).
     static void CloseViewer();
+
+    // What the viewer's frame gets before its first show, at each opening
+    // (the application gives it GiveFirstShowItsSize of the platform room,
+    // which this layer cannot see). Null: nothing.
+    static void PrepareViewersWith(void (*prepare)(wxTopLevelWindow& viewer));
 
     // The book's path without extension: the program's folder and "MEVA".
     static wxString GetBookPath();

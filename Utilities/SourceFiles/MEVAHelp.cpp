@@ -1,7 +1,5 @@
 #include "MEVAHelp.h"
 
-#include "FirstShowSize.h"
-
 #include <wx/bookctrl.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -69,6 +67,16 @@ CMEVAHelp::CMEVAHelp(wxWindow* parent)
     m_bookLoaded = Initialize(GetBookPath());
 }
 
+namespace
+{
+void (*g_prepareViewer)(wxTopLevelWindow&) = nullptr;
+} // namespace
+
+void CMEVAHelp::PrepareViewersWith(void (*prepare)(wxTopLevelWindow& viewer))
+{
+    g_prepareViewer = prepare;
+}
+
 wxHtmlHelpFrame* CMEVAHelp::CreateHelpFrame(wxHtmlHelpData* data)
 {
     // Built for every opening (a closed viewer is destroyed); the controller
@@ -76,7 +84,8 @@ wxHtmlHelpFrame* CMEVAHelp::CreateHelpFrame(wxHtmlHelpData* data)
     wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
     if (frame != nullptr)
     {
-        GiveFirstShowItsSize(*frame);
+        if (g_prepareViewer)
+            g_prepareViewer(*frame);
         LayOutBookPages(frame);
     }
     return frame;

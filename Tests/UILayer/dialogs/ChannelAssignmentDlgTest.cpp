@@ -4,9 +4,10 @@
 #include "../ChannelDialogsTestSupport.h"
 
 #include "ChAssTxtCtrl.h"
-#include "GtkEntryPoints.h"
 #include "PopupMessage.h"
 #include "UIChannelAssignmentDlg.h"
+
+#include <gtk/gtk.h>
 
 using namespace HvTest;
 
@@ -37,14 +38,12 @@ protected:
                    : wxString();
     }
     // Return pressed in the field as the toolkit delivers it: the entry's
-    // "activate" signal (looked up at run time: the tests are not built
-    // against the toolkit's headers).
+    // "activate" signal.
     static bool PressReturnIn(wxTextCtrl* field)
     {
-        const auto emit = GtkEntryPoints().SignalEmitByName;
-        if (!emit)
+        if (!field->GetHandle())
             return false;
-        emit(field->GetHandle(), "activate");
+        g_signal_emit_by_name(field->GetHandle(), "activate");
         return true;
     }
     CUIChannelAssignmentDlgNew* m_dialog = nullptr;

@@ -5,7 +5,6 @@
 // Ctrl+C, which is the main menu's Continuous settings.
 #include "../numerical/NumericalWindowFixture.h"
 
-#include "GtkEntryPoints.h"
 #include "UIStatisticalFrame.h"
 #include "UITimeSlotFrame.h"
 #include "UITraceDisplay.h"
@@ -18,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 using namespace HvTest;
 
 namespace
@@ -26,14 +27,11 @@ namespace
 // cannot be asked.
 int ShownAcceleratorCount(const wxMenuItem& item)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
-    if (!gtk.WidgetListAccelClosures || !gtk.ListFree || !item.GetMenuItem())
+    if (!item.GetMenuItem())
         return -1;
-    SGList* closures = gtk.WidgetListAccelClosures(item.GetMenuItem());
-    int count = 0;
-    for (const SGList* node = closures; node; node = node->next)
-        ++count;
-    gtk.ListFree(closures);
+    GList* closures = gtk_widget_list_accel_closures(item.GetMenuItem());
+    const int count = static_cast<int>(g_list_length(closures));
+    g_list_free(closures);
     return count;
 }
 

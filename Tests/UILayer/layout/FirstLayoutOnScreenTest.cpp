@@ -4,7 +4,6 @@
 // after the window's first paint.
 #include "LayoutTestFixture.h"
 
-#include "GtkEntryPoints.h"
 #include "SteadyBestSize.h"
 #include "UIStatisticalFrame.h"
 #include "UITimeSlotFrame.h"
@@ -17,6 +16,8 @@
 
 #include <map>
 #include <sstream>
+
+#include <gtk/gtk.h>
 
 using namespace HvTest;
 
@@ -90,8 +91,6 @@ TEST_F(FirstLayoutOnScreenTest, WindowsKeepTheirFieldsWhereTheyWereBuilt)
 // moves with the field's height (text fields) and its first layout (both).
 TEST_F(FirstLayoutOnScreenTest, AFieldMeasuresTheSameBeforeAndAfterItsLayout)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
-    ASSERT_NE(gtk.WidgetGetMapped, nullptr);
     auto* frame = new wxFrame(m_frame, wxID_ANY, wxS("fields"), wxDefaultPosition, wxSize(400, 300));
     frame->Show();
     auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
@@ -110,7 +109,7 @@ TEST_F(FirstLayoutOnScreenTest, AFieldMeasuresTheSameBeforeAndAfterItsLayout)
     const auto laidOut = [&]
     {
         for (wxWindow* field : fields)
-            if (!gtk.WidgetGetMapped(field->GetHandle()))
+            if (!gtk_widget_get_mapped(field->GetHandle()))
                 return false;
         return true;
     };

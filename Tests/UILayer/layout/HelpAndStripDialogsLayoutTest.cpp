@@ -5,6 +5,7 @@
 // as its button opens it.
 #include "LayoutTestFixture.h"
 
+#include "FirstShowSize.h"
 #include "MEVAHelp.h"
 #include "UIContinuousNumericalDisplayConfigDlg.h"
 #include "UIContinuousNumericalFrame.h"
@@ -68,6 +69,8 @@ protected:
 
 TEST_F(StripDialogsLayoutTest, HelpWindowOpensWithoutToolkitWarnings)
 {
+    // As the application prepares the viewer.
+    CMEVAHelp::PrepareViewersWith(&GiveFirstShowItsSize);
     CMEVAHelp* help = CMEVAHelp::GetInstance(m_frame);
     ASSERT_TRUE(help->IsBookLoaded());
     for (int opening = 1; opening <= 2; ++opening)

@@ -10,7 +10,6 @@
 #include "ContinuousNumericalDisplay.h"
 #include "DialogRuleCheck.h"
 #include "FileChooser.h"
-#include "GtkEntryPoints.h"
 #include "PdfPrinting.h"
 #include "RecorderFrame.h"
 #include "ServerWindowGeometry.h"
@@ -23,6 +22,8 @@
 #include <wx/timer.h>
 
 #include <chrono>
+
+#include <gtk/gtk.h>
 
 using namespace HvTest;
 
@@ -136,9 +137,8 @@ private:
             m_above = true;
         if (m_above || std::chrono::steady_clock::now() - m_begun > std::chrono::seconds(10))
         {
-            constexpr int RESPONSE_CANCEL = -6; // GTK_RESPONSE_CANCEL
             m_cancelled = true;
-            GtkEntryPoints().DialogResponse(m_chooser->GetHandle(), RESPONSE_CANCEL);
+            gtk_dialog_response(GTK_DIALOG(m_chooser->GetHandle()), GTK_RESPONSE_CANCEL);
         }
     }
 
@@ -153,7 +153,6 @@ TEST_F(LayoutTest, TheFileChooserOpensAboveTheRecorder)
 {
     CUIContinuousNumericalFrame* window = OpenWindowWithRecorder(*m_frame);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(GtkEntryPoints().DialogResponse, nullptr);
     CRecorderFrame* recorder = window->GetRecorderWindow();
 
     CToolkitFileChooserAllowed chooserAllowed;

@@ -4,7 +4,6 @@
 // control strip readable in the window, and no toolkit warning meanwhile.
 #include "LayoutTestFixture.h"
 
-#include "GtkEntryPoints.h"
 #include "UIStatisticalConfigDlg.h"
 #include "UIStatisticalDiagramDlg.h"
 #include "UIStatisticalDisplay.h"
@@ -14,6 +13,8 @@
 #include <wx/bookctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
+
+#include <gtk/gtk.h>
 
 using namespace HvTest;
 using HvZOR::CUIStatisticalFrame;
@@ -88,9 +89,9 @@ TEST_F(StatisticsWindowLayoutTest, WindowShowsItsControlStripWhole)
     auto* strip = dynamic_cast<wxScrolledWindow*>(window->FindWindow(ID_STAT_MEAS_BUTTON)->GetParent());
     ASSERT_NE(strip, nullptr);
     const int visible = strip->GetClientSize().y;
-    const auto overlay = GtkEntryPoints().ScrolledWindowGetOverlayScrolling;
-    ASSERT_NE(overlay, nullptr);
-    const bool barInSight = !overlay(strip->GetHandle());
+    ASSERT_TRUE(GTK_IS_SCROLLED_WINDOW(strip->GetHandle()));
+    const bool barInSight =
+        !gtk_scrolled_window_get_overlay_scrolling(GTK_SCROLLED_WINDOW(strip->GetHandle()));
     for (wxWindow* control : strip->GetChildren())
     {
         if (!control->IsShown())

@@ -9,7 +9,6 @@
 #include "LayoutTestFixture.h"
 
 #include "ChannelDescriptionBar.h"
-#include "GtkEntryPoints.h"
 #include "MainFrameIds.h"
 #include "StatisticsMarkerBox.h"
 #include "SynchronizedSheet.h"
@@ -26,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtk/gtk.h>
 
 using namespace HvTest;
 
@@ -67,8 +68,9 @@ bool ScrollsTo(wxWindow* scrolled, int orientation, int content, int extent)
 // toolkit only while the pointer moves there.
 bool ScrollBarsInSight(wxWindow* scrolled)
 {
-    const auto overlay = GtkEntryPoints().ScrolledWindowGetOverlayScrolling;
-    return overlay && !overlay(scrolled->GetHandle());
+    GtkWidget* widget = scrolled->GetHandle();
+    return widget && GTK_IS_SCROLLED_WINDOW(widget) &&
+           !gtk_scrolled_window_get_overlay_scrolling(GTK_SCROLLED_WINDOW(widget));
 }
 
 // Every pair of the texts that overlap.

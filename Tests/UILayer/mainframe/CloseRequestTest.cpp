@@ -3,7 +3,6 @@
 // returned: real dialogs of the program's base, the toolkit's native message
 // box of the program's message-box path and popup menus, run under Xvfb.
 #include "CloseRequest.h"
-#include "GtkEntryPoints.h"
 #include "GuiEvents.h"
 #include "MessageBoxes.h"
 #include "ModalDialogTracker.h"
@@ -19,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtk/gtk.h>
 
 namespace
 {
@@ -144,8 +145,8 @@ TEST_F(CloseRequestTest, APopupMenuClosesBeforeTheCloseAlsoOverADialog)
             [&menu]
             {
                 ADD_FAILURE() << "the popup menu stayed open";
-                if (const auto popdown = GtkEntryPoints().MenuPopdown)
-                    popdown(menu.m_menu);
+                if (menu.m_menu)
+                    gtk_menu_popdown(GTK_MENU(menu.m_menu));
             });
         watchdog.StartOnce(5000);
         window->PopupMenu(&menu, wxPoint(20, 20));

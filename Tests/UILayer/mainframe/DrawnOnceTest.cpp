@@ -4,16 +4,19 @@
 // drawn once it stands whole (the windows before stay on screen until
 // then, never a half-built or empty client area); no drawing meets a part
 // of the main window frozen by the toolkit (which draws a frozen window as
-// its empty background: a blank flash); and the window a command brings to
-// the top measures at once.
+// its empty background: a blank flash); the window a command brings to the
+// top measures at once; and a box that a task load shows while it holds the
+// main window's drawing lets the windows behind it draw while it is open.
 #include "../TaskFileWindowsFixture.h"
 #include "../WindowDraws.h"
 
 #include "CountedSleep.h"
-#include "DrawingHold.h"
+#include "ModalDialogTracker.h"
 #include "RecordingFileChoosers.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/file.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <memory>
@@ -92,6 +95,43 @@ protected:
     std::vector<SDrawn> m_drawn;
 };
 
+// Answers the box that opens while it lives, once the main window has drawn
+// `draws` times with the box open (or after 5 s), and notes how many it saw.
+class CBoxAnsweredAfterDraws : public wxTimer
+{
+public:
+    CBoxAnsweredAfterDraws(const CWindowDraws& watched, int draws) : m_watched(watched), m_wanted(draws)
+    {
+        Start(10);
+    }
+
+    bool BoxSeen() const { return m_opened >= 0; }
+    int DrawsWhileOpen() const { return m_drawsWhileOpen; }
+
+private:
+    void Notify() override
+    {
+        if (!m_tracker.HasOpenDialog())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_opened < 0)
+        {
+            m_opened = m_watched.Count();
+            m_since = now;
+        }
+        m_drawsWhileOpen = m_watched.Count() - m_opened;
+        if (m_drawsWhileOpen >= m_wanted || now - m_since > std::chrono::seconds(5))
+            m_tracker.EndInnermostDialog();
+    }
+
+    CModalDialogTracker m_tracker;
+    const CWindowDraws& m_watched;
+    int m_wanted;
+    int m_opened = -1;
+    int m_drawsWhileOpen = 0;
+    std::chrono::steady_clock::time_point m_since;
+};
+
 TEST_F(DrawnOnceTest, AnOpenedTaskIsDrawnOnceItStandsWhole)
 {
     OpenFourMeasuringWindows();
@@ -122,7 +162,10 @@ TEST_F(DrawnOnceTest, AnOpenedTaskIsDrawnOnceItStandsWhole)
         EXPECT_TRUE(before || after) << "a drawing showed " << Describe(drawn);
     }
     EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
-    EXPECT_FALSE(CDrawingHold::IsHeld(m_frame));
+    // The hold is over: the main window draws again when asked.
+    const int drawsBefore = draws->Count();
+    m_frame->Refresh();
+    EXPECT_TRUE(WaitUntil([&] { return draws->Count() > drawsBefore; }));
 }
 
 // The windows of an opened task are built while the sensors of the task
@@ -166,6 +209,42 @@ TEST_F(DrawnOnceTest, SwitchingWindowsNeverDrawsAFrozenClientArea)
         ASSERT_TRUE(WaitUntil([&] { return !IsPending(active) && draws->Count() > before; }));
     }
     EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
+}
+
+// A file of a version too old is refused with a box, asked while the load
+// holds the main window's drawing: the measuring windows behind it go on
+// drawing while it is open, not only once it is closed.
+TEST_F(DrawnOnceTest, WindowsDrawWhileABoxOfATaskLoadIsOpen)
+{
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    if (!m_frame->IsMeasuring())
+        Command(ID_MENU_START);
+    ASSERT_TRUE(m_frame->IsMeasuring());
+    IMeasWindow* active = m_frame->GetActiveMeasWindowEntry();
+    ASSERT_TRUE(active && WaitUntil([active] { return !IsPending(active); }));
+    const wxString path = m_files.WriteFile("old.tsk", "");
+    {
+        wxFile file(path, wxFile::write);
+        const std::string old = "<Version>0.50</Version>\n<CRC>0</CRC>\n";
+        ASSERT_TRUE(file.IsOpened() && file.Write(old.data(), old.size()) == old.size());
+    }
+    CWindowDraws draws(m_frame, nullptr);
+    ASSERT_TRUE(draws.IsWatching());
+
+    CBoxAnsweredAfterDraws answer(draws, 3);
+    m_frame->SetTaskModified(false);
+    // The toolkit's box, with its modal loop, in place of the recording one.
+    SetMessageBoxPresenter(nullptr);
+    EXPECT_FALSE(m_frame->LoadTaskFile(path, false));
+    SetMessageBoxPresenter(&m_boxes);
+    answer.Stop();
+
+    ASSERT_TRUE(answer.BoxSeen());
+    EXPECT_GE(answer.DrawsWhileOpen(), 3) << "drawings of the main window while the box was open";
+    // And after it: the hold it ended is not taken up again.
+    const int drawsBefore = draws.Count();
+    m_frame->Refresh();
+    EXPECT_TRUE(WaitUntil([&] { return draws.Count() > drawsBefore; }));
 }
 
 TEST_F(DrawnOnceTest, TheWindowACommandBringsToTheTopMeasuresAtOnce)

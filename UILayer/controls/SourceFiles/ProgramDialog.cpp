@@ -68,13 +68,9 @@ bool CProgramDialog::Show(bool show)
     if (show && !IsShown())
     {
         StayAboveWindowsOnTop();
-#ifdef __WXGTK__
-        // Shown at once. Held back until the window manager has told the
-        // frame's size (as the toolkit does while it knows no frame), the
-        // window would be mapped where and as the toolkit created it: a
-        // speck in the screen's corner, moved and sized only afterwards.
-        m_deferShow = false;
-#endif
+        // Shown at once, not held back until the window manager told the
+        // frame (DialogFrame.h).
+        ShowWithoutWaitingForFrame(*this);
         if (!m_fitted)
             PrepareFirstShow();
         else if (HasNewControls())

@@ -8,8 +8,6 @@
 
 #include <vector>
 
-class wxTopLevelWindow;
-
 // The stored frame rectangle made to fit the displays:
 // - a width or height that is not positive gives the default size;
 // - the size is cut to the display the frame overlaps most (the first
@@ -22,12 +20,3 @@ wxRect FitFrameToDisplays(const wxRect& stored, const wxRect& defaults, const st
 
 // The client areas of the displays attached now, the primary one first.
 std::vector<wxRect> GetDisplayAreas();
-
-// Where the window's outer frame (the window manager's title bar and
-// borders included) lies on the screen, as the display server has it: the
-// place to store and move the window to at the next start. The toolkit's
-// own position is worked out from frame sizes it keeps per kind of window,
-// which need not be the ones the window manager uses for this one; stored,
-// the inner window's place would move the window down by its title bar at
-// every restart. The toolkit's position where the server cannot tell.
-wxPoint GetFramePlaceOnScreen(wxTopLevelWindow& window);

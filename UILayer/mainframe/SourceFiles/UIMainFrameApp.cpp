@@ -4,6 +4,7 @@
 #include "CloseRequest.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
+#include "FirstShowSize.h"
 #include "HelpTopic.h"
 #include "MEVAHelp.h"
 #include "MessageBoxes.h"
@@ -159,6 +160,7 @@ bool CUIMainFrameApp::OnInit()
     m_mainFrame = new CUIMainFrame(nullptr, 1, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
                                    wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN | wxFRAME_NO_WINDOW_MENU);
     SetTopWindow(m_mainFrame);
+    CMEVAHelp::PrepareViewersWith(&GiveFirstShowItsSize);
     CMEVAHelp::GetInstance(m_mainFrame);
     SetHelpTopicHandler([](int topic) { CMEVAHelp::GetInstance()->DisplaySection(topic); });
 

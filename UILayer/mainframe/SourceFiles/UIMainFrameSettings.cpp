@@ -1,5 +1,6 @@
 // The main window's settings that outlive a run, and the task-file folder.
 #include "FolderCreation.h"
+#include "FramePlaceOnScreen.h"
 #include "MainFrameIds.h"
 #include "MessageBoxes.h"
 #include "RecentTaskLabel.h"

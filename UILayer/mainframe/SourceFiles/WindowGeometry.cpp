@@ -1,9 +1,6 @@
 #include "WindowGeometry.h"
 
-#include "GtkEntryPoints.h"
-
 #include <wx/display.h>
-#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -86,19 +83,4 @@ std::vector<wxRect> GetDisplayAreas()
             areas.push_back(display.GetClientArea());
     }
     return areas;
-}
-
-wxPoint GetFramePlaceOnScreen(wxTopLevelWindow& window)
-{
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
-    void* widget = window.GetHandle();
-    void* serverWindow = widget && gtk.WidgetGetWindow ? gtk.WidgetGetWindow(widget) : nullptr;
-    if (serverWindow && gtk.GdkWindowGetFrameExtents && window.IsShown())
-    {
-        SGtkRectangle frame;
-        gtk.GdkWindowGetFrameExtents(serverWindow, &frame);
-        if (frame.width > 0 && frame.height > 0)
-            return wxPoint(frame.x, frame.y);
-    }
-    return window.GetPosition();
 }

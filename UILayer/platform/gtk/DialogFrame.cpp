@@ -1,9 +1,10 @@
 #include "DialogFrame.h"
 
+#include "FrameAnswerGate.h"
+
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#ifdef __WXGTK__
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,9 +15,7 @@
 #include <chrono>
 #include <map>
 #include <utility>
-#endif
 
-#ifdef __WXGTK__
 namespace
 {
 using SFrame = wxTopLevelWindowGTK::DecorSize;
@@ -24,8 +23,8 @@ using SFrame = wxTopLevelWindowGTK::DecorSize;
 // among them) the toolkit asks of the window manager.
 using SFrameKind = std::pair<int, int>;
 
-// How long the window manager may take to answer; one that does not is not
-// asked again.
+// How long the window manager may take to answer; one that does not is
+// asked again only after a pause (CFrameAnswerGate).
 constexpr std::chrono::milliseconds ANSWER_WAIT{250};
 // The window manager's hints as the Motif window manager defined them, which
 // the others read too: which functions and decorations a window wants. The
@@ -37,8 +36,12 @@ constexpr int FUNCTION_RESIZE = 2;
 struct SKnownFrames
 {
     std::map<SFrameKind, SFrame> frames;
-    bool windowManagerSilent = false;
+    CFrameAnswerGate gate;
 };
+
+// The time the gate goes by; the tests move it on (declared for them in
+// Tests/Support/DialogFrameClock.h).
+CFrameAnswerGate::Clock::time_point (*g_askClock)() = &CFrameAnswerGate::Clock::now;
 
 SKnownFrames& KnownFrames()
 {
@@ -56,10 +59,61 @@ bool HasFrame(const SFrame& frame)
     return frame.left > 0 || frame.right > 0 || frame.top > 0 || frame.bottom > 0;
 }
 
+// Set while an X request of a private connection may fail (a window that
+// is gone): the error is noted, not fatal.
+bool g_requestFailed = false;
+
+int NoteRequestError(Display*, XErrorEvent*)
+{
+    g_requestFailed = true;
+    return 0;
+}
+
+// The window a window's _NET_SUPPORTING_WM_CHECK names; None when it names
+// none, or is not readable.
+Window SupportingWindowOf(Display* display, Window window, Atom check)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) != Success ||
+        !data)
+        return None;
+    Window named = None;
+    if (type == XA_WINDOW && format == 32 && count == 1)
+        named = static_cast<Window>(*reinterpret_cast<const unsigned long*>(data));
+    XFree(data);
+    return named;
+}
+
+// Whether a window manager runs on the display: the root's
+// _NET_SUPPORTING_WM_CHECK names a window that is there and names itself the
+// same way. A manager that ended leaves its root properties behind, but its
+// window goes with it.
+bool WindowManagerIsLive(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window named = SupportingWindowOf(display, DefaultRootWindow(display), check);
+    if (named == None)
+        return false;
+    XSync(display, False);
+    g_requestFailed = false;
+    const XErrorHandler before = XSetErrorHandler(&NoteRequestError);
+    const Window own = SupportingWindowOf(display, named, check);
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return !g_requestFailed && own == named;
+}
+
 // Whether the window manager running on the display tells frame sizes on
 // request.
 bool AnswersFrameRequests(Display* display)
 {
+    if (!WindowManagerIsLive(display))
+        return false;
     const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
     const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     Atom type = None;
@@ -134,7 +188,8 @@ bool AwaitFrame(Display* display, Window window, Atom extents, int scale, SFrame
 
 // Asks the window manager what frame it puts around a dialog of this kind
 // and size: a window of the dialog's kind that is never shown stands in for
-// it, so nothing of the dialog's own window changes.
+// it, so nothing of the dialog's own window changes. False where no manager
+// answered (none live, none on an X11 display, or not in time).
 bool AskWindowManager(const wxTopLevelWindow& dialog, SFrame& frame)
 {
     const wxDisplayInfo info = wxGetDisplayInfo();
@@ -200,13 +255,17 @@ void TakeFrameBeforeShow(wxTopLevelWindow& dialog)
     if (found == known.frames.end())
     {
         SFrame frame;
-        if (known.windowManagerSilent || !AskWindowManager(dialog, frame))
+        if (!known.gate.MayAsk(g_askClock()))
+            return;
+        if (!AskWindowManager(dialog, frame))
         {
             // No window manager that tells its frames (or none at all): the
-            // toolkit's own count stands, and nobody is asked again.
-            known.windowManagerSilent = true;
+            // toolkit's own count stands, and the manager is left alone for
+            // a while.
+            known.gate.Failed(g_askClock());
             return;
         }
+        known.gate.Answered();
         found = known.frames.emplace(kind, frame).first;
     }
     // The toolkit keeps the client size and sizes the whole window anew.
@@ -218,12 +277,23 @@ void RememberShownFrame(const wxTopLevelWindow& dialog)
     if (HasFrame(dialog.m_decorSize))
         KnownFrames().frames[KindOf(dialog)] = dialog.m_decorSize;
 }
-#else
-void TakeFrameBeforeShow(wxTopLevelWindow&)
+
+namespace
 {
+// The toolkit's flag of a held-back first show is its windows' own.
+class CFirstShowHold : public wxTopLevelWindow
+{
+public:
+    static void Release(wxTopLevelWindow& window) { window.*(&CFirstShowHold::m_deferShow) = false; }
+};
+} // namespace
+
+void SetDialogFrameClock(CFrameAnswerGate::Clock::time_point (*now)())
+{
+    g_askClock = now ? now : &CFrameAnswerGate::Clock::now;
 }
 
-void RememberShownFrame(const wxTopLevelWindow&)
+void ShowWithoutWaitingForFrame(wxTopLevelWindow& dialog)
 {
+    CFirstShowHold::Release(dialog);
 }
-#endif

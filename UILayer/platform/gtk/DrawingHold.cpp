@@ -1,5 +1,6 @@
 #include "DrawingHold.h"
 
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -7,9 +8,7 @@
 #include <map>
 #include <vector>
 
-#ifdef __WXGTK__
-#include "GtkEntryPoints.h"
-#endif
+#include <gtk/gtk.h>
 
 namespace
 {
@@ -75,22 +74,6 @@ void EndHold(const wxWindow* topLevel, unsigned life)
         --holds->Count;
 }
 
-#ifdef __WXGTK__
-// The toolkit's drawable of a top-level window holds back its updates, and
-// those of every window drawn into it, while frozen; the thaw schedules
-// them, drawn together at the next frame. A hold needs all of these
-// functions; without one, the window draws as it would.
-bool CanHoldDrawing()
-{
-    const SGtkEntryPoints& gdk = GtkEntryPoints();
-    return gdk.WidgetGetWindow && gdk.GdkWindowFreezeUpdates && gdk.GdkWindowThawUpdates && gdk.ObjectRef &&
-           gdk.ObjectUnref && gdk.GdkWindowGetFrameClock && gdk.GdkFrameClockRequestPhase &&
-           gdk.SignalConnectData && gdk.SignalHandlerDisconnect;
-}
-
-// The frame clock's layout phase (GDK_FRAME_CLOCK_PHASE_LAYOUT).
-constexpr int PHASE_LAYOUT = 1 << 3;
-
 // The end of a hold on the toolkit's side, kept until the frame clock's
 // next layout phase: there the toolkit brings the windows' styles, sizes
 // and places up to date and sends the size events that follow (its
@@ -101,41 +84,42 @@ constexpr int PHASE_LAYOUT = 1 << 3;
 class CDeferredThaw
 {
 public:
-    static void Schedule(void* surface, const wxWindow* topLevel, unsigned life)
+    static void Schedule(GdkWindow* surface, const wxWindow* topLevel, unsigned life)
     {
-        void* clock = GtkEntryPoints().GdkWindowGetFrameClock(surface);
+        GdkFrameClock* clock = gdk_window_get_frame_clock(surface);
         SHolds* holds = FindHolds(topLevel, life);
         if (!clock || !holds)
         {
-            GtkEntryPoints().GdkWindowThawUpdates(surface);
-            GtkEntryPoints().ObjectUnref(surface);
+            // No frame to wait for: the window draws now.
+            gdk_window_thaw_updates(surface);
+            g_object_unref(surface);
             EndHold(topLevel, life);
             return;
         }
         auto* thaw = new CDeferredThaw(surface, topLevel, life, clock);
         holds->Waiting.push_back(thaw);
-        thaw->m_handler = GtkEntryPoints().SignalConnectData(
-            clock, "layout", reinterpret_cast<void*>(&OnLayout), thaw, nullptr, 0);
-        GtkEntryPoints().GdkFrameClockRequestPhase(clock, PHASE_LAYOUT);
+        thaw->m_handler = g_signal_connect(clock, "layout", G_CALLBACK(&OnLayout), thaw);
+        gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
     }
 
     // Thaws now and goes.
     void Release()
     {
-        GtkEntryPoints().SignalHandlerDisconnect(m_clock, m_handler);
-        GtkEntryPoints().GdkWindowThawUpdates(m_surface);
-        GtkEntryPoints().ObjectUnref(m_surface);
-        GtkEntryPoints().ObjectUnref(m_clock);
+        g_signal_handler_disconnect(m_clock, m_handler);
+        gdk_window_thaw_updates(m_surface);
+        g_object_unref(m_surface);
+        g_object_unref(m_clock);
         delete this;
     }
 
 private:
-    CDeferredThaw(void* surface, const wxWindow* topLevel, unsigned life, void* clock)
-        : m_surface(surface), m_topLevel(topLevel), m_life(life), m_clock(GtkEntryPoints().ObjectRef(clock))
+    CDeferredThaw(GdkWindow* surface, const wxWindow* topLevel, unsigned life, GdkFrameClock* clock)
+        : m_surface(surface), m_topLevel(topLevel), m_life(life),
+          m_clock(GDK_FRAME_CLOCK(g_object_ref(clock)))
     {
     }
 
-    static void OnLayout(void*, void* data)
+    static void OnLayout(GdkFrameClock*, gpointer data)
     {
         auto* thaw = static_cast<CDeferredThaw*>(data);
         if (SHolds* holds = FindHolds(thaw->m_topLevel, thaw->m_life))
@@ -147,11 +131,11 @@ private:
         thaw->Release();
     }
 
-    void* m_surface;
+    GdkWindow* m_surface;
     const wxWindow* m_topLevel;
     unsigned m_life;
-    void* m_clock;
-    unsigned long m_handler = 0;
+    GdkFrameClock* m_clock;
+    gulong m_handler = 0;
 };
 
 void ReleaseWaiting(std::vector<CDeferredThaw*>& waiting)
@@ -160,13 +144,50 @@ void ReleaseWaiting(std::vector<CDeferredThaw*>& waiting)
         thaw->Release();
     waiting.clear();
 }
-#else
-void ReleaseWaiting(std::vector<CDeferredThaw*>& waiting)
+
+std::vector<CDrawingHold*>& LiveHolds()
 {
-    waiting.clear();
+    static std::vector<CDrawingHold*> live;
+    return live;
 }
-#endif
 } // namespace
+
+// Every modal loop of the toolkit (its dialogs, message boxes and choosers,
+// native ones included) passes the toolkit's modal hook before it runs:
+// there the holds on end. Registered with the first hold, for the process.
+class CDrawingHoldModalLoops : public wxModalDialogHook
+{
+public:
+    static void Watch()
+    {
+        if (!Instance().m_registered)
+        {
+            Instance().Register();
+            Instance().m_registered = true;
+        }
+    }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        // Ending a hold takes it off the list.
+        const std::vector<CDrawingHold*> live = LiveHolds();
+        for (CDrawingHold* hold : live)
+            hold->EndNow();
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog*) override {}
+
+private:
+    static CDrawingHoldModalLoops& Instance()
+    {
+        static CDrawingHoldModalLoops watch;
+        return watch;
+    }
+
+    bool m_registered = false;
+};
 
 CDrawingHold::CDrawingHold(wxWindow* window)
 {
@@ -174,37 +195,48 @@ CDrawingHold::CDrawingHold(wxWindow* window)
     if (!m_topLevel)
         return;
     m_life = TakeHold(m_topLevel);
-#ifdef __WXGTK__
+    LiveHolds().push_back(this);
+    CDrawingHoldModalLoops::Watch();
     // Nothing on screen to keep: not shown, or going.
     if (!m_topLevel->IsShownOnScreen() || m_topLevel->IsBeingDeleted())
         return;
-    void* widget = m_topLevel->GetHandle();
-    void* surface = CanHoldDrawing() && widget ? GtkEntryPoints().WidgetGetWindow(widget) : nullptr;
+    GtkWidget* widget = m_topLevel->GetHandle();
+    GdkWindow* surface = widget ? gtk_widget_get_window(widget) : nullptr;
     if (!surface)
         return;
     // Kept alive should the window go while held.
-    m_surface = GtkEntryPoints().ObjectRef(surface);
-    GtkEntryPoints().GdkWindowFreezeUpdates(m_surface);
-#endif
+    m_surface = g_object_ref(surface);
+    gdk_window_freeze_updates(static_cast<GdkWindow*>(m_surface));
 }
 
 CDrawingHold::~CDrawingHold()
 {
-#ifdef __WXGTK__
+    if (m_ended || !m_topLevel)
+        return;
+    auto& live = LiveHolds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (m_surface)
     {
-        CDeferredThaw::Schedule(m_surface, m_topLevel, m_life);
+        CDeferredThaw::Schedule(static_cast<GdkWindow*>(m_surface), m_topLevel, m_life);
         return;
     }
-#endif
-    if (m_topLevel)
-        EndHold(m_topLevel, m_life);
+    EndHold(m_topLevel, m_life);
 }
 
-bool CDrawingHold::IsHeld(const wxWindow* window)
+void CDrawingHold::EndNow()
 {
-    const wxWindow* topLevel = window ? wxGetTopLevelParent(const_cast<wxWindow*>(window)) : nullptr;
-    const auto& holds = HoldsByWindow();
-    const auto found = topLevel ? holds.find(topLevel) : holds.end();
-    return found != holds.end() && found->second.Count > 0;
+    if (m_ended || !m_topLevel)
+        return;
+    m_ended = true;
+    auto& live = LiveHolds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_surface)
+    {
+        // Thawed now, not at the next frame: the modal loop draws the
+        // windows as they stand while it runs.
+        gdk_window_thaw_updates(static_cast<GdkWindow*>(m_surface));
+        g_object_unref(m_surface);
+        m_surface = nullptr;
+    }
+    EndHold(m_topLevel, m_life);
 }

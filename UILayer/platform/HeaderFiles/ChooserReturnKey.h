@@ -4,8 +4,13 @@
 // of a second, looks the file up on a worker and then presses the button
 // again: half a second in which the chooser stands on screen after the user
 // is done. Anything else (a folder, a name not there, Return elsewhere)
-// takes the toolkit's way. Lives while the chooser runs. GUI thread only.
+// takes the toolkit's way, and so does a chooser that is not the toolkit's
+// native one (then nothing is watched). A file so opened goes to the
+// desktop's recent files, as the Open button's does. Lives while the
+// chooser runs. GUI thread only.
 #pragma once
+
+#include <memory>
 
 class wxFileDialog;
 
@@ -18,9 +23,6 @@ public:
     CChooserReturnKey& operator=(const CChooserReturnKey&) = delete;
 
 private:
-    static int OnKeyPress(void* widget, void* event, void* data);
-
-    wxFileDialog& m_dialog;
-    void* m_widget = nullptr;
-    unsigned long m_handler = 0;
+    struct SWatch;
+    std::unique_ptr<SWatch> m_watch;
 };

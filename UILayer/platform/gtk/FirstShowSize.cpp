@@ -1,18 +1,16 @@
 #include "FirstShowSize.h"
 
-#include "GtkEntryPoints.h"
-
 #include <wx/toplevel.h>
+
+#include <gtk/gtk.h>
 
 void GiveFirstShowItsSize(wxTopLevelWindow& window)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
-    void* widget = window.GetHandle();
-    if (!gtk.WidgetGetRealized || !gtk.WidgetGetAllocation || !gtk.WidgetSetAllocation || !widget ||
-        gtk.WidgetGetRealized(widget))
+    GtkWidget* widget = window.GetHandle();
+    if (!widget || gtk_widget_get_realized(widget))
         return;
-    SGtkRectangle allocation;
-    gtk.WidgetGetAllocation(widget, &allocation);
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
     // The toolkit's "never allocated" mark; anything else was sized already.
     if (allocation.x != -1 || allocation.y != -1 || allocation.width != 1 || allocation.height != 1)
         return;
@@ -23,5 +21,5 @@ void GiveFirstShowItsSize(wxTopLevelWindow& window)
     // where the toolkit asks it to.
     allocation.width = size.x;
     allocation.height = size.y;
-    gtk.WidgetSetAllocation(widget, &allocation);
+    gtk_widget_set_allocation(widget, &allocation);
 }

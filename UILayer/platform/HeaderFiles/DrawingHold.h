@@ -12,7 +12,12 @@
 //
 // A part of the window uncovered while the hold lasts (by a dialog that
 // closes) shows the window's background until the hold ends: let it be
-// painted before. GUI thread only.
+// painted before. A modal loop (a dialog, a message box, a chooser) that
+// starts while holds are on ends them all first: the windows behind it draw
+// while the user answers, and what it covered is painted when it closes.
+// Where the window system cannot hold a window's drawing (a window not on
+// screen, no frame clock), the window draws as the toolkit draws it. GUI
+// thread only.
 #pragma once
 
 class wxWindow;
@@ -26,13 +31,16 @@ public:
     CDrawingHold(const CDrawingHold&) = delete;
     CDrawingHold& operator=(const CDrawingHold&) = delete;
 
-    // Whether the drawing of the window's top-level window is held (a hold
-    // that ended counts until its window is drawn).
-    static bool IsHeld(const wxWindow* window);
-
 private:
+    // Ends the hold now, its window drawn as it stands: a modal loop begins.
+    // The destructor then has nothing left to do.
+    friend class CDrawingHoldModalLoops;
+    void EndNow();
+
     wxWindow* m_topLevel = nullptr;
     unsigned m_life = 0;
-    // The toolkit's drawable of the top-level window, referenced while held.
+    bool m_ended = false;
+    // The window system's drawable of the top-level window, referenced while
+    // held (GdkWindow under GTK).
     void* m_surface = nullptr;
 };

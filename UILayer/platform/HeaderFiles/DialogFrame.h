@@ -6,7 +6,12 @@
 // by that size, a dialog centred over its owner would be drawn a few pixels
 // off and then moved. So the window manager is asked, once for each kind of
 // frame (the decorations and functions a dialog asks for), what frame it
-// would give such a window, and the answer is remembered. GUI thread only.
+// would give such a window, and the answer is remembered. Only a live window
+// manager that says it answers such requests is asked; without one (no
+// manager, one gone that left its properties behind, one that did not
+// answer in time, a display that is not X11) the toolkit's own count stands
+// and the manager is asked again a while later (FrameAnswerGate.h). GUI
+// thread only.
 #pragma once
 
 class wxTopLevelWindow;
@@ -15,6 +20,13 @@ class wxTopLevelWindow;
 // around it: its client size stays, its outer size follows. Does nothing
 // where no window manager tells the size of its frames.
 void TakeFrameBeforeShow(wxTopLevelWindow& dialog);
+
+// Lets the dialog, not yet shown, be mapped at once. The toolkit holds a
+// first show back until the window manager has told the frame's size, as
+// long as it knows no frame; the window would then be mapped where and as
+// the toolkit created it: a speck in the screen's corner, moved and sized
+// only afterwards.
+void ShowWithoutWaitingForFrame(wxTopLevelWindow& dialog);
 
 // Remembers the frame of a dialog on screen, as the window manager told it,
 // for the next dialog of its kind.

@@ -1,13 +1,13 @@
 #include "SteadyBestSize.h"
 
-#include "GtkEntryPoints.h"
-
 #include <wx/combobox.h>
 #include <wx/font.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <map>
+
+#include <gtk/gtk.h>
 
 namespace
 {
@@ -16,15 +16,10 @@ namespace
 const int BEST_SIZE_TEXT_WIDTH = 80;
 
 // The GtkEntry that shows a one-line field's text, or null for any other
-// control (and where GTK is not at hand).
-void* FieldEntry(wxWindow* control)
+// control: that one keeps the toolkit's best size.
+GtkEntry* FieldEntry(wxWindow* control)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
-    if (!gtk.EntryGetLayoutOffsets || !gtk.WidgetGetStyleContext || !gtk.StyleContextGetState ||
-        !gtk.StyleContextGetPadding || !gtk.StyleContextGetBorder || !gtk.EntryGetType ||
-        !gtk.TypeCheckInstanceIsA)
-        return nullptr;
-    void* widget = nullptr;
+    GtkWidget* widget = nullptr;
     if (auto* text = dynamic_cast<wxTextCtrl*>(control))
     {
         // A field without a frame is sized by its font alone.
@@ -32,11 +27,11 @@ void* FieldEntry(wxWindow* control)
             return nullptr;
         widget = text->GetHandle();
     }
-    else if (dynamic_cast<wxComboBox*>(control) && gtk.BinGetChild)
-        widget = gtk.BinGetChild(control->GetHandle());
-    if (!widget || !gtk.TypeCheckInstanceIsA(widget, gtk.EntryGetType()))
+    else if (dynamic_cast<wxComboBox*>(control) && control->GetHandle() && GTK_IS_BIN(control->GetHandle()))
+        widget = gtk_bin_get_child(GTK_BIN(control->GetHandle()));
+    if (!widget || !GTK_IS_ENTRY(widget))
         return nullptr;
-    return widget;
+    return GTK_ENTRY(widget);
 }
 
 // The toolkit's size of a field adds where the entry's text sits now (its
@@ -46,18 +41,17 @@ void* FieldEntry(wxWindow* control)
 // frame's left border and padding and sits centred in whatever height the
 // field was given. The steady size takes the laid-out left offset and
 // leaves out the height's share, so the height is GTK's own.
-wxSize Steady(const wxSize& measured, void* entry, bool heightOfEntry)
+wxSize Steady(const wxSize& measured, GtkEntry* entry, bool heightOfEntry)
 {
-    const SGtkEntryPoints& gtk = GtkEntryPoints();
     int offsetX = 0;
     int offsetY = 0;
-    gtk.EntryGetLayoutOffsets(entry, &offsetX, &offsetY);
-    void* style = gtk.WidgetGetStyleContext(entry);
-    const int state = gtk.StyleContextGetState(style);
-    SGtkBorder padding;
-    SGtkBorder border;
-    gtk.StyleContextGetPadding(style, state, &padding);
-    gtk.StyleContextGetBorder(style, state, &border);
+    gtk_entry_get_layout_offsets(entry, &offsetX, &offsetY);
+    GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(entry));
+    const GtkStateFlags state = gtk_style_context_get_state(style);
+    GtkBorder padding{};
+    GtkBorder border{};
+    gtk_style_context_get_padding(style, state, &padding);
+    gtk_style_context_get_border(style, state, &border);
     wxSize steady = measured;
     steady.x += border.left + padding.left - offsetX;
     if (heightOfEntry)
@@ -72,7 +66,7 @@ public:
     static wxSize Of(const wxWindow* control) { return (control->*(&CFreshBestSize::DoGetBestSize))(); }
 };
 
-wxSize MeasureField(wxWindow* control, void* entry)
+wxSize MeasureField(wxWindow* control, GtkEntry* entry)
 {
     if (auto* text = dynamic_cast<wxTextCtrl*>(control))
         return Steady(text->GetSizeFromTextSize(BEST_SIZE_TEXT_WIDTH), entry, true);
@@ -80,7 +74,7 @@ wxSize MeasureField(wxWindow* control, void* entry)
 }
 
 // A text field's steady best size, measured once per font and scale.
-wxSize SteadyTextFieldSize(wxTextCtrl* field, void* entry)
+wxSize SteadyTextFieldSize(wxTextCtrl* field, GtkEntry* entry)
 {
     static std::map<wxString, wxSize> sizeByFont;
     const wxString font = field->GetFont().GetNativeFontInfoDesc() +
@@ -95,7 +89,7 @@ wxSize SteadyBestSize(wxWindow* control)
 {
     if (!control)
         return wxDefaultSize;
-    void* entry = FieldEntry(control);
+    GtkEntry* entry = FieldEntry(control);
     if (!entry)
         return control->GetBestSize();
     auto* text = dynamic_cast<wxTextCtrl*>(control);
@@ -109,7 +103,7 @@ wxSize MeasureSteadyBestSize(wxWindow* control)
 {
     if (!control)
         return wxDefaultSize;
-    void* entry = FieldEntry(control);
+    GtkEntry* entry = FieldEntry(control);
     return entry ? MeasureField(control, entry) : control->GetBestSize();
 }
 
@@ -117,7 +111,7 @@ wxSize SteadySizeFromTextSize(wxTextCtrl* field, int textWidth)
 {
     if (!field)
         return wxDefaultSize;
-    void* entry = FieldEntry(field);
+    GtkEntry* entry = FieldEntry(field);
     if (!entry)
         return field->GetSizeFromTextSize(textWidth);
     // The frame's share is the same for any text width.

@@ -1,0 +1,14 @@
+#include "ScrollBarsInSight.h"
+
+#include <wx/window.h>
+
+#include <gtk/gtk.h>
+
+void KeepScrollBarsInSight(wxWindow* scrolled)
+{
+    // A window the toolkit did not build as a scrolled one has no bars to
+    // keep: it stays as the toolkit made it.
+    GtkWidget* widget = scrolled ? scrolled->GetHandle() : nullptr;
+    if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+}
