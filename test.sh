@@ -79,7 +79,13 @@ run_tests() {
 
 # Everything that is tested; the benchmarks are built by their own plain
 # build (see Benchmarks/CMakeLists.txt), not here.
+# The unity batches hide a file that leans on what another file of its batch
+# included: every file is checked to compile on its own first (a syntax
+# check of a configured plain tree, a few minutes); a failure is the run's
+# verdict once the tests have run.
+compile_alone=0
 if wants asan; then
+  bash tools/compile-alone-check.sh build/compile-alone || compile_alone=$?
   configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
   run_tests build/asan
 fi
@@ -101,4 +107,9 @@ if wants tsan; then
   # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
   # randomisation for the test processes only.
   setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); jobs=$jobs; run_tests build/tsan"
+fi
+
+if [ "$compile_alone" -ne 0 ]; then
+  echo "test.sh: files that do not compile on their own are named above (tools/compile-alone-check.sh)." >&2
+  exit "$compile_alone"
 fi
