@@ -9,18 +9,14 @@
 # Each step is told in one line; the output of installing, configuring and
 # building goes to a log file that the line names, and a step that fails
 # shows the end of its log and ends run.sh with the step's exit code.
-# Nothing is installed or built when nothing changed: the packages are
-# asked for in one query, and the build runs only when a file the build
-# reads (tools/changed-sources.sh) is newer than the last build.
+# Nothing is installed when every package is there (asked for in one
+# query); the build runs every time and is left to decide what changed (a
+# build with nothing to do takes seconds).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build/release"
 program="$build/bin/hvmeva"
 targets=(hvmeva hvkylsim HvVisa32)
-built_files=("$program" "$build/bin/hvkylsim" "$build/bin/libHvVisa32.so")
-# Made when a build starts, renamed to stamp when it succeeded: a file
-# changed while the build ran still counts as changed next time.
-stamp="$build/run.sh.stamp"
 
 say() { echo "run.sh: $*"; }
 step() { bash "$here/tools/logged-step.sh" "run.sh: $1" "$2" "${@:3}"; }
@@ -42,30 +38,13 @@ else
   say "packages: all ${#packages[@]} installed"
 fi
 
-# Why to build, if at all.
-reason=""
-for file in "$stamp" "${built_files[@]}"; do
-  [ -e "$file" ] || reason="${file#"$here"/} missing"
-done
-[ -e "$program" ] || reason="nothing built yet"
-if [ -z "$reason" ]; then
-  changed=$(bash "$here/tools/changed-sources.sh" "$here" "$stamp")
-  [ -z "$changed" ] || reason="$changed changed"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  step "configuring build/release" "$build/configure.log" \
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHVMEVA_SANITIZE= \
+    -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF
 fi
-if [ -n "$reason" ]; then
-  if [ ! -f "$build/CMakeCache.txt" ]; then
-    step "configuring build/release" "$build/configure.log" \
-      cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHVMEVA_SANITIZE= \
-      -DHVMEVA_BUILD_TESTS=OFF -DHVMEVA_BUILD_BENCHMARKS=OFF
-  fi
-  mkdir -p "$build"
-  touch "$stamp.next"
-  step "building build/release ($reason)" "$build/build.log" \
-    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
-  mv "$stamp.next" "$stamp"
-else
-  say "build/release is up to date"
-fi
+step "building build/release" "$build/build.log" \
+  cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 say "starting $program${*:+ $*}"
 exec "$program" "$@"

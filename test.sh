@@ -99,16 +99,30 @@ build_others() {
   if wants tsan; then build_tsan; fi
 }
 
+# The unity batches hide a file that leans on what another file of its batch
+# included: every source and header is checked to compile on its own (a
+# syntax check of a configured plain tree, tools/compile-alone-check.sh).
+# Its verdict is written to a file and read once the tests have run.
+compile_alone_log=build/compile-alone.log
+compile_alone_status=build/compile-alone.status
+check_compile_alone() {
+  local status=0
+  bash tools/compile-alone-check.sh build/compile-alone >"$compile_alone_log" 2>&1 || status=$?
+  echo "$status" >"$compile_alone_status"
+}
+
 # While the ASan/UBSan cases run, the fuzz and ThreadSanitizer trees are built
-# beside them at the lowest priority: the cases mostly wait (for a display, a
-# sensor's simulated time, a timer), and the builds take only the processor
-# time the cases leave. Their output goes to a log, shown when they fail.
+# beside them at the lowest priority, and the compile-alone check runs after
+# them: the cases mostly wait (for a display, a sensor's simulated time, a
+# timer), and the builds take only the processor time the cases leave. Their
+# output goes to a log, shown when they fail.
 others_log=build/other-builds.log
 others_pid=""
 start_other_builds() {
   (
     renice -n 19 "$BASHPID" >/dev/null
     build_others
+    check_compile_alone
   ) >"$others_log" 2>&1 &
   others_pid=$!
 }
@@ -137,9 +151,10 @@ finish_other_builds() {
 
 # Everything that is tested; the benchmarks are built by their own plain
 # build (see Benchmarks/CMakeLists.txt), not here.
+rm -f "$compile_alone_status"
 if wants asan; then
   configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
-  if wants fuzz || wants tsan; then start_other_builds; fi
+  start_other_builds
   asan_status=0
   run_tests build/asan || asan_status=$?
   if [ "$asan_status" -ne 0 ]; then
@@ -160,4 +175,10 @@ if wants tsan; then
   # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
   # randomisation for the test processes only.
   setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); test_jobs=$test_jobs; run_tests build/tsan"
+fi
+
+if [ -f "$compile_alone_status" ] && [ "$(cat "$compile_alone_status")" != 0 ]; then
+  cat "$compile_alone_log" >&2
+  echo "test.sh: the files named above do not compile on their own (tools/compile-alone-check.sh)." >&2
+  exit 1
 fi

@@ -39,7 +39,7 @@ case "$scenario" in
 esac
 seat_time=build/release/bin/bench_seat_time
 source Benchmarks/user-seat.sh
-[ -x "$seat_time" ] || seat_fail "build bench_seat_time first (cmake --build build/release --target bench_seat_time)"
+[ -x "$seat_time" ] || seat_fail "build bench_seat_time first (cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHVMEVA_BUILD_BENCHMARKS=ON && cmake --build build/release --target bench_seat_time)"
 
 # The main window's client area (below the tool bar, above the status bar)
 # and its four tiled quarters, on the 1600 x 1000 screen.

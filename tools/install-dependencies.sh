@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ clang libclang-rt-14-dev cmake make pkg-config ccache
+  g++ clang libclang-rt-14-dev cmake make pkg-config ccache python3
   libwxgtk3.2-dev libgtk-3-dev libtinyxml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox fonts-dejavu-core poppler-utils

@@ -3,6 +3,7 @@
 #include "TaskFile.h"
 
 #include "ChannelList.h"
+#include "ChannelNameMatch.h"
 #include "HVLog.h"
 #include "SensorText.h"
 #include "TaskChConfigPara.h"
@@ -63,7 +64,7 @@ bool IsNameGivenToAnother(const std::vector<const CChannelNode*>& nodes, const C
     const wxString name = node.GetName();
     return std::any_of(nodes.begin(), nodes.end(),
                        [&](const CChannelNode* other)
-                       { return other != &node && other->GetName().CmpNoCase(name) == 0; });
+                       { return other != &node && IsSameChannelName(other->GetName(), name); });
 }
 
 constexpr std::initializer_list<int> ConnectionTypes = {SENSOR_CONNECTION_DRIVER, SENSOR_CONNECTION_VISA_USB,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/debug.h>
+#include <wx/string.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 # are stand-ins that tell what they were given, started from another folder:
 # - the task file argument reaches the program as the user wrote it,
 #   relative to the user's folder;
-# - nothing is installed or built when nothing the build reads changed (a
-#   PDF printed into the clone, a changed test), and the build runs when a
-#   source changed or a file was added to or removed from a source folder;
+# - the build tool is asked every time, for the program, our VISA library and
+#   the LAN sensor, and decides itself what changed: also a source copied
+#   with its old time kept, or a new source folder, reaches the build;
 # - each step is told in one line, the build's output goes to a log that
 #   line names, and on a terminal the line shows the build's progress;
 # - a failed build shows the end of its log and the log's path, and run.sh
@@ -20,7 +20,7 @@ user_folder="$scratch/user"
 stand_ins="$scratch/bin"
 mkdir -p "$clone/tools" "$clone/UILayer/SourceFiles" "$clone/Tests" "$build/bin" "$user_folder" "$stand_ins"
 cp "$source_dir/run.sh" "$clone/"
-cp "$source_dir"/tools/{install-dependencies,changed-sources,logged-step}.sh "$clone/tools/"
+cp "$source_dir"/tools/{install-dependencies,logged-step}.sh "$clone/tools/"
 echo "project(x)" >"$clone/CMakeLists.txt"
 echo "// a source" >"$clone/UILayer/SourceFiles/Window.cpp"
 echo "// a test" >"$clone/Tests/WindowTest.cpp"
@@ -50,10 +50,6 @@ fi
 exit 0
 CMAKE
 chmod +x "$build/bin/hvmeva" "$stand_ins/dpkg-query" "$stand_ins/cmake"
-# Everything as of an hour ago, built since.
-find "$clone" -exec touch -d '1 hour ago' {} +
-touch "$build/run.sh.stamp"
-
 failures=0
 fail() {
   echo "FAILED: $1"
@@ -75,82 +71,69 @@ run() {
   set -e
   built=$(cat "$stand_ins/cmake.log" 2>/dev/null || true)
 }
-expect_no_build() {
-  expect "$output" "run.sh: build/release is up to date"
-  [ -z "$built" ] || fail "$1: the build ran: $built"
+expect_build() {
+  expect "$built" "cmake --build $build --parallel"
+  expect "$built" "--target hvmeva hvkylsim HvVisa32"
+  expect "$output" "run.sh: building build/release (output in $build/build.log)"
 }
 
-# Nothing changed: straight to the program, in the user's folder.
+# Nothing changed: the build tool finds nothing to do, and the program starts
+# in the user's folder, quickly.
 start=$(date +%s%N)
 run task.tsk "two words"
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 expect "$output" "run.sh: packages: all"
-expect_no_build "nothing changed"
+expect_build
 expect "$output" "run.sh: starting $build/bin/hvmeva task.tsk two words"
 expect "$output" "program in $user_folder with [task.tsk two words]"
-if [ "$elapsed_ms" -ge 5000 ]; then
-  fail "run.sh took $elapsed_ms ms to start an up-to-date program"
-fi
-
-# Files the build does not read: a PDF printed into the clone, a test.
-echo "%PDF-1.5" >"$clone/output.pdf"
-echo "// changed" >>"$clone/Tests/WindowTest.cpp"
-run
-expect_no_build "a PDF in the clone and a changed test"
-
-# A changed source: the build runs in the clone's build folder, for the
-# program, our VISA library and the LAN sensor, in one line of its own.
-echo "// changed" >>"$clone/UILayer/SourceFiles/Window.cpp"
-run
-expect "$built" "cmake --build $build --parallel"
-expect "$built" "--target hvmeva hvkylsim HvVisa32"
-expect "$output" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed) (output in $build/build.log)"
 expect_lines "$output" 4
 expect "$(cat "$build/build.log")" "[100%] Built target small"
-expect "$output" "program in $user_folder with []"
-run
-expect_no_build "after the build"
+if [ "$elapsed_ms" -ge 5000 ]; then
+  fail "run.sh took $elapsed_ms ms to start the program"
+fi
 
-# A source file added, then removed: its folder changed.
-touch -d '1 hour ago' "$clone/UILayer/SourceFiles/Window.cpp"
-echo "// new" >"$clone/UILayer/SourceFiles/Added.cpp"
+# A source copied in with its old time kept (cp -p, rsync -a, tar x), and a
+# new source folder: no file time of run.sh's stands between them and the
+# build.
+echo "// from elsewhere" >"$scratch/Copied.cpp"
+touch -d '2 days ago' "$scratch/Copied.cpp"
+cp -p "$scratch/Copied.cpp" "$clone/UILayer/SourceFiles/"
 run
-expect "$output" "run.sh: building build/release (UILayer/SourceFiles"
-rm "$clone/UILayer/SourceFiles/Added.cpp"
+expect_build
+mkdir -p "$clone/NewLayer/SourceFiles"
+cp -p "$scratch/Copied.cpp" "$clone/NewLayer/SourceFiles/"
 run
-expect "$output" "run.sh: building build/release (UILayer/SourceFiles changed)"
+expect_build
 
 # No build folder yet: the configure step is told as it starts.
-rm "$build/CMakeCache.txt" "$build/bin/hvkylsim"
+rm "$build/CMakeCache.txt"
 run
 expect "$built" "cmake -S $clone -B $build -DCMAKE_BUILD_TYPE=Release"
 expect "$output" "run.sh: configuring build/release (output in $build/configure.log)"
-expect "$output" "run.sh: building build/release (build/release/bin/hvkylsim missing)"
+expect_build
 expect_lines "$output" 5
-touch "$build/CMakeCache.txt" "$build/bin/hvkylsim"
+touch "$build/CMakeCache.txt"
+run
+[ "$(grep -c -- "-S $clone" <<<"$built")" -eq 0 ] || fail "configured again over a build folder: $built"
 
 # On a terminal the build's line shows its progress, rewritten in place.
-echo "// changed" >>"$clone/UILayer/SourceFiles/Window.cpp"
 terminal=$(cd "$user_folder" && PATH="$stand_ins:$PATH" DISPLAY=:0 script -qec "'$clone/run.sh'" /dev/null)
-expect "$terminal" $'\r\033[Krun.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): 50%'
-expect "$terminal" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): done (output in $build/build.log)"
+expect "$terminal" $'\r\033[Krun.sh: building build/release: 50%'
+expect "$terminal" "run.sh: building build/release: done (output in $build/build.log)"
 [ "$(grep -c "Building CXX" <<<"$terminal")" -eq 0 ] || fail "the build's own lines reached the terminal"
 shown=$(grep -o ': [0-9]*%' <<<"$terminal" | tr -d ': %')
 [ "$shown" = "$(seq 0 100)" ] || fail "the build's line showed the percentages $(echo $shown), not 0 to 100 once each"
 
 # A failed build: the end of its log, the log's path, the build's exit code,
 # and no program.
-echo "// broken" >>"$clone/UILayer/SourceFiles/Window.cpp"
 CMAKE_EXIT=3 run
 [ "$status" -eq 3 ] || fail "run.sh ended with $status after a build that ended with 3"
-expect "$output" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed): failed with exit code 3"
+expect "$output" "run.sh: building build/release: failed with exit code 3"
 expect "$output" "    Window.cpp:12: error: expected ';'"
 expect "$output" "The whole output is in $build/build.log"
 if grep -qF "program in" <<<"$output"; then
   fail "the program started after a failed build"
 fi
-run
-expect "$output" "run.sh: building build/release (UILayer/SourceFiles/Window.cpp changed)"
 
 [ "$failures" -eq 0 ] && echo "run.sh: passed"
 exit "$failures"

@@ -1,5 +1,6 @@
-#include "ChannelList.h"
 #include "ChannelNames.h"
+#include "ChannelList.h"
+#include "ChannelNameMatch.h"
 #include "FatalError.h"
 #include "MessageBoxes.h"
 #include "MessageCatalogue.h"
@@ -110,8 +111,9 @@ TEST(ChannelNamesTest, FreeNameIsNoneOfTheReservedNames)
 TEST(ChannelNamesTest, UniqueNameKeepsANameOnlyItsNodeCarriesFirst)
 {
     CNamedChannels channels({wxS("a"), wxS("A"), wxS("B"), wxS("B"), wxS("")});
-    // Exact comparison: "A" is its own although "a" comes first.
-    EXPECT_EQ(MakeChannelNameUniqueAmong(channels.First(), channels.Node(1), wxS("A")), wxString(wxS("A")));
+    // "a" comes first: "A" is the same name and goes to a free one.
+    EXPECT_EQ(MakeChannelNameUniqueAmong(channels.First(), channels.Node(1), wxS("A")), wxString(wxS("C")));
+    EXPECT_EQ(MakeChannelNameUniqueAmong(channels.First(), channels.Node(0), wxS("A")), wxString(wxS("A")));
     // The later of two nodes named "B" gets a free name; the earlier keeps it.
     EXPECT_EQ(MakeChannelNameUniqueAmong(channels.First(), channels.Node(3), wxS("B")), wxString(wxS("C")));
     EXPECT_EQ(MakeChannelNameUniqueAmong(channels.First(), channels.Node(2), wxS("B")), wxString(wxS("B")));
@@ -157,6 +159,60 @@ TEST(ChannelNamesTest, InAListEverySensorItKeepsHoldsItsNameConnectedOrNot)
     closed.List().TakeOutAbsentNodes({});
     EXPECT_EQ(FindFreeChannelNameOfList(&closed.List()), wxString(wxS("B")));
     EXPECT_EQ(FindFreeChannelNameOfList(nullptr), wxString(wxS("A")));
+}
+
+// One comparison for every rule that keeps names apart: without regard to
+// case, between connected sensors as against the names absent ones hold.
+TEST(ChannelNamesTest, NamesDifferingInCaseOnlyAreOneNameToEveryRule)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+        bool same;
+    } pairs[] = {{"a", "A", true},  {"A1", "a1", true}, {"B", "B", true}, {"A", "A1", false},
+                 {"A", "B", false}, {"", "", true},     {"A", "", false}};
+    for (const auto& pair : pairs)
+        EXPECT_EQ(IsSameChannelName(wxString::FromUTF8(pair.first), wxString::FromUTF8(pair.second)),
+                  pair.same)
+            << pair.first << " / " << pair.second;
+
+    // The list's names (a leading "-": the sensor is absent and holds its
+    // name), the node that asks, the name it asks for and the name it gets.
+    const struct
+    {
+        std::vector<wxString> channels;
+        size_t node;
+        const char* name;
+        const char* expected;
+    } rows[] = {
+        // "a" and "A" never name two connected sensors: the later one yields.
+        {{wxS("A"), wxS("B")}, 1, "a", "C"},
+        {{wxS("a"), wxS("B")}, 1, "A", "C"},
+        // Its own name in the other case stays with the node.
+        {{wxS("a"), wxS("B")}, 0, "A", "A"},
+        // "c" beside an absent "C", and "C" beside an absent "c".
+        {{wxS("A"), wxS("-C"), wxS("")}, 2, "c", "B"},
+        {{wxS("A"), wxS("-c"), wxS("")}, 2, "C", "B"},
+    };
+    for (const auto& row : rows)
+    {
+        CNamedChannels channels(row.channels);
+        EXPECT_EQ(MakeChannelNameUniqueOfList(&channels.List(), channels.Node(row.node),
+                                              wxString::FromUTF8(row.name)),
+                  wxString::FromUTF8(row.expected))
+            << row.node << " " << row.name;
+    }
+
+    // The free-name search passes over a name in either case, connected,
+    // held or reserved.
+    CNamedChannels channels({wxS("a"), wxS("-b")});
+    wxArrayString reserved;
+    reserved.Add(wxS("c"));
+    EXPECT_EQ(FindFreeChannelNameOfList(&channels.List(), reserved), wxString(wxS("D")));
+    // The absent sensor that holds a name, found in either case.
+    EXPECT_EQ(FindSensorHoldingName(&channels.List(), wxS("B")), channels.Node(1));
+    EXPECT_EQ(FindSensorHoldingName(&channels.List(), wxS("A")), nullptr);
 }
 
 TEST(ChannelNamesDeathTest, AllNamesTakenEndsTheProgramWithFatalError12008)

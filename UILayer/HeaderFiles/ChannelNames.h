@@ -26,21 +26,25 @@ constexpr int CHANNEL_NAME_COUNT = 256;
 // Name index 0 to 255 of the table.
 const wxString& GetChannelNameTableEntry(int index);
 
+// Names are compared as IsSameChannelName does (ChannelNameMatch.h): without
+// regard to case.
+
 // The first table name that no channel carries and that is none of the
-// reserved names, compared without regard to case. Ends the program (fatal
-// error 12008) when all are taken.
+// reserved names. Ends the program (fatal error 12008) when all are taken.
 wxString FindFreeChannelName(CChannelNode* firstChannel, const wxArrayString& reserved = wxArrayString());
 
 // The name the node is to carry: an empty name gets a free one; a name whose
-// first carrier (compared exactly) is another channel, or one of the held
-// names (compared without regard to case), gets a free one that is none of
-// the held names; any other name stays.
+// first carrier is another channel, or one of the held names, gets a free one
+// that is none of the held names; any other name stays.
 wxString MakeChannelNameUniqueAmong(CChannelNode* firstChannel, CChannelNode* node, const wxString& name,
                                     const wxArrayString& held = wxArrayString());
 
 // The names the list's sensors that are not connected hold (none for a null
 // list).
 wxArrayString NamesHeldWhileNotConnected(const CChannelList* list);
+// The sensor of the list that is not connected and holds the name; null when
+// none does.
+const CChannelNode* FindSensorHoldingName(const CChannelList* list, const wxString& name);
 // FindFreeChannelName and MakeChannelNameUniqueAmong over the list's
 // connected channels, the names its other sensors hold kept from them.
 wxString FindFreeChannelNameOfList(const CChannelList* list, const wxArrayString& reserved = wxArrayString());

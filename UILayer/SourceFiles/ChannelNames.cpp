@@ -1,6 +1,7 @@
 #include "ChannelNames.h"
 
 #include "ChannelList.h"
+#include "ChannelNameMatch.h"
 #include "ChannelNode.h"
 #include "FatalError.h"
 
@@ -34,7 +35,7 @@ bool IsNameTaken(CChannelNode* firstChannel, const wxString& name)
 {
     for (CChannelNode* node = firstChannel; node; node = node->GetNextConnectedNode())
     {
-        if (node->GetName().CmpNoCase(name) == 0)
+        if (IsSameChannelName(node->GetName(), name))
             return true;
     }
     return false;
@@ -50,7 +51,7 @@ wxString FindFreeChannelName(CChannelNode* firstChannel, const wxArrayString& re
 {
     for (const wxString& name : NameTable())
     {
-        if (!IsNameTaken(firstChannel, name) && reserved.Index(name, false) == wxNOT_FOUND)
+        if (!IsNameTaken(firstChannel, name) && !ContainsChannelName(reserved, name))
             return name;
     }
     FatalError(FATAL_ERROR_NO_FREE_CHANNEL_NAME);
@@ -59,11 +60,11 @@ wxString FindFreeChannelName(CChannelNode* firstChannel, const wxArrayString& re
 wxString MakeChannelNameUniqueAmong(CChannelNode* firstChannel, CChannelNode* node, const wxString& name,
                                     const wxArrayString& held)
 {
-    if (name.empty() || held.Index(name, false) != wxNOT_FOUND)
+    if (name.empty() || ContainsChannelName(held, name))
         return FindFreeChannelName(firstChannel, held);
     for (CChannelNode* channel = firstChannel; channel; channel = channel->GetNextConnectedNode())
     {
-        if (channel->GetName() == name)
+        if (IsSameChannelName(channel->GetName(), name))
             return channel == node ? name : FindFreeChannelName(firstChannel, held);
     }
     return name;
@@ -79,6 +80,16 @@ wxArrayString NamesHeldWhileNotConnected(const CChannelList* list)
             names.Add(node->GetName());
     }
     return names;
+}
+
+const CChannelNode* FindSensorHoldingName(const CChannelList* list, const wxString& name)
+{
+    for (CChannelNode* node = list ? list->GetFirstNode() : nullptr; node; node = node->GetNext())
+    {
+        if (!node->IsConnected() && !node->GetName().empty() && IsSameChannelName(node->GetName(), name))
+            return node;
+    }
+    return nullptr;
 }
 
 wxString FindFreeChannelNameOfList(const CChannelList* list, const wxArrayString& reserved)

@@ -3,7 +3,7 @@
 // may use them too.
 #pragma once
 
-#include <wx/chartype.h>
+#include <wx/defs.h>
 
 // Display units of a measured value.
 inline constexpr const wxChar* UNIT_WATT = wxT("W");

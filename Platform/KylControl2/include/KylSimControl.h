@@ -9,7 +9,8 @@
  * unplugged=1, holdopen=1) and lines "seed=N" and "speedup=X" for the whole bench;
  * the same lines may stand in HVKYL_SIM itself, separated by line breaks.
  * Without HVKYL_SIM there are two trace-capable family-P sensors; a text
- * that cannot be read gives none, and standard error says where and why. */
+ * that cannot be read, or names a type of no family (nor a boot or update
+ * device), gives none, and standard error says where and why. */
 #ifndef KYLSIMCONTROL_H
 #define KYLSIMCONTROL_H
 

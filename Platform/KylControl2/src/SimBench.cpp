@@ -1,5 +1,7 @@
 #include "SimBench.h"
 
+#include "SensorModel/SensorFamily.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +43,26 @@ bool ParseDevice(const std::string& entry, DeviceConfiguration& device)
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+// A measuring sensor of one of the four families, or a device in its boot or
+// firmware-update mode, which the driver lists and the program passes over.
+bool IsKnownType(const std::string& type)
+{
+    const auto endsWith = [&type](const std::string& ending)
+    {
+        return type.size() >= ending.size() &&
+               type.compare(type.size() - ending.size(), ending.size(), ending) == 0;
+    };
+    return HvSim::FamilyOfType(type) != HvSim::SensorFamily::Unknown || endsWith("KYL") || endsWith("KYLM") ||
+           endsWith("FU");
+}
+
+std::string UnknownTypeReason(const std::string& type)
+{
+    return Quoted(type) +
+           " is no sensor type the simulator knows (a type ends in P, PN, C, CN, H, HN, HD, HDN, "
+           "HBD or HBDN)";
 }
 
 bool Refuse(std::string* error, const std::string& reason)
@@ -106,6 +128,8 @@ bool ParseFileForm(const std::string& text, BenchConfiguration& configuration, s
         DeviceConfiguration device;
         if (!ParseDevice(first, device))
             return Refuse(error, where + Quoted(first) + " is no sensor (type:serial)");
+        if (!IsKnownType(device.type))
+            return Refuse(error, where + UnknownTypeReason(device.type));
         std::string pair;
         while (words >> pair)
         {
@@ -162,6 +186,8 @@ bool ParseBenchConfiguration(const std::string& raw, BenchConfiguration& configu
         DeviceConfiguration device;
         if (!ParseDevice(entry, device))
             return Refuse(error, Quoted(entry) + " is no sensor (type:serial)");
+        if (!IsKnownType(device.type))
+            return Refuse(error, UnknownTypeReason(device.type));
         configuration.devices.push_back(device);
     }
     return true;

@@ -566,6 +566,13 @@ TEST_F(KylDriverTest, AnUnreadableBenchIsToldOnStandardErrorAndHasNoSensors)
         {"KYL-18P:100001\nKYL-18P", "line 2: \"KYL-18P\" is no sensor (type:serial)"},
         {"KYL-18P, 100002", "\"KYL-18P\" is no sensor (type:serial)"},
         {"@/nonexistent/bench.txt", "the file \"/nonexistent/bench.txt\" cannot be read"},
+        // A type the simulator has no family for would give a sensor without limits.
+        {"XYZ:1",
+         "\"XYZ\" is no sensor type the simulator knows (a type ends in P, PN, C, CN, H, HN, HD, HDN, "
+         "HBD or HBDN)"},
+        {"KYL-18P:1\nKYL-18PX:2 duty=0.5",
+         "line 2: \"KYL-18PX\" is no sensor type the simulator knows (a type ends "
+         "in P, PN, C, CN, H, HN, HD, HDN, HBD or HBDN)"},
     };
     for (const auto& c : unreadable)
     {

@@ -96,6 +96,21 @@ TEST_F(ChannelAssignmentDlgTest, DuplicateNamesKeepTheDialogOpenAndChangeNothing
     EXPECT_EQ(window->Received.Count(NOTIFY_WINDOW_CHANNEL_NAMES), 0);
 }
 
+TEST_F(ChannelAssignmentDlgTest, NamesDifferingInCaseOnlyAreDuplicates)
+{
+    Open();
+    ASSERT_EQ(m_dialog->GetRowCount(), 2);
+    ASSERT_EQ(m_dialog->GetNameField(0)->GetValue(), wxS("A"));
+    // Not typed (leaving the field would raise it to "A"): a name in the
+    // field's other case is one name all the same.
+    m_dialog->GetNameField(1)->ChangeValue(wxS("a"));
+    EXPECT_FALSE(m_dialog->CheckDuplicateNames());
+    EXPECT_EQ(PopupText(), wxS("Duplicate names are not possible"));
+    Click(m_dialog, wxID_OK);
+    EXPECT_NE(Channel("B"), nullptr);
+    EXPECT_EQ(Channel("a"), nullptr);
+}
+
 TEST_F(ChannelAssignmentDlgTest, RenamingTheMasterChannelRenamesItEverywhereAndRestartsTheMeasurement)
 {
     CTestNumericWindow* window = StartA();

@@ -298,17 +298,24 @@ TEST_F(SensorPluggedBesideAbsentAssignmentTest, ChannelAssignmentRefusesTheNameT
     dialog->Populate();
     ASSERT_EQ(dialog->GetRowCount(), 1);
     ASSERT_EQ(dialog->GetNameField(0)->GetValue(), wxS("A"));
-    dialog->GetNameField(0)->ChangeValue(wxS("B"));
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    ok.SetEventObject(dialog->FindWindow(wxID_OK));
-    dialog->GetEventHandler()->ProcessEvent(ok);
+    // Refused in either case, and the refusal names the sensor that holds it.
+    for (const wxString& typed : {wxString(wxS("B")), wxString(wxS("b"))})
+    {
+        dialog->GetNameField(0)->ChangeValue(typed);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->GetEventHandler()->ProcessEvent(ok);
 
-    HvZOR::CPopupMessage* popup = HvZOR::CPopupMessage::FindPopup(dialog);
-    ASSERT_NE(popup, nullptr);
-    ASSERT_GT(popup->GetMessageCtrl()->GetRuns().GetCount(), 0u);
-    EXPECT_EQ(popup->GetMessageCtrl()->GetRuns().Item(0).m_heading, wxS("Duplicate names are not possible"));
-    EXPECT_EQ(NodeOf("100001")->GetName(), wxS("A"));
-    EXPECT_EQ(ContinuousNames()[0], wxS("A"));
+        HvZOR::CPopupMessage* popup = HvZOR::CPopupMessage::FindPopup(dialog);
+        ASSERT_NE(popup, nullptr) << typed;
+        ASSERT_GT(popup->GetMessageCtrl()->GetRuns().GetCount(), 0u);
+        EXPECT_EQ(popup->GetMessageCtrl()->GetRuns().Item(0).m_heading,
+                  wxS("The name B is held by the sensor KYL-18P, 100002, which is not connected"))
+            << typed;
+        EXPECT_EQ(NodeOf("100001")->GetName(), wxS("A")) << typed;
+        EXPECT_EQ(ContinuousNames()[0], wxS("A")) << typed;
+        popup->Close();
+    }
     dialog->Destroy();
     DispatchPendingEvents();
 }

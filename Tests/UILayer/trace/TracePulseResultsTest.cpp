@@ -243,7 +243,8 @@ TEST_F(TracePulseTest, PulseTableShowsEachSensorsPulseAndThePrintoutTheSame)
          {std::make_pair(wxS("A"), 1e-9 + 1e-10), std::make_pair(wxS("B"), 1e-10)})
     {
         SCOPED_TRACE(column);
-        const auto value = [&](const wxChar* row) { return Quantity(cells.at(row).at(column)); };
+        // A copy: a structured binding is captured only from C++20 on.
+        const auto value = [&, column = column](const wxChar* row) { return Quantity(cells.at(row).at(column)); };
         const double top = 1e-3 + 1e-10;
         EXPECT_NEAR(value(wxS("Pulse Duration")), 100e-6, 0.5e-6);
         EXPECT_NEAR(value(wxS("Pulse Period")), 1e-3, 0.5e-6);

@@ -1,8 +1,9 @@
 // The channel assignment dialog: one row per connected channel with its
 // name field and its sensor's description. A name is refused when another
-// row has it or a sensor of the set-up that is not connected holds it. OK renames the channels whose
-// names changed: nodes, settings, stored window set-ups, the trigger master
-// name, and tells the measurement windows (NOTIFY_WINDOW_CHANNEL_NAMES).
+// row has it, in any case, or a sensor of the set-up that is not connected
+// holds it. OK renames the channels whose names changed: nodes, settings,
+// stored window set-ups, the trigger master name, and tells the measurement
+// windows (NOTIFY_WINDOW_CHANNEL_NAMES).
 // Modal, GUI thread only.
 #pragma once
 
@@ -49,9 +50,10 @@ public:
 
     int GetRowCount() const { return m_rowCount; }
     ChAssTxtCtrl* GetNameField(int row) const;
-    // False when two name fields hold the same text (each pair is shown),
-    // or a field a name that a sensor of the list that is not connected
-    // holds (the field is shown).
+    // False when two name fields hold the same name (IsSameChannelName;
+    // each pair is shown), or a field a name that a sensor of the list that
+    // is not connected holds (the field is shown, with that sensor's type
+    // and serial number).
     bool CheckDuplicateNames();
 
 private:

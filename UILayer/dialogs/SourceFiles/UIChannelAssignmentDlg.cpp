@@ -1,14 +1,16 @@
 #include "UIChannelAssignmentDlg.h"
 
+#include "ChAssTxtCtrl.h"
+#include "ChannelList.h"
+#include "ChannelNameMatch.h"
 #include "ChannelNames.h"
 #include "ChannelNode.h"
 #include "ChannelPages.h"
-#include "ChAssTxtCtrl.h"
 #include "FatalError.h"
 #include "HelpTopic.h"
 #include "LLChannelManager.h"
-#include "MainFrameIds.h"
 #include "MEVAHelp.h"
+#include "MainFrameIds.h"
 #include "SensorText.h"
 #include "StoredMeasConfigs.h"
 #include "UIMainFrame.h"
@@ -21,6 +23,17 @@
 
 #include <algorithm>
 #include <new>
+
+namespace
+{
+// Names the sensor as the message on a task's absent sensors does.
+wxString HeldNameMessage(const CChannelNode& holder)
+{
+    return wxString::Format(wxS("The name %s is held by the sensor %s, %s, which is not connected"),
+                            holder.GetName(), SensorTextToString(holder.SensorType),
+                            SensorTextToString(holder.SerialNumber));
+}
+} // namespace
 
 CUIChannelAssignmentDlgNew::CUIChannelAssignmentDlgNew(wxWindow* parent, wxWindowID id, const wxString& title,
                                                        const wxPoint& position, const wxSize& size,
@@ -157,7 +170,7 @@ bool CUIChannelAssignmentDlgNew::CheckDuplicateNames()
         {
             ChAssTxtCtrl* first = GetNameField(i);
             ChAssTxtCtrl* second = GetNameField(j);
-            if (i == j || !first || !second || first->GetValue() != second->GetValue())
+            if (i == j || !first || !second || !IsSameChannelName(first->GetValue(), second->GetValue()))
                 continue;
             second->ShowMessage(duplicate, ChAssTxtCtrl::MESSAGE_TIME_MS);
             first->ShowMessage(duplicate, ChAssTxtCtrl::MESSAGE_TIME_MS);
@@ -165,16 +178,17 @@ bool CUIChannelAssignmentDlgNew::CheckDuplicateNames()
         }
     }
     // The sensors of the set-up that are not connected have no row, but
-    // their names are theirs all the same.
+    // their names are theirs all the same: the refusal names the sensor.
     CUIMainFrame* frame = CUIMainFrame::GetMainFrame();
     CLLChannelManager* manager = frame ? frame->GetChannelManager() : nullptr;
-    const wxArrayString held = NamesHeldWhileNotConnected(manager ? manager->GetChannelList() : nullptr);
+    const CChannelList* list = manager ? manager->GetChannelList() : nullptr;
     for (int row = 0; row < m_rowCount; ++row)
     {
         ChAssTxtCtrl* field = GetNameField(row);
-        if (!field || held.Index(field->GetValue(), false) == wxNOT_FOUND)
+        const CChannelNode* holder = field ? FindSensorHoldingName(list, field->GetValue()) : nullptr;
+        if (!holder)
             continue;
-        field->ShowMessage(duplicate, ChAssTxtCtrl::MESSAGE_TIME_MS);
+        field->ShowMessage(HeldNameMessage(*holder), ChAssTxtCtrl::MESSAGE_TIME_MS);
         unique = false;
     }
     return unique;

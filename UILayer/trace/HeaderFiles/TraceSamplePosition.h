@@ -6,7 +6,7 @@
 // lands a tiny fraction before or after it, and a search or an average
 // that cuts at the position takes in a sliver (or half) of the neighbouring
 // sample. Every edge the window places on its samples (gates, time slots,
-// the pulse search window, markers) goes through SampleEdgePosition, so
+// the pulse search window, markers) goes through the positions below, so
 // that a time typed in any unit gives the same samples as the exact value.
 #pragma once
 
@@ -19,7 +19,23 @@ constexpr double SampleEdgeTolerance = 1e-6;
 // any other position (NaN and infinities too) as it is.
 double SnapToSample(double position);
 
-// The position of time on a trace whose sample positions 0..intervals span
-// the times start..stop: (time - start) * intervals / (stop - start),
-// snapped to a whole sample.
-double SampleEdgePosition(double time, double start, double stop, int intervals);
+// A trace of n samples over the times start..stop is read two ways, and
+// each reader keeps to its own:
+//
+// - Gates and time slots average power over a stretch of time: each sample
+//   stands for the interval it opens, so the n samples fill the span as n
+//   equal intervals and sample i covers positions i..i+1 (the last one ends
+//   at stop). An edge cuts a sample's interval by the fraction it covers.
+// - Markers and pulse edges read the level at a sample: the samples are
+//   points, the first at start and the last at stop, n - 1 intervals apart.
+//
+// Both give (time - start) * intervals / (stop - start), snapped to a whole
+// sample; they differ in the intervals (n or n - 1).
+
+// Where time falls for an average over the samples (gates, time slots).
+double IntervalSamplePosition(double time, double start, double stop, int sampleCount);
+// Where time falls among the samples as points (markers, pulse edges).
+double PointSamplePosition(double time, double start, double stop, int sampleCount);
+// The time of a position among the samples as points: the way back of
+// PointSamplePosition (not snapped).
+double TimeOfPointSamplePosition(double position, double start, double stop, int sampleCount);

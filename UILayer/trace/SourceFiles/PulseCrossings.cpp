@@ -73,8 +73,8 @@ bool PreparePulseSearch(const ITraceDisplayData& data, int trace, const CUITrace
     if (!std::isfinite(pulseStart))
         pulseStart = 0.0;
     const double duration = pulse.GetValue(PulseDuration);
-    const double start = std::ceil(SampleEdgePosition(pulseStart, t0, t1, n - 1));
-    const double end = std::ceil(SampleEdgePosition(pulseStart + duration, t0, t1, n - 1));
+    const double start = std::ceil(PointSamplePosition(pulseStart, t0, t1, n));
+    const double end = std::ceil(PointSamplePosition(pulseStart + duration, t0, t1, n));
     if (!std::isfinite(start) || !std::isfinite(end))
         return false;
     startIndex = static_cast<int>(std::min(std::max(start, 0.0), n - 1.0));
@@ -90,7 +90,7 @@ bool PreparePulseSearch(const ITraceDisplayData& data, int trace, const CUITrace
 double TimeOfPosition(const ITraceDisplayData& data, double position)
 {
     const int n = std::min(data.GetPointCount(), TraceMaxPoints);
-    return position * (data.GetTimeStop() - data.GetTimeStart()) / (n - 1) + data.GetTimeStart();
+    return TimeOfPointSamplePosition(position, data.GetTimeStart(), data.GetTimeStop(), n);
 }
 
 int FirstSampleAtOrAbove(const double* v, int n, int start, double level)

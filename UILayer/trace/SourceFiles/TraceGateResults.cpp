@@ -25,7 +25,7 @@ bool HasTimeBase(const STraceBlock& block)
 
 double PositionOf(const STraceBlock& block, double time)
 {
-    return SampleEdgePosition(time, block.timeStart, block.timeStop, block.n);
+    return IntervalSamplePosition(time, block.timeStart, block.timeStop, block.n);
 }
 
 double ClampToBlock(double position, int n)

@@ -44,13 +44,12 @@ double CTraceMarkerEvaluator::PositionOf(double time) const
     // A marker put on a sample (a peak, a next peak) keeps that sample: the
     // way back from its time may land a hair short of it, and the searches
     // that truncate the position would start one sample early.
-    return SampleEdgePosition(time, m_data.GetTimeStart(), m_data.GetTimeStop(), PointCount() - 1);
+    return PointSamplePosition(time, m_data.GetTimeStart(), m_data.GetTimeStop(), PointCount());
 }
 
 double CTraceMarkerEvaluator::TimeOfPosition(double position) const
 {
-    const double start = m_data.GetTimeStart();
-    return start + position * (m_data.GetTimeStop() - start) / (PointCount() - 1);
+    return TimeOfPointSamplePosition(position, m_data.GetTimeStart(), m_data.GetTimeStop(), PointCount());
 }
 
 const double* CTraceMarkerEvaluator::Samples(int trace) const
