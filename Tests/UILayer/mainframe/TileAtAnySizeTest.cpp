@@ -5,6 +5,7 @@
 // be too small for their windows, the windows stay gathered, one in view.
 #include "../MeasWindowTestSupport.h"
 
+#include "GuiEvents.h"
 #include "LayoutCheck.h"
 #include "MainFrameIds.h"
 
@@ -28,9 +29,12 @@ protected:
         RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
     }
 
-    // Lets the toolkit lay out and draw what the last command left.
+    // Lets the toolkit lay out and draw what the last command left, once the
+    // display server has answered (on a busy machine a new size arrives
+    // later, and what it lays out must not be taken for the next command's).
     void Settle()
     {
+        SettleDisplay();
         DispatchPendingEvents();
         m_frame->Update();
         DispatchPendingEvents();

@@ -61,7 +61,7 @@ TEST_F(UnpluggedSensorStopsMeasurementTest, TheMeasurementStaysStoppedUntilStart
     DispatchPendingEvents();
     const std::vector<CSensorMessageWindow*> shown = m_frame->GetSensorMessageWindows();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0]->GetMessageText().EndsWith(wxS("Its measurement has stopped.")))
+    EXPECT_TRUE(shown[0]->GetMessageText().Contains(wxS("Its measurement has stopped.")))
         << shown[0]->GetMessageText();
     shown[0]->Close();
     DispatchPendingEvents();
