@@ -6,6 +6,7 @@
 // The global records are set apart from their defaults first, so such a
 // fall-back shows.
 #include "../ChannelDialogsTestSupport.h"
+#include "../ValueFields.h"
 
 #include "GlobalConfig.h"
 #include "UIBurstAverageDlg.h"
@@ -26,22 +27,6 @@ using namespace HvTest;
 
 namespace
 {
-// The value fields a user can type into on the page the dialog shows: a
-// hidden page's fields and disabled fields are left out.
-void CollectShownValueFields(wxWindow* window, std::vector<wxTextCtrl*>& fields)
-{
-    for (wxWindow* child : window->GetChildren())
-    {
-        if (!child->IsShown() || child->IsTopLevel())
-            continue;
-        auto* field = dynamic_cast<wxTextCtrl*>(child);
-        if (field && field->IsEnabled() && field->IsEditable() && !field->IsMultiLine() &&
-            field->HasFlag(wxTE_PROCESS_ENTER))
-            fields.push_back(field);
-        CollectShownValueFields(child, fields);
-    }
-}
-
 std::vector<wxString> FieldTexts(const std::vector<wxTextCtrl*>& fields)
 {
     std::vector<wxString> texts;

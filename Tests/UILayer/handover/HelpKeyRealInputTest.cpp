@@ -4,11 +4,11 @@
 // active measurement window's page, and without one the main window's. GTK
 // sends no help event of its own for F1.
 #include "../StripKeyboardWalk.h"
-#include "../numerical/NumericalWindowFixture.h"
 
 #include "HelpTopic.h"
 #include "MEVAHelp.h"
 #include "MainFrameIds.h"
+#include "OneWindowAtATime.h"
 #include "ProgramDialog.h"
 
 #include <wx/button.h>
@@ -60,22 +60,9 @@ wxWindow* NewDialog(const std::set<wxWindow*>& before)
     return nullptr;
 }
 
-const unsigned EveryKind[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
-                              MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
-
-class HelpKeyRealInputTest : public CNumericalWindowTest
+class HelpKeyRealInputTest : public COneWindowAtATimeTest
 {
 protected:
-    bool OpenAlone(unsigned kind)
-    {
-        if (m_alone)
-            m_frame->CloseMeasWindow(m_alone, wxString(), true);
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
-        DispatchPendingEvents();
-        m_alone = record ? record->GetWindow() : nullptr;
-        return m_alone && Activate(m_alone);
-    }
-
     // Runs `open`, which shows a dialog (modal or not); once it is on
     // screen, gives it the keyboard, types F1 and closes it again. Answers
     // the topics F1 asked for, or {-1} when no dialog came.
@@ -111,8 +98,6 @@ protected:
         DispatchPendingEvents();
         return topics;
     }
-
-    IMeasWindow* m_alone = nullptr;
 };
 } // namespace
 
@@ -162,7 +147,7 @@ TEST_F(HelpKeyRealInputTest, F1InEveryDialogOpensThatDialogsPage)
 
     std::set<int> menuTried;
     std::set<std::pair<unsigned, std::string>> windowTried;
-    for (unsigned kind : EveryKind)
+    for (unsigned kind : EveryMeasWindowKind)
     {
         ASSERT_TRUE(OpenAlone(kind)) << kind;
         m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);

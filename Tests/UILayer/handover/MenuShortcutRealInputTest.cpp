@@ -7,7 +7,7 @@
 // only when they open, so a key must not go by what they showed for the
 // window active before.
 #include "../StripKeyboardWalk.h"
-#include "../numerical/NumericalWindowFixture.h"
+#include "OneWindowAtATime.h"
 
 #include "HelpTopic.h"
 #include "MainFrameIds.h"
@@ -49,8 +49,9 @@ void CollectShortcuts(const wxMenu* menu, std::vector<SMenuShortcut>& shortcuts)
             CollectShortcuts(item->GetSubMenu(), shortcuts);
         const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
         if (accel)
-            shortcuts.push_back({item->GetId(), accel->GetKeyCode(), accel->GetFlags(),
-                                 item->GetItemLabelText().ToStdString() + " " + accel->ToString().ToStdString()});
+            shortcuts.push_back(
+                {item->GetId(), accel->GetKeyCode(), accel->GetFlags(),
+                 item->GetItemLabelText().ToStdString() + " " + accel->ToString().ToStdString()});
     }
 }
 
@@ -68,7 +69,8 @@ std::vector<wxWindow*> FocusTargets(wxWindow* window)
         if (!child->IsShownOnScreen() || !child->IsEnabled())
             continue;
         pending.insert(pending.end(), child->GetChildren().begin(), child->GetChildren().end());
-        if (child->GetChildren().empty() && child->AcceptsFocus() && !seen[child->GetClassInfo()->GetClassName()])
+        if (child->GetChildren().empty() && child->AcceptsFocus() &&
+            !seen[child->GetClassInfo()->GetClassName()])
         {
             seen[child->GetClassInfo()->GetClassName()] = true;
             targets.push_back(child);
@@ -217,25 +219,8 @@ std::vector<SMenuShortcut> MenuShortcuts(const wxMenuBar& menuBar)
     return shortcuts;
 }
 
-const unsigned EveryMeasWindowKind[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
-                          MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
-
-class MenuShortcutRealInputTest : public CNumericalWindowTest
+class MenuShortcutRealInputTest : public COneWindowAtATimeTest
 {
-protected:
-    // One window at a time (the main window opens at most four), the
-    // active one: the window opened before is closed first.
-    bool OpenAlone(unsigned kind)
-    {
-        if (m_alone)
-            m_frame->CloseMeasWindow(m_alone, wxString(), true);
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
-        DispatchPendingEvents();
-        m_alone = record ? record->GetWindow() : nullptr;
-        return m_alone && Activate(m_alone);
-    }
-
-    IMeasWindow* m_alone = nullptr;
 };
 } // namespace
 
@@ -482,15 +467,18 @@ TEST_F(MenuShortcutRealInputTest, EveryAcceleratorWorksWhileTheRecorderHasTheKey
     Command(ID_MENU_CONTINUOUS_WINDOW);
     Command(ID_MENU_RECORDER);
     wxTopLevelWindow* recorder = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (wxWindow* window : wxTopLevelWindows)
+    ASSERT_TRUE(WaitUntil(
+        [&]
         {
-            auto* frame = dynamic_cast<wxTopLevelWindow*>(window);
-            if (frame && frame != m_frame && frame->IsShownOnScreen() && frame->GetTitle() == wxS("Recorder"))
-                recorder = frame;
-        }
-        return recorder != nullptr;
-    }));
+            for (wxWindow* window : wxTopLevelWindows)
+            {
+                auto* frame = dynamic_cast<wxTopLevelWindow*>(window);
+                if (frame && frame != m_frame && frame->IsShownOnScreen() &&
+                    frame->GetTitle() == wxS("Recorder"))
+                    recorder = frame;
+            }
+            return recorder != nullptr;
+        }));
     const std::vector<SMenuShortcut> shortcuts = MenuShortcuts(*m_frame->GetMenuBar());
     const MenuStates enabled = MenuStatesAsOpened(*m_frame, shortcuts);
 

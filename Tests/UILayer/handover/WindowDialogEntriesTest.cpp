@@ -2,7 +2,8 @@
 // window's settings: a text that is no number, committed with Return, puts
 // back what the field showed, in every value field the dialog shows when it
 // opens (a name field takes any text and is left out).
-#include "../numerical/NumericalWindowFixture.h"
+#include "../ValueFields.h"
+#include "OneWindowAtATime.h"
 
 #include "ProgramDialog.h"
 
@@ -28,44 +29,16 @@ std::set<wxWindow*> ShownProgramDialogs()
     return dialogs;
 }
 
-void CollectValueFields(wxWindow* window, std::vector<wxTextCtrl*>& fields)
-{
-    for (wxWindow* child : window->GetChildren())
-    {
-        if (!child->IsShown() || child->IsTopLevel())
-            continue;
-        auto* field = dynamic_cast<wxTextCtrl*>(child);
-        if (field && field->IsEnabled() && field->IsEditable() && !field->IsMultiLine() &&
-            field->HasFlag(wxTE_PROCESS_ENTER))
-            fields.push_back(field);
-        CollectValueFields(child, fields);
-    }
-}
-
-const unsigned EveryWindowKind[] = {MEAS_WINDOW_TRACE, MEAS_WINDOW_STATISTICS, MEAS_WINDOW_CONTINUOUS,
-                                    MEAS_WINDOW_GATED, MEAS_WINDOW_BURST,      MEAS_WINDOW_TIMESLOT};
-
-class WindowDialogEntriesTest : public CNumericalWindowTest
+class WindowDialogEntriesTest : public COneWindowAtATimeTest
 {
 protected:
-    bool OpenAlone(unsigned kind)
-    {
-        if (m_alone)
-            m_frame->CloseMeasWindow(m_alone, wxString(), true);
-        CMeasWindowData* record = m_frame->NewMeasurementFrame(kind);
-        DispatchPendingEvents();
-        m_alone = record ? record->GetWindow() : nullptr;
-        return m_alone && Activate(m_alone);
-    }
-
-    IMeasWindow* m_alone = nullptr;
 };
 } // namespace
 
 TEST_F(WindowDialogEntriesTest, AnUnreadableEntryPutsBackWhatTheFieldShowed)
 {
     int checked = 0;
-    for (unsigned kind : EveryWindowKind)
+    for (unsigned kind : EveryMeasWindowKind)
     {
         ASSERT_TRUE(OpenAlone(kind)) << kind;
         std::vector<wxButton*> buttons;
@@ -99,7 +72,7 @@ TEST_F(WindowDialogEntriesTest, AnUnreadableEntryPutsBackWhatTheFieldShowed)
                     return;
                 }
                 std::vector<wxTextCtrl*> fields;
-                CollectValueFields(dialog, fields);
+                CollectShownValueFields(dialog, fields);
                 for (wxTextCtrl* field : fields)
                 {
                     const wxString shown = field->GetValue();
