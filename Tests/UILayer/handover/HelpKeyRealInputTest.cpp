@@ -151,8 +151,11 @@ TEST_F(HelpKeyRealInputTest, F1InEveryDialogOpensThatDialogsPage)
     {
         ASSERT_TRUE(OpenAlone(kind)) << kind;
         m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        for (const auto& [id, topic] : menuDialogs)
+        for (const auto& dialog : menuDialogs)
         {
+            // A lambda may not take a structured binding before C++20.
+            const int id = dialog.first;
+            const int topic = dialog.second;
             if (menuTried.count(id) || !m_frame->GetMenuBar()->IsEnabled(id))
                 continue;
             menuTried.insert(id);
