@@ -25,10 +25,9 @@ wants() { [[ " ${passes[*]} " == *" $1 "* ]]; }
 bash tools/install-dependencies.sh
 
 jobs=$(nproc)
-# Test cases at once: twice the cores. Most cases wait (for their display, a
-# simulated sensor, a timer) far more than they compute, so one case per core
-# leaves the cores idle much of the time.
-test_jobs=$((jobs * 2))
+# Test cases at once: one per core. Twice as many ran the suite faster but
+# left too little room for the cases that watch a window's first frames.
+test_jobs=$jobs
 
 # configure_and_build <build folder> <sanitizers> <cmake options...> -- <build options...>
 configure_and_build() {
