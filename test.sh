@@ -110,57 +110,16 @@ check_compile_alone() {
   echo "$status" >"$compile_alone_status"
 }
 
-# While the ASan/UBSan cases run, the fuzz and ThreadSanitizer trees are built
-# beside them at the lowest priority, and the compile-alone check runs after
-# them: the cases mostly wait (for a display, a sensor's simulated time, a
-# timer), and the builds take only the processor time the cases leave. Their
-# output goes to a log, shown when they fail.
-others_log=build/other-builds.log
-others_pid=""
-start_other_builds() {
-  (
-    renice -n 19 "$BASHPID" >/dev/null
-    build_others
-    check_compile_alone
-  ) >"$others_log" 2>&1 &
-  others_pid=$!
-}
-kill_tree() {
-  local child
-  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
-  kill "$1" 2>/dev/null || true
-}
-stop_other_builds() {
-  [ -n "$others_pid" ] || return 0
-  kill_tree "$others_pid"
-  wait "$others_pid" 2>/dev/null || true
-  others_pid=""
-}
-finish_other_builds() {
-  [ -n "$others_pid" ] || return 0
-  local status=0
-  wait "$others_pid" || status=$?
-  others_pid=""
-  if [ "$status" -ne 0 ]; then
-    tail -n 60 "$others_log" >&2
-    echo "test.sh: the fuzz or ThreadSanitizer build failed; its whole output is in $others_log" >&2
-    exit "$status"
-  fi
-}
-
 # Everything that is tested; the benchmarks are built by their own plain
 # build (see Benchmarks/CMakeLists.txt), not here.
 rm -f "$compile_alone_status"
 if wants asan; then
   configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
-  start_other_builds
-  asan_status=0
-  run_tests build/asan || asan_status=$?
-  if [ "$asan_status" -ne 0 ]; then
-    stop_other_builds
-    exit "$asan_status"
-  fi
-  finish_other_builds
+  run_tests build/asan
+  # Built beside the cases, the other trees and the check left too little
+  # room for the cases that watch a window's first frames: they come after.
+  build_others
+  check_compile_alone
 else
   build_others
 fi
