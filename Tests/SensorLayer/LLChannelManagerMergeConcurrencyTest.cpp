@@ -284,7 +284,10 @@ TEST_F(LLChannelManagerMergeTest, AnUnpluggedSensorIsClosedKeepsItsNodeAndReturn
 
 TEST_F(LLChannelManagerMergeTest, TheMergerIsHandedTheVisaListAndNeverReadsTheSettingsStore)
 {
-    // A VISA sensor is configured; no VISA library is there to reach it.
+    // A VISA sensor is configured; no VISA library is there to reach it
+    // (the library is looked for again: an earlier case may have loaded one).
+    VisaSensorList::DestroyInstance();
+    VisaLibrary::DestroyInstance();
     setenv(VISA_LIBRARY_ENVIRONMENT_VARIABLE, "/nonexistent/libvisa-of-no-one.so", 1);
     const wxString path = wxFileName::CreateTempFileName(wxS("hvmeva-config"));
     {
