@@ -187,8 +187,17 @@ TEST_F(LayoutTest, EveryRecorderOpensOverTheMainWindow)
         window->ToggleRecorderWindow();
         CRecorderFrame* recorder = window->GetRecorderWindow();
         ASSERT_TRUE(WaitUntil([recorder] { return Viewable(recorder); }, std::chrono::seconds(30)));
-        SettleDisplay();
-        const std::vector<std::string> problems = FindPlacementProblems(recorder, m_frame);
+        // Where it settles: under a window manager the place the window
+        // manager reports can come after the window shows.
+        std::vector<std::string> problems;
+        WaitUntil(
+            [&]
+            {
+                SettleDisplay();
+                problems = FindPlacementProblems(recorder, m_frame);
+                return problems.empty();
+            },
+            std::chrono::seconds(5));
         EXPECT_TRUE(problems.empty()) << problems.front();
         m_frame->CloseAllMeasWindows();
         DispatchPendingEvents();
