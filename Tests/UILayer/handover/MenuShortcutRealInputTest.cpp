@@ -358,7 +358,9 @@ TEST_F(MenuShortcutRealInputTest, WithTheKeyboardOnTheTabStripAKeyDoesOnlyWhatIt
             const bool shortcut = index < shortcutCount;
             const bool runs = shortcut && enabled.at(key.Id);
             if (wxWindow::FindFocus() != strip)
+            {
                 ASSERT_TRUE(FocusWithRealKeyboard(strip)) << what;
+            }
             CHelpTopicRecorder help;
             trap.Clear();
             TypeShortcut(key);
@@ -379,7 +381,9 @@ TEST_F(MenuShortcutRealInputTest, WithTheKeyboardOnTheTabStripAKeyDoesOnlyWhatIt
             EXPECT_EQ(notebook->GetSelection(), page) << key.Label << " changed the page; " << what;
             EXPECT_EQ(m_frame->GetActiveMeasWindowEntry(), window) << key.Label << "; " << what;
             if (m_frame->GetActiveMeasWindowEntry() != window)
+            {
                 ASSERT_TRUE(Activate(window)) << what;
+            }
         }
         m_frame->CloseMeasWindow(next->GetWindow(), wxString(), true);
         DispatchPendingEvents();

@@ -82,7 +82,9 @@ TEST_F(TileAtAnySizeTest, TilingOneToFourWindowsAtAnySizeWritesNoCriticalLine)
             EXPECT_EQ("", Criticals(criticals));
             // At the usual size every window is in view, side by side.
             if (size == sizes[0])
+            {
                 EXPECT_EQ(count, ShownWindows());
+            }
         }
         m_frame->SetSize(wxSize(1000, 700));
         Settle();

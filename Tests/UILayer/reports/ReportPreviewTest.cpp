@@ -241,8 +241,10 @@ TEST_F(ReportPreviewTest, ReportThatCouldNotBeWrittenIsNotShown)
         EXPECT_EQ(firstLine, wxS("The report could not be created."));
         EXPECT_TRUE(because.EndsWith(failing.reason)) << because;
         if (failing.reason.StartsWith(wxS("\"")))
+        {
             EXPECT_TRUE(because.StartsWith(wxS("The report file \"") + failing.folder + wxS("/report")))
                 << because;
+        }
     }
     if (!disk.IsMounted())
         HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::MountPermission, "mounting a tmpfs was refused");
