@@ -25,9 +25,21 @@ wants() { [[ " ${passes[*]} " == *" $1 "* ]]; }
 bash tools/install-dependencies.sh
 
 jobs=$(nproc)
-# Test cases at once: one per core. Twice as many ran the suite faster but
-# left too little room for the cases that watch a window's first frames.
-test_jobs=$jobs
+# Groups of cases at once: half as many again as there are cores, at least
+# two more. Most cases wait for a display, a timer or a simulated sensor, so
+# one per core left a third of the processor idle (2 cores: 798 s at 2,
+# 523 s at 4; 8 cores: 211 s at 8, 158 s at 12). Twice as many as cores,
+# when each case was a process of its own, left too little room for the
+# cases that watch a window's first frames.
+test_jobs=$((jobs + (jobs / 2 > 2 ? jobs / 2 : 2)))
+
+# timed <what> <command...>: runs the command and says how long it took.
+timed() {
+  local what=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "test.sh: $what took $((SECONDS - start)) s"
+}
 
 # configure_and_build <build folder> <sanitizers> <cmake options...> -- <build options...>
 configure_and_build() {
@@ -114,26 +126,28 @@ check_compile_alone() {
 # build (see Benchmarks/CMakeLists.txt), not here.
 rm -f "$compile_alone_status"
 if wants asan; then
-  configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
-  run_tests build/asan
+  timed "the AddressSanitizer build" configure_and_build build/asan "address,undefined" -DHVMEVA_BUILD_BENCHMARKS=OFF
+  timed "the AddressSanitizer cases" run_tests build/asan
   # Built beside the cases, the other trees and the check left too little
   # room for the cases that watch a window's first frames: they come after.
-  build_others
-  check_compile_alone
+  timed "the fuzz and ThreadSanitizer builds" build_others
+  timed "the compile-alone check" check_compile_alone
 else
-  build_others
+  timed "the fuzz and ThreadSanitizer builds" build_others
 fi
 
 # Each fuzz target runs a few seconds over its seed corpus (a ctest test each).
 if wants fuzz; then
-  (cd build/fuzz && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+  timed "the fuzz targets" bash -c "cd build/fuzz && ctest --output-on-failure --parallel $jobs --timeout 300"
 fi
 
 if wants tsan; then
   # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
   # randomisation for the test processes only.
-  setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); test_jobs=$test_jobs; run_tests build/tsan"
+  timed "the ThreadSanitizer cases" \
+    setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); test_jobs=$test_jobs; run_tests build/tsan"
 fi
+echo "test.sh: all passes took $SECONDS s"
 
 if [ -f "$compile_alone_status" ] && [ "$(cat "$compile_alone_status")" != 0 ]; then
   cat "$compile_alone_log" >&2
