@@ -82,8 +82,15 @@ say_skipped() {
 trap say_skipped EXIT
 
 run_tests() {
-  local dir=$1
+  local dir=$1 seed
   shift
+  # A fresh tree gets the groups' times of earlier runs (Tests/Costs,
+  # tools/refresh-test-costs.sh), so that ctest starts the longest first.
+  seed=Tests/Costs/$(basename "$dir").txt
+  if [ -f "$seed" ] && [ ! -f "$dir/Testing/Temporary/CTestCostData.txt" ]; then
+    mkdir -p "$dir/Testing/Temporary"
+    { awk '{ print $1, 1, $2 }' "$seed"; echo "---"; } >"$dir/Testing/Temporary/CTestCostData.txt"
+  fi
   # Each ctest test is one gtest case in its own process; several run at once.
   # -noreset: the X server would otherwise reset whenever its last client
   # leaves, and a test starting during that reset finds no display (seen
