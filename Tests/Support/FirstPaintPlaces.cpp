@@ -18,7 +18,8 @@ std::string RectText(int x, int y, int width, int height)
 }
 } // namespace
 
-CFirstPaintPlaces::CFirstPaintPlaces()
+CFirstPaintPlaces::CFirstPaintPlaces(bool framesToo)
+    : m_framesToo(framesToo)
 {
     // A connection of its own: what the server reports to it is left alone
     // by the toolkit.
@@ -44,7 +45,8 @@ int CFirstPaintPlaces::FilterEvent(wxEvent& event)
     if (type == wxEVT_PAINT)
     {
         wxWindow* top = wxGetTopLevelParent(window);
-        if (dynamic_cast<wxDialog*>(top) && !m_paintedDialogs.count(top))
+        if (top && (dynamic_cast<wxDialog*>(top) || (m_framesToo && top->GetParent())) &&
+            !m_paintedDialogs.count(top))
             WatchFirstPaint(top);
         return Event_Skip;
     }

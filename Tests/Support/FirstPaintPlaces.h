@@ -22,7 +22,9 @@ namespace HvTest
 class CFirstPaintPlaces : public wxEventFilter
 {
 public:
-    CFirstPaintPlaces();
+    // framesToo: the other top-level windows that have an owner too (the
+    // recorder, which opens over its owner as a dialog does).
+    explicit CFirstPaintPlaces(bool framesToo = false);
     ~CFirstPaintPlaces() override;
     CFirstPaintPlaces(const CFirstPaintPlaces&) = delete;
     CFirstPaintPlaces& operator=(const CFirstPaintPlaces&) = delete;
@@ -48,6 +50,7 @@ private:
     void WatchFirstPaint(wxWindow* dialog);
     void ReadServerEvents();
 
+    bool m_framesToo = false;
     Display* m_display = nullptr;
     // The dialogs painted since they were last shown.
     std::map<const wxWindow*, unsigned long> m_paintedDialogs;

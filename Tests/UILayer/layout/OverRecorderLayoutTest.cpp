@@ -5,6 +5,7 @@
 // again, a settings dialog, which beneath it had its page list, Cancel
 // and Apply hidden, and the file chooser, which beneath it had its list
 // hidden.
+#include "FirstPaintPlaces.h"
 #include "LayoutTestFixture.h"
 
 #include "ContinuousNumericalDisplay.h"
@@ -173,6 +174,8 @@ TEST_F(LayoutTest, TheFileChooserOpensAboveTheRecorder)
 // the main window's menus.
 TEST_F(LayoutTest, EveryRecorderOpensOverTheMainWindow)
 {
+    // Drawn where it stays: not first in the screen's corner, then moved.
+    CFirstPaintPlaces firstPaints(true);
     for (bool chosen : {false, true, false, true})
     {
         SCOPED_TRACE(chosen ? "a result chosen first" : "no result chosen");
@@ -199,6 +202,8 @@ TEST_F(LayoutTest, EveryRecorderOpensOverTheMainWindow)
             },
             std::chrono::seconds(5));
         EXPECT_TRUE(problems.empty()) << problems.front();
+        for (const std::string& move : firstPaints.TakeMovesAfterFirstPaint())
+            ADD_FAILURE() << move;
         m_frame->CloseAllMeasWindows();
         DispatchPendingEvents();
     }

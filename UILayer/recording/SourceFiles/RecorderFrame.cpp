@@ -1,6 +1,7 @@
 #include "RecorderFrame.h"
 #include "AtomicFileWrite.h"
 #include "CsvField.h"
+#include "DialogFrame.h"
 #include "FileChooser.h"
 #include "FolderCreation.h"
 #include "HelpTopic.h"
@@ -139,6 +140,14 @@ bool CRecorderFrame::Show(bool show)
     if (!show || m_shownBefore)
         return wxFrame::Show(show);
     m_shownBefore = true;
+    // Mapped at once, in its place by its whole size: held back until the
+    // window manager told its frame, it was mapped in the screen's corner
+    // first and moved over its owner only afterwards (DialogFrame.h).
+    ShowWithoutWaitingForFrame(*this);
+    const wxSize outerSize = GetSize();
+    TakeFrameBeforeShow(*this);
+    // The size chosen is the whole window's, frame included.
+    SetSize(outerSize);
     CentreOverOwner(this);
     m_firstPlace = GetPosition();
     m_awaitingFirstPlace = true;
@@ -154,6 +163,7 @@ void CRecorderFrame::OnMove(wxMoveEvent& event)
     // shown after another of its kind the screen's corner instead of the
     // place asked for; it is moved there once.
     m_awaitingFirstPlace = false;
+    RememberShownFrame(*this);
     if (GetPosition() != m_firstPlace)
         CallAfter([this]() { Move(m_firstPlace); });
 }
