@@ -4,6 +4,7 @@
 // holds the window's content.
 #include "../MeasWindowTestSupport.h"
 
+#include "LayoutCheck.h"
 #include "PdfPrinting.h"
 #include "ReportCreator.h"
 #include "TempFolder.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 using namespace HvTest;
@@ -302,6 +304,28 @@ TEST_F(TimeSlotWindowTest, MeasurementDialogNormalisesListsAndKeepsCountsPowersO
     dialog->GetEventHandler()->ProcessEvent(enter);
     EXPECT_EQ(reference->GetValue(), wxS("140.000 dBm"));
     dialog->Destroy();
+    DispatchPendingEvents();
+}
+
+// In a main window made smaller than the window's layout, its parts keep
+// that layout and show what fits: none is given a negative size, which the
+// toolkit refuses with a critical line.
+TEST_F(TimeSlotWindowTest, AWindowSmallerThanItsLayoutGivesNoPartANegativeSize)
+{
+    CUITimeSlotFrame* window = OpenTimeSlot();
+    ASSERT_NE(window, nullptr);
+    CGLibWarningRecorder criticals;
+    for (const wxSize& size : {wxSize(320, 240), wxSize(200, 150), wxSize(120, 90)})
+    {
+        SCOPED_TRACE(testing::Message() << "main window " << size.x << "x" << size.y);
+        criticals.Clear();
+        m_frame->SetSize(size);
+        SettleDisplay();
+        DispatchPendingEvents();
+        for (const std::string& message : criticals.Messages())
+            EXPECT_EQ(message.find("gtk_widget_set_size_request"), std::string::npos) << message;
+    }
+    m_frame->SetSize(wxSize(1000, 700));
     DispatchPendingEvents();
 }
 
