@@ -15,6 +15,7 @@
 #include <chrono>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -69,24 +70,37 @@ int NoteRequestError(Display*, XErrorEvent*)
     return 0;
 }
 
-// The window a window's _NET_SUPPORTING_WM_CHECK names; None when it names
-// none, or is not readable.
-Window SupportingWindowOf(Display* display, Window window, Atom check)
+// The 32-bit items of a window's property of that type, as the X library
+// hands them (one long each); none when the window has no such property or
+// it cannot be read.
+std::vector<unsigned long> ReadItems32(Display* display, Window window, Atom property, Atom type,
+                                       long maxItems)
 {
-    Atom type = None;
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) != Success ||
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType, &format, &count,
+                           &after, &data) != Success ||
         !data)
-        return None;
-    Window named = None;
-    if (type == XA_WINDOW && format == 32 && count == 1)
-        named = static_cast<Window>(*reinterpret_cast<const unsigned long*>(data));
+        return items;
+    if (actualType == type && format == 32)
+    {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
     XFree(data);
-    return named;
+    return items;
+}
+
+// The window a window's _NET_SUPPORTING_WM_CHECK names; None when it names
+// none, or is not readable.
+Window SupportingWindowOf(Display* display, Window window, Atom check)
+{
+    const std::vector<unsigned long> named = ReadItems32(display, window, check, XA_WINDOW, 1);
+    return named.size() == 1 ? static_cast<Window>(named[0]) : None;
 }
 
 // Whether a window manager runs on the display: the root's
@@ -116,50 +130,23 @@ bool AnswersFrameRequests(Display* display)
         return false;
     const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
     const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) != Success ||
-        !data)
-        return false;
-    bool found = false;
-    if (type == XA_ATOM && format == 32)
-    {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i)
-            found = atoms[i] == request;
-    }
-    XFree(data);
-    return found;
+    const std::vector<unsigned long> atoms =
+        ReadItems32(display, DefaultRootWindow(display), supported, XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), request) != atoms.end();
 }
 
 // The frame as the window manager tells it, in the display's pixels;
 // `scale`: the display's pixels to one of the toolkit's.
 bool ReadFrame(Display* display, Window window, Atom extents, int scale, SFrame& frame)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) != Success ||
-        !data)
+    const std::vector<unsigned long> values = ReadItems32(display, window, extents, XA_CARDINAL, 4);
+    if (values.size() != 4)
         return false;
-    const bool read = type == XA_CARDINAL && format == 32 && count == 4;
-    if (read)
-    {
-        const auto* values = reinterpret_cast<const long*>(data);
-        frame.left = static_cast<int>(values[0]) / scale;
-        frame.right = static_cast<int>(values[1]) / scale;
-        frame.top = static_cast<int>(values[2]) / scale;
-        frame.bottom = static_cast<int>(values[3]) / scale;
-    }
-    XFree(data);
-    return read;
+    frame.left = static_cast<int>(values[0]) / scale;
+    frame.right = static_cast<int>(values[1]) / scale;
+    frame.top = static_cast<int>(values[2]) / scale;
+    frame.bottom = static_cast<int>(values[3]) / scale;
+    return true;
 }
 
 // Waits for the window's frame size to be set; false when the wait is over
