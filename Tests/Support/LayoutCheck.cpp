@@ -434,6 +434,42 @@ wxRect OuterScreenRect(wxWindow* window)
     return wxRect(outer.x / scale, outer.y / scale, outer.width / scale, outer.height / scale);
 }
 
+namespace
+{
+void CollectControlsGivenTooLittle(wxWindow* window, std::vector<std::string>& problems)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        if (GtkWidget* widget = child->GetHandle())
+        {
+            int leastWidth = 0;
+            int leastHeight = 0;
+            gtk_widget_get_preferred_width(widget, &leastWidth, nullptr);
+            gtk_widget_get_preferred_height(widget, &leastHeight, nullptr);
+            const wxSize size = child->GetSize();
+            if (size.x < leastWidth || size.y < leastHeight)
+            {
+                std::ostringstream out;
+                out << DescribeControl(child) << " in " << DescribeControl(window) << ": " << size.x << " x "
+                    << size.y << ", needs " << leastWidth << " x " << leastHeight;
+                problems.push_back(out.str());
+            }
+        }
+        CollectControlsGivenTooLittle(child, problems);
+    }
+}
+} // namespace
+
+std::vector<std::string> FindControlsGivenTooLittle(wxWindow* window)
+{
+    std::vector<std::string> problems;
+    if (window)
+        CollectControlsGivenTooLittle(window, problems);
+    return problems;
+}
+
 std::vector<std::string> FindHiddenTabs(wxNotebook* book)
 {
     if (!book->GetHandle() || !GTK_IS_NOTEBOOK(book->GetHandle()))

@@ -57,6 +57,12 @@ std::vector<std::string> FindPlacementProblems(wxWindow* dialog, wxWindow* owner
 // Any other window: its screen rectangle as the toolkit has it.
 wxRect OuterScreenRect(wxWindow* window);
 
+// Every shown control inside the window that the toolkit was handed less
+// room than it needs to lay out its own parts (a notebook's tab row, a
+// scroll bar's buttons): it then writes critical lines, at once or at its
+// next allocation pass. One text per such control, with both sizes.
+std::vector<std::string> FindControlsGivenTooLittle(wxWindow* window);
+
 // A short description of a control for the texts above: class, id, label.
 std::string DescribeControl(wxWindow* control);
 

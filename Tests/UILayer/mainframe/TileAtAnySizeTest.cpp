@@ -1,8 +1,9 @@
 // Window > Tile with the program's own measurement windows at main-window
-// sizes from its usual one down to 500 x 400: the toolkit is never handed a
+// sizes from its usual one down to 200 x 150: the toolkit is never handed a
 // size it refuses (a negative one), nor tabs or a scroll bar less room than
 // they need, so it writes no critical line. Where the cells would be too
-// small for their windows, the windows stay gathered, one in view.
+// small for their windows, the windows stay gathered, one in view; a window
+// smaller than its least layout keeps that layout and shows what fits.
 #include "../MeasWindowTestSupport.h"
 
 #include "GuiEvents.h"
@@ -64,9 +65,11 @@ TEST_F(TileAtAnySizeTest, TilingOneToFourWindowsAtAnySizeWritesNoCriticalLine)
 {
     const int kinds[] = {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_STATISTICS_WINDOW,
                          ID_MENU_TIMESLOT_WINDOW};
-    // Not yet below 500 x 400: there, on a busy machine, a gathered window's
-    // own controls can still be laid out with less room than they need.
-    const wxSize sizes[] = {wxSize(1000, 700), wxSize(820, 640), wxSize(720, 560), wxSize(500, 400)};
+    // The critical lines come at the toolkit's own allocation pass, which on
+    // a quiet machine may come after the check: the sizes it would be handed
+    // are checked as well.
+    const wxSize sizes[] = {wxSize(1000, 700), wxSize(820, 640), wxSize(720, 560), wxSize(500, 400),
+                           wxSize(400, 300), wxSize(320, 240), wxSize(200, 150)};
     CGLibWarningRecorder criticals;
     for (int count = 1; count <= 4; ++count)
     {
@@ -74,12 +77,16 @@ TEST_F(TileAtAnySizeTest, TilingOneToFourWindowsAtAnySizeWritesNoCriticalLine)
         for (const wxSize& size : sizes)
         {
             SCOPED_TRACE(testing::Message() << count << " windows in " << size.x << "x" << size.y);
+            criticals.Clear();
             m_frame->SetSize(size);
             Settle();
+            EXPECT_EQ("", Criticals(criticals)) << "resized";
+            EXPECT_EQ(std::vector<std::string>(), FindControlsGivenTooLittle(m_frame)) << "resized";
             criticals.Clear();
             Command(ID_MENU_WINDOW_TILE);
             Settle();
             EXPECT_EQ("", Criticals(criticals));
+            EXPECT_EQ(std::vector<std::string>(), FindControlsGivenTooLittle(m_frame));
             // At the usual size every window is in view, side by side.
             if (size == sizes[0])
             {

@@ -75,6 +75,8 @@ TEST_F(PlatformFallbacksTest, ControlsWithoutTheMechanismKeepTheToolkitsWays)
     KeepScrollBarsInSight(button);
     KeepScrollBarsInSight(nullptr);
     EXPECT_EQ(button->GetBestSize(), SteadyBestSize(button));
+    EXPECT_EQ(wxSize(0, 0), ScrollBarsLeastSize(button));
+    EXPECT_EQ(wxSize(0, 0), ScrollBarsLeastSize(nullptr));
     // Not shown: the toolkit's own position.
     EXPECT_EQ(m_frame->GetPosition(), GetFramePlaceOnScreen(*m_frame));
 }

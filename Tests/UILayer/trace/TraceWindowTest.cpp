@@ -4,7 +4,9 @@
 // notifications.
 #include "TraceWindowFixture.h"
 
+#include "LayoutCheck.h"
 #include "SynchronizedSheet.h"
+#include "UISplitterWindows.h"
 
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
@@ -630,4 +632,45 @@ TEST_F(TraceWindowTest, TracePointsNeverExceedWhatTheWindowHolds)
     EXPECT_EQ(window->GetTracePointsLowerLimit(), 16);
     EXPECT_FALSE(window->GetDiagramRecord().SetHorResolution(20000));
     EXPECT_EQ(window->GetDiagramRecord().GetHorResolution(), TraceMaxPoints);
+}
+
+// A result area lower than its tables (the main window made small, the sash
+// dragged near the bottom, the area collapsed by a double click on the
+// sash) keeps the layout of its least height and shows what fits: the
+// toolkit is never handed a tab row or a table's scroll bars with less room
+// than they need, so it writes no critical line.
+TEST_F(TraceWindowTest, AResultAreaLowerThanItsTablesKeepsTheirLayout)
+{
+    m_frame->SetSize(wxSize(1500, 950));
+    CUITraceFrame* window = OpenTraceWindow();
+    ASSERT_NE(window, nullptr);
+    CUIHorizontalSplitterWindow* splitter = window->GetHorizontalSplitter();
+    ASSERT_NE(splitter, nullptr);
+    Start();
+    ASSERT_TRUE(WaitForNewBlock(window, 0));
+    CGLibWarningRecorder logged;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"the main window small", [&] { m_frame->SetSize(wxSize(400, 300)); }},
+        {"the main window large again", [&] { m_frame->SetSize(wxSize(1000, 700)); }},
+        {"the sash near the bottom",
+         [&] { splitter->SetSashPosition(splitter->GetClientSize().y - splitter->GetSashSize() - 12); }},
+        {"the area collapsed", [&] { splitter->SetPanelShown(false); }},
+        {"the area shown again", [&] { splitter->SetPanelShown(true); }},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.first);
+        logged.Clear();
+        step.second();
+        SettleDisplay();
+        DispatchPendingEvents();
+        m_frame->Update();
+        DispatchPendingEvents();
+        std::vector<std::string> criticals;
+        for (const std::string& message : logged.Messages())
+            if (message.find("assertion") != std::string::npos)
+                criticals.push_back(message);
+        EXPECT_EQ(std::vector<std::string>(), criticals);
+        EXPECT_EQ(std::vector<std::string>(), FindControlsGivenTooLittle(window));
+    }
 }

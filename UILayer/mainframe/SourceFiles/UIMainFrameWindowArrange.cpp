@@ -14,6 +14,7 @@
 
 #include "DrawingHold.h"
 #include "MeasWindow.h"
+#include "MeasWindowLeastLayout.h"
 #include "MeasWindowPlacement.h"
 
 #include <wx/aui/auibook.h>
@@ -69,13 +70,10 @@ void GatherPages(wxAuiNotebook& notebook, wxWindow* anchor)
         notebook.SetSelection(static_cast<size_t>(anchorIndex));
 }
 
-// The smallest tile cell: below it a window's tabs, tables and scroll bars
-// have less room than the toolkit needs to lay them out.
-const wxSize MIN_TILE_CELL(320, 240);
-
 bool CellHoldsEveryWindow(const wxSize& cell, const std::vector<IMeasWindow*>& windows)
 {
-    if (cell.x < MIN_TILE_CELL.x || cell.y < MIN_TILE_CELL.y)
+    // A cell smaller than a window's least layout would show a part of it.
+    if (cell.x < MEAS_WINDOW_LEAST_LAYOUT_WIDTH || cell.y < MEAS_WINDOW_LEAST_LAYOUT_HEIGHT)
         return false;
     for (IMeasWindow* window : windows)
     {

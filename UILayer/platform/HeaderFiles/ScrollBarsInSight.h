@@ -1,6 +1,8 @@
 // Scroll bars that stay in sight.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 class wxWindow;
 
 // The toolkit lays a scrolled window's bars over its content only while the
@@ -9,3 +11,8 @@ class wxWindow;
 // them in sight instead, so that what lies beyond its edge is seen to be
 // there. The bars then take their room from the window's client area.
 void KeepScrollBarsInSight(wxWindow* scrolled);
+
+// The least size such a window can be laid out at: both bars with their
+// buttons whole. Smaller, the toolkit complains at each layout. 0 x 0 for
+// a window without scroll bars of the toolkit's.
+wxSize ScrollBarsLeastSize(wxWindow* scrolled);

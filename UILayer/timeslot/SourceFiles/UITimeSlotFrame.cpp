@@ -5,6 +5,7 @@
 #include "ColourScheme.h"
 #include "HelpTopic.h"
 #include "MeasWindowEvents.h"
+#include "MeasWindowLeastLayout.h"
 #include "ScrollBarsInSight.h"
 #include "SteadyBestSize.h"
 #include "SynchronizedSheet.h"
@@ -65,11 +66,6 @@ const int MIN_BUTTON_HEIGHT = 24;
 const int MIN_FIELD_HEIGHT = 22;
 const int MIN_AXIS_COLUMN_WIDTH = 90;
 const int MIN_DIAGRAM_TOP = 14;
-// The smallest client area the window lays itself out for. Smaller (a
-// window gathered behind another in a tiny main window), it keeps that
-// layout and shows what fits: its parts are never given a negative size.
-const int MIN_LAYOUT_WIDTH = 320;
-const int MIN_LAYOUT_HEIGHT = 240;
 // Between the controls of the column left of the diagram.
 const int COLUMN_GAP = 4;
 } // namespace
@@ -263,8 +259,11 @@ void CUITimeSlotFrame::DoLayout(int w, int h)
 {
     if (!m_borderPanel)
         return;
-    w = std::max(w, MIN_LAYOUT_WIDTH);
-    h = std::max(h, MIN_LAYOUT_HEIGHT);
+    // Smaller than the least layout, the window keeps that layout and shows
+    // what fits: its parts are never given a negative size.
+    const wxSize layout = MeasWindowLayoutSize(wxSize(w, h));
+    w = layout.x;
+    h = layout.y;
     m_table->Show(!m_resultTableHidden);
     m_measButton->Show(!m_controlPanelHidden);
     m_diagramButton->Show(!m_controlPanelHidden);

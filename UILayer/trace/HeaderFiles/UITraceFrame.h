@@ -566,6 +566,9 @@ public:
     // --- ITraceHintSink ---
     void PostHint(const wxString& text) override;
 
+    // Lays the panes out at no less than the least measurement-window size.
+    bool Layout() override;
+
     // --- Event handlers ---
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -11,6 +11,7 @@
 #include "ChannelDescriptionBar.h"
 #include "ColourScheme.h"
 #include "FatalError.h"
+#include "LeastLayout.h"
 #include "SynchronizedSheet.h"
 #include "UIPowerValidation.h"
 #include "UISplitterWindows.h"
@@ -183,6 +184,10 @@ wxPanel* CUITraceFrame::CreateResultNotebook(wxWindow* parent)
     for (wxSynchronizedSheet* sheet : {m_pTimeslotSheet, m_pGatesSheet, m_pPulseSheet})
         sheet->HoldRepaints(true);
     area->SetSizer(grid);
+    // The sash may leave the area a sliver of its height (or collapse it):
+    // it then keeps the layout of its least height, tab row and tables with
+    // their scroll bars whole, and the part below the sash is not seen.
+    KeepSizerLeastLayout(area);
     return area;
 }
 
@@ -199,6 +204,8 @@ wxSynchronizedSheet* CUITraceFrame::CreateSheetPage(const wxString& label, int p
     auto* sheet = Checked(new wxSynchronizedSheet(inner, sheetId, wxDefaultPosition, wxDefaultSize,
                                                   wxCLIP_CHILDREN | wxBORDER_NONE,
                                                   wxEmptyString, labelKeyed, 0));
+    // Its least size is that of its scroll bars, not that of its rows.
+    sheet->SetMinSize(ScrollBarsLeastSize(sheet));
     auto* innerSizer = new wxBoxSizer(wxVERTICAL);
     innerSizer->Add(sheet, 1, wxEXPAND | wxRIGHT | wxBOTTOM, 1);
     inner->SetSizer(innerSizer);

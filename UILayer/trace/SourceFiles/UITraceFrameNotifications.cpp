@@ -11,6 +11,7 @@
 #include "GlobalConfig.h"
 #include "LLChannelManager.h"
 #include "MeasWindowEvents.h"
+#include "MeasWindowLeastLayout.h"
 #include "MeasurementStartConfig.h"
 #include "SynchronizedSheet.h"
 #include "TraceDataVisManager.h"
@@ -662,6 +663,11 @@ void CUITraceFrame::OnMove(wxMoveEvent& event)
         m_framePos = GetPosition();
     if (wxGetMouseState().LeftIsDown())
         SetTaskModified(true);
+}
+
+bool CUITraceFrame::Layout()
+{
+    return LayOutMeasWindowSizer(*this) || wxAuiMDIChildFrame::Layout();
 }
 
 void CUITraceFrame::OnSize(wxSizeEvent& event)

@@ -304,6 +304,8 @@ protected:
     virtual void OnIconizeFrame(wxIconizeEvent& event);
     virtual void OnMaximizeFrame(wxMaximizeEvent& event);
     virtual void OnSizeFrame(wxSizeEvent& event);
+    // Lays the content out at no less than the least measurement-window size.
+    bool Layout() override;
     virtual void OnChannelListChanged(wxCommandEvent& event);
     virtual void OnChannelNamesChanged(wxCommandEvent& event);
     void OnStartAcquisitionEvent(wxCommandEvent& event);

@@ -8,6 +8,7 @@
 #include "HVLog.h"
 #include "LLChannelManager.h"
 #include "MeasWindowEvents.h"
+#include "MeasWindowLeastLayout.h"
 #include "RecorderFrame.h"
 #include "RecordingTrack.h"
 #include "SignalTemplateProviders.h"
@@ -323,6 +324,11 @@ void CUINumericalMeasurementFrame::OnMaximizeFrame(wxMaximizeEvent& event)
     DoLayout();
     if (m_mainFrame)
         m_mainFrame->SetTaskModified(true);
+}
+
+bool CUINumericalMeasurementFrame::Layout()
+{
+    return LayOutMeasWindowSizer(*this) || wxAuiMDIChildFrame::Layout();
 }
 
 void CUINumericalMeasurementFrame::OnSizeFrame(wxSizeEvent& event)
