@@ -81,3 +81,23 @@ TEST_F(TimeSlotBurstTest, BurstIsCoalescedAndTheNewestValuesAreShown)
     EXPECT_EQ(m_window->GetDataNoticeCount(), notices + 1);
     EXPECT_TRUE(ShowsLastBlock());
 }
+
+// The windows of a task just loaded are painted in one frame while the first
+// results' notice still waits its turn: the diagram's paint shows them, the
+// table with it, and the notice, when it runs, finds nothing more to do.
+TEST_F(TimeSlotBurstTest, APaintShowsTheResultsWhoseNoticeStillWaits)
+{
+    ASSERT_NE(m_window, nullptr);
+    m_window->GetTable()->SetCellValue(wxSheetCoords(0, 0), wxS("--"));
+    std::atomic<bool> done{false};
+    SendBurst(done).join();
+    // Only the paint: no queued event runs meanwhile.
+    const int notices = m_window->GetDataNoticeCount();
+    m_window->GetCanvas()->Refresh(false);
+    m_window->GetCanvas()->Update();
+    EXPECT_TRUE(ShowsLastBlock());
+    EXPECT_EQ(m_window->GetDataNoticeCount(), notices + 1);
+    DispatchPendingEvents();
+    EXPECT_EQ(m_window->GetDataNoticeCount(), notices + 1);
+    EXPECT_TRUE(ShowsLastBlock());
+}

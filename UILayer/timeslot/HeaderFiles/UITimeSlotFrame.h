@@ -140,6 +140,9 @@ private:
 
     // Results, table, range.
     void OnDataArrived();
+    void TakeWaitingResults(wxPaintEvent& event);
+    // The newest results in the table and, when asked, the diagram.
+    void ShowArrivedResults(bool repaintDiagram);
     void ClearResultTable();
     void RebuildResultTable();
     void FillResultTablePlaceholders();

@@ -214,6 +214,7 @@ void CUITimeSlotFrame::CreateControls()
     m_table->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [](wxGridEvent&) {});
 
     m_canvas->Bind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnDiagramRightUp, this);
+    m_canvas->Bind(wxEVT_PAINT, &CUITimeSlotFrame::TakeWaitingResults, this);
     m_outerPanel->Bind(wxEVT_RIGHT_UP, &CUITimeSlotFrame::OnPanelRightUp, this);
 }
 

@@ -80,13 +80,30 @@ bool CUITimeSlotFrame::IsAuxMeasurandSupported(int)
 
 void CUITimeSlotFrame::OnDataArrived()
 {
-    m_dataNoticeQueued = false;
+    // A paint may have shown the results already.
+    if (m_dataNoticeQueued.exchange(false))
+        ShowArrivedResults(true);
+}
+
+void CUITimeSlotFrame::TakeWaitingResults(wxPaintEvent& event)
+{
+    // Results whose notice still waits behind the drawing (the windows of
+    // a task just loaded, all painted in one frame) are shown in this
+    // paint, not in one to come when the notice gets its turn.
+    event.Skip();
+    if (m_dataNoticeQueued.exchange(false))
+        ShowArrivedResults(false);
+}
+
+void CUITimeSlotFrame::ShowArrivedResults(bool repaintDiagram)
+{
     ++m_dataNotices;
     if (IsClosing() || !m_canvas)
         return;
     if (m_staleLookDue.exchange(false))
         UpdateCanvasStatus();
-    m_canvas->Refresh(false);
+    if (repaintDiagram)
+        m_canvas->Refresh(false);
     CCSLock guard(CS_CATEGORY_TIMESLOT_FRAME, m_lock, "CUITimeSlotFrame::UpdateMeasurementData", __LINE__);
     UpdateTableValues();
 }
