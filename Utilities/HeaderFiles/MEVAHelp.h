@@ -64,7 +64,8 @@ public:
     // place into the settings store it was opened with, which must still
     // exist. The controller then forgets that store, so that its owner may
     // delete it (a viewer opened later uses the store current then).
-    static void CloseViewer();
+    // True when a viewer was on screen.
+    static bool CloseViewer();
 
     // What the viewer's frame gets before its first show, at each opening
     // (the application gives it GiveFirstShowItsSize of the platform room,

@@ -43,13 +43,18 @@ void CMEVAHelp::DestroyInstance()
     g_instance = nullptr;
 }
 
-void CMEVAHelp::CloseViewer()
+bool CMEVAHelp::CloseViewer()
 {
     if (!g_instance)
-        return;
+        return false;
+    bool shown = false;
     if (wxWindow* viewer = g_instance->FindTopLevelWindow())
+    {
+        shown = viewer->IsShown() && !viewer->IsBeingDeleted();
         viewer->Close(true);
+    }
     g_instance->UseConfig(nullptr);
+    return shown;
 }
 
 wxString CMEVAHelp::GetBookPath()

@@ -4,6 +4,7 @@
 // box of the program's message-box path and popup menus, run under Xvfb.
 #include "CloseRequest.h"
 #include "GuiEvents.h"
+#include "MEVAHelp.h"
 #include "MessageBoxes.h"
 #include "ModalDialogTracker.h"
 #include "ProgramDialog.h"
@@ -175,6 +176,47 @@ TEST_F(CloseRequestTest, APopupMenuClosesBeforeTheCloseAlsoOverADialog)
                   (std::vector<std::string>{"menu returned", "dialog " + std::to_string(wxID_CANCEL),
                                             "closed with 0 dialogs open"}));
     }
+    frame->Destroy();
+}
+
+// F1 in a modal dialog opens the help viewer, which the toolkit makes modal
+// too: it runs a loop of its own inside the dialog's, and a close that only
+// ended the dialog waited for ever (SIGTERM twice left the program running).
+TEST_F(CloseRequestTest, AHelpViewerOpenedFromADialogClosesBeforeTheDialogEnds)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("window"), wxPoint(50, 50), wxSize(300, 200));
+    frame->Show();
+    CProgramDialog dialog(frame, wxID_ANY, wxS("settings"));
+    // A viewer nobody closes would hold the case until its time-out.
+    COneShot watchdog(
+        [&dialog]
+        {
+            ADD_FAILURE() << "the help viewer or the dialog stayed open";
+            CMEVAHelp::CloseViewer();
+            dialog.CallAfter([&dialog] { dialog.EndModal(wxID_ABORT); });
+        });
+    COneShot request(
+        [this]
+        {
+            Note("request");
+            m_request.Request();
+        });
+    COneShot openHelp(
+        [&]
+        {
+            watchdog.StartOnce(5000);
+            request.StartOnce(300);
+            CMEVAHelp::GetInstance(frame)->DisplaySection(HELP_TOPIC_TRIGGER);
+            Note("help returned");
+        });
+    openHelp.StartOnce(50);
+    Note("dialog " + std::to_string(dialog.ShowModal()));
+    ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
+    watchdog.Stop();
+    // The viewer's run returns only once the request has closed it.
+    EXPECT_EQ(m_events, (std::vector<std::string>{"request", "help returned", "dialog " + std::to_string(wxID_CANCEL),
+                                                  "closed with 0 dialogs open"}));
+    CMEVAHelp::DestroyInstance();
     frame->Destroy();
 }
 } // namespace

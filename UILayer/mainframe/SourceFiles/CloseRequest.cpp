@@ -1,5 +1,6 @@
 #include "CloseRequest.h"
 
+#include "MEVAHelp.h"
 #include "ModalDialogTracker.h"
 
 #include <utility>
@@ -43,6 +44,16 @@ void CCloseRequest::Step()
     }
     if (m_dialogs.HasOpenDialog())
     {
+        // The help viewer opened from a modal dialog runs a loop of its own
+        // inside the dialog's (the toolkit makes it modal too): the dialog's
+        // loop cannot return while it runs, and an end asked of the dialog
+        // meanwhile would end the viewer's loop instead. The viewer closes
+        // first, as its close box would close it; the dialog at the next look.
+        if (CMEVAHelp::CloseViewer())
+        {
+            m_retry.StartOnce(RETRY_MS);
+            return;
+        }
         // The ended dialog's loop returns once this handler is left; the
         // next look comes from whatever loop runs then.
         m_dialogs.EndInnermostDialog();
