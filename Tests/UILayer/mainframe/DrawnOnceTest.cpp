@@ -17,7 +17,9 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/file.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -191,6 +193,39 @@ TEST_F(DrawnOnceTest, AnOpenedTasksWindowsAreBuiltWhileTheSensorsBeforeDrain)
     EXPECT_TRUE(m_frame->IsMeasuring());
     IMeasWindow* active = m_frame->GetActiveMeasWindowEntry();
     EXPECT_TRUE(active && WaitUntil([active] { return !IsPending(active); }));
+}
+
+// The windows of the task before are not taken apart between the opened
+// task's first drawings, at the idle time after the load, but a moment
+// later, out of sight meanwhile.
+TEST_F(DrawnOnceTest, TheWindowsOfTheTaskBeforeGoOnceTheOpenedTasksStand)
+{
+    OpenFourMeasuringWindows();
+    const wxString path = m_files.SaveAs(*m_frame, "replacing.tsk");
+    std::vector<wxWeakRef<wxWindow>> before;
+    for (const wxWindow* frame : WindowFrames())
+        before.emplace_back(const_cast<wxWindow*>(frame));
+    CRecordingFileChoosers chooser;
+    chooser.QueueAnswer(path);
+    m_frame->SetTaskModified(false);
+
+    wxCommandEvent open(wxEVT_MENU, ID_MENU_OPEN_TASK);
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(4u, m_frame->GetMeasWindowCount());
+    // The toolkit's idle time, which destroys what it was told to.
+    wxTheApp->ProcessIdle();
+
+    for (const wxWeakRef<wxWindow>& frame : before)
+    {
+        ASSERT_TRUE(frame) << "a window of the task before was destroyed at the first idle time";
+        EXPECT_FALSE(frame->IsShownOnScreen()) << frame->GetLabel();
+        EXPECT_EQ(wxNOT_FOUND, m_frame->GetNotebook()->GetPageIndex(frame.get())) << frame->GetLabel();
+    }
+    EXPECT_EQ(4u, m_frame->GetNotebook()->GetPageCount());
+    const auto gone = [&before] {
+        return std::none_of(before.begin(), before.end(), [](const wxWeakRef<wxWindow>& frame) { return frame; });
+    };
+    EXPECT_TRUE(WaitUntil(gone, std::chrono::seconds(10)));
 }
 
 TEST_F(DrawnOnceTest, SwitchingWindowsNeverDrawsAFrozenClientArea)

@@ -14,6 +14,7 @@
 #include "MeasWindowFactory.h"
 #include "MeasWindowList.h"
 #include "MessageStore.h"
+#include "RetiredWindows.h"
 #include "SensorEventHandler.h"
 #include "SensorMessageWindow.h"
 #include "SensorParamServices.h"
@@ -576,6 +577,8 @@ private:
     std::map<int, int> m_windowSerials;
     wxDialog* m_settingsDialogs[SETTINGS_DIALOG_COUNT] = {};
     bool m_loadingTask = false;
+    // The windows of the task a load replaced, until the new ones stand.
+    CRetiredWindows m_retiredWindows;
     // The number of windows the last Cascade arranged.
     int m_arrangedWindowCount = 0;
 

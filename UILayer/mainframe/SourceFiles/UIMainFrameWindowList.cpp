@@ -329,8 +329,11 @@ void CUIMainFrame::DestroyChildFrame(size_t position, bool deleteRecord)
     // Outside the lock: the toolkit tells the other windows of the new
     // active tab at once. The tab goes now, the window object at the next
     // idle time, so a close that came from the window's own handler returns
-    // into a window that still exists.
+    // into a window that still exists; a window a task load replaces goes
+    // once the task's own windows stand.
     frame->Destroy();
+    if (m_loadingTask)
+        m_retiredWindows.Retire(frame);
 }
 
 void CUIMainFrame::OnMeasWindowDestroyed(wxWindowDestroyEvent& event)
