@@ -491,6 +491,8 @@ TEST_F(NumericalRecordingTest, ScaleEntryClampsSeparatesAndRestores)
     ASSERT_NE(window, nullptr);
     CUIContinuousNumericDisplayDCPanel* panel = Panel(window, 0);
     ASSERT_EQ(panel->GetScaleUnit(), wxS("dBm"));
+    // The boxes are the analog meter's.
+    panel->SetScaleEntryShown(1);
     panel->SetScaleRange(-40.0, 40.0);
     const wxString upper = panel->GetRememberedScaleText(1);
 

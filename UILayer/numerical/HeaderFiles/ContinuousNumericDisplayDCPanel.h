@@ -101,7 +101,9 @@ public:
     // 0..4; other values are ignored.
     void SetGateNumber(int gate);
     int GetGateNumber() const { return m_gateNumber; }
-    void SetScaleEntryShown(int shown) { m_scaleEntryShown = shown; }
+    // The scale boxes and their Auto button are built when first shown (an
+    // analog meter's panel); a digital panel never needs them.
+    void SetScaleEntryShown(int shown);
     int GetScaleEntryShown() const { return m_scaleEntryShown; }
     void SetFeedName(int index, const wxString& text);
     wxString GetFeedName(int index) const;
@@ -227,6 +229,7 @@ private:
     // measured texts while they are stale.
     void ApplyTextColours();
     void BindInteraction();
+    void CreateScaleEntries();
     void OnScaleEntry(wxCommandEvent& event);
     void OnAutoScale(wxCommandEvent& event);
     void OnContextMenu(wxMouseEvent& event);

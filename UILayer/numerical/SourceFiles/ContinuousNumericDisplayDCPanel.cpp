@@ -17,6 +17,8 @@
 #include <wx/dcmemory.h>
 #include <wx/region.h>
 #include <wx/textctrl.h>
+#include <wx/thread.h>
+#include <wx/valtext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,29 +63,14 @@ CUIContinuousNumericDisplayDCPanel::CUIContinuousNumericDisplayDCPanel(wxWindow*
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetUpWidgets(size);
 
-    m_lowerScale = new wxTextCtrl(this, ID_LOWER_SCALE, wxEmptyString, wxPoint(2, 2), wxSize(70, -1),
-                                  wxTE_PROCESS_ENTER);
-    m_upperScale = new wxTextCtrl(this, ID_UPPER_SCALE, wxEmptyString, wxPoint(76, 2), wxSize(70, -1),
-                                  wxTE_PROCESS_ENTER);
-    m_autoButton = new wxButton(this, ID_AUTO_SCALE, wxS("Auto"), wxPoint(150, 2), wxSize(40, -1));
-    // The toolkit's fields show a limit such as "-70.000 dBm" whole only when
-    // wider than 70 pixels, and its button needs more than 40 for "Auto".
-    const int fieldWidth = std::max(70, m_lowerScale->GetTextExtent(wxS("-000.000 dBm")).x + 24);
-    m_lowerScale->SetSize(fieldWidth, -1);
-    m_upperScale->SetSize(fieldWidth, -1);
-    FitFixedLayout(this);
     m_rememberedScale[0] = wxS("-40 dBm");
     m_rememberedScale[1] = wxS("40 dBm");
     double minimum = 0.0;
     double maximum = 0.0;
     if (GetDefaultRangeOfUnit(m_scaleUnit, minimum, maximum))
         SetScaleRange(minimum, maximum);
-    const bool shown = m_scaleEntryShown != 0;
-    m_lowerScale->Show(shown);
-    m_upperScale->Show(shown);
-    m_autoButton->Show(shown);
-    m_focusHandler.Attach(m_lowerScale);
-    m_focusHandler.Attach(m_upperScale);
+    if (m_scaleEntryShown != 0)
+        CreateScaleEntries();
 
     KeepPaintAttributes(this);
     Bind(wxEVT_PAINT, &CUIContinuousNumericDisplayDCPanel::OnPaint, this);
@@ -97,6 +84,41 @@ CUIContinuousNumericDisplayDCPanel::~CUIContinuousNumericDisplayDCPanel()
     m_focusHandler.Detach(m_upperScale);
     if (CCSRepository* repository = CCSRepository::GetInstance())
         repository->ReleaseLock(CS_CATEGORY_NUMERIC_PANEL, m_lock);
+}
+
+void CUIContinuousNumericDisplayDCPanel::SetScaleEntryShown(int shown)
+{
+    m_scaleEntryShown = shown;
+    // Shown or hidden with the panel's next paint.
+    if (shown != 0 && !m_lowerScale && wxThread::IsMain())
+        CreateScaleEntries();
+}
+
+void CUIContinuousNumericDisplayDCPanel::CreateScaleEntries()
+{
+    m_lowerScale = new wxTextCtrl(this, ID_LOWER_SCALE, m_rememberedScale[0], wxPoint(2, 2), wxSize(70, -1),
+                                  wxTE_PROCESS_ENTER | wxTE_CENTRE);
+    m_upperScale = new wxTextCtrl(this, ID_UPPER_SCALE, m_rememberedScale[1], wxPoint(76, 2), wxSize(70, -1),
+                                  wxTE_PROCESS_ENTER | wxTE_CENTRE);
+    m_autoButton = new wxButton(this, ID_AUTO_SCALE, wxS("Auto"), wxPoint(150, 2), wxSize(40, -1));
+    // The toolkit's fields show a limit such as "-70.000 dBm" whole only when
+    // wider than 70 pixels, and its button needs more than 40 for "Auto".
+    const int fieldWidth = std::max(70, m_lowerScale->GetTextExtent(wxS("-000.000 dBm")).x + 24);
+    m_lowerScale->SetSize(fieldWidth, -1);
+    m_upperScale->SetSize(fieldWidth, -1);
+    FitFixedLayout(this);
+    for (wxTextCtrl* box : {m_lowerScale, m_upperScale})
+    {
+        box->SetMaxLength(13);
+        wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
+        validator.SetIncludes(m_formatter.GetAcceptedCharacters());
+        box->SetValidator(validator);
+        m_focusHandler.Attach(box);
+    }
+    const bool shown = m_scaleEntryShown != 0;
+    m_lowerScale->Show(shown);
+    m_upperScale->Show(shown);
+    m_autoButton->Show(shown);
 }
 
 void CUIContinuousNumericDisplayDCPanel::SetUpWidgets(const wxSize& size)

@@ -15,7 +15,6 @@
 #include <wx/menu.h>
 #include <wx/cursor.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include <cmath>
 
@@ -29,14 +28,6 @@ CUIContinuousNumericalFrame* OwnerFrame(wxWindow* owner)
 
 void CUIContinuousNumericDisplayDCPanel::BindInteraction()
 {
-    for (wxTextCtrl* box : {m_lowerScale, m_upperScale})
-    {
-        box->SetWindowStyleFlag(box->GetWindowStyleFlag() | wxTE_CENTRE);
-        box->SetMaxLength(13);
-        wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
-        validator.SetIncludes(m_formatter.GetAcceptedCharacters());
-        box->SetValidator(validator);
-    }
     for (int id : {ID_LOWER_SCALE, ID_UPPER_SCALE})
     {
         Bind(wxEVT_TEXT_ENTER, &CUIContinuousNumericDisplayDCPanel::OnScaleEntry, this, id);
