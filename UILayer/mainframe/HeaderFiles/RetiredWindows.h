@@ -30,13 +30,11 @@ public:
     // idle time and keeps it until the delay has passed. A window that is
     // not scheduled is left alone (false).
     bool Retire(wxWindow* window);
-    // Hands the retired windows back to the toolkit, which destroys them at
-    // its next idle time.
-    void ReleaseAll();
-    size_t Count() const;
 
 private:
-    void Notify() override { ReleaseAll(); }
+    // The delay has passed: the retired windows go back to the toolkit,
+    // which destroys them at its next idle time.
+    void Notify() override;
 
     std::vector<wxWeakRef<wxWindow>> m_windows;
 };

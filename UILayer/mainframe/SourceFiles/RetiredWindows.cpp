@@ -2,8 +2,6 @@
 
 #include <wx/app.h>
 
-#include <algorithm>
-
 CRetiredWindows::~CRetiredWindows()
 {
     Stop();
@@ -21,18 +19,10 @@ bool CRetiredWindows::Retire(wxWindow* window)
     return true;
 }
 
-void CRetiredWindows::ReleaseAll()
+void CRetiredWindows::Notify()
 {
-    Stop();
-    std::vector<wxWeakRef<wxWindow>> windows;
-    windows.swap(m_windows);
-    for (const wxWeakRef<wxWindow>& window : windows)
+    for (const wxWeakRef<wxWindow>& window : m_windows)
         if (window && wxTheApp)
             wxTheApp->ScheduleForDestruction(window.get());
-}
-
-size_t CRetiredWindows::Count() const
-{
-    return static_cast<size_t>(
-        std::count_if(m_windows.begin(), m_windows.end(), [](const wxWeakRef<wxWindow>& window) { return window.get() != nullptr; }));
+    m_windows.clear();
 }
