@@ -7,6 +7,7 @@
 #include "MEVAHelp.h"
 #include "MessageBoxes.h"
 #include "ModalDialogTracker.h"
+#include "NativeModalLoops.h"
 #include "ProgramDialog.h"
 #include "TestDisplay.h"
 
@@ -19,8 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace
 {
@@ -146,8 +145,7 @@ TEST_F(CloseRequestTest, APopupMenuClosesBeforeTheCloseAlsoOverADialog)
             [&menu]
             {
                 ADD_FAILURE() << "the popup menu stayed open";
-                if (menu.m_menu)
-                    gtk_menu_popdown(GTK_MENU(menu.m_menu));
+                ClosePopupMenu(menu);
             });
         watchdog.StartOnce(5000);
         window->PopupMenu(&menu, wxPoint(20, 20));

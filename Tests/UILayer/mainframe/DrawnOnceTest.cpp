@@ -8,11 +8,11 @@
 // top measures at once; and a box that a task load shows while it holds the
 // main window's drawing lets the windows behind it draw while it is open.
 #include "../TaskFileWindowsFixture.h"
-#include "../WindowDraws.h"
 
 #include "CountedSleep.h"
 #include "ModalDialogTracker.h"
 #include "RecordingFileChoosers.h"
+#include "WindowDraws.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/file.h>
