@@ -147,6 +147,13 @@ public:
     private:
         CLLChannelManager* m_manager;
     };
+    // How long after its sensor's stop a running channel's drain is over.
+    static constexpr std::chrono::milliseconds DrainTime{50};
+    // Whether sensors stopped under a deferral still have their last
+    // results to be dropped, and when the last of those drains is over
+    // (GUI thread).
+    bool HasPendingDrains() const { return !m_pendingDrains.empty(); }
+    std::chrono::steady_clock::time_point PendingDrainsEnd() const { return m_pendingDrainsStopped + DrainTime; }
     virtual void CopyCapabilitiesToSettings(const char* sensorType, const char* serialNumber,
                                             const char* channelName);
     virtual int SetGlobalSetting(int id, double value);

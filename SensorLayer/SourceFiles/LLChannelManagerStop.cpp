@@ -33,7 +33,7 @@ void DropQueuedResults(CDLSensorComm* driver, const std::vector<std::int32_t>& h
     emptyAll();
     if (beforeTheEnd)
         beforeTheEnd();
-    waitUntil(50);
+    waitUntil(static_cast<int>(CLLChannelManager::DrainTime.count()));
 }
 } // namespace
 
