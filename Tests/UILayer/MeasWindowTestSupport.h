@@ -210,6 +210,11 @@ public:
         title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
         SetTitle(active ? title : title + PENDING_TITLE_SUFFIX);
     }
+    bool ShowActiveBeforeStart() override
+    {
+        SetMeasurementActive(true);
+        return true;
+    }
     void ShutDown() override { ++ShutDowns; }
     void LoadSetupFromChannels(IMeasConfigChannelList&) override { ++Loads; }
     void CopySetupFrom(IMeasWindow& source) override { CopiedFrom = &source; }

@@ -10,6 +10,8 @@
 
 #include <wx/eventfilter.h>
 
+#include <functional>
+
 using namespace HvTest;
 
 namespace
@@ -98,6 +100,92 @@ TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
     EXPECT_EQ(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
     EXPECT_FALSE(left->IsMeasuring(0));
     EXPECT_FALSE(left->IsMeasuring(1));
+    Command(ID_MENU_STOP);
+}
+
+namespace
+{
+// Notes whether a window within the frame was painted while the channel did
+// not run yet.
+class CPaintsBeforeStart : public wxEventFilter
+{
+public:
+    CPaintsBeforeStart(wxWindow* frame, std::function<bool()> running) : m_frame(frame), m_running(std::move(running))
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~CPaintsBeforeStart() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT && !m_running())
+            for (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow); window; window = window->GetParent())
+                Count += window == m_frame ? 1 : 0;
+        return Event_Skip;
+    }
+    int Count = 0;
+
+private:
+    wxWindow* m_frame;
+    std::function<bool()> m_running;
+};
+} // namespace
+
+// A window left during the measurement and switched to again is drawn as
+// the active one at once, with its last results; its sensors start once the
+// sensors of the window left have drained, and the GUI thread does not
+// sleep through that drain. A switch overtaken within the drain starts only
+// the window switched to last, and a window closed within it starts nothing.
+TEST_F(MeasWindowAcquisitionTest, AWindowSwitchedBackToIsDrawnWhileTheWindowLeftDrains)
+{
+    CTestNumericWindow* first = OpenNumeric();
+    ASSERT_NE(first, nullptr);
+    first->UnbindAll();
+    first->BindMeasurement(0, wxS("A"));
+    CTestNumericWindow* second = OpenNumeric();
+    ASSERT_NE(second, nullptr);
+    second->UnbindAll();
+    second->BindMeasurement(0, wxS("B"));
+    Command(ID_MENU_START);
+    ASSERT_TRUE(Running("B"));
+    ASSERT_TRUE(Activate(first));
+    ASSERT_TRUE(WaitUntil([&] { return Running("A") && first->ResultCount(0) >= 1; }, std::chrono::seconds(20)));
+
+    // Back to the second window, left while it measured.
+    const auto asleepBefore = CountedSleep::ThisThreadTotal();
+    CPaintsBeforeStart paints(second, [&] { return Running("B"); });
+    const auto switched = std::chrono::steady_clock::now();
+    second->Activate();
+    DispatchPendingEvents();
+    EXPECT_FALSE(IsPending(second));
+    EXPECT_TRUE(IsPending(first));
+    EXPECT_FALSE(Running("A"));
+    EXPECT_FALSE(Running("B")) << "started before the sensor of the window left had drained";
+    ASSERT_TRUE(WaitUntil([&] { return Running("B"); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - switched, CLLChannelManager::DrainTime);
+    EXPECT_GE(paints.Count, 1) << "the window switched to was not drawn before its start";
+    EXPECT_LT(CountedSleep::ThisThreadTotal() - asleepBefore, CLLChannelManager::DrainTime / 2);
+    EXPECT_TRUE(second->IsMeasuring(0));
+    EXPECT_TRUE(WaitUntil([&] { return second->ResultCount(0) >= 1; }, std::chrono::seconds(20)));
+
+    // Two switches within one drain: the last one's window measures.
+    first->Activate();
+    DispatchPendingEvents();
+    second->Activate();
+    DispatchPendingEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Running("B"); }));
+    EXPECT_FALSE(Running("A"));
+    EXPECT_TRUE(IsPending(first));
+    EXPECT_FALSE(first->IsMeasuring(0));
+
+    // Closed within the drain, the window switched to starts nothing; the
+    // window that takes its place measures.
+    first->Activate();
+    DispatchPendingEvents();
+    ASSERT_FALSE(Running("A"));
+    first->Close();
+    DispatchPendingEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Running("B"); }));
+    EXPECT_FALSE(Running("A"));
     Command(ID_MENU_STOP);
 }
 

@@ -15,6 +15,7 @@
 #include "MeasWindowList.h"
 #include "MessageStore.h"
 #include "RetiredWindows.h"
+#include "StartAfterDrain.h"
 #include "SensorEventHandler.h"
 #include "SensorMessageWindow.h"
 #include "SensorParamServices.h"
@@ -352,6 +353,9 @@ public:
     void UpdateWindowMenuState(bool anyWindow);
     void UpdateRecorderControls();
     bool IsLoadingTask() const { return m_loadingTask; }
+    // True while the window switched to is drawn and its start waits for
+    // the sensors of the window left to drain.
+    bool IsSwitchStartWaiting() const { return m_startAfterDrain.IsStartWaiting(); }
     void SetLoadingTask(bool loading) { m_loadingTask = loading; }
 
     // Stores the flag, enables the Save commands while windows are open and
@@ -510,6 +514,9 @@ private:
     void IncrementWindowSerial(int kind);
     wxPoint GetNextWindowPosition();
     void ActivateMeasWindow(IMeasWindow* window);
+    // The start of an activation that waited for the drain of the sensors
+    // the window left: made if the window is still there and active.
+    void StartActivatedWindow(IMeasWindow* window);
     // The window a command brought to the top measures at once.
     void MeasureInActiveWindow();
     // The command handlers.
@@ -579,6 +586,9 @@ private:
     bool m_loadingTask = false;
     // The windows of the task a load replaced, until the new ones stand.
     CRetiredWindows m_retiredWindows;
+    // The start of the window switched to, once the sensors of the window
+    // left have drained.
+    CStartAfterDrain m_startAfterDrain;
     // The number of windows the last Cascade arranged.
     int m_arrangedWindowCount = 0;
 

@@ -182,6 +182,9 @@ CUIMainFrame::~CUIMainFrame()
     m_correctionFiles->Stop();
     m_refreshTimer.Stop();
     DestroyFirmwareReminder();
+    // The sensors of a switch still draining are done with before the
+    // windows close and the channel manager goes.
+    m_startAfterDrain.End();
     CloseAllMeasWindows();
     // Closed windows wait for their deletion until the toolkit is idle, which
     // a frame being destroyed never reaches; they go now, while the client
@@ -397,6 +400,7 @@ void CUIMainFrame::OnCloseWindow(wxCloseEvent& event)
     }
     // A kept set-up that cannot be written was told by its save.
     const bool keptSetUpWritten = SaveCurrentTask() == TASK_FILE_OK;
+    m_startAfterDrain.End();
     if (m_measuring)
     {
         wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);

@@ -260,14 +260,42 @@ void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
     // from the one activated), and the tabbed client repaints its tabs at
     // once for each title: held, they are drawn once, with the page.
     CDrawingHold oneDrawing(this);
+    // The windows left stop at once; while their sensors drain, the window
+    // activated is drawn, and it starts when the drain is over.
+    if (IsMeasuring())
+        m_startAfterDrain.HoldDrains(GetChannelManager());
     for (IMeasWindow* window : windows)
     {
         if (window != activated && isOurs(window) && !WindowTitleIsPending(window))
             window->SetMeasurementActive(false);
     }
     if (isOurs(activated) && WindowTitleIsPending(activated))
-        activated->SetMeasurementActive(true);
+    {
+        if (m_startAfterDrain.IsDraining() && activated->ShowActiveBeforeStart())
+            m_startAfterDrain.StartWhenDrained([this, activated] { StartActivatedWindow(activated); });
+        else
+        {
+            // Drawn only once its start has shown what it starts with.
+            m_startAfterDrain.End();
+            activated->SetMeasurementActive(true);
+        }
+    }
+    else
+        m_startAfterDrain.StartWhenDrained(nullptr);
     // The titles changed.
+    UpdateWindowMenu();
+    UpdateRecorderControls();
+}
+
+void CUIMainFrame::StartActivatedWindow(IMeasWindow* activated)
+{
+    // Another switch, a close or a task load meanwhile takes its place. The
+    // window may be gone: it is looked for before it is asked anything.
+    const std::vector<IMeasWindow*> windows = SnapshotMeasWindows();
+    if (m_loadingTask || std::find(windows.begin(), windows.end(), activated) == windows.end() ||
+        activated->GetFrame() != GetActiveChild() || WindowTitleIsPending(activated))
+        return;
+    activated->SetMeasurementActive(true);
     UpdateWindowMenu();
     UpdateRecorderControls();
 }

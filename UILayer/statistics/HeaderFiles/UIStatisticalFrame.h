@@ -175,6 +175,10 @@ public:
     void SendScaleRange(int slot);
     void SendScaleRangeAll();
 
+    // Its curves are of the acquisition a start begins afresh: drawn before
+    // the start, it would show the last ones and drop them a moment later.
+    bool ShowActiveBeforeStart() override { return false; }
+
     // --- Results (data and acquisition threads) ---
     void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override;
     void UpdateExtraData(const double* values, int count, int index, int reserved) override;

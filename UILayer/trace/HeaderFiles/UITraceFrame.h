@@ -222,6 +222,8 @@ public:
     void StopTraceAcquisitions(const std::vector<int>& traces, bool abort);
     void StopAcquisition(const wxString& channelName) override;
     void SetPending(bool active);
+    // Only the title's " (pending)" and the Window menu.
+    void SetPendingTitle(bool pending);
     void SetTriggerModeAuto();
     void SetTriggerModeNormal();
     void SetTriggerModeSingle();
@@ -406,6 +408,7 @@ public:
     bool UsesChannel(const IMeasConfigChannel* node) const override;
     void PrepareMeasurementStop() override;
     void SetMeasurementActive(bool active) override { SetPending(active); }
+    bool ShowActiveBeforeStart() override;
     void ShutDown() override;
     void CloseConfigDialogs() override;
     void LoadSetupFromChannels(IMeasConfigChannelList& channels) override;

@@ -213,18 +213,32 @@ void CUITraceFrame::StopAcquisition(const wxString& channelName)
     StopTraceAcquisitions(traces, true);
 }
 
+void CUITraceFrame::SetPendingTitle(bool pending)
+{
+    wxString title = GetTitle();
+    title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
+    if (pending)
+        title += PENDING_TITLE_SUFFIX;
+    SetTitle(title);
+    if (CUIMainFrame* main = MainFrame())
+        main->UpdateWindowMenu();
+}
+
+bool CUITraceFrame::ShowActiveBeforeStart()
+{
+    // The traces stand until the first block of the start replaces them.
+    if (IsLoadingTask())
+        return false;
+    SetPendingTitle(false);
+    return true;
+}
+
 void CUITraceFrame::SetPending(bool active)
 {
     if (IsLoadingTask())
         return;
-    wxString title = GetTitle();
-    title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
-    if (!active)
-        title += PENDING_TITLE_SUFFIX;
-    SetTitle(title);
+    SetPendingTitle(!active);
     CUIMainFrame* main = MainFrame();
-    if (main)
-        main->UpdateWindowMenu();
     if (active && IsMeasuring())
         StartAcquisition();
     else if (!active)

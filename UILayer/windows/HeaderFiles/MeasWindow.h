@@ -83,6 +83,13 @@ public:
     // while the main window measures, its acquisition starts. False: the
     // title gets " (pending)" once, the acquisition stops, alarms end.
     virtual void SetMeasurementActive(bool active) = 0;
+    // For a window switched to while the sensors of the window left still
+    // drain. When what the window shows may stand until its sensors' next
+    // results (its last results of the running measurement), " (pending)"
+    // leaves its title and the result is true: it is drawn as the active one
+    // meanwhile, and SetMeasurementActive(true) follows once the sensors
+    // have drained. Otherwise nothing changes and the result is false.
+    virtual bool ShowActiveBeforeStart() = 0;
     // Before the window is destroyed: stops every channel the window
     // started, ends its worker threads (the call returns once they have
     // ended) and closes its satellite windows. Safe to call twice. No lock of

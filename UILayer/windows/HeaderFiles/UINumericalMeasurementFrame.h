@@ -149,6 +149,7 @@ public:
     void StartAcquisition() override;
     void StopAcquisition(const wxString& channelName) override;
     void SetMeasurementActive(bool active) override;
+    bool ShowActiveBeforeStart() override;
     // Only the title's " (pending)" and the Window menu; nothing is started
     // or stopped.
     void SetTitlePending(bool pending);

@@ -1,0 +1,52 @@
+// The start of a window switched to while the measurement runs, once the
+// sensors of the window left have drained. A stop lets a sensor's last
+// results arrive and drops them (DrainTime after the stop) before anything
+// may start the sensor again; slept on the GUI thread between the switch
+// and the new window's first frame, that wait was most of what the user
+// waited for. Now the windows left stop under a deferral of their drains,
+// the window switched to is drawn as the active one meanwhile, and its
+// start comes when the drain is over. GUI thread only.
+#pragma once
+
+#include "LLChannelManager.h"
+
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+
+class CStartAfterDrain : private wxTimer
+{
+public:
+    CStartAfterDrain() = default;
+    // Ends a deferral still held (see End).
+    ~CStartAfterDrain() override;
+
+    CStartAfterDrain(const CStartAfterDrain&) = delete;
+    CStartAfterDrain& operator=(const CStartAfterDrain&) = delete;
+
+    // The stops that follow wait for none of their sensors' last results.
+    // A deferral held already (a switch within the drain of the one before)
+    // is kept.
+    void HoldDrains(CLLChannelManager* manager);
+    // Whether sensors stopped under the deferral still drain.
+    bool IsDraining() const;
+    // Whether a start waits for the drain's end.
+    bool IsStartWaiting() const { return IsRunning() && m_start != nullptr; }
+    // After the stops. While sensors still drain, start runs when their
+    // drain is over, in place of a start that was waiting (its switch was
+    // overtaken by this one). Otherwise the deferral ends at once.
+    void StartWhenDrained(std::function<void()> start);
+    // Ends the deferral now, the drains finished (waiting what remains of
+    // them) and a waiting start dropped.
+    void End();
+
+private:
+    // The drain is over: the deferral ends (dropping the sensors' last
+    // results), then the window starts.
+    void Notify() override;
+
+    CLLChannelManager* m_manager = nullptr;
+    std::unique_ptr<CLLChannelManager::CDeferredDrains> m_drains;
+    std::function<void()> m_start;
+};
