@@ -7,7 +7,8 @@
 // Figures per switch, from the command (the user's key):
 // - painted: until the newly active window has painted;
 // - switched: until its activation has been handled (the window that
-//   measured stopped, this one started) and it has painted;
+//   measured stopped, this one started, which may follow its first frame)
+//   and it has painted;
 // - asleep: the time the GUI thread slept on purpose meanwhile
 //   (CountedSleep): the sensors' drain waits.
 // And the resident memory (/proc/self/statm) over the switches after the
@@ -76,7 +77,7 @@ bool SwitchOnce(CUIMainFrame& frame, SSwitch& figures)
                 painted = true;
                 figures.PaintedMs = MsSince(start);
             }
-            return painted && !IsPending(after);
+            return painted && !IsPending(after) && !frame.IsSwitchStartWaiting();
         },
         std::chrono::seconds(30));
     figures.SwitchedMs = MsSince(start);
