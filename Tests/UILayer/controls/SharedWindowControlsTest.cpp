@@ -159,6 +159,43 @@ TEST(ImgRect, ResizesOnlyOnChangeAndGivesEveryPixelTheAlpha)
     EXPECT_EQ(image.GetBlue(0, 4), 255);
 }
 
+TEST_F(SharedControlsTest, ASplitterDrawsItsSashOnlyWhileOnScreen)
+{
+    // The toolkit's splitter draws the sash at once whenever it lays its
+    // panes out; a window not on screen yet (its main window kept hidden
+    // while the start builds it) would put that drawing on the desktop.
+    const auto sashPixels = [this](wxSplitterWindow* splitter)
+    {
+        wxBitmap bitmap(m_frame->GetClientSize());
+        int drawn = 0;
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            if (auto* horizontal = dynamic_cast<CUIHorizontalSplitterWindow*>(splitter))
+                horizontal->DrawSash(dc);
+            else
+                static_cast<CUIVerticalSplitterWindow*>(splitter)->DrawSash(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                drawn += image.GetRed(x, y) != 0 || image.GetGreen(x, y) != 0 || image.GetBlue(x, y) != 0;
+        return drawn;
+    };
+    for (wxSplitterWindow* splitter :
+         {static_cast<wxSplitterWindow*>(MakeSplitter<CUIHorizontalSplitterWindow>(false)),
+          static_cast<wxSplitterWindow*>(MakeSplitter<CUIVerticalSplitterWindow>(true))})
+    {
+        EXPECT_GT(sashPixels(splitter), 0);
+        m_frame->Hide();
+        EXPECT_EQ(sashPixels(splitter), 0);
+        m_frame->Show();
+        splitter->Destroy();
+        DispatchPendingEvents();
+    }
+}
+
 TEST_F(SharedControlsTest, TheColourChooserChangesNothingOnCancel)
 {
     auto* target = new wxPanel(m_frame);

@@ -102,7 +102,11 @@ void CUIHorizontalSplitterWindow::SetSashFromConfig(int position)
 
 void CUIHorizontalSplitterWindow::DrawSash(wxDC& dc)
 {
-    if (!GetWindow1() || !GetWindow2())
+    // The toolkit's splitter also draws the sash at once, through a client
+    // drawing, whenever it lays its panes out; while the window is not on
+    // screen (its main window not shown yet) such a drawing lands on the
+    // desktop. The window's first paint draws the sash then.
+    if (!GetWindow1() || !GetWindow2() || !IsShownOnScreen())
         return;
     const wxPoint origin = GetClientAreaOrigin();
     const int width = GetClientSize().x;
@@ -213,7 +217,8 @@ void CUIVerticalSplitterWindow::SetPanelShown(bool show)
 
 void CUIVerticalSplitterWindow::DrawSash(wxDC& dc)
 {
-    if (!GetWindow1() || !GetWindow2())
+    // Not while off screen (see the horizontal splitter).
+    if (!GetWindow1() || !GetWindow2() || !IsShownOnScreen())
         return;
     const wxPoint origin = GetClientAreaOrigin();
     const int height = GetClientSize().y;
