@@ -50,6 +50,11 @@ public:
 // Installs a presenter (not owned); null restores the toolkit's box.
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
 
+// Called on the GUI thread before a box picks its owner; null for nothing.
+// The program's main window, kept off screen while the start builds its
+// windows, goes up there, so that a box of the start opens over it.
+void SetBeforeBoxHandler(void (*handler)());
+
 // Whether the window is a box the toolkit presenter shows now, so one that
 // came through the functions above. GUI thread only.
 bool IsProgramMessageBox(const wxWindow* window);

@@ -97,6 +97,7 @@ private:
 
 CToolkitMessageBox g_toolkitMessageBox;
 std::atomic<IMessageBoxPresenter*> g_presenter{&g_toolkitMessageBox};
+std::atomic<void (*)()> g_beforeBox{nullptr};
 // Long enough for any ordinary stretch of GUI-thread work (a command can wait
 // 30 s for a sensor), short enough that a deadlocked program still ends.
 std::atomic<long long> g_workerBoxStartLimitMs{60000};
@@ -171,6 +172,8 @@ int PresentWithOtherWindowsDisabled(const wxString& text, const wxString& captio
         WriteToStandardError(text, caption);
         return CautiousAnswer(style);
     }
+    if (void (*beforeBox)() = g_beforeBox.load())
+        beforeBox();
     const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
     int answer = CautiousAnswer(style);
     {
@@ -272,6 +275,11 @@ int ShowInformationMessage(int code, wxWindow* parent, const wxString& windowNam
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 {
     g_presenter.store(presenter ? presenter : &g_toolkitMessageBox);
+}
+
+void SetBeforeBoxHandler(void (*handler)())
+{
+    g_beforeBox.store(handler);
 }
 
 bool IsProgramMessageBox(const wxWindow* window)
