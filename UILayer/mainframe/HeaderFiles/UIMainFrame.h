@@ -15,10 +15,11 @@
 #include "MeasWindowList.h"
 #include "MessageStore.h"
 #include "RetiredWindows.h"
-#include "StartAfterDrain.h"
 #include "SensorEventHandler.h"
 #include "SensorMessageWindow.h"
 #include "SensorParamServices.h"
+#include "ShowWhenStarted.h"
+#include "StartAfterDrain.h"
 #include "UnusableFolders.h"
 
 #include <wx/arrstr.h>
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -259,6 +261,11 @@ public:
     int GetPendingDeviceChangeCount() const { return m_pendingDeviceChanges; }
     // From the scan that starts a merge until the chain's last step.
     bool IsDeviceChainRunning() const { return m_deviceChainRunning; }
+    // In place of Show at the program's start: the window goes on screen
+    // once the first device scan and the start-up task have built its
+    // windows (or a dialog opens, or the wait grows too long).
+    void ShowWhenStarted() { m_firstShow.Begin(FirstShowLongestWait); }
+    static constexpr std::chrono::milliseconds FirstShowLongestWait{500};
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }
     const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }
@@ -589,6 +596,8 @@ private:
     // The start of the window switched to, once the sensors of the window
     // left have drained.
     CStartAfterDrain m_startAfterDrain;
+    // The window's first appearance at the program's start.
+    CShowWhenStarted m_firstShow{*this};
     // The number of windows the last Cascade arranged.
     int m_arrangedWindowCount = 0;
 

@@ -165,7 +165,7 @@ bool CUIMainFrameApp::OnInit()
     SetHelpTopicHandler([](int topic) { CMEVAHelp::GetInstance()->DisplaySection(topic); });
 
     ShowSplashScreen();
-    m_mainFrame->Show(true);
+    m_mainFrame->ShowWhenStarted();
     return true;
 }
 

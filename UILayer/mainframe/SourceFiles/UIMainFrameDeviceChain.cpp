@@ -141,6 +141,9 @@ void CUIMainFrame::EndDeviceChain()
     deferred.swap(m_deferredCommands);
     if (m_closing)
         return;
+    // The start's first chain has built the windows: the main window goes
+    // up with them.
+    m_firstShow.ShowNow();
     // Queued behind what the chain's last step queued; one that finds a new
     // chain running waits again.
     for (std::unique_ptr<wxEvent>& command : deferred)

@@ -1,0 +1,130 @@
+// The main window's first appearance at the program's start, with the
+// program's own windows on the simulated sensors "A" and "B": it goes on
+// screen once the first device scan and the start-up task have built its
+// windows, so that its first drawing already holds them, laid out in the
+// client area it has on screen; a box of the start opens over it, shown
+// first; and a start that takes too long shows it all the same.
+#include "../numerical/NumericalWindowFixture.h"
+
+#include "ShowWhenStarted.h"
+#include "WindowDraws.h"
+
+#include <wx/filefn.h>
+#include <wx/frame.h>
+
+#include <memory>
+#include <vector>
+
+using namespace HvTest;
+
+namespace
+{
+// What one drawing of the main window showed.
+struct SStartDrawing
+{
+    size_t Windows = 0;
+    bool Tiled = false;
+    wxSize ClientSize;
+};
+
+class FirstShowTest : public CNumericalWindowTest
+{
+protected:
+    // Closes the main window and builds it again as the program starts it:
+    // not shown, its first appearance left to the start.
+    // The kept set-up of the close opens again, or (not kept) the default
+    // window.
+    void StartAgain(bool keepSetUp = false)
+    {
+        const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+        m_frame->Close(true);
+        ASSERT_TRUE(WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        m_frame = nullptr;
+        if (!keepSetUp)
+            wxRemoveFile(kept);
+        BuildFrame(wxSize(1000, 700));
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        m_draws = std::make_unique<CWindowDraws>(
+            m_frame,
+            [this]
+            {
+                m_drawn.push_back({m_frame->GetMeasWindowCount(), m_frame->AreMeasWindowsTiled(),
+                                   m_frame->GetClientWindow()->GetClientSize()});
+            });
+        m_frame->ShowWhenStarted();
+    }
+    void TearDown() override
+    {
+        m_draws.reset();
+        CNumericalWindowTest::TearDown();
+    }
+
+    std::unique_ptr<CWindowDraws> m_draws;
+    std::vector<SStartDrawing> m_drawn;
+};
+} // namespace
+
+TEST_F(FirstShowTest, TheMainWindowGoesUpDrawnWithTheWindowsOfTheStart)
+{
+    StartAgain();
+    EXPECT_FALSE(m_frame->IsShown());
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_frame->IsShown() && !m_drawn.empty(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(1u, m_frame->GetMeasWindowCount());
+    EXPECT_EQ(1u, m_drawn.front().Windows);
+    ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()) && m_frame->IsMeasuring(); }));
+    DispatchPendingEvents();
+    // Laid out in the client area it has on screen: nothing moves after its
+    // first drawing.
+    EXPECT_EQ(m_drawn.front().ClientSize, m_frame->GetClientWindow()->GetClientSize());
+}
+
+TEST_F(FirstShowTest, AKeptSetUpOfFourTiledWindowsIsInTheFirstDrawingTiled)
+{
+    for (int id : {ID_MENU_CONTINUOUS_WINDOW, ID_MENU_TRACE_WINDOW, ID_MENU_STATISTICS_WINDOW,
+                   ID_MENU_TIMESLOT_WINDOW})
+        Command(id);
+    Command(ID_MENU_WINDOW_TILE);
+    ASSERT_EQ(4u, m_frame->GetMeasWindowCount());
+    ASSERT_TRUE(m_frame->AreMeasWindowsTiled());
+    StartAgain(true);
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_frame->IsShown() && !m_drawn.empty(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(4u, m_drawn.front().Windows);
+    ASSERT_TRUE(m_frame->AreMeasWindowsTiled());
+    // Drawn first as they stand: tiled.
+    EXPECT_TRUE(m_drawn.front().Tiled);
+}
+
+TEST_F(FirstShowTest, ABoxOfTheStartOpensOverTheMainWindowShownFirst)
+{
+    CUIMainFrameApp::SetStartupTaskFile(m_folders.Root() + wxS("/gone.tsk"));
+    bool shownUnderTheBox = false;
+    m_boxes.SetWhileOpen([this, &shownUnderTheBox](const SRecordedBox&)
+                         { shownUnderTheBox = m_frame->IsShown(); });
+    StartAgain();
+    ASSERT_TRUE(WaitUntil([this] { return !m_boxes.Boxes().empty(); }, std::chrono::seconds(30)));
+    const SRecordedBox box = m_boxes.Boxes().front();
+    EXPECT_TRUE(box.text.Contains(wxS("gone.tsk"))) << box.text;
+    EXPECT_TRUE(shownUnderTheBox);
+    EXPECT_EQ(static_cast<wxWindow*>(m_frame), box.parent);
+}
+
+TEST(ShowWhenStartedTest, AStartThatTakesTooLongShowsTheWindowAfterTheLongestWait)
+{
+    ASSERT_TRUE(HasDisplay());
+    auto* window = new wxFrame(nullptr, wxID_ANY, wxS("start"), wxDefaultPosition, wxSize(400, 300));
+    {
+        CShowWhenStarted firstShow(*window);
+        firstShow.Begin(std::chrono::milliseconds(50));
+        EXPECT_FALSE(window->IsShown());
+        EXPECT_TRUE(firstShow.IsWaiting());
+        EXPECT_TRUE(WaitUntil([window] { return window->IsShown(); }, std::chrono::seconds(10)));
+        EXPECT_FALSE(firstShow.IsWaiting());
+        // Once shown, the start's own end changes nothing.
+        firstShow.ShowNow();
+        EXPECT_TRUE(window->IsShown());
+    }
+    window->Destroy();
+    DispatchPendingEvents();
+}
