@@ -9,7 +9,6 @@
 #include "ShowWhenStarted.h"
 #include "WindowDraws.h"
 
-#include <wx/filefn.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -30,20 +29,13 @@ struct SStartDrawing
 class FirstShowTest : public CNumericalWindowTest
 {
 protected:
-    // Closes the main window and builds it again as the program starts it:
-    // not shown, its first appearance left to the start.
-    // The kept set-up of the close opens again, or (not kept) the default
-    // window.
+    // The main window built again as the program starts it: not shown, its
+    // first appearance left to the start.
     void StartAgain(bool keepSetUp = false)
     {
-        const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
-        m_frame->Close(true);
-        ASSERT_TRUE(WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
-        m_frame = nullptr;
-        if (!keepSetUp)
-            wxRemoveFile(kept);
-        BuildFrame(wxSize(1000, 700));
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        CloseAndBuildAgain(keepSetUp);
+        if (HasFatalFailure())
+            return;
         m_draws = std::make_unique<CWindowDraws>(
             m_frame,
             [this]

@@ -5,8 +5,6 @@
 
 #include "RecordingFileChoosers.h"
 
-#include <wx/filefn.h>
-
 #include <algorithm>
 
 using namespace HvTest;
@@ -20,14 +18,9 @@ protected:
     // what the kept set-up holds, or the default window.
     void Restart(size_t expectedWindows, bool keepSetUp = true)
     {
-        const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
-        m_frame->Close(true);
-        ASSERT_TRUE(WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
-        m_frame = nullptr;
-        if (!keepSetUp)
-            wxRemoveFile(kept);
-        BuildFrame(wxSize(1000, 700));
-        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        CloseAndBuildAgain(keepSetUp);
+        if (HasFatalFailure())
+            return;
         m_frame->Show();
         ASSERT_TRUE(WaitUntil(
             [&] { return Settled(ExpectedChannels()) && m_frame->GetMeasWindowCount() == expectedWindows; },

@@ -10,6 +10,8 @@
 #include "CSRepository.h"
 #include "UIContinuousNumericalFrame.h"
 
+#include <wx/filefn.h>
+
 namespace HvTest
 {
 class CNumericalWindowTest : public CMeasWindowsTest
@@ -21,6 +23,21 @@ protected:
         if (HasFatalFailure())
             return;
         // The program's creators replace the framework tests' stand-ins.
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+    }
+
+    // Closes the main window and builds it again, not yet shown, as at the
+    // program's next start: its start-up step opens the set-up the close
+    // kept, or (not kept) the default window.
+    void CloseAndBuildAgain(bool keepSetUp)
+    {
+        const wxString kept = m_frame->GetTaskFilesDirectory() + CURRENT_TASK_FILE_NAME;
+        m_frame->Close(true);
+        ASSERT_TRUE(WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        m_frame = nullptr;
+        if (!keepSetUp)
+            wxRemoveFile(kept);
+        BuildFrame(wxSize(1000, 700));
         RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
     }
 
