@@ -130,7 +130,8 @@ public:
 
     // m0 at the frequency: linear between the two rows around it, the
     // nearest row's outside the rows (the first's below, the last's
-    // beyond); rows of one frequency give their mean. 0 without rows.
+    // beyond); rows of one frequency give the mean of all of them, also
+    // next to that frequency. 0 without rows.
     double InterpolateAt(double frequency) const override;
     // The same for a value computed from each row.
     double InterpolateValueAt(double frequency, double (*value)(const CSxPFileData&)) const;
@@ -169,6 +170,8 @@ public:
 private:
     // Drops the rows and what the option line set.
     void ResetContent();
+    // One past the last row of the frequency of the row given.
+    size_t EndOfRowsAt(size_t row) const;
     int LoadLines(const char* content, size_t size);
 
     int m_valuesPerRow;

@@ -131,25 +131,39 @@ bool ReadRowFrequency(SText line, double& frequency)
     return SplitTokens(line, &token, 1) == 1 && ReadFiniteNumber(token, frequency);
 }
 
-// A row of a two-port file's noise block: frequency, minimum noise figure,
-// the magnitude and angle of the optimum source reflection and the
-// effective noise resistance, and nothing else but a comment.
-bool IsNoiseRow(SText line)
+// The line without a comment ('!' onwards) and the blanks around it.
+SText WithoutComment(SText line)
 {
-    const char* comment = static_cast<const char*>(std::memchr(line.begin, '!', line.length));
-    if (comment)
+    if (const char* comment = static_cast<const char*>(std::memchr(line.begin, '!', line.length)))
         line.length = static_cast<size_t>(comment - line.begin);
-    constexpr size_t kNoiseValues = 5;
-    SText tokens[kNoiseValues + 1];
-    if (SplitTokens(line, tokens, kNoiseValues + 1) != kNoiseValues)
+    return TrimBlanks(line);
+}
+
+// Whether the line before its comment begins with count tokens (1 to 9)
+// that each read as a finite number; exact: and has no other token.
+bool HoldsNumbers(SText line, size_t count, bool exact)
+{
+    constexpr size_t kMostNumbers = 9;
+    SText tokens[kMostNumbers + 1];
+    count = std::min(count, kMostNumbers);
+    const size_t found = SplitTokens(WithoutComment(line), tokens, count + 1);
+    if (found < count || (exact && found != count))
         return false;
     double number = 0.0;
-    for (size_t t = 0; t < kNoiseValues; ++t)
+    for (size_t t = 0; t < count; ++t)
     {
         if (!ReadFiniteNumber(tokens[t], number))
             return false;
     }
     return true;
+}
+
+// A row of a two-port file's noise block: frequency, minimum noise figure,
+// the magnitude and angle of the optimum source reflection and the
+// effective noise resistance, and nothing else but a comment.
+bool IsNoiseRow(SText line)
+{
+    return HoldsNumbers(line, 5, true);
 }
 
 // A row of the frequency and the first valuesPerRow of the values that
@@ -186,12 +200,13 @@ bool ParseDataLine(SText line, int valuesPerRow, CSxPFileData& row)
     return true;
 }
 
-// The line without a comment ('!' onwards) and the blanks around it.
-SText WithoutComment(SText line)
+// A network row of a Touchstone file without keywords holds the frequency
+// and a pair for every parameter of its ports (3 numbers in a one-port
+// file, 9 in a two-port one), each a finite number, whatever part of the
+// row its user reads.
+bool HoldsEveryParameter(SText line, bool twoPort)
 {
-    if (const char* comment = static_cast<const char*>(std::memchr(line.begin, '!', line.length)))
-        line.length = static_cast<size_t>(comment - line.begin);
-    return TrimBlanks(line);
+    return HoldsNumbers(line, twoPort ? 9 : 3, false);
 }
 
 // Up to six tokens of the line before its comment: a two-port file's
@@ -278,7 +293,7 @@ struct SRefusal
 };
 
 // The content's lines one by one: each without its line end, and its
-// number.
+// number. A line ends at LF, CR LF or a lone CR (files of old Macs).
 class CLineWalk
 {
 public:
@@ -288,12 +303,12 @@ public:
     {
         if (m_position >= m_content.size())
             return false;
-        const size_t end = std::min(m_content.find('\n', m_position), m_content.size());
+        const size_t end = std::min(m_content.find_first_of("\r\n", m_position), m_content.size());
         line = SText{m_content.data() + m_position, end - m_position};
         m_position = end + 1;
+        if (end + 1 < m_content.size() && m_content[end] == '\r' && m_content[end + 1] == '\n')
+            ++m_position;
         number = ++m_number;
-        if (line.length > 0 && line.begin[line.length - 1] == '\r')
-            --line.length;
         return true;
     }
 
@@ -794,7 +809,7 @@ int ReadVersion1Lines(const std::string& content, bool touchstone, bool twoPort,
             continue;
         }
         CSxPFileData row;
-        if (!ParseDataLine(line, valuesPerRow, row))
+        if (!ParseDataLine(line, valuesPerRow, row) || (touchstone && !HoldsEveryParameter(line, twoPort)))
             return SXP_ERROR_SYNTAX_BASE + lineNumber;
         if (rows.size() == CSxPFile::MaxRowCount)
             return SXP_ERROR_TOO_MANY_ROWS;
@@ -817,7 +832,8 @@ int CSxPFile::LoadLines(const char* rawContent, size_t rawSize)
     std::vector<int> rowLines;
     try
     {
-        const size_t newlines = static_cast<size_t>(std::count(content.begin(), content.end(), '\n'));
+        const size_t newlines = static_cast<size_t>(
+            std::count_if(content.begin(), content.end(), [](char c) { return c == '\n' || c == '\r'; }));
         const size_t rowBound = std::min(newlines + 1, MaxRowCount);
         m_rows.reserve(rowBound);
         rowLines.reserve(rowBound);
@@ -950,21 +966,43 @@ double CSxPFile::InterpolateAt(double frequency) const
     return InterpolateValueAt(frequency, [](const CSxPFileData& row) { return row.m[0]; });
 }
 
+size_t CSxPFile::EndOfRowsAt(size_t row) const
+{
+    return static_cast<size_t>(
+        std::upper_bound(m_rows.begin() + static_cast<std::ptrdiff_t>(row), m_rows.end(), m_rows[row].frequency,
+                         [](double f, const CSxPFileData& each)
+                         { return each.frequency - f >= kSameOffsetFrequency; }) -
+        m_rows.begin());
+}
+
 double CSxPFile::InterpolateValueAt(double frequency, double (*value)(const CSxPFileData&)) const
 {
     const int i = FindRow(frequency);
     if (i < 0)
         return 0.0;
-    const CSxPFileData& first = m_rows[i];
-    if (i == GetRowCount() - 1)
-        return value(first);
-    const CSxPFileData& second = m_rows[i + 1];
-    const double span = second.frequency - first.frequency;
-    if (std::fabs(span) < kSameOffsetFrequency)
-        return (value(first) + value(second)) / 2.0;
+    // Rows of one frequency count as one point: the mean of all of them,
+    // approached from either side.
+    const double here = m_rows[i].frequency;
+    const auto begin = static_cast<size_t>(
+        std::lower_bound(m_rows.begin(), m_rows.begin() + i + 1, here,
+                         [](const CSxPFileData& each, double f) { return f - each.frequency >= kSameOffsetFrequency; }) -
+        m_rows.begin());
+    const size_t end = EndOfRowsAt(begin);
+    const auto mean = [this, value](size_t from, size_t to)
+    {
+        double sum = 0.0;
+        for (size_t r = from; r < to; ++r)
+            sum += value(m_rows[r]);
+        return sum / static_cast<double>(to - from);
+    };
+    const double first = mean(begin, end);
+    if (end == m_rows.size())
+        return first;
+    const double second = mean(end, EndOfRowsAt(end));
+    const double span = m_rows[end].frequency - here;
     // Below the first row its value holds: nothing is extrapolated.
-    const double share = std::max(0.0, (frequency - first.frequency) / span);
-    return value(first) + (value(second) - value(first)) * share;
+    const double share = std::min(1.0, std::max(0.0, (frequency - here) / span));
+    return first + (second - first) * share;
 }
 
 void CSxPFile::InterpolatePairAt(double frequency, double& magnitude, double& angle) const

@@ -356,4 +356,98 @@ TEST(SxPFileFormsTest, Version2FormsNotReadAreRefusedAtTheirLine)
          offset, SXP_ERROR_SYNTAX_BASE + 6, 0, ""},
     });
 }
+// Rows of one frequency are one point of the table, whatever their number:
+// the mean of every row, reached from below and from above.
+TEST(SxPFileFormsTest, EveryRowOfAFrequencyIsAveragedOnBothSides)
+{
+    struct SCase
+    {
+        const char* what;
+        std::string content;
+        double frequency;
+        double offset;
+    };
+    const std::string three = "1e9 3\n1e9 5\n1e9 7\n";
+    const std::vector<SCase> cases = {
+        {"at the frequency", three + "2e9 9\n", 1e9, 5.0},
+        {"1 MHz above", three + "2e9 9\n", 1.001e9, 5.004},
+        {"below the first row", three + "2e9 9\n", 0.999e9, 5.0},
+        {"1 MHz below, from a row before", "0.5e9 1\n" + three + "2e9 9\n", 0.999e9, 1.0 + 4.0 * 0.998},
+        {"the last frequency", "0.5e9 1\n" + three, 1e9, 5.0},
+        {"next to the last frequency", "0.5e9 1\n" + three, 1.001e9, 5.0},
+        {"listed apart", "1e9 3\n2e9 9\n1e9 7\n1e9 5\n", 1.001e9, 5.004},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CSxPFile file(1, wxT("offsets.txt"));
+        ASSERT_EQ(file.Load(c.content.data(), c.content.size()), 0);
+        EXPECT_NEAR(file.InterpolateAt(c.frequency), c.offset, 1e-9);
+    }
+}
+
+// A network row of a file without keywords holds every parameter its ports
+// have, as numbers, also those its user does not read.
+TEST(SxPFileFormsTest, ARowShortOfItsParametersIsRefusedAtItsLine)
+{
+    const std::string option = "# GHZ S DB R 50\n";
+    const std::string first = "1 -20 10 -3 20 -40 30 -25 40\n";
+    struct SCase
+    {
+        const char* what;
+        const char* name;
+        std::string content;
+        int expectedCode;
+        // The values per row its users read: a one-port file gives no offset.
+        int users = 3;
+    };
+    const std::vector<SCase> cases = {
+        {"five numbers in a two-port row", "a.s2p", option + first + "2 -21 11 -5 21\n",
+         SXP_ERROR_SYNTAX_BASE + 3},
+        {"a two-port file of five-number rows", "a.s2p", option + "1 -20 10 -3 20\n2 -21 11 -5 21\n",
+         SXP_ERROR_SYNTAX_BASE + 2},
+        {"a comment in place of S22", "a.s2p", option + first + "2 -21 11 -5 21 -41 31 ! -26 41\n",
+         SXP_ERROR_SYNTAX_BASE + 3},
+        {"text in S12", "a.s2p", option + first + "2 -21 11 -5 21 x 31 -26 41\n", SXP_ERROR_SYNTAX_BASE + 3},
+        {"text in S22", "a.s2p", option + first + "2 -21 11 -5 21 -41 31 -26 low\n",
+         SXP_ERROR_SYNTAX_BASE + 3},
+        {"a one-port row without its angle", "a.s1p", option + "1 -20 10\n2 -21\n", SXP_ERROR_SYNTAX_BASE + 3, 2},
+        {"a whole row with a comment", "a.s2p", option + first + "2 -21 11 -5 21 -41 31 -26 41 ! 2 GHz\n", 0},
+    };
+    for (const SCase& c : cases)
+    {
+        const int readers[] = {1, 2, CTwoPortOffset::ValuesPerRow};
+        for (int u = 0; u < c.users; ++u)
+        {
+            const int valuesPerRow = readers[u];
+            SCOPED_TRACE(std::string(c.what) + ", values per row " + std::to_string(valuesPerRow));
+            CSxPFile file(valuesPerRow, wxString::FromUTF8(c.name));
+            EXPECT_EQ(file.Load(c.content.data(), c.content.size()), c.expectedCode);
+            EXPECT_EQ(file.GetRowCount(), c.expectedCode == 0 ? 2 : 0);
+        }
+    }
+}
+
+// Files of old Macs end their lines with CR alone.
+TEST(SxPFileFormsTest, CarriageReturnAloneEndsALine)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    auto twoPort = std::make_shared<CSxPFile>(
+        CTwoPortOffset::ValuesPerRow,
+        folder.Write("mac.s2p", "! old Mac\r# GHZ S DB R 50\r1 -20 10 -3 20 -40 30 -25 40\r"
+                                "2 -21 11 -5 21 -41 31 -26 41\r"));
+    ASSERT_EQ(twoPort->Load(), 0) << SxPLoadErrorText(*twoPort, twoPort->Load());
+    ASSERT_EQ(twoPort->GetRowCount(), 2);
+    EXPECT_NEAR(CTwoPortOffset(twoPort).InterpolateAt(1.5e9), 4.0, 1e-9);
+
+    CSxPFile table(1, folder.Write("mac.txt", "1e9 3\r2e9 5"));
+    ASSERT_EQ(table.Load(), 0);
+    EXPECT_NEAR(table.InterpolateAt(1.5e9), 4.0, 1e-9);
+
+    // Lines are counted as the user's editor counts them, in every mix.
+    CSxPFile damaged(1, folder.Write("mixed.txt", "1e9 3\r\n2e9 5\r\r3e9 x\n"));
+    EXPECT_EQ(damaged.Load(), SXP_ERROR_SYNTAX_BASE + 4);
+}
+
 } // namespace

@@ -60,7 +60,7 @@ TEST(SxPFileTest, LoadResultsAndTheirTexts)
         {"the first bad line counts", "a.s1p", "x\n" + option + "y\n", 2, SXP_ERROR_SYNTAX_BASE + 1},
         {"infinite value", "a.s1p", option + "100 1e999 30\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
         {"nan value", "a.s1p", option + "100 0.5 +nan\n", 2, SXP_ERROR_SYNTAX_BASE + 2},
-        {"value beyond what dB can hold", "a.s1p", "# HZ S DB R 50\n1 0\n2 99999 0\n", 1,
+        {"value beyond what dB can hold", "a.s1p", "# HZ S DB R 50\n1 0 0\n2 99999 0\n", 1,
          SXP_ERROR_SYNTAX_BASE + 3},
         {"frequency beyond what the unit can hold", "a.s1p", "1e300 0.5 0\n# GHZ S MA R 50\n", 2,
          SXP_ERROR_SYNTAX_BASE + 1},
@@ -115,7 +115,7 @@ TEST(SxPFileTest, ErrorTextsNameTheFile)
 
 TEST(SxPFileTest, OptionLineSetsUnitKindFormatAndImpedance)
 {
-    CSxPFile file(2, wxT("x.s2p"));
+    CSxPFile file(2, wxT("x.s1p"));
     const std::string content = "100 0.5 30\n# khz s ri r 75,5\n";
     ASSERT_EQ(file.Load(content.data(), content.size()), 0);
     EXPECT_EQ(file.GetFrequencyMultiplier(), 1e3);
@@ -285,9 +285,10 @@ TEST(SxPFileTest, RowsOfOneFrequencyKeepTheirOrder)
     for (const CSxPFileData& row : file.GetRows())
         rows.emplace_back(row.frequency, row.m[0]);
     EXPECT_EQ(rows, (std::vector<std::pair<double, double>>{{100, 1}, {100, 3}, {200, 2}, {300, 9}}));
-    // Two rows of one frequency give their mean there.
+    // Two rows of one frequency give their mean there and next to it.
     EXPECT_EQ(file.InterpolateAt(100), 2.0);
-    EXPECT_EQ(file.InterpolateAt(150), 2.5);
+    EXPECT_EQ(file.InterpolateAt(150), 2.0);
+    EXPECT_EQ(file.InterpolateAt(250), 5.5);
     // A frequency that compares with nothing still ends the search.
     EXPECT_GE(file.FindRow(std::nan("")), 0);
 }
