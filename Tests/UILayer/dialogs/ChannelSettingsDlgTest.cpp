@@ -15,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 using namespace HvTest;
 
 namespace
@@ -227,6 +229,14 @@ TEST_F(ChannelSettingsDlgTest, OffsetTablesInFileModeApplyOnBothChannelsAndBadPa
     Click(m_dialog, wxID_APPLY);
     EXPECT_TRUE(recorder.Sent.empty());
     EXPECT_EQ(BoxTexts().back(), wxS("Folder, not a file:\n") + wxString::FromUTF8(folder.Path()) + wxS("\n"));
+
+    // So is a FIFO.
+    const wxString fifo = folder.FileName("pipe.txt");
+    ASSERT_EQ(::mkfifo(static_cast<const char*>(fifo.fn_str()), 0600), 0);
+    dynamic_cast<wxTextCtrl*>(m_dialog->GetPageControl(1, CHSET_OFFSET_PATH))->ChangeValue(fifo);
+    Click(m_dialog, wxID_APPLY);
+    EXPECT_TRUE(recorder.Sent.empty());
+    EXPECT_EQ(BoxTexts().back(), wxS("Not a regular file:\n") + fifo + wxS("\n"));
 
     // An empty path: "No file given", the page switch is refused.
     dynamic_cast<wxTextCtrl*>(Control(CHSET_OFFSET_PATH))->ChangeValue(wxS("  "));

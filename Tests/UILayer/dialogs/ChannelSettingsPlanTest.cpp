@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace
 {
 // What a page sent: ids in order (texts as their id), the texts, the
@@ -145,6 +147,10 @@ TEST(ChannelSettingsFiles, ACorrectionFileIsCheckedForPathExistenceAndContent)
     EXPECT_EQ(CheckCorrectionFile(wxEmptyString, CORRECTION_FILE_OFFSET), CORRECTION_FILE_EMPTY_PATH);
     EXPECT_EQ(CheckCorrectionFile(missing, CORRECTION_FILE_OFFSET), CORRECTION_FILE_MISSING);
     EXPECT_EQ(CheckCorrectionFile(folder.FileName(""), CORRECTION_FILE_GAMMA), CORRECTION_FILE_FOLDER);
+    // A FIFO is no missing file: it is named for what it is.
+    const wxString fifo = folder.FileName("pipe.txt");
+    ASSERT_EQ(::mkfifo(static_cast<const char*>(fifo.fn_str()), 0600), 0);
+    EXPECT_EQ(CheckCorrectionFile(fifo, CORRECTION_FILE_OFFSET), CORRECTION_FILE_NOT_REGULAR);
     // The manager names the file and the broken line itself.
     EXPECT_EQ(CheckCorrectionFile(broken, CORRECTION_FILE_OFFSET), CORRECTION_FILE_REFUSED);
     EXPECT_EQ(CheckCorrectionFile(table, CORRECTION_FILE_OFFSET), CORRECTION_FILE_OK);
@@ -156,6 +162,8 @@ TEST(ChannelSettingsFiles, ACorrectionFileIsCheckedForPathExistenceAndContent)
     EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_INVALID, broken),
               wxS("Invalid file:\n") + broken + wxS("\n"));
     EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_FOLDER, wxS("/data")), wxS("Folder, not a file:\n/data\n"));
+    EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_NOT_REGULAR, fifo),
+              wxS("Not a regular file:\n") + fifo + wxS("\n"));
     EXPECT_EQ(CorrectionFileCheckMessage(CORRECTION_FILE_REFUSED, broken), wxString());
 }
 

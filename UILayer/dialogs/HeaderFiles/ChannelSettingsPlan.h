@@ -44,6 +44,9 @@ enum ECorrectionFileCheck
     CORRECTION_FILE_INVALID,
     // The path names a folder.
     CORRECTION_FILE_FOLDER,
+    // The path names something that is neither a folder nor a regular file
+    // (a FIFO, a device, a socket).
+    CORRECTION_FILE_NOT_REGULAR,
     // The correction file manager refused the file and has told the user
     // why (a one-port file as offset file, a syntax error in a line ...).
     CORRECTION_FILE_REFUSED

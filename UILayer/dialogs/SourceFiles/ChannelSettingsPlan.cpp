@@ -53,6 +53,8 @@ wxString CorrectionFileCheckMessage(ECorrectionFileCheck check, const wxString& 
         return wxS("Invalid file:\n") + path + wxS("\n");
     case CORRECTION_FILE_FOLDER:
         return wxS("Folder, not a file:\n") + path + wxS("\n");
+    case CORRECTION_FILE_NOT_REGULAR:
+        return wxS("Not a regular file:\n") + path + wxS("\n");
     default:
         return wxString();
     }
@@ -80,7 +82,9 @@ ECorrectionFileCheck CheckCorrectionFile(const wxString& path, int kind)
     if (wxFileName::DirExists(path))
         return CORRECTION_FILE_FOLDER;
     if (!wxFileName::FileExists(path))
-        return CORRECTION_FILE_MISSING;
+        return wxFileName::Exists(path, wxFILE_EXISTS_DEVICE | wxFILE_EXISTS_FIFO | wxFILE_EXISTS_SOCKET)
+                   ? CORRECTION_FILE_NOT_REGULAR
+                   : CORRECTION_FILE_MISSING;
     bool loaded = false;
     if (kind == CORRECTION_FILE_GAMMA)
     {
