@@ -7,6 +7,7 @@
 #include "TimeSlotList.h"
 #include "TimeSlotScale.h"
 #include "TimeSlotUnits.h"
+#include "TimeslotSettingsPlan.h"
 #include "UnitTexts.h"
 
 #include <gtest/gtest.h>

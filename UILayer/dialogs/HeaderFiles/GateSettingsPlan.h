@@ -63,6 +63,15 @@ struct SGateStore
 std::vector<SGateStore> PlanGateStores(int gate, const wxString texts[GATE_FIELD_COUNT], bool fenceActive,
                                        bool locked);
 
+// Whether a gate's times (end, start, fence start, fence length, as the
+// sensor is sent them) leave a channel's ranges of slot width, exclusion
+// from start, mid-exclusion offset and length (maximum, then minimum, of
+// each: CChannelNode::GetParamRangesG5).
+bool GateExceedsRanges(const double (&times)[4], const double (&ranges)[8]);
+// What the user is told of a gate (1 to 4) that exceeds the ranges of a
+// measurement's channel.
+wxString GateRangeExceededText(int gateNumber, const wxString& channel);
+
 // A gated measurement window as the gates dialog re-configures it.
 class IGateConfiguredWindow
 {

@@ -1,7 +1,9 @@
 // The gates dialog: the four gates of the global gate table on the pages of a
 // tree book. Commits correct a gate's fields (GateSettingsPlan.h); OK (only
-// while Apply is enabled) and Apply store the pages into the table, re-send
-// an active gated window's gate to its sensors and post NOTIFY_WINDOW_GATES.
+// while Apply is enabled) and Apply refuse the gate of an active gated window
+// that exceeds the ranges of one of its sensors (told, nothing stored or
+// sent, the dialog stays); otherwise they store the pages into the table,
+// re-send that window's gate to its sensors and post NOTIFY_WINDOW_GATES.
 // Modal, GUI thread only; built on the settings-dialog frame.
 #pragma once
 
@@ -42,6 +44,7 @@ public:
     wxCheckBox* GetLocked(int gate) const { return m_locked[gate]; }
 
 protected:
+    bool CanApply() override;
     void ApplySettings() override;
     bool AppliesOnOK() const override { return IsApplyEnabled(); }
 

@@ -1,10 +1,12 @@
 // The time-slot dialog: the global time-slot record (slot count, nominal
 // width, exclusions, fence, lock). Each commit keeps the fields consistent
-// (TimeslotSettingsPlan.h); OK and Apply store the record field by field,
-// configure the sensor of an active time-slot window, and tell the active
-// window the new count (NOTIFY_TIMESLOT_COUNT) and, when it changed, the new
-// width (NOTIFY_TIMESLOT_WIDTH). Modal, GUI thread only; built on the
-// settings-dialog frame.
+// (TimeslotSettingsPlan.h), the nominal width also within the range of the
+// sensor of an active time-slot window. OK and Apply refuse a width out of
+// that range (error 96, nothing stored or sent, the dialog stays); otherwise
+// they store the record field by field, configure that sensor, and tell the
+// active window the new count (NOTIFY_TIMESLOT_COUNT) and, when it changed,
+// the new width (NOTIFY_TIMESLOT_WIDTH). Modal, GUI thread only; built on
+// the settings-dialog frame.
 #pragma once
 
 #include "GlobalConfig.h"
@@ -43,12 +45,19 @@ public:
     const CTimeslotParams& GetWorkingRecord() const { return m_working; }
 
 protected:
+    bool CanApply() override;
     void ApplySettings() override;
 
 private:
     void CreateControls();
     void FillControls();
     void SetMaxLengths();
+
+    // The channel of the active time-slot window the settings go to, and
+    // its sensor's node (null when it has none connected).
+    wxString ActiveTimeslotChannel() const;
+    CChannelNode* ActiveTimeslotNode() const;
+    STimeslotWidthRange SensorWidthRange() const;
 
     // The five times as their fields read now (unreadable texts as 0).
     void ReadTimes(double (&values)[TIMESLOT_TIME_FIELD_COUNT]);

@@ -167,3 +167,19 @@ void ReconfigureGatedWindow(CLLChannelManager* manager, IGateConfiguredWindow& w
         manager->SetTimeslotMidLength(channel, fenceLength, taken.GetEventType() != wxEVT_NULL ? &taken : nullptr);
     }
 }
+
+bool GateExceedsRanges(const double (&times)[4], const double (&ranges)[8])
+{
+    for (int p = 0; p < 4; ++p)
+        if (times[p] < ranges[2 * p + 1] || times[p] > ranges[2 * p])
+            return true;
+    return false;
+}
+
+wxString GateRangeExceededText(int gateNumber, const wxString& channel)
+{
+    // The channel name is appended, never used as a format.
+    return wxString::Format(wxS("Values in the global Gate %d exceeds the range of values supported by Channel :"),
+                            gateNumber) +
+           channel;
+}

@@ -1,11 +1,14 @@
 #include "UIGatesDlg.h"
 
+#include "ChannelNode.h"
 #include "ColourScheme.h"
+#include "ConfigEntities.h"
 #include "FatalError.h"
 #include "GlobalConfig.h"
 #include "GlobalGateTimes.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
+#include "MessageBoxes.h"
 #include "MeasWindow.h"
 #include "MeasWindowKinds.h"
 #include "MeasWindowList.h"
@@ -221,6 +224,49 @@ void CUIGatesDlg::OnGateLocked(wxCommandEvent& event)
         if (LockedId(gate) == event.GetId())
             UpdateGateControls(gate);
     EnableApply(true);
+}
+
+bool CUIGatesDlg::CanApply()
+{
+    CUIMainFrame* frame = GetMainFrame();
+    CLLChannelManager* manager = GetChannelManager();
+    IMeasWindow* active = frame ? frame->GetActiveMeasWindowEntry() : nullptr;
+    auto* gated = active && GetMeasWindowKind(active) == MEAS_WINDOW_GATED
+                      ? dynamic_cast<IGateConfiguredWindow*>(active)
+                      : nullptr;
+    const int gate = gated ? gated->GetGateNumber() - 1 : -1;
+    if (!manager || gate < 0 || gate >= GateCount)
+        return true;
+    wxString texts[GATE_FIELD_COUNT];
+    for (int field = 0; field < GATE_FIELD_COUNT; ++field)
+        texts[field] = m_fields[gate][field]->GetValue();
+    const auto stored = [&](EGateSetting setting)
+    {
+        for (const SGateStore& store : PlanGateStores(gate, texts, false, false))
+            if (store.Id == GateSettingId(gate, setting))
+                return store.Value;
+        return 0.0;
+    };
+    const double start = stored(GATE_SETTING_START);
+    const double times[4] = {start + stored(GATE_SETTING_LENGTH), start, stored(GATE_SETTING_FENCE_START),
+                             stored(GATE_SETTING_FENCE_LENGTH)};
+    // A gate a sensor cannot measure is neither stored nor sent: the table
+    // keeps what the sensors measure.
+    for (int measurement = 0; measurement < IGateConfiguredWindow::MeasurementCount; ++measurement)
+    {
+        const wxString channel = gated->GetMeasurementChannel(measurement);
+        CChannelNode* node = IsFreeFeed(channel) ? nullptr : manager->GetConnectedChannelNode(channel);
+        if (!node)
+            continue;
+        double ranges[8] = {};
+        node->GetParamRangesG5(ranges);
+        if (!GateExceedsRanges(times, ranges))
+            continue;
+        m_book->ChangeSelection(static_cast<size_t>(gate));
+        ShowMessageBoxEx(GateRangeExceededText(gate + 1, channel), wxS("H&V MEVA"), wxOK | wxICON_WARNING, this);
+        return false;
+    }
+    return true;
 }
 
 void CUIGatesDlg::ApplySettings()

@@ -3,8 +3,10 @@
 #include "ColourScheme.h"
 #include "FatalError.h"
 #include "FormatString.h"
+#include "ChannelNode.h"
 #include "LLChannelManager.h"
 #include "MEVAHelp.h"
+#include "MessageBoxes.h"
 #include "MeasWindow.h"
 #include "MeasWindowKinds.h"
 #include "MeasWindowList.h"
@@ -25,6 +27,8 @@ namespace
 // Notifications to the active window: the new slot count, the new width.
 const int NOTIFY_TIMESLOT_COUNT = 6159;
 const int NOTIFY_TIMESLOT_WIDTH = 6160;
+// "Nominal slot width out of range", as the time-slot window tells it.
+const int NOMINAL_WIDTH_OUT_OF_RANGE = 96;
 
 const int TIME_FIELD_IDS[TIMESLOT_TIME_FIELD_COUNT] = {
     TIMESLOTDLG_NOMINAL_WIDTH, TIMESLOTDLG_EXCLUDE_FROM_START, TIMESLOTDLG_EXCLUDE_FROM_END,
@@ -204,7 +208,7 @@ void CUITimeslotDlg::OnTimeEnter(wxCommandEvent& event)
         ShowTime(field, WorkingTime(field));
         return;
     }
-    value = LimitTimeslotField(field, value, values, m_fenceActive->GetValue());
+    value = LimitTimeslotField(field, value, values, m_fenceActive->GetValue(), SensorWidthRange());
     ShowTime(field, value);
     WorkingTime(field) = value;
 }
@@ -251,6 +255,55 @@ void CUITimeslotDlg::OnLockedClick(wxCommandEvent&)
     EnableApply(true);
 }
 
+wxString CUITimeslotDlg::ActiveTimeslotChannel() const
+{
+    CUIMainFrame* frame = GetMainFrame();
+    IMeasWindow* active = frame ? frame->GetActiveMeasWindowEntry() : nullptr;
+    if (!active || GetMeasWindowKind(active) != MEAS_WINDOW_TIMESLOT)
+        return wxString();
+    auto* numeric = dynamic_cast<CUINumericalMeasurementFrame*>(active);
+    CUIBaseConfigDlgEntity* measurement = numeric ? numeric->GetMeasEntity(0) : nullptr;
+    if (!measurement || measurement->SelectedChannel == wxS("None"))
+        return wxString();
+    return measurement->SelectedChannel;
+}
+
+CChannelNode* CUITimeslotDlg::ActiveTimeslotNode() const
+{
+    const wxString channel = ActiveTimeslotChannel();
+    CLLChannelManager* manager = GetChannelManager();
+    return channel.empty() || !manager ? nullptr : manager->GetConnectedChannelNode(channel);
+}
+
+STimeslotWidthRange CUITimeslotDlg::SensorWidthRange() const
+{
+    STimeslotWidthRange range;
+    if (CChannelNode* node = ActiveTimeslotNode())
+    {
+        // The first pair is the slot width: maximum, then minimum.
+        double ranges[8] = {};
+        node->GetParamRangesG5(ranges);
+        range.Maximum = ranges[0];
+        range.Minimum = ranges[1];
+    }
+    return range;
+}
+
+bool CUITimeslotDlg::CanApply()
+{
+    // A width the sensor cannot measure is neither stored nor sent: the
+    // settings keep what the sensor measures.
+    const STimeslotWidthRange range = SensorWidthRange();
+    double values[TIMESLOT_TIME_FIELD_COUNT] = {};
+    ReadTimes(values);
+    if (!range.IsKnown() ||
+        IsNominalWidthInRange(values[TIMESLOT_NOMINAL_WIDTH], range.Minimum, range.Maximum))
+        return true;
+    ShowErrorMessageDetail(NOMINAL_WIDTH_OUT_OF_RANGE, this, PRODUCT_TITLE,
+                           NominalWidthRangeDetail(range.Minimum, range.Maximum));
+    return false;
+}
+
 void CUITimeslotDlg::ApplySettings()
 {
     CUIMainFrame* frame = GetMainFrame();
@@ -276,12 +329,9 @@ void CUITimeslotDlg::ApplySettings()
     IMeasWindow* active = frame ? frame->GetActiveMeasWindowEntry() : nullptr;
     if (active)
     {
-        auto* numeric = dynamic_cast<CUINumericalMeasurementFrame*>(active);
-        CUIBaseConfigDlgEntity* measurement = numeric ? numeric->GetMeasEntity(0) : nullptr;
-        if (GetMeasWindowKind(active) == MEAS_WINDOW_TIMESLOT && measurement &&
-            measurement->SelectedChannel != wxS("None"))
+        const wxString name = ActiveTimeslotChannel();
+        if (!name.empty())
         {
-            const wxString& name = measurement->SelectedChannel;
             manager->SetTimeslotCount(name, static_cast<int>(count));
             manager->SetTimeslotWidth(name, values[TIMESLOT_NOMINAL_WIDTH]);
             manager->SetExcludeStart(name, values[TIMESLOT_EXCLUDE_FROM_START]);

@@ -394,20 +394,12 @@ bool CUIContinuousNumericalFrame::CheckGateRange(int index, bool showMessage)
     if (CChannelNode* node = manager ? manager->GetConnectedChannelNode(channel) : nullptr)
         node->GetParamRangesG5(ranges);
     const double values[4] = {end, start, fenceStart, fenceLength};
-    bool exceeded = false;
-    for (int p = 0; p < 4; ++p)
-        exceeded = exceeded || values[p] < ranges[2 * p + 1] || values[p] > ranges[2 * p];
+    const bool exceeded = GateExceedsRanges(values, ranges);
     if (!exceeded && m_display)
         m_display->ClearPanel(index);
     if (exceeded && (!m_gateExceeded[index] || showMessage))
-    {
-        // The channel name is appended, never used as a format.
-        const wxString text =
-            wxString::Format(wxS("Values in the global Gate %d exceeds the range of values supported by Channel :"),
-                             m_gateNumber) +
-            channel;
-        ShowMessageBoxEx(text, wxS("H&V MEVA"), wxOK | wxICON_WARNING, this);
-    }
+        ShowMessageBoxEx(GateRangeExceededText(m_gateNumber, channel), wxS("H&V MEVA"), wxOK | wxICON_WARNING,
+                         this);
     m_gateExceeded[index] = exceeded;
     return exceeded;
 }

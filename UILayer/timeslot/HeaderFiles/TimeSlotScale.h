@@ -27,7 +27,3 @@ struct STimeSlotAutoScaleInput
 // display text does not read back (see the window) are left out by the
 // caller.
 bool ComputeAutoScaleRange(const STimeSlotAutoScaleInput& input, double& low, double& high);
-
-// Whether the nominal slot width lies in the sensor's range, with a
-// tolerance of three units in the last place of 1.0.
-bool IsNominalWidthInRange(double width, double minimum, double maximum);

@@ -88,9 +88,3 @@ bool ComputeAutoScaleRange(const STimeSlotAutoScaleInput& input, double& low, do
     high = hi;
     return true;
 }
-
-bool IsNominalWidthInRange(double width, double minimum, double maximum)
-{
-    constexpr double TOLERANCE = 6.661338147750939e-16;
-    return minimum <= width + TOLERANCE && maximum >= width - TOLERANCE;
-}

@@ -17,6 +17,7 @@
 #include "TimeSlotList.h"
 #include "TimeSlotUnits.h"
 #include "TimeslotDiagConfigDlg.h"
+#include "TimeslotSettingsPlan.h"
 #include "TimeslotMeasConfigDlg.h"
 #include "UIDataVisManager.h"
 #include "UIMainFrame.h"
@@ -640,7 +641,7 @@ bool CUITimeSlotFrame::CheckNominalWidth(bool showMessage)
     // The first pair is the slot width: maximum, then minimum.
     const double minimum = node ? ranges[1] : 0.0;
     const double maximum = node ? ranges[0] : 0.0;
-    const bool valid = minimum <= width + 6.661338147750939e-16 && maximum >= width - 6.661338147750939e-16;
+    const bool valid = IsNominalWidthInRange(width, minimum, maximum);
     if (!node || !frame)
         return valid;
     const int sensor = node->GetSensorId();
@@ -649,12 +650,7 @@ bool CUITimeSlotFrame::CheckNominalWidth(bool showMessage)
         frame->GetMessageStore(CUIMainFrame::STORE_SENSOR_ERRORS).RemoveMessage(NOMINAL_WIDTH_MESSAGE, sensor);
         return true;
     }
-    CUITimeValidation times;
-    wxString low;
-    wxString high;
-    times.FormatTime(minimum, low);
-    times.FormatTime(maximum, high);
-    const wxString range = wxS(" Range : ") + low + wxS(" - ") + high;
+    const wxString range = NominalWidthRangeDetail(minimum, maximum);
     if (m_measEntity.IsSelected)
     {
         if (showMessage)
