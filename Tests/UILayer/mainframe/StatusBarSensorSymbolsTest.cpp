@@ -8,6 +8,7 @@
 #include "UIArrowButton.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -213,16 +214,18 @@ TEST_F(StatusBarSensorSymbolsTest, FiveChannelsScrollOneAtATime)
 
     ScrollOn();
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("B"), wxS("C"), wxS("D"), wxS("E")}));
+    // The last channel stands in the last slot: no further, and no slot
+    // shows a channel twice.
     ScrollOn();
-    // Slot D keeps the last channel.
-    EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("C"), wxS("D"), wxS("E"), wxS("E")}));
     ScrollOn();
-    ScrollOn();
-    ScrollOn(); // slot A shows the last: no further
-    EXPECT_EQ(SlotLabel(0), wxS("E"));
+    EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("B"), wxS("C"), wxS("D"), wxS("E")}));
+    for (int slot = 0; slot < CUIStatusBar::SLOT_COUNT; ++slot)
+        EXPECT_EQ(m_statusBar->GetSlotSymbol(slot)->GetInfoText(),
+                  wxString::Format(wxS("Serial:%d\nSW Build:3.5.12\n"), 100002 + slot));
 
     ScrollBack();
-    EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("D"), wxS("E"), wxS("E"), wxS("E")}));
+    EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C"), wxS("D")}));
+    ScrollOn();
     m_statusBar->UpdateSensorSymbols(&m_list);
     EXPECT_EQ(ShownLabels(), (std::vector<wxString>{wxS("A"), wxS("B"), wxS("C"), wxS("D")}));
 }
@@ -293,5 +296,28 @@ TEST_F(StatusBarSensorSymbolsTest, TaskPaneShowsTheFileNameAndTheModifiedMark)
     {
         m_statusBar->ShowTaskName(row.file, row.modified);
         EXPECT_EQ(m_statusBar->GetStatusText(CUIStatusBar::FIELD_TASK), row.shown) << row.file;
+    }
+}
+
+// The pane is narrow: a long name gives way to the mark, which stays whole
+// within the pane.
+TEST_F(StatusBarSensorSymbolsTest, ALongTaskNameIsShortenedAndKeepsTheModifiedMark)
+{
+    wxRect field;
+    ASSERT_TRUE(m_statusBar->GetFieldRect(CUIStatusBar::FIELD_TASK, field));
+    wxClientDC dc(m_statusBar);
+    dc.SetFont(m_statusBar->GetFont());
+    const wxString longName = wxS("copy of _currtsk.tmp with a long name.tsk");
+    ASSERT_GT(dc.GetTextExtent(longName).x, field.width);
+    for (bool modified : {true, false})
+    {
+        SCOPED_TRACE(modified);
+        m_statusBar->ShowTaskName(wxS("/home/user/tasks/") + longName, modified);
+        const wxString shown = m_statusBar->GetStatusText(CUIStatusBar::FIELD_TASK);
+        EXPECT_TRUE(shown.StartsWith(wxS("copy of"))) << shown;
+        EXPECT_EQ(shown.EndsWith(wxS("... *")), modified) << shown;
+        EXPECT_TRUE(shown.EndsWith(modified ? wxS("... *") : wxS("..."))) << shown;
+        // What the bar draws of its fields' texts: the field less its margins.
+        EXPECT_LE(dc.GetTextExtent(shown).x, field.width - 4) << shown;
     }
 }

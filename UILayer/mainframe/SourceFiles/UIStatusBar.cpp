@@ -9,6 +9,7 @@
 #include "UIBitmapListElement.h"
 #include "UIMainFrame.h"
 
+#include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
@@ -38,6 +39,9 @@ constexpr int SYMBOL_LEFT = 32;
 constexpr int SYMBOL_WIDTH = 42;
 // Space above and below a slot's label and symbol.
 constexpr int SLOT_MARGIN = 1;
+// Room the bar leaves on either side of a field's text (its own margin and
+// a little more).
+constexpr int TASK_TEXT_MARGIN = 4;
 } // namespace
 
 // clang-format off
@@ -229,8 +233,13 @@ void CUIStatusBar::HideSlot(int slot)
 void CUIStatusBar::FillSlotsFrom(size_t first)
 {
     m_currentPosition = first;
-    for (int slot = 0; slot < SLOT_COUNT && first + slot < m_sensorList.size(); ++slot)
-        ShowRecordInSlot(*m_sensorList[first + slot], slot);
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+    {
+        if (first + slot < m_sensorList.size())
+            ShowRecordInSlot(*m_sensorList[first + slot], slot);
+        else
+            HideSlot(slot);
+    }
     Refresh();
 }
 
@@ -255,9 +264,10 @@ void CUIStatusBar::OnScrollBack(wxCommandEvent&)
 
 void CUIStatusBar::OnScrollOn(wxCommandEvent&)
 {
-    // Towards the last sensor.
+    // Towards the last sensor, which stops in the last slot: every slot
+    // keeps a sensor of its own.
     const int shown = FindRecordInFirstSlot();
-    if (shown >= 0 && static_cast<size_t>(shown) + 1 < m_sensorList.size())
+    if (shown >= 0 && static_cast<size_t>(shown) + SLOT_COUNT < m_sensorList.size())
         FillSlotsFrom(static_cast<size_t>(shown + 1));
 }
 
@@ -270,10 +280,21 @@ void CUIStatusBar::UpdateTaskName()
 
 void CUIStatusBar::ShowTaskName(const wxString& taskFile, bool modified)
 {
-    wxString text = taskFile.empty() ? wxString(wxS("(unnamed task)")) : wxFileName(taskFile).GetFullName();
-    if (modified)
-        text += wxS(" *");
-    SetStatusText(text, FIELD_TASK);
+    const wxString name =
+        taskFile.empty() ? wxString(wxS("(unnamed task)")) : wxFileName(taskFile).GetFullName();
+    const wxString mark = modified ? wxS(" *") : wxS("");
+    // A name too long for the field is shortened, never the mark: the bar
+    // would cut the end of the whole text.
+    wxRect field;
+    wxString shown = name;
+    if (GetFieldRect(FIELD_TASK, field))
+    {
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        const int room = field.width - 2 * TASK_TEXT_MARGIN - dc.GetTextExtent(mark).x;
+        shown = wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, std::max(0, room), wxELLIPSIZE_FLAGS_EXPAND_TABS);
+    }
+    SetStatusText(shown + mark, FIELD_TASK);
 }
 
 void CUIStatusBar::OnSize(wxSizeEvent& event)
