@@ -11,6 +11,7 @@
 #include "ContinuousNumericalDisplay.h"
 #include "MEVASensorSymbol.h"
 #include "MessageStore.h"
+#include "SensorMessageWindow.h"
 #include "SensorConfigureHost.h"
 #include "StaleValues.h"
 #include "UIStatusBar.h"
@@ -151,4 +152,32 @@ TEST_F(LanSensorBesideUsbSensorsTest, ALanSensorLostTwentyTimesMarksOnlyItsOwnCh
     }
     Command(ID_MENU_STOP);
     EXPECT_TRUE(numberShared) << "the LAN sensor never had a USB sensor's number: the bench misses the case";
+}
+
+// The device merge reads the LAN sensor again, so a USB sensor plugged in
+// stops the measurement: a box says so, as the unplug's does.
+TEST_F(LanSensorBesideUsbSensorsTest, AUsbSensorPluggedInStopsTheMeasurementAndSaysSo)
+{
+    CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(GetsValues(window, PanelOf(window, m_lan)));
+    ASSERT_TRUE(m_frame->IsMeasuring());
+    ASSERT_TRUE(m_frame->GetSensorMessageWindows().empty());
+
+    ASSERT_EQ(KylSimPlug("KYL-18P", "100009"), KYL_SUCCESS);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            return m_frame->GetChannelManager()->GetChannelCount() == 4 && m_frame->GetMergerThread() == nullptr &&
+                   !m_frame->IsDeviceChainRunning() && m_frame->GetPendingDeviceChangeCount() == 0;
+        },
+        LONG_WAIT));
+    DispatchPendingEvents();
+    EXPECT_FALSE(m_frame->IsMeasuring());
+    const std::vector<CSensorMessageWindow*> shown = m_frame->GetSensorMessageWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->GetTitle(), wxS("Attention"));
+    EXPECT_EQ(shown[0]->GetMessageText(),
+              wxS("A sensor was connected or disconnected while sensors reached through VISA measured. They are "
+                  "read again at such a change, so the measurement has stopped. Start (F10) measures again."));
 }

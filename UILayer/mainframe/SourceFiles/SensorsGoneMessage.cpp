@@ -18,3 +18,12 @@ wxString DescribeSensorsGone(const std::vector<SGoneSensor>& sensors, bool recor
                  : wxS(" The windows keep their measurements for when they are connected again."));
     return text;
 }
+
+wxString DescribeVisaMeasurementStopped(bool recordingStopped)
+{
+    return wxString(wxS("A sensor was connected or disconnected while sensors reached through VISA measured. "
+                        "They are read again at such a change, so ")) +
+           (recordingStopped ? wxS("the measurement and the recording have stopped.")
+                             : wxS("the measurement has stopped.")) +
+           wxS(" Start (F10) measures again.");
+}

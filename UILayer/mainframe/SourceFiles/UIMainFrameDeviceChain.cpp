@@ -203,8 +203,14 @@ void CUIMainFrame::StopIfVisaSensorsMeasure()
     {
         if (node->CheckResourceText())
         {
+            IMeasWindow* active = GetActiveMeasWindowEntry();
+            const bool recorded = active && active->IsRecording();
             wxCommandEvent stop(wxEVT_MENU, ID_TOOL_STOP);
             OnStopMeasurement(stop);
+            active = GetActiveMeasWindowEntry();
+            // Told as the going of a sensor is: the user did not stop it.
+            ShowSensorMessageWindow(wxS("Attention"),
+                                    DescribeVisaMeasurementStopped(recorded && !(active && active->IsRecording())));
             return;
         }
     }
