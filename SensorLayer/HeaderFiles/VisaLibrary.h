@@ -50,6 +50,9 @@ constexpr VisaStatus VISA_ERROR_SYSTEM_ERROR = static_cast<VisaStatus>(0xBFFF000
 // Another session (of this program or another) holds the resource's lock.
 constexpr VisaStatus VISA_ERROR_RSRC_LOCKED = static_cast<VisaStatus>(0xBFFF000Fu);
 constexpr VisaStatus VISA_ERROR_RSRC_NFOUND = static_cast<VisaStatus>(0xBFFF0011u);
+constexpr VisaStatus VISA_ERROR_INV_RSRC_NAME = static_cast<VisaStatus>(0xBFFF0012u);
+constexpr VisaStatus VISA_ERROR_TMO = static_cast<VisaStatus>(0xBFFF0015u);
+constexpr VisaStatus VISA_ERROR_IO = static_cast<VisaStatus>(0xBFFF003Eu);
 // The session's connection is gone for good (its instrument restarted).
 constexpr VisaStatus VISA_ERROR_CONN_LOST = static_cast<VisaStatus>(0xBFFF00A6u);
 constexpr VisaStatus VISA_ERROR_ALLOC = static_cast<VisaStatus>(0xBFFF003Cu);

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -56,8 +57,9 @@ int GetVisaConnectionType(const wxString& resource);
 bool IsVisaSensorResource(const wxString& resource);
 
 // What the user is told of a configured VISA sensor that cannot be opened or
-// does not answer.
-wxString VisaSensorUnreachableMessage(const wxString& resource);
+// does not answer: the reason VISA gave (its status, 0 when none is known)
+// and what to check.
+wxString VisaSensorUnreachableMessage(const wxString& resource, std::int32_t status);
 
 // What discovery asks before it opens, clears and resets a resource. A caller
 // that holds the sensor open elsewhere keeps discovery away from it while the
@@ -97,6 +99,9 @@ public:
     const std::vector<CSensorIdentification>& GetFoundSensors() const { return m_foundSensors; }
     // The resources of the last discovery that another program holds.
     const wxArrayString& GetLockedResources() const { return m_lockedResources; }
+    // The VISA status with which the last discovery failed to open or ask
+    // the resource; 0 when it did not fail (or was not tried).
+    std::int32_t GetDiscoveryFailure(const wxString& resource) const;
 
     VisaSensorList(const VisaSensorList&) = delete;
     VisaSensorList& operator=(const VisaSensorList&) = delete;
@@ -111,6 +116,7 @@ private:
     wxArrayString m_resources;
     std::vector<CSensorIdentification> m_foundSensors;
     wxArrayString m_lockedResources;
+    std::map<wxString, std::int32_t> m_failures;
 };
 
 // Takes the type and serial number from an information text: a line that

@@ -326,9 +326,10 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(const CSensorIdentific
     VisaLibrary* visa = VisaLibrary::GetInstance();
     const VisaSession known = node.Identity.GetVisaSession();
     VisaSession session = known;
+    VisaStatus status = VISA_SUCCESS;
     if (node.Identity.SensorHandle == 0)
     {
-        const VisaStatus status = visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &session);
+        status = visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &session);
         if (status == VISA_ERROR_RSRC_LOCKED)
         {
             // Another program took it since discovery.
@@ -343,7 +344,7 @@ void CLLChannelManagerDeviceMergerThread::MergeVisaSensor(const CSensorIdentific
     if (session == 0)
     {
         // Discovery found it, yet it cannot be opened now.
-        plan.Refuse(resource, VisaSensorUnreachableMessage(resource), false,
+        plan.Refuse(resource, VisaSensorUnreachableMessage(resource, status), false,
                     node.IsConnected() && node.NotAnswering);
     }
     // What the merge says to the sensor goes under the session's lock, one
@@ -484,6 +485,7 @@ void CLLChannelManagerDeviceMergerThread::KeepUnreachableVisaSensors(
     const std::vector<CSensorIdentification>& found, const wxArrayString& locked)
 {
     CDeviceMergePlan& plan = *m_plan;
+    const VisaSensorList* discovery = VisaSensorList::GetInstance();
     for (const wxString& resource : m_visaResources)
     {
         if (StopRequested())
@@ -518,7 +520,8 @@ void CLLChannelManagerDeviceMergerThread::KeepUnreachableVisaSensors(
                          live.SetConnected(true);
                      });
         plan.NameChannel(index);
-        plan.Refuse(resource, VisaSensorUnreachableMessage(resource), false, told);
+        plan.Refuse(resource, VisaSensorUnreachableMessage(resource, discovery->GetDiscoveryFailure(resource)),
+                    false, told);
     }
 }
 

@@ -44,9 +44,10 @@ std::vector<std::pair<uint32_t, uint32_t>> CLLChannelManager::ReconnectLostVisaS
             continue;
         VisaSession fresh = 0;
         const wxString resource = SensorTextToString(node->ResourceName);
-        if (!IsVisaSuccess(visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &fresh)) || fresh == 0)
+        const VisaStatus status = visa->Open(resource, VISA_OPEN_TIMEOUT_MS, &fresh);
+        if (!IsVisaSuccess(status) || fresh == 0)
         {
-            HVLog::Log(HVLOG_KIND_ERROR, VisaSensorUnreachableMessage(resource));
+            HVLog::Log(HVLOG_KIND_ERROR, VisaSensorUnreachableMessage(resource, status));
             continue;
         }
         visa->SetTimeout(fresh, VISA_IO_TIMEOUT_MS);

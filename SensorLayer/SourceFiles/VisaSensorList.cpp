@@ -110,9 +110,56 @@ bool IsVisaSensorResource(const wxString& resource)
            ToVisaText(resource).size() < SENSOR_IDENTIFICATION_TEXT_SIZE;
 }
 
-wxString VisaSensorUnreachableMessage(const wxString& resource)
+namespace
 {
-    return wxT("VISA sensor ") + resource + wxT(" cannot be reached");
+// Why VISA could not reach the resource, as its status says.
+wxString UnreachableReason(VisaStatus status)
+{
+    struct SReason
+    {
+        VisaStatus Status;
+        const wxChar* Name;
+        const wxChar* Text;
+    };
+    static const SReason reasons[] = {
+        {VISA_ERROR_TMO, wxT("VI_ERROR_TMO"), wxT("it did not answer in time")},
+        {VISA_ERROR_RSRC_NFOUND, wxT("VI_ERROR_RSRC_NFOUND"), wxT("nothing answers at that address")},
+        {VISA_ERROR_INV_RSRC_NAME, wxT("VI_ERROR_INV_RSRC_NAME"), wxT("the resource string is not valid")},
+        {VISA_ERROR_IO, wxT("VI_ERROR_IO"), wxT("the connection to it failed")},
+        {VISA_ERROR_CONN_LOST, wxT("VI_ERROR_CONN_LOST"), wxT("its connection was lost")},
+        {VISA_ERROR_SYSTEM_ERROR, wxT("VI_ERROR_SYSTEM_ERROR"), wxT("the VISA library reported a system error")},
+    };
+    const auto code = wxString::Format(wxT("0x%08X"), static_cast<unsigned>(status));
+    for (const SReason& reason : reasons)
+    {
+        if (reason.Status == status)
+            return wxString(reason.Text) + wxT(" (VISA status ") + reason.Name + wxT(", ") + code + wxT(")");
+    }
+    return wxT("VISA status ") + code;
+}
+} // namespace
+
+wxString VisaSensorUnreachableMessage(const wxString& resource, std::int32_t status)
+{
+    wxString text = wxT("VISA sensor ") + resource + wxT(" cannot be reached");
+    if (status < 0)
+        text += wxT(": ") + UnreachableReason(status);
+    text += wxT(".\n");
+    if (GetVisaConnectionType(resource) == SENSOR_CONNECTION_VISA_LAN)
+        text += wxT("Check that the sensor is switched on and reached over the network (nothing blocking its "
+                    "port), and that Configure > VISA Sensor Configuration names its address and port: "
+                    "TCPIP0::<address>::hislip0::INSTR for port 4880, "
+                    "TCPIP0::<address>::hislip0,<port>::INSTR for another.");
+    else
+        text += wxT("Check that the sensor is plugged in and that Configure > VISA Sensor Configuration names "
+                    "it as the VISA library lists it.");
+    return text;
+}
+
+std::int32_t VisaSensorList::GetDiscoveryFailure(const wxString& resource) const
+{
+    const auto found = m_failures.find(resource);
+    return found == m_failures.end() ? 0 : found->second;
 }
 
 void ParseVisaSystemInfo(const wxString& systemInfo, CSensorIdentification& identification)
@@ -172,6 +219,7 @@ int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
 {
     m_foundSensors.clear();
     m_lockedResources.Clear();
+    m_failures.clear();
     VisaLibrary* visa = VisaLibrary::GetInstance();
     if (!visa->IsInitialized())
         return 0;
@@ -199,7 +247,10 @@ int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
             if (status == VISA_ERROR_RSRC_LOCKED)
                 m_lockedResources.Add(resource);
             if (!IsVisaSuccess(status))
+            {
+                m_failures[resource] = status;
                 continue;
+            }
             visa->Clear(session);
         }
         visa->Write(session, wxT("*RST\n"));
@@ -214,7 +265,10 @@ int VisaSensorList::FindSensors(IVisaDiscoveryFence* fence)
         if (ownSession)
             visa->Close(session);
         if (!IsVisaSuccess(status))
+        {
+            m_failures[resource] = status;
             continue;
+        }
 
         identification.SystemInfo = reply;
         identification.ParseOptions(reply);

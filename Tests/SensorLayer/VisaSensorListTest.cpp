@@ -277,6 +277,49 @@ TEST_F(VisaDiscoveryTest, ResourcesThatFailAreSkippedAndTheOthersStillExamined)
     EXPECT_EQ(m_fake.OpenObjectCount(), 0);
     // Only the one whose lock another program holds is listed apart.
     EXPECT_EQ(ToVector(VisaSensorList::GetInstance()->GetLockedResources()), std::vector<wxString>{locked});
+    // What each failure was is kept for the user's message.
+    const VisaSensorList* list = VisaSensorList::GetInstance();
+    EXPECT_EQ(list->GetDiscoveryFailure(notOpening), VISA_ERROR_TMO);
+    EXPECT_EQ(list->GetDiscoveryFailure(silent), VISA_ERROR_TMO);
+    EXPECT_EQ(list->GetDiscoveryFailure(locked), VISA_ERROR_RSRC_LOCKED);
+    EXPECT_EQ(list->GetDiscoveryFailure(USB_SENSOR), VISA_SUCCESS);
+}
+
+// A sensor that cannot be reached is told with the reason VISA gave and what
+// to check, a LAN sensor's address and port among it.
+TEST(VisaSensorUnreachableMessageTest, GivesTheReasonAndAHint)
+{
+    const wxString lan = wxT("TCPIP0::127.0.0.2::hislip0,4881::INSTR");
+    const wxString lanHint =
+        wxT("Check that the sensor is switched on and reached over the network (nothing blocking its port), and "
+            "that Configure > VISA Sensor Configuration names its address and port: "
+            "TCPIP0::<address>::hislip0::INSTR for port 4880, TCPIP0::<address>::hislip0,<port>::INSTR for "
+            "another.");
+    const struct
+    {
+        wxString resource;
+        VisaStatus status;
+        wxString reason;
+    } cases[] = {
+        {lan, VISA_ERROR_TMO, wxT(": it did not answer in time (VISA status VI_ERROR_TMO, 0xBFFF0015)")},
+        {lan, VISA_ERROR_RSRC_NFOUND,
+         wxT(": nothing answers at that address (VISA status VI_ERROR_RSRC_NFOUND, 0xBFFF0011)")},
+        {lan, VISA_ERROR_IO, wxT(": the connection to it failed (VISA status VI_ERROR_IO, 0xBFFF003E)")},
+        {lan, static_cast<VisaStatus>(0xBFFF0072u), wxT(": VISA status 0xBFFF0072")},
+        {lan, VISA_SUCCESS, wxT("")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason.ToStdString());
+        EXPECT_EQ(VisaSensorUnreachableMessage(c.resource, c.status),
+                  wxT("VISA sensor ") + c.resource + wxT(" cannot be reached") + c.reason + wxT(".\n") + lanHint);
+    }
+    const wxString usb = wxT("USB0::0x0B7E::0x0109::1::INSTR");
+    EXPECT_EQ(VisaSensorUnreachableMessage(usb, VISA_ERROR_RSRC_NFOUND),
+              wxT("VISA sensor ") + usb +
+                  wxT(" cannot be reached: nothing answers at that address (VISA status VI_ERROR_RSRC_NFOUND, "
+                      "0xBFFF0011).\nCheck that the sensor is plugged in and that Configure > VISA Sensor "
+                      "Configuration names it as the VISA library lists it."));
 }
 
 TEST(VisaDiscoveryOfAHeldSensorTest, IsAskedOverTheProgramsOwnSessionWhileItsConnectionLasts)

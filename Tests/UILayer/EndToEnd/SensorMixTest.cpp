@@ -237,8 +237,13 @@ TEST_P(SilentLanSensorTest, ASilentLanSensorAtStartIsAChannelThatDoesNotAnswerAn
               CUIStatusBar::GetStateColour(CUISensors::STATE_CONFIGURED).GetAsString());
     EXPECT_EQ(statusBar->GetSlotSymbol(1)->GetBackgroundColour().GetAsString(),
               CUIStatusBar::GetStateColour(CUISensors::STATE_NOT_ANSWERING).GetAsString());
-    EXPECT_EQ(m_frame->GetPendingSensorMessage(),
-              wxS("VISA sensor ") + wxString::FromUTF8(Lan(0).Resource()) + wxS(" cannot be reached"));
+    // The reason VISA gave, and where to look.
+    const wxString message = m_frame->GetPendingSensorMessage();
+    EXPECT_TRUE(message.StartsWith(wxS("VISA sensor ") + wxString::FromUTF8(Lan(0).Resource()) +
+                                   wxS(" cannot be reached: it did not answer in time (VISA status VI_ERROR_TMO, "
+                                       "0xBFFF0015).\nCheck that the sensor is switched on")))
+        << message;
+    EXPECT_TRUE(message.Contains(wxS("TCPIP0::<address>::hislip0,<port>::INSTR"))) << message;
 
     // The USB sensor beside it measures.
     CUIContinuousNumericalFrame* window = OpenMeasuringContinuousWindow();
