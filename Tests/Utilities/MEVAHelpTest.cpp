@@ -1,6 +1,7 @@
 #include "MEVAHelp.h"
 
 #include "GuiEvents.h"
+#include "LocaleNumberText.h"
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,24 @@ TEST_F(MEVAHelpTest, LinksBetweenPagesLeadToExistingPages)
             text = text.Mid(start + length);
         }
     }
+}
+
+// The recorder's page says how exported files write their numbers, as the
+// program writes them (the toolkit leaves the process's number format as
+// it is, whatever the user's language).
+TEST_F(MEVAHelpTest, TheRecorderPageSaysHowExportedFilesWriteNumbers)
+{
+    const LocaleNumberText numbers;
+    wxString page;
+    ASSERT_TRUE(wxFFile(wxFileName(CMEVAHelp::GetBookPath()).GetPath() + wxS("/MEVAHelp/recorder.html"))
+                    .ReadAll(&page));
+    page.Replace(wxS("\n"), wxS(" "));
+    EXPECT_NE(page.Find(wxString::Format(wxS("write numbers with \"%c\" as the decimal character and separate their "
+                                             "columns with \"%c\""),
+                                         numbers.GetRuntimeDecimalChar(), numbers.GetListSeparator())),
+              wxNOT_FOUND)
+        << page;
+    EXPECT_EQ(page.Find(wxS("number settings.")), wxNOT_FOUND) << page;
 }
 
 TEST_F(MEVAHelpTest, DisplayingASectionOpensTheViewerAtItsPage)
