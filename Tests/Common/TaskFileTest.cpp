@@ -287,7 +287,8 @@ TEST_F(TaskFileTest, ChannelNamesFromTheFileAreShortUpperCaseAndUnique)
         const char* loaded;
     };
     // The free names go by the table: "B" and "C" are taken below.
-    const SCase cases[] = {{"ABCD", "ABC"}, {"x9", "X9"}, {"A-1", "A"}, {"", "A"}, {"\xC3\x84", "A"}};
+    // A sensor without a name was never taken: it gets none (nullptr).
+    const SCase cases[] = {{"ABCD", "ABC"}, {"x9", "X9"}, {"A-1", "A"}, {"", nullptr}, {"\xC3\x84", "A"}};
     for (const SCase& c : cases)
     {
         CTaskFileTestHost host;
@@ -300,6 +301,11 @@ TEST_F(TaskFileTest, ChannelNamesFromTheFileAreShortUpperCaseAndUnique)
                       "</Sensor></ChannelAssignmentNode>\n");
         ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(path, host));
         CChannelNode* added = host.channels.GetFirstNode()->GetNext()->GetNext();
+        if (!c.loaded)
+        {
+            EXPECT_EQ(nullptr, added) << "named " << added->GetName();
+            continue;
+        }
         ASSERT_NE(nullptr, added);
         EXPECT_EQ(wxString::FromAscii(c.loaded), added->GetName()) << c.fileName;
         EXPECT_FALSE(added->IsConnected());
