@@ -171,7 +171,10 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         if (node->IsConnected())
             StoreChannelName(*node, host.MakeChannelNameUnique(node, node->GetName()));
         ReadChannelConfig(*channelConfig, *node);
-        node->SetHasSettings(node->IsConnected());
+        // An absent sensor's settings are the task's too: plugged in, it
+        // keeps them, as a sensor that left while the task was open does,
+        // rather than taking its own parameters for them.
+        node->SetHasSettings(true);
     }
 
     // A connected sensor the file does not name keeps its name, unless the

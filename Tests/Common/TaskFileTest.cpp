@@ -95,7 +95,8 @@ TEST_F(TaskFileTest, ASavedSetUpComesBackWholeInAFreshHost)
     CChannelNode* c = a->GetNext();
     ASSERT_NE(nullptr, c);
     EXPECT_FALSE(c->IsConnected());
-    EXPECT_FALSE(c->HasSettings());
+    // Its settings are the task's, kept for when it is plugged in.
+    EXPECT_TRUE(c->HasSettings());
     EXPECT_EQ(wxS("C"), c->GetName());
     EXPECT_EQ(SENSOR_CONNECTION_VISA_USB, c->ConnectionType);
     EXPECT_FALSE(c->Settings.EquivalentSamplingMode);

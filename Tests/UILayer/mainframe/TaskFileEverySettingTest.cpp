@@ -4,7 +4,9 @@
 // task file, a task is saved, each of the keys it writes there is set to a
 // value other than the one it had (as the window or dialog would write it),
 // and the file is opened. Then a save writes it byte for byte as read; so
-// does one while B is unplugged, and one after B is plugged back in.
+// does one while B is unplugged, one of the file opened while B is away,
+// one after B is plugged back in, and one after B went away and came back
+// while the task was open.
 #include "AbsentSensorsFixture.h"
 
 #include "../TaskFileKeyEdits.h"
@@ -400,19 +402,25 @@ TEST_P(TaskFileEverySettingTest, EverySettingIsWrittenAsReadOpenedAwayAndBack)
     const wxString path = MakeFile(made);
     if (HasFailure())
         return;
+    auto expectSaved = [&](const char* step)
+    {
+        const std::string saved = SaveAgain("saved.tsk");
+        EXPECT_TRUE(made == saved) << step << ": " << WhereTheyDiffer(made, saved);
+    };
     m_files.Load(*m_frame, path);
-    const std::string opened = SaveAgain("opened.tsk");
-    EXPECT_TRUE(made == opened) << "opened: " << WhereTheyDiffer(made, opened);
-
+    expectSaved("opened");
     Unplug({"100002"});
-    const std::string away = SaveAgain("away.tsk");
-    EXPECT_TRUE(made == away) << "away: " << WhereTheyDiffer(made, away);
-
+    expectSaved("B away");
+    m_files.Load(*m_frame, path);
+    expectSaved("opened with B away");
     PlugAll();
     if (RETURN_MENDED_ON_TRACE_RETURN_BRANCH.count(GetParam().Name))
         GTEST_SKIP() << "the trace window's return is mended on the trace-return branch";
-    const std::string back = SaveAgain("back.tsk");
-    EXPECT_TRUE(made == back) << "back: " << WhereTheyDiffer(made, back);
+    expectSaved("opened with B away, B back");
+    m_files.Load(*m_frame, path);
+    Unplug({"100002"});
+    PlugAll();
+    expectSaved("opened, B away and back");
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TaskFileEverySettingTest, testing::ValuesIn(SETTINGS_ROWS),
