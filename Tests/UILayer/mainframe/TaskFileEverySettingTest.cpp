@@ -197,9 +197,11 @@ std::vector<STaskFileKey> TraceKeys()
     };
 }
 
-// Rows whose return step (B unplugged and plugged back, then a save) fails
-// here for a fault of the trace window's own return: mended on the
-// trace-return branch; this set goes with that merge.
+// Rows whose steps after B's return fail here for a fault of the trace
+// window's own return (trace 2 on B comes back on Average, and opened with
+// B away also without its averaging and Max Hold; a result tick cleared
+// comes back set): mended on the trace-return branch; this set goes with
+// that merge.
 const std::set<std::string> RETURN_MENDED_ON_TRACE_RETURN_BRANCH = {"TraceWindow"};
 
 const SSettingsRow SETTINGS_ROWS[] = {
