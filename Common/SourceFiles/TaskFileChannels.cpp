@@ -76,8 +76,12 @@ void CTaskFile::WriteChannelAssignment(ITaskFileHost& host, TiXmlElement& assign
     CChannelList* list = host.GetTaskChannelList();
     if (!list)
         return;
+    // A sensor the program never took (another program held it) holds no
+    // name and nothing of the task: the file does not name it.
     for (CChannelNode* node = list->GetFirstNode(); node; node = node->GetNext())
     {
+        if (node->GetName().empty())
+            continue;
         TiXmlElement* sensor = new TiXmlElement("Sensor");
         assignment.LinkEndChild(sensor);
         WriteTextElement(sensor, "ChannelName", node->GetName());
@@ -88,6 +92,8 @@ void CTaskFile::WriteChannelAssignment(ITaskFileHost& host, TiXmlElement& assign
     int position = 0;
     for (CChannelNode* node = list->GetFirstNode(); node; node = node->GetNext())
     {
+        if (node->GetName().empty())
+            continue;
         const std::string name = "Channel" + std::to_string(position++);
         TiXmlElement* channel = new TiXmlElement(name.c_str());
         assignment.LinkEndChild(channel);
@@ -115,7 +121,10 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
     {
         const std::string type = ReadTextElement(sensor, "SensorType", std::string());
         const std::string serial = ReadTextElement(sensor, "SensorSerialNumber", std::string());
-        if (type.empty() || serial.empty())
+        const std::string fileName = ReadTextElement(sensor, "ChannelName", std::string());
+        // A sensor without a name was never taken (earlier programs wrote
+        // such sensors): it holds no name of the task.
+        if (type.empty() || serial.empty() || fileName.empty())
             continue;
         if (m_sensorsRead == m_maxChannels)
         {
@@ -130,7 +139,7 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         CChannelNode* node = list->FindOrAddNode(identification);
         if (!node)
             continue;
-        wxString name = TaskChannelName(ReadTextElement(sensor, "ChannelName", std::string()));
+        wxString name = TaskChannelName(fileName);
         node->SetName(name.empty() ? host.GetFreeChannelName(NamesOf(named)) : name);
         if (std::find(named.begin(), named.end(), node) == named.end())
             named.push_back(node);
@@ -162,7 +171,10 @@ void CTaskFile::ReadChannelAssignment(ITaskFileHost& host, const TiXmlElement& a
         if (node->IsConnected())
             StoreChannelName(*node, host.MakeChannelNameUnique(node, node->GetName()));
         ReadChannelConfig(*channelConfig, *node);
-        node->SetHasSettings(node->IsConnected());
+        // An absent sensor's settings are the task's too: plugged in, it
+        // keeps them, as a sensor that left while the task was open does,
+        // rather than taking its own parameters for them.
+        node->SetHasSettings(true);
     }
 
     // A connected sensor the file does not name keeps its name, unless the

@@ -95,7 +95,8 @@ TEST_F(TaskFileTest, ASavedSetUpComesBackWholeInAFreshHost)
     CChannelNode* c = a->GetNext();
     ASSERT_NE(nullptr, c);
     EXPECT_FALSE(c->IsConnected());
-    EXPECT_FALSE(c->HasSettings());
+    // Its settings are the task's, kept for when it is plugged in.
+    EXPECT_TRUE(c->HasSettings());
     EXPECT_EQ(wxS("C"), c->GetName());
     EXPECT_EQ(SENSOR_CONNECTION_VISA_USB, c->ConnectionType);
     EXPECT_FALSE(c->Settings.EquivalentSamplingMode);
@@ -287,7 +288,8 @@ TEST_F(TaskFileTest, ChannelNamesFromTheFileAreShortUpperCaseAndUnique)
         const char* loaded;
     };
     // The free names go by the table: "B" and "C" are taken below.
-    const SCase cases[] = {{"ABCD", "ABC"}, {"x9", "X9"}, {"A-1", "A"}, {"", "A"}, {"\xC3\x84", "A"}};
+    // A sensor without a name was never taken: it gets none (nullptr).
+    const SCase cases[] = {{"ABCD", "ABC"}, {"x9", "X9"}, {"A-1", "A"}, {"", nullptr}, {"\xC3\x84", "A"}};
     for (const SCase& c : cases)
     {
         CTaskFileTestHost host;
@@ -300,6 +302,11 @@ TEST_F(TaskFileTest, ChannelNamesFromTheFileAreShortUpperCaseAndUnique)
                       "</Sensor></ChannelAssignmentNode>\n");
         ASSERT_EQ(TASK_FILE_OK, CTaskFile().Load(path, host));
         CChannelNode* added = host.channels.GetFirstNode()->GetNext()->GetNext();
+        if (!c.loaded)
+        {
+            EXPECT_EQ(nullptr, added) << "named " << added->GetName();
+            continue;
+        }
         ASSERT_NE(nullptr, added);
         EXPECT_EQ(wxString::FromAscii(c.loaded), added->GetName()) << c.fileName;
         EXPECT_FALSE(added->IsConnected());

@@ -29,6 +29,8 @@ class CTaskFileWindows
 {
 public:
     bool IsValid() const { return m_folder.IsValid(); }
+    // The path of the named file in the folder.
+    wxString FileName(const std::string& name) const { return m_folder.FileName(name); }
 
     wxString SaveAs(CUIMainFrame& frame, const std::string& name)
     {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,33 @@ protected:
         for (const char* serial : {"100001", "100002"})
             KylSimPlug("KYL-18P", serial);
         EXPECT_TRUE(WaitUntil([&] { return Settled(2); }, std::chrono::seconds(30)));
+        DispatchPendingEvents();
+    }
+
+    // The program ends (its set-up kept at the close) and starts again on
+    // the sensors left, with the kept set-up; `meanwhile` runs while no
+    // program runs.
+    void CloseAndStartAgain(int connected, const std::function<void()>& meanwhile = {})
+    {
+        m_frame->Close(true);
+        ASSERT_TRUE(WaitUntil([] { return CUIMainFrame::GetMainFrame() == nullptr; }));
+        if (meanwhile)
+            meanwhile();
+        BuildFrame(wxSize(1000, 700));
+        RegisterMeasWindowKinds(m_frame->GetMeasWindowFactory());
+        m_frame->Show();
+        ASSERT_TRUE(WaitUntil([&] { return Settled(connected) && m_frame->GetMeasWindowCount() > 0; },
+                              std::chrono::seconds(30)));
+        DispatchPendingEvents();
+    }
+    // Presses the window's button as a click does.
+    static void Press(wxWindow* window, int id)
+    {
+        wxWindow* button = window->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
         DispatchPendingEvents();
     }
 

@@ -175,15 +175,6 @@ protected:
         list->GetEventHandler()->ProcessEvent(event);
         DispatchPendingEvents();
     }
-    static void Press(wxWindow* window, int id)
-    {
-        wxWindow* button = window->FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-        DispatchPendingEvents();
-    }
 };
 } // namespace
 

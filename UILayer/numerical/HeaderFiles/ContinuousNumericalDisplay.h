@@ -128,6 +128,14 @@ public:
     void GetPanelRange(int panel, double& low, double& high, wxString& unit);
     void SetPanelRange(int panel, double low, double high, const wxString& unit);
     void CopyPanelRange(int panel, CUIContinuousNumericalDisplay& other);
+    // The scale range of a display: its panel's while it has one, else the
+    // one it had on its last panel or was last given; false when it has had
+    // none. A panel that comes to show another display takes that display's
+    // range (with its unit still the one it shows), so no display takes the
+    // range or unit of the one shown there before.
+    bool GetDisplayRange(int display, double& low, double& high, wxString& unit);
+    // Gives the display the range, on its panel when it has one.
+    void SetDisplayRange(int display, double low, double high, const wxString& unit);
     int PanelIndexOf(const CUIContinuousNumericDisplayDCPanel* panel) const;
     // The panel when its result or one of its aux values has the name.
     CUIContinuousNumericDisplayDCPanel* FindPanelByName(int panel, const wxString& name);
@@ -197,6 +205,20 @@ private:
     // The connected node of measurement m's channel; null for none.
     CChannelNode* MeasurementNode(int measurement) const;
     bool IsMeasurementStale(int measurement) const;
+    // The shown panels' ranges kept by their displays, before the panels
+    // change hands; the display's own range on each panel afterwards.
+    void KeepShownRanges();
+    void RestoreDisplayRange(int panel);
+
+    // The scale range each display had on its last panel, or was given.
+    struct SDisplayRange
+    {
+        bool Known = false;
+        wxString Lower;
+        wxString Upper;
+        wxString Unit;
+    };
+    SDisplayRange m_displayRanges[DISPLAY_COUNT];
 
     SNumericStatistics m_statistics[DISPLAY_COUNT];
     wxCriticalSection* m_lock = nullptr;

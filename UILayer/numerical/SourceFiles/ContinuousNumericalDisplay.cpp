@@ -192,6 +192,7 @@ void CUIContinuousNumericalDisplay::CreatePanel(const wxSize& size)
         return;
     CCSLock guard(CS_CATEGORY_NUMERIC_DISPLAY, m_lock, "CUIContinuousNumericalDisplay::CreatePanel", __LINE__);
     SyncEnabledDisplays();
+    KeepShownRanges();
     int n = 0;
     for (bool enabled : m_enabled)
         n += enabled ? 1 : 0;
@@ -248,7 +249,74 @@ void CUIContinuousNumericalDisplay::CreatePanel(const wxSize& size)
     {
         const int d = m_panelDisplay[k];
         UpdatePanelInfo(d < 4, d < 4 ? d : d - 4, k);
+        RestoreDisplayRange(k);
     }
+}
+
+void CUIContinuousNumericalDisplay::KeepShownRanges()
+{
+    for (int k = 0; k < PANEL_COUNT; ++k)
+    {
+        const int d = m_panelDisplay[k];
+        if (!m_panels[k] || !m_panelShown[k] || d < 0 || d >= DISPLAY_COUNT)
+            continue;
+        SDisplayRange& kept = m_displayRanges[d];
+        kept.Known = true;
+        kept.Lower = m_panels[k]->GetLowerScaleText();
+        kept.Upper = m_panels[k]->GetUpperScaleText();
+        kept.Unit = m_panels[k]->GetScaleUnit();
+    }
+}
+
+void CUIContinuousNumericalDisplay::RestoreDisplayRange(int k)
+{
+    const int d = DisplayIndexOfPanel(k);
+    CUIContinuousNumericDisplayDCPanel* panel = GetPanel(k);
+    if (!panel || d < 0 || d >= DISPLAY_COUNT || !m_displayRanges[d].Known)
+        return;
+    // A unit changed meanwhile starts from its own default range.
+    const SDisplayRange& kept = m_displayRanges[d];
+    if (kept.Unit == panel->GetScaleUnit())
+        panel->SetScaleTexts(kept.Lower, kept.Upper);
+}
+
+bool CUIContinuousNumericalDisplay::GetDisplayRange(int display, double& low, double& high, wxString& unit)
+{
+    const int k = PanelIndexOfDisplay(display);
+    if (k >= 0 && m_panels[k] && m_panelShown[k])
+    {
+        GetPanelRange(k, low, high, unit);
+        return true;
+    }
+    if (display < 0 || display >= DISPLAY_COUNT || !m_displayRanges[display].Known)
+        return false;
+    const SDisplayRange& kept = m_displayRanges[display];
+    TextToDouble(kept.Lower, &low);
+    TextToDouble(kept.Upper, &high);
+    unit = kept.Unit;
+    return true;
+}
+
+void CUIContinuousNumericalDisplay::SetDisplayRange(int display, double low, double high, const wxString& unit)
+{
+    if (display < 0 || display >= DISPLAY_COUNT)
+        return;
+    const int k = PanelIndexOfDisplay(display);
+    if (k >= 0 && m_panels[k] && m_panelShown[k])
+    {
+        SetPanelRange(k, low, high, unit);
+        return;
+    }
+    SDisplayRange& kept = m_displayRanges[display];
+    kept.Known = true;
+    kept.Unit = unit;
+    // The texts its panel would show for them.
+    wxString lower;
+    wxString upper;
+    m_formatter.FormatValueMilli(unit, low, lower);
+    m_formatter.FormatValueMilli(unit, high, upper);
+    kept.Lower = lower;
+    kept.Upper = upper;
 }
 
 void CUIContinuousNumericalDisplay::RecreatePanels()

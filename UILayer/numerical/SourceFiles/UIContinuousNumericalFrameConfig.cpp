@@ -17,11 +17,18 @@ bool CUIContinuousNumericalFrame::ApplyConfig(IDisplayConfigProvider& provider)
     NumericWindowState state;
     state.ControlsHidden = m_splitter && !m_splitter->IsPanelShown();
     state.GateNumber = m_gateNumber;
+    // The set-up's panels are counted as a task file counts them, also those
+    // of results that wait for their sensor: each result keeps its own
+    // range, whichever panel the window shows it on now. Places past them
+    // keep what their panels hold.
     for (int i = 0; i < NumericFeedCount; ++i)
     {
         NumericDisplayRange& range = state.Ranges[i];
         range = m_rangesRead[i];
-        if (m_display)
+        if (!m_display)
+            continue;
+        const int shown = DisplayOfPanel(i, true);
+        if (shown < 0 || !m_display->GetDisplayRange(shown, range.Lower, range.Upper, range.Unit))
             m_display->GetPanelRange(i, range.Lower, range.Upper, range.Unit);
     }
     CUIContinuousNumericalDisplayDlgEntity display = m_entities->DisplayEntity;
@@ -41,7 +48,11 @@ bool CUIContinuousNumericalFrame::ApplyConfig(IDisplayConfigProvider& provider)
     for (int i = 0; i < NumericFeedCount && m_display; ++i)
     {
         const NumericDisplayRange& range = state.Ranges[i];
-        m_display->SetPanelRange(i, range.Lower, range.Upper, range.Unit);
+        const int shown = DisplayOfPanel(i, true);
+        if (shown >= 0)
+            m_display->SetDisplayRange(shown, range.Lower, range.Upper, range.Unit);
+        else
+            m_display->SetPanelRange(i, range.Lower, range.Upper, range.Unit);
     }
     if (GetWindowType() == MEAS_WINDOW_GATED)
         ChangeGateNumber(wxString::Format(wxS("%d"), std::clamp(state.GateNumber, 1, 4)));

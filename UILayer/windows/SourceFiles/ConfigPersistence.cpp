@@ -274,7 +274,8 @@ void WriteMeasEntity(TiXmlElement* element, const CUIContinuousNumericalMeasDlgE
     WriteIntElement(element, "AveragingCountUser", entity.AveragingCountUser);
     WriteBoolElement(element, "AveragingEnabled", entity.AveragingEnabled);
     WriteTextElement(element, "Measurand", entity.Measurand);
-    WriteIntElement(element, "MeasurandType", entity.MeasurandType);
+    // The file's two keys of the measurand never disagree.
+    WriteIntElement(element, "MeasurandType", entity.GetMeasurandIndex());
     WriteBoolElement(element, "RelativeChecked", entity.RelativeChecked);
     WriteBoolElement(element, "IsSelected", entity.IsSelected);
     WriteTextElement(element, "AbsUnit", entity.AbsUnit);
@@ -294,6 +295,20 @@ void WriteMeasEntity(TiXmlElement* element, const CUIContinuousNumericalMeasDlgE
     WriteLimits(element, entity.Limits);
 }
 
+// The measurand's index (0 to 2) of the element: its "Measurand" text, the
+// one the windows show (earlier saves of the time-slot window wrote
+// "MeasurandType" 0 beside "Peak"); "MeasurandType" where the text names
+// none of the three; -1 where neither does.
+int ReadMeasurandIndex(const TiXmlElement* element)
+{
+    const wxString text = ReadShortText(element, "Measurand", wxString());
+    for (int index = 0; index < 3; ++index)
+        if (text == MeasurandNames[index])
+            return index;
+    const int type = ReadIntElement(element, "MeasurandType", 0);
+    return type >= 0 && type <= 2 ? type : -1;
+}
+
 // The measurement's values of its element, all but its binding. Without a
 // sensor that delivers average, random and peak values together (a free
 // feed has none) the measurand is "Average"; a free feed takes the file's.
@@ -303,7 +318,7 @@ void ReadMeasValues(const TiXmlElement* element, CUIContinuousNumericalMeasDlgEn
     entity.AveragingCount = ReadCount(element, "AveragingCount", 1024);
     entity.AveragingCountUser = ReadCount(element, "AveragingCountUser", 1024);
     entity.AveragingEnabled = ReadBoolElement(element, "AveragingEnabled", true);
-    const int measurand = ReadIntElement(element, "MeasurandType", 0);
+    const int measurand = ReadMeasurandIndex(element);
     if (measurandChoice && measurand >= 0 && measurand <= 2)
     {
         entity.SetMeasurand(MeasurandNames[measurand]);
