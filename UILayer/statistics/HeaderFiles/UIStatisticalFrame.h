@@ -175,9 +175,10 @@ public:
     void SendScaleRange(int slot);
     void SendScaleRangeAll();
 
-    // Its curves are of the acquisition a start begins afresh: drawn before
-    // the start, it would show the last ones and drop them a moment later.
-    bool ShowActiveBeforeStart() override { return false; }
+    // As every window left during the measurement, it is drawn with its
+    // last curves and values before its start; they are drawn stale until
+    // each slot's next curve, which its sensors average for a while.
+    bool ShowActiveBeforeStart() override;
 
     // --- Results (data and acquisition threads) ---
     void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override;
