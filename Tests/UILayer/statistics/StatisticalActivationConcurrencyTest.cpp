@@ -2,7 +2,8 @@
 // windows on four simulated sensors "A".."D": switched back to while the
 // measurement runs, it is drawn with its last curves and values, in the
 // stale look, until its sensors' next results (which they average over
-// 2,048 captures, about two seconds).
+// 2,048 captures, about two seconds); and on its first start after a task
+// is opened, every sensor shows the curve of its first result.
 #include "../TaskFileWindowsFixture.h"
 
 #include "KylSimControl.h"
@@ -30,7 +31,12 @@ namespace
 {
 constexpr std::chrono::seconds RESULT_WAIT(60);
 
-// The statistics window, counting per slot the curves its sensors deliver.
+// The statistics window, counting per slot the average powers and curves
+// its sensors deliver. With a prompt GUI thread, the GUI thread has served
+// what a slot's first average power queued to the window before the curve
+// that follows it reaches the window: the order a busy machine mostly
+// gives (the GUI thread serves it within a millisecond, the window's data
+// thread takes the curve later).
 class CCountingStatisticalFrame : public CUIStatisticalFrame
 {
 public:
@@ -39,6 +45,23 @@ public:
                               wxDEFAULT_FRAME_STYLE)
     {
     }
+    static std::atomic<bool> PromptGuiThread;
+
+    void UpdateExtraData(const double* values, int count, int index, int reserved) override
+    {
+        CUIStatisticalFrame::UpdateExtraData(values, count, index, reserved);
+        if (index < 0 || index >= StatisticChannelCount)
+            return;
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            first = ++m_averages[index] == 1;
+            if (m_averages[index] == 2)
+                m_curvesBeforeSecondAverage[index] = m_curves[index];
+        }
+        if (first && PromptGuiThread)
+            AwaitGuiThread();
+    }
     void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override
     {
         CUIStatisticalFrame::UpdateMeasurementData(values, count, measurement, reserved);
@@ -46,16 +69,39 @@ public:
         if (measurement >= 0 && measurement < StatisticChannelCount)
             ++m_curves[measurement];
     }
+    int Averages(int slot)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_averages[slot];
+    }
     int Curves(int slot)
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         return m_curves[slot];
     }
+    int CurvesBeforeSecondAverage(int slot)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_curvesBeforeSecondAverage[slot];
+    }
 
 private:
+    // Until the GUI thread has served what was queued to the window so far
+    // (bounded: a window that closes meanwhile never serves it).
+    void AwaitGuiThread()
+    {
+        auto served = std::make_shared<std::promise<void>>();
+        std::future<void> done = served->get_future();
+        CallAfter([served] { served->set_value(); });
+        done.wait_for(std::chrono::seconds(10));
+    }
+
     std::mutex m_mutex;
+    int m_averages[StatisticChannelCount] = {};
     int m_curves[StatisticChannelCount] = {};
+    int m_curvesBeforeSecondAverage[StatisticChannelCount] = {};
 };
+std::atomic<bool> CCountingStatisticalFrame::PromptGuiThread{false};
 
 // What the statistics window showed when the main window was drawn.
 struct SDrawnStatistics
@@ -91,6 +137,7 @@ protected:
     }
     void TearDown() override
     {
+        CCountingStatisticalFrame::PromptGuiThread = false;
         KylSimSetSpeedUp(1.0);
         CTaskFileWindowsTest::TearDown();
     }
@@ -121,10 +168,7 @@ protected:
             slots += display.IsDataAvailable(slot) && display.GetSlotCurvePoints(slot).size() > 1;
         return slots;
     }
-    static std::string Html(const wxColour& colour)
-    {
-        return colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
-    }
+    static std::string Html(const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); }
     static int SlotsAwaitingRenewal(CUIStatisticalDisplay& display)
     {
         int slots = 0;
@@ -203,5 +247,43 @@ TEST_F(StatisticalActivationConcurrencyTest,
     Command(ID_MENU_STOP);
     Command(ID_MENU_START);
     EXPECT_EQ(SlotsWithCurves(display), 0);
+    Command(ID_MENU_STOP);
+}
+
+TEST_F(StatisticalActivationConcurrencyTest, EverySensorShowsTheCurveOfItsFirstResultAfterAnOpen)
+{
+    // A task of four windows, the time-slot window active.
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    Command(ID_MENU_TRACE_WINDOW);
+    ASSERT_NE(OpenStatisticsOfFourSensors(), nullptr);
+    Command(ID_MENU_TIMESLOT_WINDOW);
+    const wxString path = m_files.SaveAs(*m_frame, "four.tsk");
+    CTaskFileWindows::Load(*m_frame, path);
+    ASSERT_EQ(4u, m_frame->GetMeasWindowCount());
+    auto* statistics = CTaskFileWindows::WindowAt<CCountingStatisticalFrame>(*m_frame, 2);
+    ASSERT_NE(statistics, nullptr);
+    CUIStatisticalDisplay& display = *statistics->GetDisplay();
+
+    // Measuring in the task's window, the user switches to the statistics
+    // window, which knows no average power yet: each sensor's first result
+    // asks for a range around its own.
+    CCountingStatisticalFrame::PromptGuiThread = true;
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitUntil([&] { return !IsPending(m_frame->GetActiveMeasWindowEntry()); }));
+    statistics->GetFrame()->Activate();
+    ASSERT_TRUE(WaitUntilActive(statistics));
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            for (int slot = 0; slot < StatisticChannelCount; ++slot)
+                if (statistics->Averages(slot) < 2)
+                    return false;
+            return true;
+        },
+        RESULT_WAIT));
+    for (int slot = 0; slot < StatisticChannelCount; ++slot)
+        EXPECT_GE(statistics->CurvesBeforeSecondAverage(slot), 1)
+            << "slot " << slot << " lost its first curve";
+    EXPECT_EQ(SlotsWithCurves(display), 4);
     Command(ID_MENU_STOP);
 }

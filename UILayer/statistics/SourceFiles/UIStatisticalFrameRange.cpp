@@ -41,6 +41,9 @@ void CUIStatisticalFrame::StartMeasurement(int index)
         m_sentScale[slot] = range.Scale;
     }
     m_referencePower[slot].store(ConvertDbmToWatt(range.Scale.Level));
+    // What a result of the run before asked for is over.
+    m_curvePending[slot].store(false);
+    m_rescaleWanted[slot].store(false);
     m_startConfig.StatisticsReferenceLevel = range.Start;
     m_startConfig.StatisticsRange = range.Width;
     m_startConfig.StatisticsPoints = range.Points;
