@@ -5,9 +5,10 @@
 # which grabs the screen until it shows the settled result. Per repetition
 # it prints the time to the settled frame (the windows drawn with their
 # data), to the first frame drawn like it (the windows stand, their data
-# aside), and any blank frame on the way (a window gone to one flat colour);
-# then the medians and the worst, with the load average, which any figure
-# taken on a shared machine needs beside it.
+# aside), to the first frame that holds every result (filled: the last
+# ones drawn as not yet renewed count), and any blank frame on the way (a
+# window gone to one flat colour); then the medians and the worst, with the
+# load average, which any figure taken on a shared machine needs beside it.
 #
 #   Benchmarks/at-screen.sh open [repetitions]
 #       File > Open of a task of four tiled windows (continuous, trace,
@@ -89,7 +90,7 @@ open_task() {
   choose_file "Open Task" "$1"
 }
 
-settled=() drawn=() blank_runs=0 loads=()
+settled=() drawn=() filled=() blank_runs=0 loads=()
 # measure LABEL ACTION OPTIONS...: one repetition timed by bench_seat_time.
 measure() {
   local label=$1 action=$2
@@ -105,6 +106,7 @@ measure() {
   printf '%-14s %s; load %s\n' "$label" "$line" "$load"
   settled+=("$(sed -n 's/.*settled \([0-9.]*\) ms.*/\1/p' <<<"$line")")
   drawn+=("$(sed -n 's/.*drawn \([0-9.]*\) ms.*/\1/p' <<<"$line")")
+  filled+=("$(sed -n 's/.*filled \([0-9.]*\) ms.*/\1/p' <<<"$line")")
   loads+=("$load")
   grep -q 'blank none' <<<"$line" || blank_runs=$((blank_runs + 1))
 }
@@ -119,9 +121,9 @@ summary() {
   local low high
   low=$(printf '%s\n' "${loads[@]}" | sort -g | head -n 1)
   high=$(printf '%s\n' "${loads[@]}" | sort -g | tail -n 1)
-  printf '%s: settled %s; drawn %s (n = %d, load %s-%s); blank frames in %d of %d\n' "$1" \
-    "$(median_worst "${settled[@]}")" "$(median_worst "${drawn[@]}")" "${#settled[@]}" "$low" "$high" \
-    "$blank_runs" "${#settled[@]}"
+  printf '%s: settled %s; drawn %s; filled %s (n = %d, load %s-%s); blank frames in %d of %d\n' "$1" \
+    "$(median_worst "${settled[@]}")" "$(median_worst "${drawn[@]}")" "$(median_worst "${filled[@]}")" \
+    "${#settled[@]}" "$low" "$high" "$blank_runs" "${#settled[@]}"
 }
 
 case "$scenario" in
