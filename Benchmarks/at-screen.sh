@@ -17,7 +17,10 @@
 #       same four windows tabbed, so every open replaces four windows.
 #   Benchmarks/at-screen.sh switch [repetitions]
 #       Alt+Right while four tabbed windows measure, until the window
-#       switched to shows its data (round the four windows in tab order).
+#       switched to shows its data (round the four windows in tab order),
+#       the statistics window's curves and read-outs among them: its
+#       sensors average 2,048 captures for each result, about two seconds,
+#       so the grab lasts five.
 #   Benchmarks/at-screen.sh switch-menu [repetitions]
 #       The same by mouse: Window > Activate Next.
 #   Benchmarks/at-screen.sh trigger [repetitions]
@@ -46,6 +49,10 @@ source Benchmarks/user-seat.sh
 # and its four tiled quarters, on the 1600 x 1000 screen.
 client=0,80,1600,900
 quarters=(--region 0,90,800,445 --region 800,90,800,445 --region 0,535,800,445 --region 800,535,800,445)
+# A tabbed window's result areas, beside the client area: the statistics
+# diagram's curves and its marker box (the read-outs), each small enough
+# that its values count (the switch regions serve every window alike).
+switch_regions=(--region "$client" --region 58,176,1334,774 --region 1096,184,284,120)
 
 load_average() { cut -d ' ' -f 1 /proc/loadavg; }
 
@@ -155,16 +162,20 @@ case "$scenario" in
     ;;
   switch | switch-menu)
     seat_start
-    # Four tabbed windows, the time-slot window (the last opened) measuring.
-    for key in F2 F3 F7; do
-      xdotool key "$key"
-      sleep 1.5
-    done
+    # Four tabbed windows, the time-slot window (the last opened) measuring;
+    # the statistics window has measured its curves before (its first
+    # result lays its ranges out, the second is measured over them).
+    xdotool key F2
+    sleep 1.5
+    xdotool key F3
+    sleep 6
+    xdotool key F7
+    sleep 1.5
     windows=("continuous" "trace" "statistics" "time slots")
     for i in $(seq 1 "$repetitions"); do
       label="to ${windows[$(((i - 1) % 4))]}"
       if [ "$scenario" = switch ]; then
-        measure "$label" key:alt+Right --ms 1500 --region "$client"
+        measure "$label" key:alt+Right --ms 5000 "${switch_regions[@]}"
       else
         # The Window menu by its title; Activate Next is its third item,
         # below a separator.
@@ -179,7 +190,7 @@ case "$scenario" in
         [ -n "$menu" ] || seat_fail "the Window menu did not open"
         sleep 0.3
         eval "$(xdotool getwindowgeometry --shell "$menu")"
-        measure "$label" "click:$((X + 60)),$((Y + 62))" --ms 1500 --region "$client"
+        measure "$label" "click:$((X + 60)),$((Y + 62))" --ms 5000 "${switch_regions[@]}"
       fi
       sleep 1.5
     done
