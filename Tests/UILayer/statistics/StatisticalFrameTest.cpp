@@ -109,6 +109,20 @@ protected:
         const double values[1] = {watt};
         window.UpdateExtraData(values, 1, slot, 0);
     }
+    // A window showing A, its range laid out from -20 dBm while nothing
+    // measured.
+    CTestStatisticalFrame* OpenWithReferenceAtMinus20()
+    {
+        CTestStatisticalFrame* window = OpenStatistics<CTestStatisticalFrame>();
+        if (!window)
+            return nullptr;
+        Show(*window, 0, wxS("A"));
+        window->GetStatisticEntity().Diagram.Axes.XAxes.AveragePower[0] = -20.0;
+        wxCommandEvent rescale(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
+        rescale.SetInt(0);
+        window->OnRescaleChannel(rescale);
+        return window;
+    }
     // The curve that follows a result's average power.
     static void DeliverCurve(CTestStatisticalFrame& window, int slot)
     {
@@ -120,13 +134,9 @@ protected:
 
 TEST_F(StatisticalFrameTest, AveragePowerMovesTheRangeBy20PercentOfTheReferenceLevel)
 {
-    CTestStatisticalFrame* window = OpenStatistics<CTestStatisticalFrame>();
+    CTestStatisticalFrame* window = OpenWithReferenceAtMinus20();
     ASSERT_NE(window, nullptr);
-    Show(*window, 0, wxS("A"));
-    window->GetStatisticEntity().Diagram.Axes.XAxes.AveragePower[0] = -20.0;
-    wxCommandEvent rescale(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
-    rescale.SetInt(0);
-    window->OnRescaleChannel(rescale); // not measuring: nothing sent, reference -20 dBm
+    // Not measuring: nothing sent, reference -20 dBm.
     EXPECT_TRUE(window->manager.calls.empty());
     EXPECT_NEAR(window->GetReferencePower(0), 1e-5, 1e-12);
     window->measuring = true;
@@ -154,13 +164,8 @@ TEST_F(StatisticalFrameTest, AveragePowerMovesTheRangeBy20PercentOfTheReferenceL
 
 TEST_F(StatisticalFrameTest, TheDriftTimerWaitsForTheCurveOfTheResultUnderWay)
 {
-    CTestStatisticalFrame* window = OpenStatistics<CTestStatisticalFrame>();
+    CTestStatisticalFrame* window = OpenWithReferenceAtMinus20();
     ASSERT_NE(window, nullptr);
-    Show(*window, 0, wxS("A"));
-    window->GetStatisticEntity().Diagram.Axes.XAxes.AveragePower[0] = -20.0;
-    wxCommandEvent rescale(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
-    rescale.SetInt(0);
-    window->OnRescaleChannel(rescale);
     window->measuring = true;
     window->GetStatisticEntity().Diagram.Plot.HorResolution = window->GetLastPointsSent();
 
