@@ -2,8 +2,8 @@
 // It sends one action as a user would (a key or a click, through XTest),
 // then grabs the screen in a tight loop (shared memory, about a millisecond
 // a grab while nothing changes) and keeps every frame that changed, in grey
-// at half size. The last frame is the settled screen; every frame is
-// compared with it afterwards.
+// at half size (each pixel the mean of four). The last frame is the settled
+// screen; every frame is compared with it afterwards.
 //
 //   bench_seat_time [--ms N] [--region x,y,w,h]... [--share F]
 //                   [--reference FILE] [--frames DIR] ACTION
@@ -28,15 +28,17 @@
 //               there, as PGM at half size
 //
 // Prints one line:
-//   first change <a> ms, drawn <b> ms, shown <c> ms, settled <d> ms, blank
-//   <t> ms (<n> of <m> cells) ... | blank none
+//   first change <a> ms, filled <f> ms, drawn <b> ms, shown <c> ms, settled
+//   <d> ms, blank <t> ms (<n> of <m> cells) ... | blank none
 // Times count from the moment the action was sent to the start of the grab
 // that saw the frame. A frame looks like the settled picture when fewer
 // than --share of each region's pixels differ from the last frame; it shows
 // the settled picture when besides every cell (80 x 80 pixels) holds as
 // much drawn detail as in the frames of the last 400 ms grabbed, within a
 // margin: data that streams on may change, but a diagram without its traces
-// or "---" where a value stands is not shown. drawn: the first frame that
+// or "---" where a value stands is not shown. filled: the first frame whose
+// every cell holds that detail, whatever its colours (the results stand,
+// also the last ones drawn as not yet renewed); drawn: the first frame that
 // looks like the settled picture (the windows stand, their data aside);
 // shown: the first frame that shows it; settled: the frame from which on
 // every frame shows it. A blank frame comes before the
@@ -127,16 +129,26 @@ static void* Allocate(size_t size)
     return block;
 }
 
-// The screen's picture within the grabbed box, at half size in grey.
+// The screen's picture within the grabbed box, at half size in grey: each
+// pixel the mean of the four it stands for. A line one pixel thin (a
+// statistics curve, a trace) is kept at half its contrast wherever it runs;
+// one pixel of the four alone would lose it on every other row or column,
+// and a curve that moves by a pixel from one result to the next would come
+// and go.
 static void ToGrey(const XImage* image, unsigned char* grey, int width, int height)
 {
     for (int y = 0; y < height; ++y)
     {
         const unsigned char* row = (const unsigned char*)image->data + (size_t)(2 * y) * image->bytes_per_line;
+        const unsigned char* below = row + image->bytes_per_line;
         for (int x = 0; x < width; ++x)
         {
-            const unsigned char* pixel = row + 8 * x; // 32 bits a pixel, blue first
-            grey[(size_t)y * width + x] = (unsigned char)((pixel[2] * 77 + pixel[1] * 150 + pixel[0] * 29) >> 8);
+            // 32 bits a pixel, blue first.
+            const unsigned char* block[4] = {row + 8 * x, row + 8 * x + 4, below + 8 * x, below + 8 * x + 4};
+            unsigned sum = 0;
+            for (int i = 0; i < 4; ++i)
+                sum += block[i][2] * 77u + block[i][1] * 150u + block[i][0] * 29u;
+            grey[(size_t)y * width + x] = (unsigned char)(sum >> 10);
         }
     }
 }
@@ -588,6 +600,10 @@ int main(int argc, char** argv)
         --tail;
     const SCells cells = SplitIntoCells(&picture);
     const SInkRange inkRange = SettledInk(&picture, &cells, frames, tail, frameCount);
+    int filled = -1;
+    for (int f = 0; f < frameCount && filled < 0; ++f)
+        if (CellsUnlikeSettled(&picture, &cells, &inkRange, frames[f].grey) == 0)
+            filled = f;
     int drawn = -1;
     for (int f = 0; f < frameCount && drawn < 0; ++f)
         if (LooksSettled(&picture, frames[f].grey, settled, share))
@@ -600,8 +616,8 @@ int main(int argc, char** argv)
     while (stays > 0 && ShowsSettled(&picture, &cells, &inkRange, frames[stays - 1].grey, settled, share))
         --stays;
 
-    printf("first change %.1f ms, drawn %.1f ms, shown %.1f ms, settled %.1f ms,", frames[0].ms,
-           frames[drawn].ms, frames[shown].ms, frames[stays].ms);
+    printf("first change %.1f ms, filled %.1f ms, drawn %.1f ms, shown %.1f ms, settled %.1f ms,", frames[0].ms,
+           frames[filled].ms, frames[drawn].ms, frames[shown].ms, frames[stays].ms);
     const int debug = getenv("SEAT_TIME_DEBUG") != NULL;
     if (debug)
         fprintf(stderr, "action sent at %.1f ms of the monotonic clock\n", start);

@@ -5,9 +5,10 @@
 # which grabs the screen until it shows the settled result. Per repetition
 # it prints the time to the settled frame (the windows drawn with their
 # data), to the first frame drawn like it (the windows stand, their data
-# aside), and any blank frame on the way (a window gone to one flat colour);
-# then the medians and the worst, with the load average, which any figure
-# taken on a shared machine needs beside it.
+# aside), to the first frame that holds every result (filled: the last
+# ones drawn as not yet renewed count), and any blank frame on the way (a
+# window gone to one flat colour); then the medians and the worst, with the
+# load average, which any figure taken on a shared machine needs beside it.
 #
 #   Benchmarks/at-screen.sh open [repetitions]
 #       File > Open of a task of four tiled windows (continuous, trace,
@@ -16,7 +17,10 @@
 #       same four windows tabbed, so every open replaces four windows.
 #   Benchmarks/at-screen.sh switch [repetitions]
 #       Alt+Right while four tabbed windows measure, until the window
-#       switched to shows its data (round the four windows in tab order).
+#       switched to shows its data (round the four windows in tab order),
+#       the statistics window's curves and read-outs among them: its
+#       sensors average 2,048 captures for each result, about two seconds,
+#       so the grab lasts five.
 #   Benchmarks/at-screen.sh switch-menu [repetitions]
 #       The same by mouse: Window > Activate Next.
 #   Benchmarks/at-screen.sh trigger [repetitions]
@@ -45,6 +49,10 @@ source Benchmarks/user-seat.sh
 # and its four tiled quarters, on the 1600 x 1000 screen.
 client=0,80,1600,900
 quarters=(--region 0,90,800,445 --region 800,90,800,445 --region 0,535,800,445 --region 800,535,800,445)
+# A tabbed window's result areas, beside the client area: the statistics
+# diagram's curves and its marker box (the read-outs), each small enough
+# that its values count (the switch regions serve every window alike).
+switch_regions=(--region "$client" --region 58,176,1334,774 --region 1096,184,284,120)
 
 load_average() { cut -d ' ' -f 1 /proc/loadavg; }
 
@@ -89,7 +97,7 @@ open_task() {
   choose_file "Open Task" "$1"
 }
 
-settled=() drawn=() blank_runs=0 loads=()
+settled=() drawn=() filled=() blank_runs=0 loads=()
 # measure LABEL ACTION OPTIONS...: one repetition timed by bench_seat_time.
 measure() {
   local label=$1 action=$2
@@ -105,6 +113,7 @@ measure() {
   printf '%-14s %s; load %s\n' "$label" "$line" "$load"
   settled+=("$(sed -n 's/.*settled \([0-9.]*\) ms.*/\1/p' <<<"$line")")
   drawn+=("$(sed -n 's/.*drawn \([0-9.]*\) ms.*/\1/p' <<<"$line")")
+  filled+=("$(sed -n 's/.*filled \([0-9.]*\) ms.*/\1/p' <<<"$line")")
   loads+=("$load")
   grep -q 'blank none' <<<"$line" || blank_runs=$((blank_runs + 1))
 }
@@ -119,9 +128,9 @@ summary() {
   local low high
   low=$(printf '%s\n' "${loads[@]}" | sort -g | head -n 1)
   high=$(printf '%s\n' "${loads[@]}" | sort -g | tail -n 1)
-  printf '%s: settled %s; drawn %s (n = %d, load %s-%s); blank frames in %d of %d\n' "$1" \
-    "$(median_worst "${settled[@]}")" "$(median_worst "${drawn[@]}")" "${#settled[@]}" "$low" "$high" \
-    "$blank_runs" "${#settled[@]}"
+  printf '%s: settled %s; drawn %s; filled %s (n = %d, load %s-%s); blank frames in %d of %d\n' "$1" \
+    "$(median_worst "${settled[@]}")" "$(median_worst "${drawn[@]}")" "$(median_worst "${filled[@]}")" \
+    "${#settled[@]}" "$low" "$high" "$blank_runs" "${#settled[@]}"
 }
 
 case "$scenario" in
@@ -153,16 +162,20 @@ case "$scenario" in
     ;;
   switch | switch-menu)
     seat_start
-    # Four tabbed windows, the time-slot window (the last opened) measuring.
-    for key in F2 F3 F7; do
-      xdotool key "$key"
-      sleep 1.5
-    done
+    # Four tabbed windows, the time-slot window (the last opened) measuring;
+    # the statistics window has measured its curves before (its first
+    # result lays its ranges out, the second is measured over them).
+    xdotool key F2
+    sleep 1.5
+    xdotool key F3
+    sleep 6
+    xdotool key F7
+    sleep 1.5
     windows=("continuous" "trace" "statistics" "time slots")
     for i in $(seq 1 "$repetitions"); do
       label="to ${windows[$(((i - 1) % 4))]}"
       if [ "$scenario" = switch ]; then
-        measure "$label" key:alt+Right --ms 1500 --region "$client"
+        measure "$label" key:alt+Right --ms 5000 "${switch_regions[@]}"
       else
         # The Window menu by its title; Activate Next is its third item,
         # below a separator.
@@ -177,7 +190,7 @@ case "$scenario" in
         [ -n "$menu" ] || seat_fail "the Window menu did not open"
         sleep 0.3
         eval "$(xdotool getwindowgeometry --shell "$menu")"
-        measure "$label" "click:$((X + 60)),$((Y + 62))" --ms 1500 --region "$client"
+        measure "$label" "click:$((X + 60)),$((Y + 62))" --ms 5000 "${switch_regions[@]}"
       fi
       sleep 1.5
     done

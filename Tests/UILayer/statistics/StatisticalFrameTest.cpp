@@ -13,6 +13,7 @@
 
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -59,6 +60,12 @@ public:
     {
     }
     using CUIStatisticalFrame::GetResultClient;
+    void TickRefreshTimer()
+    {
+        wxTimer timer;
+        wxTimerEvent tick(timer);
+        OnRefreshTimer(tick);
+    }
 
     CRecordingManager manager;
     bool measuring = false;
@@ -102,18 +109,34 @@ protected:
         const double values[1] = {watt};
         window.UpdateExtraData(values, 1, slot, 0);
     }
+    // A window showing A, its range laid out from -20 dBm while nothing
+    // measured.
+    CTestStatisticalFrame* OpenWithReferenceAtMinus20()
+    {
+        CTestStatisticalFrame* window = OpenStatistics<CTestStatisticalFrame>();
+        if (!window)
+            return nullptr;
+        Show(*window, 0, wxS("A"));
+        window->GetStatisticEntity().Diagram.Axes.XAxes.AveragePower[0] = -20.0;
+        wxCommandEvent rescale(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
+        rescale.SetInt(0);
+        window->OnRescaleChannel(rescale);
+        return window;
+    }
+    // The curve that follows a result's average power.
+    static void DeliverCurve(CTestStatisticalFrame& window, int slot)
+    {
+        const std::vector<double> curve(window.GetStatisticEntity().Diagram.Plot.HorResolution, 0.5);
+        window.UpdateMeasurementData(curve.data(), static_cast<int>(curve.size()), slot, 0);
+    }
 };
 } // namespace
 
 TEST_F(StatisticalFrameTest, AveragePowerMovesTheRangeBy20PercentOfTheReferenceLevel)
 {
-    CTestStatisticalFrame* window = OpenStatistics<CTestStatisticalFrame>();
+    CTestStatisticalFrame* window = OpenWithReferenceAtMinus20();
     ASSERT_NE(window, nullptr);
-    Show(*window, 0, wxS("A"));
-    window->GetStatisticEntity().Diagram.Axes.XAxes.AveragePower[0] = -20.0;
-    wxCommandEvent rescale(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
-    rescale.SetInt(0);
-    window->OnRescaleChannel(rescale); // not measuring: nothing sent, reference -20 dBm
+    // Not measuring: nothing sent, reference -20 dBm.
     EXPECT_TRUE(window->manager.calls.empty());
     EXPECT_NEAR(window->GetReferencePower(0), 1e-5, 1e-12);
     window->measuring = true;
@@ -121,15 +144,39 @@ TEST_F(StatisticalFrameTest, AveragePowerMovesTheRangeBy20PercentOfTheReferenceL
     window->GetStatisticEntity().Diagram.Plot.HorResolution = window->GetLastPointsSent();
 
     Report(*window, 0, std::pow(10.0, -1.61 - 3.0));
+    DeliverCurve(*window, 0);
     DispatchPendingEvents();
     EXPECT_NEAR(window->GetDisplay()->GetAveragePower(0), -16.1, 1e-9);
     EXPECT_TRUE(window->manager.calls.empty());
 
+    // The new range holds the channel's results back: it goes once the
+    // curve of the result that asked for it is in, never before.
     Report(*window, 0, std::pow(10.0, -1.6 - 3.0));
+    DispatchPendingEvents();
+    EXPECT_TRUE(window->manager.calls.empty()) << "the curve under way would be dropped";
+    DeliverCurve(*window, 0);
     DispatchPendingEvents();
     ASSERT_EQ(window->manager.calls.size(), 1u);
     EXPECT_EQ(window->manager.calls[0], "range A -41 50 -1");
     EXPECT_NEAR(window->GetReferencePower(0), std::pow(10.0, -1.6 - 3.0), 1e-12);
+    EXPECT_TRUE(window->GetDisplay()->IsDataAvailable(0));
+}
+
+TEST_F(StatisticalFrameTest, TheDriftTimerWaitsForTheCurveOfTheResultUnderWay)
+{
+    CTestStatisticalFrame* window = OpenWithReferenceAtMinus20();
+    ASSERT_NE(window, nullptr);
+    window->measuring = true;
+    window->GetStatisticEntity().Diagram.Plot.HorResolution = window->GetLastPointsSent();
+
+    // 0.4 dB: more than a pixel, less than 20 %.
+    Report(*window, 0, std::pow(10.0, -1.96 - 3.0));
+    window->TickRefreshTimer();
+    EXPECT_TRUE(window->manager.calls.empty()) << "the curve under way would be dropped";
+    DeliverCurve(*window, 0);
+    window->TickRefreshTimer();
+    ASSERT_EQ(window->manager.calls.size(), 1u);
+    EXPECT_EQ(window->manager.calls[0], "range A -45 50 -1");
 }
 
 TEST_F(StatisticalFrameTest, ResultClientAndExtraDataGuardTheirSlots)

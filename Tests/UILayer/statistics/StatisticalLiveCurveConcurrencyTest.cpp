@@ -169,15 +169,16 @@ TEST_F(StatisticalLiveCurveConcurrencyTest, ACurveMeasuredOverAnEarlierRangeIsRe
     trace->GetFrame()->Close();
     DispatchPendingEvents();
     ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), static_cast<IMeasWindow*>(window));
-    // Until the window starts again it shows its last curve, of the 0 dBm
-    // pulses; the start puts it away.
-    ASSERT_TRUE(WaitUntil([&] { return !window->GetDisplay()->IsDataAvailable(0); }, std::chrono::seconds(30)));
+    // Until its first curve of the new start it shows its last one, of the
+    // 0 dBm pulses, marked as not renewed: that reading is not taken for one
+    // of the new curves.
+    EXPECT_TRUE(window->GetDisplay()->IsDataAvailable(0));
 
     std::vector<double> wrong;
     bool right = false;
     const auto read = [&] {
         double shown = 0.0;
-        if (!MarkerPower(window, shown))
+        if (window->GetDisplay()->IsAwaitingRenewal(0) || !MarkerPower(window, shown))
             return;
         if (std::fabs(shown - 10.0) < 0.3)
             right = true;

@@ -102,8 +102,16 @@ public:
     // The slot's marker and average power values drawn stale; a change
     // repaints.
     void SetSlotStale(int slot, bool stale);
+    // The slot's curve and values, of the run before a start, stay on
+    // screen drawn stale until the slot's next curve arrives. A slot
+    // without a curve is left alone. Any thread; repaints.
+    void KeepCurveUntilRenewed(int slot);
+    // Whether the slot shows a curve that waits for its renewal.
+    bool IsAwaitingRenewal(int slot) const;
     // The colour the slot's values in the marker box are drawn in.
     wxColour GetValueColour(int slot) const;
+    // The colour the slot's curve and its marker tips are drawn in.
+    wxColour GetCurveColour(int slot) const;
 
     // --- Markers (GUI thread) ---
     void UpdateMarkersOnDisplay();
@@ -228,6 +236,8 @@ private:
     wxRect m_markerBoxRect;
     bool m_dataAvailable[StatisticChannelCount] = {};
     bool m_slotStale[StatisticChannelCount] = {};
+    // Written under lock 19, read by the GUI thread's look-ups without it.
+    std::atomic<bool> m_awaitingRenewal[StatisticChannelCount] = {};
     int m_points[StatisticChannelCount] = {};
     bool m_hasCurveScale[StatisticChannelCount] = {};
     SStatisticsCurveScale m_curveScale[StatisticChannelCount];

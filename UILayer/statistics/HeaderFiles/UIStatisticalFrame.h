@@ -5,9 +5,16 @@
 //
 // Each channel's range is kept centred on its average power: the
 // acquisition threads report the average power (result client ->
-// UpdateExtraData -> TrackAveragePower), which queues a re-scale
+// UpdateExtraData -> TrackAveragePower), which asks for a re-scale
 // (ID_STAT_RESCALE_CHANNEL) when it moved by 20 % of the reference's dBm
 // value; a 1 s timer re-scales channels that drifted by more than a pixel.
+// A sensor reports a result's average power just before its curve, and a
+// new range's hold drops what the window has not taken yet: the re-scale an
+// average asks for is queued once that result's curve is in
+// (UpdateMeasurementData), and the timer passes over a slot meanwhile. Sent
+// at once, it dropped the curve: on the first start after a task is opened,
+// whose ranges lie around 0 dBm for want of an average power, a sensor then
+// showed none until it had averaged its captures again over the new range.
 //
 // Threads and locks: the data thread (UpdateMeasurementData) and the
 // acquisition threads (UpdateExtraData) take lock 20, then the display's
@@ -175,9 +182,10 @@ public:
     void SendScaleRange(int slot);
     void SendScaleRangeAll();
 
-    // Its curves are of the acquisition a start begins afresh: drawn before
-    // the start, it would show the last ones and drop them a moment later.
-    bool ShowActiveBeforeStart() override { return false; }
+    // As every window left during the measurement, it is drawn with its
+    // last curves and values before its start; they are drawn stale until
+    // each slot's next curve, which its sensors average for a while.
+    bool ShowActiveBeforeStart() override;
 
     // --- Results (data and acquisition threads) ---
     void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override;
@@ -353,6 +361,8 @@ private:
     // channel).
     bool KeepRangesWithinSensorLimits();
     void ApplyGate(int gate);
+    // Queues ID_STAT_RESCALE_CHANNEL for the slot (any thread).
+    void QueueRescale(int slot);
     // The field's number (decimal commas read as points).
     static double ParseFieldValue(const wxTextCtrl* field);
 
@@ -366,6 +376,10 @@ private:
     CUIStatisticMeasEntityContainer m_startContainer;
     wxTimer m_refreshTimer;
     std::atomic<double> m_referencePower[StatisticChannelCount];
+    // Per slot: its newest average power came without its curve yet; that
+    // average asked for a re-scale, queued with the curve.
+    std::atomic<bool> m_curvePending[StatisticChannelCount] = {};
+    std::atomic<bool> m_rescaleWanted[StatisticChannelCount] = {};
     // What each slot's range was last sent with (lock 20): the curves its
     // sensor delivers from then on were measured over it.
     SStatisticsCurveScale m_sentScale[StatisticChannelCount];

@@ -251,6 +251,7 @@ void CUIStatisticalDisplay::UpdateOnChannelData(const double* values, int count,
                 m_curveScale[slot] = *measuredOver;
             // The sensor reports a result's average power before its curve.
             m_curveAverage[slot] = m_entity->Diagram.Axes.XAxes.AveragePower[slot];
+            m_awaitingRenewal[slot].store(false);
         }
         for (int s = 0; s < StatisticChannelCount; ++s)
             if (IsSlotShown(s))
@@ -281,6 +282,8 @@ void CUIStatisticalDisplay::SetDataAvailable(bool available, int slot)
         return;
     CCSLock lock(CS_CATEGORY_STATISTICS_DISPLAY, m_lock, "HvZOR::CUIStatisticalDisplay::SetDataAvailable", __LINE__);
     m_dataAvailable[slot] = available;
+    if (!available)
+        m_awaitingRenewal[slot].store(false);
 }
 
 bool CUIStatisticalDisplay::IsDataAvailable(int slot)

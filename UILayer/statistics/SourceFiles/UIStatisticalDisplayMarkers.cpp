@@ -298,11 +298,40 @@ void CUIStatisticalDisplay::SetSlotStale(int slot, bool stale)
     Refresh(false);
 }
 
+void CUIStatisticalDisplay::KeepCurveUntilRenewed(int slot)
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return;
+    {
+        CCSLock lock(CS_CATEGORY_STATISTICS_DISPLAY, m_lock,
+                     "HvZOR::CUIStatisticalDisplay::KeepCurveUntilRenewed", __LINE__);
+        if (!m_dataAvailable[slot])
+            return;
+        m_awaitingRenewal[slot].store(true);
+    }
+    RequestRepaint();
+}
+
+bool CUIStatisticalDisplay::IsAwaitingRenewal(int slot) const
+{
+    return slot >= 0 && slot < StatisticChannelCount && m_awaitingRenewal[slot].load();
+}
+
 wxColour CUIStatisticalDisplay::GetValueColour(int slot) const
 {
     if (slot < 0 || slot >= StatisticChannelCount)
         return wxColour();
-    return m_slotStale[slot] ? GetStaleValueColour() : m_entity->Meas.ChannelEntities[slot].Colour;
+    return m_slotStale[slot] || IsAwaitingRenewal(slot) ? GetStaleValueColour()
+                                                        : m_entity->Meas.ChannelEntities[slot].Colour;
+}
+
+wxColour CUIStatisticalDisplay::GetCurveColour(int slot) const
+{
+    if (slot < 0 || slot >= StatisticChannelCount)
+        return wxColour();
+    const wxColour& colour = m_entity->Meas.ChannelEntities[slot].Colour;
+    // A shape of several colours keeps them apart, halfway to the stale one.
+    return IsAwaitingRenewal(slot) ? GetStaleTint(colour) : colour;
 }
 
 // --- Drawing ---
@@ -364,7 +393,7 @@ void CUIStatisticalDisplay::DrawGraphOnCanvas(wxDC& dc)
     {
         if (!IsSlotShown(slot) || !m_dataAvailable[slot])
             continue;
-        dc.SetPen(wxPen(meas.ChannelEntities[slot].Colour, 1, wxPENSTYLE_SOLID));
+        dc.SetPen(wxPen(GetCurveColour(slot), 1, wxPENSTYLE_SOLID));
         DrawCurve(dc, SlotCurvePoints(slot));
     }
     if (m_refEnabled && m_refReady)
@@ -401,8 +430,9 @@ void CUIStatisticalDisplay::DrawMarkers(wxDC& dc)
         if (!IsSlotShown(slot))
             continue;
         const CUIStatisticChannelEntity& channel = m_entity->Meas.ChannelEntities[slot];
-        dc.SetPen(wxPen(channel.Colour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(channel.Colour, wxBRUSHSTYLE_SOLID));
+        const wxColour tipColour = GetCurveColour(slot);
+        dc.SetPen(wxPen(tipColour, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(tipColour, wxBRUSHSTYLE_SOLID));
         if (channel.XMarkerEnabled && HasCurrentCurve(slot) && m_xValid[slot])
         {
             const double value = m_xMarkerValues[slot];
@@ -422,8 +452,8 @@ void CUIStatisticalDisplay::DrawMarkers(wxDC& dc)
                     DrawTriangle(dc, wxPoint(width - 2, 6), wxPoint(width - 7, 1), wxPoint(width - 7, 11));
             }
         }
-        dc.SetPen(wxPen(channel.Colour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(channel.Colour, wxBRUSHSTYLE_SOLID));
+        dc.SetPen(wxPen(tipColour, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(tipColour, wxBRUSHSTYLE_SOLID));
         if (channel.YMarkerEnabled && HasCurrentCurve(slot) && m_yValid[slot] && yFinite)
         {
             int x = XValueToPixel(m_xAtYMarker[slot]);

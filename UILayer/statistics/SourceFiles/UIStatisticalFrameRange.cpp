@@ -41,6 +41,9 @@ void CUIStatisticalFrame::StartMeasurement(int index)
         m_sentScale[slot] = range.Scale;
     }
     m_referencePower[slot].store(ConvertDbmToWatt(range.Scale.Level));
+    // What a result of the run before asked for is over.
+    m_curvePending[slot].store(false);
+    m_rescaleWanted[slot].store(false);
     m_startConfig.StatisticsReferenceLevel = range.Start;
     m_startConfig.StatisticsRange = range.Width;
     m_startConfig.StatisticsPoints = range.Points;
@@ -52,10 +55,22 @@ void CUIStatisticalFrame::StartMeasurement(int index)
         m_entity.Meas.SensorParams.Aquisition.TotalSamples = samples;
     }
     m_startContainer = m_entity.Meas;
-    if (m_display)
+    if (m_display && IsResumingMeasurement())
+        m_display->KeepCurveUntilRenewed(slot);
+    else if (m_display)
         m_display->SetDataAvailable(false, slot);
     if (!m_refreshTimer.IsRunning())
         m_refreshTimer.Start(1000, wxTIMER_CONTINUOUS);
+}
+
+bool CUIStatisticalFrame::ShowActiveBeforeStart()
+{
+    if (!CUINumericalMeasurementFrame::ShowActiveBeforeStart())
+        return false;
+    if (m_display)
+        for (int slot = 0; slot < SlotCount(); ++slot)
+            m_display->KeepCurveUntilRenewed(slot);
+    return true;
 }
 
 void CUIStatisticalFrame::EndStopAll()

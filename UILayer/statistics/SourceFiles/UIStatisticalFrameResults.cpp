@@ -59,6 +59,10 @@ void CUIStatisticalFrame::UpdateMeasurementData(const double* values, int count,
     m_display->SetDataAvailable(true, measurement);
     if (m_stale.NoteResult(measurement) && !m_staleLookQueued.exchange(true))
         CallAfter(&CUIStatisticalFrame::UpdateStaleSlots);
+    // The result is whole: a new range may hold the channel now.
+    m_curvePending[measurement].store(false);
+    if (m_rescaleWanted[measurement].exchange(false))
+        QueueRescale(measurement);
 }
 
 void CUIStatisticalFrame::UpdateExtraData(const double* values, int count, int index, int)
@@ -67,6 +71,7 @@ void CUIStatisticalFrame::UpdateExtraData(const double* values, int count, int i
     // One value at least, for one of the four slots.
     if (!values || count < 1 || index < 0 || index >= SlotCount())
         return;
+    m_curvePending[index].store(true);
     TrackAveragePower(index, values[0]);
     if (m_stale.NoteResult(index) && !m_staleLookQueued.exchange(true))
         CallAfter(&CUIStatisticalFrame::UpdateStaleSlots);
@@ -81,12 +86,20 @@ void CUIStatisticalFrame::TrackAveragePower(int slot, double watt)
     const bool rescale = HvZOR::TrackAveragePower(m_referencePower[slot].load(), watt, dbm);
     // Written under lock 19 as well: the display reads it while it paints.
     m_display->SetAveragePower(slot, dbm);
-    if (rescale)
-    {
-        auto* event = new wxCommandEvent(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
-        event->SetInt(slot);
-        GetEventHandler()->QueueEvent(event);
-    }
+    if (!rescale)
+        return;
+    // Asked for by a result whose curve is still on its way: sent with it.
+    if (m_curvePending[slot].load())
+        m_rescaleWanted[slot].store(true);
+    else
+        QueueRescale(slot);
+}
+
+void CUIStatisticalFrame::QueueRescale(int slot)
+{
+    auto* event = new wxCommandEvent(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
+    event->SetInt(slot);
+    GetEventHandler()->QueueEvent(event);
 }
 
 void CUIStatisticalFrame::OnRefreshTimer(wxTimerEvent&)
@@ -95,7 +108,9 @@ void CUIStatisticalFrame::OnRefreshTimer(wxTimerEvent&)
         return;
     for (int slot = 0; slot < SlotCount(); ++slot)
     {
-        if (!m_entity.Meas.ChannelEntities[slot].View || !HasAveragePowerMoved(slot))
+        // A new range now would drop the curve of the result under way.
+        if (!m_entity.Meas.ChannelEntities[slot].View || m_curvePending[slot].load() ||
+            !HasAveragePowerMoved(slot))
             continue;
         wxCommandEvent event(wxEVT_BUTTON, ID_STAT_RESCALE_CHANNEL);
         event.SetInt(slot);
