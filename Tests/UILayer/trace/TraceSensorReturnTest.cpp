@@ -4,19 +4,22 @@
 // channel on trace 2. B is unplugged and plugged back, or the task is opened
 // without B and B plugged in later: trace 2 and its math channel take B back
 // as the user set them, the Trace dialog and the result tables show it, and
-// a save writes the task as it was.
+// a save writes the task as it was. A save while B is away writes the
+// trigger level as set, not the level B found.
 #include "../TaskFileWindowsFixture.h"
 #include "TraceDialogEvents.h"
 
 #include "SynchronizedSheet.h"
 #include "UIMathDlg.h"
 #include "UITraceConfigDlg.h"
+#include "UITraceDiagramDlg.h"
 #include "UITraceDisplay.h"
 #include "UITraceFrame.h"
 
 #include <wx/combobox.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,7 +66,9 @@ protected:
         click.SetEventObject(window->FindWindow(button));
         window->GetEventHandler()->ProcessEvent(click);
         DispatchPendingEvents();
-        return button == CUITraceFrame::ID_TRACE_BUTTON ? window->GetTraceConfigDialog() : window->GetMathDialog();
+        if (button == CUITraceFrame::ID_TRACE_BUTTON)
+            return window->GetTraceConfigDialog();
+        return button == CUITraceFrame::ID_MATH_BUTTON ? window->GetMathDialog() : window->GetDiagramDialog();
     }
     static void Press(wxWindow* dialog, int id)
     {
@@ -71,6 +76,16 @@ protected:
         press.SetEventObject(dialog->FindWindow(id));
         dialog->GetEventHandler()->ProcessEvent(press);
         DispatchPendingEvents();
+    }
+
+    // The diagram's power unit chosen in the Diagram dialog.
+    static void ChooseUnit(CUITraceFrame* window, const wxString& unit)
+    {
+        wxWindow* dialog = OpenDialog(window, CUITraceFrame::ID_DIAGRAM_BUTTON);
+        ASSERT_NE(dialog, nullptr);
+        SelectText(dialog, CUITraceDiagramDlg::ID_UNIT_CHOICE, unit);
+        Press(dialog, wxID_OK);
+        ASSERT_EQ(unit, window->GetDiagramRecord().YAxis.GetUnit());
     }
 
     void UnplugB()
@@ -207,4 +222,42 @@ TEST_F(TraceSensorReturnTest, FiftyPlugBackCyclesTakeTheSensorBackEveryTime)
         EXPECT_TRUE(before == back) << "cycle " << cycle << CTaskFileWindows::FirstDifferingLine(before, back);
     }
     EXPECT_EQ(0, missed);
+}
+
+TEST_F(TraceSensorReturnTest, ASaveWhileTheSensorIsAwayWritesTheTriggerLevelAsSet)
+{
+    Command(ID_MENU_TRACE_WINDOW);
+    CUITraceFrame* window = Window();
+    ASSERT_NE(window, nullptr);
+    const std::string before = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "before.tsk"));
+    ASSERT_NE(before.find("<TriggerBar2>-30</TriggerBar2>"), std::string::npos);
+
+    // B finds a level of its own; its channel and trace 2's mark show it.
+    CChannelNode* b = Channel("B");
+    ASSERT_NE(b, nullptr);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            return b->GetTriggerLevel() != b->GetTriggerLevelAsSet() &&
+                   std::abs(window->GetTraceDisplay()->GetTriggerLevelMark(1).m_level + 30.0) > 0.01;
+        },
+        std::chrono::seconds(60)));
+    Command(ID_MENU_STOP);
+
+    ASSERT_NO_FATAL_FAILURE(UnplugB());
+    const std::string away = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "away.tsk"));
+    EXPECT_NE(away.find("<TriggerBar2>-30</TriggerBar2>"), std::string::npos)
+        << CTaskFileWindows::FirstDifferingLine(before, away);
+    EXPECT_TRUE(before == away) << CTaskFileWindows::FirstDifferingLine(before, away);
+    // The diagram in watt meanwhile: the level follows the unit.
+    ASSERT_NO_FATAL_FAILURE(ChooseUnit(window, wxS("Watt, 1")));
+    const std::string inWatt = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "watt.tsk"));
+    EXPECT_NE(inWatt.find("<TriggerBar2>1e-06</TriggerBar2>"), std::string::npos)
+        << CTaskFileWindows::FirstDifferingLine(before, inWatt);
+    ASSERT_NO_FATAL_FAILURE(ChooseUnit(window, wxS("dBm, dB")));
+
+    ASSERT_NO_FATAL_FAILURE(PlugB());
+    const std::string back = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "back.tsk"));
+    EXPECT_TRUE(before == back) << CTaskFileWindows::FirstDifferingLine(before, back);
 }

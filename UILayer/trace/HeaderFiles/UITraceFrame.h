@@ -272,7 +272,8 @@ public:
     // stored scale; the level marks follow the unit; the diagram
     // configuration is applied again.
     void SwitchSwrScale(int state);
-    // Every selected trace's trigger-level mark from one Y unit into another.
+    // Every selected trace's trigger-level mark from one Y unit into
+    // another, and that of every trace waiting for its sensor.
     void ConvertTriggerLevelMarks(const wxString& from, const wxString& to);
     // The reference value the power field, its spin button and the wheel may
     // set, limited for the current unit (the caller writes it).
@@ -716,6 +717,9 @@ private:
     CAbsentSensorKeys KeysOfLeavingSensor(int trace, const CChannelNode& left);
     // The same for each math channel the trace feeds.
     void KeepMathsFedByTrace(int trace);
+    // The trace's trigger-level mark at the level its sensor had as set
+    // (not the one it found).
+    void KeepTriggerLevelAsSet(int trace, const CChannelNode& left);
     // The trace takes its sensor back, if it keeps one that is connected;
     // false when it did not.
     bool TakeBackTrace(int trace);

@@ -1,9 +1,9 @@
 // A trace window's sensor that leaves while the task is open, and comes
 // back. Its traces wait for it as those of an absent sensor of a task file
 // do: they go free but keep what a save wrote of them (the math channels
-// they feed too), so a save writes them as before; when the sensor is
-// connected again they take it back from what they kept, as a load reads a
-// file.
+// they feed too, and the trigger level as set, not the one the sensor
+// found), so a save writes them as before; when the sensor is connected
+// again they take it back from what they kept, as a load reads a file.
 #include "UITraceFrame.h"
 
 #include "CSRepository.h"
@@ -15,6 +15,7 @@
 #include "MeasWindowKinds.h"
 #include "TraceMathDlgRules.h"
 #include "TraceTaskFilePara.h"
+#include "UITraceDisplay.h"
 
 #include <tinyxml.h>
 
@@ -44,7 +45,10 @@ void CUITraceFrame::UnbindVanishedSensors()
         const CChannelNode* left = present ? nullptr : LeftSensorNode(name);
         const CAbsentSensorKeys kept = left ? KeysOfLeavingSensor(trace, *left) : CAbsentSensorKeys();
         if (left)
+        {
             KeepMathsFedByTrace(trace);
+            KeepTriggerLevelAsSet(trace, *left);
+        }
         UnbindTrace(trace);
         {
             CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UnbindVanishedSensors",
@@ -91,6 +95,17 @@ void CUITraceFrame::KeepMathsFedByTrace(int trace)
         WriteTraceMathElement(element, math);
         math.AbsentSensorKeys.Keep(element, {});
     }
+}
+
+void CUITraceFrame::KeepTriggerLevelAsSet(int trace, const CChannelNode& left)
+{
+    // The mark shows the level the sensor found last; what a save writes of
+    // a trace without its sensor is the mark's level.
+    if (!m_pDisplay)
+        return;
+    const CUITriggerLevelMark& mark = m_pDisplay->GetTriggerLevelMark(trace);
+    m_pDisplay->SetTriggerLevelMark(trace, LevelInYUnit(left.GetTriggerLevelAsSet()), mark.m_locked,
+                                    mark.m_internalSource);
 }
 
 // --- Coming back ---
