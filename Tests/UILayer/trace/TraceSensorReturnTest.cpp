@@ -12,6 +12,7 @@
 #include "SynchronizedSheet.h"
 #include "UIMathDlg.h"
 #include "UITraceConfigDlg.h"
+#include "UITraceDiagDlgEntity.h"
 #include "UITraceDiagramDlg.h"
 #include "UITraceDisplay.h"
 #include "UITraceFrame.h"
