@@ -111,7 +111,8 @@ protected:
         std::string differs;
         CUITraceFrame* window = Window();
         const CUITraceConfigDlgEntity& record = window->GetTraceRecord(1);
-        if (window->GetTraceSensorName(1) != wxS("B") || record.SelectedChannel != wxS("B") || !record.IsSelected)
+        if (window->GetTraceSensorName(1) != wxS("B") || record.SelectedChannel != wxS("B") ||
+            !record.IsSelected)
             differs += " channel " + window->GetTraceSensorName(1).ToStdString();
         if (record.Measurand != wxS("Peak"))
             differs += " measurand " + record.Measurand.ToStdString();
@@ -123,11 +124,13 @@ protected:
         if (!math.Enabled || math.Feed1 != wxS("Trace 2") || math.Feed2 != wxS("Trace 1"))
             differs += " math " + math.Feed1.ToStdString() + "/" + math.Feed2.ToStdString();
         const bool open = window->GetTraceConfigDialog() != nullptr;
-        wxWindow* dialog = open ? window->GetTraceConfigDialog() : OpenDialog(window, CUITraceFrame::ID_TRACE_BUTTON);
+        wxWindow* dialog =
+            open ? window->GetTraceConfigDialog() : OpenDialog(window, CUITraceFrame::ID_TRACE_BUTTON);
         if (!dialog)
             return differs + " no dialog";
         const wxString channel = Control<wxComboBox>(dialog, CUITraceConfigDlg::ChannelIds[1])->GetValue();
-        const wxString measurand = Control<wxComboBox>(dialog, CUITraceConfigDlg::MeasurandIds[1])->GetValue();
+        const wxString measurand =
+            Control<wxComboBox>(dialog, CUITraceConfigDlg::MeasurandIds[1])->GetValue();
         const bool maxHold = Control<wxCheckBox>(dialog, CUITraceConfigDlg::MaxHoldIds[1])->GetValue();
         const bool gateAvg = Control<wxCheckBox>(dialog, CUITraceConfigDlg::GateAvgIds[1])->GetValue();
         if (channel != wxS("B") || measurand != wxS("Peak") || !maxHold || gateAvg)
@@ -220,7 +223,8 @@ TEST_F(TraceSensorReturnTest, FiftyPlugBackCyclesTakeTheSensorBackEveryTime)
         const std::string back = CTaskFileWindows::Bytes(m_files.SaveAs(*m_frame, "back.tsk"));
         missed += !differs.empty() || back != before;
         EXPECT_EQ("", differs) << "cycle " << cycle;
-        EXPECT_TRUE(before == back) << "cycle " << cycle << CTaskFileWindows::FirstDifferingLine(before, back);
+        EXPECT_TRUE(before == back) << "cycle " << cycle
+                                    << CTaskFileWindows::FirstDifferingLine(before, back);
     }
     EXPECT_EQ(0, missed);
 }

@@ -75,7 +75,8 @@ const CChannelNode* CUITraceFrame::LeftSensorNode(const wxString& channelName)
 CAbsentSensorKeys CUITraceFrame::KeysOfLeavingSensor(int trace, const CChannelNode& left)
 {
     TiXmlElement element("MeasTrace");
-    WriteTraceFeedElement(element, m_pEntitySet->Entities.TraceEntities[trace], left.GetSensorSelectionText());
+    WriteTraceFeedElement(element, m_pEntitySet->Entities.TraceEntities[trace],
+                          left.GetSensorSelectionText());
     CAbsentSensorKeys kept;
     // The colour is the trace's own whatever its sensor.
     kept.Keep(element, {"Color"});
@@ -115,7 +116,10 @@ void CUITraceFrame::TakeBackReturnedSensors()
     bool taken[4] = {};
     bool any = false;
     for (int trace = 0; trace < 4; ++trace)
-        any = (taken[trace] = TakeBackTrace(trace)) || any;
+    {
+        taken[trace] = TakeBackTrace(trace);
+        any = any || taken[trace];
+    }
     if (!any)
         return;
     TakeBackMaths();
@@ -160,7 +164,8 @@ bool CUITraceFrame::TakeBackTrace(int trace)
     for (int other = 0; other < 4; ++other)
     {
         const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[other];
-        repeat = repeat || (other != trace && entity.SelectedChannel == channel && entity.Measurand == back.Measurand);
+        repeat = repeat ||
+                 (other != trace && entity.SelectedChannel == channel && entity.Measurand == back.Measurand);
     }
     CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::TakeBackTrace", __LINE__);
     if (repeat)
