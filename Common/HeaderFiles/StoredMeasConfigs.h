@@ -38,8 +38,9 @@ bool FillWindowData(ITraceConfigWindow& window, IMeasConfigChannel& node, int in
 // else "None".
 wxString ResolveTraceFeed(const wxString& channel, const wxString& measurand, ITraceConfigWindow& window);
 // Puts a channel just assigned to a free feed into the window itself: into
-// the free feed that a task file bound to its sensor while it was absent,
-// else into the first free feed that keeps no absent sensor's measurement.
+// the first free feed that keeps no absent sensor's measurement. A free feed
+// that keeps its own sensor's (bound by a task file while it was absent, or
+// before it left) is the window's to bind, from what it kept.
 void ApplyChannelToWindow(IMeasWindowHost& host, IMeasConfigWindow& window, IMeasConfigChannel& node);
 // Brings the node's stored feeds to the new name; call it before the
 // node's settings channel name changes. Valid flags stay.

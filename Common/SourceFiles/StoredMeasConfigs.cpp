@@ -149,7 +149,10 @@ void ApplyToTraceWindow(ITraceConfigWindow& window, IMeasConfigChannel& node)
                                                        ? &entities.TraceEntities[i].AbsentSensorKeys
                                                        : nullptr;
                                         });
-    if (feed < 0)
+    // A trace that keeps this sensor's settings is the window's to bind: it
+    // reads them back from what it kept, on the channel notice that follows
+    // the merge.
+    if (feed < 0 || !entities.TraceEntities[feed].AbsentSensorKeys.IsEmpty())
         return;
     const wxString channelName = SettingsChannelName(node);
     const bool pulse = node.IsParamSupported(16, 1);

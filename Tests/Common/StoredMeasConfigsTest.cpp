@@ -277,22 +277,21 @@ TEST_F(StoredMeasConfigsTest, AFeedKeptForAnAbsentSensorWaitsForThatSensor)
 {
     // Feeds: "A" bound, "" free, "kept" free and kept for the absent 100002.
     const char* const ABSENT = "100002,KYL-18P";
-    // A numerical window reads its own feed back from the kept keys itself
-    // (on the channel notice): the stored configuration takes none then.
+    // A window reads its own feed back from the kept keys itself (on the
+    // channel notice): the stored configuration takes none then.
     const struct
     {
         const char* feeds[4];
         const char* sensor;
         int expected;
-        int expectedNumeric;
     } rows[] = {
-        {{"A", "kept", "", ""}, "100003,KYL-18P", 2, 2},
-        {{"A", "kept", "kept", "A"}, "100003,KYL-18P", -1, -1},
-        {{"A", "kept", "", ""}, ABSENT, 1, -1},
+        {{"A", "kept", "", ""}, "100003,KYL-18P", 2},
+        {{"A", "kept", "kept", "A"}, "100003,KYL-18P", -1},
+        {{"A", "kept", "", ""}, ABSENT, -1},
         // Its own feed before an earlier free one.
-        {{"", "kept", "", ""}, ABSENT, 1, -1},
+        {{"", "kept", "", ""}, ABSENT, -1},
         // A feed kept for another absent sensor is not its own.
-        {{"A", "kept", "", ""}, "100002,KYL-18X", 2, 2},
+        {{"A", "kept", "", ""}, "100002,KYL-18X", 2},
     };
     for (const auto& row : rows)
     {
@@ -325,8 +324,8 @@ TEST_F(StoredMeasConfigsTest, AFeedKeptForAnAbsentSensorWaitsForThatSensor)
         {
             EXPECT_EQ(trace.Feeds[i] == wxS("C"), i == row.expected)
                 << row.sensor << " to " << row.expected << ", trace feed " << i;
-            EXPECT_EQ(numeric.Entities.MeasEntities[i].SelectedChannel == wxS("C"), i == row.expectedNumeric)
-                << row.sensor << " to " << row.expectedNumeric << ", numeric feed " << i;
+            EXPECT_EQ(numeric.Entities.MeasEntities[i].SelectedChannel == wxS("C"), i == row.expected)
+                << row.sensor << " to " << row.expected << ", numeric feed " << i;
         }
     }
 }

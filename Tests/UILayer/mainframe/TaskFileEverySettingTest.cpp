@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -196,13 +195,6 @@ std::vector<STaskFileKey> TraceKeys()
         {Window("MoveZoomSelection"), "2"},
     };
 }
-
-// Rows whose steps after B's return fail here for a fault of the trace
-// window's own return (trace 2 on B comes back on Average, and opened with
-// B away also without its averaging and Max Hold; a result tick cleared
-// comes back set): mended on the trace-return branch; this set goes with
-// that merge.
-const std::set<std::string> RETURN_MENDED_ON_TRACE_RETURN_BRANCH = {"TraceWindow"};
 
 const SSettingsRow SETTINGS_ROWS[] = {
     {"TraceWindow", {ID_MENU_TRACE_WINDOW}, TraceKeys()},
@@ -416,8 +408,6 @@ TEST_P(TaskFileEverySettingTest, EverySettingIsWrittenAsReadOpenedAwayAndBack)
     m_files.Load(*m_frame, path);
     expectSaved("opened with B away");
     PlugAll();
-    if (RETURN_MENDED_ON_TRACE_RETURN_BRANCH.count(GetParam().Name))
-        GTEST_SKIP() << "the trace window's return is mended on the trace-return branch";
     expectSaved("opened with B away, B back");
     m_files.Load(*m_frame, path);
     Unplug({"100002"});

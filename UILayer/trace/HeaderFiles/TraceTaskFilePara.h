@@ -17,9 +17,11 @@
 
 #include <memory>
 
+class CChannelNode;
 class CLLChannelManager;
 class CUIMainFrame;
 class CUITraceConfigDlgEntity;
+class CUITraceMathDlgEntity;
 class CUITraceFrame;
 class TiXmlElement;
 class TiXmlNode;
@@ -59,6 +61,18 @@ private:
 // none), less the keys the feed keeps of an absent sensor.
 void WriteTraceFeedElement(TiXmlElement& element, const CUITraceConfigDlgEntity& feed,
                            const wxString& selection);
+
+// What a load reads of a feed element whose sensor is connected (the node,
+// whose settings channel name is `channel`): the feed's values, bound to
+// the channel; Average where the sensor measures no other measurand.
+void ReadBoundTraceFeed(const TiXmlElement& element, const CChannelNode& node, const wxString& channel,
+                        CUITraceConfigDlgEntity& feed);
+
+// The element a save writes of a math channel ("MeasTrace<n>" of
+// "MathDialogPara"), less the keys it keeps of an absent sensor, and what a
+// load reads of it.
+void WriteTraceMathElement(TiXmlElement& element, const CUITraceMathDlgEntity& math);
+void ReadTraceMathElement(const TiXmlElement& element, CUITraceMathDlgEntity& math);
 
 // Makes the handler known to the main window's task files.
 void RegisterTraceTaskBlocks(CUIMainFrame& frame);

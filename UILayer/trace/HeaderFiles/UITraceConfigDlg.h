@@ -52,6 +52,8 @@ public:
     void UpdateAveragingCountControls();
     // The sensor of trace i went: the trace is unbound in the dialog.
     void ResetTrace(int trace);
+    // The sensor of trace i is back: the trace shows the window's record.
+    void TakeTraceBack(int trace);
     void SetAveragingCount(int trace, int count);
     void EnableMeasurementChecks(int trace, bool on);
     // A channel renamed by the main window: the working copy follows.

@@ -272,7 +272,8 @@ public:
     // stored scale; the level marks follow the unit; the diagram
     // configuration is applied again.
     void SwitchSwrScale(int state);
-    // Every selected trace's trigger-level mark from one Y unit into another.
+    // Every selected trace's trigger-level mark from one Y unit into
+    // another, and that of every trace waiting for its sensor.
     void ConvertTriggerLevelMarks(const wxString& from, const wxString& to);
     // The reference value the power field, its spin button and the wheel may
     // set, limited for the current unit (the caller writes it).
@@ -282,7 +283,11 @@ public:
 
     // --- Notifications and sensor-driven updates ---
     void RebuildSensorNames();
+    // Traces whose sensor left go free and keep what a save wrote of them.
     void UnbindVanishedSensors();
+    // Traces that keep a sensor connected again take it back from what they
+    // kept, as a load reads them, with the math channels they fed.
+    void TakeBackReturnedSensors();
     void UpdateTraceButtons();
     void IsAnyTraceShown();
     void ResetMathOnUnselectedFeeds();
@@ -548,6 +553,7 @@ public:
         DIALOG_NOTICE_TABLES_REBUILT,
         DIALOG_NOTICE_TRIGGER_MODE,
         DIALOG_NOTICE_TRACE_UNBOUND,
+        DIALOG_NOTICE_TRACE_TAKEN_BACK,
         DIALOG_NOTICE_TRACE_RENAMED,
         DIALOG_NOTICE_CHANNEL_SETTINGS,
         DIALOG_NOTICE_DIAGRAM_APPLIED,
@@ -704,9 +710,21 @@ private:
     void WakeDataThread();
     void StopAllStartedChannels();
     void UnbindTrace(int trace);
-    // What a save writes of the trace, kept for its sensor that has just
-    // left (the node that keeps the channel's name); empty when none.
-    CAbsentSensorKeys KeysOfLeavingSensor(int trace, const wxString& channelName);
+    // The node of a sensor that has just left, which keeps its channel
+    // name; null when none.
+    const CChannelNode* LeftSensorNode(const wxString& channelName);
+    // What a save writes of the trace, kept for its sensor that has just left.
+    CAbsentSensorKeys KeysOfLeavingSensor(int trace, const CChannelNode& left);
+    // The same for each math channel the trace feeds.
+    void KeepMathsFedByTrace(int trace);
+    // The trace's trigger-level mark at the level its sensor had as set
+    // (not the one it found).
+    void KeepTriggerLevelAsSet(int trace, const CChannelNode& left);
+    // The trace takes its sensor back, if it keeps one that is connected;
+    // false when it did not.
+    bool TakeBackTrace(int trace);
+    // The math channels kept with their traces, once those are back.
+    void TakeBackMaths();
     int StartedTraceOfSensor(const wxString& sensorName) const;
     // Switches to trigger mode `mode` (auto, normal or single): a change arms
     // the trigger of every addressable trace, and in normal mode also sends

@@ -173,19 +173,30 @@ void WriteMaths(const CUITraceEntityBlock& entities, TiXmlElement& maths)
     {
         const CUITraceMathDlgEntity& math = entities.MathEntities[i];
         TiXmlElement* e = Append(maths, Numbered("MeasTrace%d", i).c_str());
-        WriteBoolElement(e, "View", math.View);
-        WriteTextElement(e, "Feed1", math.Feed1);
-        WriteTextElement(e, "Feed2", math.Feed2);
-        WriteIntElement(e, "Operation", math.OperationCode >= 0 ? math.OperationCode : math.Operation);
-        WriteBoolElement(e, "Pulse", math.Pulse);
-        WriteBoolElement(e, "Gate", math.Gate);
-        WriteBoolElement(e, "TimeSlot", math.TimeSlot);
-        WriteBoolElement(e, "IsSelected", math.Enabled);
-        WriteIntElement(e, "Resolution", math.Resolution);
-        WriteBoolElement(e, "MaxHold", math.MaxHold);
+        WriteTraceMathElement(*e, math);
         if (!math.Enabled)
             math.AbsentSensorKeys.WriteInto(*e);
     }
+}
+
+// The values of a feed but its binding. A free feed's keys the element
+// lacks keep the feed's values (keepMissing); a bound feed's take the
+// defaults.
+void ReadTraceFeedValues(const TiXmlElement* e, CUITraceConfigDlgEntity& feed, bool keepMissing)
+{
+    const auto flag = [&](const char* name, bool& value)
+    { value = ReadBoolElement(e, name, keepMissing ? value : true); };
+    const auto count = [&](const char* name, int& value)
+    { value = ReadIntElement(e, name, keepMissing ? value : 256); };
+    feed.SetMeasurand(ReadStringElement(e, "Measurand", keepMissing ? feed.Measurand : wxS("Average")));
+    flag("AveragingEnabled", feed.AveragingEnabled);
+    count("AveragingCount", feed.AveragingCount);
+    count("AveragingCountUser", feed.AveragingCountUser);
+    flag("Pulse", feed.Pulse);
+    flag("GatedAvg", feed.GatedAvg);
+    flag("GatedPeak", feed.GatedPeak);
+    flag("GatedPeakAvg", feed.GatedPeakAvg);
+    flag("TimeSlot", feed.TimeSlot);
 }
 
 // Whether a math feed is "Trace n" of a trace that keeps an absent
@@ -335,10 +346,8 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                                       : nullptr;
             wxString channel;
             wxString selection;
-            bool view = false;
             if (e)
             {
-                view = ReadBoolElement(e, "View", false);
                 const wxColour colour = ReadColourElement(e, "Color", wxS("white"));
                 if (colour.IsOk())
                     feed.Colour = colour;
@@ -349,37 +358,9 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 IsBoundTaskName(channel) && manager ? manager->GetConnectedChannelNode(channel) : nullptr;
             if (node && !node->HasMeasFunction(MeasKindToFunctionIndex(MEAS_WINDOW_TRACE)))
                 node = nullptr;
-            // The feed's values but its binding. A feed the file leaves free
-            // takes them too, not the window's defaults (which follow the
-            // sensors connected): it is saved as it was read, and a later
-            // binding starts from them.
-            // (A free feed's keys the element lacks keep the feed's values.)
-            const auto readValues = [e, &feed](bool keepMissing)
-            {
-                const auto flag = [&](const char* name, bool& value)
-                { value = ReadBoolElement(e, name, keepMissing ? value : true); };
-                const auto count = [&](const char* name, int& value)
-                { value = ReadIntElement(e, name, keepMissing ? value : 256); };
-                feed.SetMeasurand(
-                    ReadStringElement(e, "Measurand", keepMissing ? feed.Measurand : wxS("Average")));
-                flag("AveragingEnabled", feed.AveragingEnabled);
-                count("AveragingCount", feed.AveragingCount);
-                count("AveragingCountUser", feed.AveragingCountUser);
-                flag("Pulse", feed.Pulse);
-                flag("GatedAvg", feed.GatedAvg);
-                flag("GatedPeak", feed.GatedPeak);
-                flag("GatedPeakAvg", feed.GatedPeakAvg);
-                flag("TimeSlot", feed.TimeSlot);
-            };
             if (node)
             {
-                readValues(false);
-                if (!node->ParamTable.IsSupported(3, 30))
-                    feed.SetMeasurand(wxS("Average"));
-                feed.IsSelected = ReadBoolElement(e, "IsSelected", true);
-                feed.MaxHold = ReadBoolElement(e, "MaxHold", false);
-                feed.View = view;
-                feed.SelectedChannel = channel;
+                ReadBoundTraceFeed(*e, *node, channel, feed);
                 for (int earlier = 0; earlier < i; ++earlier)
                     if (entities.TraceEntities[earlier].SelectedChannel == channel &&
                         entities.TraceEntities[earlier].Measurand == feed.Measurand)
@@ -391,9 +372,13 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
                 feed.SelectedChannel = wxS("None");
                 feed.View = false;
                 feed.IsSelected = false;
+                // A feed the file leaves free takes its values too, not the
+                // window's defaults (which follow the sensors connected): it
+                // is saved as it was read, and a later binding starts from
+                // them.
                 if (e && IsFreeFeed(selection))
                 {
-                    readValues(true);
+                    ReadTraceFeedValues(e, feed, true);
                     feed.MaxHold = ReadBoolElement(e, "MaxHold", feed.MaxHold);
                 }
                 // The colour is the trace's own whatever its sensor.
@@ -482,17 +467,7 @@ void CTraceTaskFilePara::ReadWindowConfig(CUITraceFrame& window, CLLChannelManag
             if (!e)
                 continue;
             CUITraceMathDlgEntity& math = entities.MathEntities[i];
-            math.View = ReadBoolElement(e, "View", false);
-            // A constant is read once, here, into its stored form.
-            math.Feed1 = NormalizedFeedText(ReadStringElement(e, "Feed1", wxS("None")));
-            math.Feed2 = NormalizedFeedText(ReadStringElement(e, "Feed2", wxS("None")));
-            math.SetStoredOperation(ReadIntElement(e, "Operation", 0));
-            math.Pulse = ReadBoolElement(e, "Pulse", false);
-            math.Gate = ReadBoolElement(e, "Gate", false);
-            math.TimeSlot = ReadBoolElement(e, "TimeSlot", false);
-            math.Enabled = ReadBoolElement(e, "IsSelected", false);
-            math.Resolution = ReadIntElementInRange(e, "Resolution", 0, 0, 3);
-            math.MaxHold = ReadBoolElement(e, "MaxHold", false);
+            ReadTraceMathElement(*e, math);
             math.AbsentSensorKeys.Clear();
             if (FeedsFromAbsentSensor(entities, math.Feed1) || FeedsFromAbsentSensor(entities, math.Feed2))
                 math.AbsentSensorKeys.Keep(*e, {});
@@ -598,6 +573,49 @@ CUITraceFrame* CTraceTaskFilePara::WindowAt(int index) const
         return nullptr;
     CMeasWindowData* record = m_frame.GetMeasWindowRecord(static_cast<size_t>(index));
     return record ? dynamic_cast<CUITraceFrame*>(record->GetWindow()) : nullptr;
+}
+
+void ReadBoundTraceFeed(const TiXmlElement& element, const CChannelNode& node, const wxString& channel,
+                        CUITraceConfigDlgEntity& feed)
+{
+    ReadTraceFeedValues(&element, feed, false);
+    if (!node.ParamTable.IsSupported(3, 30))
+        feed.SetMeasurand(wxS("Average"));
+    feed.IsSelected = ReadBoolElement(&element, "IsSelected", true);
+    feed.MaxHold = ReadBoolElement(&element, "MaxHold", false);
+    feed.View = ReadBoolElement(&element, "View", false);
+    feed.SelectedChannel = channel;
+}
+
+void WriteTraceMathElement(TiXmlElement& element, const CUITraceMathDlgEntity& math)
+{
+    TiXmlElement* e = &element;
+    WriteBoolElement(e, "View", math.View);
+    WriteTextElement(e, "Feed1", math.Feed1);
+    WriteTextElement(e, "Feed2", math.Feed2);
+    WriteIntElement(e, "Operation", math.OperationCode >= 0 ? math.OperationCode : math.Operation);
+    WriteBoolElement(e, "Pulse", math.Pulse);
+    WriteBoolElement(e, "Gate", math.Gate);
+    WriteBoolElement(e, "TimeSlot", math.TimeSlot);
+    WriteBoolElement(e, "IsSelected", math.Enabled);
+    WriteIntElement(e, "Resolution", math.Resolution);
+    WriteBoolElement(e, "MaxHold", math.MaxHold);
+}
+
+void ReadTraceMathElement(const TiXmlElement& element, CUITraceMathDlgEntity& math)
+{
+    const TiXmlElement* e = &element;
+    math.View = ReadBoolElement(e, "View", false);
+    // A constant is read once, here, into its stored form.
+    math.Feed1 = NormalizedFeedText(ReadStringElement(e, "Feed1", wxS("None")));
+    math.Feed2 = NormalizedFeedText(ReadStringElement(e, "Feed2", wxS("None")));
+    math.SetStoredOperation(ReadIntElement(e, "Operation", 0));
+    math.Pulse = ReadBoolElement(e, "Pulse", false);
+    math.Gate = ReadBoolElement(e, "Gate", false);
+    math.TimeSlot = ReadBoolElement(e, "TimeSlot", false);
+    math.Enabled = ReadBoolElement(e, "IsSelected", false);
+    math.Resolution = ReadIntElementInRange(e, "Resolution", 0, 0, 3);
+    math.MaxHold = ReadBoolElement(e, "MaxHold", false);
 }
 
 void WriteTraceFeedElement(TiXmlElement& element, const CUITraceConfigDlgEntity& feed,

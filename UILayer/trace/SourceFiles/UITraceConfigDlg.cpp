@@ -548,6 +548,24 @@ void CUITraceConfigDlg::ResetTrace(int trace)
     UpdateChannelControls();
 }
 
+void CUITraceConfigDlg::TakeTraceBack(int trace)
+{
+    if (trace < 0 || trace >= 4 || !m_pTraceWindow)
+        return;
+    CUITraceConfigDlgEntity& entity = *m_pEntities[trace];
+    const bool reset = entity.MaxHoldReset;
+    entity = m_pTraceWindow->GetEntitySet().Entities.TraceEntities[trace];
+    entity.MaxHoldReset = reset;
+    // The lists offer the sensor again; the other rows keep what the user
+    // chose in them.
+    UpdateChannelControls();
+    m_pMeasurandCombo[trace]->SetStringSelection(entity.Measurand);
+    m_pMaxHoldCheck[trace]->SetValue(entity.MaxHold);
+    m_pMaxHoldCheck[trace]->Enable();
+    m_pAvgCountSpin[trace]->SetValue(IsNormalMode() ? entity.AveragingCount : 2);
+    m_pAvgCountSpin[trace]->Enable(IsNormalMode() && entity.AveragingEnabled);
+}
+
 void CUITraceConfigDlg::SetAveragingCount(int trace, int count)
 {
     if (trace < 0 || trace >= 4 || !m_pTraceWindow ||

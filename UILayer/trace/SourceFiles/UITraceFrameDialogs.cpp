@@ -155,6 +155,10 @@ void CUITraceFrame::NotifyConfigDialogs(EDialogNotice notice, int trace)
         if (mathDialog)
             mathDialog->DetachTraceFromFeeds(trace);
         break;
+    case DIALOG_NOTICE_TRACE_TAKEN_BACK:
+        if (traceDialog)
+            traceDialog->TakeTraceBack(trace);
+        break;
     case DIALOG_NOTICE_TRACE_RENAMED:
         if (traceDialog && trace >= 0 && trace < 4)
         {

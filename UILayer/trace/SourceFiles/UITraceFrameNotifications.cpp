@@ -197,66 +197,15 @@ void CUITraceFrame::OnSensorListChanged(wxCommandEvent&)
 {
     const int known = m_presentSensorCount;
     RebuildSensorNames();
+    // A sensor that is back takes the traces it left, before the window
+    // looks at what it measures.
+    TakeBackReturnedSensors();
     if (m_presentSensorCount <= known)
         UnbindVanishedSensors();
     m_pBtnTriggerSettings->Enable(m_presentSensorCount > 0);
     UpdateDescriptionStatuses();
     PostToSelf(ID_TRACE_CONFIG_UPDATED);
     NotifyConfigDialogs(DIALOG_NOTICE_CHANNEL_SETTINGS);
-}
-
-void CUITraceFrame::UnbindVanishedSensors()
-{
-    RebuildSensorNames();
-    bool unbound = false;
-    for (int trace = 0; trace < 4; ++trace)
-    {
-        const wxString name = m_traceSensorNames[trace];
-        if (IsFreeFeed(name))
-            continue;
-        bool present = false;
-        for (int i = 0; i < m_presentSensorCount; ++i)
-            present = present || m_presentSensorNames[i] == name;
-        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
-        CChannelNode* node = ConnectedNode(name);
-        const bool measurandSupported =
-            entity.Measurand == AverageText || (node && node->ParamTable.IsSupported(3, 30));
-        if (present && measurandSupported)
-            continue;
-        // A sensor that left keeps the trace, as an absent sensor of a task
-        // file does: a save writes it as before, and the sensor takes it
-        // again when it is back (ApplyChannelToWindow).
-        const CAbsentSensorKeys kept = present ? CAbsentSensorKeys() : KeysOfLeavingSensor(trace, name);
-        UnbindTrace(trace);
-        {
-            CCSLock lock(CS_CATEGORY_TRACE_FRAME, m_configLock, "CUITraceFrame::UnbindVanishedSensors",
-                         __LINE__);
-            m_pEntitySet->Entities.TraceEntities[trace].AbsentSensorKeys = kept;
-        }
-        unbound = true;
-    }
-    if (unbound)
-        PostToSelf(ID_TRACE_CONFIG_UPDATED);
-}
-
-CAbsentSensorKeys CUITraceFrame::KeysOfLeavingSensor(int trace, const wxString& channelName)
-{
-    CAbsentSensorKeys kept;
-    CLLChannelManager* manager = GetChannelManager();
-    CChannelList* channels = manager ? manager->GetChannelList() : nullptr;
-    // The node of a sensor that left keeps its name.
-    for (CChannelNode* node = channels ? channels->GetFirstNode() : nullptr; node; node = node->GetNext())
-    {
-        if (node->IsConnected() || node->GetName() != channelName)
-            continue;
-        TiXmlElement element("MeasTrace");
-        WriteTraceFeedElement(element, m_pEntitySet->Entities.TraceEntities[trace],
-                              node->GetSensorSelectionText());
-        // The colour is the trace's own whatever its sensor.
-        kept.Keep(element, {"Color"});
-        break;
-    }
-    return kept;
 }
 
 void CUITraceFrame::UnbindTrace(int trace)

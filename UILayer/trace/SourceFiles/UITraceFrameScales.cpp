@@ -401,7 +401,9 @@ void CUITraceFrame::ConvertTriggerLevelMarks(const wxString& from, const wxStrin
         return;
     for (int trace = 0; trace < 4; ++trace)
     {
-        if (!m_pEntitySet->Entities.TraceEntities[trace].IsSelected)
+        // A trace waiting for its sensor keeps its level for the next save.
+        const CUITraceConfigDlgEntity& entity = m_pEntitySet->Entities.TraceEntities[trace];
+        if (!entity.IsSelected && entity.AbsentSensorKeys.IsEmpty())
             continue;
         const CUITriggerLevelMark& mark = m_pDisplay->GetTriggerLevelMark(trace);
         m_pDisplay->SetTriggerLevelMark(trace, ConvertTriggerLevel(mark.m_level, from, to), mark.m_locked,
