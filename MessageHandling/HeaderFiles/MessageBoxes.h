@@ -2,7 +2,8 @@
 // top-level windows while it is open (all of them when it has no parent) and
 // enables them again when it closes; the control that had the keyboard focus
 // then has it again. Each function returns the toolkit's answer code (wxOK,
-// wxYES, wxNO, wxCANCEL).
+// wxYES, wxNO, wxCANCEL). Escape and the close box give the box's most
+// cautious answer: Cancel, else No (never Yes), else OK.
 //
 // Every box has an owner it opens over: the parent given, else the window
 // the user works in (the active one, else the application's main window,
