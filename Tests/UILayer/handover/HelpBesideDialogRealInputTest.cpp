@@ -1,16 +1,20 @@
 // The help viewer F1 opens in a modal dialog is a reference beside it, with
 // real keys and clicks on the display: the dialog's OK, Cancel and Escape
-// still end it while the viewer is open, and the viewer takes the user's
-// typing meanwhile.
+// still end it while the viewer is open, the viewer takes the user's typing
+// meanwhile, and no menu key typed in the viewer runs a command of the main
+// window behind the dialog.
 #include "OneWindowAtATime.h"
 
+#include "HelpTopic.h"
 #include "MEVAHelp.h"
 #include "MainFrameIds.h"
 #include "UIMainFrameApp.h"
 #include "WindowKeyboard.h"
 
+#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/html/helpfrm.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -18,7 +22,9 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +187,36 @@ protected:
     }
 };
 
+struct SAcceleratorKey
+{
+    int Id = 0;
+    int KeyCode = 0;
+    int Modifiers = 0;
+    std::string Label;
+};
+
+void CollectAcceleratorKeys(const wxMenu* menu, std::vector<SAcceleratorKey>& keys)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (item->GetSubMenu())
+            CollectAcceleratorKeys(item->GetSubMenu(), keys);
+        if (const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel()); accel)
+            keys.push_back({item->GetId(), accel->GetKeyCode(), accel->GetFlags(),
+                            item->GetItemLabelText().ToStdString() + " " + accel->ToString().ToStdString()});
+    }
+}
+
+// Takes the main window's menu commands before they run.
+class CCommandsBehindDialog : public wxEvtHandler
+{
+public:
+    CCommandsBehindDialog()
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Ids.push_back(event.GetId()); });
+    }
+    std::vector<int> Ids;
+};
 } // namespace
 
 TEST_F(HelpBesideDialogRealInputTest, OkCancelAndEscapeEndTheDialogWhileItsHelpIsOpen)
@@ -232,4 +268,48 @@ TEST_F(HelpBesideDialogRealInputTest, OkCancelAndEscapeEndTheDialogWhileItsHelpI
             EXPECT_TRUE(viewerStayed) << "the help is a reference beside the dialog";
         }
     }
+}
+
+TEST_F(HelpBesideDialogRealInputTest, NoMenuKeyTypedInTheHelpViewerRunsACommandBehindTheDialog)
+{
+    std::vector<SAcceleratorKey> keys;
+    for (size_t menu = 0; menu < m_frame->GetMenuBar()->GetMenuCount(); ++menu)
+        CollectAcceleratorKeys(m_frame->GetMenuBar()->GetMenu(menu), keys);
+    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(), [](const SAcceleratorKey& key) { return key.Id == ID_MENU_OPEN_TASK; }));
+    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(), [](const SAcceleratorKey& key) { return key.Id == ID_MENU_RECORDER; }));
+
+    CCommandsBehindDialog commands;
+    std::vector<int> topics;
+    WithHelpOpenIn(ID_MENU_CHANNEL_SETTINGS,
+                   [&](wxDialog& dialog, wxTopLevelWindow& viewer)
+                   {
+                       m_frame->PushEventHandler(&commands);
+                       SetHelpTopicHandler([&topics](int topic) { topics.push_back(topic); });
+                       ASSERT_TRUE(GiveKeyboardToWindow(viewer));
+                       // Where the viewer puts the keyboard: its page, no text field.
+                       wxWindow* page = wxWindow::FindFocus();
+                       ASSERT_NE(page, nullptr);
+                       ASSERT_EQ(wxGetTopLevelParent(page), &viewer);
+                       ASSERT_EQ(dynamic_cast<wxTextCtrl*>(page), nullptr);
+                       for (const SAcceleratorKey& key : keys)
+                       {
+                           const int code = key.KeyCode < 128 ? std::tolower(key.KeyCode) : key.KeyCode;
+                           wxUIActionSimulator().Char(code, key.Modifiers);
+                       }
+                       // Typed after them: once it shows, every key before it
+                       // has been served.
+                       EXPECT_TRUE(ViewerTakesTyping(viewer, wxS("end")));
+                       m_frame->PopEventHandler();
+                       CUIMainFrameApp::StartHelp(m_frame);
+                       ASSERT_TRUE(GiveKeyboardToWindow(dialog));
+                       wxUIActionSimulator().Char(WXK_ESCAPE);
+                       WaitUntil([&dialog] { return !dialog.IsModal(); });
+                   });
+    std::vector<std::string> ran;
+    for (int id : commands.Ids)
+        for (const SAcceleratorKey& key : keys)
+            if (key.Id == id)
+                ran.push_back(key.Label);
+    EXPECT_TRUE(commands.Ids.empty()) << ::testing::PrintToString(ran);
+    EXPECT_TRUE(topics.empty()) << "F1 asked for the main window's page";
 }
