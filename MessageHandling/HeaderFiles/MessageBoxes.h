@@ -56,6 +56,16 @@ void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
 // windows, goes up there, so that a box of the start opens over it.
 void SetBeforeBoxHandler(void (*handler)());
 
+// Asked by a window of the program's own that the user reads while the
+// program goes on (a dialog shown without waiting for its answer, such as a
+// sensor's message) before it shows: true when the handler holds its show
+// back and shows it later. The start keeps the main window off screen while
+// it builds its windows: such a window then goes up after the main window,
+// in front of it, instead of before it, where the main window would hide
+// it. Null: nothing is held. GUI thread only.
+void SetHoldShowHandler(bool (*handler)(wxWindow& window));
+bool HoldsShowBack(wxWindow& window);
+
 // Whether the window is a box the toolkit presenter shows now, so one that
 // came through the functions above. GUI thread only.
 bool IsProgramMessageBox(const wxWindow* window);

@@ -115,6 +115,8 @@ private:
 CToolkitMessageBox g_toolkitMessageBox;
 std::atomic<IMessageBoxPresenter*> g_presenter{&g_toolkitMessageBox};
 std::atomic<void (*)()> g_beforeBox{nullptr};
+// GUI thread only.
+bool (*g_holdShow)(wxWindow&) = nullptr;
 // Long enough for any ordinary stretch of GUI-thread work (a command can wait
 // 30 s for a sensor), short enough that a deadlocked program still ends.
 std::atomic<long long> g_workerBoxStartLimitMs{60000};
@@ -288,6 +290,16 @@ void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 void SetBeforeBoxHandler(void (*handler)())
 {
     g_beforeBox.store(handler);
+}
+
+void SetHoldShowHandler(bool (*handler)(wxWindow& window))
+{
+    g_holdShow = handler;
+}
+
+bool HoldsShowBack(wxWindow& window)
+{
+    return g_holdShow && g_holdShow(window);
 }
 
 bool IsProgramMessageBox(const wxWindow* window)
