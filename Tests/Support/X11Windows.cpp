@@ -173,7 +173,8 @@ bool CX11Windows::IsStackedAbove(unsigned long upper, unsigned long lower) const
     int upperAt = -1;
     int lowerAt = -1;
     // The root's children come bottom first.
-    if (upperOuter && lowerOuter && XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+    if (upperOuter && lowerOuter &&
+        XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
     {
         for (unsigned int i = 0; i < count; ++i)
         {

@@ -88,9 +88,16 @@ public:
     explicit CHelpViewerFrame(wxHtmlHelpData* data) : wxHtmlHelpFrame(data) {}
 
 #ifdef __WXGTK__
-    void AddGrab() override {}
-    void RemoveGrab() override {}
-    bool IsGrabbed() const override { return false; }
+    void AddGrab() override
+    {
+    }
+    void RemoveGrab() override
+    {
+    }
+    bool IsGrabbed() const override
+    {
+        return false;
+    }
 #endif
 };
 } // namespace

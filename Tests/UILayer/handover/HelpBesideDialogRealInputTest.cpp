@@ -36,7 +36,8 @@ namespace
 wxHtmlHelpFrame* ShownHelpViewer()
 {
     wxHtmlHelpFrame* viewer = CMEVAHelp::GetInstance()->GetFrame();
-    const bool listed = std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), viewer) != wxTopLevelWindows.end();
+    const bool listed =
+        std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), viewer) != wxTopLevelWindows.end();
     return listed && viewer->IsShown() && ViewableXWindow(*viewer) ? viewer : nullptr;
 }
 
@@ -232,7 +233,9 @@ TEST_F(HelpBesideDialogRealInputTest, OkCancelAndEscapeEndTheDialogWhileItsHelpI
         const char* how;
         int button;
         bool byEscape;
-    } ends[] = {{"OK clicked", wxID_OK, false}, {"Cancel clicked", wxID_CANCEL, false}, {"Escape", wxID_CANCEL, true}};
+    } ends[] = {{"OK clicked", wxID_OK, false},
+                {"Cancel clicked", wxID_CANCEL, false},
+                {"Escape", wxID_CANCEL, true}};
     for (const auto& dialog : dialogs)
     {
         for (const auto& end : ends)
@@ -261,7 +264,8 @@ TEST_F(HelpBesideDialogRealInputTest, OkCancelAndEscapeEndTheDialogWhileItsHelpI
                                    ASSERT_NE(button, nullptr);
                                    ClickWithRealMouse(*button);
                                }
-                               EXPECT_TRUE(WaitUntil([&shown] { return !shown.IsModal(); }, std::chrono::seconds(5)));
+                               EXPECT_TRUE(
+                                   WaitUntil([&shown] { return !shown.IsModal(); }, std::chrono::seconds(5)));
                                viewerStayed = ShownHelpViewer() == &viewer;
                            });
             EXPECT_EQ(end.button, pressed);
@@ -275,8 +279,10 @@ TEST_F(HelpBesideDialogRealInputTest, NoMenuKeyTypedInTheHelpViewerRunsACommandB
     std::vector<SAcceleratorKey> keys;
     for (size_t menu = 0; menu < m_frame->GetMenuBar()->GetMenuCount(); ++menu)
         CollectAcceleratorKeys(m_frame->GetMenuBar()->GetMenu(menu), keys);
-    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(), [](const SAcceleratorKey& key) { return key.Id == ID_MENU_OPEN_TASK; }));
-    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(), [](const SAcceleratorKey& key) { return key.Id == ID_MENU_RECORDER; }));
+    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(),
+                            [](const SAcceleratorKey& key) { return key.Id == ID_MENU_OPEN_TASK; }));
+    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(),
+                            [](const SAcceleratorKey& key) { return key.Id == ID_MENU_RECORDER; }));
 
     CCommandsBehindDialog commands;
     std::vector<int> topics;

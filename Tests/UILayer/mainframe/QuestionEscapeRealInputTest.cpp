@@ -199,7 +199,9 @@ TEST_F(QuestionEscapeRealInputTest, EscapeAtEveryQuestionKeepsWhatItAskedAbout)
              m_choosers.QueueAnswer(m_folder.FileName("victim"));
              Command(ID_MENU_SAVE_TASK_AS);
          },
-         wxS("File 'victim.tsk' already exists.\nDo you want to replace it?"), {wxID_YES, wxID_NO}, wxID_NO,
+         wxS("File 'victim.tsk' already exists.\nDo you want to replace it?"),
+         {wxID_YES, wxID_NO},
+         wxID_NO,
          [&]
          {
              EXPECT_TRUE(ReadBytes(victim) == usersOwn) << "now " << ReadBytes(victim).size() << " bytes";
@@ -213,7 +215,8 @@ TEST_F(QuestionEscapeRealInputTest, EscapeAtEveryQuestionKeepsWhatItAskedAbout)
              Command(ID_MENU_SAVE_TASK_AS);
          },
          wxS("This will overwrite your selected\nUser Startup File\n\nDo you want to continue?"),
-         {wxID_YES, wxID_NO}, wxID_NO,
+         {wxID_YES, wxID_NO},
+         wxID_NO,
          [&]
          {
              EXPECT_TRUE(ReadBytes(startup) == "before") << "now " << ReadBytes(startup).size() << " bytes";
@@ -228,7 +231,9 @@ TEST_F(QuestionEscapeRealInputTest, EscapeAtEveryQuestionKeepsWhatItAskedAbout)
              m_choosers.QueueAnswer(readOnly);
              Command(ID_MENU_SAVE_TASK_AS);
          },
-         wxS("Do you want to save the task under another name?"), {wxID_YES, wxID_NO}, wxID_NO,
+         wxS("Do you want to save the task under another name?"),
+         {wxID_YES, wxID_NO},
+         wxID_NO,
          [&]
          {
              EXPECT_EQ(1u, m_choosers.Requests().size()) << "no chooser after No";
@@ -237,25 +242,38 @@ TEST_F(QuestionEscapeRealInputTest, EscapeAtEveryQuestionKeepsWhatItAskedAbout)
          }},
         {"File > Close Task with the task modified",
          [&](CModalActs&) { Command(ID_MENU_CLOSE_TASK); },
-         wxS("Do you want to save the modified file?"), {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_CANCEL,
+         wxS("Do you want to save the modified file?"),
+         {wxID_YES, wxID_NO, wxID_CANCEL},
+         wxID_CANCEL,
          taskUntouched},
-        {"File > Exit with the task modified", [&](CModalActs&) { Command(ID_MENU_EXIT); },
-         wxS("Do you want to save the modified file?"), {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_CANCEL,
+        {"File > Exit with the task modified",
+         [&](CModalActs&) { Command(ID_MENU_EXIT); },
+         wxS("Do you want to save the modified file?"),
+         {wxID_YES, wxID_NO, wxID_CANCEL},
+         wxID_CANCEL,
          [&]
          {
              EXPECT_EQ(m_frame, CUIMainFrame::GetMainFrame());
              taskUntouched();
          }},
-        {"a task loaded over the modified one", [&](CModalActs&)
-         { m_frame->LoadTaskFile(readOnly, false); },
-         wxS("Do you want to save the current task?"), {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_CANCEL,
+        {"a task loaded over the modified one",
+         [&](CModalActs&) { m_frame->LoadTaskFile(readOnly, false); },
+         wxS("Do you want to save the current task?"),
+         {wxID_YES, wxID_NO, wxID_CANCEL},
+         wxID_CANCEL,
          taskUntouched},
         {"Configure > VISA Sensor Configuration > Remove All",
          [&](CModalActs& acts) { PressInVisaDialog(ID_VISA_REMOVE_ALL, acts, visaRowsAfter); },
-         wxS("Do you want to remove all sensor resources?"), {wxID_YES, wxID_NO}, wxID_NO, visaListKept},
+         wxS("Do you want to remove all sensor resources?"),
+         {wxID_YES, wxID_NO},
+         wxID_NO,
+         visaListKept},
         {"Configure > VISA Sensor Configuration > Add...",
          [&](CModalActs& acts) { PressInVisaDialog(ID_VISA_ADD, acts, visaRowsAfter); },
-         wxS("Enter VISA Resource of the"), {wxID_OK, wxID_CANCEL}, wxID_CANCEL, visaListKept},
+         wxS("Enter VISA Resource of the"),
+         {wxID_OK, wxID_CANCEL},
+         wxID_CANCEL,
+         visaListKept},
     };
 
     for (const SQuestionCase& each : cases)

@@ -17,7 +17,10 @@ namespace
 class StartMessageInFrontTest : public CNumericalWindowTest
 {
 protected:
-    const char* SensorBench() const override { return "KYL-18P:100001\nKYL-18P:100002\nKYL-18P:100003 inuse=1"; }
+    const char* SensorBench() const override
+    {
+        return "KYL-18P:100001\nKYL-18P:100002\nKYL-18P:100003 inuse=1";
+    }
 };
 } // namespace
 
