@@ -8,13 +8,12 @@
 #include "HelpTopic.h"
 #include "MEVAHelp.h"
 #include "MainFrameIds.h"
+#include "MenuShortcutKeys.h"
 #include "UIMainFrameApp.h"
 #include "WindowKeyboard.h"
 
-#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/html/helpfrm.h>
-#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -22,9 +21,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,26 +185,6 @@ protected:
     }
 };
 
-struct SAcceleratorKey
-{
-    int Id = 0;
-    int KeyCode = 0;
-    int Modifiers = 0;
-    std::string Label;
-};
-
-void CollectAcceleratorKeys(const wxMenu* menu, std::vector<SAcceleratorKey>& keys)
-{
-    for (const wxMenuItem* item : menu->GetMenuItems())
-    {
-        if (item->GetSubMenu())
-            CollectAcceleratorKeys(item->GetSubMenu(), keys);
-        if (const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel()); accel)
-            keys.push_back({item->GetId(), accel->GetKeyCode(), accel->GetFlags(),
-                            item->GetItemLabelText().ToStdString() + " " + accel->ToString().ToStdString()});
-    }
-}
-
 // Takes the main window's menu commands before they run.
 class CCommandsBehindDialog : public wxEvtHandler
 {
@@ -276,13 +253,13 @@ TEST_F(HelpBesideDialogRealInputTest, OkCancelAndEscapeEndTheDialogWhileItsHelpI
 
 TEST_F(HelpBesideDialogRealInputTest, NoMenuKeyTypedInTheHelpViewerRunsACommandBehindTheDialog)
 {
-    std::vector<SAcceleratorKey> keys;
+    std::vector<SMenuShortcut> keys;
     for (size_t menu = 0; menu < m_frame->GetMenuBar()->GetMenuCount(); ++menu)
-        CollectAcceleratorKeys(m_frame->GetMenuBar()->GetMenu(menu), keys);
+        CollectShortcuts(m_frame->GetMenuBar()->GetMenu(menu), keys);
     ASSERT_TRUE(std::any_of(keys.begin(), keys.end(),
-                            [](const SAcceleratorKey& key) { return key.Id == ID_MENU_OPEN_TASK; }));
+                            [](const SMenuShortcut& key) { return key.Id == ID_MENU_OPEN_TASK; }));
     ASSERT_TRUE(std::any_of(keys.begin(), keys.end(),
-                            [](const SAcceleratorKey& key) { return key.Id == ID_MENU_RECORDER; }));
+                            [](const SMenuShortcut& key) { return key.Id == ID_MENU_RECORDER; }));
 
     CCommandsBehindDialog commands;
     std::vector<int> topics;
@@ -297,11 +274,8 @@ TEST_F(HelpBesideDialogRealInputTest, NoMenuKeyTypedInTheHelpViewerRunsACommandB
                        ASSERT_NE(page, nullptr);
                        ASSERT_EQ(wxGetTopLevelParent(page), &viewer);
                        ASSERT_EQ(dynamic_cast<wxTextCtrl*>(page), nullptr);
-                       for (const SAcceleratorKey& key : keys)
-                       {
-                           const int code = key.KeyCode < 128 ? std::tolower(key.KeyCode) : key.KeyCode;
-                           wxUIActionSimulator().Char(code, key.Modifiers);
-                       }
+                       for (const SMenuShortcut& key : keys)
+                           TypeShortcut(key);
                        // Typed after them: once it shows, every key before it
                        // has been served.
                        EXPECT_TRUE(ViewerTakesTyping(viewer, wxS("end")));
@@ -313,7 +287,7 @@ TEST_F(HelpBesideDialogRealInputTest, NoMenuKeyTypedInTheHelpViewerRunsACommandB
                    });
     std::vector<std::string> ran;
     for (int id : commands.Ids)
-        for (const SAcceleratorKey& key : keys)
+        for (const SMenuShortcut& key : keys)
             if (key.Id == id)
                 ran.push_back(key.Label);
     EXPECT_TRUE(commands.Ids.empty()) << ::testing::PrintToString(ran);
