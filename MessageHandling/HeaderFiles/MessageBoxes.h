@@ -2,7 +2,8 @@
 // top-level windows while it is open (all of them when it has no parent) and
 // enables them again when it closes; the control that had the keyboard focus
 // then has it again. Each function returns the toolkit's answer code (wxOK,
-// wxYES, wxNO, wxCANCEL).
+// wxYES, wxNO, wxCANCEL). Escape and the close box give the box's most
+// cautious answer: Cancel, else No (never Yes), else OK.
 //
 // Every box has an owner it opens over: the parent given, else the window
 // the user works in (the active one, else the application's main window,
@@ -54,6 +55,16 @@ void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
 // The program's main window, kept off screen while the start builds its
 // windows, goes up there, so that a box of the start opens over it.
 void SetBeforeBoxHandler(void (*handler)());
+
+// Asked by a window of the program's own that the user reads while the
+// program goes on (a dialog shown without waiting for its answer, such as a
+// sensor's message) before it shows: true when the handler holds its show
+// back and shows it later. The start keeps the main window off screen while
+// it builds its windows: such a window then goes up after the main window,
+// in front of it, instead of before it, where the main window would hide
+// it. Null: nothing is held. GUI thread only.
+void SetHoldShowHandler(bool (*handler)(wxWindow& window));
+bool HoldsShowBack(wxWindow& window);
 
 // Whether the window is a box the toolkit presenter shows now, so one that
 // came through the functions above. GUI thread only.

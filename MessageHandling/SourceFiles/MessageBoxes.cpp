@@ -26,6 +26,16 @@
 
 namespace
 {
+// The answer of a box nobody answered: Cancel, else No, else OK.
+int CautiousAnswer(long style)
+{
+    if (style & wxCANCEL)
+        return wxCANCEL;
+    if (style & wxYES_NO)
+        return wxNO;
+    return wxOK;
+}
+
 // The toolkit's generic box. It makes its window when it is shown, as a
 // dialog of the default style, and keeps the style given for its buttons
 // and icon only: a box that must stay on top is made so once its window is
@@ -36,6 +46,11 @@ public:
     CProgramBox(wxWindow* parent, const wxString& text, const wxString& caption, long style)
         : wxGenericMessageDialog(parent, text, caption, style), m_stayOnTop((style & wxSTAY_ON_TOP) != 0)
     {
+        // Escape and the close box press Cancel; in a box of Yes and No
+        // alone the toolkit would press its affirmative button, Yes, and
+        // answer a question that replaces or removes something for the user.
+        if ((style & wxYES_NO) == wxYES_NO && !(style & wxCANCEL))
+            SetEscapeId(wxID_NO);
     }
 
 protected:
@@ -75,7 +90,9 @@ public:
         case wxID_NO:
             return wxNO;
         case wxID_CANCEL:
-            return wxCANCEL;
+            // Ended from outside (a close of the program): the box's own
+            // cautious answer, also where it has no Cancel.
+            return CautiousAnswer(style);
         case wxID_HELP:
             return wxHELP;
         default:
@@ -98,19 +115,12 @@ private:
 CToolkitMessageBox g_toolkitMessageBox;
 std::atomic<IMessageBoxPresenter*> g_presenter{&g_toolkitMessageBox};
 std::atomic<void (*)()> g_beforeBox{nullptr};
+// GUI thread only.
+bool (*g_holdShow)(wxWindow&) = nullptr;
 // Long enough for any ordinary stretch of GUI-thread work (a command can wait
 // 30 s for a sensor), short enough that a deadlocked program still ends.
 std::atomic<long long> g_workerBoxStartLimitMs{60000};
 std::atomic<bool> g_unattended{false};
-
-int CautiousAnswer(long style)
-{
-    if (style & wxCANCEL)
-        return wxCANCEL;
-    if (style & wxYES_NO)
-        return wxNO;
-    return wxOK;
-}
 
 void WriteToStandardError(const wxString& text, const wxString& caption)
 {
@@ -280,6 +290,16 @@ void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 void SetBeforeBoxHandler(void (*handler)())
 {
     g_beforeBox.store(handler);
+}
+
+void SetHoldShowHandler(bool (*handler)(wxWindow& window))
+{
+    g_holdShow = handler;
+}
+
+bool HoldsShowBack(wxWindow& window)
+{
+    return g_holdShow && g_holdShow(window);
 }
 
 bool IsProgramMessageBox(const wxWindow* window)

@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "GuiEvents.h"
 #include "TestDisplay.h"
+#include "WindowKeyboard.h"
 #include "X11Windows.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
@@ -90,6 +93,69 @@ private:
     unsigned long m_titled = 0;
 };
 
+// How a user (or the program's close) leaves a box without pressing one of
+// its buttons.
+enum class ELeave
+{
+    EscapeKey,
+    CloseBox,
+    EndedByTheProgram
+};
+
+// Leaves the first modal box that is on screen in the given way: a real
+// Escape on the display's keyboard, the window manager's close request, or
+// the end a close of the program asks of it. A box still open 5 s later is
+// ended with Help, which no case expects.
+class CBoxLeaver : public wxTimer
+{
+public:
+    explicit CBoxLeaver(ELeave way) : m_way(way) { Start(10); }
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (!dialog || !dialog->IsModal() || !HvTest::ViewableXWindow(*dialog))
+                continue;
+            if (m_left)
+            {
+                if (std::chrono::steady_clock::now() - m_leftAt > std::chrono::seconds(5))
+                {
+                    Stop();
+                    dialog->EndModal(wxID_HELP);
+                }
+                return;
+            }
+            m_left = true;
+            m_leftAt = std::chrono::steady_clock::now();
+            Leave(*dialog);
+            return;
+        }
+    }
+
+private:
+    void Leave(wxDialog& dialog)
+    {
+        switch (m_way)
+        {
+        case ELeave::EscapeKey:
+            if (HvTest::GiveKeyboardToWindow(dialog))
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            break;
+        case ELeave::CloseBox:
+            HvTest::CX11Windows().RequestClose(HvTest::ViewableXWindow(dialog));
+            break;
+        case ELeave::EndedByTheProgram:
+            dialog.EndModal(wxID_CANCEL);
+            break;
+        }
+    }
+
+    ELeave m_way;
+    bool m_left = false;
+    std::chrono::steady_clock::time_point m_leftAt;
+};
+
 bool CentredOver(const wxRect& box, const wxRect& area)
 {
     const wxPoint boxCentre(box.x + box.width / 2, box.y + box.height / 2);
@@ -155,6 +221,37 @@ TEST(ToolkitMessageBoxTest, TheButtonPressedIsTheAnswer)
     {
         CBoxAnswerer answerer(each.button);
         EXPECT_EQ(ShowMessageBoxStyled(wxS("Save?"), wxS("Message"), each.style), each.answer) << each.button;
+    }
+}
+
+// Escape, the close box and an end by the program give the box's cautious
+// answer: Cancel where it has one, else No, else OK. The toolkit's own box
+// pressed Yes in a box of Yes and No, and so replaced or removed what the
+// question was about.
+TEST(ToolkitMessageBoxTest, LeftWithoutAButtonTheBoxGivesItsCautiousAnswer)
+{
+    ASSERT_TRUE(HvTest::HasDisplay());
+    const struct
+    {
+        long style;
+        int answer;
+    } cases[] = {
+        {wxOK, wxOK},
+        {wxOK | wxCANCEL, wxCANCEL},
+        {wxYES_NO, wxNO},
+        {wxYES_NO | wxNO_DEFAULT, wxNO},
+        {wxYES_NO | wxICON_EXCLAMATION, wxNO},
+        {wxYES_NO | wxCANCEL, wxCANCEL},
+    };
+    for (ELeave way : {ELeave::EscapeKey, ELeave::CloseBox, ELeave::EndedByTheProgram})
+    {
+        for (const auto& each : cases)
+        {
+            CBoxLeaver leaver(way);
+            EXPECT_EQ(ShowMessageBoxStyled(wxS("Do you want to replace it?"), wxS("Attention"), each.style),
+                      each.answer)
+                << "style " << each.style << ", way " << static_cast<int>(way);
+        }
     }
 }
 

@@ -136,6 +136,61 @@ unsigned long CX11Windows::WaitForWindow(pid_t pid, const std::string& title,
     }
 }
 
+namespace
+{
+// The child of the root window that holds the window (itself, or a window
+// manager's frame), or 0.
+Window OutermostWindow(Display* display, Window window)
+{
+    for (;;)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+} // namespace
+
+bool CX11Windows::IsStackedAbove(unsigned long upper, unsigned long lower) const
+{
+    if (!m_display)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    const Window upperOuter = OutermostWindow(m_display, upper);
+    const Window lowerOuter = OutermostWindow(m_display, lower);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int upperAt = -1;
+    int lowerAt = -1;
+    // The root's children come bottom first.
+    if (upperOuter && lowerOuter &&
+        XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            if (children[i] == upperOuter)
+                upperAt = static_cast<int>(i);
+            if (children[i] == lowerOuter)
+                lowerAt = static_cast<int>(i);
+        }
+    }
+    if (children)
+        XFree(children);
+    XSync(m_display, False);
+    XSetErrorHandler(previous);
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
 void CX11Windows::RequestClose(unsigned long window) const
 {
     if (!m_display)

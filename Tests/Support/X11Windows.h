@@ -31,6 +31,10 @@ public:
     void RequestClose(unsigned long window) const;
     // Raises the window and gives it the keyboard focus.
     void Focus(unsigned long window) const;
+    // Whether the first window stands above the second on the screen: their
+    // outermost windows (a window manager's frames, or the windows
+    // themselves) in the display's stacking order.
+    bool IsStackedAbove(unsigned long upper, unsigned long lower) const;
     // Where the window's outermost window (a window manager's frame around
     // it, or the window itself) lies on the screen; false when unknown.
     bool GetOuterRect(unsigned long window, SServerRect& rect) const

@@ -14,6 +14,10 @@
 
 class wxMenu;
 
+// Whether a modal dialog of the toolkit runs now (a dialog of the program, a
+// message box, a file chooser), whoever showed it. GUI thread only.
+bool IsModalDialogRunning();
+
 class CModalDialogTracker : public wxModalDialogHook
 {
 public:

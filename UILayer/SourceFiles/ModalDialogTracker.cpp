@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -34,6 +35,14 @@ public:
 private:
     std::vector<wxMenu*>& m_menus;
 };
+
+bool IsModalDialogRunning()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            return true;
+    return false;
+}
 
 CModalDialogTracker::CModalDialogTracker() : m_popupWatch(std::make_unique<CPopupMenuWatch>(m_popupMenus))
 {

@@ -68,8 +68,10 @@ public:
     static bool CloseViewer();
 
     // What the viewer's frame gets before its first show, at each opening
-    // (the application gives it GiveFirstShowItsSize of the platform room,
-    // which this layer cannot see). Null: nothing.
+    // (the application lays it out at its size and lets it answer beside a
+    // modal dialog, through the platform room, which this layer cannot see).
+    // Null: nothing. The viewer never takes the keyboard or the mouse from a
+    // modal dialog it was opened from, as the toolkit's does.
     static void PrepareViewersWith(void (*prepare)(wxTopLevelWindow& viewer));
 
     // The book's path without extension: the program's folder and "MEVA".

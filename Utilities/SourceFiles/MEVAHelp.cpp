@@ -75,6 +75,31 @@ CMEVAHelp::CMEVAHelp(wxWindow* parent)
 namespace
 {
 void (*g_prepareViewer)(wxTopLevelWindow&) = nullptr;
+
+// The viewer beside a modal dialog is a reference to it, not a dialog of its
+// own. The toolkit's viewer, opened while a modal dialog runs, took the
+// keyboard and the mouse from every other window and ran a loop of its own
+// until it was closed: the dialog's OK, Cancel and Escape did nothing
+// meanwhile. This one takes nothing from the dialog (the application's
+// preparation lets it answer beside a modal dialog).
+class CHelpViewerFrame : public wxHtmlHelpFrame
+{
+public:
+    explicit CHelpViewerFrame(wxHtmlHelpData* data) : wxHtmlHelpFrame(data) {}
+
+#ifdef __WXGTK__
+    void AddGrab() override
+    {
+    }
+    void RemoveGrab() override
+    {
+    }
+    bool IsGrabbed() const override
+    {
+        return false;
+    }
+#endif
+};
 } // namespace
 
 void CMEVAHelp::PrepareViewersWith(void (*prepare)(wxTopLevelWindow& viewer))
@@ -85,13 +110,16 @@ void CMEVAHelp::PrepareViewersWith(void (*prepare)(wxTopLevelWindow& viewer))
 wxHtmlHelpFrame* CMEVAHelp::CreateHelpFrame(wxHtmlHelpData* data)
 {
     // Built for every opening (a closed viewer is destroyed); the controller
-    // shows it after this returns.
-    wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
-    if (frame != nullptr)
-    {
-        if (g_prepareViewer)
-            g_prepareViewer(*frame);
-        LayOutBookPages(frame);
-    }
+    // shows it after this returns. Made as the toolkit's controller makes
+    // its own, of the kind above.
+    auto* frame = new CHelpViewerFrame(data);
+    frame->SetController(this);
+    frame->SetTitleFormat(m_titleFormat);
+    frame->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+    frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+    m_helpFrame = frame;
+    if (g_prepareViewer)
+        g_prepareViewer(*frame);
+    LayOutBookPages(frame);
     return frame;
 }

@@ -7,6 +7,7 @@
 // only when they open, so a key must not go by what they showed for the
 // window active before.
 #include "../StripKeyboardWalk.h"
+#include "MenuShortcutKeys.h"
 #include "OneWindowAtATime.h"
 
 #include "HelpTopic.h"
@@ -33,28 +34,6 @@ using namespace HvTest;
 
 namespace
 {
-struct SMenuShortcut
-{
-    int Id = 0;
-    int KeyCode = 0;
-    int Modifiers = 0;
-    std::string Label;
-};
-
-void CollectShortcuts(const wxMenu* menu, std::vector<SMenuShortcut>& shortcuts)
-{
-    for (const wxMenuItem* item : menu->GetMenuItems())
-    {
-        if (item->GetSubMenu())
-            CollectShortcuts(item->GetSubMenu(), shortcuts);
-        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-        if (accel)
-            shortcuts.push_back(
-                {item->GetId(), accel->GetKeyCode(), accel->GetFlags(),
-                 item->GetItemLabelText().ToStdString() + " " + accel->ToString().ToStdString()});
-    }
-}
-
 // One control of each kind in the window that can take the keyboard (the
 // innermost windows: a container passes the keyboard on).
 std::vector<wxWindow*> FocusTargets(wxWindow* window)
@@ -94,12 +73,6 @@ public:
 private:
     std::vector<int> m_ids;
 };
-
-void TypeShortcut(const SMenuShortcut& shortcut)
-{
-    const int key = shortcut.KeyCode < 128 ? std::tolower(shortcut.KeyCode) : shortcut.KeyCode;
-    wxUIActionSimulator().Char(key, shortcut.Modifiers);
-}
 
 // Whether the item is enabled in each window's menus as they open.
 using MenuStates = std::map<int, bool>;

@@ -177,9 +177,9 @@ TEST_F(CloseRequestTest, APopupMenuClosesBeforeTheCloseAlsoOverADialog)
     frame->Destroy();
 }
 
-// F1 in a modal dialog opens the help viewer, which the toolkit makes modal
-// too: it runs a loop of its own inside the dialog's, and a close that only
-// ended the dialog waited for ever (SIGTERM twice left the program running).
+// F1 in a modal dialog opens the help viewer beside it (the toolkit's own
+// ran a loop of its own inside the dialog's, and a close that only ended the
+// dialog waited for ever): a close closes the viewer and ends the dialog.
 TEST_F(CloseRequestTest, AHelpViewerOpenedFromADialogClosesBeforeTheDialogEnds)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("window"), wxPoint(50, 50), wxSize(300, 200));
@@ -211,9 +211,10 @@ TEST_F(CloseRequestTest, AHelpViewerOpenedFromADialogClosesBeforeTheDialogEnds)
     Note("dialog " + std::to_string(dialog.ShowModal()));
     ASSERT_TRUE(HvTest::WaitUntil([this] { return !m_request.IsPending(); }));
     watchdog.Stop();
-    // The viewer's run returns only once the request has closed it.
-    EXPECT_EQ(m_events, (std::vector<std::string>{"request", "help returned", "dialog " + std::to_string(wxID_CANCEL),
+    // The viewer holds nothing up: it opens and the dialog goes on.
+    EXPECT_EQ(m_events, (std::vector<std::string>{"help returned", "request", "dialog " + std::to_string(wxID_CANCEL),
                                                   "closed with 0 dialogs open"}));
+    EXPECT_EQ(nullptr, CMEVAHelp::GetInstance()->GetFrame()) << "the viewer stayed open";
     CMEVAHelp::DestroyInstance();
     frame->Destroy();
 }

@@ -13,7 +13,8 @@
 //   stays: Escape presses OK.
 // - While a window that stays on top of the others is shown (the recorder),
 //   the dialog stays on top too, so that it opens over it, as the message
-//   boxes do.
+//   boxes do. One shown while the start keeps the main window off screen
+//   goes up once the main window has (HoldsShowBack in MessageBoxes.h).
 // - Every time it is shown it opens centred over its owner, drawn in its
 //   place: its size and its frame (DialogFrame.h) are settled before it is
 //   mapped, so the window manager puts it where it stays. Once painted it is

@@ -67,6 +67,10 @@ bool CProgramDialog::Show(bool show)
 {
     if (show && !IsShown())
     {
+        // One the user reads while the program goes on may have to wait for
+        // the main window (a modal one has shown it already).
+        if (HoldsShowBack(*this))
+            return false;
         StayAboveWindowsOnTop();
         // Shown at once, not held back until the window manager told the
         // frame (DialogFrame.h).

@@ -48,6 +48,12 @@ public:
     // The folder of the running executable, without a trailing separator.
     static wxString GetExecutableDirectory();
 
+    // The program's help over the main window: its viewer, laid out before
+    // each first show, answers beside a modal dialog, and every window's
+    // request for a page shows that page in it. EndHelp takes it down.
+    static void StartHelp(CUIMainFrame* mainFrame);
+    static void EndHelp();
+
     CUIMainFrame* GetMainFrame() const { return m_mainFrame; }
 
 private:

@@ -44,11 +44,9 @@ void CCloseRequest::Step()
     }
     if (m_dialogs.HasOpenDialog())
     {
-        // The help viewer opened from a modal dialog runs a loop of its own
-        // inside the dialog's (the toolkit makes it modal too): the dialog's
-        // loop cannot return while it runs, and an end asked of the dialog
-        // meanwhile would end the viewer's loop instead. The viewer closes
-        // first, as its close box would close it; the dialog at the next look.
+        // The help viewer beside a modal dialog closes first, as its close
+        // box would close it (it keeps its place in the settings); the
+        // dialog at the next look.
         if (CMEVAHelp::CloseViewer())
         {
             m_retry.StartOnce(RETRY_MS);

@@ -9,11 +9,18 @@
 namespace
 {
 CShowWhenStarted* g_waiting = nullptr;
+// The start whose message windows wait for its end.
+CShowWhenStarted* g_holding = nullptr;
 } // namespace
 
 CShowWhenStarted::~CShowWhenStarted()
 {
     EndWait();
+    if (g_holding == this)
+    {
+        g_holding = nullptr;
+        SetHoldShowHandler(nullptr);
+    }
     if (m_hooked)
         Unregister();
 }
@@ -25,6 +32,11 @@ void CShowWhenStarted::Begin(std::chrono::milliseconds longestWait)
     m_waiting = true;
     g_waiting = this;
     SetBeforeBoxHandler(&CShowWhenStarted::ShowWaitingWindow);
+    if (!g_holding)
+    {
+        g_holding = this;
+        SetHoldShowHandler(&CShowWhenStarted::HoldUntilStarted);
+    }
     // The windows are laid out in the client area the window will have on
     // screen: the window manager's frame is known before, and the window
     // keeps its whole size (DialogFrame.h).
@@ -52,6 +64,22 @@ void CShowWhenStarted::ShowNow()
     m_window.Show(true);
 }
 
+void CShowWhenStarted::Finish()
+{
+    ShowNow();
+    if (g_holding != this)
+        return;
+    g_holding = nullptr;
+    SetHoldShowHandler(nullptr);
+    // Nothing of the start takes the keyboard any more (which raised the
+    // window): its messages go up in front of it.
+    std::vector<wxWeakRef<wxWindow>> held;
+    held.swap(m_held);
+    for (const wxWeakRef<wxWindow>& window : held)
+        if (window && !window->IsBeingDeleted())
+            window->Show();
+}
+
 void CShowWhenStarted::EndWait()
 {
     m_waiting = false;
@@ -69,6 +97,14 @@ int CShowWhenStarted::Enter(wxDialog*)
 {
     ShowNow();
     return wxID_NONE;
+}
+
+bool CShowWhenStarted::HoldUntilStarted(wxWindow& window)
+{
+    if (!g_holding || &window == &g_holding->m_window)
+        return false;
+    g_holding->m_held.emplace_back(&window);
+    return true;
 }
 
 void CShowWhenStarted::ShowWaitingWindow()

@@ -1,5 +1,6 @@
 #include "UIMainFrameApp.h"
 
+#include "BesideModalDialogs.h"
 #include "CSRepository.h"
 #include "CloseRequest.h"
 #include "ColourScheme.h"
@@ -24,6 +25,7 @@
 #include <wx/log.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <csignal>
@@ -38,6 +40,14 @@ namespace
 wxString g_startupTaskFile;
 
 const wxChar* const APPLICATION_NAME = wxS("MEVA");
+
+// The help viewer is a reference beside the dialog it explains: the user
+// reads it and goes on in the dialog.
+void PrepareHelpViewer(wxTopLevelWindow& viewer)
+{
+    GiveFirstShowItsSize(viewer);
+    LetAnswerBesideModalDialogs(viewer);
+}
 
 // The application's close request while the main loop may run (GUI thread).
 CCloseRequest* g_closeRequest = nullptr;
@@ -160,13 +170,25 @@ bool CUIMainFrameApp::OnInit()
     m_mainFrame = new CUIMainFrame(nullptr, 1, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
                                    wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN | wxFRAME_NO_WINDOW_MENU);
     SetTopWindow(m_mainFrame);
-    CMEVAHelp::PrepareViewersWith(&GiveFirstShowItsSize);
-    CMEVAHelp::GetInstance(m_mainFrame);
-    SetHelpTopicHandler([](int topic) { CMEVAHelp::GetInstance()->DisplaySection(topic); });
+    StartHelp(m_mainFrame);
 
     ShowSplashScreen();
     m_mainFrame->ShowWhenStarted();
     return true;
+}
+
+void CUIMainFrameApp::StartHelp(CUIMainFrame* mainFrame)
+{
+    CMEVAHelp::PrepareViewersWith(&PrepareHelpViewer);
+    CMEVAHelp::GetInstance(mainFrame);
+    SetHelpTopicHandler([](int topic) { CMEVAHelp::GetInstance()->DisplaySection(topic); });
+}
+
+void CUIMainFrameApp::EndHelp()
+{
+    SetHelpTopicHandler(nullptr);
+    CMEVAHelp::DestroyInstance();
+    CMEVAHelp::PrepareViewersWith(nullptr);
 }
 
 void CUIMainFrameApp::ShowSplashScreen()
@@ -211,8 +233,7 @@ int CUIMainFrameApp::OnExit()
     g_closeRequest = nullptr;
     m_closeRequest.reset();
     m_modalDialogs.reset();
-    SetHelpTopicHandler(nullptr);
-    CMEVAHelp::DestroyInstance();
+    EndHelp();
     if (m_lockRepository && !mergeLeftRunning)
     {
         CCSRepository::DestroyInstance();

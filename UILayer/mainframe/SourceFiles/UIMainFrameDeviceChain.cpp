@@ -142,8 +142,8 @@ void CUIMainFrame::EndDeviceChain()
     if (m_closing)
         return;
     // The start's first chain has built the windows: the main window goes
-    // up with them.
-    m_firstShow.ShowNow();
+    // up with them, and the messages of the start in front of it.
+    m_firstShow.Finish();
     // Queued behind what the chain's last step queued; one that finds a new
     // chain running waits again.
     for (std::unique_ptr<wxEvent>& command : deferred)

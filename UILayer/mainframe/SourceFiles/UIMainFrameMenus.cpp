@@ -2,6 +2,7 @@
 #include "MainFrameIds.h"
 #include "MeasWindow.h"
 #include "MenuShortcuts.h"
+#include "ModalDialogTracker.h"
 #include "ProgramPictures.h"
 #include "UIMainFrame.h"
 
@@ -247,6 +248,14 @@ wxToolBar* CUIMainFrame::CreateToolBar()
 
 void CUIMainFrame::OnMenuShortcutKey(wxKeyEvent& event)
 {
+    // Nothing behind a modal dialog runs by a key: the dialog takes the main
+    // window's keys, but the keys of a window of the main window's own that
+    // answers beside it (the help viewer) still come this way.
+    if (IsModalDialogRunning())
+    {
+        event.Skip();
+        return;
+    }
     wxWindow* focus = wxWindow::FindFocus();
     if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE &&
         AskForHelpWhereTheKeyboardIs(this, GetActiveMeasWindowEntry(), focus))
