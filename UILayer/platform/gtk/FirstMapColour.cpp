@@ -1,0 +1,49 @@
+#include "FirstMapColour.h"
+
+#include "AfterNextFrame.h"
+
+#include <wx/toplevel.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace
+{
+// Once the first frame is drawn, areas the window gets back (a dialog closed
+// over it) keep what they showed until the toolkit draws them, as before:
+// no flash of the colour.
+gboolean OnFirstMap(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnFirstMap), data);
+    GdkWindow* surface = gtk_widget_get_window(widget);
+    if (!surface)
+        return FALSE;
+    // Held, should the window go meanwhile.
+    g_object_ref(surface);
+    AfterNextFrame(static_cast<wxTopLevelWindow*>(data),
+                   [surface]
+                   {
+                       if (!gdk_window_is_destroyed(surface))
+                           XSetWindowBackgroundPixmap(GDK_WINDOW_XDISPLAY(surface), GDK_WINDOW_XID(surface), None);
+                       g_object_unref(surface);
+                   });
+    return FALSE;
+}
+} // namespace
+
+void FillWithOwnColourUntilDrawn(wxTopLevelWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    if (!widget || window.IsShown() || !GDK_IS_X11_DISPLAY(gtk_widget_get_display(widget)))
+        return;
+    gtk_widget_realize(widget);
+    GdkWindow* surface = gtk_widget_get_window(widget);
+    if (!surface)
+        return;
+    const wxColour colour = window.GetBackgroundColour();
+    const GdkRGBA fill{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, 1.0};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(surface, &fill);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_signal_connect(widget, "map-event", G_CALLBACK(&OnFirstMap), &window);
+}
