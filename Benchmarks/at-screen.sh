@@ -23,6 +23,12 @@
 #       Trigger > Settings while the trace window's four traces stream,
 #       until the dialog stands drawn in its place (the area it takes when
 #       open, learnt from a first opening, shows it whole).
+#   Benchmarks/at-screen.sh opened [repetitions]
+#       The first activation of a just-opened task's continuous and trace
+#       windows: File > Open of the four tabbed windows (the time-slot
+#       window active), then Alt+Right to the continuous window and again
+#       to the trace window, each until it shows its values (a region over
+#       each read-out, the diagram and the table).
 #   Benchmarks/at-screen.sh channels [repetitions]
 #       Configure > Channel Settings (clicked in the menu) while the trace
 #       window's four traces stream, until the dialog stands drawn in its
@@ -47,7 +53,9 @@ scenario=${1:-}
 case "$scenario" in
   open | trigger) repetitions=${2:-5} ;;
   switch | switch-menu | start | start-maximized | channels) repetitions=${2:-8} ;;
-  *) echo "usage: $0 open|switch|switch-menu|trigger|channels|start|start-maximized [repetitions]" >&2; exit 2 ;;
+  opened) repetitions=${2:-4} ;;
+  *) echo "usage: $0 open|opened|switch|switch-menu|trigger|channels|start|start-maximized [repetitions]" >&2
+     exit 2 ;;
 esac
 seat_time=build/release/bin/bench_seat_time
 source Benchmarks/user-seat.sh
@@ -224,6 +232,27 @@ case "$scenario" in
     high=$(printf '%s\n' "${loads[@]}" | sort -g | tail -n 1)
     printf '%s: unlike its final picture %s (n = %d, load %s-%s)\n' "Start ($scenario)" \
       "$(median_worst "${unlike[@]}")" "${#unlike[@]}" "$low" "$high"
+    ;;
+  opened)
+    seat_start
+    for key in F2 F3 F7; do
+      xdotool key "$key"
+      sleep 1.5
+    done
+    save_task "$seat_work/tabbed.tsk"
+    # The continuous window's four read-outs and the trace window's diagram
+    # and table, on the 1600 x 1000 screen.
+    readouts=(--region 640,190,460,90 --region 640,400,460,90 --region 640,610,460,90 --region 640,820,460,90)
+    traces=(--region 30,160,1190,360 --region 60,640,780,70)
+    for i in $(seq 1 "$repetitions"); do
+      open_task "$seat_work/tabbed.tsk"
+      sleep 3
+      measure "continuous $i" key:alt+Right --ms 1500 --region "$client" "${readouts[@]}"
+      sleep 1.5
+      measure "trace $i" key:alt+Right --ms 1500 --region "$client" "${traces[@]}"
+      sleep 1.5
+    done
+    summary "First activation after File > Open (continuous, trace)"
     ;;
   channels)
     seat_start
