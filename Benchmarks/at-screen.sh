@@ -82,6 +82,48 @@ wait_window() {
   seat_fail "the window \"$name\" is not $state after 10 s"
 }
 
+# Waits for a menu of the program to open (the toolkit names its menus'
+# windows after the program) and sets X, Y, WIDTH and HEIGHT to its place.
+await_menu() {
+  local name=$1 menu=""
+  for _ in $(seq 1 50); do
+    menu=$(xdotool search --onlyvisible --name "^$(basename "$seat_program")\$" 2>/dev/null | head -n 1) || true
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  [ -n "$menu" ] || seat_fail "the $name menu did not open"
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+}
+
+# A dialog of that title just opened: waits until it stands, sets dialog to
+# the area it takes (x,y,w,h) and closes it again by Escape.
+learn_dialog_area() {
+  local title=$1
+  wait_window "$title"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)")"
+  dialog="$X,$Y,$WIDTH,$HEIGHT"
+  close_dialog "$title"
+}
+
+# Closes the dialog of that title by Escape once it stands, and waits a while.
+close_dialog() {
+  wait_window "$1"
+  xdotool key Escape
+  wait_window "$1" gone
+  sleep 1.5
+}
+
+# Beside the continuous window of the start, the trace, statistics and
+# time-slot windows, tabbed.
+open_four_windows() {
+  for key in F2 F3 F7; do
+    xdotool key "$key"
+    sleep 1.5
+  done
+}
+
 # Types a path into the file chooser of that name and lets it go with Return.
 choose_file() {
   local chooser=$1 path=$2
@@ -200,10 +242,7 @@ case "$scenario" in
       # The kept set-up: the continuous window of the start, then trace,
       # statistics and time slots, tiled.
       xdotool windowactivate --sync "$seat_window" >/dev/null 2>&1 || true
-      for key in F2 F3 F7; do
-        xdotool key "$key"
-        sleep 1.5
-      done
+      open_four_windows
       xdotool key alt+t
       sleep 1.5
       save_task "$seat_work/tiled.tsk"
@@ -235,10 +274,7 @@ case "$scenario" in
     ;;
   opened)
     seat_start
-    for key in F2 F3 F7; do
-      xdotool key "$key"
-      sleep 1.5
-    done
+    open_four_windows
     save_task "$seat_work/tabbed.tsk"
     # The continuous window's four read-outs and the trace window's diagram
     # and table, on the 1600 x 1000 screen.
@@ -264,33 +300,16 @@ case "$scenario" in
     # item (its sixth, below two separators).
     open_configure_menu() {
       xdotool key alt+o
-      local menu=""
-      for _ in $(seq 1 50); do
-        menu=$(xdotool search --onlyvisible --name "^$(basename "$seat_program")\$" 2>/dev/null | head -n 1) || true
-        [ -n "$menu" ] && break
-        sleep 0.1
-      done
-      [ -n "$menu" ] || seat_fail "the Configure menu did not open"
-      sleep 0.3
-      eval "$(xdotool getwindowgeometry --shell "$menu")"
+      await_menu Configure
       item_x=$((X + 60)) item_y=$((Y + 140))
     }
     open_configure_menu
     xdotool mousemove "$item_x" "$item_y" click 1
-    wait_window "Channel Settings"
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Channel Settings$' | head -n 1)")"
-    dialog="$X,$Y,$WIDTH,$HEIGHT"
-    xdotool key Escape
-    wait_window "Channel Settings" gone
-    sleep 1.5
+    learn_dialog_area "Channel Settings"
     for i in $(seq 1 "$repetitions"); do
       open_configure_menu
       measure "channels $i" "click:$item_x,$item_y" --ms 1500 --region "$dialog"
-      wait_window "Channel Settings"
-      xdotool key Escape
-      wait_window "Channel Settings" gone
-      sleep 1.5
+      close_dialog "Channel Settings"
     done
     summary "Configure > Channel Settings"
     ;;
@@ -298,10 +317,7 @@ case "$scenario" in
     seat_start
     # The four windows: the continuous window of the start, then trace,
     # statistics and time slots, tabbed; saved so, and tiled.
-    for key in F2 F3 F7; do
-      xdotool key "$key"
-      sleep 1.5
-    done
+    open_four_windows
     save_task "$seat_work/tabbed.tsk"
     xdotool key alt+t
     sleep 1.5
@@ -336,16 +352,7 @@ case "$scenario" in
         # The Window menu by its title; Activate Next is its third item,
         # below a separator.
         xdotool mousemove 328 32 click 1
-        menu=""
-        for _ in $(seq 1 50); do
-          # The toolkit names its menus' windows after the program.
-          menu=$(xdotool search --onlyvisible --name "^$(basename "$seat_program")\$" 2>/dev/null | head -n 1) || true
-          [ -n "$menu" ] && break
-          sleep 0.1
-        done
-        [ -n "$menu" ] || seat_fail "the Window menu did not open"
-        sleep 0.3
-        eval "$(xdotool getwindowgeometry --shell "$menu")"
+        await_menu Window
         measure "$label" "click:$((X + 60)),$((Y + 62))" --ms 1500 --region "$client"
       fi
       sleep 1.5
@@ -364,22 +371,13 @@ case "$scenario" in
     xdotool key alt+r
     sleep 0.5
     xdotool key Return
-    wait_window "Trigger"
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Trigger$' | head -n 1)")"
-    dialog="$X,$Y,$WIDTH,$HEIGHT"
-    xdotool key Escape
-    wait_window "Trigger" gone
-    sleep 1.5
+    learn_dialog_area "Trigger"
     for i in $(seq 1 "$repetitions"); do
       # The Trigger menu opens on its first item, Settings...
       xdotool key alt+r
       sleep 0.5
       measure "trigger $i" key:Return --ms 1500 --region "$dialog"
-      wait_window "Trigger"
-      xdotool key Escape
-      wait_window "Trigger" gone
-      sleep 1.5
+      close_dialog "Trigger"
     done
     summary "Trigger > Settings"
     ;;
