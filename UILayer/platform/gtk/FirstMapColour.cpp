@@ -9,6 +9,16 @@
 
 namespace
 {
+// Which fill of a window's drawable is the latest: an end that waited for a
+// frame the window never drew (hidden at once) must not undo a fill of a
+// later show.
+const char* const FILL_KEY = "hvmeva-own-colour-fill";
+
+guint LatestFill(GdkWindow* surface)
+{
+    return GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(surface), FILL_KEY));
+}
+
 // Once the first frame is drawn, areas the window gets back (a dialog closed
 // over it) keep what they showed until the toolkit draws them, as before:
 // no flash of the colour.
@@ -18,12 +28,13 @@ gboolean OnFirstMap(GtkWidget* widget, GdkEvent*, gpointer data)
     GdkWindow* surface = gtk_widget_get_window(widget);
     if (!surface)
         return FALSE;
+    const guint fill = LatestFill(surface);
     // Held, should the window go meanwhile.
     g_object_ref(surface);
     AfterNextFrame(static_cast<wxTopLevelWindow*>(data),
-                   [surface]
+                   [surface, fill]
                    {
-                       if (!gdk_window_is_destroyed(surface))
+                       if (!gdk_window_is_destroyed(surface) && LatestFill(surface) == fill)
                            XSetWindowBackgroundPixmap(GDK_WINDOW_XDISPLAY(surface), GDK_WINDOW_XID(surface), None);
                        g_object_unref(surface);
                    });
@@ -45,5 +56,8 @@ void FillWithOwnColourUntilDrawn(wxTopLevelWindow& window)
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gdk_window_set_background_rgba(surface, &fill);
     G_GNUC_END_IGNORE_DEPRECATIONS
+    g_object_set_data(G_OBJECT(surface), FILL_KEY, GUINT_TO_POINTER(LatestFill(surface) + 1));
+    // One wait for the map at a time.
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnFirstMap), &window);
     g_signal_connect(widget, "map-event", G_CALLBACK(&OnFirstMap), &window);
 }
