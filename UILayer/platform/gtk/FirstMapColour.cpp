@@ -42,12 +42,11 @@ gboolean OnFirstMap(GtkWidget* widget, GdkEvent*, gpointer data)
 }
 } // namespace
 
-void FillWithOwnColourUntilDrawn(wxTopLevelWindow& window)
+namespace
 {
-    GtkWidget* widget = window.GetHandle();
-    if (!widget || window.IsShown() || !GDK_IS_X11_DISPLAY(gtk_widget_get_display(widget)))
-        return;
-    gtk_widget_realize(widget);
+// Fills the window's drawable with the window's colour until its first frame.
+void Fill(GtkWidget* widget, wxTopLevelWindow& window)
+{
     GdkWindow* surface = gtk_widget_get_window(widget);
     if (!surface)
         return;
@@ -60,4 +59,27 @@ void FillWithOwnColourUntilDrawn(wxTopLevelWindow& window)
     // One wait for the map at a time.
     g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnFirstMap), &window);
     g_signal_connect(widget, "map-event", G_CALLBACK(&OnFirstMap), &window);
+}
+
+void OnRealize(GtkWidget* widget, gpointer data)
+{
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnRealize), data);
+    Fill(widget, *static_cast<wxTopLevelWindow*>(data));
+}
+} // namespace
+
+void FillWithOwnColourUntilDrawn(wxTopLevelWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    if (!widget || window.IsShown() || !GDK_IS_X11_DISPLAY(gtk_widget_get_display(widget)))
+        return;
+    if (gtk_widget_get_realized(widget))
+    {
+        Fill(widget, window);
+        return;
+    }
+    // Filled as the toolkit makes its drawable, in the show, before the map:
+    // the toolkit's own order of the show stays.
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnRealize), &window);
+    g_signal_connect(widget, "realize", G_CALLBACK(&OnRealize), &window);
 }
