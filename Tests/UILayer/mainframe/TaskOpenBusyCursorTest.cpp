@@ -8,6 +8,8 @@
 
 #include <wx/utils.h>
 
+using HvTest::WaitUntil;
+
 namespace
 {
 class TaskOpenBusyCursorTest : public CMainFrameTaskFilesTest
