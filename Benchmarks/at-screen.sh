@@ -27,6 +27,24 @@
 #       Trigger > Settings while the trace window's four traces stream,
 #       until the dialog stands drawn in its place (the area it takes when
 #       open, learnt from a first opening, shows it whole).
+#   Benchmarks/at-screen.sh opened [repetitions]
+#       The first activation of a just-opened task's continuous and trace
+#       windows: File > Open of the four tabbed windows (the time-slot
+#       window active), then Alt+Right to the continuous window and again
+#       to the trace window, each until it shows its values (a region over
+#       each read-out, the diagram and the table).
+#   Benchmarks/at-screen.sh channels [repetitions]
+#       Configure > Channel Settings (clicked in the menu) while the trace
+#       window's four traces stream, until the dialog stands drawn in its
+#       place.
+#   Benchmarks/at-screen.sh start [repetitions]
+#       The program's start with a kept set-up of four tiled windows, its
+#       main window at its normal size: from the main window's first
+#       appearance until it shows its windows as they stay (the left half
+#       of the client area: the grab leaves out the start-up picture in the
+#       middle of the screen, whose own coming and going is no figure).
+#   Benchmarks/at-screen.sh start-maximized [repetitions]
+#       The same with a main window kept maximised and the default window.
 #
 # Repetitions: 5 by default (8 for the switches, twice round the windows).
 # SEAT_FRAMES=<folder> keeps each repetition's frames there (PGM).
@@ -38,8 +56,10 @@ cd "$(dirname "$0")/.."
 scenario=${1:-}
 case "$scenario" in
   open | trigger) repetitions=${2:-5} ;;
-  switch | switch-menu) repetitions=${2:-8} ;;
-  *) echo "usage: $0 open|switch|switch-menu|trigger [repetitions]" >&2; exit 2 ;;
+  switch | switch-menu | start | start-maximized | channels) repetitions=${2:-8} ;;
+  opened) repetitions=${2:-4} ;;
+  *) echo "usage: $0 open|opened|switch|switch-menu|trigger|channels|start|start-maximized [repetitions]" >&2
+     exit 2 ;;
 esac
 seat_time=build/release/bin/bench_seat_time
 source Benchmarks/user-seat.sh
@@ -70,6 +90,48 @@ wait_window() {
   seat_fail "the window \"$name\" is not $state after 10 s"
 }
 
+# Waits for a menu of the program to open (the toolkit names its menus'
+# windows after the program) and sets X, Y, WIDTH and HEIGHT to its place.
+await_menu() {
+  local name=$1 menu=""
+  for _ in $(seq 1 50); do
+    menu=$(xdotool search --onlyvisible --name "^$(basename "$seat_program")\$" 2>/dev/null | head -n 1) || true
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  [ -n "$menu" ] || seat_fail "the $name menu did not open"
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+}
+
+# A dialog of that title just opened: waits until it stands, sets dialog to
+# the area it takes (x,y,w,h) and closes it again by Escape.
+learn_dialog_area() {
+  local title=$1
+  wait_window "$title"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)")"
+  dialog="$X,$Y,$WIDTH,$HEIGHT"
+  close_dialog "$title"
+}
+
+# Closes the dialog of that title by Escape once it stands, and waits a while.
+close_dialog() {
+  wait_window "$1"
+  xdotool key Escape
+  wait_window "$1" gone
+  sleep 1.5
+}
+
+# Beside the continuous window of the start, the trace, statistics and
+# time-slot windows, tabbed.
+open_four_windows() {
+  for key in F2 F3 F7; do
+    xdotool key "$key"
+    sleep 1.5
+  done
+}
+
 # Types a path into the file chooser of that name and lets it go with Return.
 choose_file() {
   local chooser=$1 path=$2
@@ -97,7 +159,22 @@ open_task() {
   choose_file "Open Task" "$1"
 }
 
-settled=() drawn=() filled=() blank_runs=0 loads=()
+# The settings of a start: the main window at 40,30 in its normal size,
+# maximised or not ($1: 1 or 0), the kept set-up brought back.
+start_settings() {
+  mkdir -p "$seat_work/config/Halvik"
+  cat >"$seat_work/config/Halvik/Halvik.conf" <<EOF
+[MEVA]
+WindowMaximized=$1
+WindowPosX=40
+WindowPosY=30
+WindowSizeX=1028
+WindowSizeY=738
+StartupMode=0
+EOF
+}
+
+settled=() drawn=() filled=() blank_runs=0 loads=() unlike=()
 # measure LABEL ACTION OPTIONS...: one repetition timed by bench_seat_time.
 measure() {
   local label=$1 action=$2
@@ -133,15 +210,123 @@ summary() {
     "${#settled[@]}" "$low" "$high" "$blank_runs" "${#settled[@]}"
 }
 
+# measure_start LABEL OPTIONS...: one start of the program timed from its
+# first appearance in the regions: the grab begins before the program.
+measure_start() {
+  local label=$1
+  shift
+  local frames=() load line status=0 grabber
+  if [ -n "${SEAT_FRAMES:-}" ]; then
+    mkdir -p "$SEAT_FRAMES"
+    frames=(--frames "$SEAT_FRAMES/$scenario-${label// /-}")
+  fi
+  load=$(load_average)
+  "$seat_time" "$@" "${frames[@]}" none >"$seat_work/line" &
+  grabber=$!
+  seat_launch
+  wait "$grabber" || status=$?
+  line=$(cat "$seat_work/line")
+  seat_end_program
+  [ "$status" -eq 0 ] || seat_fail "repetition $label: bench_seat_time ended with $status: $line"
+  local first now
+  first=$(sed -n 's/.*first change \([0-9.]*\) ms.*/\1/p' <<<"$line")
+  now=$(sed -n 's/.*drawn \([0-9.]*\) ms.*/\1/p' <<<"$line")
+  unlike+=("$(awk -v a="$first" -v b="$now" 'BEGIN { printf "%.1f", b - a }')")
+  printf '%-14s %s; unlike its final picture %s ms; load %s\n' "$label" "$line" "${unlike[-1]}" "$load"
+  loads+=("$load")
+}
+
 case "$scenario" in
+  start | start-maximized)
+    seat_display
+    seat_launch
+    for _ in $(seq 1 100); do
+      seat_window=$(xdotool search --onlyvisible --name "MEVA" 2>/dev/null | head -n 1) || true
+      [ -n "$seat_window" ] && break
+      sleep 0.2
+    done
+    [ -n "$seat_window" ] || seat_fail "the main window did not appear"
+    sleep 5
+    if [ "$scenario" = start ]; then
+      # The kept set-up: the continuous window of the start, then trace,
+      # statistics and time slots, tiled.
+      xdotool windowactivate --sync "$seat_window" >/dev/null 2>&1 || true
+      open_four_windows
+      xdotool key alt+t
+      sleep 1.5
+      save_task "$seat_work/tiled.tsk"
+      grep -q '<WindowArrangement>Tiled' "$seat_work/tiled.tsk" || seat_fail "the tiled task was not saved tiled"
+      maximized=0
+      # The left quarters of the client area, beside the start-up picture
+      # (470-1100 x 254-724).
+      regions=(--region 50,140,410,270 --region 50,440,410,280)
+    else
+      maximized=1
+      regions=(--region 10,100,450,880)
+    fi
+    seat_end_program
+    kept="$seat_work/data/Halvik/MEVA/TaskFiles/_currtsk.tmp"
+    for i in $(seq 1 "$repetitions"); do
+      start_settings "$maximized"
+      rm -f "$kept"
+      if [ "$scenario" = start ]; then
+        mkdir -p "$(dirname "$kept")"
+        cp "$seat_work/tiled.tsk" "$kept"
+      fi
+      sleep 1
+      measure_start "start $i" --ms 7000 "${regions[@]}"
+    done
+    low=$(printf '%s\n' "${loads[@]}" | sort -g | head -n 1)
+    high=$(printf '%s\n' "${loads[@]}" | sort -g | tail -n 1)
+    printf '%s: unlike its final picture %s (n = %d, load %s-%s)\n' "Start ($scenario)" \
+      "$(median_worst "${unlike[@]}")" "${#unlike[@]}" "$low" "$high"
+    ;;
+  opened)
+    seat_start
+    open_four_windows
+    save_task "$seat_work/tabbed.tsk"
+    # The continuous window's four read-outs and the trace window's diagram
+    # and table, on the 1600 x 1000 screen.
+    readouts=(--region 640,190,460,90 --region 640,400,460,90 --region 640,610,460,90 --region 640,820,460,90)
+    traces=(--region 30,160,1190,360 --region 60,640,780,70)
+    for i in $(seq 1 "$repetitions"); do
+      open_task "$seat_work/tabbed.tsk"
+      sleep 3
+      measure "continuous $i" key:alt+Right --ms 1500 --region "$client" "${readouts[@]}"
+      sleep 1.5
+      measure "trace $i" key:alt+Right --ms 1500 --region "$client" "${traces[@]}"
+      sleep 1.5
+    done
+    summary "First activation after File > Open (continuous, trace)"
+    ;;
+  channels)
+    seat_start
+    xdotool key F2
+    sleep 1.5
+    xdotool key F10
+    sleep 3
+    # Opens the Configure menu and gives the place of its Channel Settings
+    # item (its sixth, below two separators).
+    open_configure_menu() {
+      xdotool key alt+o
+      await_menu Configure
+      item_x=$((X + 60)) item_y=$((Y + 140))
+    }
+    open_configure_menu
+    xdotool mousemove "$item_x" "$item_y" click 1
+    learn_dialog_area "Channel Settings"
+    for i in $(seq 1 "$repetitions"); do
+      open_configure_menu
+      measure "channels $i" "click:$item_x,$item_y" --ms 1500 --region "$dialog"
+      close_dialog "Channel Settings"
+    done
+    summary "Configure > Channel Settings"
+    ;;
   open)
     seat_start
     # The four windows: the continuous window of the start, then trace,
     # statistics and time slots, tabbed; saved so, and tiled.
-    for key in F2 F3 F7; do
-      xdotool key "$key"
-      sleep 1.5
-    done
+    open_four_windows
     save_task "$seat_work/tabbed.tsk"
     xdotool key alt+t
     sleep 1.5
@@ -180,16 +365,7 @@ case "$scenario" in
         # The Window menu by its title; Activate Next is its third item,
         # below a separator.
         xdotool mousemove 328 32 click 1
-        menu=""
-        for _ in $(seq 1 50); do
-          # The toolkit names its menus' windows after the program.
-          menu=$(xdotool search --onlyvisible --name "^$(basename "$seat_program")\$" 2>/dev/null | head -n 1) || true
-          [ -n "$menu" ] && break
-          sleep 0.1
-        done
-        [ -n "$menu" ] || seat_fail "the Window menu did not open"
-        sleep 0.3
-        eval "$(xdotool getwindowgeometry --shell "$menu")"
+        await_menu Window
         measure "$label" "click:$((X + 60)),$((Y + 62))" --ms 5000 "${switch_regions[@]}"
       fi
       sleep 1.5
@@ -208,22 +384,13 @@ case "$scenario" in
     xdotool key alt+r
     sleep 0.5
     xdotool key Return
-    wait_window "Trigger"
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Trigger$' | head -n 1)")"
-    dialog="$X,$Y,$WIDTH,$HEIGHT"
-    xdotool key Escape
-    wait_window "Trigger" gone
-    sleep 1.5
+    learn_dialog_area "Trigger"
     for i in $(seq 1 "$repetitions"); do
       # The Trigger menu opens on its first item, Settings...
       xdotool key alt+r
       sleep 0.5
       measure "trigger $i" key:Return --ms 1500 --region "$dialog"
-      wait_window "Trigger"
-      xdotool key Escape
-      wait_window "Trigger" gone
-      sleep 1.5
+      close_dialog "Trigger"
     done
     summary "Trigger > Settings"
     ;;

@@ -9,6 +9,14 @@
 #   seat_start [task file]   starts it all; sets DISPLAY, seat_work (the
 #                            temporary folder), seat_app (the program's
 #                            process) and seat_window (its main window)
+#   seat_display             only the screen and the window manager (the
+#                            first part of seat_start)
+#   seat_launch [task file]  only the program, on that screen, with its
+#                            settings in $seat_work/config and its data in
+#                            $seat_work/data (the second part of seat_start;
+#                            returns once it runs)
+#   seat_end_program         ends the program (as a signal to it would)
+#                            and waits for its end
 #
 # SEAT_PROGRAM=<path> runs another build of the program (with the program's
 # data files beside it), to set a figure before a change beside one after.
@@ -31,7 +39,7 @@ seat_cleanup() {
   return 0
 }
 
-seat_start() {
+seat_display() {
   [ -x "$seat_program" ] || seat_fail "build the program first: cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release && cmake --build build/release"
   command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
   seat_work=$(mktemp -d /tmp/hvmeva-seat.XXXXXX)
@@ -53,9 +61,22 @@ KYL-18P:100002 pulse=-20 off=none noise=-70 period=1e-3 duty=0.25
 KYL-18P:100003 pulse=10 off=-30 noise=-70 period=1e-3 duty=0.5
 KYL-18P:100004 pulse=-40 off=none noise=-70 period=1e-3 duty=0.1
 EOF
+}
+
+seat_launch() {
   env HOME="$seat_work" XDG_CONFIG_HOME="$seat_work/config" XDG_DATA_HOME="$seat_work/data" \
     HVKYL_SIM="@$seat_work/sensors" "$seat_program" "$@" >"$seat_work/output" 2>&1 &
   seat_app=$!
+}
+
+seat_end_program() {
+  [ -n "$seat_app" ] && kill -TERM "$seat_app" 2>/dev/null && wait "$seat_app" 2>/dev/null || true
+  seat_app=""
+}
+
+seat_start() {
+  seat_display
+  seat_launch "$@"
 
   for _ in $(seq 1 100); do
     seat_window=$(xdotool search --onlyvisible --name "MEVA" 2>/dev/null | head -n 1) || true

@@ -4,8 +4,10 @@
 #include "ProgramDialog.h"
 #include "GuiEvents.h"
 #include "LayoutCheck.h"
+#include "ScreenColour.h"
 #include "TestDisplay.h"
 #include "TitleBarFit.h"
+#include "WindowDraws.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -150,6 +152,34 @@ TEST_F(ProgramDialogTest, EveryOpeningIsCentredOverTheOwner)
             ADD_FAILURE() << "opening " << opening << ": " << problem;
         dialog->Hide();
         dialog->Move(0, 0);
+        DispatchPendingEvents();
+    }
+    dialog->Destroy();
+    DispatchPendingEvents();
+}
+
+// Until the toolkit has drawn its first frame, the display fills the dialog
+// with its own colour, not with the windows beneath it; every opening.
+TEST_F(ProgramDialogTest, ADialogShowsItsOwnColourUntilItsFirstFrameIsDrawn)
+{
+    // Beneath it, a colour of its own.
+    m_owner->SetBackgroundColour(*wxRED);
+    m_owner->Refresh();
+    m_owner->Update();
+    auto* dialog = new CButtonRowDialog(m_owner, {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}});
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        std::vector<wxColour> before;
+        {
+            CWindowDraws draws(dialog, [dialog, &before]
+                               { before.push_back(ScreenColourAt(dialog, wxPoint(2, dialog->GetClientSize().y - 2))); });
+            ASSERT_TRUE(ShowOnScreen(dialog));
+            ASSERT_TRUE(WaitUntil([&before] { return !before.empty(); }));
+        }
+        ASSERT_TRUE(before.front().IsOk());
+        EXPECT_EQ(dialog->GetBackgroundColour().GetRGB(), before.front().GetRGB())
+            << "opening " << opening << ": " << before.front().GetAsString(wxC2S_HTML_SYNTAX);
+        dialog->Hide();
         DispatchPendingEvents();
     }
     dialog->Destroy();

@@ -10,6 +10,7 @@
 #include "UIChannelSettingsDlg.h"
 
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/treebook.h>
 
 #include <fstream>
@@ -307,4 +308,34 @@ TEST_F(ChannelSettingsDlgTest, AFirstApplyWithoutEditsChangesNothingInTheTask)
     DispatchPendingEvents();
     EXPECT_EQ(m_boxes.Boxes().size(), boxes);
     EXPECT_EQ(read(files.SaveAs(*m_frame, "ok.tsk")), before);
+}
+
+// The dialog opens with the page in view built alone (a page's controls take
+// the toolkit long to make); another page is built when it is shown, with
+// its channel's values, and OK still sends every page as it stands.
+TEST_F(ChannelSettingsDlgTest, APageIsBuiltWhenFirstShownWithItsChannelsValues)
+{
+    Channel("B")->Settings.RfPath.Attenuation.GlobalAtt = 2.5;
+    CRecordingChannelManager recorder(m_frame->GetChannelManager());
+    Open()->UseChannelManager(&recorder);
+    wxTreebook* book = m_dialog->GetBook();
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    ASSERT_EQ(book->GetSelection(), 0);
+    EXPECT_FALSE(book->GetPage(0)->GetChildren().empty());
+    EXPECT_TRUE(book->GetPage(1)->GetChildren().empty());
+
+    book->SetSelection(1);
+    ASSERT_EQ(book->GetSelection(), 1);
+    auto* offset = dynamic_cast<wxTextCtrl*>(book->GetPage(1)->FindWindow(CHSET_OFFSET_VALUE));
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(offset->GetValue(), wxS("2.500"));
+    auto* state = dynamic_cast<wxStaticText*>(book->GetPage(1)->FindWindow(CHSET_OFFSET_STATE));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetLabel(),
+              CorrectionFileStateText(Channel("B")->Settings.RfPath.OffsetFileState()));
+
+    Click(m_dialog, wxID_OK);
+    for (const char* channel : {"A", "B"})
+        EXPECT_TRUE(FollowsOrder(recorder.IdsFor(channel), PassOrder())) << channel;
+    EXPECT_DOUBLE_EQ(Channel("B")->Settings.RfPath.Attenuation.GlobalAtt.Get(), 2.5);
 }

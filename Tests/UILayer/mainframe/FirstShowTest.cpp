@@ -6,6 +6,7 @@
 // first; and a start that takes too long shows it all the same.
 #include "../numerical/NumericalWindowFixture.h"
 
+#include "ScreenColour.h"
 #include "ShowWhenStarted.h"
 #include "WindowDraws.h"
 
@@ -24,6 +25,11 @@ struct SStartDrawing
     size_t Windows = 0;
     bool Tiled = false;
     wxSize ClientSize;
+    // The first measurement window's size, when there is one.
+    wxSize WindowSize;
+    // What the screen showed in the middle of the client area as the
+    // drawing began (red, green and blue), before the toolkit drew anything.
+    wxColour ScreenBefore;
 };
 
 class FirstShowTest : public CNumericalWindowTest
@@ -40,8 +46,13 @@ protected:
             m_frame,
             [this]
             {
-                m_drawn.push_back({m_frame->GetMeasWindowCount(), m_frame->AreMeasWindowsTiled(),
-                                   m_frame->GetClientWindow()->GetClientSize()});
+                const size_t windows = m_frame->GetMeasWindowCount();
+                IMeasWindow* first = windows > 0 ? m_frame->GetMeasWindowRecord(0)->GetWindow() : nullptr;
+                const wxSize client = m_frame->GetClientSize();
+                m_drawn.push_back({windows, m_frame->AreMeasWindowsTiled(),
+                                   m_frame->GetClientWindow()->GetClientSize(),
+                                   first ? first->GetFrame()->GetSize() : wxSize(),
+                                   ScreenColourAt(m_frame, wxPoint(client.x / 2, client.y / 2))});
             });
         m_frame->ShowWhenStarted();
     }
@@ -86,6 +97,40 @@ TEST_F(FirstShowTest, AKeptSetUpOfFourTiledWindowsIsInTheFirstDrawingTiled)
     ASSERT_TRUE(m_frame->AreMeasWindowsTiled());
     // Drawn first as they stand: tiled.
     EXPECT_TRUE(m_drawn.front().Tiled);
+}
+
+// A main window that was maximised comes up maximised: laid out at that
+// size before its first frame, not first at its normal size. (On a display
+// without a window manager nothing is maximised; the window then comes up as
+// it was.)
+TEST_F(FirstShowTest, AMaximisedStartIsDrawnFirstAtItsMaximisedSize)
+{
+    m_frame->Maximize(true);
+    const bool maximised = WaitUntil([this] { return m_frame->IsMaximized(); }, std::chrono::seconds(2));
+    // The close keeps the window's state for the next start.
+    StartAgain();
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_frame->IsShown() && !m_drawn.empty(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(1u, m_drawn.front().Windows);
+    ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()) && m_frame->IsMeasuring(); }));
+    DispatchPendingEvents();
+    EXPECT_EQ(maximised, m_frame->IsMaximized());
+    EXPECT_EQ(m_drawn.front().ClientSize, m_frame->GetClientWindow()->GetClientSize());
+    EXPECT_EQ(m_drawn.front().WindowSize, m_frame->GetMeasWindowRecord(0)->GetWindow()->GetFrame()->GetSize());
+}
+
+// Until the toolkit has drawn the window's first frame, the display fills
+// the window with the window's own colour, not with what lay beneath.
+TEST_F(FirstShowTest, TheMainWindowShowsItsOwnColourUntilItsFirstFrameIsDrawn)
+{
+    StartAgain();
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_frame->IsShown() && !m_drawn.empty(); }, std::chrono::seconds(30)));
+    const wxColour own = m_frame->GetBackgroundColour();
+    const wxColour shown = m_drawn.front().ScreenBefore;
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_EQ(own.GetRGB(), shown.GetRGB()) << own.GetAsString(wxC2S_HTML_SYNTAX) << " filled, "
+                                            << shown.GetAsString(wxC2S_HTML_SYNTAX) << " shown";
 }
 
 TEST_F(FirstShowTest, ABoxOfTheStartOpensOverTheMainWindowShownFirst)

@@ -1,9 +1,14 @@
-// File > Open shows the busy cursor while the task's windows are built: the
-// windows of the task before stand still meanwhile, and without it nothing
-// on screen would say that the program works.
+// File > Open shows the busy cursor while the task's windows are built and
+// until they are drawn: the windows of the task before stand still
+// meanwhile, and without it nothing on screen would say that the program
+// works.
 #include "MainFrameTaskFilesFixture.h"
 
+#include "WindowDraws.h"
+
 #include <wx/utils.h>
+
+using HvTest::WaitUntil;
 
 namespace
 {
@@ -35,7 +40,36 @@ TEST_F(TaskOpenBusyCursorTest, TheCursorIsBusyWhileTheWindowsAreBuiltAndNotAfter
     ASSERT_EQ((std::vector<int>{MEAS_WINDOW_STATISTICS}), WindowKinds());
     ASSERT_EQ(busyWhileBuilt.size(), 1u);
     EXPECT_TRUE(busyWhileBuilt[0]);
-    EXPECT_FALSE(wxIsBusy());
+    ASSERT_TRUE(WaitUntil([] { return !wxIsBusy(); }));
+}
+
+// The new windows appear in a frame of their own after the load: the cursor
+// stays busy until that frame, and goes with it.
+TEST_F(TaskOpenBusyCursorTest, TheCursorStaysBusyUntilTheNewWindowsAreDrawn)
+{
+    Command(ID_MENU_STATISTICS_WINDOW);
+    const wxString path = SaveAs("drawn.tsk");
+    ASSERT_FALSE(ReadBytes(path).empty());
+    ASSERT_TRUE(m_frame->IsShownOnScreen());
+    ASSERT_EQ(1u, m_frame->GetMeasWindowCount());
+    const IMeasWindow* before = m_frame->GetMeasWindowRecord(0)->GetWindow();
+    // Whether the cursor was busy in each drawing that showed the task's
+    // own window.
+    std::vector<bool> busyWhenDrawn;
+    HvTest::CWindowDraws draws(m_frame,
+                               [this, before, &busyWhenDrawn]
+                               {
+                                   if (m_frame->GetMeasWindowCount() == 1 &&
+                                       m_frame->GetMeasWindowRecord(0)->GetWindow() != before)
+                                       busyWhenDrawn.push_back(wxIsBusy());
+                               });
+    ASSERT_TRUE(draws.IsWatching());
+    m_choosers.QueueAnswer(path);
+    Command(ID_MENU_OPEN_TASK);
+
+    ASSERT_TRUE(WaitUntil([&busyWhenDrawn] { return !busyWhenDrawn.empty(); }));
+    EXPECT_TRUE(busyWhenDrawn.front());
+    EXPECT_TRUE(WaitUntil([] { return !wxIsBusy(); }));
 }
 
 // A damaged file's message comes with the ordinary cursor: the load is over.

@@ -17,7 +17,8 @@
 //   goes up once the main window has (HoldsShowBack in MessageBoxes.h).
 // - Every time it is shown it opens centred over its owner, drawn in its
 //   place: its size and its frame (DialogFrame.h) are settled before it is
-//   mapped, so the window manager puts it where it stays. Once painted it is
+//   mapped, so the window manager puts it where it stays; until its first
+//   frame is drawn it shows its own colour (FirstMapColour.h). Once painted it is
 //   looked at again (a window manager may have put it elsewhere), and it is
 //   centred again when the toolkit grows it, until something else places
 //   it.

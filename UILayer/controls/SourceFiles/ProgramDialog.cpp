@@ -3,6 +3,7 @@
 #include "DialogControls.h"
 #include "DialogFrame.h"
 #include "DialogScreenFit.h"
+#include "FirstMapColour.h"
 #include "FixedLayoutFit.h"
 #include "MessageBoxes.h"
 #include "OwnerCentring.h"
@@ -90,6 +91,8 @@ bool CProgramDialog::Show(bool show)
                 Bind(wxEVT_PAINT, &CProgramDialog::OnPaint, this);
             m_placeWhenPainted = true;
         }
+        // Not the windows beneath through its frame until it is drawn.
+        FillWithOwnColourUntilDrawn(*this);
     }
     // The toolkit's dialog fits a dialog too large for the screen here.
     return wxDialog::Show(show);

@@ -76,9 +76,9 @@ public:
                           long style = wxDEFAULT_DIALOG_STYLE);
 
     wxTreebook* GetBook() const { return m_book; }
-    // The control of a page by its id; null when there is no such page or
-    // control.
-    wxWindow* GetPageControl(int page, int id) const;
+    // The control of a page by its id (the page built first, if it was not);
+    // null when there is no such page or control.
+    wxWindow* GetPageControl(int page, int id);
     // The page record: the values of the page read last.
     const SChannelPageValues& GetPageValues() const { return m_page; }
 
@@ -98,14 +98,20 @@ protected:
 
 private:
     void CreateControls();
+    // A page is built when it is first shown or read: a page's controls
+    // take the toolkit long to make, and the dialog opens with the page in
+    // view built alone.
     void AddChannelPage(const wxString& channelName);
+    // The page, built if it was not; null when there is no such page.
+    wxWindow* BuiltPage(int index);
     void CreatePageControls(wxWindow* page, CChannelNode* node);
     void SetPageValues(wxWindow* page, CChannelNode* node);
     void SetPageValidators(wxWindow* page);
     void BindFocusLoss(wxWindow* page);
     void UpdateControlsFromCapabilities();
-    // Every page shows the state of its channel's correction files.
+    // Every page built shows the state of its channel's correction files.
     void ShowFileStates();
+    void ShowFileState(int page);
     // Files that changed on disk since they were read are read again by
     // the pass that follows, on every page, selected or not.
     void ReleaseChangedFiles();
@@ -116,7 +122,7 @@ private:
     void ShowTriggerLevelMessage(const std::vector<wxString>& names);
 
     int CurrentPage() const;
-    wxWindow* CurrentControl(int id) const { return GetPageControl(CurrentPage(), id); }
+    wxWindow* CurrentControl(int id) { return GetPageControl(CurrentPage(), id); }
     CChannelNode* PageChannel(int page) const;
     // The numeric entry of a field: parse, limit to the range, write back.
     void CommitNumericField(wxCommandEvent& event, int id);

@@ -121,6 +121,8 @@ void CUIChannelSettingsDlg::CreateControls()
         AddChannelPage(node->GetName());
     if (m_book->GetPageCount() > static_cast<size_t>(m_selectedPage))
         m_book->ChangeSelection(static_cast<size_t>(m_selectedPage));
+    // The page in view is built now, so that the dialog takes its size.
+    BuiltPage(CurrentPage());
 
     FitChannelList(m_book);
     top->Add(CreateButtonRow(wxSize(60, 25)), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
@@ -129,19 +131,29 @@ void CUIChannelSettingsDlg::CreateControls()
 
 void CUIChannelSettingsDlg::AddChannelPage(const wxString& channelName)
 {
-    CLLChannelManager* manager = GetChannelManager();
-    CChannelNode* node = manager ? manager->GetConnectedChannelNode(channelName) : nullptr;
     auto* page =
         new wxPanel(m_book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
-    CreatePageControls(page, node);
     m_book->AddPage(page, channelName, false);
 }
 
-wxWindow* CUIChannelSettingsDlg::GetPageControl(int page, int id) const
+wxWindow* CUIChannelSettingsDlg::BuiltPage(int index)
 {
-    if (!m_book || page < 0 || static_cast<size_t>(page) >= m_book->GetPageCount())
+    if (!m_book || index < 0 || static_cast<size_t>(index) >= m_book->GetPageCount())
         return nullptr;
-    wxWindow* panel = m_book->GetPage(static_cast<size_t>(page));
+    wxWindow* page = m_book->GetPage(static_cast<size_t>(index));
+    // A page without controls is one not built yet.
+    if (page && page->GetChildren().empty())
+    {
+        CreatePageControls(page, PageChannel(index));
+        ShowFileState(index);
+        page->Layout();
+    }
+    return page;
+}
+
+wxWindow* CUIChannelSettingsDlg::GetPageControl(int page, int id)
+{
+    wxWindow* panel = BuiltPage(page);
     return panel ? panel->FindWindow(id) : nullptr;
 }
 
@@ -158,9 +170,14 @@ CChannelNode* CUIChannelSettingsDlg::PageChannel(int page) const
 void CUIChannelSettingsDlg::OnPageChanging(wxBookCtrlEvent& event)
 {
     if (!ValidateOffsetFile() || !ValidateGammaFile())
+    {
         event.Veto();
-    else
-        event.Skip(); // the frame commits the field edited on the page
+        return;
+    }
+    event.Skip(); // the frame commits the field edited on the page
+    // Built before it is shown.
+    if (event.GetEventObject() == m_book)
+        BuiltPage(event.GetSelection());
 }
 
 void CUIChannelSettingsDlg::OnPageChanged(wxBookCtrlEvent& event)

@@ -324,9 +324,9 @@ void CUIChannelSettingsDlg::ReadPage(int index)
         return;
     if (index < 0 || static_cast<size_t>(index) >= m_book->GetPageCount())
         index = CurrentPage();
-    if (index < 0)
+    wxWindow* page = BuiltPage(index);
+    if (!page)
         return;
-    wxWindow* page = m_book->GetPage(static_cast<size_t>(index));
     CChannelNode* node = PageChannel(index);
     const auto control = [page](int id) { return page->FindWindow(id); };
     const auto writeBack = [this, page](int id, const wxString& text)
@@ -428,16 +428,24 @@ void CUIChannelSettingsDlg::ReadPage(int index)
 
 void CUIChannelSettingsDlg::ShowFileStates()
 {
-    const int pages = m_book ? static_cast<int>(m_book->GetPageCount()) : 0;
-    for (int page = 0; page < pages; ++page)
-    {
-        CChannelNode* node = PageChannel(page);
-        const CRfPathSettings* rfPath = node ? &node->Settings.RfPath : nullptr;
-        if (auto* state = dynamic_cast<wxStaticText*>(GetPageControl(page, CHSET_OFFSET_STATE)))
-            state->SetLabel(rfPath ? CorrectionFileStateText(rfPath->OffsetFileState()) : wxString());
-        if (auto* state = dynamic_cast<wxStaticText*>(GetPageControl(page, CHSET_GAMMA_STATE)))
-            state->SetLabel(rfPath ? CorrectionFileStateText(rfPath->GammaFileState()) : wxString());
-    }
+    // A page not built shows its states when it is.
+    const size_t pages = m_book ? m_book->GetPageCount() : 0;
+    for (size_t page = 0; page < pages; ++page)
+        if (!m_book->GetPage(page)->GetChildren().empty())
+            ShowFileState(static_cast<int>(page));
+}
+
+void CUIChannelSettingsDlg::ShowFileState(int page)
+{
+    wxWindow* panel = m_book ? m_book->GetPage(static_cast<size_t>(page)) : nullptr;
+    if (!panel)
+        return;
+    CChannelNode* node = PageChannel(page);
+    const CRfPathSettings* rfPath = node ? &node->Settings.RfPath : nullptr;
+    if (auto* state = dynamic_cast<wxStaticText*>(panel->FindWindow(CHSET_OFFSET_STATE)))
+        state->SetLabel(rfPath ? CorrectionFileStateText(rfPath->OffsetFileState()) : wxString());
+    if (auto* state = dynamic_cast<wxStaticText*>(panel->FindWindow(CHSET_GAMMA_STATE)))
+        state->SetLabel(rfPath ? CorrectionFileStateText(rfPath->GammaFileState()) : wxString());
 }
 
 void CUIChannelSettingsDlg::UpdateControlsFromCapabilities()

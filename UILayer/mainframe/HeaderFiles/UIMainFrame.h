@@ -264,7 +264,7 @@ public:
     // In place of Show at the program's start: the window goes on screen
     // once the first device scan and the start-up task have built its
     // windows (or a dialog opens, or the wait grows too long).
-    void ShowWhenStarted() { m_firstShow.Begin(FirstShowLongestWait); }
+    void ShowWhenStarted();
     static constexpr std::chrono::milliseconds FirstShowLongestWait{500};
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }

@@ -57,7 +57,8 @@ public:
     CUIMainFrame* GetMainFrame() const { return m_mainFrame; }
 
 private:
-    // Shows the splash picture for 2 s, then destroys it.
+    // Shows the splash picture for 2 s; it goes when the main window goes up
+    // (so that no bare desktop stands between them), at the latest 2 s on.
     void ShowSplashScreen();
     // SIGTERM, SIGINT and SIGHUP close the main window as its close box
     // does, so that the settings are kept; open modal dialogs are

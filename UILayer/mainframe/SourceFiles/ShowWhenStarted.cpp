@@ -1,6 +1,7 @@
 #include "ShowWhenStarted.h"
 
 #include "DialogFrame.h"
+#include "FirstMapColour.h"
 #include "MessageBoxes.h"
 
 #include <wx/app.h>
@@ -61,6 +62,7 @@ void CShowWhenStarted::ShowNow()
     EndWait();
     // Its frame known, the window is mapped at once.
     ShowWithoutWaitingForFrame(m_window);
+    FillWithOwnColourUntilDrawn(m_window);
     m_window.Show(true);
 }
 

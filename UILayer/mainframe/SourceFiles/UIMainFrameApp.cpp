@@ -12,6 +12,7 @@
 #include "MessageCatalogue.h"
 #include "ModalDialogTracker.h"
 #include "ProgramPictures.h"
+#include "SplashUntilShown.h"
 #include "UIMainFrame.h"
 #include "UserDataFolder.h"
 #include "VisaLibrary.h"
@@ -206,8 +207,8 @@ void CUIMainFrameApp::ShowSplashScreen()
         loop.YieldFor(wxEVT_CATEGORY_UI);
         wxMilliSleep(50);
     }
-    splash->Destroy();
     ResumeProcessingOfPendingEvents();
+    CloseSplashWhenShown(*splash, *m_mainFrame);
 }
 
 void CUIMainFrameApp::OnTerminateSignal(int)

@@ -1,4 +1,5 @@
 // The main window's settings that outlive a run, and the task-file folder.
+#include "DialogFrame.h"
 #include "FolderCreation.h"
 #include "FramePlaceOnScreen.h"
 #include "MainFrameIds.h"
@@ -127,6 +128,15 @@ void CUIMainFrame::InitFromSettings()
             m_lastTaskFile.clear();
     }
     m_secondTimer.Start(1000, wxTIMER_CONTINUOUS);
+}
+
+void CUIMainFrame::ShowWhenStarted()
+{
+    m_firstShow.Begin(FirstShowLongestWait);
+    // A window that comes up maximised is laid out at its maximised size
+    // before the start builds its windows, not first at its normal size.
+    if (m_windowMaximized && m_firstShow.IsWaiting())
+        TakeMaximizedSizeBeforeShow(*this);
 }
 
 int CUIMainFrame::SaveSettings(bool keptSetUpWritten)

@@ -2,6 +2,7 @@
 // with its messages, the kept set-up "_currtsk.tmp" and the recent files.
 #include "UIMainFrame.h"
 
+#include "AfterNextFrame.h"
 #include "DrawingHold.h"
 #include "FileChooser.h"
 #include "HVLog.h"
@@ -183,10 +184,10 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
     else if (!path.empty())
     {
         CTaskFile taskFile;
+        // The old windows stand still meanwhile: the cursor says that the
+        // program works, until the new windows are on screen.
+        wxBeginBusyCursor();
         {
-            // The old windows stand still meanwhile: the cursor says that
-            // the program works.
-            wxBusyCursor working;
             // The windows of the task before stay on screen until the
             // task's own stand complete; then they are drawn once.
             CDrawingHold oneDrawing(this);
@@ -196,6 +197,12 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
             loaded =
                 taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
         }
+        // The windows are drawn in the main window's next frame; a box that
+        // follows comes with the ordinary cursor (its own loop draws them).
+        if (loaded && taskFile.GetAbsentSensors().empty())
+            AfterNextFrame(this, [] { wxEndBusyCursor(); });
+        else
+            wxEndBusyCursor();
         if (!loaded && !keptSetUp)
             TellRefusedTaskFile(taskFile, path, this);
         // The kept set-up brought back at start tells its absent sensors as

@@ -28,6 +28,13 @@ void TakeFrameBeforeShow(wxTopLevelWindow& dialog);
 // only afterwards.
 void ShowWithoutWaitingForFrame(wxTopLevelWindow& dialog);
 
+// Gives a window, not yet shown and to be shown maximised, the size the
+// window manager will give it: the work area of its display less the frame
+// of a maximised window (which may lack a normal frame's borders). Laid out
+// at that size before it is mapped, it is drawn first as it stays. Does
+// nothing where no window manager tells its frames.
+void TakeMaximizedSizeBeforeShow(wxTopLevelWindow& window);
+
 // Remembers the frame of a dialog on screen, as the window manager told it,
 // for the next dialog of its kind.
 void RememberShownFrame(const wxTopLevelWindow& dialog);

@@ -2,6 +2,7 @@
 
 #include "FrameAnswerGate.h"
 
+#include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -174,10 +175,11 @@ bool AwaitFrame(Display* display, Window window, Atom extents, int scale, SFrame
 }
 
 // Asks the window manager what frame it puts around a dialog of this kind
-// and size: a window of the dialog's kind that is never shown stands in for
-// it, so nothing of the dialog's own window changes. False where no manager
+// and size (or around such a window maximised, which may lose its borders):
+// a window of the dialog's kind that is never shown stands in for it, so
+// nothing of the dialog's own window changes. False where no manager
 // answered (none live, none on an X11 display, or not in time).
-bool AskWindowManager(const wxTopLevelWindow& dialog, SFrame& frame)
+bool AskWindowManager(const wxTopLevelWindow& dialog, SFrame& frame, bool maximized = false)
 {
     const wxDisplayInfo info = wxGetDisplayInfo();
     if (info.type != wxDisplayX11 || !info.dpy)
@@ -202,6 +204,13 @@ bool AskWindowManager(const wxTopLevelWindow& dialog, SFrame& frame)
         Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
         XChangeProperty(display, standIn, windowType, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&dialogType), 1);
+        if (maximized)
+        {
+            Atom states[2] = {XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                              XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+            XChangeProperty(display, standIn, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                            PropModeReplace, reinterpret_cast<unsigned char*>(states), 2);
+        }
         const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
         long hints[5] = {static_cast<long>(MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS), dialog.m_gdkFunc,
                          dialog.m_gdkDecor, 0, 0};
@@ -257,6 +266,34 @@ void TakeFrameBeforeShow(wxTopLevelWindow& dialog)
     }
     // The toolkit keeps the client size and sizes the whole window anew.
     dialog.GTKUpdateDecorSize(found->second);
+}
+
+void TakeMaximizedSizeBeforeShow(wxTopLevelWindow& window)
+{
+    if (window.IsShown())
+        return;
+    SKnownFrames& known = KnownFrames();
+    SFrame frame;
+    if (!known.gate.MayAsk(g_askClock()))
+        return;
+    if (!AskWindowManager(window, frame, true))
+    {
+        known.gate.Failed(g_askClock());
+        return;
+    }
+    known.gate.Answered();
+    const wxRect outer(window.GetPosition(), window.GetSize());
+    const int index = wxDisplay::GetFromPoint(outer.GetPosition() + outer.GetSize() / 2);
+    const wxRect area = wxDisplay(index != wxNOT_FOUND ? static_cast<unsigned>(index) : 0u).GetClientArea();
+    const wxSize client(area.width - frame.left - frame.right, area.height - frame.top - frame.bottom);
+    if (client.x < 1 || client.y < 1)
+        return;
+    // The toolkit counts the window's size with the frame it knows (the
+    // normal one); placed where the maximised window stands, so that the
+    // window put back to its normal size stays on the screen.
+    const SFrame& counted = window.m_decorSize;
+    window.SetSize(wxRect(area.GetPosition(), client + wxSize(counted.left + counted.right,
+                                                               counted.top + counted.bottom)));
 }
 
 void RememberShownFrame(const wxTopLevelWindow& dialog)
