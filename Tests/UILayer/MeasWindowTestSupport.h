@@ -210,10 +210,12 @@ public:
         title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
         SetTitle(active ? title : title + PENDING_TITLE_SUFFIX);
     }
-    bool ShowActiveBeforeStart() override
+    bool CanShowActiveBeforeStart() const override { return true; }
+    void ShowActiveBeforeStart() override
     {
-        SetMeasurementActive(true);
-        return true;
+        wxString title = GetTitle();
+        title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
+        SetTitle(title);
     }
     void ShutDown() override { ++ShutDowns; }
     void LoadSetupFromChannels(IMeasConfigChannelList&) override { ++Loads; }

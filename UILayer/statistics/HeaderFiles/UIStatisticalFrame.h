@@ -177,7 +177,7 @@ public:
 
     // Its curves are of the acquisition a start begins afresh: drawn before
     // the start, it would show the last ones and drop them a moment later.
-    bool ShowActiveBeforeStart() override { return false; }
+    bool CanShowActiveBeforeStart() const override { return false; }
 
     // --- Results (data and acquisition threads) ---
     void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override;
