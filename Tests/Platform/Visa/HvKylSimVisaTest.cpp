@@ -1,6 +1,7 @@
 // Our VISA library against the simulated LAN sensor (hvkylsim child
 // processes on loopback hosts): discovery, queries, binary blocks, device
 // clear, time-outs and the sensor's fault switches.
+#include "GuiEvents.h"
 #include "HvKylSimProcess.h"
 #include "VisaTestHelpers.h"
 
@@ -369,6 +370,35 @@ TEST_F(HvKylSimVisaTest, DeviceClearDropsAPendingReply)
     ASSERT_EQ(VI_SUCCESS, m_session.Write("*IDN?\n"));
     ASSERT_EQ(VI_SUCCESS, viClear(m_session.Session()));
     std::string reply;
+    EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Query("SENS:AVER:COUN? MIN\n", reply));
+    EXPECT_EQ("1\n", reply);
+}
+
+// A device clear cut short by a sensor that does not answer (its process
+// frozen, its connection open) is completed once the sensor answers again:
+// a sensor left inside its clear would drop every request from then on.
+TEST_F(HvKylSimVisaTest, ADeviceClearCutShortBySilenceEndsOnceTheSensorAnswersAgain)
+{
+    StartSensor();
+    ASSERT_EQ(VI_SUCCESS, viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 200));
+    ASSERT_TRUE(m_sensor.Pause());
+    EXPECT_EQ(VI_ERROR_TMO, viClear(m_session.Session()));
+    // Until the clear is complete a request fails at once, without waiting
+    // its time-out.
+    ASSERT_EQ(VI_SUCCESS, viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 2000));
+    std::string reply;
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(VI_ERROR_TMO, m_session.Query("*IDN?\n", reply));
+    EXPECT_LT(SecondsSince(start), 1.0);
+
+    ASSERT_TRUE(m_sensor.Resume());
+    EXPECT_TRUE(HvTest::WaitUntil(
+        [&] { return m_session.Query("SENS:AVER:COUN? DEF\n", reply) == VI_SUCCESS_TERM_CHAR; },
+        std::chrono::seconds(10)))
+        << "the sensor stays silent";
+    EXPECT_EQ("4\n", reply);
+    // A clear asked for now is a whole one.
+    EXPECT_EQ(VI_SUCCESS, viClear(m_session.Session()));
     EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Query("SENS:AVER:COUN? MIN\n", reply));
     EXPECT_EQ("1\n", reply);
 }
