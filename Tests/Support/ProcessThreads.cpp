@@ -59,4 +59,18 @@ long VoluntarySwitches(const std::string& threadId)
             return std::stol(line.substr(key.size()));
     return -1;
 }
+
+bool IsThreadAsleep(const std::string& threadId)
+{
+    std::ifstream status("/proc/self/task/" + threadId + "/status");
+    std::string line;
+    const std::string key = "State:";
+    while (std::getline(status, line))
+        if (line.compare(0, key.size(), key) == 0)
+        {
+            const std::size_t state = line.find_first_not_of(" \t", key.size());
+            return state != std::string::npos && line[state] == 'S';
+        }
+    return false;
+}
 } // namespace HvTest

@@ -8,7 +8,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -21,6 +28,32 @@ using Clock = std::chrono::steady_clock;
 
 namespace
 {
+// Whether bytes wait unread at this process's end of a connection to the
+// sensor (its host and port).
+bool HasUnreadBytesFrom(const CHvKylSimProcess& sensor)
+{
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return false;
+    bool unread = false;
+    while (dirent* entry = readdir(descriptors))
+    {
+        const int fd = std::atoi(entry->d_name);
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (entry->d_name[0] == '.' || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+            peer.sin_family != AF_INET || ntohs(peer.sin_port) != sensor.Port())
+            continue;
+        char host[INET_ADDRSTRLEN] = {};
+        int pending = 0;
+        if (inet_ntop(AF_INET, &peer.sin_addr, host, sizeof host) && sensor.Host() == host &&
+            ioctl(fd, FIONREAD, &pending) == 0 && pending > 0)
+            unread = true;
+    }
+    closedir(descriptors);
+    return unread;
+}
+
 std::string LineValue(const std::string& text, const std::string& key)
 {
     const std::size_t start = text.find(key);
@@ -416,7 +449,8 @@ TEST_F(HvKylSimVisaTest, SlowReplyTimesOutAndIsDroppedWhenItComesLate)
     EXPECT_EQ(VI_ERROR_TMO, m_session.Query("*IDN?\n", reply));
     EXPECT_GE(SecondsSince(start), 0.15);
     EXPECT_LT(SecondsSince(start), 1.0);                          // well before the reply comes
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the late reply arrives meanwhile
+    // The late reply arrives meanwhile.
+    EXPECT_TRUE(HvTest::WaitUntil([this] { return HasUnreadBytesFrom(m_sensor); }, std::chrono::seconds(10)));
 
     viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 2000);
     EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Query("SENS:AVER:COUN? DEF\n", reply));
