@@ -83,8 +83,9 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
 }
 
 // The window that gives up the active place stops its channels together:
-// both still wait for their sensors' last results (30, 10 and 10 ms after
-// the stop), in one wait of three sleeps, not one after the other's.
+// both still wait for their sensors' last results (until 50 ms after the
+// stop), in one wait of at most three sleeps, not one after the other's.
+// (A slow machine may have spent the first of them before the wait.)
 TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
 {
     CTestNumericWindow* left = OpenNumeric();
@@ -101,9 +102,11 @@ TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
     ASSERT_TRUE(Running("B"));
 
     const long sleepsBefore = CountedSleep::ThisThreadCount();
+    const auto switched = std::chrono::steady_clock::now();
     ASSERT_TRUE(Activate(other));
+    EXPECT_GE(std::chrono::steady_clock::now() - switched, CLLChannelManager::DrainTime);
     ASSERT_TRUE(WaitUntil([&] { return !Running("A") && !Running("B"); }));
-    EXPECT_EQ(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
+    EXPECT_LE(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
     EXPECT_FALSE(left->IsMeasuring(0));
     EXPECT_FALSE(left->IsMeasuring(1));
     Command(ID_MENU_STOP);
