@@ -5,11 +5,10 @@
 // start. The program's own continuous windows on the simulated sensors.
 #include "../TaskFileWindowsFixture.h"
 
-#include "ModalDialogTracker.h"
+#include "DialogAnsweredWhen.h"
 
 #include <wx/app.h>
 #include <wx/file.h>
-#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <chrono>
@@ -71,33 +70,6 @@ protected:
     IMeasWindow* m_first = nullptr;
     IMeasWindow* m_second = nullptr;
     std::chrono::steady_clock::time_point m_drainEnd;
-};
-
-// Answers the toolkit's box that opens while it lives once the drain that
-// a switch left has ended (or after 5 s).
-class CBoxAnsweredAfterTheDrain : public wxTimer
-{
-public:
-    explicit CBoxAnsweredAfterTheDrain(CLLChannelManager& manager) : m_manager(manager) { Start(10); }
-    bool BoxSeen() const { return m_seen; }
-
-private:
-    void Notify() override
-    {
-        if (!m_tracker.HasOpenDialog())
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (!m_seen)
-            m_since = now;
-        m_seen = true;
-        if (!m_manager.HasPendingDrains() || now - m_since > std::chrono::seconds(5))
-            m_tracker.EndInnermostDialog();
-    }
-
-    CLLChannelManager& m_manager;
-    CModalDialogTracker m_tracker;
-    bool m_seen = false;
-    std::chrono::steady_clock::time_point m_since;
 };
 } // namespace
 
@@ -174,13 +146,14 @@ TEST_F(StartAfterDrainTest, ATaskLoadRefusedWithinTheDrainLeavesTheWindowSwitche
     }
     ASSERT_NO_FATAL_FAILURE(SwitchWithinTheDrain());
 
-    CBoxAnsweredAfterTheDrain answer(Manager());
+    // Answered once the drain is over.
+    CDialogAnsweredWhen answer([this] { return !Manager().HasPendingDrains(); });
     // The toolkit's box, with its modal loop, in place of the recording one.
     SetMessageBoxPresenter(nullptr);
     EXPECT_FALSE(m_frame->LoadTaskFile(path, false));
     SetMessageBoxPresenter(&m_boxes);
     answer.Stop();
-    ASSERT_TRUE(answer.BoxSeen());
+    ASSERT_TRUE(answer.DialogSeen());
 
     EXPECT_EQ(m_first, m_frame->GetActiveMeasWindowEntry());
     EXPECT_FALSE(IsPending(m_first));
