@@ -20,16 +20,21 @@ class CWorkGatherer
 {
 public:
     using Clock = std::chrono::steady_clock;
+    // Where the gatherer reads the time (tests give it a clock of their own).
+    using Now = Clock::time_point (*)();
     static constexpr std::chrono::microseconds DefaultInterval{500};
 
-    explicit CWorkGatherer(std::chrono::microseconds interval = DefaultInterval) : m_interval(interval) {}
+    explicit CWorkGatherer(std::chrono::microseconds interval = DefaultInterval, Now now = &Clock::now)
+        : m_interval(interval), m_now(now)
+    {
+    }
 
     // pass(): one pass over the work waiting; true when it found any.
     // The wake posts are let go of before each further pass, never after it,
     // so a post for work that arrives after the pass's look stays posted.
     template <typename Pass> void AfterPass(Pass pass, wxSemaphore& wakeSignal, const std::atomic<bool>& stop)
     {
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = m_now();
         const bool fast = now - m_lastWork < m_interval;
         m_lastWork = now;
         if (!fast)
@@ -44,11 +49,12 @@ public:
             // before it posts, so the caller's loop sees it.
             if (stop.load() || !pass())
                 break;
-            m_lastWork = Clock::now();
+            m_lastWork = m_now();
         }
     }
 
 private:
     const std::chrono::microseconds m_interval;
+    const Now m_now;
     Clock::time_point m_lastWork{};
 };

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -111,7 +113,21 @@ bool CHvKylSimProcess::Start(const std::string& host, const std::vector<std::str
 
 bool CHvKylSimProcess::Pause()
 {
-    return m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
+    if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0)
+        return false;
+    // The signal is taken a moment later: until then the process may still
+    // answer.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline)
+    {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t name = line.rfind(')');
+        if (name != std::string::npos && line.compare(name, 4, ") T ") == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 bool CHvKylSimProcess::Resume()

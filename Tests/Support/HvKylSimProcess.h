@@ -26,8 +26,9 @@ public:
     // not running.
     int Stop();
 
-    // Freezes the process (SIGSTOP): its connections stay open, but it
-    // answers nothing until Resume (SIGCONT).
+    // Freezes the process (SIGSTOP) and returns once it stands still (false
+    // when it did not within 5 s): its connections stay open, but it answers
+    // nothing until Resume (SIGCONT).
     bool Pause();
     bool Resume();
 

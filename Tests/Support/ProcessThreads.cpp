@@ -7,6 +7,24 @@
 
 namespace HvTest
 {
+namespace
+{
+// What the thread's status file gives for the key, without the spaces
+// before it; empty when the thread is gone.
+std::string StatusValue(const std::string& threadId, const std::string& key)
+{
+    std::ifstream status("/proc/self/task/" + threadId + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, key.size(), key) == 0)
+        {
+            const std::size_t value = line.find_first_not_of(" \t", key.size());
+            return value == std::string::npos ? std::string() : line.substr(value);
+        }
+    return std::string();
+}
+} // namespace
+
 ThreadIds ProcessThreadIds()
 {
     static const bool runtimeThreadsStarted = []
@@ -51,12 +69,12 @@ std::string ThreadStartedSince(const ThreadIds& before)
 
 long VoluntarySwitches(const std::string& threadId)
 {
-    std::ifstream status("/proc/self/task/" + threadId + "/status");
-    std::string line;
-    const std::string key = "voluntary_ctxt_switches:";
-    while (std::getline(status, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
+    const std::string value = StatusValue(threadId, "voluntary_ctxt_switches:");
+    return value.empty() ? -1 : std::stol(value);
+}
+
+bool IsThreadAsleep(const std::string& threadId)
+{
+    return StatusValue(threadId, "State:").compare(0, 1, "S") == 0;
 }
 } // namespace HvTest

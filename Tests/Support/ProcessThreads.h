@@ -28,4 +28,7 @@ std::string ThreadStartedSince(const ThreadIds& before);
 // How many times the thread has given up the processor to wait so far;
 // -1 when it is gone.
 long VoluntarySwitches(const std::string& threadId);
+
+// Whether the thread sleeps in a wait now (its state "S").
+bool IsThreadAsleep(const std::string& threadId);
 } // namespace HvTest

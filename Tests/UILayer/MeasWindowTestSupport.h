@@ -129,6 +129,18 @@ public:
     }
     bool IsMathOperand(int) override { return false; }
     void TakeSensorParameter(const wxString& text) override { SensorParameters.push_back(text); }
+    // Each start of the acquisition on the GUI thread, in order: whether
+    // sensors stopped under a deferral still drained when it began.
+    std::vector<bool> StartsWhileDraining;
+    void StartAcquisition() override
+    {
+        if (wxThread::IsMain())
+        {
+            CLLChannelManager* manager = GetChannelManager();
+            StartsWhileDraining.push_back(manager && manager->HasPendingDrains());
+        }
+        CUINumericalMeasurementFrame::StartAcquisition();
+    }
     std::vector<wxString> SensorParameters;
 
     // Results arrive on the data thread.
@@ -210,10 +222,12 @@ public:
         title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
         SetTitle(active ? title : title + PENDING_TITLE_SUFFIX);
     }
-    bool ShowActiveBeforeStart() override
+    bool CanShowActiveBeforeStart() const override { return true; }
+    void ShowActiveBeforeStart() override
     {
-        SetMeasurementActive(true);
-        return true;
+        wxString title = GetTitle();
+        title.Replace(PENDING_TITLE_SUFFIX, wxEmptyString);
+        SetTitle(title);
     }
     void ShutDown() override { ++ShutDowns; }
     void LoadSetupFromChannels(IMeasConfigChannelList&) override { ++Loads; }

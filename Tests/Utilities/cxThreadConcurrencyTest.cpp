@@ -2,12 +2,16 @@
 // the owner's wait, self-deletion, and starts that fail.
 #include "cxSemaphoreWorker.h"
 
+#include "GuiEvents.h"
+#include "ProcessThreads.h"
+
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -138,9 +142,12 @@ TEST_P(WorkerProtocolTest, EachWakePostRunsOneUnitOfWork)
 
 TEST_P(WorkerProtocolTest, StopWhileIdleEndsWithoutWork)
 {
+    const HvTest::ThreadIds before = HvTest::ProcessThreadIds();
     StartWorker();
-    // Let the worker reach its wait.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string thread = HvTest::ThreadStartedSince(before);
+    ASSERT_FALSE(thread.empty());
+    // The worker has reached its wait.
+    ASSERT_TRUE(HvTest::WaitUntil([&] { return m_probe.entered && HvTest::IsThreadAsleep(thread); }));
     StopWorkerAndExpectItGone();
     EXPECT_TRUE(m_probe.entered);
     EXPECT_EQ(m_probe.unitsDone, 0);

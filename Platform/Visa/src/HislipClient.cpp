@@ -62,6 +62,12 @@ IoResult CHislipClient::Exchange(HvHislip::CSocket& socket, HvHislip::CMessageRe
     const IoResult sent = HvHislip::SendAll(socket.Fd(), message, deadline);
     if (sent != IoResult::Ok)
         return sent;
+    return Await(socket, receiver, wanted, deadline, header, payload);
+}
+
+IoResult CHislipClient::Await(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver, MessageType wanted,
+                              const Deadline& deadline, Header& header, std::vector<std::uint8_t>& payload)
+{
     for (;;)
     {
         const IoResult result = receiver.Receive(socket.Fd(), deadline, header, payload);
@@ -216,6 +222,13 @@ ViStatus CHislipClient::Write(const unsigned char* buffer, ViUInt32 count, ViUIn
         *written = 0;
     if (m_broken || !m_sync.IsOpen())
         return VI_ERROR_CONN_LOST;
+    if (m_clear != EClear::Done)
+    {
+        const ViStatus cleared = FinishClearWithoutWaiting();
+        if (cleared < VI_SUCCESS)
+            return cleared;
+    }
+    const Deadline deadline = IoDeadline();
 
     // A new request: what is left of the previous response is dropped, and
     // its late parts are filtered out by their message id.
@@ -227,7 +240,6 @@ ViStatus CHislipClient::Write(const unsigned char* buffer, ViUInt32 count, ViUIn
     m_awaiting = true;
     m_awaitedId = messageId;
 
-    const Deadline deadline = IoDeadline();
     std::uint8_t control = m_rmtDelivered ? HvHislip::kRmtDelivered : 0;
     m_rmtDelivered = false;
     std::size_t offset = 0;
@@ -266,6 +278,12 @@ ViStatus CHislipClient::Read(unsigned char* buffer, ViUInt32 count, ViUInt32* re
     if (m_broken || !m_sync.IsOpen())
         return VI_ERROR_CONN_LOST;
 
+    if (m_clear != EClear::Done)
+    {
+        const ViStatus cleared = FinishClearWithoutWaiting();
+        if (cleared < VI_SUCCESS)
+            return cleared;
+    }
     const Deadline deadline = IoDeadline();
     while (m_pending.size() - m_pendingStart < count && !m_responseEnded)
     {
@@ -327,17 +345,49 @@ ViStatus CHislipClient::Clear()
     if (m_broken || !m_sync.IsOpen())
         return VI_ERROR_CONN_LOST;
     const Deadline deadline = IoDeadline();
+    // A clear still unfinished is carried on rather than begun again.
+    if (m_clear == EClear::Done)
+    {
+        const IoResult sent =
+            HvHislip::SendAll(m_async.Fd(), HvHislip::BuildMessage(MessageType::AsyncDeviceClear, 0, 0), deadline);
+        if (sent != IoResult::Ok)
+            return sent == IoResult::Timeout ? VI_ERROR_TMO : Fail(sent);
+        m_clear = EClear::AwaitingAcknowledge;
+    }
+    return FinishClear(deadline);
+}
+
+ViStatus CHislipClient::FinishClearWithoutWaiting()
+{
+    // The instrument drops a request until the clear is complete: one that
+    // cannot be sent yet fails at once, not after the time-out, so that a
+    // silent instrument costs each call no wait.
+    return FinishClear(HvHislip::DeadlineAfter(0, false));
+}
+
+ViStatus CHislipClient::FinishClear(const Deadline& deadline)
+{
     Header header;
     std::vector<std::uint8_t> payload;
-    IoResult result =
-        Exchange(m_async, m_asyncReceiver, HvHislip::BuildMessage(MessageType::AsyncDeviceClear, 0, 0),
-                 MessageType::AsyncDeviceClearAcknowledge, deadline, header, payload);
-    if (result == IoResult::Ok)
-        result = Exchange(m_sync, m_syncReceiver,
-                          HvHislip::BuildMessage(MessageType::DeviceClearComplete, header.control, 0),
-                          MessageType::DeviceClearAcknowledge, deadline, header, payload);
-    if (result != IoResult::Ok)
-        return result == IoResult::Timeout ? VI_ERROR_TMO : Fail(result);
+    if (m_clear == EClear::AwaitingAcknowledge)
+    {
+        IoResult result =
+            Await(m_async, m_asyncReceiver, MessageType::AsyncDeviceClearAcknowledge, deadline, header, payload);
+        if (result == IoResult::Ok)
+            result = HvHislip::SendAll(
+                m_sync.Fd(), HvHislip::BuildMessage(MessageType::DeviceClearComplete, header.control, 0), deadline);
+        if (result != IoResult::Ok)
+            return result == IoResult::Timeout ? VI_ERROR_TMO : Fail(result);
+        m_clear = EClear::AwaitingCompletion;
+    }
+    if (m_clear == EClear::AwaitingCompletion)
+    {
+        const IoResult result =
+            Await(m_sync, m_syncReceiver, MessageType::DeviceClearAcknowledge, deadline, header, payload);
+        if (result != IoResult::Ok)
+            return result == IoResult::Timeout ? VI_ERROR_TMO : Fail(result);
+        m_clear = EClear::Done;
+    }
     m_nextMessageId = HvHislip::kFirstMessageId;
     m_awaiting = false;
     m_pending.clear();
@@ -352,6 +402,7 @@ void CHislipClient::Close()
     if (m_locked && !m_broken && m_async.IsOpen())
         ReleaseLock();
     m_locked = false;
+    m_clear = EClear::Done;
     m_sync.Close();
     m_async.Close();
     m_syncReceiver.Reset();

@@ -53,6 +53,15 @@ private:
                                 const std::vector<std::uint8_t>& message, HvHislip::MessageType wanted,
                                 const HvHislip::Deadline& deadline, HvHislip::Header& header,
                                 std::vector<std::uint8_t>& payload);
+    // The receiving half of Exchange.
+    HvHislip::IoResult Await(HvHislip::CSocket& socket, HvHislip::CMessageReceiver& receiver,
+                             HvHislip::MessageType wanted, const HvHislip::Deadline& deadline,
+                             HvHislip::Header& header, std::vector<std::uint8_t>& payload);
+    // Carries a device clear on from where it stands to its end.
+    ViStatus FinishClear(const HvHislip::Deadline& deadline);
+    // The same with what has arrived, waiting for nothing: before a write or
+    // read, VI_ERROR_TMO while the clear is still unfinished.
+    ViStatus FinishClearWithoutWaiting();
 
     std::atomic<ViUInt32> m_timeoutMs{2000};
     HvHislip::CSocket m_sync;
@@ -60,6 +69,18 @@ private:
     HvHislip::CMessageReceiver m_syncReceiver{kMaxPayload};
     HvHislip::CMessageReceiver m_asyncReceiver{kMaxPayload};
     bool m_broken = false;
+    // Where a device clear stands. The instrument drops every request from
+    // the clear's start until it is told that the clear is complete: a clear
+    // cut short by a time-out (an instrument that does not answer for a
+    // while) is finished before the next request, so the session does not
+    // stay silent once the instrument answers again.
+    enum class EClear
+    {
+        Done,
+        AwaitingAcknowledge, // the asynchronous channel's acknowledgement
+        AwaitingCompletion   // the synchronous channel's, after our "complete"
+    };
+    EClear m_clear = EClear::Done;
     bool m_locked = false; // the session holds the instrument's exclusive lock
     std::uint16_t m_sessionId = 0;
     std::uint64_t m_maxMessageSize = 1024 * 1024; // what the server accepts in one message

@@ -2,15 +2,20 @@
 // sequences (a thread of the test), against a peer that floods messages the
 // client must skip, and sessions used from several threads.
 #include "FloodingHislipPeer.h"
+#include "GuiEvents.h"
 #include "HislipMessage.h"
 #include "HvKylSimProcess.h"
+#include "ProcessThreads.h"
 #include "SocketIo.h"
+#include "TempFolder.h"
 #include "VisaTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -257,20 +262,32 @@ TEST(HislipClientConcurrencyTest, TwoSensorsAnswerInParallel)
 
 TEST(HislipClientConcurrencyTest, CloseWhileAnotherThreadReadsEndsCleanly)
 {
+    const HvTest::CTempFolder folder;
+    const std::string commandLog = folder.File("commands.log");
     HvTest::CHvKylSimProcess sensor;
-    ASSERT_TRUE(sensor.Start("127.0.0.2", {"--delay-ms", "400"}));
+    ASSERT_TRUE(sensor.Start("127.0.0.2", {"--delay-ms", "400", "--command-log", commandLog}));
     CSession owner;
     ASSERT_EQ(VI_SUCCESS, owner.Open(sensor.Resource()));
     const ViSession session = owner.Session();
 
     std::atomic<ViStatus> readStatus{VI_SUCCESS};
+    const HvTest::ThreadIds before = HvTest::ProcessThreadIds();
     std::thread reader(
         [&]
         {
             std::string reply;
             readStatus = owner.Query("*IDN?\n", reply);
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The query has reached the sensor, and the reader waits for the reply.
+    const std::string readerThread = HvTest::ThreadStartedSince(before);
+    ASSERT_FALSE(readerThread.empty());
+    ASSERT_TRUE(HvTest::WaitUntil(
+        [&]
+        {
+            std::ifstream log(commandLog);
+            const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            return logged.find("*IDN?") != std::string::npos && HvTest::IsThreadAsleep(readerThread);
+        }));
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(VI_SUCCESS, viClose(session));
     EXPECT_LT(SecondsSince(start), 2.5);

@@ -1,13 +1,21 @@
 // Our VISA library against the simulated LAN sensor (hvkylsim child
 // processes on loopback hosts): discovery, queries, binary blocks, device
 // clear, time-outs and the sensor's fault switches.
+#include "GuiEvents.h"
 #include "HvKylSimProcess.h"
 #include "VisaTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -20,6 +28,32 @@ using Clock = std::chrono::steady_clock;
 
 namespace
 {
+// Whether bytes wait unread at this process's end of a connection to the
+// sensor (its host and port).
+bool HasUnreadBytesFrom(const CHvKylSimProcess& sensor)
+{
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return false;
+    bool unread = false;
+    while (dirent* entry = readdir(descriptors))
+    {
+        const int fd = std::atoi(entry->d_name);
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (entry->d_name[0] == '.' || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+            peer.sin_family != AF_INET || ntohs(peer.sin_port) != sensor.Port())
+            continue;
+        char host[INET_ADDRSTRLEN] = {};
+        int pending = 0;
+        if (inet_ntop(AF_INET, &peer.sin_addr, host, sizeof host) && sensor.Host() == host &&
+            ioctl(fd, FIONREAD, &pending) == 0 && pending > 0)
+            unread = true;
+    }
+    closedir(descriptors);
+    return unread;
+}
+
 std::string LineValue(const std::string& text, const std::string& key)
 {
     const std::size_t start = text.find(key);
@@ -373,6 +407,35 @@ TEST_F(HvKylSimVisaTest, DeviceClearDropsAPendingReply)
     EXPECT_EQ("1\n", reply);
 }
 
+// A device clear cut short by a sensor that does not answer (its process
+// frozen, its connection open) is completed once the sensor answers again:
+// a sensor left inside its clear would drop every request from then on.
+TEST_F(HvKylSimVisaTest, ADeviceClearCutShortBySilenceEndsOnceTheSensorAnswersAgain)
+{
+    StartSensor();
+    ASSERT_EQ(VI_SUCCESS, viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 200));
+    ASSERT_TRUE(m_sensor.Pause());
+    EXPECT_EQ(VI_ERROR_TMO, viClear(m_session.Session()));
+    // Until the clear is complete a request fails at once, without waiting
+    // its time-out.
+    ASSERT_EQ(VI_SUCCESS, viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 2000));
+    std::string reply;
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(VI_ERROR_TMO, m_session.Query("*IDN?\n", reply));
+    EXPECT_LT(SecondsSince(start), 1.0);
+
+    ASSERT_TRUE(m_sensor.Resume());
+    EXPECT_TRUE(HvTest::WaitUntil(
+        [&] { return m_session.Query("SENS:AVER:COUN? DEF\n", reply) == VI_SUCCESS_TERM_CHAR; },
+        std::chrono::seconds(10)))
+        << "the sensor stays silent";
+    EXPECT_EQ("4\n", reply);
+    // A clear asked for now is a whole one.
+    EXPECT_EQ(VI_SUCCESS, viClear(m_session.Session()));
+    EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Query("SENS:AVER:COUN? MIN\n", reply));
+    EXPECT_EQ("1\n", reply);
+}
+
 TEST_F(HvKylSimVisaTest, SlowReplyTimesOutAndIsDroppedWhenItComesLate)
 {
     StartSensor({"--delay-ms", "1200"});
@@ -386,7 +449,8 @@ TEST_F(HvKylSimVisaTest, SlowReplyTimesOutAndIsDroppedWhenItComesLate)
     EXPECT_EQ(VI_ERROR_TMO, m_session.Query("*IDN?\n", reply));
     EXPECT_GE(SecondsSince(start), 0.15);
     EXPECT_LT(SecondsSince(start), 1.0);                          // well before the reply comes
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the late reply arrives meanwhile
+    // The late reply arrives meanwhile.
+    EXPECT_TRUE(HvTest::WaitUntil([this] { return HasUnreadBytesFrom(m_sensor); }, std::chrono::seconds(10)));
 
     viSetAttribute(m_session.Session(), VI_ATTR_TMO_VALUE, 2000);
     EXPECT_EQ(VI_SUCCESS_TERM_CHAR, m_session.Query("SENS:AVER:COUN? DEF\n", reply));

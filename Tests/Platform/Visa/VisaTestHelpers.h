@@ -33,7 +33,10 @@ public:
     ~CSession() { viClose(m_manager); } // closes the sessions it opened as well
     ViSession Manager() const { return m_manager; }
 
-    ViStatus Open(const std::string& resource, ViUInt32 timeoutMs = 2000, ViAccessMode mode = VI_NO_LOCK)
+    // The open's time-out is generous: a sensor process just started on a
+    // loaded machine may take seconds to answer the handshake. A case that
+    // times the open gives its own.
+    ViStatus Open(const std::string& resource, ViUInt32 timeoutMs = 10000, ViAccessMode mode = VI_NO_LOCK)
     {
         return viOpen(m_manager, resource.c_str(), mode, timeoutMs, &m_session);
     }

@@ -32,10 +32,9 @@ TEST(FloatingCellDlgConcurrencyTest, ValuesSetQuicklyByAWorkerShowInOrder)
                     cell->SetLabel(wxString::Format("label %d", i));
             }
         });
-    // The GUI thread keeps serving its queue meanwhile.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (seen.size() < static_cast<size_t>(COUNT) && std::chrono::steady_clock::now() < deadline)
-        HvTest::DispatchPendingEvents();
+    // The GUI thread keeps serving its queue meanwhile, waiting between
+    // rounds rather than spinning a core.
+    HvTest::WaitUntil([&seen] { return seen.size() >= static_cast<size_t>(COUNT); }, std::chrono::seconds(30));
     worker.join();
     HvTest::DispatchPendingEvents();
 

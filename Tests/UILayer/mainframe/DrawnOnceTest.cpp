@@ -5,18 +5,17 @@
 // then, never a half-built or empty client area); no drawing meets a part
 // of the main window frozen by the toolkit (which draws a frozen window as
 // its empty background: a blank flash); the window a command brings to the
-// top measures at once; and a box that a task load shows while it holds the
-// main window's drawing lets the windows behind it draw while it is open.
+// top measures at once; and a box that a task load shows lets the windows
+// behind it draw while it is open.
 #include "../TaskFileWindowsFixture.h"
 
 #include "CountedSleep.h"
-#include "ModalDialogTracker.h"
+#include "DialogAnsweredWhen.h"
 #include "RecordingFileChoosers.h"
 #include "WindowDraws.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/file.h>
-#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -95,43 +94,6 @@ protected:
     }
 
     std::vector<SDrawn> m_drawn;
-};
-
-// Answers the box that opens while it lives, once the main window has drawn
-// `draws` times with the box open (or after 5 s), and notes how many it saw.
-class CBoxAnsweredAfterDraws : public wxTimer
-{
-public:
-    CBoxAnsweredAfterDraws(const CWindowDraws& watched, int draws) : m_watched(watched), m_wanted(draws)
-    {
-        Start(10);
-    }
-
-    bool BoxSeen() const { return m_opened >= 0; }
-    int DrawsWhileOpen() const { return m_drawsWhileOpen; }
-
-private:
-    void Notify() override
-    {
-        if (!m_tracker.HasOpenDialog())
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (m_opened < 0)
-        {
-            m_opened = m_watched.Count();
-            m_since = now;
-        }
-        m_drawsWhileOpen = m_watched.Count() - m_opened;
-        if (m_drawsWhileOpen >= m_wanted || now - m_since > std::chrono::seconds(5))
-            m_tracker.EndInnermostDialog();
-    }
-
-    CModalDialogTracker m_tracker;
-    const CWindowDraws& m_watched;
-    int m_wanted;
-    int m_opened = -1;
-    int m_drawsWhileOpen = 0;
-    std::chrono::steady_clock::time_point m_since;
 };
 
 TEST_F(DrawnOnceTest, AnOpenedTaskIsDrawnOnceItStandsWhole)
@@ -246,9 +208,8 @@ TEST_F(DrawnOnceTest, SwitchingWindowsNeverDrawsAFrozenClientArea)
     EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
 }
 
-// A file of a version too old is refused with a box, asked while the load
-// holds the main window's drawing: the measuring windows behind it go on
-// drawing while it is open, not only once it is closed.
+// A file of a version too old is refused with a box: the measuring windows
+// behind it go on drawing while it is open, not only once it is closed.
 TEST_F(DrawnOnceTest, WindowsDrawWhileABoxOfATaskLoadIsOpen)
 {
     Command(ID_MENU_CONTINUOUS_WINDOW);
@@ -266,7 +227,17 @@ TEST_F(DrawnOnceTest, WindowsDrawWhileABoxOfATaskLoadIsOpen)
     CWindowDraws draws(m_frame, nullptr);
     ASSERT_TRUE(draws.IsWatching());
 
-    CBoxAnsweredAfterDraws answer(draws, 3);
+    // Answered once the main window has drawn three times with it open.
+    int drawsAtOpen = -1;
+    int drawsWhileOpen = 0;
+    CDialogAnsweredWhen answer(
+        [&]
+        {
+            if (drawsAtOpen < 0)
+                drawsAtOpen = draws.Count();
+            drawsWhileOpen = draws.Count() - drawsAtOpen;
+            return drawsWhileOpen >= 3;
+        });
     m_frame->SetTaskModified(false);
     // The toolkit's box, with its modal loop, in place of the recording one.
     SetMessageBoxPresenter(nullptr);
@@ -274,8 +245,8 @@ TEST_F(DrawnOnceTest, WindowsDrawWhileABoxOfATaskLoadIsOpen)
     SetMessageBoxPresenter(&m_boxes);
     answer.Stop();
 
-    ASSERT_TRUE(answer.BoxSeen());
-    EXPECT_GE(answer.DrawsWhileOpen(), 3) << "drawings of the main window while the box was open";
+    ASSERT_TRUE(answer.DialogSeen());
+    EXPECT_GE(drawsWhileOpen, 3) << "drawings of the main window while the box was open";
     // And after it: the hold it ended is not taken up again.
     const int drawsBefore = draws.Count();
     m_frame->Refresh();

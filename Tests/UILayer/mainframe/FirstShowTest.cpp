@@ -6,6 +6,7 @@
 // first; and a start that takes too long shows it all the same.
 #include "../numerical/NumericalWindowFixture.h"
 
+#include "ProgramDialog.h"
 #include "ScreenColour.h"
 #include "ShowWhenStarted.h"
 #include "WindowDraws.h"
@@ -145,6 +146,26 @@ TEST_F(FirstShowTest, ABoxOfTheStartOpensOverTheMainWindowShownFirst)
     EXPECT_TRUE(box.text.Contains(wxS("gone.tsk"))) << box.text;
     EXPECT_TRUE(shownUnderTheBox);
     EXPECT_EQ(static_cast<wxWindow*>(m_frame), box.parent);
+}
+
+// A dialog opened while the main window waits for its first appearance
+// opens over it shown, not over a window still to come.
+TEST_F(FirstShowTest, ADialogOpenedWhileTheStartWaitsFindsTheMainWindowShown)
+{
+    StartAgain();
+    ASSERT_FALSE(m_frame->IsShown());
+    CProgramDialog dialog(m_frame, wxID_ANY, wxS("Asked at the start"));
+    bool shownUnderTheDialog = false;
+    dialog.Bind(wxEVT_INIT_DIALOG,
+                [&](wxInitDialogEvent& event)
+                {
+                    event.Skip();
+                    shownUnderTheDialog = m_frame->IsShown();
+                    dialog.CallAfter([&dialog] { dialog.EndModal(wxID_OK); });
+                });
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    EXPECT_TRUE(shownUnderTheDialog);
+    ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()); }, std::chrono::seconds(30)));
 }
 
 TEST(ShowWhenStartedTest, AStartThatTakesTooLongShowsTheWindowAfterTheLongestWait)

@@ -439,7 +439,9 @@ TEST_F(ProgramCloseRealInputTest, TwoTerminateSignalsWithASettingsDialogOpenClos
         ASSERT_NE(0u, OpenWith('a', wxMOD_CONTROL, CHANNEL_ASSIGNMENT_TITLE)) << Program().StandardError();
 
         ::kill(Program().Pid(), SIGTERM);
-        std::this_thread::sleep_for(200ms);
+        // The first has been taken: the close ends the dialog before the
+        // main window goes. The second comes while the close runs.
+        WaitUntilGone(CHANNEL_ASSIGNMENT_TITLE, 60s);
         ::kill(Program().Pid(), SIGTERM);
 
         ExpectCleanEnd();

@@ -31,6 +31,12 @@ protected:
         CChannelNode* node = Channel(channel);
         return node && node->RunState.Running;
     }
+    // A menu command served at once, without the events it queues.
+    void CommandServedAtOnce(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
 };
 } // namespace
 
@@ -77,8 +83,9 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
 }
 
 // The window that gives up the active place stops its channels together:
-// both still wait for their sensors' last results (30, 10 and 10 ms after
-// the stop), in one wait of three sleeps, not one after the other's.
+// both still wait for their sensors' last results (until 50 ms after the
+// stop), in one wait of at most three sleeps, not one after the other's.
+// (A slow machine may have spent the first of them before the wait.)
 TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
 {
     CTestNumericWindow* left = OpenNumeric();
@@ -95,9 +102,11 @@ TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
     ASSERT_TRUE(Running("B"));
 
     const long sleepsBefore = CountedSleep::ThisThreadCount();
+    const auto switched = std::chrono::steady_clock::now();
     ASSERT_TRUE(Activate(other));
+    EXPECT_GE(std::chrono::steady_clock::now() - switched, CLLChannelManager::DrainTime);
     ASSERT_TRUE(WaitUntil([&] { return !Running("A") && !Running("B"); }));
-    EXPECT_EQ(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
+    EXPECT_LE(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
     EXPECT_FALSE(left->IsMeasuring(0));
     EXPECT_FALSE(left->IsMeasuring(1));
     Command(ID_MENU_STOP);
@@ -105,19 +114,20 @@ TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
 
 namespace
 {
-// Notes whether a window within the frame was painted while the channel did
-// not run yet.
+// Counts the paints of a window within the frame that come before its
+// start.
 class CPaintsBeforeStart : public wxEventFilter
 {
 public:
-    CPaintsBeforeStart(wxWindow* frame, std::function<bool()> running) : m_frame(frame), m_running(std::move(running))
+    CPaintsBeforeStart(wxWindow* frame, std::function<bool()> started)
+        : m_frame(frame), m_started(std::move(started))
     {
         wxEvtHandler::AddFilter(this);
     }
     ~CPaintsBeforeStart() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_PAINT && !m_running())
+        if (event.GetEventType() == wxEVT_PAINT && !m_started())
             for (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow); window; window = window->GetParent())
                 Count += window == m_frame ? 1 : 0;
         return Event_Skip;
@@ -126,7 +136,7 @@ public:
 
 private:
     wxWindow* m_frame;
-    std::function<bool()> m_running;
+    std::function<bool()> m_started;
 };
 } // namespace
 
@@ -134,7 +144,10 @@ private:
 // the active one at once, with its last results; its sensors start once the
 // sensors of the window left have drained, and the GUI thread does not
 // sleep through that drain. A switch overtaken within the drain starts only
-// the window switched to last, and a window closed within it starts nothing.
+// the window switched to last, and a window closed within it starts
+// nothing. The case checks the order of what happens (drawn, drained,
+// started), never the state at a moment of wall time, which a slow machine
+// may spend beyond the drain.
 TEST_F(MeasWindowAcquisitionTest, AWindowSwitchedBackToIsDrawnWhileTheWindowLeftDrains)
 {
     CTestNumericWindow* first = OpenNumeric();
@@ -150,42 +163,47 @@ TEST_F(MeasWindowAcquisitionTest, AWindowSwitchedBackToIsDrawnWhileTheWindowLeft
     ASSERT_TRUE(Activate(first));
     ASSERT_TRUE(WaitUntil([&] { return Running("A") && first->ResultCount(0) >= 1; }, std::chrono::seconds(20)));
 
-    // Back to the second window, left while it measured.
+    // Back to the second window, left while it measured, by a click on its
+    // tab.
     const auto asleepBefore = CountedSleep::ThisThreadTotal();
-    CPaintsBeforeStart paints(second, [&] { return Running("B"); });
-    const auto switched = std::chrono::steady_clock::now();
+    const size_t startsBefore = second->StartsWhileDraining.size();
+    CPaintsBeforeStart paints(second, [&] { return second->StartsWhileDraining.size() > startsBefore; });
     second->Activate();
-    DispatchPendingEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Running("B"); }));
     EXPECT_FALSE(IsPending(second));
     EXPECT_TRUE(IsPending(first));
     EXPECT_FALSE(Running("A"));
-    EXPECT_FALSE(Running("B")) << "started before the sensor of the window left had drained";
-    ASSERT_TRUE(WaitUntil([&] { return Running("B"); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - switched, CLLChannelManager::DrainTime);
+    ASSERT_EQ(second->StartsWhileDraining.size(), startsBefore + 1);
+    EXPECT_FALSE(second->StartsWhileDraining.back()) << "started before the sensor of the window left had drained";
     EXPECT_GE(paints.Count, 1) << "the window switched to was not drawn before its start";
     EXPECT_LT(CountedSleep::ThisThreadTotal() - asleepBefore, CLLChannelManager::DrainTime / 2);
     EXPECT_TRUE(second->IsMeasuring(0));
     EXPECT_TRUE(WaitUntil([&] { return second->ResultCount(0) >= 1; }, std::chrono::seconds(20)));
 
-    // Two switches within one drain: the last one's window measures.
-    first->Activate();
-    DispatchPendingEvents();
-    second->Activate();
-    DispatchPendingEvents();
-    ASSERT_TRUE(WaitUntil([&] { return Running("B"); }));
+    // Two switches within one drain (Window > Activate Next, served at once,
+    // no event loop between them): only the last one's window starts.
+    const size_t firstStarts = first->StartsWhileDraining.size();
+    CommandServedAtOnce(ID_MENU_WINDOW_NEXT);
+    ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), first);
+    CommandServedAtOnce(ID_MENU_WINDOW_NEXT);
+    ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), second);
+    ASSERT_TRUE(m_frame->IsStartWaitingForDrain());
+    ASSERT_TRUE(WaitUntil([&] { return !m_frame->IsStartWaitingForDrain() && Running("B"); }));
+    EXPECT_EQ(first->StartsWhileDraining.size(), firstStarts);
     EXPECT_FALSE(Running("A"));
     EXPECT_TRUE(IsPending(first));
     EXPECT_FALSE(first->IsMeasuring(0));
 
     // Closed within the drain, the window switched to starts nothing; the
     // window that takes its place measures.
-    first->Activate();
-    DispatchPendingEvents();
-    ASSERT_FALSE(Running("A"));
+    CommandServedAtOnce(ID_MENU_WINDOW_NEXT);
+    ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), first);
+    ASSERT_TRUE(m_frame->IsStartWaitingForDrain());
     first->Close();
-    DispatchPendingEvents();
-    ASSERT_TRUE(WaitUntil([&] { return Running("B"); }));
+    ASSERT_EQ(m_frame->GetMeasWindowCount(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !m_frame->IsStartWaitingForDrain() && Running("B"); }));
     EXPECT_FALSE(Running("A"));
+    EXPECT_FALSE(IsPending(second));
     Command(ID_MENU_STOP);
 }
 

@@ -5,12 +5,20 @@
 // and the new window's first frame, that wait was most of what the user
 // waited for. Now the windows left stop under a deferral of their drains,
 // the window switched to is drawn as the active one meanwhile, and its
-// start comes when the drain is over. GUI thread only.
+// start comes when the drain is over.
+//
+// What ends the measurement or the windows ends the deferral itself (End:
+// Stop, Close Task, the program's close; StartNow: a task load), so that
+// nothing depends on the state the program happens to be in when the timer
+// fires. A start never runs for a window destroyed meanwhile: the deferral
+// holds a weak reference to it. GUI thread only.
 #pragma once
 
 #include "LLChannelManager.h"
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <functional>
 #include <memory>
@@ -35,18 +43,27 @@ public:
     bool IsStartWaiting() const { return IsRunning() && m_start != nullptr; }
     // After the stops. While sensors still drain, start runs when their
     // drain is over, in place of a start that was waiting (its switch was
-    // overtaken by this one). Otherwise the deferral ends at once.
-    void StartWhenDrained(std::function<void()> start);
+    // overtaken by this one), unless the window has been destroyed by then.
+    // Otherwise the deferral ends at once and start does not run.
+    void StartWhenDrained(wxWindow& window, std::function<void()> start);
+    // After stops that no start follows: the deferral ends when the drain
+    // is over (at once when nothing drains), and a waiting start is dropped.
+    void EndWhenDrained();
     // Ends the deferral now, the drains finished (waiting what remains of
     // them) and a waiting start dropped.
     void End();
+    // Ends the deferral now as its timer would: the drains finished
+    // (waiting what remains of them), then a waiting start runs at once.
+    void StartNow();
 
 private:
     // The drain is over: the deferral ends (dropping the sensors' last
     // results), then the window starts.
-    void Notify() override;
+    void Notify() override { StartNow(); }
+    void NotifyAtDrainEnd();
 
     CLLChannelManager* m_manager = nullptr;
     std::unique_ptr<CLLChannelManager::CDeferredDrains> m_drains;
     std::function<void()> m_start;
+    wxWeakRef<wxWindow> m_window;
 };

@@ -254,6 +254,9 @@ public:
     // Only what a task file restores: the windows start and stop the
     // channels themselves.
     void SetMeasuring(bool measuring) { m_measuring = measuring; }
+    // Whether a window switched to waits for its start until the sensors of
+    // the window left have drained.
+    bool IsStartWaitingForDrain() const { return m_startAfterDrain.IsStartWaiting(); }
     CLLChannelManagerDeviceMergerThread* GetMergerThread() const override { return m_mergerThread; }
     void SetMergerThread(CLLChannelManagerDeviceMergerThread* thread) override { m_mergerThread = thread; }
 
@@ -522,8 +525,9 @@ private:
     wxPoint GetNextWindowPosition();
     void ActivateMeasWindow(IMeasWindow* window);
     // The start of an activation that waited for the drain of the sensors
-    // the window left: made if the window is still there and active.
-    void StartActivatedWindow(IMeasWindow* window);
+    // the window left: made if the window is still the active one of the
+    // list (never called for a window destroyed meanwhile).
+    void StartActivatedWindow(IMeasWindow& window);
     // The window a command brought to the top measures at once.
     void MeasureInActiveWindow();
     // The command handlers.

@@ -21,7 +21,7 @@ bool CStartAfterDrain::IsDraining() const
     return m_drains && m_manager->HasPendingDrains();
 }
 
-void CStartAfterDrain::StartWhenDrained(std::function<void()> start)
+void CStartAfterDrain::StartWhenDrained(wxWindow& window, std::function<void()> start)
 {
     if (!IsDraining())
     {
@@ -29,6 +29,25 @@ void CStartAfterDrain::StartWhenDrained(std::function<void()> start)
         return;
     }
     m_start = std::move(start);
+    m_window = &window;
+    NotifyAtDrainEnd();
+}
+
+void CStartAfterDrain::EndWhenDrained()
+{
+    m_start = nullptr;
+    m_window = nullptr;
+    if (!IsDraining())
+    {
+        End();
+        return;
+    }
+    NotifyAtDrainEnd();
+}
+
+void CStartAfterDrain::NotifyAtDrainEnd()
+{
+    // The stops of this switch may have moved the drain's end.
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(m_manager->PendingDrainsEnd() -
                                                                         std::chrono::steady_clock::now());
     StartOnce(static_cast<int>(std::max<std::chrono::milliseconds::rep>(1, remaining.count())));
@@ -38,14 +57,16 @@ void CStartAfterDrain::End()
 {
     Stop();
     m_start = nullptr;
+    m_window = nullptr;
     m_drains.reset();
 }
 
-void CStartAfterDrain::Notify()
+void CStartAfterDrain::StartNow()
 {
     std::function<void()> start;
     start.swap(m_start);
-    m_drains.reset();
-    if (start)
+    const bool windowLives = m_window.get() != nullptr;
+    End();
+    if (start && windowLives)
         start();
 }

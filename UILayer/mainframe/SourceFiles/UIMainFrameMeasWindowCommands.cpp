@@ -188,7 +188,11 @@ void CUIMainFrame::StopActiveWindow(wxCommandEvent& event)
     if (channelName == NoneText)
         channelName.clear();
     if (channelName.empty())
+    {
+        // A window switched to within a drain does not start after the stop.
+        m_startAfterDrain.End();
         m_measuring = false;
+    }
     UpdateStartStopControls();
     for (IMeasWindow* window : SnapshotMeasWindows())
     {
@@ -271,8 +275,12 @@ void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
     }
     if (isOurs(activated) && WindowTitleIsPending(activated))
     {
-        if (m_startAfterDrain.IsDraining() && activated->ShowActiveBeforeStart())
-            m_startAfterDrain.StartWhenDrained([this, activated] { StartActivatedWindow(activated); });
+        if (m_startAfterDrain.IsDraining() && activated->CanShowActiveBeforeStart())
+        {
+            activated->ShowActiveBeforeStart();
+            m_startAfterDrain.StartWhenDrained(*activated->GetFrame(),
+                                               [this, activated] { StartActivatedWindow(*activated); });
+        }
         else
         {
             // Drawn only once its start has shown what it starts with.
@@ -281,21 +289,19 @@ void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
         }
     }
     else
-        m_startAfterDrain.StartWhenDrained(nullptr);
+        m_startAfterDrain.EndWhenDrained();
     // The titles changed.
     UpdateWindowMenu();
     UpdateRecorderControls();
 }
 
-void CUIMainFrame::StartActivatedWindow(IMeasWindow* activated)
+void CUIMainFrame::StartActivatedWindow(IMeasWindow& activated)
 {
-    // Another switch, a close or a task load meanwhile takes its place. The
-    // window may be gone: it is looked for before it is asked anything.
-    const std::vector<IMeasWindow*> windows = SnapshotMeasWindows();
-    if (m_loadingTask || std::find(windows.begin(), windows.end(), activated) == windows.end() ||
-        activated->GetFrame() != GetActiveChild() || WindowTitleIsPending(activated))
+    // Closed (not yet destroyed) or left again meanwhile: nothing starts.
+    if (FindMeasWindow(activated.GetFrame()) != &activated || activated.GetFrame() != GetActiveChild() ||
+        WindowTitleIsPending(&activated))
         return;
-    activated->SetMeasurementActive(true);
+    activated.SetMeasurementActive(true);
     UpdateWindowMenu();
     UpdateRecorderControls();
 }

@@ -166,6 +166,9 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
         }
     }
 
+    // A window switched to within a drain starts before the load: the load
+    // replaces it, or, refused, leaves it measuring.
+    m_startAfterDrain.StartNow();
     SetLoadingTask(true);
     const bool keptSetUp = IsKeptSetUp(path);
     bool loaded = false;

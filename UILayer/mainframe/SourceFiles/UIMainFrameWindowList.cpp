@@ -369,6 +369,9 @@ void CUIMainFrame::CloseAllMeasWindows()
         CCSLock lock(CS_CATEGORY_WINDOW_LIST, m_windowListLock, "CUIMainFrame::CloseAllMeasWindows", __LINE__);
         m_measWindows.clear();
     }
+    // A window switched to within a drain went with the others: its start
+    // is dropped, and the drains end (with those of the stops above).
+    m_startAfterDrain.End();
     UpdateWindowMenuState(false);
     UpdateWindowMenu();
     UpdateStartStopControls();

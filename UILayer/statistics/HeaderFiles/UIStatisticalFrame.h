@@ -185,7 +185,7 @@ public:
     // As every window left during the measurement, it is drawn with its
     // last curves and values before its start; they are drawn stale until
     // each slot's next curve, which its sensors average for a while.
-    bool ShowActiveBeforeStart() override;
+    void ShowActiveBeforeStart() override;
 
     // --- Results (data and acquisition threads) ---
     void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override;

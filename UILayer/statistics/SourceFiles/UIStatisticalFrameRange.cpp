@@ -63,14 +63,12 @@ void CUIStatisticalFrame::StartMeasurement(int index)
         m_refreshTimer.Start(1000, wxTIMER_CONTINUOUS);
 }
 
-bool CUIStatisticalFrame::ShowActiveBeforeStart()
+void CUIStatisticalFrame::ShowActiveBeforeStart()
 {
-    if (!CUINumericalMeasurementFrame::ShowActiveBeforeStart())
-        return false;
+    CUINumericalMeasurementFrame::ShowActiveBeforeStart();
     if (m_display)
         for (int slot = 0; slot < SlotCount(); ++slot)
             m_display->KeepCurveUntilRenewed(slot);
-    return true;
 }
 
 void CUIStatisticalFrame::EndStopAll()

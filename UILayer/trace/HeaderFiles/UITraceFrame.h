@@ -413,7 +413,8 @@ public:
     bool UsesChannel(const IMeasConfigChannel* node) const override;
     void PrepareMeasurementStop() override;
     void SetMeasurementActive(bool active) override { SetPending(active); }
-    bool ShowActiveBeforeStart() override;
+    bool CanShowActiveBeforeStart() const override;
+    void ShowActiveBeforeStart() override { SetPendingTitle(false); }
     void ShutDown() override;
     void CloseConfigDialogs() override;
     void LoadSetupFromChannels(IMeasConfigChannelList& channels) override;

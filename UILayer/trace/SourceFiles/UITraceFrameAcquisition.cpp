@@ -224,13 +224,10 @@ void CUITraceFrame::SetPendingTitle(bool pending)
         main->UpdateWindowMenu();
 }
 
-bool CUITraceFrame::ShowActiveBeforeStart()
+bool CUITraceFrame::CanShowActiveBeforeStart() const
 {
     // The traces stand until the first block of the start replaces them.
-    if (IsLoadingTask())
-        return false;
-    SetPendingTitle(false);
-    return true;
+    return !IsLoadingTask();
 }
 
 void CUITraceFrame::SetPending(bool active)

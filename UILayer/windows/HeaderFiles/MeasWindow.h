@@ -83,13 +83,19 @@ public:
     // while the main window measures, its acquisition starts. False: the
     // title gets " (pending)" once, the acquisition stops, alarms end.
     virtual void SetMeasurementActive(bool active) = 0;
-    // For a window switched to while the sensors of the window left still
-    // drain. When what the window shows may stand until its sensors' next
-    // results (its last results of the running measurement), " (pending)"
-    // leaves its title and the result is true: it is drawn as the active one
-    // meanwhile, and SetMeasurementActive(true) follows once the sensors
-    // have drained. Otherwise nothing changes and the result is false.
-    virtual bool ShowActiveBeforeStart() = 0;
+    // A window switched to while the sensors of the window left still drain
+    // starts only once they have drained. A kind whose window may be drawn
+    // as the active one meanwhile opts in by answering true here when what
+    // it shows may stand until its sensors' next results (its last results
+    // of the running measurement); the main window then calls
+    // ShowActiveBeforeStart at once and SetMeasurementActive(true) once the
+    // sensors have drained. Otherwise the window is activated only then.
+    // Asks, changes nothing.
+    virtual bool CanShowActiveBeforeStart() const { return false; }
+    // " (pending)" leaves the title: the window is drawn as the active one
+    // while its start waits. Nothing is started. Called only after
+    // CanShowActiveBeforeStart answered true.
+    virtual void ShowActiveBeforeStart() = 0;
     // Before the window is destroyed: stops every channel the window
     // started, ends its worker threads (the call returns once they have
     // ended) and closes its satellite windows. Safe to call twice. No lock of

@@ -149,7 +149,8 @@ public:
     void StartAcquisition() override;
     void StopAcquisition(const wxString& channelName) override;
     void SetMeasurementActive(bool active) override;
-    bool ShowActiveBeforeStart() override;
+    bool CanShowActiveBeforeStart() const override;
+    void ShowActiveBeforeStart() override { SetTitlePending(false); }
     // Only the title's " (pending)" and the Window menu; nothing is started
     // or stopped.
     void SetTitlePending(bool pending);

@@ -319,15 +319,12 @@ void CUINumericalMeasurementFrame::SetMeasurementActive(bool active)
         m_mainFrame->SwitchAlarmSound(false);
 }
 
-bool CUINumericalMeasurementFrame::ShowActiveBeforeStart()
+bool CUINumericalMeasurementFrame::CanShowActiveBeforeStart() const
 {
     // Only a window left during this measurement keeps its last results
     // when it starts again; one of a measurement stopped since begins empty,
     // and must not be drawn with the values of the one before meanwhile.
-    if (IsMainFrameLoadingTask() || !m_leftWhileMeasuring || !IsMainFrameMeasuring())
-        return false;
-    SetTitlePending(false);
-    return true;
+    return !IsMainFrameLoadingTask() && m_leftWhileMeasuring && IsMainFrameMeasuring();
 }
 
 void CUINumericalMeasurementFrame::SetMeasurementOption(int index, int value)
