@@ -33,6 +33,7 @@
 #include "TraceResultTables.h"
 #include "PulseParams.h"
 #include "StaleValues.h"
+#include "TabPageFrame.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/thread.h>
@@ -102,7 +103,7 @@ public:
     CUITraceFrame* Window;
 };
 
-class CUITraceFrame : public wxAuiMDIChildFrame,
+class CUITraceFrame : public CTabPageFrame,
                       public IMeasWindow,
                       public ITraceConfigWindow,
                       public ITraceDisplayWindow,
@@ -111,12 +112,6 @@ class CUITraceFrame : public wxAuiMDIChildFrame,
                       public ITraceResultWriter
 {
 public:
-#ifdef __WXGTK__
-    // A tab of the main window, not a window of its own: the toolkit's steps
-    // for realising a top-level window (decorations, resize grip) would be
-    // applied to a child widget and fail.
-    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
-#endif
     // Control ids of the control panel and the result area.
     enum EControlId
     {

@@ -44,7 +44,7 @@ constexpr int HELP_TOPIC_TRACE_WINDOW = 6190;
 wxCriticalSection* CUITraceFrame::s_pSelectedChannelsLock = nullptr;
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUITraceFrame, wxAuiMDIChildFrame)
+wxBEGIN_EVENT_TABLE(CUITraceFrame, CTabPageFrame)
     EVT_CLOSE(CUITraceFrame::OnClose)
     EVT_COMMAND(wxID_ANY, EVT_MARKER_PANEL_CHANGED, CUITraceFrame::OnMarkerPanelChanged)
     EVT_SIZE(CUITraceFrame::OnSize)

@@ -20,7 +20,7 @@
 #include <wx/utils.h>
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUINumericalMeasurementFrame, wxAuiMDIChildFrame)
+wxBEGIN_EVENT_TABLE(CUINumericalMeasurementFrame, CTabPageFrame)
     EVT_ACTIVATE(CUINumericalMeasurementFrame::OnActivateFrame)
     EVT_SIZE(CUINumericalMeasurementFrame::OnSizeFrame)
     EVT_CLOSE(CUINumericalMeasurementFrame::OnCloseFrame)
