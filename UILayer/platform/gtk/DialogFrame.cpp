@@ -1,6 +1,7 @@
 #include "DialogFrame.h"
 
 #include "FrameAnswerGate.h"
+#include "ToolkitInternals.h"
 
 #include <wx/toplevel.h>
 #include <wx/utils.h>
