@@ -12,7 +12,8 @@
 #   (a path would reach past the include folders);
 # - a lower layer includes headers of itself and of the layers it may use
 #   (HVMEVA_LAYER_USES_*, HVMEVA_LAYER_SINGLE_HEADERS_*) only, never one of
-#   the user interface;
+#   the user interface, nor a box of MessageHandling where it may not show
+#   one (HVMEVA_LAYER_REFUSED_HEADERS_*);
 # - a room includes headers of itself, of the rooms it may use
 #   (HVMEVA_ROOM_USES_*) and of the lower layers only: no shared room
 #   includes a window kind and no kind another kind; the main window's kind
@@ -159,6 +160,10 @@ function(check_files folder files unit allowed_units single_headers exempt)
         endif()
         continue()
       endif()
+      if(name IN_LIST refused_headers)
+        list(APPEND problems "${relative}: includes ${name}, which ${folder} may not use: it tells the GUI through a host")
+        continue()
+      endif()
       if(name MATCHES "/")
         # A quoted include never has a path; one in angle brackets may name a
         # kit's or the toolkit's header, not one of the program's folders.
@@ -201,8 +206,10 @@ foreach(layer ${HVMEVA_LOWER_LAYERS})
     get_filename_component(name ${header} NAME)
     list(APPEND single_headers ${name})
   endforeach()
+  set(refused_headers ${HVMEVA_LAYER_REFUSED_HEADERS_${layer}})
   check_unit(${layer} "${HVMEVA_LAYER_USES_${layer}}" "${single_headers}" "")
 endforeach()
+set(refused_headers)
 foreach(room ${HVMEVA_SHARED_UI_ROOMS} ${HVMEVA_KIND_UI_ROOMS})
   set(allowed ${lower_units})
   foreach(used ${HVMEVA_ROOM_USES_${room}})

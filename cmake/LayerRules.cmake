@@ -15,6 +15,12 @@ set(HVMEVA_LAYER_USES_SensorLayer Utilities MessageHandling Common)
 # The lock repository belongs to the runtime support that the message store
 # uses, but lives in Common: MessageHandling may include that one header.
 set(HVMEVA_LAYER_SINGLE_HEADERS_MessageHandling Common/HeaderFiles/CSRepository.h)
+# A lower layer asks the user nothing and shows nothing itself: it tells the
+# GUI through a narrow interface the GUI implements (the task-file host, the
+# sensor events, the correction-file UI). MessageHandling's boxes are the
+# user interface's to call.
+set(HVMEVA_LAYER_REFUSED_HEADERS_Common MessageBoxes.h PopupMessage.h)
+set(HVMEVA_LAYER_REFUSED_HEADERS_SensorLayer ${HVMEVA_LAYER_REFUSED_HEADERS_Common})
 # The sensor layer calls the sensor-driver library through its one public
 # header; the simulator's control header beside it is for the tests.
 set(HVMEVA_LAYER_SINGLE_HEADERS_SensorLayer Platform/KylControl2/include/KylControl2.h)

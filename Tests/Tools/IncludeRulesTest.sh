@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The include check (cmake/IncludeRules.cmake) fed a small tree of the
-# program's folders that keeps the rules, then that tree with one file that
-# breaks them: the tree passes, and each broken file is refused by name.
-# Refused: the toolkit's GTK side (GTK, GDK, GLib, X11, the drawing
-# libraries below GTK, the toolkit's port and private headers) included
-# outside UILayer/platform/gtk; the toolkit's GTK members named outside it
-# (but for an override a neutral header of the platform room declares);
-# program headers of the program's entry (App) that break the rules.
+# program's folders that keeps the rules, then that tree with files that
+# break them: the tree passes, and each broken file is refused by name.
+# Refused: a box of MessageHandling in Common or SensorLayer; the toolkit's
+# GTK side (GTK, GDK, GLib, X11, the drawing libraries below GTK, the
+# toolkit's port and private headers) included outside UILayer/platform/gtk;
+# the toolkit's GTK members named outside it (but for an override a neutral
+# header of the platform room declares); program headers of the program's
+# entry (App) that break the rules.
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 scratch="$(mktemp -d)"
@@ -27,6 +28,11 @@ check() {
 
 # A tree that keeps the rules, in every place the cases below use.
 put Utilities/HeaderFiles/Clock.h '#pragma once'
+put MessageHandling/HeaderFiles/MessageBoxes.h '#pragma once'
+put MessageHandling/SourceFiles/MessageBoxes.cpp '#include "MessageBoxes.h"'
+put MessageHandling/HeaderFiles/MessageStore.h '#pragma once'
+put Common/SourceFiles/Store.cpp '#include "MessageStore.h"'
+put UILayer/mainframe/SourceFiles/Boxes.cpp '#include "MessageBoxes.h"'
 put UILayer/platform/HeaderFiles/TabPageFrame.h '#pragma once
 #include <wx/aui/tabmdi.h>
 class CTabPageFrame : public wxAuiMDIChildFrame
@@ -75,6 +81,12 @@ done
 refused UILayer/platform/HeaderFiles/Neutral.h '#include <cairo.h>' \
   "UILayer/platform/HeaderFiles/Neutral.h: includes cairo.h, $only_gtk"
 refused App/Drawing.cpp '#include <pango/pango.h>' "App/Drawing.cpp: includes pango/pango.h, $only_gtk"
+
+# A lower layer shows no box of its own.
+for layer in Common SensorLayer; do
+  refused "$layer/SourceFiles/Asks.cpp" '#include "MessageBoxes.h"' \
+    "$layer/SourceFiles/Asks.cpp: includes MessageBoxes.h, which $layer may not use: it tells the GUI through a host"
+done
 
 # The program's entry: no window kind, no program header by a path.
 refused App/Kind.cpp '#include "TraceWindow.h"' \
