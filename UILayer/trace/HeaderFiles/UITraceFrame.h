@@ -33,6 +33,7 @@
 #include "TraceResultTables.h"
 #include "PulseParams.h"
 #include "StaleValues.h"
+#include "StartedChannels.h"
 #include "TabPageFrame.h"
 
 #include <wx/aui/tabmdi.h>
@@ -740,13 +741,7 @@ private:
     wxString m_renameOld[MEAS_WINDOW_RENAME_ROWS];
     wxString m_renameNew[MEAS_WINDOW_RENAME_ROWS];
     int m_renameCount = 0;
-    // Channels this window started and has not stopped yet (narrow names,
-    // with the handle, so a channel whose sensor left still goes).
-    struct SStartedChannel
-    {
-        std::string Name;
-        int SensorId = 0;
-    };
+    // Channels this window started and has not stopped yet.
     std::vector<SStartedChannel> m_startedChannels;
 
     int m_triggerMode = 0;

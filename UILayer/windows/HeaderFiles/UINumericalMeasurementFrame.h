@@ -51,6 +51,7 @@
 #include "MeasConfigWindows.h"
 #include "MeasWindow.h"
 #include "NumericalDataClient.h"
+#include "StartedChannels.h"
 #include "TabPageFrame.h"
 
 #include <wx/aui/tabmdi.h>
@@ -311,12 +312,6 @@ protected:
     CRecordingTrack* m_recordingTracks[MAX_MEASUREMENTS] = {};
 
 private:
-    struct SStartedChannel
-    {
-        std::string Name;
-        int SensorId = 0;
-    };
-
     bool IsValidMeasurement(int index) const { return index >= 0 && index < GetMeasurementCount(); }
     // The channel name of measurement i ("None" without an entity).
     wxString MeasurementChannel(int index);
