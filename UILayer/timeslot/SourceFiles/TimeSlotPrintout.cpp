@@ -7,6 +7,7 @@
 #include "ColourScheme.h"
 #include "ReportCreator.h"
 #include "ReportFooter.h"
+#include "ReportPageRow.h"
 #include "ReportPicture.h"
 #include "ReportPresenter.h"
 #include "ReportTextFit.h"
@@ -179,17 +180,7 @@ void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
     AddProgramFooter(report, footerFont);
     report.SetReportTitle(wxS("Trace Report"));
 
-    static const wchar_t empty[] = L"";
-    report.BeginSection();
-    auto data = std::make_unique<CReportObject>(0, 0, 0, 0);
-    data->SetCharSource(empty, REPORT_KIND_CHAR_TEXT);
-    data->SetAdvance(0, 0);
-    data->SetRightAligned(true);
-    report.AddObject(std::move(data));
-    report.WriteSectionDefinition();
-    report.WriteSectionData();
-    report.WriteSectionEnd();
-    report.EndSection();
+    WriteEmptyPageRow(report);
     report.CloseFile();
 }
 
