@@ -310,14 +310,6 @@ void CUIContinuousNumericalDisplay::ApplySchemeColours()
 
 // --- Values ---
 
-bool CUIContinuousNumericalDisplay::IsSelectedOrViewed(int display) const
-{
-    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
-    if (!set)
-        return false;
-    return display < 4 ? set->MeasEntities[display].IsSelected : set->MathEntities[display - 4].View;
-}
-
 bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
 {
     if (d < 0 || d >= DISPLAY_COUNT)

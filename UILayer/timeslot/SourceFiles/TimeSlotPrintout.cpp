@@ -34,12 +34,6 @@ constexpr double LINE_VALUE_WIDTH = 100.0;
 constexpr double TABLE_LEFT = 10.0;
 constexpr double TABLE_COLUMN_WIDTH = 30.0;
 
-CUITimeSlotFrame::ReportSink& Sink()
-{
-    static CUITimeSlotFrame::ReportSink sink;
-    return sink;
-}
-
 wxFont ReportFont(int size, wxFontStyle style, wxFontWeight weight, bool underlined)
 {
     wxFont font(size, wxFONTFAMILY_SWISS, style, weight, underlined);
@@ -67,11 +61,6 @@ std::vector<unsigned char> LogoBytes()
     return EncodeReportBitmap(wxBitmap(image));
 }
 } // namespace
-
-void CUITimeSlotFrame::SetReportSink(ReportSink sink)
-{
-    Sink() = std::move(sink);
-}
 
 void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
 {
@@ -189,8 +178,5 @@ void CUITimeSlotFrame::OnPrint(wxCommandEvent&)
     wxLogNull noLog;
     wxReportCreator report;
     BuildPrintout(report);
-    if (Sink())
-        Sink()(report, this);
-    else
-        PresentReport(report, this);
+    PresentReport(report, this);
 }
