@@ -6,7 +6,14 @@
 // A path that is a symbolic link is written through: the file the link leads
 // to gets the new bytes and the link stays. A new file gets 0666 less the
 // umask; a replaced one keeps its mode and, where the program may, its owner
-// and group. A file the user may not write is not replaced.
+// and group: an owner it may not keep takes the set-user-ID and set-group-ID
+// bits with it, a group the set-group-ID bit. A file the user may not write
+// is not replaced.
+//
+// The temporary file is unnamed where the file system allows, and linked into
+// the folder for the rename; where that link is refused (no /proc, and a
+// kernel that links a descriptor only for a process that may read any file)
+// a named one takes its place.
 #pragma once
 
 #include <wx/string.h>
@@ -33,6 +40,12 @@ constexpr int StaleTemporaryFileSeconds = 60 * 60;
 // place; null restores the system's write.
 using FileChunkWriter = long (*)(int descriptor, const void* data, std::size_t length);
 void SetFileChunkWriter(FileChunkWriter writer);
+
+// The step that gives the unnamed temporary file its name: linkat's
+// semantics. Tests put one in place that refuses, as a kernel may; null
+// restores the system's linkat.
+using FileLinker = int (*)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+void SetFileLinker(FileLinker linker);
 
 // Tests write through a named temporary file, as on a file system without
 // unnamed ones; false restores the normal choice.

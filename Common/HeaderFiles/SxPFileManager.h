@@ -13,7 +13,8 @@
 // and wake the watcher, which brings its watches in line; the GUI thread
 // never waits for it. When loaded files change, their names are queued to
 // the GUI thread, which shows one hint; changes found while a hint is open
-// follow in one hint after it.
+// follow in one hint after it. The boxes go through the UI (ICorrectionFileUi),
+// also on their way to the GUI thread.
 #pragma once
 
 #include "CorrectionFiles.h"
@@ -21,6 +22,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,8 +30,10 @@
 #include <string>
 #include <vector>
 
-// What the manager shows the user; implemented by the main window's side
-// (a busy box and message boxes), by a recorder in tests. GUI thread only.
+// What the manager shows the user, and its way to the GUI thread;
+// implemented by the main window's side (a busy box, message boxes, the
+// window's event queue), by a recorder in tests, so that the manager needs
+// no application object. GUI thread only, but for CallOnGuiThread.
 class ICorrectionFileUi
 {
 public:
@@ -40,6 +44,10 @@ public:
     virtual void EndBusy() = 0;
     // A modal message box; returns once the user has closed it.
     virtual void ShowMessage(const wxString& text, const wxString& caption, long style) = 0;
+    // Runs the call on the GUI thread later, after what is queued there
+    // already; any thread (the watcher's hints, the channels' notes). A call
+    // that can no longer run (no GUI thread to run it) is dropped.
+    virtual void CallOnGuiThread(std::function<void()> call) = 0;
 };
 
 class CSxPFileManager : public ICorrectionFileManager

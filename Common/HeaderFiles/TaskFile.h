@@ -39,6 +39,9 @@ enum ETaskFileResult
 extern const wxChar* const TASK_FILE_STARTUP_OVERWRITE_TEXT;
 extern const wxChar* const TASK_FILE_OLD_VERSION_TEXT;
 
+// What the user is told of a save that failed: the file and the reason.
+wxString TaskFileSaveErrorText(const wxString& path, const wxString& reason);
+
 class CTaskFile
 {
 public:
@@ -58,11 +61,12 @@ public:
     CTaskFile& operator=(const CTaskFile&) = delete;
 
     // Writes the set-up to the path (UTF-8 file name) as a whole or not at
-    // all. Over the start-up user file it asks first ("Attention"); any
-    // answer but Yes gives TASK_FILE_SAVE_DECLINED and writes nothing. When
-    // the file cannot be written an "Error" box names the file and the
-    // reason, the old file stays as it was and the answer is
-    // TASK_FILE_FAILED. TASK_FILE_OK when written.
+    // all. Over the start-up user file it asks the host first
+    // (ConfirmStartupFileOverwrite); any answer but yes gives
+    // TASK_FILE_SAVE_DECLINED and writes nothing. When the file cannot be
+    // written the host is told the file and the reason (TellSaveFailed), the
+    // old file stays as it was and the answer is TASK_FILE_FAILED.
+    // TASK_FILE_OK when written.
     int Save(const wxString& path, ITaskFileHost& host);
 
     // TASK_FILE_OK when the file parses, is not older than OldestVersion,

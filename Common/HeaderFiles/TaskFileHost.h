@@ -1,7 +1,8 @@
 // What a task file needs of the main window: the channels, the global
-// settings, the colours, the measuring flag and the measurement windows. The
-// main window implements it for the program; tests and the fuzz target
-// implement it without any window.
+// settings, the colours, the measuring flag and the measurement windows, and
+// the user's answer where a save asks. The main window implements it for the
+// program; tests and the fuzz target implement it without any window, so a
+// task file never opens a box of its own.
 //
 // Measurement windows are known here only by their index in the main
 // window's list of measurement windows (0 for the first opened) and by
@@ -54,6 +55,16 @@ public:
     virtual void SetMeasuring(bool measuring) = 0;
     // The user's start-up task file; saving over it asks first.
     virtual wxString GetStartupUserFile() const = 0;
+
+    // --- What a save asks and tells ---
+    // Asked before a save writes over the start-up task file; true lets it
+    // write. The main window asks the user (TASK_FILE_STARTUP_OVERWRITE_TEXT
+    // in an "Attention" box, Yes and No, No the default).
+    virtual bool ConfirmStartupFileOverwrite() = 0;
+    // The file could not be written, for the system's reason; the old file
+    // is as it was. The main window tells the user (TaskFileSaveErrorText in
+    // an "Error" box).
+    virtual void TellSaveFailed(const wxString& path, const wxString& reason) = 0;
 
     // --- Colours of the current colour scheme ---
     virtual wxColour GetSchemeColour(int id) const = 0;

@@ -22,7 +22,13 @@ long SystemWrite(int descriptor, const void* data, std::size_t length)
     return static_cast<long>(::write(descriptor, data, length));
 }
 
+int SystemLink(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    return ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
 std::atomic<FileChunkWriter> g_chunkWriter{&SystemWrite};
+std::atomic<FileLinker> g_linker{&SystemLink};
 std::atomic<bool> g_namedTemporaryOnly{false};
 
 // Pieces small enough that a full disk shows part-way, as it would.
@@ -198,16 +204,19 @@ int CreateNamedTemporary(int folder, mode_t mode, std::string& name)
 }
 
 // Gives the unnamed temporary file a short name in the folder, for the
-// rename over the target.
+// rename over the target: through /proc, or where that is not mounted by the
+// descriptor itself (which kernels before 6.10 allow only to a process that
+// may read any file).
 bool LinkUnnamedTemporary(int descriptor, int folder, std::string& name, int& error)
 {
+    const FileLinker link = g_linker.load();
     const std::string procPath = "/proc/self/fd/" + std::to_string(descriptor);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         name = RandomTemporaryName();
-        if (::linkat(AT_FDCWD, procPath.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (link(AT_FDCWD, procPath.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
-        if (errno == ENOENT && ::linkat(descriptor, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+        if (errno == ENOENT && link(descriptor, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
             return true;
         if (errno != EEXIST)
         {
@@ -222,14 +231,94 @@ bool LinkUnnamedTemporary(int descriptor, int folder, std::string& name, int& er
 }
 
 // The replaced file's owner, group and mode on the new one. An owner or
-// group the program may not give is left as it is.
-void TakeOverOwnerAndMode(int descriptor, const struct stat& old, int& error, bool& ok)
+// group the program may not give is left as it is, and with it goes the
+// right the old file's set-user-ID or set-group-ID bit gave to its owner or
+// group: a file of another user must not run as ours.
+bool TakeOverOwnerAndMode(int descriptor, const struct stat& old, int& error)
 {
     struct stat now;
-    if (::fstat(descriptor, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+    if (!Succeeded(::fstat(descriptor, &now) == 0, error))
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
         ::fchown(descriptor, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
         static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
-    ok = Succeeded(::fchmod(descriptor, old.st_mode & 07777) == 0, error);
+    if (!Succeeded(::fstat(descriptor, &now) == 0, error))
+        return false;
+    mode_t mode = old.st_mode & 07777;
+    if (now.st_uid != old.st_uid)
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    if (now.st_gid != old.st_gid)
+        mode &= ~static_cast<mode_t>(S_ISGID);
+    return Succeeded(::fchmod(descriptor, mode) == 0, error);
+}
+
+// Fills a new temporary file: the bytes, the replaced file's owner and mode
+// (old null: a new file), synced to the disk.
+bool FillTemporary(int descriptor, const std::string& bytes, const struct stat* old, int& error)
+{
+    return WriteAll(descriptor, bytes, error) && (!old || TakeOverOwnerAndMode(descriptor, *old, error)) &&
+           Succeeded(::fsync(descriptor) == 0, error);
+}
+
+// Closes the descriptor; false, with the error, when the close fails after
+// a good write (a failing close can mean lost data).
+bool CloseTemporary(int descriptor, bool written, int& error)
+{
+    if (::close(descriptor) != 0 && written)
+        return Succeeded(false, error);
+    return written;
+}
+
+// The unnamed way: a temporary file without a name, written and then linked
+// into the folder. False with `unavailable` set where this way cannot serve
+// though a named file may (a file system without unnamed files, a link
+// refused); false without it on a real failure (a full disk), which the
+// named way would meet as well.
+bool WriteUnnamedTemporary(int folder, mode_t createMode, const std::string& bytes, const struct stat* old,
+                           std::string& temporaryName, int& error, bool& unavailable)
+{
+    unavailable = false;
+    const int descriptor = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    if (descriptor < 0)
+    {
+        error = errno;
+        unavailable = error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+        return false;
+    }
+    bool written = FillTemporary(descriptor, bytes, old, error);
+    if (written && !LinkUnnamedTemporary(descriptor, folder, temporaryName, error))
+    {
+        written = false;
+        unavailable = true;
+    }
+    written = CloseTemporary(descriptor, written, error);
+    if (!written && !temporaryName.empty())
+    {
+        ::unlinkat(folder, temporaryName.c_str(), 0);
+        temporaryName.clear();
+    }
+    return written;
+}
+
+// The named way: a file of the program's temporary name pattern, which the
+// sweep removes should the program die before the rename.
+bool WriteNamedTemporary(int folder, mode_t createMode, const std::string& bytes, const struct stat* old,
+                         std::string& temporaryName, int& error)
+{
+    const int descriptor = CreateNamedTemporary(folder, createMode, temporaryName);
+    if (descriptor < 0)
+    {
+        error = errno;
+        temporaryName.clear();
+        return false;
+    }
+    const bool written = CloseTemporary(descriptor, FillTemporary(descriptor, bytes, old, error), error);
+    if (!written)
+    {
+        ::unlinkat(folder, temporaryName.c_str(), 0);
+        temporaryName.clear();
+    }
+    return written;
 }
 
 void SyncFolder(const std::string& folder)
@@ -265,6 +354,11 @@ private:
 void SetFileChunkWriter(FileChunkWriter writer)
 {
     g_chunkWriter = writer ? writer : &SystemWrite;
+}
+
+void SetFileLinker(FileLinker linker)
+{
+    g_linker = linker ? linker : &SystemLink;
 }
 
 void SetNamedTemporaryFilesOnly(bool namedOnly)
@@ -316,29 +410,15 @@ bool WriteFileAtomically(const wxString& path, const std::string& bytes, wxStrin
     // the folder's default permissions); a replaced one stays private until
     // it has the old file's mode.
     const mode_t createMode = replacing ? 0600 : 0666;
+    const struct stat* replaced = replacing ? &old : nullptr;
     std::string temporaryName;
-    int descriptor = -1;
+    bool written = false;
+    bool unnamedUnavailable = true;
     if (!g_namedTemporaryOnly)
-        descriptor = ::openat(folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
-    // Unnamed files need support from the file system; without it a named
-    // one, which the sweep removes should the program die before the rename.
-    if (descriptor < 0 && (g_namedTemporaryOnly || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-        descriptor = CreateNamedTemporary(folder.Get(), createMode, temporaryName);
-    if (descriptor < 0)
-    {
-        reason = ErrnoText(errno);
-        return false;
-    }
-
-    bool written = WriteAll(descriptor, bytes, error);
-    if (written && replacing)
-        TakeOverOwnerAndMode(descriptor, old, error, written);
-    written = written && Succeeded(::fsync(descriptor) == 0, error);
-    if (written && temporaryName.empty())
-        written = LinkUnnamedTemporary(descriptor, folder.Get(), temporaryName, error);
-    // Closed whatever happened; a failing close can mean lost data.
-    if (::close(descriptor) != 0 && written)
-        written = Succeeded(false, error);
+        written = WriteUnnamedTemporary(folder.Get(), createMode, bytes, replaced, temporaryName, error,
+                                        unnamedUnavailable);
+    if (!written && unnamedUnavailable)
+        written = WriteNamedTemporary(folder.Get(), createMode, bytes, replaced, temporaryName, error);
     if (written)
         written = Succeeded(::renameat(folder.Get(), temporaryName.c_str(), folder.Get(), name.c_str()) == 0,
                             error);

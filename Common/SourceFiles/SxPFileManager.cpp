@@ -5,7 +5,6 @@
 #include "TwoPortOffset.h"
 #include "cxThread.h"
 
-#include <wx/app.h>
 #include <wx/defs.h>
 #include <wx/filename.h>
 
@@ -295,7 +294,7 @@ void CSxPFileManager::QueueHint(std::vector<std::pair<unsigned long, wxString>> 
     bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_hints->lock);
-        if (m_hints->closed)
+        if (m_hints->closed || !m_hints->ui)
             return;
         m_hints->pending.insert(m_hints->pending.end(), changed.begin(), changed.end());
         post = !m_hints->scheduled;
@@ -303,16 +302,9 @@ void CSxPFileManager::QueueHint(std::vector<std::pair<unsigned long, wxString>> 
     }
     if (!post)
         return;
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    if (!app)
-    {
-        std::lock_guard<std::mutex> lock(m_hints->lock);
-        m_hints->scheduled = false;
-        m_hints->pending.clear();
-        return;
-    }
+    // The UI outlives the manager, which is running (not stopped) here.
     std::shared_ptr<SHintQueue> hints = m_hints;
-    app->CallAfter([hints]() { ShowHints(hints); });
+    m_ui->CallOnGuiThread([hints]() { ShowHints(hints); });
 }
 
 void CSxPFileManager::ShowHints(const std::shared_ptr<SHintQueue>& hints)

@@ -3,7 +3,6 @@
 #include "SxPFileManager.h"
 #include "SxPFileHintQueue.h"
 
-#include <wx/app.h>
 #include <wx/defs.h>
 
 namespace
@@ -43,16 +42,9 @@ void CSxPFileManager::QueueNote(const wxString& text)
             return;
         m_hints->notesScheduled = true;
     }
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    if (!app)
-    {
-        std::lock_guard<std::mutex> lock(m_hints->lock);
-        m_hints->notesScheduled = false;
-        m_hints->notes.clear();
-        return;
-    }
+    // The UI outlives the manager, which is running (not stopped) here.
     std::shared_ptr<SHintQueue> hints = m_hints;
-    app->CallAfter([hints]() { ShowNotes(hints); });
+    m_ui->CallOnGuiThread([hints]() { ShowNotes(hints); });
 }
 
 void CSxPFileManager::ShowNotes(const std::shared_ptr<SHintQueue>& hints)

@@ -6,7 +6,6 @@
 #include "FatalErrorHook.h"
 #include "FileCRC32.h"
 #include "GlobalConfig.h"
-#include "MessageBoxes.h"
 #include "TaskFileGlobals.h"
 #include "TaskFileHost.h"
 #include "TaskFileValues.h"
@@ -21,6 +20,11 @@ const wxChar* const TASK_FILE_STARTUP_OVERWRITE_TEXT =
     wxS("This will overwrite your selected\nUser Startup File\n\nDo you want to continue?\n");
 const wxChar* const TASK_FILE_OLD_VERSION_TEXT =
     wxS("Old Taskfile not compatible with this\nprogram version. No Taskfile loaded!\n");
+
+wxString TaskFileSaveErrorText(const wxString& path, const wxString& reason)
+{
+    return wxS("The task file\n") + path + wxS("\ncould not be saved: ") + reason;
+}
 
 namespace
 {
@@ -80,16 +84,13 @@ std::string CTaskFile::Print(ITaskFileHost& host)
 int CTaskFile::Save(const wxString& path, ITaskFileHost& host)
 {
     const wxString startupFile = host.GetStartupUserFile();
-    if (!startupFile.empty() && path == startupFile &&
-        ShowMessageBoxStyled(TASK_FILE_STARTUP_OVERWRITE_TEXT, wxS("Attention"),
-                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES)
+    if (!startupFile.empty() && path == startupFile && !host.ConfirmStartupFileOverwrite())
         return TASK_FILE_SAVE_DECLINED;
 
     wxString reason;
     if (!WriteFileAtomically(path, Print(host), reason))
     {
-        ShowMessageBoxStyled(wxS("The task file\n") + path + wxS("\ncould not be saved: ") + reason, wxS("Error"),
-                             wxOK | wxICON_ERROR);
+        host.TellSaveFailed(path, reason);
         return TASK_FILE_FAILED;
     }
     return TASK_FILE_OK;

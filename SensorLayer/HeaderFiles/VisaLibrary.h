@@ -18,6 +18,11 @@
 // complete successfully (a positive one carries a note such as "the read
 // filled the buffer"). Nothing is thrown and nothing is retried.
 //
+// A resource manager that cannot be opened is told to the sensor event
+// handler attached here (the main window, which shows it): the layer itself
+// shows nothing. Told once per layer made; a failure found while no handler
+// is attached is told to the next one attached.
+//
 // Threads: creation and destruction are serialised; the session operations
 // take no lock and may run on several threads at once, each with its own
 // session and buffers. Only the resource search keeps state (one open find
@@ -34,6 +39,7 @@
 #include <type_traits>
 #include <vector>
 
+class ISensorEventHandler;
 class wxDynamicLibrary;
 
 using VisaStatus = std::int32_t;
@@ -92,6 +98,11 @@ public:
     // be open only while the layer that opened it exists).
     static VisaLibrary* GetExistingInstance();
     static void DestroyInstance();
+
+    // Where the layer's failures go (any thread; not owned). Detach returns
+    // once no call of the handler runs any more.
+    static void AttachEventHandler(ISensorEventHandler* handler);
+    static void DetachEventHandler();
 
     bool IsInitialized() const { return m_initialized; }
 

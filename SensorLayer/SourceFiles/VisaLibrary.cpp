@@ -1,17 +1,14 @@
 #include "VisaLibrary.h"
 
+#include "SensorEventHandler.h"
+#include "SensorEventHandlerSlot.h"
 #include "VisaReplyReader.h"
 
-#include "MessageBoxes.h"
-
-#include <wx/app.h>
 #include <wx/dynlib.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
-#include <wx/thread.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -27,22 +24,37 @@ namespace
 const char* const SYSTEM_VISA_LIBRARIES[] = {"libvisa.so", "libvisa.so.0", "libiovisa.so"};
 const char* const OWN_VISA_LIBRARY = "libHvVisa32.so";
 
-// The layer may be created on the device-merger thread: the box is then
-// queued to the GUI thread and the merger does not wait for the user.
-void ShowStartupError(const wxString& text, const wxString& caption)
+const wxChar* const RESOURCE_MANAGER_FAILURE_TEXT = wxT("Cannot initialize VISA Resource Manager");
+
+// The handler the layer's failures go to, and a failure no handler heard yet.
+struct SFailureListener
 {
-    if (wxThread::IsMain())
-    {
-        ShowMessageBoxEx(text, caption, wxOK | wxCENTRE, nullptr);
-        return;
-    }
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    if (!app)
-    {
-        std::fprintf(stderr, "%s: %s\n", caption.utf8_str().data(), text.utf8_str().data());
-        return;
-    }
-    app->CallAfter([text, caption]() { ShowMessageBoxEx(text, caption, wxOK | wxCENTRE, nullptr); });
+    std::mutex lock;
+    CSensorEventHandlerSlot slot;
+    wxString untold;
+};
+
+SFailureListener& FailureListener()
+{
+    static SFailureListener listener;
+    return listener;
+}
+
+// The layer may be made on the device-merger thread: the handler only queues
+// the text to the GUI thread, so the merger does not wait for the user.
+void TellFailure(const wxString& text)
+{
+    SFailureListener& listener = FailureListener();
+    std::lock_guard<std::mutex> lock(listener.lock);
+    bool told = false;
+    listener.slot.Call(
+        [&](ISensorEventHandler& handler)
+        {
+            handler.OnVisaLayerFailed(text);
+            told = true;
+        });
+    if (!told)
+        listener.untold = text;
 }
 
 template <typename Function> void Resolve(wxDynamicLibrary& library, const char* name, Function& function)
@@ -109,6 +121,22 @@ VisaLibrary* VisaLibrary::GetInstance()
 VisaLibrary* VisaLibrary::GetExistingInstance()
 {
     return s_instance.load(std::memory_order_acquire);
+}
+
+void VisaLibrary::AttachEventHandler(ISensorEventHandler* handler)
+{
+    SFailureListener& listener = FailureListener();
+    std::lock_guard<std::mutex> lock(listener.lock);
+    listener.slot.Attach(handler);
+    if (!handler || listener.untold.empty())
+        return;
+    handler->OnVisaLayerFailed(listener.untold);
+    listener.untold.clear();
+}
+
+void VisaLibrary::DetachEventHandler()
+{
+    FailureListener().slot.Detach();
 }
 
 void VisaLibrary::DestroyInstance()
@@ -191,7 +219,7 @@ void VisaLibrary::OpenDefaultResourceManager()
     VisaSession session = 0;
     const VisaStatus status = m_viOpenDefaultRM(&session);
     if (status != VISA_SUCCESS || session == 0)
-        ShowStartupError(wxT("Cannot initialize VISA Resource Manager"), wxT("Error"));
+        TellFailure(RESOURCE_MANAGER_FAILURE_TEXT);
     // A session handed out with a failing status is not trusted.
     m_defaultSession = IsVisaSuccess(status) ? session : 0;
 }

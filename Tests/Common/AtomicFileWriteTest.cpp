@@ -1,5 +1,6 @@
 #include "AtomicFileWrite.h"
 
+#include "MachineNeeds.h"
 #include "TempFolder.h"
 #include "WithoutPermissionOverride.h"
 
@@ -7,10 +8,12 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -84,6 +87,33 @@ std::vector<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+// How often the refusing linker below was asked.
+std::atomic<int> g_refusedLinks{0};
+
+// A kernel before 6.10 without /proc: the link through /proc/self/fd finds
+// no such file, and the link of the descriptor itself (AT_EMPTY_PATH) is
+// refused to a process that may not read every file, also with ENOENT.
+int RefuseLink(int, const char*, int, const char*, int)
+{
+    ++g_refusedLinks;
+    errno = ENOENT;
+    return -1;
+}
+
+// A link refused outright.
+int ForbidLink(int, const char*, int, const char*, int)
+{
+    ++g_refusedLinks;
+    errno = EPERM;
+    return -1;
+}
+
+// Whether the process may give the file to another owner (root may).
+bool MayGiveAway(const wxString& path, uid_t owner, gid_t group)
+{
+    return ::chown(path.utf8_str(), owner, group) == 0;
+}
+
 mode_t ModeOf(const wxString& path)
 {
     struct stat info;
@@ -115,6 +145,7 @@ protected:
     void TearDown() override
     {
         SetFileChunkWriter(nullptr);
+        SetFileLinker(nullptr);
         SetNamedTemporaryFilesOnly(false);
     }
 
@@ -212,7 +243,7 @@ TEST_P(AtomicFileWriteBothWaysTest, ALinkIsWrittenThroughAndStaysALink)
               NamesIn(m_folder.File("data")));
 }
 
-TEST_P(AtomicFileWriteBothWaysTest, ANewFileTakesTheUmaskAndAReplacedOneItsOwnerAndMode)
+TEST_P(AtomicFileWriteBothWaysTest, ANewFileTakesTheUmask)
 {
     ASSERT_TRUE(m_folder.IsValid());
     const struct
@@ -230,11 +261,14 @@ TEST_P(AtomicFileWriteBothWaysTest, ANewFileTakesTheUmaskAndAReplacedOneItsOwner
         }
         EXPECT_EQ(entry.mode, ModeOf(path)) << "umask 0" << std::oct << entry.umask;
     }
+}
 
-    // Tests run as root, who may give a file away: the replaced file's owner
-    // and group come back on the new one, and its mode with them.
+TEST_P(AtomicFileWriteBothWaysTest, AReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    ASSERT_TRUE(m_folder.IsValid());
     const wxString path = m_folder.Write("shared.tsk", "old");
-    ASSERT_EQ(0, ::chown(path.utf8_str(), 4321, 8765));
+    if (!MayGiveAway(path, 4321, 8765))
+        HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::OwnerChange, "chown to 4321:8765 was refused");
     ASSERT_EQ(0, ::chmod(path.utf8_str(), 0664));
     wxString reason;
     ASSERT_TRUE(WriteFileAtomically(path, "new", reason)) << reason;
@@ -244,6 +278,84 @@ TEST_P(AtomicFileWriteBothWaysTest, ANewFileTakesTheUmaskAndAReplacedOneItsOwner
     EXPECT_EQ(8765u, info.st_gid);
     EXPECT_EQ(0664u, info.st_mode & 07777);
     EXPECT_EQ("new", ReadBytes(path));
+}
+
+// A set-user-ID or set-group-ID bit grants its owner's or group's rights:
+// on a file that could not be given back to them it would grant ours.
+TEST_P(AtomicFileWriteBothWaysTest, AReplacedFileWhoseOwnerCannotBeKeptLosesItsSetIdBits)
+{
+    ASSERT_TRUE(m_folder.IsValid());
+    const struct
+    {
+        const char* name;
+        bool otherOwner;
+        bool otherGroup;
+        mode_t expected;
+    } cases[] = {
+        {"own.tsk", false, false, 06755},
+        {"other-group.tsk", false, true, 04755},
+        {"other-owner.tsk", true, true, 0755},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        const wxString path = m_folder.Write(entry.name, "old");
+        if ((entry.otherOwner || entry.otherGroup) &&
+            !MayGiveAway(path, entry.otherOwner ? 4321 : ::geteuid(), entry.otherGroup ? 8765 : ::getegid()))
+            HV_SKIP_FOR_WANT_OF(HvTest::EMachineNeed::OwnerChange, "chown to 4321:8765 was refused");
+        ASSERT_EQ(0, ::chmod(path.utf8_str(), 06755));
+        struct stat before;
+        ASSERT_EQ(0, ::stat(path.utf8_str(), &before));
+        ASSERT_EQ(06755u, before.st_mode & 07777) << "the file system keeps no set-id bits";
+
+        // Saved as a process that may not give files away: the new file
+        // stays ours.
+        bool saved = false;
+        wxString reason;
+        ASSERT_TRUE(HvTest::RunWithoutCapabilities({CAP_CHOWN}, [&]
+                                                   { saved = WriteFileAtomically(path, "new", reason); }));
+        ASSERT_TRUE(saved) << reason;
+        EXPECT_EQ("new", ReadBytes(path));
+        struct stat after;
+        ASSERT_EQ(0, ::stat(path.utf8_str(), &after));
+        EXPECT_EQ(entry.expected, after.st_mode & 07777) << std::oct << (after.st_mode & 07777);
+        EXPECT_EQ(entry.otherOwner ? ::geteuid() : before.st_uid, after.st_uid);
+    }
+}
+
+// Where the unnamed temporary file is made but cannot be linked into the
+// folder, the save goes on with a named one instead of failing.
+TEST_F(AtomicFileWriteTest, AnUnnamedTemporaryWhoseLinkIsRefusedGivesWayToANamedOne)
+{
+    ASSERT_TRUE(m_folder.IsValid());
+    const wxString replaced = m_folder.Write("task.tsk", "old");
+    ASSERT_EQ(0, ::chmod(replaced.utf8_str(), 0640));
+    for (const FileLinker linker : {&RefuseLink, &ForbidLink})
+    {
+        SetFileLinker(linker);
+        g_refusedLinks = 0;
+        wxString reason;
+        ASSERT_TRUE(WriteFileAtomically(replaced, "replaced", reason)) << reason;
+        ASSERT_TRUE(WriteFileAtomically(m_folder.FileName("new.csv"), "made", reason)) << reason;
+        EXPECT_GT(g_refusedLinks.load(), 0) << "no unnamed temporary file was tried";
+        EXPECT_EQ("replaced", ReadBytes(replaced));
+        EXPECT_EQ(0640u, ModeOf(replaced));
+        EXPECT_EQ("made", ReadBytes(m_folder.FileName("new.csv")));
+        EXPECT_EQ((std::vector<std::string>{"new.csv", "task.tsk"}), NamesIn(m_folder.Path()));
+        ASSERT_EQ(0, ::unlink(m_folder.File("new.csv").c_str()));
+    }
+
+    // A write that fails (a full disk) fails the save as before: the named
+    // file would meet the same disk.
+    SetFileLinker(&RefuseLink);
+    SetFileChunkWriter(&FailAfterFirstPiece);
+    g_refusedLinks = 0;
+    wxString reason;
+    EXPECT_FALSE(WriteFileAtomically(replaced, std::string(200 * 1024, 'n'), reason));
+    EXPECT_EQ(wxSysErrorMsgStr(ENOSPC), reason);
+    EXPECT_EQ(0, g_refusedLinks.load());
+    EXPECT_EQ("replaced", ReadBytes(replaced));
+    EXPECT_EQ(std::vector<std::string>{"task.tsk"}, NamesIn(m_folder.Path()));
 }
 
 TEST_P(AtomicFileWriteBothWaysTest, TheLongestNameTheFileSystemTakesIsSaved)

@@ -1,6 +1,8 @@
 // Stands in for the main window's side of the correction file manager:
 // records the busy texts and the message boxes (with the thread each came
-// on) and answers at once.
+// on) and answers at once; the calls for the GUI thread wait in a queue of
+// its own until the test runs them (RunQueuedCalls), so the manager runs
+// without any application object.
 #pragma once
 
 #include "SxPFileManager.h"
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace HvTest
@@ -56,6 +59,36 @@ public:
         --m_openBoxes;
     }
 
+    void CallOnGuiThread(std::function<void()> call) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queued.push_back(std::move(call));
+    }
+    size_t QueuedCallCount() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_queued.size();
+    }
+    // Runs the calls queued for the GUI thread, on the calling thread, until
+    // none is left; false when there was none.
+    bool RunQueuedCalls()
+    {
+        bool ran = false;
+        for (;;)
+        {
+            std::function<void()> call;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_queued.empty())
+                    return ran;
+                call = std::move(m_queued.front());
+                m_queued.erase(m_queued.begin());
+            }
+            call();
+            ran = true;
+        }
+    }
+
     // Runs while a box is "open".
     void SetWhileOpen(std::function<void(const SCorrectionFileBox&)> whileOpen)
     {
@@ -91,5 +124,6 @@ private:
     int m_busyDepth = 0;
     int m_openBoxes = 0;
     std::function<void(const SCorrectionFileBox&)> m_whileOpen;
+    std::vector<std::function<void()>> m_queued;
 };
 } // namespace HvTest

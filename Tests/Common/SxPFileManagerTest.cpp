@@ -1,6 +1,7 @@
 #include "SxPFileManager.h"
 
 #include "ChannelSettings.h"
+#include "GuiEvents.h"
 #include "RecordingCorrectionFileUi.h"
 #include "TempFolder.h"
 #include "WithoutPermissionOverride.h"
@@ -230,5 +231,37 @@ TEST_F(SxPFileManagerTest, TwoChannelsShareOneReadAndOutliveAnUnload)
     EXPECT_DOUBLE_EQ(second->RfPath.Attenuation.GetValueAt(1.5e9), 2.0);
     EXPECT_DOUBLE_EQ(second->RfPath.Attenuation.GetValueAt(5e8), 1.0);
     SetCorrectionFileManager(nullptr);
+}
+} // namespace
+
+namespace
+{
+// The notes about channels' files go to the GUI thread through the UI's
+// queue, not the application's: the toolkit's events alone show nothing.
+TEST_F(SxPFileManagerTest, NotesReachTheUserThroughTheUiInOneWarning)
+{
+    m_manager.ReportMissingFile(wxT("A"), wxT("/cal/a.s2p"), CORRECTION_FILE_OFFSET);
+    m_manager.ReportFrequencyOutsideFile(wxT("B"), wxT("/cal/b.txt"), CORRECTION_FILE_GAMMA);
+    m_manager.ReportFrequencyOutsideFile(wxT("B"), wxT("/cal/b.txt"), CORRECTION_FILE_GAMMA);
+    EXPECT_EQ(m_ui.QueuedCallCount(), 1u);
+    HvTest::DispatchPendingEvents();
+    EXPECT_EQ(m_ui.BoxCount(), 0u);
+
+    EXPECT_TRUE(m_ui.RunQueuedCalls());
+    ASSERT_EQ(m_ui.BoxCount(), 1u);
+    const HvTest::SCorrectionFileBox box = m_ui.Boxes()[0];
+    EXPECT_EQ(box.caption, wxT("Warning"));
+    EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
+    EXPECT_EQ(box.text,
+              wxT("Channel A: the offset file\n'/cal/a.s2p'\nis not found. The channel's offset correction "
+                  "is off.\n\nChannel B: the frequency lies outside the range of the gamma file\n"
+                  "'/cal/b.txt'.\nThe value of the file's nearest frequency is used."));
+    EXPECT_TRUE(box.onGuiThread);
+
+    // Once stopped, nothing more is queued.
+    m_manager.Stop();
+    m_manager.ReportMissingFile(wxT("C"), wxT("/cal/c.s2p"), CORRECTION_FILE_OFFSET);
+    EXPECT_FALSE(m_ui.RunQueuedCalls());
+    EXPECT_EQ(m_ui.BoxCount(), 1u);
 }
 } // namespace

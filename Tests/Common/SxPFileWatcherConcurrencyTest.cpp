@@ -1,11 +1,11 @@
 // The watcher on real files in a temporary folder: hints reach the GUI
-// thread, one at a time, and Stop ends the watcher whatever it is doing.
+// thread through the UI's queue (the test's thread runs it), one at a time,
+// and Stop ends the watcher whatever it is doing.
 #include "SxPFileManager.h"
 
 #include "GuiEvents.h"
 #include "RecordingCorrectionFileUi.h"
 #include "TempFolder.h"
-#include "TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,6 @@ class SxPFileWatcherTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(HvTest::HasDisplay());
         ASSERT_TRUE(m_folder.IsValid());
         ASSERT_TRUE(m_manager.Start());
     }
@@ -42,7 +41,7 @@ protected:
     {
         m_manager.Stop();
         // Queued hint calls of this test do nothing once the manager stopped.
-        HvTest::DispatchPendingEvents();
+        m_ui.RunQueuedCalls();
     }
 
     std::shared_ptr<CSxPFile> Load(const std::string& name)
@@ -66,7 +65,12 @@ protected:
     }
     bool WaitForBoxes(size_t count)
     {
-        return WaitUntil([&] { return m_ui.BoxCount() >= count; });
+        return WaitUntil(
+            [&]
+            {
+                m_ui.RunQueuedCalls();
+                return m_ui.BoxCount() >= count;
+            });
     }
 
     CTempFolder m_folder;
@@ -88,7 +92,7 @@ TEST_F(SxPFileWatcherTest, RewritingALoadedFileGivesOneHintOnTheGuiThread)
     m_folder.Write("other.txt", "unrelated");
     m_folder.Replace("cal.txt", kRows);
     ASSERT_TRUE(WaitForBoxes(2));
-    HvTest::DispatchPendingEvents();
+    m_ui.RunQueuedCalls();
 
     EXPECT_EQ(m_ui.BoxCount(), 2u);
     for (const SCorrectionFileBox& box : m_ui.Boxes())
@@ -100,6 +104,22 @@ TEST_F(SxPFileWatcherTest, RewritingALoadedFileGivesOneHintOnTheGuiThread)
     }
     // Nothing is reloaded.
     EXPECT_EQ(file->GetRowCount(), 2);
+}
+
+// The watcher's thread hands its hint to the UI's queue, not to the
+// application: the toolkit's events alone show nothing.
+TEST_F(SxPFileWatcherTest, AHintGoesToTheGuiThreadThroughTheUi)
+{
+    const auto file = Load("cal.txt");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(WaitForWatches(1));
+    m_folder.Write("cal.txt", kChangedRows);
+    ASSERT_TRUE(WaitUntil([&] { return m_ui.QueuedCallCount() == 1; }));
+    HvTest::DispatchPendingEvents();
+    EXPECT_EQ(m_ui.BoxCount(), 0u);
+    EXPECT_TRUE(m_ui.RunQueuedCalls());
+    ASSERT_EQ(m_ui.BoxCount(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, OneFileHint(file->GetFileName()));
 }
 
 TEST_F(SxPFileWatcherTest, FilesChangedBeforeACheckShareOneHintInLoadOrder)
@@ -145,11 +165,11 @@ TEST_F(SxPFileWatcherTest, AHintIsNotStackedOnAnOpenOne)
             SFileStamp written;
             ASSERT_TRUE(CSxPFile::GetFileStamp(second->GetFileName(), written));
             EXPECT_TRUE(WaitUntil([&] { return second->GetKeptFileStamp() == written; }));
-            HvTest::DispatchPendingEvents();
+            m_ui.RunQueuedCalls();
         });
     m_folder.Replace("a.txt", kChangedRows);
     ASSERT_TRUE(WaitForBoxes(2));
-    HvTest::DispatchPendingEvents();
+    m_ui.RunQueuedCalls();
 
     const auto boxes = m_ui.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -172,7 +192,7 @@ TEST_F(SxPFileWatcherTest, StopEndsTheWatcherWhileAHintIsOpen)
         });
     m_folder.Replace("a.txt", kChangedRows);
     ASSERT_TRUE(WaitForBoxes(1));
-    HvTest::DispatchPendingEvents();
+    m_ui.RunQueuedCalls();
     EXPECT_EQ(m_ui.BoxCount(), 1u) << "nothing is shown after Stop";
 
     // Loading still works, without a watcher.
@@ -200,7 +220,7 @@ TEST_F(SxPFileWatcherTest, UnloadingTakesTheWatchAwayAndTheNineteenthFileIsNotWa
     m_folder.Write("f18.txt", kChangedRows);
     m_folder.Replace("f0.txt", kChangedRows);
     ASSERT_TRUE(WaitForBoxes(1));
-    HvTest::DispatchPendingEvents();
+    m_ui.RunQueuedCalls();
     const auto boxes = m_ui.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, OneFileHint(files[0]->GetFileName()));

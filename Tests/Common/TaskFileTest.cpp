@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using HvTest::CTaskFileTestHost;
 using HvTest::ReadFileBytes;
@@ -452,28 +454,40 @@ TEST_F(TaskFileTest, OnlyTheWindowsWhoseBlocksSaySoAreMaximised)
     EXPECT_EQ(std::vector<std::string>{"maximize maximised"}, maximised);
 }
 
-TEST_F(TaskFileTest, SavingOverTheStartupUserFileAsksFirst)
+namespace
+{
+// The host's calls of what a save asks and tells.
+std::vector<std::string> SaveQuestions(const CTaskFileTestHost& host)
+{
+    std::vector<std::string> asked;
+    for (const std::string& event : host.events)
+        if (event.rfind("startup file: ", 0) == 0 || event.rfind("save failed: ", 0) == 0)
+            asked.push_back(event);
+    return asked;
+}
+} // namespace
+
+// The question is the host's: the task file, run without any window as here,
+// asks it and shows no box of its own, so no modal loop runs inside a save.
+TEST_F(TaskFileTest, SavingOverTheStartupUserFileAsksTheHostFirst)
 {
     const wxString path = m_folder.FileName("startup.tsk");
     WriteFileBytes(path, "old");
     CTaskFileTestHost host;
     host.startupUserFile = path;
 
-    m_boxes.SetAnswer(wxNO);
+    host.overwriteStartupFile = false;
     EXPECT_EQ(TASK_FILE_SAVE_DECLINED, CTaskFile().Save(path, host));
     EXPECT_EQ("old", ReadFileBytes(path));
-    ASSERT_EQ(1u, m_boxes.Boxes().size());
-    EXPECT_EQ(wxS("Attention"), m_boxes.Boxes()[0].caption);
-    EXPECT_EQ(wxS("This will overwrite your selected\nUser Startup File\n\nDo you want to continue?\n"),
-              m_boxes.Boxes()[0].text);
-    EXPECT_EQ(wxYES_NO | wxNO_DEFAULT, m_boxes.Boxes()[0].style & (wxYES_NO | wxNO_DEFAULT));
+    EXPECT_EQ(std::vector<std::string>{"startup file: no"}, SaveQuestions(host));
 
-    m_boxes.SetAnswer(wxYES);
+    host.overwriteStartupFile = true;
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().Save(path, host));
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().VerifyCRC(path));
     // Any other path: no question.
     EXPECT_EQ(TASK_FILE_OK, CTaskFile().Save(path + wxS("x"), host));
-    EXPECT_EQ(2u, m_boxes.Boxes().size());
+    EXPECT_EQ((std::vector<std::string>{"startup file: no", "startup file: yes"}), SaveQuestions(host));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 namespace
@@ -487,15 +501,12 @@ long FailPartWay(int descriptor, const void* data, std::size_t length)
 }
 } // namespace
 
-TEST_F(TaskFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+TEST_F(TaskFileTest, AFailedSaveKeepsTheOldFileAndTellsTheHostWhy)
 {
     CTaskFileTestHost host;
     HvTest::BuildFixedSetUp(host);
     const wxString missingFolder = m_folder.FileName("gone/task.tsk");
     EXPECT_EQ(TASK_FILE_FAILED, CTaskFile().Save(missingFolder, host));
-    ASSERT_EQ(1u, m_boxes.Boxes().size());
-    EXPECT_EQ(wxS("Error"), m_boxes.Boxes()[0].caption);
-    EXPECT_NE(wxNOT_FOUND, m_boxes.Boxes()[0].text.Find(missingFolder));
 
     const wxString path = m_folder.FileName("task.tsk");
     WriteFileBytes(path, "old content");
@@ -503,9 +514,14 @@ TEST_F(TaskFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(TASK_FILE_FAILED, CTaskFile().Save(path, host));
     SetFileChunkWriter(nullptr);
     EXPECT_EQ("old content", ReadFileBytes(path));
-    ASSERT_EQ(2u, m_boxes.Boxes().size());
-    EXPECT_NE(wxNOT_FOUND, m_boxes.Boxes()[1].text.Find(wxSysErrorMsgStr(EIO)));
     ASSERT_EQ(1u, m_folder.List().size());
+    EXPECT_EQ((std::vector<std::string>{
+                  "save failed: " + missingFolder.utf8_string() + ": " + wxSysErrorMsgStr(ENOENT).utf8_string(),
+                  "save failed: " + path.utf8_string() + ": " + wxSysErrorMsgStr(EIO).utf8_string()}),
+              SaveQuestions(host));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(wxS("The task file\n") + path + wxS("\ncould not be saved: ") + wxSysErrorMsgStr(EIO),
+              TaskFileSaveErrorText(path, wxSysErrorMsgStr(EIO)));
 }
 
 TEST_F(TaskFileTest, InputBeyondTheLimitsIsRefused)

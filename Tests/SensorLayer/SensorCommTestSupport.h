@@ -19,7 +19,8 @@
 
 namespace HvTest
 {
-// The main frame's side: records what the wrapper reports (on driver threads).
+// The main frame's side: records what the wrapper and the VISA layer report
+// (on their threads).
 class CRecordingSensorEventHandler : public ISensorEventHandler
 {
 public:
@@ -34,6 +35,11 @@ public:
         m_states.emplace_back(sensorHandle, state);
     }
     void OnDeviceChanged() override { ++m_deviceChanges; }
+    void OnVisaLayerFailed(const wxString& text) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_visaFailures.push_back({text, std::this_thread::get_id()});
+    }
 
     std::vector<std::pair<int32_t, uint32_t>> Errors()
     {
@@ -46,11 +52,22 @@ public:
         return m_states;
     }
     int DeviceChanges() const { return m_deviceChanges; }
+    struct SVisaFailure
+    {
+        wxString text;
+        std::thread::id thread;
+    };
+    std::vector<SVisaFailure> VisaFailures()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_visaFailures;
+    }
 
 private:
     std::mutex m_mutex;
     std::vector<std::pair<int32_t, uint32_t>> m_errors;
     std::vector<std::pair<int32_t, int32_t>> m_states;
+    std::vector<SVisaFailure> m_visaFailures;
     std::atomic<int> m_deviceChanges{0};
 };
 

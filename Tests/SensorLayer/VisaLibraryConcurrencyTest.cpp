@@ -1,9 +1,8 @@
 // The VISA access layer used from several threads at once, and created on a
 // worker thread (as the device merger may do).
 #include "FakeVisaControl.h"
-#include "GuiEvents.h"
 #include "RecordingMessageBoxes.h"
-#include "TestDisplay.h"
+#include "SensorCommTestSupport.h"
 #include "VisaLibrary.h"
 #include "VisaSensorList.h"
 
@@ -96,24 +95,30 @@ TEST(VisaLibraryConcurrencyTest, SessionsOnSeveralThreadsKeepTheirOwnReplies)
     EXPECT_EQ(fake.OpenObjectCount(), 0);
 }
 
-TEST(VisaLibraryConcurrencyTest, ResourceManagerFailureOnAWorkerIsShownOnTheGuiThreadWithoutHoldingTheWorker)
+// The device merger may make the layer: its failure reaches the sensor
+// events' handler on the merger's thread, which shows nothing and is not held.
+TEST(VisaLibraryConcurrencyTest, ResourceManagerFailureOnAWorkerReachesTheSensorEventsOnTheWorker)
 {
-    ASSERT_TRUE(HvTest::HasDisplay());
     HvTest::CRecordingMessageBoxes boxes;
+    HvTest::CRecordingSensorEventHandler events;
+    VisaLibrary::AttachEventHandler(&events);
     CFakeVisa fake;
     fake.SetDefaultRM(static_cast<VisaStatus>(0xBFFF003Eu), 0);
 
     bool initialized = true;
-    std::thread merger([&]() { initialized = VisaLibrary::GetInstance()->IsInitialized(); });
-    // The worker ends although the GUI thread has not served its events yet.
+    std::thread::id mergerId;
+    std::thread merger(
+        [&]()
+        {
+            mergerId = std::this_thread::get_id();
+            initialized = VisaLibrary::GetInstance()->IsInitialized();
+        });
     merger.join();
+    VisaLibrary::DetachEventHandler();
     EXPECT_FALSE(initialized);
+    const auto told = events.VisaFailures();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, wxT("Cannot initialize VISA Resource Manager"));
+    EXPECT_EQ(told[0].thread, mergerId);
     EXPECT_TRUE(boxes.Boxes().empty());
-
-    ASSERT_TRUE(HvTest::WaitUntil([&]() { return !boxes.Boxes().empty(); }));
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].onGuiThread);
-    EXPECT_EQ(shown[0].text, wxT("Cannot initialize VISA Resource Manager"));
-    EXPECT_EQ(shown[0].caption, wxT("Error"));
 }

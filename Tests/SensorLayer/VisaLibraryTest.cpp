@@ -3,6 +3,7 @@
 #include "VisaLibrary.h"
 #include "FakeVisaControl.h"
 #include "RecordingMessageBoxes.h"
+#include "SensorCommTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -163,7 +164,9 @@ TEST(VisaLibraryUnusableTest, WithoutLibraryOrWithoutViClearEverythingAnswersSys
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST(VisaLibraryResourceManagerTest, AFailingResourceManagerIsReportedOnceAndLeavesTheLayerUnusable)
+// The failure goes to the sensor events' handler, which the main window
+// implements; the layer itself shows no box.
+TEST(VisaLibraryResourceManagerTest, AFailingResourceManagerIsToldOnceThroughTheSensorEvents)
 {
     struct SCase
     {
@@ -174,21 +177,51 @@ TEST(VisaLibraryResourceManagerTest, AFailingResourceManagerIsReportedOnceAndLea
     const SCase cases[] = {{"error status", VI_ERROR_IO, 0},
                            {"zero session", VISA_SUCCESS, 0},
                            {"error status with a session", VI_ERROR_IO, 0x100}};
+    HvTest::CRecordingMessageBoxes boxes;
+    HvTest::CRecordingSensorEventHandler events;
+    VisaLibrary::AttachEventHandler(&events);
     for (const SCase& test : cases)
     {
         SCOPED_TRACE(test.name);
-        HvTest::CRecordingMessageBoxes boxes;
         CFakeVisa fake;
         fake.SetDefaultRM(test.status, test.session);
         EXPECT_FALSE(VisaLibrary::GetInstance()->IsInitialized());
         VisaLibrary::GetInstance();
-        const auto shown = boxes.Boxes();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, wxT("Cannot initialize VISA Resource Manager"));
-        EXPECT_EQ(shown[0].caption, wxT("Error"));
-        EXPECT_TRUE(shown[0].style & wxOK);
-        EXPECT_EQ(shown[0].parent, nullptr);
     }
+    VisaLibrary::DetachEventHandler();
+    const auto told = events.VisaFailures();
+    ASSERT_EQ(told.size(), 3u);
+    for (const auto& failure : told)
+        EXPECT_EQ(failure.text, wxT("Cannot initialize VISA Resource Manager"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A layer made before the main window listens keeps its failure for it.
+TEST(VisaLibraryResourceManagerTest, AFailureNoHandlerHeardIsToldToTheNextOneAttached)
+{
+    HvTest::CRecordingMessageBoxes boxes;
+    HvTest::CRecordingSensorEventHandler early;
+    HvTest::CRecordingSensorEventHandler later;
+    {
+        CFakeVisa fake;
+        fake.SetDefaultRM(VI_ERROR_IO, 0);
+        EXPECT_FALSE(VisaLibrary::GetInstance()->IsInitialized());
+        VisaLibrary::AttachEventHandler(&early);
+        VisaLibrary::DetachEventHandler();
+        VisaLibrary::AttachEventHandler(&later);
+        VisaLibrary::DetachEventHandler();
+    }
+    ASSERT_EQ(early.VisaFailures().size(), 1u);
+    EXPECT_EQ(early.VisaFailures()[0].text, wxT("Cannot initialize VISA Resource Manager"));
+    EXPECT_TRUE(later.VisaFailures().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // A layer that comes up tells nothing.
+    CFakeVisa fake;
+    VisaLibrary::AttachEventHandler(&later);
+    EXPECT_TRUE(VisaLibrary::GetInstance()->IsInitialized());
+    VisaLibrary::DetachEventHandler();
+    EXPECT_TRUE(later.VisaFailures().empty());
 }
 
 TEST_F(VisaLibraryTest, OpenCloseAndClearReachTheLibraryWithTheirArguments)

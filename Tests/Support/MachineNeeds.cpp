@@ -12,6 +12,8 @@ std::string DescribeNeed(EMachineNeed need)
         return "the de_DE locale sources of the package locales";
     case EMachineNeed::MountPermission:
         return "root, to mount a small file system";
+    case EMachineNeed::OwnerChange:
+        return "root, to give a file to another owner";
     }
     return "an unknown need";
 }
@@ -26,6 +28,7 @@ bool WantFailsTheCase(EMachineNeed need)
     {
     case EMachineNeed::LocaleSources:
     case EMachineNeed::MountPermission:
+    case EMachineNeed::OwnerChange:
         return true;
     }
     return false;
@@ -38,6 +41,7 @@ std::string DescribeWhyCiHas(EMachineNeed need)
     case EMachineNeed::LocaleSources:
         return "which the install script provides";
     case EMachineNeed::MountPermission:
+    case EMachineNeed::OwnerChange:
         return "which CI has: it runs as root";
     }
     return "which CI should have";

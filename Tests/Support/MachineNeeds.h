@@ -18,7 +18,9 @@ enum class EMachineNeed
     // The de_DE locale sources that localedef compiles (package "locales").
     LocaleSources,
     // The right to mount a small file system (root).
-    MountPermission
+    MountPermission,
+    // The right to give a file to another owner (root).
+    OwnerChange
 };
 
 // The need as the skip text names it.

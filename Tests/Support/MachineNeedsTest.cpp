@@ -51,6 +51,8 @@ TEST(MachineNeedsTest, CiFailsForWantOfTheLocaleOrOfRootAndANormalRunSkips)
         {"", HvTest::EMachineNeed::MountPermission, false},
         {"true", HvTest::EMachineNeed::LocaleSources, true},
         {"true", HvTest::EMachineNeed::MountPermission, true},
+        {nullptr, HvTest::EMachineNeed::OwnerChange, false},
+        {"true", HvTest::EMachineNeed::OwnerChange, true},
     };
     for (const SCase& c : cases)
     {

@@ -1,6 +1,7 @@
 // A main window for task files without any window: channels, global
 // settings, colours and a list of stand-in measurement windows, with a log
-// of every call the task file makes. Its block handlers write a window's tag
+// of every call the task file makes (the questions a save asks answered as
+// told). Its block handlers write a window's tag
 // and kind and read them back into a new stand-in window. Used by the task
 // file tests and the task-file fuzz target.
 #pragma once
@@ -99,6 +100,15 @@ public:
     bool IsMeasuring() const override { return measuring; }
     void SetMeasuring(bool on) override { measuring = on; }
     wxString GetStartupUserFile() const override { return startupUserFile; }
+    bool ConfirmStartupFileOverwrite() override
+    {
+        Log(overwriteStartupFile ? "startup file: yes" : "startup file: no");
+        return overwriteStartupFile;
+    }
+    void TellSaveFailed(const wxString& path, const wxString& reason) override
+    {
+        Log("save failed: " + std::string(path.utf8_str()) + ": " + std::string(reason.utf8_str()));
+    }
     wxColour GetSchemeColour(int id) const override { return colours[static_cast<size_t>(id)]; }
     void SetSchemeColour(int id, const wxColour& colour) override { colours[static_cast<size_t>(id)] = colour; }
     CColourScheme::CustomColours& GetCustomColours() override { return customColours; }
@@ -146,6 +156,8 @@ public:
     bool measuring = false;
     bool loading = false;
     wxString startupUserFile;
+    // The answer to the question before the start-up file is written over.
+    bool overwriteStartupFile = true;
     wxArrayString notifiedChannels;
     std::vector<std::string> events;
     CTaskWindowBlocks blocks;

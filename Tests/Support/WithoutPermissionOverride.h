@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 namespace HvTest
@@ -57,8 +58,10 @@ private:
     bool m_dropped;
 };
 
-// False, with the function not run, when the thread could not give them up.
-inline bool RunWithoutPermissionOverride(const std::function<void()>& work)
+// Runs the function on a thread of its own that has given up the
+// capabilities (effective only; the rest of the process keeps them). False,
+// with the function not run, when the thread could not give them up.
+inline bool RunWithoutCapabilities(std::initializer_list<int> capabilities, const std::function<void()>& work)
 {
     bool dropped = false;
     std::thread thread(
@@ -68,7 +71,7 @@ inline bool RunWithoutPermissionOverride(const std::function<void()>& work)
             __user_cap_data_struct data[2] = {};
             if (::syscall(SYS_capget, &header, data) != 0)
                 return;
-            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            for (int capability : capabilities)
                 data[capability / 32].effective &= ~(1u << (capability % 32));
             if (::syscall(SYS_capset, &header, data) != 0)
                 return;
@@ -77,5 +80,11 @@ inline bool RunWithoutPermissionOverride(const std::function<void()>& work)
         });
     thread.join();
     return dropped;
+}
+
+// False, with the function not run, when the thread could not give them up.
+inline bool RunWithoutPermissionOverride(const std::function<void()>& work)
+{
+    return RunWithoutCapabilities({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}, work);
 }
 } // namespace HvTest

@@ -7,7 +7,9 @@
 #include "DialogRuleCheck.h"
 #include "ReportCanvas.h"
 #include "ReportCreator.h"
+#include "ReportFooter.h"
 #include "ReportObject.h"
+#include "ReportPageRow.h"
 #include "ReportPresenter.h"
 #include "ReportPrintout.h"
 
@@ -287,34 +289,10 @@ inline void BuildNumericalStyleReport(wxReportCreator& report, bool withPanel = 
     auto rule = std::make_unique<CReportObject>(0, 12, 190, 0);
     rule->SetSpacer(-1, -1);
     report.AddFooterObject(std::move(rule));
-    auto program = std::make_unique<CReportObject>(0, 7, 110, 4);
-    program->SetText(L"Halvik MEVA");
-    program->SetFont(footer);
-    report.AddFooterObject(std::move(program));
-    auto page = std::make_unique<CReportObject>(120, 7, 50, 4);
-    page->SetPageNumberField(wxS("Page"));
-    page->SetFont(footer);
-    page->SetRightAligned(true);
-    report.AddFooterObject(std::move(page));
-    auto date = std::make_unique<CReportObject>(60, 7, 60, 4);
-    date->SetDateField();
-    date->SetFont(footer);
-    date->SetRightAligned(true);
-    report.AddFooterObject(std::move(date));
-
-    report.SetDateFormat(wxS("%d.%m.%Y  %H:%M:%S"));
+    AddProgramFooter(report, footer);
+    // A fixed date, for pages that can be compared.
     report.SetReportDate(wxDateTime(24, wxDateTime::Dec, 2024, 18, 30, 5));
-    report.SetProgramName(wxS("MEVA"));
     report.SetReportTitle(wxS("Numerical Report"));
-    report.BeginSection();
-    auto empty = std::make_unique<CReportObject>(0, 0, 0, 0);
-    empty->SetCharSource(L"", REPORT_KIND_CHAR_TEXT);
-    empty->SetAdvance(0, 0);
-    empty->SetRightAligned(true);
-    report.AddObject(std::move(empty));
-    report.WriteSectionDefinition();
-    report.WriteSectionData();
-    report.WriteSectionEnd();
-    report.EndSection();
+    WriteEmptyPageRow(report);
 }
 } // namespace HvTest

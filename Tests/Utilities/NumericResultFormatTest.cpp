@@ -318,3 +318,10 @@ TEST(NumericResultFormatTest, ReadoutsSizedByTheLowerMeasuringLimitKeepEveryRead
         EXPECT_EQ(unit, wxString(testCase.unit));
     }
 }
+
+TEST(NumericResultFormatTest, ResolutionStepsOfTheUsersResolution)
+{
+    const std::pair<int, double> steps[] = {{1, 1.0}, {2, 0.1}, {3, 0.01}, {4, 0.001}, {0, 0.01}, {7, 0.01}};
+    for (const auto& step : steps)
+        EXPECT_EQ(ResolutionStep(step.first), step.second) << step.first;
+}

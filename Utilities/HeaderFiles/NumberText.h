@@ -11,6 +11,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 class NumberText
 {
 public:
@@ -57,6 +59,15 @@ double ReadCNumber(const char* text, char** end = nullptr);
 
 // Replaces every "," in the text by ".".
 void NormalizeDecimalPoint(wxString& text);
+
+// The printf format of one number: "%", the width, "." and the precision,
+// and the conversion ('f', 'e', 'g'); a negative width or precision is left
+// out ("%f", "%.3e", "%8.2f").
+std::string PrintfNumberFormat(char conversion, int width, int precision);
+// Removes the zeros that end the text after its decimal character, keeping
+// one digit after it ("2.500" gives "2.5", "2.000" gives "2.0"); a text
+// without the decimal character stays as it is.
+void TrimTrailingZeros(wxString& text, char decimalChar);
 
 // The value in fixed point with `decimals` digits after the point, no width.
 wxString FixedText(double value, int decimals);

@@ -78,3 +78,7 @@ private:
     double m_dbuvLevel = -100;
     int m_resolution = 3;
 };
+
+// The step a readout or table cell is rounded to at the user's resolution:
+// 1 gives 1, 2 gives 0.1, 4 gives 0.001, any other 0.01.
+double ResolutionStep(int resolution);

@@ -44,6 +44,3 @@ bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& conten
 // The stamp of the file the path names now (symbolic links followed); false
 // when there is none to be read.
 bool ReadFileStamp(const wxString& fileName, SFileStamp& stamp);
-
-// Whether the path names an existing regular file (symbolic links followed).
-bool IsRegularFile(const wxString& fileName);

@@ -1,24 +1,11 @@
 #include "LocaleNumberText.h"
 
 #include "DecimalCharacterProbe.h"
+#include "NumberText.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
-
-namespace
-{
-// Printf format of "%e" or "%g" with an optional precision.
-wxString BuildPrecisionFormat(char conversion, int precision)
-{
-    char format[40] = {};
-    if (precision < 0)
-        std::snprintf(format, sizeof(format), "%%%c", conversion);
-    else
-        std::snprintf(format, sizeof(format), "%%.%d%c", precision, conversion);
-    return wxString::FromAscii(format);
-}
-} // namespace
 
 LocaleNumberText::LocaleNumberText()
 {
@@ -40,18 +27,8 @@ int LocaleNumberText::FormatToBuffer(char* buffer, size_t size, double value, in
         return 0;
     std::memset(buffer, 0, size);
 
-    char format[40] = {};
-    if (width < 0 && precision < 0)
-        std::snprintf(format, sizeof(format), "%%f");
-    else if (width < 0)
-        std::snprintf(format, sizeof(format), "%%.%df", precision);
-    else if (precision < 0)
-        std::snprintf(format, sizeof(format), "%%%df", width);
-    else
-        std::snprintf(format, sizeof(format), "%%%d.%df", width, precision);
-
     // Cut to size - 1 characters; the last byte stays the terminator.
-    std::snprintf(buffer, size, format, value);
+    std::snprintf(buffer, size, PrintfNumberFormat('f', width, precision).c_str(), value);
     for (char* c = buffer; *c != '\0'; ++c)
     {
         if (*c == m_otherDecimalChar)
@@ -71,13 +48,8 @@ int LocaleNumberText::FormatLocal(wxString& out, double value, int width, int pr
 
 int LocaleNumberText::FormatLocalTrimmed(wxString& out, double value, int width, int precision) const
 {
-    const int length = FormatLocal(out, value, width, precision);
-    if (out.Find(m_runtimeDecimalChar) == wxNOT_FOUND)
-        return length;
-    while (out.EndsWith(wxT("0")))
-        out.RemoveLast();
-    if (out.EndsWith(wxString(m_runtimeDecimalChar)))
-        out += wxT("0");
+    FormatLocal(out, value, width, precision);
+    TrimTrailingZeros(out, m_runtimeDecimalChar);
     return static_cast<int>(out.length());
 }
 
@@ -85,14 +57,14 @@ int LocaleNumberText::FormatScientific(wxString& out, double value, int precisio
 {
     // Not through FormatString: these texts go into files and must never
     // be cut.
-    out = wxString::Format(BuildPrecisionFormat('e', precision), value);
+    out = wxString::Format(wxString::FromAscii(PrintfNumberFormat('e', -1, precision).c_str()), value);
     LocaliseDecimalCharacter(out);
     return static_cast<int>(out.length());
 }
 
 int LocaleNumberText::FormatGeneral(wxString& out, double value, int precision) const
 {
-    out = wxString::Format(BuildPrecisionFormat('g', precision), value);
+    out = wxString::Format(wxString::FromAscii(PrintfNumberFormat('g', -1, precision).c_str()), value);
     LocaliseDecimalCharacter(out);
     return static_cast<int>(out.length());
 }

@@ -20,22 +20,6 @@ double ReadCNumber(const char* text, char** end)
 
 namespace
 {
-// printf format of a fixed-point number; a negative width means no width,
-// a negative precision the default precision.
-wxString BuildFixedFormat(int width, int precision)
-{
-    char format[40] = {};
-    if (width < 0 && precision < 0)
-        std::snprintf(format, sizeof(format), "%%f");
-    else if (width < 0)
-        std::snprintf(format, sizeof(format), "%%.%df", precision);
-    else if (precision < 0)
-        std::snprintf(format, sizeof(format), "%%%df", width);
-    else
-        std::snprintf(format, sizeof(format), "%%%d.%df", width, precision);
-    return wxString::FromAscii(format);
-}
-
 size_t ClampedLength(const char* text, int length)
 {
     const size_t whole = std::strlen(text);
@@ -53,17 +37,6 @@ std::string ToNarrowAscii(const wxString& text)
     return narrow;
 }
 
-// Removes trailing zeros after the decimal character, keeping one digit
-// after it.
-void TrimTrailingZeros(wxString& text, char decimalChar)
-{
-    if (text.Find(decimalChar) == wxNOT_FOUND)
-        return;
-    while (text.EndsWith(wxT("0")))
-        text.RemoveLast();
-    if (text.EndsWith(wxString(decimalChar)))
-        text += wxT("0");
-}
 } // namespace
 
 NumberText::NumberText()
@@ -75,7 +48,7 @@ int NumberText::FormatFixed(wxString& out, double value, int width, int precisio
 {
     // Formatted without FormatString: these texts are stored and sent as
     // well as shown, so they must never be cut.
-    out = wxString::Format(BuildFixedFormat(width, precision), value);
+    out = wxString::Format(wxString::FromAscii(PrintfNumberFormat('f', width, precision).c_str()), value);
     NormalizeDecimalPoint(out);
     return static_cast<int>(out.length());
 }
@@ -153,6 +126,26 @@ bool TextToDouble(const wxString& text, double* out)
 void NormalizeDecimalPoint(wxString& text)
 {
     text.Replace(wxT(","), wxT("."));
+}
+
+std::string PrintfNumberFormat(char conversion, int width, int precision)
+{
+    std::string format = "%";
+    if (width >= 0)
+        format += std::to_string(width);
+    if (precision >= 0)
+        format += "." + std::to_string(precision);
+    return format + conversion;
+}
+
+void TrimTrailingZeros(wxString& text, char decimalChar)
+{
+    if (text.Find(decimalChar) == wxNOT_FOUND)
+        return;
+    while (text.EndsWith(wxT("0")))
+        text.RemoveLast();
+    if (text.EndsWith(wxString(decimalChar)))
+        text += wxT("0");
 }
 
 wxString FixedText(double value, int decimals)

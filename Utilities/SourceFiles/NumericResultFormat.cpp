@@ -202,3 +202,18 @@ void CNumericResultFormat::FormatEngineering(wxString& text, int exponent)
     const int index = 4 - exponent / 3;
     text = index < 0 || index > 10 ? "?" : PREFIXES[index];
 }
+
+double ResolutionStep(int resolution)
+{
+    switch (resolution)
+    {
+    case 1:
+        return 1.0;
+    case 2:
+        return 0.1;
+    case 4:
+        return 0.001;
+    default:
+        return 0.01;
+    }
+}

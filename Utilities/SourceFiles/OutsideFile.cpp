@@ -103,9 +103,3 @@ bool ReadRegularFile(const wxString& fileName, size_t limit, std::string& conten
     bool tooLarge = false;
     return ReadRegularFile(fileName, limit, content, stamp, tooLarge) && !tooLarge;
 }
-
-bool IsRegularFile(const wxString& fileName)
-{
-    struct stat status = {};
-    return ::stat(static_cast<const char*>(fileName.fn_str()), &status) == 0 && S_ISREG(status.st_mode);
-}

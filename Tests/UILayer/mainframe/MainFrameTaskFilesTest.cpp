@@ -254,9 +254,21 @@ TEST_F(MainFrameTaskFilesTest, SavingOverTheStartupFileAsksFirst)
 
     ASSERT_EQ(1u, m_boxes.Boxes().size());
     EXPECT_EQ(wxString(wxS("Attention")), m_boxes.Boxes()[0].caption);
+    EXPECT_EQ(wxString(wxS("This will overwrite your selected\nUser Startup File\n\nDo you want to continue?\n")),
+              m_boxes.Boxes()[0].text);
+    EXPECT_EQ(wxYES_NO | wxNO_DEFAULT, m_boxes.Boxes()[0].style & (wxYES_NO | wxNO_DEFAULT | wxCANCEL));
     EXPECT_EQ("before", ReadBytes(startup));
     EXPECT_TRUE(m_frame->IsTaskModified());
     EXPECT_TRUE(m_frame->GetTaskFileName().empty());
+
+    // Yes writes the task over it.
+    m_boxes.SetAnswer(wxYES);
+    m_choosers.QueueAnswer(startup);
+    Command(ID_MENU_SAVE_TASK_AS);
+    EXPECT_EQ(2u, m_boxes.Boxes().size());
+    EXPECT_NE("before", ReadBytes(startup));
+    EXPECT_FALSE(m_frame->IsTaskModified());
+    EXPECT_EQ(startup, m_frame->GetTaskFileName());
 }
 
 TEST_F(MainFrameTaskFilesTest, SaveQuestionGuardsNewOpenAndCloseTask)

@@ -6,6 +6,7 @@
 
 #include "../PrintedTextCheck.h"
 #include "../ReportTestSupport.h"
+#include "ReportPageRow.h"
 #include "NumericalReportTable.h"
 #include "PdfPrinting.h"
 #include "ReportPresenter.h"
@@ -58,15 +59,7 @@ TEST(NumericalPrintoutTextsTest, SettingsTableShowsEveryLabelAndValueWhole)
         wxReportCreator report;
         report.SetWorkDirectory(folder.Path());
         AddNumericalSettingsTable(report, 104, columns, LabelFont(), ValueFont());
-        report.BeginSection();
-        auto row = std::make_unique<CReportObject>(0, 0, 0, 0);
-        row->SetCharSource(L"", REPORT_KIND_CHAR_TEXT);
-        row->SetAdvance(0, 0);
-        report.AddObject(std::move(row));
-        report.WriteSectionDefinition();
-        report.WriteSectionData();
-        report.WriteSectionEnd();
-        report.EndSection();
+        WriteEmptyPageRow(report);
         report.CloseFile();
         ASSERT_TRUE(report.IsReportComplete());
 

@@ -76,9 +76,6 @@ TEST(TimeSlotConversions, UnitCodesConvertBothWays)
     EXPECT_NEAR(LinearToUnitIndex(0.0, 2), -290.0, 1e-9);
     for (int unit = 0; unit <= 5; ++unit)
         EXPECT_NEAR(UnitIndexToLinear(LinearToUnitIndex(0.25, unit), unit), 0.25, 1e-12) << unit;
-    EXPECT_EQ(ResolutionStep(1), 1.0);
-    EXPECT_EQ(ResolutionStep(4), 0.001);
-    EXPECT_EQ(ResolutionStep(7), 0.01);
     EXPECT_EQ(RatioUnitOf(wxS("W")), wxS("1"));
     EXPECT_EQ(RatioUnitOf(wxS("dBm")), wxS("dB"));
     EXPECT_EQ(RatioUnitOf(wxS("%")), wxS(""));

@@ -45,8 +45,6 @@ public:
     int m_labelStep = 1;
     // Unset: the DC's font.
     wxFont m_labelFont;
-    // Not drawn with by the canvas.
-    wxFont m_secondFont;
     wxColour m_textColour;
     wxColour m_referenceColour;
     wxBrush m_referenceBrush;

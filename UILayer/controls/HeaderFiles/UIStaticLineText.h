@@ -30,7 +30,6 @@ private:
     int m_textX;
     wxString m_text;
     int m_halfHeight = 0;
-    int m_halfWidth = 0;
     int m_textWidth = 0;
     int m_textHeight = 0;
 

@@ -36,7 +36,6 @@ void CUIStaticLineText::DrawCaption(wxDC& dc)
 {
     const wxSize size = GetClientSize();
     m_halfHeight = size.y / 2;
-    m_halfWidth = size.x / 2;
 
     const wxBrush oldBackground = dc.GetBackground();
     const wxColour oldTextColour = dc.GetTextForeground();

@@ -29,6 +29,8 @@ public:
     bool IsMeasuring() const override;
     void SetMeasuring(bool measuring) override;
     wxString GetStartupUserFile() const override;
+    bool ConfirmStartupFileOverwrite() override;
+    void TellSaveFailed(const wxString& path, const wxString& reason) override;
 
     wxColour GetSchemeColour(int id) const override;
     void SetSchemeColour(int id, const wxColour& colour) override;

@@ -226,6 +226,8 @@ public:
     void OnSensorError(int32_t sensorHandle, uint32_t errorCode) override;
     void OnSensorStateChanged(int32_t sensorHandle, int32_t state) override;
     void OnDeviceChanged() override;
+    // Shows the text in an "Error" box once the GUI thread is free for it.
+    void OnVisaLayerFailed(const wxString& text) override;
     // Queues a sensor event to the frame unless it is closing: its integer is
     // the driver handle (EVT_SENSOR_ERROR, EVT_SENSOR_STATE) or the sensor id
     // (the VISA sensors' events). Any thread.

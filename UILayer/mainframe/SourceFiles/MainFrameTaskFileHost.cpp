@@ -4,6 +4,8 @@
 #include "MeasWindow.h"
 #include "MeasWindowEvents.h"
 #include "MeasWindowList.h"
+#include "MessageBoxes.h"
+#include "TaskFile.h"
 #include "UIMainFrame.h"
 #include "UIStatusBar.h"
 
@@ -55,6 +57,17 @@ void CMainFrameTaskFileHost::SetMeasuring(bool measuring)
 wxString CMainFrameTaskFileHost::GetStartupUserFile() const
 {
     return m_frame.GetStartupUserFile();
+}
+
+bool CMainFrameTaskFileHost::ConfirmStartupFileOverwrite()
+{
+    return ShowMessageBoxStyled(TASK_FILE_STARTUP_OVERWRITE_TEXT, wxS("Attention"),
+                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+}
+
+void CMainFrameTaskFileHost::TellSaveFailed(const wxString& path, const wxString& reason)
+{
+    ShowMessageBoxStyled(TaskFileSaveErrorText(path, reason), wxS("Error"), wxOK | wxICON_ERROR);
 }
 
 wxColour CMainFrameTaskFileHost::GetSchemeColour(int id) const

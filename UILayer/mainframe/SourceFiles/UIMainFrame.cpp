@@ -24,6 +24,7 @@
 #include "TaskFile.h"
 #include "UIStatusBar.h"
 #include "UserDataFolder.h"
+#include "VisaLibrary.h"
 
 #include <wx/clipbrd.h>
 #include <wx/fileconf.h>
@@ -152,6 +153,7 @@ wxEND_EVENT_TABLE()
 
     m_channelManager->Initialize();
     m_sensorComm->OpenComm(this);
+    VisaLibrary::AttachEventHandler(this);
 
     InitFromSettings();
     if (m_defaultTaskFolder.empty())
@@ -178,6 +180,7 @@ wxEND_EVENT_TABLE()
 CUIMainFrame::~CUIMainFrame()
 {
     m_closing = true;
+    VisaLibrary::DetachEventHandler();
     SetCorrectionFileManager(nullptr);
     m_correctionFiles->Stop();
     m_refreshTimer.Stop();

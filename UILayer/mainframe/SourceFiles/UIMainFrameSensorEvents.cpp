@@ -7,6 +7,7 @@
 #include "ChannelNode.h"
 #include "DLSensorComm.h"
 #include "LLChannelManager.h"
+#include "MessageBoxes.h"
 #include "MessageStore.h"
 #include "SensorConfigureHost.h"
 #include "SensorEvents.h"
@@ -78,6 +79,13 @@ void CUIMainFrame::OnSensorError(int32_t sensorHandle, uint32_t errorCode)
 void CUIMainFrame::OnSensorStateChanged(int32_t sensorHandle, int32_t state)
 {
     PostSensorEvent(EVT_SENSOR_STATE, sensorHandle, state);
+}
+
+void CUIMainFrame::OnVisaLayerFailed(const wxString& text)
+{
+    // Over no window, as the layer concerns none; the loader's thread does
+    // not wait for the user.
+    CallAfter([text] { ShowMessageBoxEx(text, wxS("Error"), wxOK | wxCENTRE, nullptr); });
 }
 
 void CUIMainFrame::OnSensorAnswering(int sensorId, bool answering)

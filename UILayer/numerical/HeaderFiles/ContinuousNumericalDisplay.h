@@ -201,7 +201,6 @@ private:
     void ReadChannelInfo(int display);
     wxString FeedChannel(int display, int feed) const;
     void LayoutPanels(int panelHeight);
-    bool IsSelectedOrViewed(int display) const;
     // The connected node of measurement m's channel; null for none.
     CChannelNode* MeasurementNode(int measurement) const;
     bool IsMeasurementStale(int measurement) const;

@@ -230,7 +230,6 @@ public:
     void ResetFonts();
 
 private:
-    CMeasWidgetFontProvider* m_choice = nullptr;
     CMeasWidget* m_widgets[3] = {nullptr, nullptr, nullptr};
 };
 } // namespace HvZOR

@@ -9,6 +9,7 @@
 #include "HVLog.h"
 #include "LLChannelManager.h"
 #include "MessageStore.h"
+#include "NumericResultFormat.h"
 #include "NumericalEntitySet.h"
 #include "UIContinuousNumericalFrame.h"
 #include "UIFrequencyValidation.h"
@@ -376,14 +377,6 @@ void CUIContinuousNumericalDisplay::ApplySchemeColours()
 }
 
 // --- Values ---
-
-bool CUIContinuousNumericalDisplay::IsSelectedOrViewed(int display) const
-{
-    NumericalEntitySet* set = m_window ? m_window->GetEntitySet() : nullptr;
-    if (!set)
-        return false;
-    return display < 4 ? set->MeasEntities[display].IsSelected : set->MathEntities[display - 4].View;
-}
 
 bool CUIContinuousNumericalDisplay::UpdateContNumData(double v, int d)
 {
@@ -867,19 +860,6 @@ void CUIContinuousNumericalDisplay::UpdatePanelInfo(bool isMeasurement, int e, i
     const int d = isMeasurement ? e : e + 4;
     ReadChannelInfo(d);
     CColourScheme* scheme = CColourScheme::GetScheme();
-    auto resolutionStep = [](int resolution) {
-        switch (resolution)
-        {
-        case 1:
-            return 1.0;
-        case 2:
-            return 0.1;
-        case 4:
-            return 0.001;
-        default:
-            return 0.01;
-        }
-    };
     CCSLock panelGuard(CS_CATEGORY_NUMERIC_PANEL, panel->GetLock(), "CUIContinuousNumericalDisplay::UpdatePanelInfo",
                        __LINE__);
     panel->SetWindowKind(m_window->GetWindowType());
@@ -898,7 +878,7 @@ void CUIContinuousNumericalDisplay::UpdatePanelInfo(bool isMeasurement, int e, i
         panel->SetFeedMeasurand(0, entity.Measurand == AverageText ? wxS("av") : wxS("pk"));
         panel->SetFeedMeasurand(1, wxEmptyString);
         panel->SetScaleEntryShown(entity.IsAnalogMeter ? 1 : 0);
-        panel->SetResolution(resolutionStep(entity.Resolution));
+        panel->SetResolution(ResolutionStep(entity.Resolution));
         panel->SetPowerValue(GetChannelPowerLevel(entity.SelectedChannel));
         const wxString auxNames[3] = {entity.FirstAux, entity.SecondAux, entity.ThirdAux};
         for (int slot = 0; slot < 3; ++slot)
@@ -947,7 +927,7 @@ void CUIContinuousNumericalDisplay::UpdatePanelInfo(bool isMeasurement, int e, i
         panel->SetScaleEntryShown(entity.IsAnalogMeter ? 1 : 0);
         panel->SetMathOperation(entity.Operation);
         panel->SetPowerValue(powerLevel);
-        panel->SetResolution(resolutionStep(entity.MathResolution));
+        panel->SetResolution(ResolutionStep(entity.MathResolution));
         const wxString auxNames[3] = {entity.FirstAux, entity.SecondAux, entity.ThirdAux};
         for (int slot = 0; slot < 3; ++slot)
             panel->SetAuxSlot(slot, std::max(0, AuxValueIndexFromName(auxNames[slot])), auxNames[slot]);

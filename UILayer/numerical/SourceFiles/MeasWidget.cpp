@@ -597,7 +597,6 @@ void CTrippleFontProvider::SetWidgets(CMeasWidget* first, CMeasWidget* second, C
 
 wxFont* CTrippleFontProvider::GetFont()
 {
-    m_choice = nullptr;
     wxFont* chosen = nullptr;
     for (CMeasWidget* widget : m_widgets)
     {
@@ -605,10 +604,7 @@ wxFont* CTrippleFontProvider::GetFont()
         if (!font)
             continue;
         if (!chosen || font->GetPointSize() < chosen->GetPointSize())
-        {
             chosen = font;
-            m_choice = widget;
-        }
     }
     return chosen;
 }
@@ -618,6 +614,5 @@ void CTrippleFontProvider::ResetFonts()
     for (CMeasWidget* widget : m_widgets)
         if (widget)
             widget->ResetFont();
-    m_choice = nullptr;
 }
 } // namespace HvZOR

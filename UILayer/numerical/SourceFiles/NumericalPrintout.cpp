@@ -15,6 +15,7 @@
 #include "ReportCreator.h"
 #include "ReportFooter.h"
 #include "ReportLogo.h"
+#include "ReportPageRow.h"
 #include "ReportPresenter.h"
 #include "ReportWorkFolder.h"
 #include "UIContinuousNumericalFrame.h"
@@ -78,16 +79,7 @@ void AddFooter(wxReportCreator& report, const SReportFonts& fonts)
 void WriteBody(wxReportCreator& report)
 {
     report.SetReportTitle(wxS("Numerical Report"));
-    report.BeginSection();
-    auto empty = std::make_unique<CReportObject>(0, 0, 0, 0);
-    empty->SetCharSource(L"", REPORT_KIND_CHAR_TEXT);
-    empty->SetAdvance(0, 0);
-    empty->SetRightAligned(true);
-    report.AddObject(std::move(empty));
-    report.WriteSectionDefinition();
-    report.WriteSectionData();
-    report.WriteSectionEnd();
-    report.EndSection();
+    WriteEmptyPageRow(report);
     report.CloseFile();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "DialogFrame.h"
 
 #include "FrameAnswerGate.h"
+#include "ToolkitInternals.h"
 
 #include <wx/display.h>
 #include <wx/toplevel.h>

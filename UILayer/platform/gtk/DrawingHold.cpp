@@ -14,12 +14,11 @@ namespace
 {
 class CDeferredThaw;
 
-// Holds on one top-level window: how many, which life of the window they
-// belong to (a window made at the address of one destroyed is another), and
-// the ends of holds that wait for the window's next frame.
+// Holds on one top-level window: which life of the window they belong to (a
+// window made at the address of one destroyed is another), and the ends of
+// holds that wait for the window's next frame.
 struct SHolds
 {
-    int Count = 0;
     unsigned Life = 0;
     std::vector<CDeferredThaw*> Waiting;
 };
@@ -39,7 +38,7 @@ unsigned TakeHold(wxWindow* topLevel)
     auto found = holds.find(topLevel);
     if (found == holds.end())
     {
-        found = holds.emplace(topLevel, SHolds{0, ++lives, {}}).first;
+        found = holds.emplace(topLevel, SHolds{++lives, {}}).first;
         // The holds go with the window: a frame it will not draw ends none.
         topLevel->Bind(wxEVT_DESTROY,
                        [topLevel](wxWindowDestroyEvent& event)
@@ -57,7 +56,6 @@ unsigned TakeHold(wxWindow* topLevel)
                            ReleaseWaiting(waiting);
                        });
     }
-    ++found->second.Count;
     return found->second.Life;
 }
 
@@ -66,12 +64,6 @@ SHolds* FindHolds(const wxWindow* topLevel, unsigned life)
     auto& holds = HoldsByWindow();
     const auto found = holds.find(topLevel);
     return found != holds.end() && found->second.Life == life ? &found->second : nullptr;
-}
-
-void EndHold(const wxWindow* topLevel, unsigned life)
-{
-    if (SHolds* holds = FindHolds(topLevel, life); holds && holds->Count > 0)
-        --holds->Count;
 }
 
 // The end of a hold on the toolkit's side, kept until the frame clock's
@@ -93,7 +85,6 @@ public:
             // No frame to wait for: the window draws now.
             gdk_window_thaw_updates(surface);
             g_object_unref(surface);
-            EndHold(topLevel, life);
             return;
         }
         auto* thaw = new CDeferredThaw(surface, topLevel, life, clock);
@@ -126,7 +117,6 @@ private:
         {
             auto& waiting = holds->Waiting;
             waiting.erase(std::remove(waiting.begin(), waiting.end(), thaw), waiting.end());
-            EndHold(thaw->m_topLevel, thaw->m_life);
         }
         thaw->Release();
     }
@@ -216,11 +206,7 @@ CDrawingHold::~CDrawingHold()
     auto& live = LiveHolds();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (m_surface)
-    {
         CDeferredThaw::Schedule(static_cast<GdkWindow*>(m_surface), m_topLevel, m_life);
-        return;
-    }
-    EndHold(m_topLevel, m_life);
 }
 
 void CDrawingHold::EndNow()
@@ -238,5 +224,4 @@ void CDrawingHold::EndNow()
         g_object_unref(m_surface);
         m_surface = nullptr;
     }
-    EndHold(m_topLevel, m_life);
 }

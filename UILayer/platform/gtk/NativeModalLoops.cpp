@@ -1,5 +1,7 @@
 #include "NativeModalLoops.h"
 
+#include "ToolkitInternals.h"
+
 #include <wx/dialog.h>
 #include <wx/menu.h>
 

@@ -13,8 +13,6 @@ class CUITimeslotMeasConfigEntity;
 // RelUnit while RelativeChecked, else AbsUnit; the same for the codes.
 wxString GetDisplayUnit(const CUITimeslotMeasConfigEntity& record);
 int GetDisplayUnitCode(const CUITimeslotMeasConfigEntity& record);
-// Resolution 1..4 gives 1, 0.1, 0.01, 0.001; any other value counts as 3.
-double ResolutionStep(int resolution);
 // Unit of the peak-to-average row: "1" for "W", "1" and "Δ%"; "dB" for
 // "dBm", "dBuV" and "dB"; empty otherwise.
 wxString RatioUnitOf(const wxString& displayUnit);

@@ -72,7 +72,6 @@ private:
     CUITimeslotDiagConfigEntity m_entity;
     CFocusEventHandler m_focus;
     CUIValueFormatter m_formatter;
-    bool m_writing = false;
 
     wxNotebook* m_notebook = nullptr;
     wxWindow* m_panel = nullptr;

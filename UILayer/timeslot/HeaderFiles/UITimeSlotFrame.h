@@ -64,10 +64,6 @@ public:
         bool ControlPanelHidden = false;
         bool ResultTableHidden = false;
     };
-    // Where a finished printout goes; the default shows the print preview.
-    using ReportSink = std::function<void(wxReportCreator& report, wxWindow* parent)>;
-    static void SetReportSink(ReportSink sink);
-
     CUITimeSlotFrame(CUIMainFrame* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                      const wxSize& size, long style);
     ~CUITimeSlotFrame() override;

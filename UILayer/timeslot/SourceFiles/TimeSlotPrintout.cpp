@@ -7,6 +7,7 @@
 #include "ColourScheme.h"
 #include "ReportCreator.h"
 #include "ReportFooter.h"
+#include "ReportPageRow.h"
 #include "ReportPicture.h"
 #include "ReportPresenter.h"
 #include "ReportTextFit.h"
@@ -32,12 +33,6 @@ constexpr double LINE_GAP = 1.0;
 constexpr double LINE_VALUE_WIDTH = 100.0;
 constexpr double TABLE_LEFT = 10.0;
 constexpr double TABLE_COLUMN_WIDTH = 30.0;
-
-CUITimeSlotFrame::ReportSink& Sink()
-{
-    static CUITimeSlotFrame::ReportSink sink;
-    return sink;
-}
 
 wxFont ReportFont(int size, wxFontStyle style, wxFontWeight weight, bool underlined)
 {
@@ -66,11 +61,6 @@ std::vector<unsigned char> LogoBytes()
     return EncodeReportBitmap(wxBitmap(image));
 }
 } // namespace
-
-void CUITimeSlotFrame::SetReportSink(ReportSink sink)
-{
-    Sink() = std::move(sink);
-}
 
 void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
 {
@@ -179,17 +169,7 @@ void CUITimeSlotFrame::BuildPrintout(wxReportCreator& report)
     AddProgramFooter(report, footerFont);
     report.SetReportTitle(wxS("Trace Report"));
 
-    static const wchar_t empty[] = L"";
-    report.BeginSection();
-    auto data = std::make_unique<CReportObject>(0, 0, 0, 0);
-    data->SetCharSource(empty, REPORT_KIND_CHAR_TEXT);
-    data->SetAdvance(0, 0);
-    data->SetRightAligned(true);
-    report.AddObject(std::move(data));
-    report.WriteSectionDefinition();
-    report.WriteSectionData();
-    report.WriteSectionEnd();
-    report.EndSection();
+    WriteEmptyPageRow(report);
     report.CloseFile();
 }
 
@@ -198,8 +178,5 @@ void CUITimeSlotFrame::OnPrint(wxCommandEvent&)
     wxLogNull noLog;
     wxReportCreator report;
     BuildPrintout(report);
-    if (Sink())
-        Sink()(report, this);
-    else
-        PresentReport(report, this);
+    PresentReport(report, this);
 }

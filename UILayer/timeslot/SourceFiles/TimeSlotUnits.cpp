@@ -17,21 +17,6 @@ int GetDisplayUnitCode(const CUITimeslotMeasConfigEntity& record)
     return record.RelativeChecked ? record.RelUnitIndex : record.AbsUnitIndex;
 }
 
-double ResolutionStep(int resolution)
-{
-    switch (resolution)
-    {
-    case 1:
-        return 1.0;
-    case 2:
-        return 0.1;
-    case 4:
-        return 0.001;
-    default:
-        return 0.01;
-    }
-}
-
 wxString RatioUnitOf(const wxString& displayUnit)
 {
     if (displayUnit == UNIT_WATT || displayUnit == UNIT_LINEAR || displayUnit == UNIT_DELTA_PERCENT)

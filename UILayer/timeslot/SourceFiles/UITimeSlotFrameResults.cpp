@@ -3,6 +3,7 @@
 #include "UITimeSlotFrame.h"
 
 #include "CSRepository.h"
+#include "NumericResultFormat.h"
 #include "ScaleRange.h"
 #include "SynchronizedSheet.h"
 #include "TimeSlotScale.h"

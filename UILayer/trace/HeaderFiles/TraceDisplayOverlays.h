@@ -140,16 +140,10 @@ public:
     STraceGateSpan ToSpan() const;
 
     double m_start = 0.0;
-    double m_startPx = 0.0;
     double m_end = 0.0;
-    double m_endPx = 0.0;
     double m_length = 0.0;
-    double m_lengthPx = 0.0;
     double m_fenceStart = 0.0;
-    double m_fenceStartPx = 0.0;
     double m_fenceLength = 0.0;
-    double m_fenceLengthPx = 0.0;
-    double m_fenceEndPx = 0.0;
     double m_fenceEnd = 0.0;
     bool m_fenceOn = false;
     bool m_locked = false;
@@ -193,7 +187,6 @@ public:
     bool m_dragExcludeStart = false;
     bool m_dragExcludeEnd = false;
     int m_count = 0;
-    double m_lastResult = 0.0;
     bool m_fenceOn = false;
     bool m_locked = false;
     const HvZOR::CUITraceDisplay* m_display;

@@ -33,6 +33,8 @@
 #include "TraceResultTables.h"
 #include "PulseParams.h"
 #include "StaleValues.h"
+#include "StartedChannels.h"
+#include "TabPageFrame.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/thread.h>
@@ -102,7 +104,7 @@ public:
     CUITraceFrame* Window;
 };
 
-class CUITraceFrame : public wxAuiMDIChildFrame,
+class CUITraceFrame : public CTabPageFrame,
                       public IMeasWindow,
                       public ITraceConfigWindow,
                       public ITraceDisplayWindow,
@@ -111,12 +113,6 @@ class CUITraceFrame : public wxAuiMDIChildFrame,
                       public ITraceResultWriter
 {
 public:
-#ifdef __WXGTK__
-    // A tab of the main window, not a window of its own: the toolkit's steps
-    // for realising a top-level window (decorations, resize grip) would be
-    // applied to a child widget and fail.
-    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
-#endif
     // Control ids of the control panel and the result area.
     enum EControlId
     {
@@ -764,13 +760,7 @@ private:
     wxString m_renameOld[MEAS_WINDOW_RENAME_ROWS];
     wxString m_renameNew[MEAS_WINDOW_RENAME_ROWS];
     int m_renameCount = 0;
-    // Channels this window started and has not stopped yet (narrow names,
-    // with the handle, so a channel whose sensor left still goes).
-    struct SStartedChannel
-    {
-        std::string Name;
-        int SensorId = 0;
-    };
+    // Channels this window started and has not stopped yet.
     std::vector<SStartedChannel> m_startedChannels;
 
     int m_triggerMode = 0;

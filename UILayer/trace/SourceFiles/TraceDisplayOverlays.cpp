@@ -241,9 +241,6 @@ void CUIGateOverlay::Draw(wxDC& dc, const wxRect& rect, int gate, bool useAlpha)
     m_end = m_start + m_length;
     int x1 = ClampPixel(m_display->XValueToPixel(m_start));
     int x2 = ClampPixel(m_display->XValueToPixel(m_end));
-    m_startPx = x1;
-    m_endPx = x2;
-    m_lengthPx = x2 - x1;
     const wxString label = wxString::Format("%d", n);
     for (const int x : {x1, x2})
     {
@@ -274,9 +271,6 @@ void CUIGateOverlay::Draw(wxDC& dc, const wxRect& rect, int gate, bool useAlpha)
             DrawGraphText(dc, label, x - 4, (h / 10) * n);
         }
     }
-    m_fenceStartPx = fenceStart;
-    m_fenceEndPx = fenceEnd;
-    m_fenceLengthPx = fenceEnd - fenceStart;
 
     x1 = std::clamp(x1, 0, w);
     x2 = std::clamp(x2, 0, w);

@@ -34,6 +34,9 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <iterator>
+#include <vector>
+
 namespace
 {
 // The message id of a failed allocation.
@@ -44,7 +47,7 @@ constexpr int HELP_TOPIC_TRACE_WINDOW = 6190;
 wxCriticalSection* CUITraceFrame::s_pSelectedChannelsLock = nullptr;
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUITraceFrame, wxAuiMDIChildFrame)
+wxBEGIN_EVENT_TABLE(CUITraceFrame, CTabPageFrame)
     EVT_CLOSE(CUITraceFrame::OnClose)
     EVT_COMMAND(wxID_ANY, EVT_MARKER_PANEL_CHANGED, CUITraceFrame::OnMarkerPanelChanged)
     EVT_SIZE(CUITraceFrame::OnSize)
@@ -288,18 +291,7 @@ void CUITraceFrame::StopAllStartedChannels()
 {
     for (int trace = 0; trace < 4; ++trace)
         BindTraceBuffer(nullptr, nullptr, trace);
-    CLLChannelManager* manager = GetChannelManager();
-    const intptr_t key = reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this));
-    for (const SStartedChannel& started : m_startedChannels)
-    {
-        if (!manager)
-            break;
-        manager->StopChannel(started.Name.c_str(), true, key);
-        // A channel whose sensor left is not found by name any more: its
-        // data channel still goes, with both threads joined.
-        manager->RemoveDataChannel(started.SensorId, key);
-    }
-    m_startedChannels.clear();
+    StopStartedChannels(m_startedChannels, GetChannelManager(), this);
 }
 
 // --- Main window ---
@@ -580,15 +572,8 @@ wxSynchronizedSheet* CUITraceFrame::GetSheet(int sheetId) const
 
 bool CUITraceFrame::UsesChannel(const IMeasConfigChannel* node) const
 {
-    if (!node)
-        return false;
-    const wxString name = SettingsChannelName(*node);
-    if (IsFreeFeed(name))
-        return false;
-    for (const wxString& traceName : m_traceSensorNames)
-        if (traceName == name)
-            return true;
-    return false;
+    return IsChannelAmong(node,
+                          std::vector<wxString>(std::begin(m_traceSensorNames), std::end(m_traceSensorNames)));
 }
 
 void CUITraceFrame::PrepareMeasurementStop()

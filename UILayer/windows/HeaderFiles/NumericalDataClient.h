@@ -60,7 +60,6 @@ public:
     bool IsAnyAlarmSet() const;
     // Flags outside 0..7 are ignored.
     void SetAlarmFlag(int index, bool value);
-    bool GetAlarmFlag(int index) const;
     void ClearAlarmFlags();
 
 private:

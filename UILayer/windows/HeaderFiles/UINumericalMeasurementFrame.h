@@ -51,6 +51,8 @@
 #include "MeasConfigWindows.h"
 #include "MeasWindow.h"
 #include "NumericalDataClient.h"
+#include "StartedChannels.h"
+#include "TabPageFrame.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/thread.h>
@@ -73,18 +75,12 @@ class IMeasurementResultClient;
 class wxSynchronizedSheet;
 class wxDC;
 
-class CUINumericalMeasurementFrame : public wxAuiMDIChildFrame,
+class CUINumericalMeasurementFrame : public CTabPageFrame,
                                      public INumericalDataClient,
                                      public INumericConfigWindow,
                                      public IMeasWindow
 {
 public:
-#ifdef __WXGTK__
-    // A tab of the main window, not a window of its own: the toolkit's steps
-    // for realising a top-level window (decorations, resize grip) would be
-    // applied to a child widget and fail.
-    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
-#endif
     static constexpr int MAX_MEASUREMENTS = 4;
     // Unit modes of the sensor side's conversion.
     enum EUnitMode
@@ -317,12 +313,6 @@ protected:
     CRecordingTrack* m_recordingTracks[MAX_MEASUREMENTS] = {};
 
 private:
-    struct SStartedChannel
-    {
-        std::string Name;
-        int SensorId = 0;
-    };
-
     bool IsValidMeasurement(int index) const { return index >= 0 && index < GetMeasurementCount(); }
     // The channel name of measurement i ("None" without an entity).
     wxString MeasurementChannel(int index);

@@ -20,11 +20,6 @@ void INumericalDataClient::SetAlarmFlag(int index, bool value)
         m_alarmFlags[index].store(value);
 }
 
-bool INumericalDataClient::GetAlarmFlag(int index) const
-{
-    return index >= 0 && index < ALARM_FLAG_COUNT && m_alarmFlags[index].load();
-}
-
 void INumericalDataClient::ClearAlarmFlags()
 {
     for (std::atomic<bool>& flag : m_alarmFlags)

@@ -20,7 +20,7 @@
 #include <wx/utils.h>
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CUINumericalMeasurementFrame, wxAuiMDIChildFrame)
+wxBEGIN_EVENT_TABLE(CUINumericalMeasurementFrame, CTabPageFrame)
     EVT_ACTIVATE(CUINumericalMeasurementFrame::OnActivateFrame)
     EVT_SIZE(CUINumericalMeasurementFrame::OnSizeFrame)
     EVT_CLOSE(CUINumericalMeasurementFrame::OnCloseFrame)
@@ -230,18 +230,11 @@ bool CUINumericalMeasurementFrame::GetRenamedChannelName(const wxString& oldName
 
 bool CUINumericalMeasurementFrame::UsesChannel(const IMeasConfigChannel* node) const
 {
-    if (!node)
-        return false;
-    const wxString name = SettingsChannelName(*node);
-    if (IsFreeFeed(name))
-        return false;
     auto* self = const_cast<CUINumericalMeasurementFrame*>(this);
+    std::vector<wxString> names;
     for (int index = 0; index < GetMeasurementCount(); ++index)
-    {
-        if (self->MeasurementChannel(index) == name)
-            return true;
-    }
-    return false;
+        names.push_back(self->MeasurementChannel(index));
+    return IsChannelAmong(node, names);
 }
 
 void CUINumericalMeasurementFrame::LoadSetupFromChannels(IMeasConfigChannelList& channels)

@@ -362,18 +362,7 @@ void CUINumericalMeasurementFrame::RemoveRemainingDataChannels()
 {
     for (int index = 0; index < MAX_MEASUREMENTS; ++index)
         SetEntry(index, nullptr, nullptr, nullptr, wxEmptyString);
-    CLLChannelManager* manager = GetChannelManager();
-    const intptr_t key = reinterpret_cast<intptr_t>(static_cast<wxWindow*>(this));
-    for (const SStartedChannel& started : m_startedChannels)
-    {
-        if (!manager)
-            break;
-        manager->StopChannel(started.Name.c_str(), true, key);
-        // A channel whose sensor left is not found by name any more: its
-        // data channel still goes, with both threads joined.
-        manager->RemoveDataChannel(started.SensorId, key);
-    }
-    m_startedChannels.clear();
+    StopStartedChannels(m_startedChannels, GetChannelManager(), this);
     for (std::atomic<bool>& measuring : m_measuring)
         measuring.store(false);
 }
