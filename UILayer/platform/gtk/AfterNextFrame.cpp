@@ -36,7 +36,10 @@ private:
 
     void Finish()
     {
-        g_signal_handler_disconnect(m_clock, m_painted);
+        // A window destroyed before its frame takes its clock's handlers
+        // with it; only the wait's time-out is left to end the wait then.
+        if (g_signal_handler_is_connected(m_clock, m_painted))
+            g_signal_handler_disconnect(m_clock, m_painted);
         if (m_timeout)
             g_source_remove(m_timeout);
         g_object_unref(m_clock);

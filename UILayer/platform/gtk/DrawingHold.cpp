@@ -96,7 +96,8 @@ public:
     // Thaws now and goes.
     void Release()
     {
-        g_signal_handler_disconnect(m_clock, m_handler);
+        if (g_signal_handler_is_connected(m_clock, m_handler))
+            g_signal_handler_disconnect(m_clock, m_handler);
         gdk_window_thaw_updates(m_surface);
         g_object_unref(m_surface);
         g_object_unref(m_clock);
