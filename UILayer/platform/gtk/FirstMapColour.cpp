@@ -24,6 +24,11 @@ guint LatestFill(GdkWindow* surface)
 // no flash of the colour.
 gboolean OnFirstMap(GtkWidget* widget, GdkEvent*, gpointer data)
 {
+    // The server's word on the map of an earlier show can come after the
+    // window was hidden and filled for its next show: that show's fill stays
+    // until the window is mapped again.
+    if (!gtk_widget_get_mapped(widget))
+        return FALSE;
     g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnFirstMap), data);
     GdkWindow* surface = gtk_widget_get_window(widget);
     if (!surface)
