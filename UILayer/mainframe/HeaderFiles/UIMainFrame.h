@@ -597,6 +597,10 @@ private:
     std::map<int, int> m_windowSerials;
     wxDialog* m_settingsDialogs[SETTINGS_DIALOG_COUNT] = {};
     bool m_loadingTask = false;
+    // While a task file's windows are built and activated: the load's own
+    // drawing hold draws them (with its busy cursor until they stand), and
+    // no window activated meanwhile holds the drawing for its results.
+    bool m_loadDrawsWindows = false;
     // The windows of the task a load replaced, until the new ones stand.
     CRetiredWindows m_retiredWindows;
     // The start of the window switched to, once the sensors of the window

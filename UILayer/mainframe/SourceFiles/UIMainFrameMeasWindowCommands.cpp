@@ -283,9 +283,13 @@ void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
         }
         else
         {
-            // Drawn only once its start has shown what it starts with.
+            // Drawn only once its start has shown what it starts with: a
+            // window with nothing of the measurement to show yet, once its
+            // sensors' first results are in.
             m_startAfterDrain.End();
             activated->SetMeasurementActive(true);
+            if (!m_loadDrawsWindows)
+                activated->HoldDrawingForFirstResults();
         }
     }
     else

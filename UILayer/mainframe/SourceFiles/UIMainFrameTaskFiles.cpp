@@ -197,8 +197,10 @@ bool CUIMainFrame::LoadTaskFile(const wxString& path, bool openDefaultWindow)
             // The windows of the task are built while the sensors of the
             // one before send their last results.
             CLLChannelManager::CDeferredDrains drainsMeanwhile(GetChannelManager());
+            m_loadDrawsWindows = true;
             loaded =
                 taskFile.VerifyCRC(path) == TASK_FILE_OK && taskFile.Load(path, *m_taskFileHost) == TASK_FILE_OK;
+            m_loadDrawsWindows = false;
         }
         // The windows are drawn in the main window's next frame; a box that
         // follows comes with the ordinary cursor (its own loop draws them).

@@ -276,6 +276,9 @@ protected:
     void StartMeasurement(int index) override;
     void EndStopAll() override;
     IMeasurementResultClient* GetResultClient() override { return m_resultClient.get(); }
+    // A curve averages about two seconds of captures: the window is drawn
+    // at once, its last curves (or none) standing meanwhile.
+    bool FirstResultsComeSoon() const override { return false; }
     void ResetMeasurements(const std::vector<int>& indexes) override;
     void PostEntitiesUpdated() override;
 

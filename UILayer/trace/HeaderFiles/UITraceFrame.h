@@ -22,6 +22,7 @@
 // "dialogs" below).
 #pragma once
 
+#include "FirstResultsHold.h"
 #include "MeasConfigWindows.h"
 #include "MeasWindow.h"
 #include "TraceAutoScale.h"
@@ -411,6 +412,8 @@ public:
     void SetMeasurementActive(bool active) override { SetPending(active); }
     bool CanShowActiveBeforeStart() const override;
     void ShowActiveBeforeStart() override { SetPendingTitle(false); }
+    void HoldDrawingForFirstResults() override;
+    bool HoldsDrawingForFirstResults() const override { return m_firstResults.IsHolding(); }
     void ShutDown() override;
     void CloseConfigDialogs() override;
     void LoadSetupFromChannels(IMeasConfigChannelList& channels) override;
@@ -762,6 +765,14 @@ private:
     int m_renameCount = 0;
     // Channels this window started and has not stopped yet.
     std::vector<SStartedChannel> m_startedChannels;
+    // The traces (bits 0..3) whose channel the last start started.
+    unsigned m_startedTraces = 0;
+    // Left while the measurement went on (its traces are of this run);
+    // activated with nothing of the measurement to show; the hold of its
+    // first frame until its first traces (HoldDrawingForFirstResults).
+    bool m_leftWhileMeasuring = false;
+    bool m_activatedEmpty = false;
+    CFirstResultsHold m_firstResults{*this};
 
     int m_triggerMode = 0;
     int m_moveZoomMode = 0;

@@ -32,8 +32,6 @@ void CUITraceDisplay::UpdateGraphData(double* data, int n, int traceIndex, int s
         return;
     if (traceIndex < -1 || traceIndex >= TraceDisplayTraceCount)
         return;
-    if (traceIndex >= 0 && traceIndex < TraceFirstMathTrace)
-        m_frame->NoteTraceResult(traceIndex);
     const int count = data ? std::clamp(n, 0, TraceMaxPoints) : 0;
     STraceWindowFlags& flags = m_frame->GetFlags();
 
@@ -125,6 +123,8 @@ void CUITraceDisplay::UpdateGraphData(double* data, int n, int traceIndex, int s
         const unsigned bit = 1u << traceIndex;
         if ((m_firstBlocksAwaited.fetch_and(~bit) & bit) != 0)
             CallAfter(&CUITraceDisplay::DrawFirstBlock);
+        // Told once the block and its results are in the display.
+        m_frame->NoteTraceResult(traceIndex);
     }
 }
 

@@ -259,6 +259,7 @@ void CUITraceFrame::ShutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    m_firstResults.End();
     // The sensors' processing threads hold the addresses of the window's
     // flags and data semaphore: every channel the window started goes first.
     StopAllStartedChannels();

@@ -93,6 +93,8 @@ void CUITraceFrame::StartAcquisition()
     // Only the active window of a running measurement holds channels.
     if (IsMeasuring())
     {
+        m_firstResults.Restart();
+        m_startedTraces = 0;
         for (int trace = 0; trace < 4; ++trace)
         {
             CChannelNode* node = ConnectedNode(m_traceSensorNames[trace]);
@@ -106,6 +108,8 @@ void CUITraceFrame::StartAcquisition()
                 continue;
             FillTraceWindowPara(trace);
             StartTraceAcquisition(trace);
+            if (node->RunState.Running)
+                m_startedTraces |= 1u << trace;
         }
     }
     RefreshDisplay();
@@ -206,6 +210,11 @@ void CUITraceFrame::StopTraceAcquisitions(const std::vector<int>& traces, bool a
 void CUITraceFrame::StopAcquisition(const wxString& channelName)
 {
     const bool all = channelName.empty() || channelName == NoneText;
+    // A stopped measurement's traces are of a run that is over.
+    if (!IsMeasuring())
+        m_leftWhileMeasuring = false;
+    if (all)
+        m_firstResults.End();
     std::vector<int> traces;
     for (int trace = 0; trace < 4; ++trace)
         if (m_pEntitySet->IsTraceAssigned(trace) && (all || m_traceSensorNames[trace] == channelName))
@@ -226,8 +235,17 @@ void CUITraceFrame::SetPendingTitle(bool pending)
 
 bool CUITraceFrame::CanShowActiveBeforeStart() const
 {
-    // The traces stand until the first block of the start replaces them.
-    return !IsLoadingTask();
+    // The traces of a window left during this measurement stand until the
+    // first block of the start replaces them; one without them (never
+    // measured, or left before a stop) is drawn with its first traces.
+    CUIMainFrame* main = MainFrame();
+    return !IsLoadingTask() && m_leftWhileMeasuring && main && main->IsMeasuring();
+}
+
+void CUITraceFrame::HoldDrawingForFirstResults()
+{
+    if (m_activatedEmpty)
+        m_firstResults.Hold(m_startedTraces);
 }
 
 void CUITraceFrame::SetPending(bool active)
@@ -236,10 +254,21 @@ void CUITraceFrame::SetPending(bool active)
         return;
     SetPendingTitle(!active);
     CUIMainFrame* main = MainFrame();
+    m_activatedEmpty = false;
     if (active && IsMeasuring())
+    {
+        m_activatedEmpty = !m_leftWhileMeasuring;
         StartAcquisition();
+        m_leftWhileMeasuring = false;
+    }
     else if (!active)
+    {
+        // Left while it measured (a window just read from a task file
+        // measured nothing yet).
+        const bool leftWhileMeasuring = IsMeasuring() && !m_startedChannels.empty();
         StopAcquisition(wxEmptyString);
+        m_leftWhileMeasuring = leftWhileMeasuring;
+    }
     if (main)
     {
         main->UpdateStartStopControls();

@@ -706,6 +706,7 @@ void CUITraceFrame::UpdateMarkerResults()
 
 void CUITraceFrame::NoteTraceResult(int trace)
 {
+    m_firstResults.NoteResult(trace);
     if (m_stale.NoteResult(trace) && !m_staleLookQueued.exchange(true))
         CallAfter(&CUITraceFrame::UpdateStaleChannels);
 }

@@ -96,6 +96,15 @@ public:
     // while its start waits. Nothing is started. Called only after
     // CanShowActiveBeforeStart answered true.
     virtual void ShowActiveBeforeStart() = 0;
+    // Right after SetMeasurementActive(true) started the window on a
+    // switch: a window that had nothing of the running measurement to show
+    // keeps the main window's drawing held until its sensors' first results
+    // are in its displays (CFirstResultsHold), so that it is first drawn
+    // with them. A window that stands with its last results, or whose
+    // results take long, holds nothing.
+    virtual void HoldDrawingForFirstResults() {}
+    // Whether the window holds the main window's drawing so now.
+    virtual bool HoldsDrawingForFirstResults() const { return false; }
     // Before the window is destroyed: stops every channel the window
     // started, ends its worker threads (the call returns once they have
     // ended) and closes its satellite windows. Safe to call twice. No lock of

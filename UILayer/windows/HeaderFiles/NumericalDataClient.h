@@ -30,6 +30,9 @@ public:
     // count values of one row for measurement slot 0..3, or, from a math
     // stage, one value for math display 1..4 as index 4..7. reserved is 0.
     virtual void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) = 0;
+    // After UpdateMeasurementData: the measurement's result is in the
+    // window's display.
+    virtual void NoteResultShown(int /*measurement*/) {}
     // One result delivered outside the block path (the statistics window's
     // result client).
     virtual void UpdateExtraData(const double* values, int count, int index, int reserved) = 0;

@@ -48,6 +48,7 @@
 #pragma once
 
 #include "ConfigProvider.h"
+#include "FirstResultsHold.h"
 #include "MeasConfigWindows.h"
 #include "MeasWindow.h"
 #include "NumericalDataClient.h"
@@ -147,6 +148,8 @@ public:
     void SetMeasurementActive(bool active) override;
     bool CanShowActiveBeforeStart() const override;
     void ShowActiveBeforeStart() override { SetTitlePending(false); }
+    void HoldDrawingForFirstResults() override;
+    bool HoldsDrawingForFirstResults() const override { return m_firstResults.IsHolding(); }
     // Only the title's " (pending)" and the Window menu; nothing is started
     // or stopped.
     void SetTitlePending(bool pending);
@@ -212,6 +215,7 @@ public:
     // --- INumericalDataClient defaults (data thread) ---
     void UpdateMeasurementData(const double* values, int count, int measurement, int reserved) override {}
     void UpdateExtraData(const double* values, int count, int index, int reserved) override {}
+    void NoteResultShown(int measurement) override { m_firstResults.NoteResult(measurement); }
     // The measurement exists and measures on a started channel.
     bool IsMeasurementEnabled(int measurement) override;
     bool IsUpdatePending() override { return m_updatePending.load() != 0; }
@@ -268,6 +272,9 @@ protected:
     wxSemaphore* GetWakeSignal() { return &m_wakeSignal; }
     // What the channel start hands the statistics window's result client.
     virtual IMeasurementResultClient* GetResultClient() { return nullptr; }
+    // Whether the sensors' first results of a start come within a moment
+    // (the statistics window's average about two seconds for theirs).
+    virtual bool FirstResultsComeSoon() const { return true; }
 
     // --- Hooks (defaults: nothing or the cursor) ---
     virtual void StartMeasurement(int index);
@@ -349,6 +356,10 @@ private:
     // taking its channels again now (IsResumingMeasurement).
     bool m_leftWhileMeasuring = false;
     bool m_resuming = false;
+    // Activated with nothing of this measurement to show; the hold of its
+    // first frame until its first results (HoldDrawingForFirstResults).
+    bool m_activatedEmpty = false;
+    CFirstResultsHold m_firstResults{*this};
 
     wxSemaphore m_exitSignal;
     wxSemaphore m_wakeSignal;

@@ -183,5 +183,6 @@ void CUIDataVisManager::DispatchMeasurementBlock(int slot)
         if (m_client->IsMathOperand(target))
             ProcessMeasurement(target, values, m_blockSize);
         m_client->UpdateMeasurementData(values, m_blockSize, target, 0);
+        m_client->NoteResultShown(target);
     }
 }

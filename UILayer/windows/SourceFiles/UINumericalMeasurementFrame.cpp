@@ -70,6 +70,7 @@ void CUINumericalMeasurementFrame::ShutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    m_firstResults.End();
     if (m_recorder)
         m_recorder->StopRecording();
     // The channels first: their threads post the wake semaphore and write

@@ -135,6 +135,8 @@ void CUINumericalMeasurementFrame::StartAcquisition()
     // Only the active window of a running measurement holds channels.
     const bool measuring = IsMainFrameMeasuring();
     if (measuring)
+        m_firstResults.Restart();
+    if (measuring)
     {
         for (int index = 0; index < GetMeasurementCount(); ++index)
             StartMeasurementChannel(index);
@@ -203,7 +205,10 @@ void CUINumericalMeasurementFrame::StopAcquisition(const wxString& channelName)
     if (!IsMainFrameMeasuring())
         m_leftWhileMeasuring = false;
     if (all)
+    {
+        m_firstResults.End();
         BeginStopAll();
+    }
     std::vector<int> indexes;
     for (int index = 0; index < GetMeasurementCount(); ++index)
     {
@@ -306,11 +311,13 @@ void CUINumericalMeasurementFrame::SetMeasurementActive(bool active)
     {
         ClearAlarmFlags();
         m_resuming = m_leftWhileMeasuring;
+        m_activatedEmpty = !m_leftWhileMeasuring;
         StartAcquisition();
         m_resuming = false;
         m_leftWhileMeasuring = false;
         return;
     }
+    m_activatedEmpty = false;
     const bool leftWhileMeasuring = !active && IsMainFrameMeasuring();
     StopAcquisition(wxEmptyString);
     m_leftWhileMeasuring = leftWhileMeasuring;
@@ -325,6 +332,17 @@ bool CUINumericalMeasurementFrame::CanShowActiveBeforeStart() const
     // when it starts again; one of a measurement stopped since begins empty,
     // and must not be drawn with the values of the one before meanwhile.
     return !IsMainFrameLoadingTask() && m_leftWhileMeasuring && IsMainFrameMeasuring();
+}
+
+void CUINumericalMeasurementFrame::HoldDrawingForFirstResults()
+{
+    if (!m_activatedEmpty || !FirstResultsComeSoon())
+        return;
+    unsigned measuring = 0;
+    for (int index = 0; index < MAX_MEASUREMENTS; ++index)
+        if (IsMeasuring(index))
+            measuring |= 1u << index;
+    m_firstResults.Hold(measuring);
 }
 
 void CUINumericalMeasurementFrame::SetMeasurementOption(int index, int value)
