@@ -42,6 +42,9 @@ private:
     void OnSashDoubleClick(wxSplitterEvent& event);
     void OnUnsplitEvent(wxSplitterEvent& event);
     void OnSize(wxSizeEvent& event);
+    // The sash's place in the client area, and its repaint with the
+    // window's next paint.
+    wxRect GetSashRect() const;
     void RedrawSash();
 
     double m_sashRatio = 0.5;
@@ -76,6 +79,7 @@ private:
     void OnSashChanging(wxSplitterEvent& event);
     void OnSashDoubleClick(wxSplitterEvent& event);
     void OnSize(wxSizeEvent& event);
+    wxRect GetSashRect() const;
     void RedrawSash();
 
     int m_panelWidth = DEFAULT_PANEL_WIDTH;

@@ -22,6 +22,17 @@ void ResetPenAndBrush(wxDC& dc)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
 }
+
+// The sash reaches the window in the window's paint only. The toolkit's
+// splitter also draws it through a client drawing whenever it lays its
+// panes out (and a size did so here): such a drawing reaches the screen at
+// once, past a hold of the main window's drawing (a window's sashes drawn
+// over the window shown before it), or on the desktop while the window is
+// not on screen. The sash is painted with the window's next paint instead.
+bool IsDrawingPastThePaint(const wxDC& dc)
+{
+    return dc.IsKindOf(wxCLASSINFO(wxWindowDC)) && !dc.IsKindOf(wxCLASSINFO(wxPaintDC));
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -100,20 +111,27 @@ void CUIHorizontalSplitterWindow::SetSashFromConfig(int position)
     }
 }
 
+wxRect CUIHorizontalSplitterWindow::GetSashRect() const
+{
+    const wxPoint origin = GetClientAreaOrigin();
+    return wxRect(origin.x, GetSashPosition(), origin.x + GetClientSize().x - 1, GetSashSize());
+}
+
 void CUIHorizontalSplitterWindow::DrawSash(wxDC& dc)
 {
-    // The toolkit's splitter also draws the sash at once, through a client
-    // drawing, whenever it lays its panes out; while the window is not on
-    // screen (its main window not shown yet) such a drawing lands on the
-    // desktop. The window's first paint draws the sash then.
+    // Not while off screen, nor past the window's paint.
     if (!GetWindow1() || !GetWindow2() || !IsShownOnScreen())
         return;
-    const wxPoint origin = GetClientAreaOrigin();
+    if (IsDrawingPastThePaint(dc))
+    {
+        RedrawSash();
+        return;
+    }
     const int width = GetClientSize().x;
     const int sash = GetSashPosition();
     dc.SetPen(*wxGREY_PEN);
     dc.SetBrush(*wxGREY_BRUSH);
-    dc.DrawRectangle(origin.x, sash, origin.x + width - 1, GetSashSize());
+    dc.DrawRectangle(GetSashRect());
     dc.SetPen(*wxWHITE_PEN);
     dc.SetBrush(*wxRED_BRUSH);
     for (int k = 0; k < GRIP_DOTS; ++k)
@@ -132,8 +150,7 @@ void CUIHorizontalSplitterWindow::OnUnsplit(wxWindow* removed)
 
 void CUIHorizontalSplitterWindow::RedrawSash()
 {
-    wxClientDC dc(this);
-    DrawSash(dc);
+    RefreshRect(GetSashRect(), false);
 }
 
 void CUIHorizontalSplitterWindow::OnSashChanged(wxSplitterEvent& event)
@@ -215,17 +232,26 @@ void CUIVerticalSplitterWindow::SetPanelShown(bool show)
     TogglePanel(event);
 }
 
+wxRect CUIVerticalSplitterWindow::GetSashRect() const
+{
+    return wxRect(GetSashPosition(), GetClientAreaOrigin().y, GetSashSize(), GetClientSize().y);
+}
+
 void CUIVerticalSplitterWindow::DrawSash(wxDC& dc)
 {
-    // Not while off screen (see the horizontal splitter).
+    // Not while off screen, nor past the window's paint.
     if (!GetWindow1() || !GetWindow2() || !IsShownOnScreen())
         return;
-    const wxPoint origin = GetClientAreaOrigin();
+    if (IsDrawingPastThePaint(dc))
+    {
+        RedrawSash();
+        return;
+    }
     const int height = GetClientSize().y;
     const int sash = GetSashPosition();
     dc.SetPen(*wxGREY_PEN);
     dc.SetBrush(*wxGREY_BRUSH);
-    dc.DrawRectangle(sash, origin.y, GetSashSize(), height);
+    dc.DrawRectangle(GetSashRect());
     dc.SetPen(*wxWHITE_PEN);
     dc.SetBrush(*wxRED_BRUSH);
     for (int k = 0; k < GRIP_DOTS; ++k)
@@ -235,8 +261,7 @@ void CUIVerticalSplitterWindow::DrawSash(wxDC& dc)
 
 void CUIVerticalSplitterWindow::RedrawSash()
 {
-    wxClientDC dc(this);
-    DrawSash(dc);
+    RefreshRect(GetSashRect(), false);
 }
 
 void CUIVerticalSplitterWindow::OnSashChanged(wxSplitterEvent& event)
