@@ -150,7 +150,10 @@ void CUIHorizontalSplitterWindow::OnUnsplit(wxWindow* removed)
 
 void CUIHorizontalSplitterWindow::RedrawSash()
 {
-    RefreshRect(GetSashRect(), false);
+    // Nothing to repaint before the splitter has its size.
+    const wxRect sash = GetSashRect();
+    if (!sash.IsEmpty())
+        RefreshRect(sash, false);
 }
 
 void CUIHorizontalSplitterWindow::OnSashChanged(wxSplitterEvent& event)
@@ -261,7 +264,10 @@ void CUIVerticalSplitterWindow::DrawSash(wxDC& dc)
 
 void CUIVerticalSplitterWindow::RedrawSash()
 {
-    RefreshRect(GetSashRect(), false);
+    // Nothing to repaint before the splitter has its size.
+    const wxRect sash = GetSashRect();
+    if (!sash.IsEmpty())
+        RefreshRect(sash, false);
 }
 
 void CUIVerticalSplitterWindow::OnSashChanged(wxSplitterEvent& event)
