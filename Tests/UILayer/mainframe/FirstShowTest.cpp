@@ -168,6 +168,34 @@ TEST_F(FirstShowTest, ADialogOpenedWhileTheStartWaitsFindsTheMainWindowShown)
     ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()); }, std::chrono::seconds(30)));
 }
 
+// Whatever dialog opens while the window waits, however it came (no box of
+// the program's message path, no end of the start), the toolkit's modal
+// hook shows the window before the dialog's modal run.
+TEST(ShowWhenStartedTest, AModalDialogDuringTheWaitFindsTheWindowShown)
+{
+    ASSERT_TRUE(HasDisplay());
+    auto* window = new wxFrame(nullptr, wxID_ANY, wxS("start"), wxDefaultPosition, wxSize(400, 300));
+    {
+        CShowWhenStarted firstShow(*window);
+        firstShow.Begin(std::chrono::seconds(60));
+        ASSERT_FALSE(window->IsShown());
+        CProgramDialog dialog(window, wxID_ANY, wxS("Asked at the start"));
+        // Looked at as the dialog's modal run begins.
+        bool shownUnderTheDialog = false;
+        dialog.CallAfter(
+            [&]
+            {
+                shownUnderTheDialog = window->IsShown();
+                dialog.EndModal(wxID_OK);
+            });
+        EXPECT_EQ(wxID_OK, dialog.ShowModal());
+        EXPECT_TRUE(shownUnderTheDialog);
+        EXPECT_FALSE(firstShow.IsWaiting());
+    }
+    window->Destroy();
+    DispatchPendingEvents();
+}
+
 TEST(ShowWhenStartedTest, AStartThatTakesTooLongShowsTheWindowAfterTheLongestWait)
 {
     ASSERT_TRUE(HasDisplay());
