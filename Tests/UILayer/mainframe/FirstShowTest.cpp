@@ -13,6 +13,7 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,11 @@ protected:
                                    first ? first->GetFrame()->GetSize() : wxSize(),
                                    ScreenColourAt(m_frame, wxPoint(client.x / 2, client.y / 2))});
             });
-        m_frame->ShowWhenStarted();
+        // A start slower than the program's longest wait (a loaded machine
+        // opening the simulated sensors) shows the window before its
+        // windows, as it should (ShowWhenStartedTest): these cases look at a
+        // start that ends within the wait.
+        m_frame->ShowWhenStarted(std::chrono::seconds(30));
     }
     void TearDown() override
     {
