@@ -263,21 +263,45 @@ TEST_F(ContinuousWindowTest, AWindowActivatedAgainIsDrawnWithItsValuesBeforeItsS
 }
 
 // A new measurement begins empty: the values of the stopped one do not carry
-// over into a window activated after a new start.
+// over into a window activated after a new start, neither at its start nor
+// drawn before it, also when it is left again before its start came (a
+// window left so has no values of this measurement that could stand). The
+// carrier changes with the new measurement, so that old values show.
 TEST_F(ContinuousWindowTest, AWindowOfAStoppedMeasurementStartsEmptyInTheNextOne)
 {
     SetCarrier("100001", 1e-3);
     CUIContinuousNumericalFrame* first = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
     ASSERT_NE(first, nullptr);
     Command(ID_MENU_START);
-    ASSERT_TRUE(WaitForValues(first, 0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return std::fabs(ShownNumber(first, 0)) < 0.05; }, std::chrono::seconds(10)));
+    const wxString stopped = ValueText(first, 0);
     CUIContinuousNumericalFrame* second = OpenFromMenu(ID_MENU_CONTINUOUS_WINDOW);
     ASSERT_NE(second, nullptr);
     Command(ID_MENU_STOP);
+    SetCarrier("100001", 0.25e-3);
     Command(ID_MENU_START);
-    wxCommandEvent next(wxEVT_MENU, ID_MENU_WINDOW_NEXT);
-    m_frame->GetEventHandler()->ProcessEvent(next);
+    ASSERT_TRUE(WaitForValues(second, 0, 1));
+
+    auto painted = std::make_shared<std::vector<wxString>>();
+    const auto notePaint = [painted, first](wxPaintEvent& event)
+    {
+        painted->push_back(ValueText(first, 0));
+        event.Skip();
+    };
+    first->GetDisplayCanvas()->Bind(wxEVT_PAINT, notePaint);
+    // To the first window, back to the second and to the first again, all
+    // within the drain of the second one's sensor.
+    for (int i = 0; i < 3; ++i)
+    {
+        wxCommandEvent next(wxEVT_MENU, ID_MENU_WINDOW_NEXT);
+        m_frame->GetEventHandler()->ProcessEvent(next);
+    }
     ASSERT_EQ(m_frame->GetActiveChild(), first);
-    EXPECT_TRUE(ValueText(first, 0).empty());
+    ASSERT_TRUE(WaitUntil([&] { return std::fabs(ShownNumber(first, 0) + 6.02) < 0.05; }, std::chrono::seconds(10)))
+        << ValueText(first, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !painted->empty(); }, std::chrono::seconds(10)));
+    first->GetDisplayCanvas()->Unbind(wxEVT_PAINT, notePaint);
+    for (const wxString& shown : *painted)
+        EXPECT_NE(shown, stopped);
     Command(ID_MENU_STOP);
 }

@@ -318,7 +318,11 @@ void CUINumericalMeasurementFrame::SetMeasurementActive(bool active)
         return;
     }
     m_activatedEmpty = false;
-    const bool leftWhileMeasuring = !active && IsMainFrameMeasuring();
+    // Left while it measured, or left again before its start came with the
+    // last values of this measurement still standing; not one that waited
+    // for its start with nothing of it.
+    const bool leftWhileMeasuring =
+        !active && IsMainFrameMeasuring() && (!m_startedChannels.empty() || m_leftWhileMeasuring);
     StopAcquisition(wxEmptyString);
     m_leftWhileMeasuring = leftWhileMeasuring;
     ClearAlarmFlags();
