@@ -148,14 +148,17 @@ TEST_F(FirstResultsDrawnTest, AJustOpenedTasksWindowsAreFirstDrawnWithTheirResul
                                    drawnWithResults.push_back(ShowsResults(window));
                            });
         ASSERT_TRUE(draws.IsWatching());
-        // The command alone: the first results are still on their way.
-        wxCommandEvent next(wxEVT_MENU, ID_MENU_WINDOW_NEXT);
-        m_frame->GetEventHandler()->ProcessEvent(next);
+        Command(ID_MENU_WINDOW_NEXT);
         ASSERT_EQ(window, m_frame->GetActiveMeasWindowEntry());
         const std::string kind = MeasWindowKindName(to.Kind).ToStdString();
-        // The statistics window's sensors average about two seconds for a
+        // Started once the sensors of the window left have drained. The
+        // statistics window's sensors average about two seconds for a
         // result: it holds nothing back meanwhile.
-        EXPECT_EQ(to.DrawnWithResults, window->HoldsDrawingForFirstResults()) << kind;
+        ASSERT_TRUE(WaitUntil([this] { return !m_frame->IsStartWaitingForDrain(); })) << kind;
+        if (!to.DrawnWithResults)
+        {
+            EXPECT_FALSE(window->HoldsDrawingForFirstResults()) << kind;
+        }
 
         ASSERT_TRUE(WaitUntil([&] { return !drawnWithResults.empty(); })) << kind;
         EXPECT_EQ(to.DrawnWithResults, drawnWithResults.front()) << kind << " in its first drawing";

@@ -5,7 +5,9 @@
 // start. The program's own continuous windows on the simulated sensors.
 #include "../TaskFileWindowsFixture.h"
 
+#include "CountedSleep.h"
 #include "DialogAnsweredWhen.h"
+#include "WindowDraws.h"
 
 #include <wx/app.h>
 #include <wx/file.h>
@@ -72,6 +74,55 @@ protected:
     std::chrono::steady_clock::time_point m_drainEnd;
 };
 } // namespace
+
+// A window with nothing of the measurement to show (opened before the
+// start, never activated since) waits unseen: the GUI thread does not sleep
+// through the drain, the main window draws nothing meanwhile, and Stop
+// within the drain gives the drawing back.
+TEST_F(StartAfterDrainTest, AWindowWithNothingToShowWaitsUnseen)
+{
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    IMeasWindow* unseen = m_frame->GetActiveMeasWindowEntry();
+    Command(ID_MENU_CONTINUOUS_WINDOW);
+    IMeasWindow* measuring = m_frame->GetActiveMeasWindowEntry();
+    ASSERT_TRUE(unseen && measuring && unseen != measuring);
+    if (!m_frame->IsMeasuring())
+        Command(ID_MENU_START);
+    ASSERT_TRUE(WaitUntil([this] { return Running("A"); }));
+    int drawnWhileWaiting = 0;
+    CWindowDraws draws(m_frame,
+                       [this, &drawnWhileWaiting]
+                       {
+                           if (m_frame->IsStartWaitingForDrain())
+                               ++drawnWhileWaiting;
+                       });
+    ASSERT_TRUE(draws.IsWatching());
+
+    const auto asleepBefore = CountedSleep::ThisThreadTotal();
+    wxCommandEvent next(wxEVT_MENU, ID_MENU_WINDOW_NEXT);
+    m_frame->GetEventHandler()->ProcessEvent(next);
+    ASSERT_EQ(unseen, m_frame->GetActiveMeasWindowEntry());
+    EXPECT_LT(CountedSleep::ThisThreadTotal() - asleepBefore, CLLChannelManager::DrainTime / 2);
+    ASSERT_TRUE(m_frame->IsStartWaitingForDrain());
+    m_frame->Refresh();
+    ASSERT_TRUE(WaitUntil([this] { return !m_frame->IsStartWaitingForDrain(); }));
+    EXPECT_EQ(0, drawnWhileWaiting);
+    ASSERT_TRUE(WaitUntil([this] { return Running("A"); }));
+
+    // Switched again, and stopped within the drain: drawn as it stands.
+    Command(ID_MENU_WINDOW_NEXT);
+    ASSERT_TRUE(WaitUntil([this] { return !m_frame->IsStartWaitingForDrain(); }));
+    Command(ID_MENU_STOP);
+    Command(ID_MENU_START);
+    ASSERT_TRUE(WaitUntil([this] { return Running("A"); }));
+    m_frame->GetEventHandler()->ProcessEvent(next);
+    ASSERT_TRUE(m_frame->IsStartWaitingForDrain());
+    wxCommandEvent stop(wxEVT_MENU, ID_MENU_STOP);
+    m_frame->GetEventHandler()->ProcessEvent(stop);
+    const int drawsBefore = draws.Count();
+    m_frame->Refresh();
+    EXPECT_TRUE(WaitUntil([&] { return draws.Count() > drawsBefore; }));
+}
 
 // Close Task ends the wait with the windows: no start waits for a window
 // that is gone, and the sensor's last results are dropped by the close.

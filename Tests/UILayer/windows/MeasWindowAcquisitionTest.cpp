@@ -66,8 +66,10 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
     // the channel's buffer entry.
     EXPECT_TRUE(WaitUntil([&] { return shared->ResultCount(0) >= 2; }, std::chrono::seconds(20)));
 
-    // Activating the other window stops the first one's channel and starts its own.
+    // Activating the other window stops the first one's channel and, once
+    // its sensor has drained, starts its own.
     Activate(other);
+    ASSERT_TRUE(WaitUntil([this] { return !m_frame->IsStartWaitingForDrain(); }));
     EXPECT_TRUE(IsPending(shared));
     EXPECT_FALSE(Running("A"));
     EXPECT_TRUE(Running("B"));
@@ -85,7 +87,8 @@ TEST_F(MeasWindowAcquisitionTest, OnlyTheActiveWindowAcquiresAndASharedChannelSt
 // The window that gives up the active place stops its channels together:
 // both still wait for their sensors' last results (until 50 ms after the
 // stop), in one wait of at most three sleeps, not one after the other's.
-// (A slow machine may have spent the first of them before the wait.)
+// (A slow machine may have spent the first of them before the wait.) The
+// window switched to, which never measured, waits unseen meanwhile.
 TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
 {
     CTestNumericWindow* left = OpenNumeric();
@@ -104,6 +107,7 @@ TEST_F(MeasWindowAcquisitionTest, TheWindowLeftStopsItsChannelsInOneDrain)
     const long sleepsBefore = CountedSleep::ThisThreadCount();
     const auto switched = std::chrono::steady_clock::now();
     ASSERT_TRUE(Activate(other));
+    ASSERT_TRUE(WaitUntil([this] { return !m_frame->IsStartWaitingForDrain(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - switched, CLLChannelManager::DrainTime);
     ASSERT_TRUE(WaitUntil([&] { return !Running("A") && !Running("B"); }));
     EXPECT_LE(CountedSleep::ThisThreadCount() - sleepsBefore, 3);
@@ -284,6 +288,8 @@ TEST_F(MeasWindowAcquisitionTest, AWindowOpenedDuringAMeasurementTakesOverItsCha
     CTestNumericWindow* second = OpenNumeric();
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(m_frame->GetActiveMeasWindowEntry(), second);
+    // It starts once the sensor of the first one has drained.
+    ASSERT_TRUE(WaitUntil([this] { return !m_frame->IsStartWaitingForDrain(); }));
     EXPECT_TRUE(m_frame->IsMeasuring());
     EXPECT_TRUE(IsPending(first));
     EXPECT_FALSE(IsPending(second));

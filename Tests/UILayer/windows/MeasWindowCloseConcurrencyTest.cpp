@@ -84,9 +84,10 @@ TEST_F(MeasWindowCloseTest, EveryWayOfClosingStopsTheChannelsWhileNotificationsS
     EXPECT_TRUE(fourth->IsShutDown());
     DispatchPendingEvents();
 
-    // Close: the active window (the first in the list took over).
+    // Close: the active window (the first in the list took over), started
+    // once the sensor of the window closed has drained.
     Activate(second);
-    ASSERT_TRUE(Running("B"));
+    ASSERT_TRUE(WaitUntil([this] { return Running("B"); }));
     wxCommandEvent close(wxEVT_MENU, ID_MENU_WINDOW_CLOSE);
     m_frame->GetEventHandler()->ProcessEvent(close);
     EXPECT_FALSE(Running("B"));
@@ -95,7 +96,7 @@ TEST_F(MeasWindowCloseTest, EveryWayOfClosingStopsTheChannelsWhileNotificationsS
 
     // Close All while measuring.
     Activate(third);
-    ASSERT_TRUE(Running("A"));
+    ASSERT_TRUE(WaitUntil([this] { return Running("A"); }));
     wxCommandEvent closeAll(wxEVT_MENU, ID_MENU_WINDOW_CLOSE_ALL);
     m_frame->GetEventHandler()->ProcessEvent(closeAll);
     EXPECT_FALSE(Running("A"));

@@ -4,8 +4,9 @@
 // may start the sensor again; slept on the GUI thread between the switch
 // and the new window's first frame, that wait was most of what the user
 // waited for. Now the windows left stop under a deferral of their drains,
-// the window switched to is drawn as the active one meanwhile, and its
-// start comes when the drain is over.
+// the window switched to is drawn as the active one meanwhile (or, with
+// nothing to show yet, laid out unseen, the main window's drawing held),
+// and its start comes when the drain is over.
 //
 // What ends the measurement or the windows ends the deferral itself (End:
 // Stop, Close Task, the program's close; StartNow: a task load), so that
@@ -22,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+
+class CDrawingHold;
 
 class CStartAfterDrain : private wxTimer
 {
@@ -45,7 +48,9 @@ public:
     // drain is over, in place of a start that was waiting (its switch was
     // overtaken by this one), unless the window has been destroyed by then.
     // Otherwise the deferral ends at once and start does not run.
-    void StartWhenDrained(wxWindow& window, std::function<void()> start);
+    // holdDrawing: the drawing of the window's top-level window is held
+    // until then (it is held no longer once the deferral ends, however).
+    void StartWhenDrained(wxWindow& window, std::function<void()> start, bool holdDrawing = false);
     // After stops that no start follows: the deferral ends when the drain
     // is over (at once when nothing drains), and a waiting start is dropped.
     void EndWhenDrained();
@@ -66,4 +71,5 @@ private:
     std::unique_ptr<CLLChannelManager::CDeferredDrains> m_drains;
     std::function<void()> m_start;
     wxWeakRef<wxWindow> m_window;
+    std::unique_ptr<CDrawingHold> m_drawingHold;
 };

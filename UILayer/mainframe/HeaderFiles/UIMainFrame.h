@@ -530,7 +530,9 @@ private:
     // The start of an activation that waited for the drain of the sensors
     // the window left: made if the window is still the active one of the
     // list (never called for a window destroyed meanwhile).
-    void StartActivatedWindow(IMeasWindow& window);
+    // unseen: the window, with nothing to show, waited unseen and is drawn
+    // with its first results.
+    void StartActivatedWindow(IMeasWindow& window, bool unseen);
     // The window a command brought to the top measures at once.
     void MeasureInActiveWindow();
     // The command handlers.

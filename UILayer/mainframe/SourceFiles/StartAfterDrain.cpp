@@ -1,5 +1,7 @@
 #include "StartAfterDrain.h"
 
+#include "DrawingHold.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -21,7 +23,7 @@ bool CStartAfterDrain::IsDraining() const
     return m_drains && m_manager->HasPendingDrains();
 }
 
-void CStartAfterDrain::StartWhenDrained(wxWindow& window, std::function<void()> start)
+void CStartAfterDrain::StartWhenDrained(wxWindow& window, std::function<void()> start, bool holdDrawing)
 {
     if (!IsDraining())
     {
@@ -30,6 +32,10 @@ void CStartAfterDrain::StartWhenDrained(wxWindow& window, std::function<void()> 
     }
     m_start = std::move(start);
     m_window = &window;
+    if (!holdDrawing)
+        m_drawingHold.reset();
+    else if (!m_drawingHold)
+        m_drawingHold = std::make_unique<CDrawingHold>(&window);
     NotifyAtDrainEnd();
 }
 
@@ -59,6 +65,9 @@ void CStartAfterDrain::End()
     m_start = nullptr;
     m_window = nullptr;
     m_drains.reset();
+    // What the window's start holds in its place is taken before the thaw
+    // comes: the thaw waits for the next frame.
+    m_drawingHold.reset();
 }
 
 void CStartAfterDrain::StartNow()

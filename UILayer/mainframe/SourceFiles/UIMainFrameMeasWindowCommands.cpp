@@ -275,17 +275,21 @@ void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
     }
     if (isOurs(activated) && WindowTitleIsPending(activated))
     {
-        if (m_startAfterDrain.IsDraining() && activated->CanShowActiveBeforeStart())
+        // A load's windows start within it: the sensors of the task before
+        // drained while they were built.
+        if (m_startAfterDrain.IsDraining() && !m_loadDrawsWindows)
         {
+            // A window with nothing of the measurement to show yet is laid
+            // out unseen meanwhile, and drawn once its start has its
+            // sensors' first results.
+            const bool unseen = !activated->CanShowActiveBeforeStart();
             activated->ShowActiveBeforeStart();
-            m_startAfterDrain.StartWhenDrained(*activated->GetFrame(),
-                                               [this, activated] { StartActivatedWindow(*activated); });
+            m_startAfterDrain.StartWhenDrained(
+                *activated->GetFrame(), [this, activated, unseen] { StartActivatedWindow(*activated, unseen); },
+                unseen);
         }
         else
         {
-            // Drawn only once its start has shown what it starts with: a
-            // window with nothing of the measurement to show yet, once its
-            // sensors' first results are in.
             m_startAfterDrain.End();
             activated->SetMeasurementActive(true);
             if (!m_loadDrawsWindows)
@@ -299,13 +303,15 @@ void CUIMainFrame::ActivateMeasWindow(IMeasWindow* activated)
     UpdateRecorderControls();
 }
 
-void CUIMainFrame::StartActivatedWindow(IMeasWindow& activated)
+void CUIMainFrame::StartActivatedWindow(IMeasWindow& activated, bool unseen)
 {
     // Closed (not yet destroyed) or left again meanwhile: nothing starts.
     if (FindMeasWindow(activated.GetFrame()) != &activated || activated.GetFrame() != GetActiveChild() ||
         WindowTitleIsPending(&activated))
         return;
     activated.SetMeasurementActive(true);
+    if (unseen)
+        activated.HoldDrawingForFirstResults();
     UpdateWindowMenu();
     UpdateRecorderControls();
 }

@@ -84,24 +84,25 @@ public:
     // title gets " (pending)" once, the acquisition stops, alarms end.
     virtual void SetMeasurementActive(bool active) = 0;
     // A window switched to while the sensors of the window left still drain
-    // starts only once they have drained. A kind whose window may be drawn
-    // as the active one meanwhile opts in by answering true here when what
-    // it shows may stand until its sensors' next results (its last results
-    // of the running measurement); the main window then calls
+    // starts only once they have drained: the main window calls
     // ShowActiveBeforeStart at once and SetMeasurementActive(true) once the
-    // sensors have drained. Otherwise the window is activated only then.
-    // Asks, changes nothing.
+    // sensors have drained. A kind whose window may be drawn as the active
+    // one meanwhile opts in by answering true here when what it shows may
+    // stand until its sensors' next results (its last results of the
+    // running measurement); otherwise the main window's drawing is held
+    // meanwhile, and the window is first drawn with its first results
+    // (HoldDrawingForFirstResults). Asks, changes nothing.
     virtual bool CanShowActiveBeforeStart() const { return false; }
-    // " (pending)" leaves the title: the window is drawn as the active one
-    // while its start waits. Nothing is started. Called only after
-    // CanShowActiveBeforeStart answered true.
+    // " (pending)" leaves the title: the window is the active one while its
+    // start waits. Nothing is started.
     virtual void ShowActiveBeforeStart() = 0;
     // Right after SetMeasurementActive(true) started the window on a
     // switch: a window that had nothing of the running measurement to show
     // keeps the main window's drawing held until its sensors' first results
     // are in its displays (CFirstResultsHold), so that it is first drawn
     // with them. A window that stands with its last results, or whose
-    // results take long, holds nothing.
+    // results take long, holds nothing. Not for the window a task load
+    // activates: the load draws it, with its busy cursor.
     virtual void HoldDrawingForFirstResults() {}
     // Whether the window holds the main window's drawing so now.
     virtual bool HoldsDrawingForFirstResults() const { return false; }
