@@ -81,6 +81,7 @@ protected:
 // within the drain gives the drawing back.
 TEST_F(StartAfterDrainTest, AWindowWithNothingToShowWaitsUnseen)
 {
+    ASSERT_TRUE(WaitUntil([this] { return !m_frame->IsStartWaitingForDrain(); }));
     Command(ID_MENU_CONTINUOUS_WINDOW);
     IMeasWindow* unseen = m_frame->GetActiveMeasWindowEntry();
     Command(ID_MENU_CONTINUOUS_WINDOW);
@@ -88,7 +89,7 @@ TEST_F(StartAfterDrainTest, AWindowWithNothingToShowWaitsUnseen)
     ASSERT_TRUE(unseen && measuring && unseen != measuring);
     if (!m_frame->IsMeasuring())
         Command(ID_MENU_START);
-    ASSERT_TRUE(WaitUntil([this] { return Running("A"); }));
+    ASSERT_TRUE(WaitUntil([&] { return !m_frame->IsStartWaitingForDrain() && !IsPending(measuring) && Running("A"); }));
     int drawnWhileWaiting = 0;
     CWindowDraws draws(m_frame,
                        [this, &drawnWhileWaiting]
