@@ -29,7 +29,8 @@ class CDrawingHold;
 class CStartAfterDrain : private wxTimer
 {
 public:
-    CStartAfterDrain() = default;
+    // Out of line: the drawing hold is complete only there.
+    CStartAfterDrain();
     // Ends a deferral still held (see End).
     ~CStartAfterDrain() override;
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+CStartAfterDrain::CStartAfterDrain() = default;
+
 CStartAfterDrain::~CStartAfterDrain()
 {
     End();
