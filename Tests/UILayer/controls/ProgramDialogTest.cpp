@@ -159,7 +159,8 @@ TEST_F(ProgramDialogTest, EveryOpeningIsCentredOverTheOwner)
 }
 
 // Until the toolkit has drawn its first frame, the display fills the dialog
-// with its own colour, not with the windows beneath it; every opening.
+// with its own colour, not with the windows beneath it; every opening, also
+// one that finds the owner drawn again where the dialog stood.
 TEST_F(ProgramDialogTest, ADialogShowsItsOwnColourUntilItsFirstFrameIsDrawn)
 {
     // Beneath it, a colour of its own.
@@ -167,20 +168,26 @@ TEST_F(ProgramDialogTest, ADialogShowsItsOwnColourUntilItsFirstFrameIsDrawn)
     m_owner->Refresh();
     m_owner->Update();
     auto* dialog = new CButtonRowDialog(m_owner, {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}});
+    const auto probed = [dialog] { return wxPoint(2, dialog->GetClientSize().y - 2); };
     for (int opening = 1; opening <= 2; ++opening)
     {
         std::vector<wxColour> before;
         {
-            CWindowDraws draws(dialog, [dialog, &before]
-                               { before.push_back(ScreenColourAt(dialog, wxPoint(2, dialog->GetClientSize().y - 2))); });
+            CWindowDraws draws(dialog, [dialog, &before, &probed]
+                               { before.push_back(ScreenColourAt(dialog, probed())); });
             ASSERT_TRUE(ShowOnScreen(dialog));
             ASSERT_TRUE(WaitUntil([&before] { return !before.empty(); }));
         }
         ASSERT_TRUE(before.front().IsOk());
         EXPECT_EQ(dialog->GetBackgroundColour().GetRGB(), before.front().GetRGB())
             << "opening " << opening << ": " << before.front().GetAsString(wxC2S_HTML_SYNTAX);
+        const wxPoint beneath = m_owner->ScreenToClient(dialog->ClientToScreen(probed()));
         dialog->Hide();
-        DispatchPendingEvents();
+        // The owner's red, not what the dialog left there, lies beneath the
+        // next opening.
+        ASSERT_TRUE(WaitUntil([this, beneath]
+                              { return ScreenColourAt(m_owner, beneath).GetRGB() == wxRED->GetRGB(); }))
+            << "opening " << opening;
     }
     dialog->Destroy();
     DispatchPendingEvents();

@@ -126,6 +126,9 @@ TEST_F(DrawnOnceTest, AnOpenedTaskIsDrawnOnceItStandsWhole)
         EXPECT_TRUE(before || after) << "a drawing showed " << Describe(drawn);
     }
     EXPECT_EQ(std::vector<std::string>(), FrozenDrawings());
+    // The frame that ends the hold lays the windows out, then draws them:
+    // the tabbed client's layout draws nothing by itself, once per tab row.
+    EXPECT_EQ(0, draws->DrawnAmidLayout()) << "drawings while the frame laid the windows out";
     // The hold is over: the main window draws again when asked.
     const int drawsBefore = draws->Count();
     m_frame->Refresh();

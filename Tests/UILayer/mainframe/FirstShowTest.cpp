@@ -13,6 +13,7 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,11 @@ protected:
                                    first ? first->GetFrame()->GetSize() : wxSize(),
                                    ScreenColourAt(m_frame, wxPoint(client.x / 2, client.y / 2))});
             });
-        m_frame->ShowWhenStarted();
+        // A start slower than the program's longest wait (a loaded machine
+        // opening the simulated sensors) shows the window before its
+        // windows, as it should (ShowWhenStartedTest): these cases look at a
+        // start that ends within the wait.
+        m_frame->ShowWhenStarted(std::chrono::seconds(30));
     }
     void TearDown() override
     {
@@ -166,6 +171,34 @@ TEST_F(FirstShowTest, ADialogOpenedWhileTheStartWaitsFindsTheMainWindowShown)
     EXPECT_EQ(wxID_OK, dialog.ShowModal());
     EXPECT_TRUE(shownUnderTheDialog);
     ASSERT_TRUE(WaitUntil([this] { return Settled(ExpectedChannels()); }, std::chrono::seconds(30)));
+}
+
+// Whatever dialog opens while the window waits, however it came (no box of
+// the program's message path, no end of the start), the toolkit's modal
+// hook shows the window before the dialog's modal run.
+TEST(ShowWhenStartedTest, AModalDialogDuringTheWaitFindsTheWindowShown)
+{
+    ASSERT_TRUE(HasDisplay());
+    auto* window = new wxFrame(nullptr, wxID_ANY, wxS("start"), wxDefaultPosition, wxSize(400, 300));
+    {
+        CShowWhenStarted firstShow(*window);
+        firstShow.Begin(std::chrono::seconds(60));
+        ASSERT_FALSE(window->IsShown());
+        CProgramDialog dialog(window, wxID_ANY, wxS("Asked at the start"));
+        // Looked at as the dialog's modal run begins.
+        bool shownUnderTheDialog = false;
+        dialog.CallAfter(
+            [&]
+            {
+                shownUnderTheDialog = window->IsShown();
+                dialog.EndModal(wxID_OK);
+            });
+        EXPECT_EQ(wxID_OK, dialog.ShowModal());
+        EXPECT_TRUE(shownUnderTheDialog);
+        EXPECT_FALSE(firstShow.IsWaiting());
+    }
+    window->Destroy();
+    DispatchPendingEvents();
 }
 
 TEST(ShowWhenStartedTest, AStartThatTakesTooLongShowsTheWindowAfterTheLongestWait)

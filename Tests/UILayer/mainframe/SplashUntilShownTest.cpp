@@ -24,8 +24,9 @@ TEST(SplashUntilShownTest, ThePictureGoesWhenTheMainWindowIsShownNotBefore)
     EXPECT_TRUE(standing);
 
     mainWindow->Show();
-    DispatchPendingEvents();
-    EXPECT_FALSE(standing);
+    // Under a window manager the toolkit holds a window's first show back
+    // until the manager has told the window's frame.
+    EXPECT_TRUE(HvTest::WaitUntil([&standing] { return !standing; }));
     // Shown again later, nothing is left to close.
     mainWindow->Hide();
     mainWindow->Show();

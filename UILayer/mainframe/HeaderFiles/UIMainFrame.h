@@ -268,9 +268,10 @@ public:
     bool IsDeviceChainRunning() const { return m_deviceChainRunning; }
     // In place of Show at the program's start: the window goes on screen
     // once the first device scan and the start-up task have built its
-    // windows (or a dialog opens, or the wait grows too long).
-    void ShowWhenStarted();
+    // windows (or a dialog opens, or the wait grows longer than
+    // `longestWait`).
     static constexpr std::chrono::milliseconds FirstShowLongestWait{500};
+    void ShowWhenStarted(std::chrono::milliseconds longestWait = FirstShowLongestWait);
     int GetRemovedSensorCount() const { return m_removedSensorCount; }
     int GetNewSensorCount() const { return m_newSensorCount; }
     const wxString& GetPendingSensorMessage() const { return m_pendingSensorMessage; }

@@ -130,9 +130,9 @@ void CUIMainFrame::InitFromSettings()
     m_secondTimer.Start(1000, wxTIMER_CONTINUOUS);
 }
 
-void CUIMainFrame::ShowWhenStarted()
+void CUIMainFrame::ShowWhenStarted(std::chrono::milliseconds longestWait)
 {
-    m_firstShow.Begin(FirstShowLongestWait);
+    m_firstShow.Begin(longestWait);
     // A window that comes up maximised is laid out at its maximised size
     // before the start builds its windows, not first at its normal size.
     if (m_windowMaximized && m_firstShow.IsWaiting())

@@ -68,9 +68,13 @@ SHolds* FindHolds(const wxWindow* topLevel, unsigned life)
 
 // The end of a hold on the toolkit's side, kept until the frame clock's
 // next layout phase: there the toolkit brings the windows' styles, sizes
-// and places up to date and sends the size events that follow (its
-// handlers come first, having been connected before), and the frame's
-// paint phase, right after, paints every window once, as it stands.
+// and places up to date and sends the size events that follow, and the
+// frame's paint phase, right after, paints every window once, as it
+// stands. The thaw runs after the phase's other handlers (connected to
+// run after them): the toolkit sends the top-level window's size events
+// from one of those, and the tabbed client's layout in them asks its tab
+// rows for an immediate update, which, thawed already, would paint the
+// whole window once per tab row before the paint phase paints it again.
 // Thawed at once, anything that asks for an immediate update would paint
 // the windows half laid out, and the next frame again as they stand.
 class CDeferredThaw
@@ -89,7 +93,7 @@ public:
         }
         auto* thaw = new CDeferredThaw(surface, topLevel, life, clock);
         holds->Waiting.push_back(thaw);
-        thaw->m_handler = g_signal_connect(clock, "layout", G_CALLBACK(&OnLayout), thaw);
+        thaw->m_handler = g_signal_connect_after(clock, "layout", G_CALLBACK(&OnLayout), thaw);
         gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
     }
 

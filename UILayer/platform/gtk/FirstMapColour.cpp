@@ -13,10 +13,41 @@ namespace
 // frame the window never drew (hidden at once) must not undo a fill of a
 // later show.
 const char* const FILL_KEY = "hvmeva-own-colour-fill";
+// The drawable's background as the toolkit had it before the fills that are
+// still on.
+const char* const BEFORE_KEY = "hvmeva-own-colour-before";
 
 guint LatestFill(GdkWindow* surface)
 {
     return GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(surface), FILL_KEY));
+}
+
+struct SBackgroundBefore
+{
+    cairo_pattern_t* pattern;
+};
+
+void ForgetBackgroundBefore(gpointer data)
+{
+    auto* before = static_cast<SBackgroundBefore*>(data);
+    if (before->pattern)
+        cairo_pattern_destroy(before->pattern);
+    delete before;
+}
+
+// The drawable gets its background back through GDK, which sends a colour
+// only when it differs from the one it last set: ended behind its back, the
+// fill of the next show would not reach the window system, and the window
+// would show what lay beneath.
+void PutBackgroundBack(GdkWindow* surface)
+{
+    auto* before = static_cast<SBackgroundBefore*>(g_object_get_data(G_OBJECT(surface), BEFORE_KEY));
+    if (!before)
+        return;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_pattern(surface, before->pattern);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_object_set_data(G_OBJECT(surface), BEFORE_KEY, nullptr);
 }
 
 // Once the first frame is drawn, areas the window gets back (a dialog closed
@@ -40,7 +71,7 @@ gboolean OnFirstMap(GtkWidget* widget, GdkEvent*, gpointer data)
                    [surface, fill]
                    {
                        if (!gdk_window_is_destroyed(surface) && LatestFill(surface) == fill)
-                           XSetWindowBackgroundPixmap(GDK_WINDOW_XDISPLAY(surface), GDK_WINDOW_XID(surface), None);
+                           PutBackgroundBack(surface);
                        g_object_unref(surface);
                    });
     return FALSE;
@@ -58,6 +89,15 @@ void Fill(GtkWidget* widget, wxTopLevelWindow& window)
     const wxColour colour = window.GetBackgroundColour();
     const GdkRGBA fill{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, 1.0};
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    // Kept from before the first of the fills still on (a window hidden
+    // before its frame keeps its fill for the next show).
+    if (!g_object_get_data(G_OBJECT(surface), BEFORE_KEY))
+    {
+        cairo_pattern_t* pattern = gdk_window_get_background_pattern(surface);
+        g_object_set_data_full(G_OBJECT(surface), BEFORE_KEY,
+                               new SBackgroundBefore{pattern ? cairo_pattern_reference(pattern) : nullptr},
+                               &ForgetBackgroundBefore);
+    }
     gdk_window_set_background_rgba(surface, &fill);
     G_GNUC_END_IGNORE_DEPRECATIONS
     g_object_set_data(G_OBJECT(surface), FILL_KEY, GUINT_TO_POINTER(LatestFill(surface) + 1));
