@@ -95,8 +95,21 @@ run_tests() {
   # -noreset: the X server would otherwise reset whenever its last client
   # leaves, and a test starting during that reset finds no display (seen
   # with few tests in parallel).
+  local status=0
   (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-     ctest --output-on-failure --parallel "$test_jobs" --timeout 300 "$@")
+     ctest --output-on-failure --parallel "$test_jobs" --timeout 300 "$@") || status=$?
+  [ "$status" = 0 ] || say_failures "$dir"
+  return "$status"
+}
+
+# After a red run: each failed assertion and sanitizer report once more, at
+# the end, where a log cut to its first and last lines still shows them.
+say_failures() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  echo "test.sh: what failed, from $log:"
+  grep -a -E -A6 ': Failure$|^(==[0-9]+==)?ERROR: |^WARNING: ThreadSanitizer|runtime error:' "$log" | head -n 120
+  grep -a -E '^\[  FAILED  \] [^ ]+\.[^ ]+( \(| *$)' "$log" | sort -u | head -n 40
 }
 
 # The fuzz targets, so that they keep building: each compiles the reader it
@@ -152,7 +165,7 @@ if wants tsan; then
   # ThreadSanitizer needs a fixed memory layout; setarch -R turns off address
   # randomisation for the test processes only.
   timed "the ThreadSanitizer cases" \
-    setarch "$(uname -m)" -R bash -c "$(declare -f run_tests); test_jobs=$test_jobs; run_tests build/tsan"
+    setarch "$(uname -m)" -R bash -c "$(declare -f run_tests say_failures); test_jobs=$test_jobs; run_tests build/tsan"
 fi
 echo "test.sh: all passes took $SECONDS s"
 

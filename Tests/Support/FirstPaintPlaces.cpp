@@ -11,10 +11,14 @@ namespace HvTest
 {
 namespace
 {
+std::string SizeText(const wxSize& size)
+{
+    return std::to_string(size.x) + "x" + std::to_string(size.y);
+}
+
 std::string RectText(int x, int y, int width, int height)
 {
-    return std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x) + "," +
-           std::to_string(y);
+    return SizeText(wxSize(width, height)) + " at " + std::to_string(x) + "," + std::to_string(y);
 }
 } // namespace
 
@@ -45,14 +49,21 @@ int CFirstPaintPlaces::FilterEvent(wxEvent& event)
     if (type == wxEVT_PAINT)
     {
         wxWindow* top = wxGetTopLevelParent(window);
-        if (top && (dynamic_cast<wxDialog*>(top) || (m_framesToo && top->GetParent())) &&
-            !m_paintedDialogs.count(top))
+        if (top && IsWatchedKind(top) && !m_paintedDialogs.count(top))
             WatchFirstPaint(top);
+        return Event_Skip;
+    }
+    // Mapped now, at the size the toolkit gave it so far.
+    if (type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && window->IsTopLevel() &&
+        IsWatchedKind(window))
+    {
+        m_mappedSizes[window] = window->GetClientSize();
         return Event_Skip;
     }
     // Hidden or gone: its next showing is watched from its own first paint.
     if (window->IsTopLevel() && (type == wxEVT_DESTROY || !static_cast<wxShowEvent&>(event).IsShown()))
     {
+        m_mappedSizes.erase(window);
         const auto painted = m_paintedDialogs.find(window);
         if (painted != m_paintedDialogs.end())
         {
@@ -65,8 +76,22 @@ int CFirstPaintPlaces::FilterEvent(wxEvent& event)
     return Event_Skip;
 }
 
+bool CFirstPaintPlaces::IsWatchedKind(const wxWindow* top) const
+{
+    return dynamic_cast<const wxDialog*>(top) || (m_framesToo && top->GetParent());
+}
+
 void CFirstPaintPlaces::WatchFirstPaint(wxWindow* dialog)
 {
+    const auto mapped = m_mappedSizes.find(dialog);
+    if (mapped != m_mappedSizes.end())
+    {
+        const wxSize painted = dialog->GetClientSize();
+        if (mapped->second != painted)
+            m_moves.push_back(DescribeControl(dialog) + ": mapped at " + SizeText(mapped->second) +
+                              ", first painted at " + SizeText(painted));
+        m_mappedSizes.erase(mapped);
+    }
     const unsigned long outer = ServerOuterWindow(dialog->GetHandle());
     SServerRect rect;
     if (!m_display || !outer || !GetServerOuterRect(m_display, outer, rect))

@@ -4,12 +4,17 @@
 // its own (a dialog hidden and shown again is watched anew). What the
 // server reports for the dialog's outermost window (a window manager's
 // frame, or the dialog itself) is compared, so a move the toolkit asked for
-// and took back before a frame was drawn counts too. GUI thread only; live
+// and took back before a frame was drawn counts too. A dialog is also first
+// painted at the size it was mapped with: the window system puts it on
+// screen at the toolkit's size at the show (filled with its colour until it
+// is drawn), so one the toolkit resized before its first paint was on
+// screen at two sizes, however quickly the paint came. GUI thread only; live
 // for as long as the test opens dialogs.
 #pragma once
 
 #include <wx/event.h>
 #include <wx/eventfilter.h>
+#include <wx/gdicmn.h>
 
 #include <map>
 #include <string>
@@ -50,8 +55,13 @@ private:
     void WatchFirstPaint(wxWindow* dialog);
     void ReadServerEvents();
 
+    bool IsWatchedKind(const wxWindow* top) const;
+
     bool m_framesToo = false;
     Display* m_display = nullptr;
+    // The client size of each dialog shown and not yet painted, as it was
+    // mapped.
+    std::map<const wxWindow*, wxSize> m_mappedSizes;
     // The dialogs painted since they were last shown.
     std::map<const wxWindow*, unsigned long> m_paintedDialogs;
     // By the X id of a painted dialog's outermost window.

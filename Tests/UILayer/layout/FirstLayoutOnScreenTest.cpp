@@ -1,7 +1,8 @@
 // The measurement windows keep the layout they were built with once they are
 // on screen: their value fields ask the same size before the toolkit first
 // lays them out as after, so nothing is fitted again (and drawn again)
-// after the window's first paint.
+// after the window's first paint. A dialog is mapped at the size it keeps,
+// its controls measured in the fonts they are drawn in.
 #include "LayoutTestFixture.h"
 
 #include "SteadyBestSize.h"
@@ -12,6 +13,8 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <map>
@@ -49,6 +52,31 @@ class FirstLayoutOnScreenTest : public LayoutTest
 {
 };
 
+// Captions and value fields in a font twice the theme's, laid out by a sizer
+// and fitted to it before the first show, as the settings dialogs are.
+class CLargeFontDialog : public CProgramDialog
+{
+public:
+    explicit CLargeFontDialog(wxWindow* owner) : CProgramDialog(owner, wxID_ANY, wxS("Large font"))
+    {
+        const wxFont large = GetFont().Scaled(2.0f);
+        auto* rows = new wxFlexGridSizer(2, 5, 10);
+        for (const wxChar* caption : {wxS("Start"), wxS("Length")})
+        {
+            auto* label = new wxStaticText(this, wxID_ANY, caption);
+            auto* field = new wxTextCtrl(this, wxID_ANY, wxS("1 ms"));
+            label->SetFont(large);
+            field->SetFont(large);
+            rows->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+            rows->Add(field, 0, wxALIGN_CENTER_VERTICAL);
+        }
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(rows, 0, wxALL, 10);
+        top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+        SetSizerAndFit(top);
+    }
+};
+
 TEST_F(FirstLayoutOnScreenTest, WindowsKeepTheirFieldsWhereTheyWereBuilt)
 {
     // Each window kind, and one of the controls beside the fields compared.
@@ -84,6 +112,18 @@ TEST_F(FirstLayoutOnScreenTest, WindowsKeepTheirFieldsWhereTheyWereBuilt)
             EXPECT_EQ(PlaceText(place), PlaceText(built.at(field)))
                 << field->GetName() << " moved or grew once on screen";
     }
+}
+
+// GTK takes a control's own font only for a window on screen: measured in
+// the theme's font before the show, the dialog would be mapped too small for
+// its captions and grown (or left with them cut) once shown. The fixture
+// checks that it is first painted at the size it was mapped with.
+TEST_F(FirstLayoutOnScreenTest, ADialogInFontsLargerThanTheThemesIsMappedWholeAtTheSizeItKeeps)
+{
+    m_opened = new CLargeFontDialog(m_frame);
+    m_opened->Show();
+    ASSERT_TRUE(WaitUntil([this] { return m_opened->IsShownOnScreen(); }, std::chrono::seconds(30)));
+    ExpectWholeLayoutOver(m_frame);
 }
 
 // A field's steady size measured afresh, before the toolkit first lays it

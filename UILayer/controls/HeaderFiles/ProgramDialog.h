@@ -4,7 +4,10 @@
 //   one laid out by a sizer keeps the sizer's size, one whose controls sit
 //   at fixed places gets the sizes the toolkit needs (FitFixedDialog). A
 //   dialog with a title bar is wide enough for its whole title, also after
-//   a new title.
+//   a new title. Its controls are measured as the screen will show them,
+//   one-line fields held at the height they ask for before the show
+//   (HoldFieldHeights), and the fit to its sizer that the toolkit does again
+//   just after the map is done before it (FitBeforeMap.h).
 // - The OK button (in a dialog without one, Close) is the default button:
 //   Return in a field presses it. A value field that takes Return itself
 //   (wxTE_PROCESS_ENTER, to commit what was typed) commits first.

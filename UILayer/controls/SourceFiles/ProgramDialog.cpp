@@ -1,9 +1,11 @@
 #include "ProgramDialog.h"
 
+#include "BestSizeHold.h"
 #include "DialogControls.h"
 #include "DialogFrame.h"
 #include "DialogScreenFit.h"
 #include "FirstMapColour.h"
+#include "FitBeforeMap.h"
 #include "FixedLayoutFit.h"
 #include "MessageBoxes.h"
 #include "OwnerCentring.h"
@@ -80,6 +82,10 @@ bool CProgramDialog::Show(bool show)
             PrepareFirstShow();
         else if (HasNewControls())
             TakeNewControls();
+        // The toolkit fits a dialog fitted to its sizer again just after the
+        // map: done now, the dialog is mapped at the size it keeps rather
+        // than drawn and then grown.
+        FitToSizerBeforeMap(*this);
         if (OpensOverOwner())
         {
             // Placed by its whole size, frame included: the frame is known
@@ -196,6 +202,12 @@ void CProgramDialog::OnControlDestroyed(wxWindowDestroyEvent& event)
 void CProgramDialog::PrepareFirstShow()
 {
     m_fitted = true;
+    // Fonts set on the controls count in the sizes they ask for from here on,
+    // and a one-line field keeps the height it asks for now (once laid out
+    // it would ask for more the taller it was made).
+    SettleStylesBeforeShow(*this);
+    if (GetSizer())
+        HoldFieldHeights(this);
     FitLayout();
     AssignButtonRoles();
     RememberControls();

@@ -1,5 +1,6 @@
 // The toolkit's members this part reaches past its public interface
 // (m_gdkDecor, m_gdkFunc, m_decorSize, m_deferShow, GTKUpdateDecorSize, the
+// fit it does again after a first show (GTKUpdateClientSizeIfNecessary), the
 // realise step of a window, a menu's m_menu) were read from the GTK 3 port
 // of its 3.2 series. Another series may rename them, drop them or give them
 // another meaning, which would show on the screen only: the build stops here

@@ -124,13 +124,15 @@ void CUIStatisticalFrame::OnDiagramConfigButtonClick(wxCommandEvent&)
     const bool pdf = dist == DIST_PDF_LIN;
     m_diagramDialog = new CUIStatisticalDiagramDlg(this, m_diagramDialogPage, 1, wxS("Diagram Configuration"),
                                                    wxDefaultPosition, wxDefaultSize, DialogStyle | 0x80);
-    m_diagramDialog->Show();
     double lower = 0.0;
     double upper = 0.0;
     GetXPerDivLimits(lower, upper);
+    // Filled before it is shown: its title names the window, and a longer
+    // title widens it, which it does before it is on screen.
     m_diagramDialog->SetDiagramEntity(m_entity.Diagram, StatisticsDivisions, static_cast<float>(lower),
                                       static_cast<float>(upper), 10000.0f);
     m_diagramDialog->EnableYAxisFields(linear, pdf);
+    m_diagramDialog->Show();
     m_pTraceDiagramBtn->Enable(false);
     m_diagramDialogOpen = true;
 }
