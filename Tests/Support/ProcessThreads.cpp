@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -46,11 +47,31 @@ ThreadIds ProcessThreadIds()
 
 int ThreadsStartedSince(const ThreadIds& before)
 {
-    int count = 0;
-    for (const std::string& id : ProcessThreadIds())
-        if (before.count(id) == 0)
+    // A joined thread can still be listed for a moment: the join returns
+    // once the thread has woken its joiner on its way out, before the
+    // kernel drops it, and on a busy machine it may lose the processor
+    // right there. A thread that is not asleep may be such a thread; such
+    // readings are taken again for a short while, until every new thread
+    // listed is asleep (a worker waiting for its work) or the while is up.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;)
+    {
+        int count = 0;
+        bool allAsleep = true;
+        for (const std::string& id : ProcessThreadIds())
+        {
+            if (before.count(id) != 0)
+                continue;
+            const std::string state = StatusValue(id, "State:");
+            if (state.empty())
+                continue; // gone since the listing
             ++count;
-    return count;
+            allAsleep = allAsleep && (state[0] == 'S' || state[0] == 'D');
+        }
+        if (allAsleep || std::chrono::steady_clock::now() >= giveUp)
+            return count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::string ThreadStartedSince(const ThreadIds& before)

@@ -18,7 +18,8 @@ using ThreadIds = std::set<std::string>;
 // the first snapshot.
 ThreadIds ProcessThreadIds();
 
-// Threads running now that were not in the snapshot.
+// Threads running now that were not in the snapshot. A thread that is
+// leaving (joined a moment ago) is waited for, up to half a second.
 int ThreadsStartedSince(const ThreadIds& before);
 
 // The one thread running now that was not in the snapshot; empty when there
