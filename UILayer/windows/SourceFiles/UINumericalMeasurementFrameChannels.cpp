@@ -135,9 +135,8 @@ void CUINumericalMeasurementFrame::StartAcquisition()
     // Only the active window of a running measurement holds channels.
     const bool measuring = IsMainFrameMeasuring();
     if (measuring)
-        m_firstResults.Restart();
-    if (measuring)
     {
+        m_firstResults.Restart();
         for (int index = 0; index < GetMeasurementCount(); ++index)
             StartMeasurementChannel(index);
     }
